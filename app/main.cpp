@@ -1,0 +1,45 @@
+// survivor: the game, headless. See the README for the commands.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"survivor: the zombie-survival game, headless"};
+    app.require_subcommand(1);
+
+    survivor::RunOptions run;
+    run.assetsDir = survivor::DefaultAssetsDir();
+    std::string dataDir, assetsDir;
+    CLI::App* runCmd =
+        app.add_subcommand("run", "Start the game on the embedded content and step frames");
+    runCmd->add_option("--data", dataDir,
+                       "Folder for saves and preferences (default: $XDG_DATA_HOME/survivor or "
+                       "~/.local/share/survivor)");
+    runCmd->add_option("--assets", assetsDir,
+                       "Content folder (default: the built-in assets folder)");
+    runCmd->add_option("--scene", run.scene, "First scene to load")->capture_default_str();
+    auto* frames = runCmd->add_option("--frames", run.frames, "Number of frames to run")
+                       ->capture_default_str()
+                       ->check(CLI::NonNegativeNumber);
+    auto* seconds = runCmd
+                        ->add_option("--seconds", run.seconds,
+                                     "Seconds of game time to run instead of --frames")
+                        ->check(CLI::PositiveNumber);
+    frames->excludes(seconds);
+    runCmd->add_option("--step", run.step, "Length of one frame in seconds")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (runCmd->parsed()) {
+        if (!dataDir.empty())
+            run.dataDir = dataDir;
+        if (!assetsDir.empty())
+            run.assetsDir = assetsDir;
+        return survivor::Run(run);
+    }
+    return 2;
+}

@@ -1,0 +1,34 @@
+# One static library per folder, with its GoogleTest binary beside it.
+#
+#   survivor_library(<target>
+#     SOURCES a.cpp b.cpp ...
+#     TESTS   a_test.cpp ...          (one GoogleTest binary, <target>_test)
+#     DEPS    public libraries
+#     PRIVATE_DEPS private libraries)
+#
+# Tests link their library whole, so components and assets registered by
+# static registrars in it are present even when no test names them.
+function(survivor_library target)
+  cmake_parse_arguments(A "" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  if(A_TESTS AND SURVIVOR_BUILD_TESTS)
+    add_executable(${target}_test ${A_TESTS})
+    target_link_libraries(${target}_test PRIVATE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>" ${A_TEST_DEPS} survivor_testmain)
+    target_compile_definitions(${target}_test PRIVATE
+      SURVIVOR_ASSETS_DIR="${SURVIVOR_ASSETS_DIR}")
+    gtest_discover_tests(${target}_test
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+endfunction()
+
+# Links game libraries whole into a program, for the same reason as above.
+function(survivor_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()

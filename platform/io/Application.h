@@ -1,0 +1,27 @@
+// Process-wide facts the game asks the platform for: where its content and its
+// saved data live, and which version it is.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class Application {
+public:
+    // The folder saves and preferences are kept in. It is created on the first
+    // call after it was set; the default is $XDG_DATA_HOME/survivor, else
+    // $HOME/.local/share/survivor.
+    static std::filesystem::path persistentDataPath();
+    // An empty path goes back to the default.
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    // The read-only content folder; "assets" in the working folder by default.
+    static std::filesystem::path dataPath();
+    static void SetDataPath(std::filesystem::path path);
+
+    static const std::string& version();
+    static void SetVersion(std::string version);
+};
+
+}  // namespace platform

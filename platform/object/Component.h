@@ -1,0 +1,105 @@
+// Base of every piece of game logic attached to a game object. The engine
+// calls the lifecycle methods: Awake once when the object first becomes
+// active, OnEnable/OnDisable as it turns on and off, Start before its first
+// Update, Update and LateUpdate every frame, FixedUpdate at every fixed step,
+// OnDestroy when it is destroyed; contacts and application events as they
+// happen. Components also host frame-stepped routines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Object.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+class JsonReader;
+class Routine;
+
+// Handle of a routine started on a component; empty when the start failed.
+struct Coroutine {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const Coroutine&) const = default;
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait, then once per frame
+    // after Update. Refused (empty handle, error logged) when the component
+    // is not active and enabled. Routines stop when the component is
+    // disabled or destroyed.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine handle);
+    void StopAllCoroutines();
+    bool IsCoroutineRunning(Coroutine handle) const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Reads the component's serialized fields from a template or scene. The
+    // default accepts no field; unknown fields are reported by the loader.
+    virtual void Deserialize(JsonReader& reader);
+
+    // The registered type name ("" for types that are not registered).
+    const std::string& TypeName() const { return m_typeName; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    virtual void OnTransformParentChanged() {}
+
+protected:
+    Component();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Lifecycle;
+    friend class ComponentRegistry;
+    GameObject* m_gameObject = nullptr;
+    std::string m_typeName;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enabledCalled = false;  // between OnEnable and OnDisable
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_behaviour = true;  // false for the transform: no lifecycle calls
+};
+
+}  // namespace platform

@@ -1,0 +1,364 @@
+#include "platform/object/Lifecycle.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/SceneRoots.h"
+
+namespace platform {
+namespace {
+
+struct PendingDestroy {
+    Ref<Object> object;
+    double due;
+};
+
+struct State {
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
+    // Components that may get lifecycle calls, in the order they were added.
+    std::vector<Component*> behaviours;
+    std::unordered_map<const Component*, size_t> behaviourIndex;
+    size_t deadBehaviours = 0;
+    std::vector<Ref<Component>> pendingStarts;
+    std::vector<PendingDestroy> pendingDestroys;
+    int updating = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void CompactBehaviours() {
+    auto& s = S();
+    if (s.updating > 0 || s.deadBehaviours == 0)
+        return;
+    size_t w = 0;
+    for (size_t r = 0; r < s.behaviours.size(); ++r) {
+        Component* c = s.behaviours[r];
+        if (c == nullptr)
+            continue;
+        s.behaviours[w] = c;
+        s.behaviourIndex[c] = w;
+        ++w;
+    }
+    s.behaviours.resize(w);
+    s.deadBehaviours = 0;
+}
+
+void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children())
+        CollectTree(child->gameObject(), out);
+}
+
+}  // namespace
+
+void Lifecycle::EnableCall(Component* c) {
+    c->m_enabledCalled = true;
+    c->OnEnable();
+    if (!c->m_started && !c->m_startQueued) {
+        c->m_startQueued = true;
+        S().pendingStarts.emplace_back(c);
+    }
+}
+
+void Lifecycle::DisableCall(Component* c) {
+    c->m_enabledCalled = false;
+    RoutineScheduler::StopAll(c);
+    c->OnDisable();
+}
+
+template <class Fn>
+void Lifecycle::ForEachRunning(Fn&& fn) {
+    auto& s = S();
+    ++s.updating;
+    const size_t count = s.behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = s.behaviours[i];
+        if (c == nullptr || !c->m_started || !c->m_enabledCalled)
+            continue;
+        fn(c);
+    }
+    --s.updating;
+    CompactBehaviours();
+}
+
+GameObject* Lifecycle::CreateGameObject(std::string_view name, bool active) {
+    auto& s = S();
+    std::unique_ptr<GameObject> go(new GameObject());
+    GameObject* raw = go.get();
+    raw->SetName(name);
+    raw->m_activeSelf = active;
+    raw->m_activeInHierarchy = active;
+    s.owned.emplace(raw, std::move(go));
+    auto t = std::make_unique<Transform>();
+    raw->m_transform = t.get();
+    t->m_behaviour = false;
+    t->m_gameObject = raw;
+    t->SetName(name);
+    raw->m_components.push_back(std::move(t));
+    SceneRoots::Add(raw, SceneRoots::ActiveHandle());
+    return raw;
+}
+
+void Lifecycle::OnComponentAttached(Component* c) {
+    auto& s = S();
+    if (!c->m_behaviour)
+        return;
+    s.behaviourIndex[c] = s.behaviours.size();
+    s.behaviours.push_back(c);
+    GameObject* go = c->m_gameObject;
+    if (!go->m_activeInHierarchy)
+        return;
+    c->m_awoken = true;
+    c->Awake();
+    if (c->m_enabled && go->m_activeInHierarchy && !c->m_enabledCalled && !c->IsPendingDestroy()) {
+        EnableCall(c);
+    }
+}
+
+void Lifecycle::RefreshHierarchy(GameObject* go) {
+    Transform* parent = go->m_transform->parent();
+    const bool parentActive = parent == nullptr || parent->gameObject()->m_activeInHierarchy;
+    const bool now = parentActive && go->m_activeSelf;
+    if (now == go->m_activeInHierarchy)
+        return;
+    go->m_activeInHierarchy = now;
+    // Index loops: a call may add components or children.
+    for (size_t i = 0; i < go->m_components.size(); ++i) {
+        Component* c = go->m_components[i].get();
+        if (!c->m_behaviour)
+            continue;
+        if (now) {
+            if (!c->m_awoken) {
+                c->m_awoken = true;
+                c->Awake();
+            }
+            if (!go->m_activeInHierarchy)
+                return;  // deactivated by its own Awake
+            if (c->m_enabled && !c->m_enabledCalled && !c->IsPendingDestroy())
+                EnableCall(c);
+            if (!go->m_activeInHierarchy)
+                return;
+        } else if (c->m_enabledCalled) {
+            DisableCall(c);
+            if (go->m_activeInHierarchy)
+                return;  // reactivated by its own OnDisable
+        }
+    }
+    std::vector<Transform*> children = go->m_transform->children();
+    for (Transform* child : children) {
+        if (child->m_parent == go->m_transform)
+            RefreshHierarchy(child->gameObject());
+    }
+}
+
+void Lifecycle::SetComponentEnabled(Component* c, bool enabled) {
+    if (c->m_enabled == enabled)
+        return;
+    c->m_enabled = enabled;
+    if (!c->m_behaviour || c->m_gameObject == nullptr)
+        return;
+    if (!c->m_gameObject->m_activeInHierarchy || !c->m_awoken)
+        return;
+    if (enabled && !c->m_enabledCalled) {
+        EnableCall(c);
+    } else if (!enabled && c->m_enabledCalled) {
+        DisableCall(c);
+    }
+}
+
+void Lifecycle::FlushStarts() {
+    auto& s = S();
+    if (s.pendingStarts.empty())
+        return;
+    std::vector<Ref<Component>> batch;
+    batch.swap(s.pendingStarts);
+    for (auto& ref : batch) {
+        Component* c = ref.Get();
+        if (c == nullptr)
+            continue;
+        c->m_startQueued = false;
+        if (c->m_started)
+            continue;
+        if (!c->m_enabledCalled)
+            continue;  // waits until it is enabled again
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void Lifecycle::CallFixedUpdate() {
+    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+}
+void Lifecycle::CallUpdate() {
+    ForEachRunning([](Component* c) { c->Update(); });
+}
+void Lifecycle::CallLateUpdate() {
+    ForEachRunning([](Component* c) { c->LateUpdate(); });
+}
+
+void Lifecycle::ForEachBehaviour(const std::function<void(Component*)>& fn) {
+    ForEachRunning([&](Component* c) { fn(c); });
+}
+
+void Lifecycle::QueueDestroy(Object* obj, double dueTime) {
+    if (obj->m_pendingDestroy)
+        return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("[ERROR] Destroying the transform of '" + t->gameObject()->name() +
+                        "' is not permitted; destroy the game object instead.");
+        return;
+    }
+    S().pendingDestroys.push_back({Ref<Object>(obj), dueTime});
+}
+
+void Lifecycle::DestroyImmediate(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            QueueDestroy(c, 0);  // refused with its error
+            return;
+        }
+        DestroyComponent(c);
+    }
+}
+
+void Lifecycle::ProcessDestroys(double now) {
+    auto& s = S();
+    // Bounded: OnDestroy may destroy further objects, which go in the next round.
+    for (int round = 0; round < 64 && !s.pendingDestroys.empty(); ++round) {
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : s.pendingDestroys)
+            (p.due <= now ? due : later).push_back(p);
+        s.pendingDestroys = std::move(later);
+        if (due.empty())
+            break;
+        for (auto& p : due) {
+            if (Object* obj = p.object.Get())
+                obj->m_pendingDestroy = true;
+        }
+        for (auto& p : due) {
+            if (Object* obj = p.object.Get())
+                DestroyImmediate(obj);
+        }
+    }
+}
+
+void Lifecycle::DestroyComponent(Component* c) {
+    GameObject* go = c->m_gameObject;
+    c->m_pendingDestroy = true;
+    if (c->m_enabledCalled)
+        DisableCall(c);
+    RoutineScheduler::StopAll(c);
+    if (c->m_awoken)
+        c->OnDestroy();
+    RoutineScheduler::StopAll(c);
+    auto& s = S();
+    if (auto it = s.behaviourIndex.find(c); it != s.behaviourIndex.end()) {
+        s.behaviours[it->second] = nullptr;
+        s.behaviourIndex.erase(it);
+        ++s.deadBehaviours;
+    }
+    auto& comps = go->m_components;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i].get() == c) {
+            std::unique_ptr<Component> doomed = std::move(comps[i]);
+            comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+            doomed.reset();
+            break;
+        }
+    }
+    CompactBehaviours();
+}
+
+void Lifecycle::DestroyTree(GameObject* root) {
+    auto& s = S();
+    if (s.owned.find(root) == s.owned.end())
+        return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) {
+        go->m_pendingDestroy = true;
+        for (auto& c : go->m_components)
+            c->m_pendingDestroy = true;
+    }
+    // OnDisable for everything that was on, then OnDestroy, parents first.
+    for (GameObject* go : tree) {
+        for (size_t i = 0; i < go->m_components.size(); ++i) {
+            Component* c = go->m_components[i].get();
+            if (c->m_enabledCalled)
+                DisableCall(c);
+        }
+    }
+    for (GameObject* go : tree) {
+        for (size_t i = 0; i < go->m_components.size(); ++i) {
+            Component* c = go->m_components[i].get();
+            RoutineScheduler::StopAll(c);
+            if (c->m_awoken && c->m_behaviour)
+                c->OnDestroy();
+            RoutineScheduler::StopAll(c);
+        }
+    }
+    // Components may have added children in OnDestroy: collect again.
+    tree.clear();
+    CollectTree(root, tree);
+    if (Transform* parent = root->m_transform->parent()) {
+        parent->RemoveChild(root->m_transform);
+        root->m_transform->m_parent = nullptr;
+    } else {
+        SceneRoots::Remove(root);
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& c : go->m_components) {
+            if (auto bi = s.behaviourIndex.find(c.get()); bi != s.behaviourIndex.end()) {
+                s.behaviours[bi->second] = nullptr;
+                s.behaviourIndex.erase(bi);
+                ++s.deadBehaviours;
+            }
+        }
+        go->m_transform->m_children.clear();
+        go->m_transform->m_parent = nullptr;
+        auto owned = s.owned.find(go);
+        if (owned != s.owned.end()) {
+            std::unique_ptr<GameObject> doomed = std::move(owned->second);
+            s.owned.erase(owned);
+            doomed.reset();
+        }
+    }
+    CompactBehaviours();
+}
+
+void Lifecycle::DestroyAllObjects() {
+    auto& s = S();
+    s.pendingDestroys.clear();
+    for (int round = 0; round < 64 && !s.owned.empty(); ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& [go, ptr] : s.owned) {
+            if (go->transform()->parent() == nullptr)
+                roots.push_back(ptr.get());
+        }
+        std::sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        for (GameObject* go : roots) {
+            if (s.owned.count(go))
+                DestroyTree(go);
+        }
+    }
+    s.pendingStarts.clear();
+    s.pendingDestroys.clear();
+}
+
+size_t Lifecycle::GameObjectCount() {
+    return S().owned.size();
+}
+
+}  // namespace platform

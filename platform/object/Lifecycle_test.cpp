@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Time.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string id = "R";
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+class Spawned : public Recorder {
+public:
+    Spawned() { id = "S"; }
+};
+
+// Adds a component to its own object while updating, once.
+class Spawner : public Component {
+public:
+    Spawned* spawned = nullptr;
+    void Update() override {
+        if (spawned == nullptr)
+            spawned = gameObject()->AddComponent<Spawned>();
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+        Time::SetFixedDeltaTime(0.02f);
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, CallsFollowEngineOrderFromAddToDestroy) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (Calls{"R.Awake", "R.OnEnable"}));
+
+    g_calls.clear();
+    Engine::RunFrame(0.05f);  // two fixed steps fit in 0.05 s
+    EXPECT_EQ(g_calls,
+              (Calls{"R.Start", "R.FixedUpdate", "R.FixedUpdate", "R.Update", "R.LateUpdate"}));
+
+    g_calls.clear();
+    Engine::RunFrame(0.005f);  // time 0.055: the next fixed step (0.06) is not due
+    EXPECT_EQ(g_calls, (Calls{"R.Update", "R.LateUpdate"}));
+
+    g_calls.clear();
+    Object::Destroy(go);
+    EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
+    Engine::RunFrame(0.01f);
+    EXPECT_EQ(g_calls,
+              (Calls{"R.FixedUpdate", "R.Update", "R.LateUpdate", "R.OnDisable", "R.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, RefReadsEmptyAfterDestroyEvenWhenTheSlotIsReused) {
+    GameObject* go = GameObject::Create("A");
+    Recorder* r = go->AddComponent<Recorder>();
+    Ref<GameObject> goRef(go);
+    Ref<Recorder> compRef(r);
+    Object::Destroy(go);
+    EXPECT_TRUE(goRef) << "still alive until the end of the frame";
+    Engine::RunFrame(0.02f);
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(compRef);
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("filler")->AddComponent<Recorder>();
+    EXPECT_EQ(goRef.Get(), nullptr);
+    EXPECT_EQ(compRef.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Recorder>();
+    Engine::RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"R.Awake", "R.OnEnable"}));
+    g_calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (Calls{"R.OnDisable", "R.OnEnable"})) << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartsWhenFirstEnabled) {
+    GameObject* go = GameObject::Create("A");
+    Recorder* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    g_calls.clear();
+    Engine::RunFrames(2, 0.01f);
+    EXPECT_TRUE(g_calls.empty());
+    r->SetEnabled(true);
+    Engine::RunFrame(0.01f);
+    EXPECT_EQ(g_calls, (Calls{"R.OnEnable", "R.Start", "R.Update", "R.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Spawner>();
+    Engine::RunFrame(0.005f);
+    EXPECT_EQ(g_calls, (Calls{"S.Awake", "S.OnEnable"}));
+    g_calls.clear();
+    Engine::RunFrame(0.005f);
+    EXPECT_EQ(g_calls, (Calls{"S.Start", "S.Update", "S.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndDelayedDestroyWaits) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C");
+    child->transform()->SetParent(parent->transform());
+    Recorder* r = child->AddComponent<Recorder>();
+    r->id = "C";
+    Ref<GameObject> childRef(child);
+    Object::Destroy(parent, 0.1f);
+    Engine::RunFrames(4, 0.02f);
+    EXPECT_TRUE(childRef);
+    Engine::RunFrames(2, 0.02f);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_calls.back(), "C.OnDestroy");
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsFixedStepsButNotUpdate) {
+    GameObject::Create("A")->AddComponent<Recorder>();
+    Engine::RunFrame(0.02f);
+    Time::SetTimeScale(0.0f);
+    g_calls.clear();
+    const float before = Time::time();
+    Engine::RunFrames(3, 0.05f);
+    EXPECT_EQ(Time::time(), before);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 0.05f, 1e-6);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "R.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "R.Update"), 3);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsWalkTheHierarchy) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    a->transform()->SetParent(root->transform());
+    b->transform()->SetParent(a->transform());
+    Recorder* rb = b->AddComponent<Recorder>();
+    Recorder* ra = a->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), ra);
+    EXPECT_EQ(b->GetComponentInParent<Recorder>(), rb);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(GameObject::Find("B"), nullptr) << "Find skips inactive objects";
+    a->SetActive(true);
+    EXPECT_EQ(GameObject::Find("B"), b);
+}
+
+TEST_F(LifecycleTest, DestroyingTheTransformIsRefused) {
+    GameObject* go = GameObject::Create("A");
+    LogCapture log;
+    Object::Destroy(go->transform());
+    Engine::RunFrame(0.02f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "transform"));
+    EXPECT_NE(go->transform(), nullptr);
+}

@@ -1,0 +1,96 @@
+#include "platform/object/Object.h"
+
+#include <vector>
+
+#include "platform/log/Debug.h"
+#include "platform/object/Lifecycle.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct Registry {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+    std::vector<uint32_t> free;
+    size_t live = 0;
+    int nextInstanceId = 1;
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+Object::Object() {
+    ObjectRegistry::Register(this);
+}
+
+Object::~Object() {
+    ObjectRegistry::Unregister(this);
+}
+
+void Object::Destroy(Object* obj, float delay) {
+    if (obj == nullptr)
+        return;
+    Lifecycle::QueueDestroy(obj, Time::timeAsDouble() + (delay > 0.0f ? delay : 0.0f));
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (obj == nullptr)
+        return;
+    Lifecycle::DestroyImmediate(obj);
+}
+
+void ObjectRegistry::Register(Object* obj) {
+    auto& r = R();
+    uint32_t index;
+    if (!r.free.empty()) {
+        index = r.free.back();
+        r.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(r.slots.size());
+        r.slots.push_back(Slot{});
+    }
+    r.slots[index].object = obj;
+    obj->m_slot = index;
+    obj->m_generation = r.slots[index].generation;
+    obj->m_instanceId = r.nextInstanceId++;
+    ++r.live;
+}
+
+void ObjectRegistry::Unregister(Object* obj) {
+    auto& r = R();
+    if (obj->m_slot == 0 || obj->m_slot >= r.slots.size())
+        return;
+    Slot& slot = r.slots[obj->m_slot];
+    if (slot.object != obj)
+        return;
+    slot.object = nullptr;
+    // Generation 0 means "never bound" in Ref, so it is skipped on wrap-around.
+    if (++slot.generation == 0)
+        slot.generation = 1;
+    r.free.push_back(obj->m_slot);
+    obj->m_slot = 0;
+    --r.live;
+}
+
+Object* ObjectRegistry::Resolve(uint32_t slot, uint32_t generation) {
+    auto& r = R();
+    if (slot == 0 || slot >= r.slots.size())
+        return nullptr;
+    const Slot& s = r.slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+size_t ObjectRegistry::LiveCount() {
+    return R().live;
+}
+
+}  // namespace platform

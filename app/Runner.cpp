@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
@@ -40,6 +41,7 @@ int Run(const RunOptions& options) {
     Application::SetPersistentDataPath(options.dataDir);
     SceneManager::SetScenesFolder(options.assetsDir / "scenes");
     ObjectTemplate::SetTemplatesFolder(options.assetsDir / "templates");
+    AssetDatabase::SetDefinitionsFolder(options.assetsDir / "definitions");
 
     const std::filesystem::path dataPath = Application::persistentDataPath();
     Debug::Log("Content: " + options.assetsDir.string());

@@ -1,4 +1,5 @@
 #include "platform/codec/Crypto.h"
+#include "platform/core/Hex.h"
 
 #include "platform/log/Debug.h"
 
@@ -74,16 +75,6 @@ bool RunAes(bool encrypt, CipherMode mode, std::span<const uint8_t> key,
     result.resize(static_cast<size_t>(written + finalWritten));
     out = std::move(result);
     return true;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -173,8 +164,8 @@ bool Crypto::FromHex(std::string_view text, std::vector<uint8_t>& out) {
     std::vector<uint8_t> bytes;
     bytes.reserve(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexValue(text[i]);
-        const int low = HexValue(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes.push_back(static_cast<uint8_t>(high << 4 | low));

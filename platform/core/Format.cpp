@@ -20,9 +20,8 @@ struct Number {
     int cap = INT_MAX;
 };
 
-// Rounds half away from zero at `pos` digits (or the type's cap) in a single step on the
-// digits, which are exact, so a double just below a midpoint never rounds up. A result of
-// zero loses its sign, as .NET Framework prints neither -0 nor -0.00.
+// Rounds half away from zero at `pos` digits (or the type's cap). A result of zero loses its
+// sign: the runtime prints neither -0 nor -0.00.
 void RoundNumber(Number& n, int pos) {
     pos = std::min(pos, n.cap);
     const int len = static_cast<int>(n.digits.size());
@@ -618,7 +617,7 @@ bool ParsesBackTo(const Number& n, double v, bool single) {
 }
 
 // Floats show 7 significant digits and doubles 15 (17 and 9 for "R" when needed, for "E" past
-// 14/6 decimals and "G" past 15/7 digits), as .NET Framework does.
+// 14/6 decimals and "G" past 15/7 digits), as the engine's runtime does.
 bool AppendFloating(std::string& out, double v, bool single, std::string_view spec) {
     int digits = 0;
     const char fmt = ParseSpecifier(spec, digits);
@@ -658,7 +657,10 @@ bool AppendFloating(std::string& out, double v, bool single, std::string_view sp
         default:
             break;
     }
+    // The runtime first rounds to the digits the type shows, then to the format, so
+    // 1.005 (stored just below) still prints "1.01" with "F2", as players expect.
     Number n = ExactNumber(v, cap);
+    RoundNumber(n, cap);
     if (fmt == 0) {
         AppendCustom(out, n, spec);
         return true;

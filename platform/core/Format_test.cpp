@@ -136,15 +136,16 @@ TEST(FormatTest, CustomNumericFormats) {
     });
 }
 
-TEST(FormatTest, RoundingIsHalfAwayFromZeroOnTheExactValue) {
+TEST(FormatTest, RoundingIsHalfAwayFromZeroOnTheShownDigits) {
     ExpectAll({
         C("{0:F0} {1:F0} {2:F0} {3:F0}", "3 -3 1 2", 2.5, -2.5, 0.5, 1.5),
-        // 0.125 is exact in binary; 1.005, 2.675 and 0.995 are stored just below the midpoint.
-        C("{0:F2} {1:F2} {2:F2} {3:F2}", "0.13 1.00 2.67 0.99", 0.125, 1.005, 2.675, 0.995),
+        // 1.005, 2.675 and 0.995 are stored just below the midpoint, but the value is first
+        // rounded to the 15 digits a double shows, so they round up as written.
+        C("{0:F2} {1:F2} {2:F2} {3:F2}", "0.13 1.01 2.68 1.00", 0.125, 1.005, 2.675, 0.995),
         C("{0:N0} {1:F3} {2:F3} {3:F3}", "100 10.000 0.001 0.000", 99.5, 9.9996, 0.0005, -0.0004),
         C("{0:P0} {0:P1} {1:E0} {2:0}", "13 % 12.5 % 3E+000 -2", 0.125, 2.5, -1.5),
         C("{0:G1} {1:G1}", "2E+01 3E+01", 15, 25),
-        C("{0:F0} {1:F2} {2:F1}", "1235 0.13 0.3", 1234.5f, 0.125f, 0.35f),
+        C("{0:F0} {1:F2} {2:F1}", "1235 0.13 0.4", 1234.5f, 0.125f, 0.35f),
         // Digits past the type's precision are zeros, not binary noise.
         C("{0:F10} {1:F0} {2:F20}", "0.1000000000 16777220 0.10000000000000000000", 0.1f,
           16777216.0f, 0.1),

@@ -1,4 +1,5 @@
 #include "platform/math/Color.h"
+#include "platform/core/Hex.h"
 
 #include <array>
 
@@ -66,16 +67,6 @@ Color Color::HSVToRGB(float h, float s, float v) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 void AppendHexByte(std::string& out, std::uint8_t value) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     out.push_back(kDigits[value >> 4]);
@@ -95,8 +86,8 @@ bool ColorUtility::TryParseHtmlString(std::string_view html, Color& color) {
     const std::size_t perComponent = n <= 4 ? 1 : 2;
     std::array<std::uint8_t, 4> bytes = {0, 0, 0, 255};
     for (std::size_t i = 0; i * perComponent < n; ++i) {
-        const int hi = HexDigit(digits[i * perComponent]);
-        const int lo = perComponent == 2 ? HexDigit(digits[i * perComponent + 1]) : hi;
+        const int hi = HexDigitValue(digits[i * perComponent]);
+        const int lo = perComponent == 2 ? HexDigitValue(digits[i * perComponent + 1]) : hi;
         if (hi < 0 || lo < 0)
             return false;
         bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);

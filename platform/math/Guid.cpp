@@ -1,4 +1,5 @@
 #include "platform/math/Guid.h"
+#include "platform/core/Hex.h"
 
 #include <random>
 
@@ -11,16 +12,6 @@ namespace {
 Guid::Bytes SwapNetOrder(const Guid::Bytes& in) {
     return {in[3], in[2], in[1],  in[0],  in[5],  in[4],  in[7],  in[6],
             in[8], in[9], in[10], in[11], in[12], in[13], in[14], in[15]};
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsHyphenPosition(std::size_t i) {
@@ -77,7 +68,7 @@ bool Guid::TryParse(std::string_view text, Guid& result) {
                 return false;
             continue;
         }
-        const int digit = HexDigit(text[i]);
+        const int digit = HexDigitValue(text[i]);
         if (digit < 0)
             return false;
         std::uint8_t& byte = parsed.m_bytes[nibble / 2];

@@ -275,7 +275,6 @@ void Lifecycle::DestroyComponent(Component* c) {
             break;
         }
     }
-    CompactBehaviours();
 }
 
 void Lifecycle::DestroyTree(GameObject* root) {
@@ -333,7 +332,6 @@ void Lifecycle::DestroyTree(GameObject* root) {
             doomed.reset();
         }
     }
-    CompactBehaviours();
 }
 
 void Lifecycle::DestroyAllObjects() {
@@ -355,6 +353,7 @@ void Lifecycle::DestroyAllObjects() {
     }
     s.pendingStarts.clear();
     s.pendingDestroys.clear();
+    CompactBehaviours();
 }
 
 size_t Lifecycle::GameObjectCount() {

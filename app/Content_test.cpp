@@ -1,0 +1,70 @@
+// Every piece of shipped content loads without an error: scenes, object
+// templates and definitions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/codec/ContentError.h"
+#include "platform/log/Debug.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/testing/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+const std::filesystem::path kAssets = SURVIVOR_ASSETS_DIR;
+
+std::vector<std::string> Stems(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".json")
+            out.push_back(entry.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ShippedContentTest : public testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SceneManager::SetScenesFolder(kAssets / "scenes");
+        ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
+        AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
+    }
+    void TearDown() override {
+        AssetDatabase::Reset();
+        EngineTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ShippedContentTest, EverySceneLoads) {
+    for (const std::string& name : Stems(kAssets / "scenes")) {
+        LogCapture log;
+        EXPECT_TRUE(SceneManager::LoadScene(name)) << name;
+        EXPECT_EQ(log.Count(LogType::Error), 0u) << name;
+    }
+}
+
+TEST_F(ShippedContentTest, EveryTemplateInstantiates) {
+    for (const std::string& id : Stems(kAssets / "templates")) {
+        ContentErrors errors;
+        auto tmpl = ObjectTemplate::Load(id, &errors);
+        ASSERT_TRUE(tmpl) << errors.ToString();
+        EXPECT_NE(tmpl->Instantiate(nullptr, errors), nullptr) << errors.ToString();
+    }
+}
+
+TEST_F(ShippedContentTest, EveryDefinitionLoads) {
+    ContentErrors errors;
+    EXPECT_TRUE(AssetDatabase::ValidateAll(errors)) << errors.ToString();
+}

@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev liblz4-dev libssl-dev libcli11-dev
+  nlohmann-json3-dev liblz4-dev libssl-dev libcli11-dev libbullet-dev
 )
 
 install_missing() {

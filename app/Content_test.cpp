@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
 #include "platform/log/Debug.h"
@@ -38,6 +39,7 @@ protected:
         SceneManager::SetScenesFolder(kAssets / "scenes");
         ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
         AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
+        AnimatorController::SetFolder(kAssets / "controllers");
     }
     void TearDown() override {
         AssetDatabase::Reset();
@@ -61,6 +63,13 @@ TEST_F(ShippedContentTest, EveryTemplateInstantiates) {
         auto tmpl = ObjectTemplate::Load(id, &errors);
         ASSERT_TRUE(tmpl) << errors.ToString();
         EXPECT_NE(tmpl->Instantiate(nullptr, errors), nullptr) << errors.ToString();
+    }
+}
+
+TEST_F(ShippedContentTest, EveryAnimatorControllerLoads) {
+    for (const std::string& name : Stems(kAssets / "controllers")) {
+        ContentErrors errors;
+        EXPECT_TRUE(AnimatorController::Load(name, &errors)) << errors.ToString();
     }
 }
 

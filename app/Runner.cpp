@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
 #include "platform/io/Application.h"
@@ -42,6 +43,7 @@ int Run(const RunOptions& options) {
     SceneManager::SetScenesFolder(options.assetsDir / "scenes");
     ObjectTemplate::SetTemplatesFolder(options.assetsDir / "templates");
     AssetDatabase::SetDefinitionsFolder(options.assetsDir / "definitions");
+    AnimatorController::SetFolder(options.assetsDir / "controllers");
 
     const std::filesystem::path dataPath = Application::persistentDataPath();
     Debug::Log("Content: " + options.assetsDir.string());

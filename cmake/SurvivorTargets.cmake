@@ -15,8 +15,8 @@ function(survivor_library target)
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
     add_executable(${target}_test ${A_TESTS})
-    target_link_libraries(${target}_test PRIVATE
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>" ${A_TEST_DEPS} survivor_testmain)
+    target_link_libraries(${target}_test PRIVATE ${target} ${A_TEST_DEPS} survivor_testmain)
+    survivor_link_whole(${target}_test ${target})
     target_compile_definitions(${target}_test PRIVATE
       SURVIVOR_ASSETS_DIR="${SURVIVOR_ASSETS_DIR}")
     gtest_discover_tests(${target}_test
@@ -26,9 +26,13 @@ function(survivor_library target)
   endif()
 endfunction()
 
-# Links game libraries whole into a program, for the same reason as above.
+# Links libraries whole into a program, for the same reason as above. Raw
+# linker flags, not CMake's WHOLE_ARCHIVE feature: libraries of subsystems
+# that use each other may appear again, plainly, in the same link line.
 function(survivor_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE
+      "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
   endforeach()
 endfunction()

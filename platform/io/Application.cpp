@@ -75,4 +75,19 @@ void Application::SetVersion(std::string version) {
     GetState().version = std::move(version);
 }
 
+namespace {
+#ifdef NDEBUG
+bool g_debugBuild = false;
+#else
+bool g_debugBuild = true;
+#endif
+}  // namespace
+
+bool Application::isDebugBuild() {
+    return g_debugBuild;
+}
+void Application::SetDebugBuild(bool debugBuild) {
+    g_debugBuild = debugBuild;
+}
+
 }  // namespace platform

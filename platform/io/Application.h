@@ -22,6 +22,11 @@ public:
 
     static const std::string& version();
     static void SetVersion(std::string version);
+
+    // A development build (the engine's debug-build flag): builds without
+    // NDEBUG by default; the runner and tests may set it.
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool debugBuild);
 };
 
 }  // namespace platform

@@ -28,9 +28,11 @@ struct State {
     int updating = 0;
 };
 
+// Never destroyed: objects still alive at exit are left to the process, not
+// torn down in an order no static can rely on.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 
 void CompactBehaviours() {

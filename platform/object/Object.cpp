@@ -21,9 +21,10 @@ struct Registry {
     int nextInstanceId = 1;
 };
 
+// Never destroyed: objects still alive at exit unregister after every static is gone.
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry();
+    return *r;
 }
 
 }  // namespace

@@ -22,9 +22,10 @@ struct State {
     bool dirty = false;
 };
 
+// Never destroyed, for the same reason as the object registry.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 
 void Compact() {

@@ -1,0 +1,98 @@
+// The scene's registry of every initialised damage target, and the queries
+// attacks make of it: the targets of a damage group in reach, and whether a
+// straight line from an attacker to a target is free of obstacles. It also
+// hands out attack ids and owns the layer masks of hits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "combat/DamageGroups.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
+#include "platform/physics/Physics.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class DamageTarget;
+
+// What a melee line cast found: the target reached (its object and damage
+// centre), or the obstacle in the way and where it was struck.
+struct MeleeLineCastResult {
+    bool reached = false;
+    platform::GameObject* hitObject = nullptr;
+    platform::Vector3 hitPoint;
+};
+
+class DamageManager : public platform::Component {
+public:
+    static constexpr int ATTACK_ID_PLAYER_OFFSET = 100000;
+
+    // The active manager; null when the scene has none.
+    static DamageManager* Instance();
+    static bool IsAvailable() { return Instance() != nullptr; }
+
+    // The shared counter plus playerId x 100000; the counter then grows by
+    // one. It is shared by every manager for the life of the app.
+    static int NewAttackId(int playerId);
+
+    // Once each; targets do this themselves when initialised and recycled.
+    void RegisterDamageTarget(DamageTarget* target);
+    void UnregisterDamageTarget(DamageTarget* target);
+
+    // Fills the manager's reusable list (valid until the next query) with
+    // the ready, living targets the source group may damage whose squared
+    // horizontal distance from the origin, minus their radius, is at most
+    // distance²; skips the optional source's own object. nearestTarget is the
+    // kept one with the least such value (the later one on a tie). Ordered
+    // by distance, the list is sorted by 3D distance from the origin.
+    bool GetDamageTargetsInArea(const platform::Vector3& origin, float distance,
+                                DamageGroups sourceDamageGroup,
+                                const std::vector<DamageTarget*>*& damageTargets,
+                                DamageTarget*& nearestTarget,
+                                const platform::GameObject* optinalDamageSource = nullptr,
+                                bool returnOrdererByDistance = false, bool ignoreTraps = false);
+
+    // Two horizontal rays at the height of the target's damage centre, from
+    // the origin towards the two edges of the target's radius: the target is
+    // reached when at least one edge is free of obstacles. The doer's own
+    // transform does not block the first ray.
+    MeleeLineCastResult DoMeleeLineCast(const platform::Transform* damageDoerTransform,
+                                        const platform::Vector3& damageOrigin,
+                                        const DamageTarget& damageTarget, float maxDistance);
+
+    int HitObstaclesLayerMask() const { return m_hitObstaclesLayerMask; }
+    void SetHitObstaclesLayerMask(int mask);
+    int HitDamageTargetsLayerMask() const { return m_hitDamageTargetsLayerMask; }
+    void SetHitDamageTargetsLayerMask(int mask);
+    // Obstacles and damage targets together.
+    int HitAllLayerMask() const { return m_hitAllLayerMask; }
+
+    // Fields: "m_hitObstaclesLayerMask", "m_hitDamageTargetsLayerMask",
+    // "m_aimHelperLayerMask" (layer bits).
+    void Deserialize(platform::JsonReader& reader) override;
+    // Becomes the instance, or removes its own object when another manager
+    // is active.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline int32_t s_attackId = 0;
+
+    int m_hitObstaclesLayerMask = 0;
+    int m_hitDamageTargetsLayerMask = 0;
+    int m_aimHelperLayerMask = ~0;
+    int m_hitAllLayerMask = 0;
+    std::vector<platform::Ref<DamageTarget>> m_damageTargets;
+    std::vector<DamageTarget*> m_reusableDamageTargets;
+    std::array<platform::RaycastHit, 1> m_singleReusableRaycastResult{};
+    platform::Vector3 m_lastDamageOrigin;
+};
+
+}  // namespace game

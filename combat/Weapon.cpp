@@ -1,0 +1,111 @@
+#include "combat/Weapon.h"
+
+#include "actors/stats/ActorStat.h"
+#include "actors/stats/ActorStatModule.h"
+#include "combat/FlagNames.h"
+#include "combat/IDamageDoer.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+
+namespace game {
+Weapon::Weapon() = default;
+Weapon::~Weapon() = default;
+
+void Weapon::Deserialize(platform::JsonReader& reader) {
+    EquipableItem::Deserialize(reader);
+    reader.OptionalEnum("m_damageType", m_damageType, EnumNames(game::DamageTypes{}));
+    reader.OptionalEnum("m_hitType", m_hitType, EnumNames(FXHitTypes{}));
+    reader.OptionalEnum("m_fxHitMaterial", m_fxHitMaterial, EnumNames(FXMaterials{}));
+    reader.OptionalEnum("m_damageSourceType", m_damageSourceType,
+                        EnumNames(DamageSourceTypes{}));
+    ReadFlagNames(reader, "m_deathType", m_deathType);
+    ReadFlagNames(reader, "m_amputableOptionType", m_amputableOptionType);
+    ReadFlagNames(reader, "m_damageGroupsToAdd", m_damageGroupsToAdd);
+}
+
+void Weapon::SetUpItemStats() {
+    EquipableItem::SetUpItemStats();
+    ActorStatModule* stats = GetActorStatModule();
+    m_stoppingPowerStat =
+        stats != nullptr ? stats->GetActorStat(ActorStatTypes::StoppingPower, false) : nullptr;
+    if (m_stoppingPowerStat == nullptr) {
+        platform::Debug::LogError(
+            "[ERROR] The weapon " + name() +
+            " have to have the stat StoppingPower added in order to calculate stoppingpower");
+    }
+    if (CanBeDestroyed()) {
+        m_degradationPerHit =
+            stats != nullptr ? stats->GetActorStat(ActorStatTypes::DegradationPerHit, false)
+                             : nullptr;
+        if (m_degradationPerHit == nullptr) {
+            platform::Debug::LogError("[ERROR] The weapon " + name() +
+                                      " have to have the stat DegradationPerHit.");
+        }
+    }
+    m_armorPiercingStat =
+        stats != nullptr ? stats->GetActorStat(ActorStatTypes::ArmorPiercing, false) : nullptr;
+}
+
+bool Weapon::GetDamageDoer(IDamageDoer*& damageDoer) const {
+    IDamageDoer* owner = Owner();
+    damageDoer = owner != nullptr && owner->IsAlive() ? owner : nullptr;
+    return damageDoer != nullptr;
+}
+
+DamageGroups Weapon::GetDamageGroup() const {
+    const IDamageDoer* owner = Owner();
+    if (owner == nullptr)
+        return DamageGroups::All;
+    return owner->GetWhichDamageGroupsDoIAffect() | m_damageGroupsToAdd;
+}
+
+float Weapon::WeaponDamageQuantity() {
+    if (!m_damageStatLookedUp) {
+        if (ActorStatModule* stats = GetActorStatModule())
+            m_damageStat = stats->GetActorStat(ActorStatTypes::Damage, true);
+        m_damageStatLookedUp = m_damageStat != nullptr;
+    }
+    return m_damageStat != nullptr ? m_damageStat->TotalValue() : 0.0f;
+}
+
+platform::GameObject* Weapon::GetGameObject() const {
+    return gameObject();
+}
+
+platform::Transform* Weapon::GetDamageOriginTransform() const {
+    return GetEquipableData().GetDamagePoint(transform());
+}
+
+platform::Vector3 Weapon::GetDamageOrigin() const {
+    return GetDamageOriginTransform()->position();
+}
+
+float Weapon::CalculateStoppingPower() const {
+    return m_stoppingPowerStat != nullptr ? m_stoppingPowerStat->TotalValue() : 0.0f;
+}
+
+float Weapon::GetArmorPiercingNormalizedValue() const {
+    return m_armorPiercingStat != nullptr ? m_armorPiercingStat->TotalValue() : 0.0f;
+}
+
+bool Weapon::IsPlayerControlled() const {
+    IDamageDoer* doer = nullptr;
+    return GetDamageDoer(doer) && doer->GetDamageDoerType() == DamageDoerTypes::LocalDamageDoer;
+}
+
+bool Weapon::DegradeItemPerHit(bool useDefaultStat, float degradationValue) {
+    const IDamageDoer* owner = Owner();
+    if ((owner != nullptr && owner->GetDamageDoerType() == DamageDoerTypes::RemoteDamageDoer) ||
+        !CanBeDestroyed())
+        return false;
+    float amount = degradationValue;
+    if (useDefaultStat && m_degradationPerHit != nullptr)
+        amount = m_degradationPerHit->TotalValue();
+    if (!platform::Mathf::Approximately(amount, 0.0f))
+        ReduceDurability(amount / GetMaxDurability());
+    return DurabilityNormalized() <= 0.0f;
+}
+
+}  // namespace game

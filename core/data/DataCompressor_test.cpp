@@ -1,0 +1,281 @@
+#include "core/data/DataCompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <lz4.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace game;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Deterministic bytes: text with pseudo-random bytes mixed in, so LZ4 finds
+// matches but not everywhere; `noise` 1 gives incompressible bytes.
+Bytes MakeData(size_t size, uint32_t seed, int noisePercent) {
+    static const std::string text = "The survivor boards up the window and waits for the horde. ";
+    Bytes data(size);
+    uint32_t state = seed * 2654435761u + 1;
+    for (size_t i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const bool noise = static_cast<int>(state % 100) < noisePercent;
+        data[i] = noise ? static_cast<uint8_t>(state >> 24)
+                        : static_cast<uint8_t>(text[i % text.size()]);
+    }
+    return data;
+}
+
+struct Chunk {
+    size_t start;
+    uint64_t flags;
+    uint64_t uncompressed;
+    std::optional<uint64_t> compressed;
+    Bytes block;
+};
+
+// An independent reading of the chunk layout; fails the test on any cut.
+std::vector<Chunk> ParseChunks(const Bytes& stream) {
+    std::vector<Chunk> chunks;
+    size_t pos = 0;
+    const auto varint = [&]() {
+        uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            EXPECT_LT(pos, stream.size());
+            if (pos >= stream.size())
+                return value;
+            const uint8_t b = stream[pos++];
+            value |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0)
+                return value;
+        }
+    };
+    while (pos < stream.size()) {
+        Chunk c;
+        c.start = pos;
+        c.flags = varint();
+        c.uncompressed = varint();
+        if (c.flags & 1)
+            c.compressed = varint();
+        const size_t stored = c.compressed ? *c.compressed : c.uncompressed;
+        EXPECT_LE(pos + stored, stream.size());
+        c.block.assign(stream.begin() + static_cast<std::ptrdiff_t>(pos),
+                       stream.begin() + static_cast<std::ptrdiff_t>(std::min(pos + stored, stream.size())));
+        pos += stored;
+        chunks.push_back(std::move(c));
+    }
+    return chunks;
+}
+
+// Decodes the chunks with liblz4 itself, not through the game's reader.
+Bytes DecodeWithLiblz4(const std::vector<Chunk>& chunks) {
+    Bytes out;
+    for (const Chunk& c : chunks) {
+        if (!(c.flags & 1)) {
+            out.insert(out.end(), c.block.begin(), c.block.end());
+            continue;
+        }
+        Bytes decoded(c.uncompressed);
+        const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(c.block.data()),
+                                          reinterpret_cast<char*>(decoded.data()),
+                                          static_cast<int>(c.block.size()),
+                                          static_cast<int>(decoded.size()));
+        EXPECT_EQ(n, static_cast<int>(c.uncompressed));
+        out.insert(out.end(), decoded.begin(), decoded.end());
+    }
+    return out;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string DecompressFailure(const Bytes& stream) {
+    try {
+        DataCompressor::LZ4Decompress(stream);
+    } catch (const StreamError& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+const Bytes THOUSAND_ZEROS_STREAM = {0x01, 0xE8, 0x07, 0x0E, 0x1F, 0x00, 0x01, 0x00, 0xFF,
+                                     0xFF, 0xFF, 0xD2, 0x50, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+// The chunk of 1,000 zero bytes with other flag bytes.
+Bytes ZerosWithFlags(const Bytes& flags) {
+    return Concat(flags, Bytes(THOUSAND_ZEROS_STREAM.begin() + 1, THOUSAND_ZEROS_STREAM.end()));
+}
+
+}  // namespace
+
+TEST(DataCompressorTest, EmptyInputGivesNoChunkBothWays) {
+    EXPECT_TRUE(DataCompressor::LZ4Compress({}).empty());
+    EXPECT_TRUE(DataCompressor::LZ4Decompress({}).empty());
+}
+
+TEST(DataCompressorTest, ThousandZeroBytesGiveOneCompressedChunkOfKnownBytes) {
+    const Bytes zeros(1000, 0);
+    const Bytes stream = DataCompressor::LZ4Compress(zeros);
+    EXPECT_EQ(stream, THOUSAND_ZEROS_STREAM);
+    EXPECT_EQ(DataCompressor::LZ4Decompress(THOUSAND_ZEROS_STREAM), zeros);
+    EXPECT_EQ(DecodeWithLiblz4(ParseChunks(stream)), zeros);
+}
+
+TEST(DataCompressorTest, DataLZ4CannotShrinkIsStoredRaw) {
+    const Bytes noise = MakeData(1000, 7, 100);
+    const Bytes stream = DataCompressor::LZ4Compress(noise);
+    ASSERT_EQ(stream.size(), 3 + noise.size());
+    EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 3), (Bytes{0x00, 0xE8, 0x07}));
+    EXPECT_EQ(Bytes(stream.begin() + 3, stream.end()), noise);
+    EXPECT_EQ(DataCompressor::LZ4Decompress(stream), noise);
+
+    const Bytes abc = {'a', 'b', 'c'};
+    EXPECT_EQ(DataCompressor::LZ4Compress(abc), (Bytes{0x00, 0x03, 'a', 'b', 'c'}));
+}
+
+TEST(DataCompressorTest, InputIsCutIntoBlocksOfOneMebibyte) {
+    const Bytes exact(1048576, 0);
+    const std::vector<Chunk> one = ParseChunks(DataCompressor::LZ4Compress(exact));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].flags, 1u);
+    EXPECT_EQ(one[0].uncompressed, 1048576u);
+
+    Bytes more(1048577, 0);
+    more.back() = 0x5A;
+    const Bytes stream = DataCompressor::LZ4Compress(more);
+    // 1,048,576 is written as the three bytes 80 80 40.
+    EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 4), (Bytes{0x01, 0x80, 0x80, 0x40}));
+    EXPECT_EQ(Bytes(stream.end() - 3, stream.end()), (Bytes{0x00, 0x01, 0x5A}));
+    const std::vector<Chunk> two = ParseChunks(stream);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].uncompressed, 1048576u);
+    EXPECT_EQ(two[1].uncompressed, 1u);
+    EXPECT_EQ(DecodeWithLiblz4(two), more);
+    EXPECT_EQ(DataCompressor::LZ4Decompress(stream), more);
+}
+
+TEST(DataCompressorTest, RoundTripsAndItsBlocksDecodeWithLiblz4) {
+    const size_t sizes[] = {1, 15, 16, 17, 4096, 1048575, 3 * 1048576 + 12345};
+    for (size_t size : sizes) {
+        const Bytes data = MakeData(size, static_cast<uint32_t>(size), 10);
+        const Bytes stream = DataCompressor::LZ4Compress(data);
+        const std::vector<Chunk> chunks = ParseChunks(stream);
+        EXPECT_EQ(chunks.size(), (size + 1048575) / 1048576) << size;
+        for (const Chunk& c : chunks)
+            EXPECT_EQ(c.flags & ~uint64_t{1}, 0u) << "no high compression, no passes";
+        EXPECT_EQ(DecodeWithLiblz4(chunks), data) << size;
+        EXPECT_EQ(DataCompressor::LZ4Decompress(stream), data) << size;
+    }
+}
+
+TEST(DataCompressorTest, ReaderAcceptsWhatTheFormatAllowsBeyondTheWriter) {
+    struct Case {
+        const char* what;
+        Bytes stream;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"raw chunks may carry any flags above bit 0",
+         {0x02, 0x01, 'A', 0x1E, 0x01, 'B', 0xFE, 0x01, 0x01, 'C'},
+         {'A', 'B', 'C'}},
+        {"chunks of length 0 are skipped", {0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 'A', 0x00, 0x00},
+         {'A'}},
+        {"the high-compression bit is ignored", ZerosWithFlags({0x03}), Bytes(1000, 0)},
+        {"flags are the low 32 bits of the number", ZerosWithFlags({0x81, 0x80, 0x80, 0x80, 0x10}),
+         Bytes(1000, 0)},
+        {"a number ends after its tenth byte",
+         {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 'Z'},
+         {'Z'}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataCompressor::LZ4Decompress(c.stream), c.data) << c.what;
+}
+
+TEST(DataCompressorTest, DamagedStreamsFailWithTheirReason) {
+    Bytes wrongLength = THOUSAND_ZEROS_STREAM;
+    wrongLength[1] = 0xE9;  // claims 1,001 bytes
+    Bytes badOffset = THOUSAND_ZEROS_STREAM;
+    badOffset[6] = 0xFF;  // match offset 0xFFFF, before the start of the output
+    badOffset[7] = 0xFF;
+    struct Case {
+        const char* what;
+        Bytes stream;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"compressed length above the uncompressed one", {0x01, 0x03, 0x04, 1, 2, 3, 4},
+         "Unexpected end of stream"},
+        {"pass bits on a compressed chunk", ZerosWithFlags({0x05}),
+         "Chunks with multiple passes are not supported."},
+        {"the highest pass bit", ZerosWithFlags({0x81, 0x80, 0x80, 0x80, 0x08}),
+         "Chunks with multiple passes are not supported."},
+        {"pass bits and a cut block", {0x1D, 0x05, 0x03, 0x00},
+         "Unexpected end of stream"},
+        {"a compressed chunk of length 0", {0x01, 0x00, 0x00}, "Corrupt LZ4 block"},
+        {"a block that decodes short", wrongLength, "Corrupt LZ4 block"},
+        {"a block with a bad match offset", badOffset, "Corrupt LZ4 block"},
+        {"a negative length", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, "Damaged stream"},
+        {"a negative compressed length", {0x01, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F},
+         "Damaged stream"},
+        {"a huge length with no data behind it", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},
+         "Unexpected end of stream"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(DecompressFailure(c.stream).find(c.message), std::string::npos)
+            << c.what << ": " << DecompressFailure(c.stream);
+}
+
+TEST(DataCompressorTest, StreamCutInsideAChunkFailsInsteadOfGivingPartialData) {
+    // Two streams back to back are one stream of their chunks.
+    const Bytes abc = {'a', 'b', 'c'};
+    const Bytes first = DataCompressor::LZ4Compress(Bytes(1000, 0));
+    const Bytes stream = Concat(first, DataCompressor::LZ4Compress(abc));
+    ASSERT_EQ(DataCompressor::LZ4Decompress(stream), Concat(Bytes(1000, 0), abc));
+    for (size_t cut = 0; cut <= stream.size(); ++cut) {
+        const Bytes prefix(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+        if (cut == 0 || cut == first.size() || cut == stream.size()) {
+            EXPECT_NO_THROW(DataCompressor::LZ4Decompress(prefix)) << "chunk boundary " << cut;
+        } else {
+            EXPECT_EQ(DecompressFailure(prefix), "Unexpected end of stream") << "cut at " << cut;
+        }
+    }
+
+    // A large stream cut in its first block, its second header and its last byte.
+    const Bytes big = DataCompressor::LZ4Compress(MakeData(1048576 + 5000, 3, 10));
+    const std::vector<Chunk> chunks = ParseChunks(big);
+    ASSERT_EQ(chunks.size(), 2u);
+    for (size_t cut : {size_t{5}, size_t{1000}, chunks[1].start + 1, big.size() - 1}) {
+        const Bytes prefix(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_EQ(DecompressFailure(prefix), "Unexpected end of stream") << "cut at " << cut;
+    }
+}
+
+TEST(DataCompressorTest, CorruptedStreamsNeverCrashTheReader) {
+    const Bytes original = Concat(DataCompressor::LZ4Compress(MakeData(3000, 11, 20)),
+                                  DataCompressor::LZ4Compress(MakeData(300, 12, 100)));
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    int failures = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Bytes damaged = original;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e)
+            damaged[next() % damaged.size()] = static_cast<uint8_t>(next());
+        try {
+            DataCompressor::LZ4Decompress(damaged);
+        } catch (const StreamError&) {
+            ++failures;
+        }
+    }
+    EXPECT_GT(failures, 0);
+}

@@ -1,0 +1,64 @@
+// Graphics maths the renderer-side code shares: planar-reflection matrices
+// and clip planes, evenly spaced point lists and list shuffles.
+//
+// TODO: Blit3D, CopyTexture, ScreenRectToWorld and MAIN_TEX wait for the
+// platform's textures, materials and UI rect transforms.
+#pragma once
+
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
+
+namespace platform {
+class Camera;
+}
+
+namespace game {
+
+class GraphicsExt {
+public:
+    GraphicsExt() = delete;
+
+    // The plane through pos + normal * offset facing normal * sideSign, in
+    // the camera's view space, as (normal, distance).
+    static platform::Vector4 CameraSpacePlane(const platform::Camera* cam, platform::Vector3 pos,
+                                              platform::Vector3 normal, float sideSign,
+                                              float offset);
+    // Moves the projection's near plane onto clipPlane (view space), keeping
+    // its far plane as close to the original as that allows.
+    static void CalculateObliqueMatrix(platform::Matrix4x4& projection,
+                                       platform::Vector4 clipPlane);
+    // Mirror matrix of the plane (a, b, c, d): a*x + b*y + c*z + d = 0.
+    static void CalculateReflectionMatrix(platform::Matrix4x4& reflectionMat,
+                                          platform::Vector4 plane);
+
+    // Appends x, then points every stepSize towards p while at least a step
+    // remains (at most 10,000 of them: reaching that ends the list there),
+    // then p itself unless includeLast is set. A step that is not positive
+    // adds no points in between.
+    static void Interpolate(platform::Vector3 x, platform::Vector3 p,
+                            std::vector<platform::Vector3>& list, float stepSize,
+                            bool includeLast = false);
+
+    // Fisher-Yates from the end, on the shared unseeded random source.
+    template <class T>
+    static void Shuffle(std::vector<T>& x) {
+        size_t n = x.size();
+        while (n > 1) {
+            const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(SharedRandom());
+            --n;
+            std::swap(x[k], x[n]);
+        }
+    }
+
+    static constexpr int MAX_INTERPOLATION_POINTS = 10000;
+
+private:
+    // Seeded once per run from the system's entropy.
+    static std::mt19937& SharedRandom();
+};
+
+}  // namespace game

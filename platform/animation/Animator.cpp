@@ -1,0 +1,634 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Engine.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+
+REGISTER_COMPONENT(Animator);
+
+namespace {
+
+// The enabled animators, stepped once per frame in the animation slot.
+struct Stepper {
+    std::vector<Ref<Animator>> active;
+    bool subscribed = false;
+};
+Stepper& S() {
+    static Stepper s;
+    return s;
+}
+
+void StepAll() {
+    auto& s = S();
+    const std::vector<Ref<Animator>> snapshot = s.active;
+    const float dt = Time::deltaTime();
+    for (const Ref<Animator>& ref : snapshot) {
+        if (Animator* a = ref.Get(); a != nullptr && a->isActiveAndEnabled())
+            a->Update(dt);
+    }
+    std::erase_if(s.active, [](const Ref<Animator>& r) { return !r; });
+}
+
+std::string Label(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
+std::string Label(int hash) {
+    return std::to_string(hash);
+}
+
+}  // namespace
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::OnEnable() {
+    auto& s = S();
+    if (!s.subscribed) {
+        Engine::asyncPhase().Subscribe(&s, [] { StepAll(); });
+        s.subscribed = true;
+    }
+    for (const Ref<Animator>& r : s.active) {
+        if (r == this)
+            return;
+    }
+    s.active.emplace_back(this);
+}
+
+void Animator::OnDisable() {
+    std::erase_if(S().active, [this](const Ref<Animator>& r) { return !r || r == this; });
+}
+
+void Animator::Deserialize(JsonReader& reader) {
+    std::string name;
+    if (reader.Optional("controller", name) && !name.empty()) {
+        auto controller = AnimatorController::Load(name, &reader.Errors());
+        if (controller)
+            SetController(std::move(controller));
+        else
+            reader.Error("controller", "cannot load animator controller '" + name + "'");
+    }
+    reader.Optional("applyRootMotion", m_applyRootMotion);
+}
+
+bool Animator::SetController(std::string_view controllerName) {
+    auto controller = AnimatorController::Load(controllerName);
+    if (!controller)
+        return false;
+    SetController(std::move(controller));
+    return true;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    m_controller = std::move(controller);
+    Rebind();
+}
+
+void Animator::Rebind() {
+    m_parameters.clear();
+    m_layers.clear();
+    m_deltaPosition = Vector3::zero();
+    m_deltaRotation = Quaternion::identity();
+    if (!m_controller)
+        return;
+    for (const AnimatorControllerParameter& p : m_controller->parameters())
+        m_parameters.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const AnimatorControllerLayer& l : m_controller->layers()) {
+        LayerPlay play;
+        play.weight = l.defaultWeight;
+        play.current = {l.defaultState, 0.0, true};
+        m_layers.push_back(play);
+    }
+}
+
+const std::string& Animator::ObjectName() const {
+    static const std::string kNone;
+    return gameObject() != nullptr ? gameObject()->name() : kNone;
+}
+
+// ---- parameters ----
+
+int Animator::Parameter(int hash, std::string_view label, bool flag, bool integer,
+                        bool real) const {
+    const int index = m_controller ? m_controller->FindParameter(hash) : -1;
+    if (index < 0) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': parameter " +
+                          std::string(label) + " does not exist");
+        return -1;
+    }
+    using T = AnimatorControllerParameterType;
+    const T type = m_controller->parameters()[static_cast<size_t>(index)].type;
+    const bool fits = (flag && (type == T::Bool || type == T::Trigger)) ||
+                      (integer && type == T::Int) || (real && type == T::Float);
+    if (!fits) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': parameter " +
+                          std::string(label) + " has another type");
+        return -1;
+    }
+    return index;
+}
+
+void Animator::SetFloatAt(int hash, std::string_view label, float value) {
+    if (const int i = Parameter(hash, label, false, false, true); i >= 0)
+        m_parameters[static_cast<size_t>(i)].f = value;
+}
+float Animator::GetFloatAt(int hash, std::string_view label) const {
+    const int i = Parameter(hash, label, false, false, true);
+    return i >= 0 ? m_parameters[static_cast<size_t>(i)].f : 0.0f;
+}
+void Animator::SetIntegerAt(int hash, std::string_view label, int value) {
+    if (const int i = Parameter(hash, label, false, true, false); i >= 0)
+        m_parameters[static_cast<size_t>(i)].i = value;
+}
+int Animator::GetIntegerAt(int hash, std::string_view label) const {
+    const int i = Parameter(hash, label, false, true, false);
+    return i >= 0 ? m_parameters[static_cast<size_t>(i)].i : 0;
+}
+void Animator::SetBoolAt(int hash, std::string_view label, bool value) {
+    if (const int i = Parameter(hash, label, true, false, false); i >= 0)
+        m_parameters[static_cast<size_t>(i)].b = value;
+}
+bool Animator::GetBoolAt(int hash, std::string_view label) const {
+    const int i = Parameter(hash, label, true, false, false);
+    return i >= 0 && m_parameters[static_cast<size_t>(i)].b;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    SetFloatAt(StringToHash(name), Label(name), value);
+}
+void Animator::SetFloat(int id, float value) {
+    SetFloatAt(id, Label(id), value);
+}
+float Animator::GetFloat(std::string_view name) const {
+    return GetFloatAt(StringToHash(name), Label(name));
+}
+float Animator::GetFloat(int id) const {
+    return GetFloatAt(id, Label(id));
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    SetIntegerAt(StringToHash(name), Label(name), value);
+}
+void Animator::SetInteger(int id, int value) {
+    SetIntegerAt(id, Label(id), value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    return GetIntegerAt(StringToHash(name), Label(name));
+}
+int Animator::GetInteger(int id) const {
+    return GetIntegerAt(id, Label(id));
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    SetBoolAt(StringToHash(name), Label(name), value);
+}
+void Animator::SetBool(int id, bool value) {
+    SetBoolAt(id, Label(id), value);
+}
+bool Animator::GetBool(std::string_view name) const {
+    return GetBoolAt(StringToHash(name), Label(name));
+}
+bool Animator::GetBool(int id) const {
+    return GetBoolAt(id, Label(id));
+}
+void Animator::SetTrigger(std::string_view name) {
+    SetBoolAt(StringToHash(name), Label(name), true);
+}
+void Animator::SetTrigger(int id) {
+    SetBoolAt(id, Label(id), true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetBoolAt(StringToHash(name), Label(name), false);
+}
+void Animator::ResetTrigger(int id) {
+    SetBoolAt(id, Label(id), false);
+}
+
+// ---- states and layers ----
+
+bool Animator::ValidLayer(int layer) const {
+    return layer >= 0 && layer < static_cast<int>(m_layers.size());
+}
+
+bool Animator::Resolve(int stateHash, std::string_view label, int& layer, int& state) const {
+    if (layer < 0) {
+        for (int l = 0; l < layerCount(); ++l) {
+            if ((state = m_controller->FindState(l, stateHash)) >= 0) {
+                layer = l;
+                return true;
+            }
+        }
+    } else if (ValidLayer(layer)) {
+        if ((state = m_controller->FindState(layer, stateHash)) >= 0)
+            return true;
+    }
+    Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': state " + std::string(label) +
+                      " could not be found" +
+                      (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()));
+    return false;
+}
+
+const AnimatorState& Animator::StateOf(int layer, const StatePlay& play) const {
+    return m_controller->layers()[static_cast<size_t>(layer)]
+        .states[static_cast<size_t>(play.state)];
+}
+
+float Animator::Multiplier(const AnimatorState& state) const {
+    return state.speedParameter >= 0 ? m_parameters[static_cast<size_t>(state.speedParameter)].f
+                                     : 1.0f;
+}
+
+AnimatorStateInfo Animator::InfoOf(int layer, const StatePlay& play) const {
+    AnimatorStateInfo info;
+    if (play.state < 0)
+        return info;
+    const AnimatorState& s = StateOf(layer, play);
+    info.fullPathHash = s.fullPathHash;
+    info.shortNameHash = s.nameHash;
+    info.tagHash = s.tagHash;
+    info.normalizedTime = static_cast<float>(play.time);
+    info.loop = s.loop;
+    info.speed = s.speed;
+    info.speedMultiplier = Multiplier(s);
+    const float rate = info.speed * info.speedMultiplier;
+    info.length = rate > 0.0f ? s.clip.length / rate : s.clip.length;
+    return info;
+}
+
+float Animator::TransitionWeight(const LayerPlay& play) const {
+    if (!play.inTransition)
+        return 0.0f;
+    return play.transitionDuration > 0.0f
+               ? Mathf::Clamp01(play.transitionElapsed / play.transitionDuration)
+               : 1.0f;
+}
+
+void Animator::PlayAt(int hash, std::string_view label, int layer, float normalizedTime) {
+    int state = -1;
+    if (!Resolve(hash, label, layer, state))
+        return;
+    LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    l.current = {state, std::max(0.0, static_cast<double>(normalizedTime)), true};
+    l.next = {};
+    l.inTransition = false;
+}
+
+void Animator::StartTransition(int layer, int state, double normalizedOffset, float duration) {
+    LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    if (l.inTransition)
+        l.current = l.next;
+    l.next = {};
+    l.inTransition = false;
+    const StatePlay target{state, std::max(0.0, normalizedOffset), true};
+    if (!(duration > 0.0f)) {
+        l.current = target;
+        return;
+    }
+    l.next = target;
+    l.inTransition = true;
+    l.transitionDuration = duration;
+    l.transitionElapsed = 0.0f;
+}
+
+void Animator::CrossFadeAt(int hash, std::string_view label, bool fixed, float duration, int layer,
+                           float offset) {
+    int state = -1;
+    if (!Resolve(hash, label, layer, state))
+        return;
+    const LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    const float length = m_controller->layers()[static_cast<size_t>(layer)]
+                             .states[static_cast<size_t>(state)]
+                             .clip.length;
+    const double normalizedOffset = fixed ? offset / length : offset;
+    // A normalized duration counts passes of the state the layer leaves.
+    const StatePlay& from = l.inTransition ? l.next : l.current;
+    const float seconds = fixed ? duration : duration * InfoOf(layer, from).length;
+    StartTransition(layer, state, normalizedOffset, seconds);
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    PlayAt(StringToHash(stateName), Label(stateName), layer, normalizedTime);
+}
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    PlayAt(stateHash, Label(stateHash), layer, normalizedTime);
+}
+void Animator::CrossFade(std::string_view stateName, float normalizedDuration, int layer,
+                         float normalizedTimeOffset) {
+    CrossFadeAt(StringToHash(stateName), Label(stateName), false, normalizedDuration, layer,
+                normalizedTimeOffset);
+}
+void Animator::CrossFade(int stateHash, float normalizedDuration, int layer,
+                         float normalizedTimeOffset) {
+    CrossFadeAt(stateHash, Label(stateHash), false, normalizedDuration, layer,
+                normalizedTimeOffset);
+}
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedDuration, int layer,
+                                    float fixedTimeOffset) {
+    CrossFadeAt(StringToHash(stateName), Label(stateName), true, fixedDuration, layer,
+                fixedTimeOffset);
+}
+void Animator::CrossFadeInFixedTime(int stateHash, float fixedDuration, int layer,
+                                    float fixedTimeOffset) {
+    CrossFadeAt(stateHash, Label(stateHash), true, fixedDuration, layer, fixedTimeOffset);
+}
+
+bool Animator::HasState(int layer, int stateHash) const {
+    return ValidLayer(layer) && m_controller->FindState(layer, stateHash) >= 0;
+}
+bool Animator::HasState(int layer, std::string_view stateName) const {
+    return HasState(layer, StringToHash(stateName));
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': invalid layer index " +
+                          std::to_string(layer));
+        return {};
+    }
+    return InfoOf(layer, m_layers[static_cast<size_t>(layer)].current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': invalid layer index " +
+                          std::to_string(layer));
+        return {};
+    }
+    const LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    return l.inTransition ? InfoOf(layer, l.next) : AnimatorStateInfo{};
+}
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    if (!ValidLayer(layer))
+        return {};
+    const LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    return {{&StateOf(layer, l.current).clip, 1.0f - TransitionWeight(l)}};
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return ValidLayer(layer) && m_layers[static_cast<size_t>(layer)].inTransition;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    if (!ValidLayer(layer))
+        return 0.0f;
+    return layer == 0 ? 1.0f : m_layers[static_cast<size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': invalid layer index " +
+                          std::to_string(layer));
+        return;
+    }
+    if (layer > 0)
+        m_layers[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    if (!m_controller)
+        return -1;
+    const auto& layers = m_controller->layers();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].name == layerName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---- the update ----
+
+float Animator::Advance(int layer, StatePlay& play, float scaledDelta, float weight,
+                        std::vector<AnimationEvent>& fired) {
+    const AnimatorState& s = StateOf(layer, play);
+    const float rate = std::max(0.0f, s.speed * Multiplier(s));
+    const double previous = play.time;
+    const double current = previous + static_cast<double>(scaledDelta) * rate / s.clip.length;
+    const bool inclusive = play.fresh;
+    play.time = current;
+    play.fresh = false;
+
+    if (!s.clip.events.empty()) {
+        AnimatorStateInfo info;
+        bool infoMade = false;
+        // Loop k of the clip covers normalized times [k, k + 1]; a state that
+        // does not loop has only its first pass.
+        const double firstLoop = s.loop ? std::max(0.0, std::floor(previous) - 1.0) : 0.0;
+        const double lastLoop = s.loop ? std::floor(current) : 0.0;
+        for (double k = firstLoop; k <= lastLoop; k += 1.0) {
+            for (const AnimationEvent& e : s.clip.events) {
+                const double at = k + static_cast<double>(e.time) / s.clip.length;
+                const bool passed = (inclusive ? at >= previous : at > previous) && at <= current;
+                if (!passed)
+                    continue;
+                if (!infoMade) {
+                    info = InfoOf(layer, play);
+                    infoMade = true;
+                }
+                AnimationEvent copy = e;
+                copy.animatorStateInfo = info;
+                copy.animatorClipInfo = {&s.clip, weight};
+                fired.push_back(std::move(copy));
+            }
+        }
+    }
+
+    if (s.loop)
+        return static_cast<float>((current - previous) * s.clip.length);
+    return static_cast<float>((std::min(current, 1.0) - std::min(previous, 1.0)) * s.clip.length);
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const ParameterValue& v = m_parameters[static_cast<size_t>(c.parameter)];
+        const bool integer = m_controller->parameters()[static_cast<size_t>(c.parameter)].type ==
+                             AnimatorControllerParameterType::Int;
+        const float value = integer ? static_cast<float>(v.i) : v.f;
+        bool holds = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                holds = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = v.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = v.i != static_cast<int>(c.threshold);
+                break;
+        }
+        if (!holds)
+            return false;
+    }
+    return true;
+}
+
+void Animator::TryTransitions(int layer, double previousTime) {
+    LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    const AnimatorControllerLayer& def = m_controller->layers()[static_cast<size_t>(layer)];
+    const AnimatorState& currentState = StateOf(layer, l.current);
+    const double now = l.current.time;
+    auto exitTimeCome = [&](const AnimatorStateTransition& t) {
+        if (!t.hasExitTime)
+            return true;
+        const double exit = t.exitTime;
+        if (!currentState.loop || exit >= 1.0)
+            return now >= exit;
+        // A looping state offers an exit time below 1 once per loop, at the
+        // update that passes it.
+        return std::floor(now - exit) > std::floor(previousTime - exit);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorStateTransition& t : def.transitions) {
+            const bool fromAny = t.source < 0;
+            if (pass == 0 ? !fromAny : t.source != l.current.state)
+                continue;
+            if (fromAny && t.destination == l.current.state)
+                continue;
+            if (!ConditionsHold(t) || !exitTimeCome(t))
+                continue;
+            for (const AnimatorCondition& c : t.conditions) {
+                if (m_controller->parameters()[static_cast<size_t>(c.parameter)].type ==
+                    AnimatorControllerParameterType::Trigger)
+                    m_parameters[static_cast<size_t>(c.parameter)].b = false;
+            }
+            StartTransition(layer, t.destination, 0.0, t.duration);
+            return;
+        }
+    }
+}
+
+void Animator::Update(float deltaTime) {
+    m_deltaPosition = Vector3::zero();
+    m_deltaRotation = Quaternion::identity();
+    if (!m_controller)
+        return;
+    const float scaled = std::max(0.0f, deltaTime) * std::max(0.0f, m_speed);
+    std::vector<AnimationEvent> fired;
+    Vector3 rootMotion;
+    for (int i = 0; i < layerCount(); ++i) {
+        LayerPlay& l = m_layers[static_cast<size_t>(i)];
+        const double previousTime = l.current.time;
+        // The weight the transition reaches by the end of this update.
+        const float w = !l.inTransition ? 0.0f
+                        : l.transitionDuration > 0.0f
+                            ? Mathf::Clamp01((l.transitionElapsed + scaled) / l.transitionDuration)
+                            : 1.0f;
+        const float currentSeconds = Advance(i, l.current, scaled, 1.0f - w, fired);
+        float nextSeconds = 0.0f;
+        if (l.inTransition)
+            nextSeconds = Advance(i, l.next, scaled, w, fired);
+        if (i == 0) {
+            const Vector3 fromCurrent = StateOf(i, l.current).rootMotionSpeed * currentSeconds;
+            rootMotion = fromCurrent;
+            if (l.inTransition) {
+                const Vector3 fromNext = StateOf(i, l.next).rootMotionSpeed * nextSeconds;
+                rootMotion = fromCurrent * (1.0f - w) + fromNext * w;
+            }
+        }
+        if (l.inTransition) {
+            l.transitionElapsed += scaled;
+            if (l.transitionElapsed >= l.transitionDuration) {
+                l.current = l.next;
+                l.next = {};
+                l.inTransition = false;
+            }
+        } else {
+            TryTransitions(i, previousTime);
+        }
+    }
+    if (transform() != nullptr)
+        m_deltaPosition = transform()->rotation() * rootMotion;
+    ApplyRootMotion();
+    Dispatch(fired);
+}
+
+void Animator::ApplyRootMotion() {
+    GameObject* go = gameObject();
+    if (go == nullptr)
+        return;
+    std::vector<Ref<Component>> movers;
+    for (const auto& c : go->components()) {
+        if (!c->IsPendingDestroy() && dynamic_cast<IAnimatorMoveReceiver*>(c.get()) != nullptr)
+            movers.emplace_back(c.get());
+    }
+    if (movers.empty()) {
+        if (m_applyRootMotion) {
+            transform()->SetPositionAndRotation(transform()->position() + m_deltaPosition,
+                                                transform()->rotation() * m_deltaRotation);
+        }
+        return;
+    }
+    for (const Ref<Component>& m : movers) {
+        if (Component* c = m.Get())
+            dynamic_cast<IAnimatorMoveReceiver*>(c)->OnAnimatorMove();
+    }
+}
+
+void Animator::Dispatch(const std::vector<AnimationEvent>& fired) {
+    const Ref<Animator> self(this);
+    std::vector<Ref<Component>> receivers;
+    for (const AnimationEvent& e : fired) {
+        // Looked up for each event: a handler may add or remove receivers.
+        GameObject* go = self ? gameObject() : nullptr;
+        if (go == nullptr)
+            return;
+        receivers.clear();
+        for (const auto& c : go->components()) {
+            if (!c->IsPendingDestroy() &&
+                dynamic_cast<IAnimationEventReceiver*>(c.get()) != nullptr)
+                receivers.emplace_back(c.get());
+        }
+        for (const Ref<Component>& r : receivers) {
+            if (Component* c = r.Get())
+                dynamic_cast<IAnimationEventReceiver*>(c)->OnAnimationClipEvent(e);
+        }
+    }
+}
+
+// ---- inverse kinematics ----
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+    m_ik[static_cast<size_t>(goal)].position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    m_ik[static_cast<size_t>(goal)].rotation = rotation;
+}
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    m_ik[static_cast<size_t>(goal)].positionWeight = Mathf::Clamp01(weight);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    m_ik[static_cast<size_t>(goal)].rotationWeight = Mathf::Clamp01(weight);
+}
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    return m_ik[static_cast<size_t>(goal)].position;
+}
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+    return m_ik[static_cast<size_t>(goal)].rotation;
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return m_ik[static_cast<size_t>(goal)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return m_ik[static_cast<size_t>(goal)].rotationWeight;
+}
+void Animator::SetLookAtWeight(float weight) {
+    m_lookAtWeight = Mathf::Clamp01(weight);
+}
+
+}  // namespace platform

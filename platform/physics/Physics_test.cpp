@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/log/Debug.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsTesting.h"
+#include "platform/scene/ObjectTemplate.h"
+
+using namespace platform;
+using mathtest::Near;
+using physicstest::PhysicsTest;
+
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+
+std::string NameOf(const Collider* c) {
+    return c != nullptr ? c->gameObject()->name() : "(none)";
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* c : colliders)
+        names.push_back(NameOf(c));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RaycastTest : public PhysicsTest {};
+class QueryTest : public PhysicsTest {};
+class ColliderTest : public PhysicsTest {};
+
+}  // namespace
+
+TEST_F(RaycastTest, ReportsPointNormalAndDistanceOnEachShape) {
+    Box("Box", {0, 0, 10}, {2, 2, 2});
+    Ball("Ball", {10, 0, 0}, 1.0f);
+    Ball("Scaled", {0, 10, 0}, 0.5f)->transform()->SetLocalScale({4, 4, 4});
+    Pill("Pill", {0, 0, -10}, 0.5f, 3.0f);
+    Pill("Rod", {0, -10, 0}, 0.5f, 4.0f, 0);
+    const Quaternion turn = Quaternion::Euler(0, 30, 0);
+    Box("Tilted", {-10, 0, 0}, {2, 2, 2})->transform()->SetRotation(turn);
+    const float tiltedFace = 1.0f / std::cos(30.0f * Mathf::Deg2Rad);
+
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        float maxDistance;
+        const char* expected;  // nullptr: a miss
+        Vector3 point, normal;
+        float distance;
+    };
+    const Case cases[] = {
+        {"box face", {0, 0, 0}, {0, 0, 1}, Mathf::Infinity, "Box", {0, 0, 9}, {0, 0, -1}, 9},
+        {"box off centre",
+         {0.5f, -0.5f, 0},
+         {0, 0, 1},
+         100,
+         "Box",
+         {0.5f, -0.5f, 9},
+         {0, 0, -1},
+         9},
+        {"sphere", {0, 0, 0}, {1, 0, 0}, 20, "Ball", {9, 0, 0}, {-1, 0, 0}, 9},
+        {"scaled sphere", {0, 0, 0}, {0, 1, 0}, 20, "Scaled", {0, 8, 0}, {0, -1, 0}, 8},
+        {"capsule side", {0, 0.5f, 0}, {0, 0, -1}, 20, "Pill", {0, 0.5f, -9.5f}, {0, 0, 1}, 9.5f},
+        {"capsule cap", {0, 5, -10}, {0, -1, 0}, 20, "Pill", {0, 1.5f, -10}, {0, 1, 0}, 3.5f},
+        {"x capsule side", {0, 0, 0}, {0, -1, 0}, 20, "Rod", {0, -9.5f, 0}, {0, 1, 0}, 9.5f},
+        {"x capsule cap", {-10, -10, 0}, {1, 0, 0}, 20, "Rod", {-2, -10, 0}, {-1, 0, 0}, 8},
+        {"rotated box",
+         {0, 0, 0},
+         {-1, 0, 0},
+         20,
+         "Tilted",
+         {-10 + tiltedFace, 0, 0},
+         turn * Vector3::right(),
+         10 - tiltedFace},
+        {"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 20, "Box", {0, 0, 9}, {0, 0, -1}, 9},
+        {"short of the box", {0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, {}, {}, 0},
+        {"between the shapes", {0, 0, 0}, {0, 1, 1}, Mathf::Infinity, nullptr, {}, {}, 0},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 20, nullptr, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance);
+        EXPECT_EQ(found, c.expected != nullptr) << c.what;
+        EXPECT_EQ(Physics::Raycast(c.origin, c.direction, c.maxDistance), found) << c.what;
+        if (!found || c.expected == nullptr) {
+            EXPECT_EQ(hit.collider, nullptr) << c.what;
+            continue;
+        }
+        EXPECT_EQ(NameOf(hit.collider), c.expected) << c.what;
+        EXPECT_TRUE(Near(hit.point, c.point, kTolerance)) << c.what;
+        EXPECT_TRUE(Near(hit.normal, c.normal, kTolerance)) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, kTolerance) << c.what;
+        EXPECT_EQ(hit.transform(), hit.collider->transform()) << c.what;
+        EXPECT_EQ(hit.rigidbody(), nullptr) << c.what;
+    }
+}
+
+TEST_F(RaycastTest, LayerMaskFiltersByTheObjectsLayer) {
+    LayerMask::SetLayerName(8, "Obstacle");
+    Box("Near", {0, 0, 5}, Vector3::one(), 8);
+    Box("Far", {0, 0, 10}, Vector3::one(), 0);
+    Box("Invisible", {0, 0, 2}, Vector3::one(), LayerMask::NameToLayer("Ignore Raycast"));
+
+    struct Case {
+        int mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Physics::DefaultRaycastLayers, "Near"},
+        {Physics::AllLayers, "Invisible"},
+        {LayerMask::GetMask("Obstacle"), "Near"},
+        {LayerMask::GetMask("Default"), "Far"},
+        {~LayerMask::GetMask("Obstacle", "Ignore Raycast"), "Far"},
+        {LayerMask::GetMask("Water"), nullptr},
+        {0, nullptr},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100, c.mask);
+        EXPECT_EQ(found, c.expected != nullptr) << c.mask;
+        if (c.expected != nullptr) {
+            EXPECT_EQ(NameOf(hit.collider), c.expected) << c.mask;
+        }
+    }
+    LayerMask::SetLayerName(8, "");
+}
+
+TEST(LayerMaskTest, NamesLayersAndBuildsMasksFromNames) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("TransparentFX"), 1);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(LayerMask::NameToLayer("Terrain"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "unnamed layers are not found by an empty name";
+    EXPECT_EQ(LayerMask::LayerToName(4), "Water");
+    EXPECT_EQ(LayerMask::LayerToName(7), "");
+    EXPECT_EQ(LayerMask::LayerToName(32), "");
+    EXPECT_EQ(LayerMask::LayerToName(-1), "");
+
+    ASSERT_TRUE(LayerMask::SetLayerName(15, "Terrain"));
+    EXPECT_FALSE(LayerMask::SetLayerName(32, "Nowhere"));
+    EXPECT_EQ(LayerMask::NameToLayer("Terrain"), 15);
+    EXPECT_EQ(LayerMask::GetMask("Default", "Water", "Terrain"), 32785);
+    const std::vector<std::string> fromContent{"Terrain", "Nowhere", "UI"};
+    EXPECT_EQ(LayerMask::GetMask(fromContent), (1 << 15) | (1 << 5));
+    EXPECT_EQ(LayerMask::GetMask("Nowhere"), 0);
+    const LayerMask mask = LayerMask::GetMask("Water");
+    EXPECT_TRUE(LayerMask::Contains(mask, 4));
+    EXPECT_FALSE(LayerMask::Contains(mask, 0));
+    EXPECT_FALSE(LayerMask::Contains(~0, 32));
+    LayerMask::SetLayerName(15, "");
+}
+
+TEST_F(RaycastTest, TriggersAreHitAsTheQueryAsks) {
+    Box("Trigger", {0, 0, 5})->SetIsTrigger(true);
+    Box("Wall", {0, 0, 10});
+    auto first = [](QueryTriggerInteraction query) {
+        RaycastHit hit;
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, query);
+        return NameOf(hit.collider);
+    };
+    EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Trigger");
+    EXPECT_EQ(first(QueryTriggerInteraction::Ignore), "Wall");
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Trigger");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Wall");
+    EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Trigger");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 0.1f).size(), 0u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 0.1f, Physics::AllLayers,
+                                     QueryTriggerInteraction::Collide)
+                  .size(),
+              1u);
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {
+    auto convexCube = [] {
+        auto* cube = GameObject::Create("Around")->AddComponent<MeshCollider>();
+        std::vector<Vector3> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(
+                {(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+        cube->SetMesh(corners, {0, 1, 2});
+        cube->SetConvex(true);
+        return static_cast<Collider*>(cube);
+    };
+    const std::function<Collider*()> shapes[] = {
+        [] {
+            return Box("Around", {0, 0, 0}, {2, 2, 2});
+        },
+        [] {
+            return Ball("Around", {0, 0, 0.5f}, 1.0f);
+        },
+        [] {
+            return Pill("Around", {0, 0, 0}, 0.5f, 3.0f, 2);
+        },
+        convexCube,
+    };
+    for (const auto& make : shapes) {
+        Engine::Reset();
+        Collider* around = make();
+        Ball("Beyond", {0, 0, 10}, 1.0f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(NameOf(hit.collider), "Beyond") << around->TypeName();
+        EXPECT_NEAR(hit.distance, 9.0f, kTolerance);
+        EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 1u) << around->TypeName();
+
+        EXPECT_FALSE(around->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100)) << around->TypeName();
+        EXPECT_TRUE(around->Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit, 100)) << around->TypeName();
+        EXPECT_FALSE(around->Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit, 2.0f)) << "too short";
+    }
+}
+
+TEST_F(RaycastTest, AllAndNonAllocReportEachColliderOnceNearestFirst) {
+    for (int i = 5; i >= 1; --i)
+        Box(("Box" + std::to_string(i)).c_str(), {0, 0, 2.0f * static_cast<float>(i)});
+
+    const std::vector<RaycastHit> all = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), 100);
+    ASSERT_EQ(all.size(), 5u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(NameOf(all[i].collider), "Box" + std::to_string(i + 1));
+        EXPECT_NEAR(all[i].distance, 2.0f * static_cast<float>(i + 1) - 0.5f, kTolerance);
+    }
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 5.0f).size(), 2u);
+
+    std::array<RaycastHit, 3> buffer{};
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), buffer, 100), 3);
+    EXPECT_EQ(NameOf(buffer[0].collider), "Box1");
+    EXPECT_EQ(NameOf(buffer[2].collider), "Box3");
+
+    std::array<RaycastHit, 4> roomy{};
+    roomy[3].distance = -7;
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, roomy, 7.0f), 3);
+    EXPECT_EQ(roomy[3].distance, -7) << "entries past the count are left alone";
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, -1}, roomy), 0);
+}
+
+TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
+    Box("Around", {0, 0, 0}, {2, 2, 2});
+    Box("Wall", {0, 0, 10}, {4, 4, 2});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({0, 0, 2}, {0, 0, 20}, hit));
+    EXPECT_EQ(NameOf(hit.collider), "Wall");
+    EXPECT_TRUE(Near(hit.point, {0, 0, 9}, kTolerance));
+    EXPECT_FALSE(Physics::Linecast({0, 0, 2}, {0, 0, 8.9f}));
+    EXPECT_FALSE(Physics::Linecast({0, 0, 2}, {0, 0, 2}, hit)) << "no length, no line";
+
+    struct Case {
+        Vector3 origin;
+        float radius, maxDistance;
+        const char* expected;
+        Vector3 point;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 2}, 0.5f, 20, "Wall", {0, 0, 9}, 6.5f},
+        {{1, 1, 2}, 0.25f, 20, "Wall", {1, 1, 9}, 6.75f},
+        // Starting inside "Around", the sphere leaves it unhit.
+        {{0, 0, 0}, 0.5f, 20, "Wall", {0, 0, 9}, 8.5f},
+        {{0, 0, 2}, 0.5f, 6.4f, nullptr, {}, 0},
+        {{3, 0, 2}, 0.5f, 20, nullptr, {}, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit cast;
+        const bool found = Physics::SphereCast(c.origin, c.radius, {0, 0, 1}, cast, c.maxDistance);
+        EXPECT_EQ(found, c.expected != nullptr) << c.origin.x << "," << c.origin.z;
+        if (c.expected == nullptr || !found)
+            continue;
+        EXPECT_EQ(NameOf(cast.collider), c.expected);
+        EXPECT_TRUE(Near(cast.point, c.point, 1e-2f));
+        EXPECT_TRUE(Near(cast.normal, {0, 0, -1}, 1e-2f));
+        EXPECT_NEAR(cast.distance, c.distance, 1e-2f);
+    }
+}
+
+TEST_F(QueryTest, OverlapSphereFindsWhatTouchesOrLiesInside) {
+    Box("Under", {0, 0, 0}, {1, 1, 1});
+    Box("Beside", {3, 0, 0}, {1, 1, 1});
+    Ball("Far", {10, 0, 0}, 1.0f, 8);
+    Pill("Pill", {0, 0, 3.0f}, 0.5f, 2.0f);
+
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.6f)),
+              (std::vector<std::string>{"Beside", "Pill", "Under"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.4f)), (std::vector<std::string>{"Under"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 20.0f, 1 << 8)),
+              (std::vector<std::string>{"Far"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.1f)), (std::vector<std::string>{"Under"}))
+        << "a sphere wholly inside a collider overlaps it";
+
+    std::array<Collider*, 2> buffer{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, buffer), 2);
+    EXPECT_NE(buffer[0], buffer[1]);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 20.0f, std::span<Collider*>()), 0);
+
+    EXPECT_TRUE(Physics::CheckSphere({2, 0, 0}, 0.6f));
+    EXPECT_FALSE(Physics::CheckSphere({6, 0, 0}, 1.0f));
+    EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.5f, LayerMask::GetMask("Default")));
+}
+
+TEST_F(QueryTest, ClosestPointIsOnTheSurfaceOrThePointItselfInside) {
+    BoxCollider* box = Box("Box", {0, 0, 0}, {2, 2, 2});
+    BoxCollider* turned = Box("Turned", {0, 0, -10}, {2, 2, 2});
+    turned->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    SphereCollider* ball = Ball("Ball", {0, 0, 10}, 2.0f);
+    CapsuleCollider* pill = Pill("Pill", {10, 0, 0}, 0.5f, 3.0f);
+
+    struct Case {
+        const Collider* collider;
+        Vector3 point, expected;
+    };
+    const Case cases[] = {
+        {box, {5, 0.5f, 0}, {1, 0.5f, 0}},
+        {box, {5, 5, 5}, {1, 1, 1}},
+        {box, {0.2f, 0.3f, -0.4f}, {0.2f, 0.3f, -0.4f}},
+        {turned, {5, 0, -10}, {std::sqrt(2.0f), 0, -10}},
+        {ball, {0, 0, 20}, {0, 0, 12}},
+        {ball, {0, 1, 10}, {0, 1, 10}},
+        {pill, {13, 0.5f, 0}, {10.5f, 0.5f, 0}},
+        {pill, {10, 5, 0}, {10, 1.5f, 0}},
+        {pill, {10, 1.2f, 0}, {10, 1.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Near(c.collider->ClosestPoint(c.point), c.expected, 1e-4f))
+            << NameOf(c.collider) << " " << c.point.x << "," << c.point.y << "," << c.point.z;
+    }
+    EXPECT_TRUE(Near(Physics::ClosestPoint({0, 0, 0}, box, {0, 0, 5}, Quaternion::identity()),
+                     {0, 0, 4}, 1e-4f))
+        << "at a pose of the caller's";
+    EXPECT_TRUE(Near(Physics::ClosestPoint({0, 0, 5}, ball, {0, 0, 0}, Quaternion::identity()),
+                     {0, 0, 2}, 1e-4f));
+    EXPECT_TRUE(Near(turned->bounds().extents, {std::sqrt(2.0f), 1, std::sqrt(2.0f)}, 1e-4f));
+}
+
+TEST_F(ColliderTest, FollowsItsTransformPositionRotationAndScale) {
+    GameObject* parent = GameObject::Create("Parent");
+    BoxCollider* box = Box("Box", {0, 0, 10});
+    box->transform()->SetParent(parent->transform());
+    auto hitAt = [](Vector3 origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, 0, 1}, hit, 100) ? hit.point : Vector3(-1, -1, -1);
+    };
+    EXPECT_TRUE(Near(hitAt({0, 0, 0}), {0, 0, 9.5f}, kTolerance));
+
+    box->transform()->SetPosition({5, 0, 10});
+    EXPECT_TRUE(Near(hitAt({0, 0, 0}), {-1, -1, -1}, 0)) << "gone from where it was";
+    EXPECT_TRUE(Near(hitAt({5, 0, 0}), {5, 0, 9.5f}, kTolerance));
+
+    parent->transform()->SetPosition({0, 3, 0});
+    EXPECT_TRUE(Near(hitAt({5, 3, 0}), {5, 3, 9.5f}, kTolerance)) << "moved with its parent";
+
+    parent->transform()->SetLocalScale({1, 1, 4});
+    EXPECT_TRUE(Near(hitAt({5, 3, 0}), {5, 3, 38}, kTolerance)) << "scaled with its parent";
+    parent->transform()->SetLocalScale(Vector3::one());
+
+    box->SetSize({1, 1, 3});
+    box->SetCenter({0, 0, 1});
+    EXPECT_TRUE(Near(hitAt({5, 3, 0}), {5, 3, 9.5f}, kTolerance)) << "its own size and centre";
+
+    parent->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 3, -5}, {-1, 0, 0}, hit, 100));
+    EXPECT_EQ(hit.collider, box) << "turned with its parent onto the x axis";
+    EXPECT_NEAR(hit.point.x, 12.5f, kTolerance);
+}
+
+TEST_F(ColliderTest, LeavesTheWorldWhenDisabledDeactivatedOrDestroyed) {
+    BoxCollider* box = Box("Box", {0, 0, 5});
+    GameObject* go = box->gameObject();
+    auto hits = [] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}); };
+    ASSERT_TRUE(hits());
+
+    box->SetEnabled(false);
+    EXPECT_FALSE(hits());
+    EXPECT_TRUE(Near(box->bounds().size(), Vector3::zero(), 0)) << "no bounds out of the world";
+    box->SetEnabled(true);
+    EXPECT_TRUE(hits());
+    EXPECT_TRUE(Near(box->bounds().size(), Vector3::one(), 1e-5f));
+
+    go->SetActive(false);
+    EXPECT_FALSE(hits());
+    go->SetActive(true);
+    EXPECT_TRUE(hits());
+
+    GameObject* asleep = GameObject::Create("Asleep");
+    asleep->SetActive(false);
+    asleep->transform()->SetPosition({0, 0, 2});
+    asleep->AddComponent<BoxCollider>();
+    EXPECT_TRUE(hits());
+    RaycastHit hit;
+    Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit);
+    EXPECT_EQ(hit.collider, box) << "a collider added to an inactive object is not in the world";
+
+    Object::Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(hits());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1.0f).empty());
+}
+
+TEST_F(ColliderTest, MeshCollidersAreHitOnTheirFrontFaces) {
+    GameObject* floorObject = GameObject::Create("Floor");
+    auto* floor = floorObject->AddComponent<MeshCollider>();
+    // Clockwise seen from above, so the front faces up.
+    ASSERT_TRUE(
+        floor->SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_TRUE(Near(hit.point, {1, 0, 1}, kTolerance));
+    EXPECT_TRUE(Near(hit.normal, {0, 1, 0}, kTolerance));
+    EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0})) << "the back face is not hit";
+    EXPECT_EQ(Physics::RaycastAll({1, 3, 1}, {0, -1, 0}).size(), 1u);
+
+    floorObject->transform()->SetLocalScale({2, 1, 2});
+    EXPECT_TRUE(Physics::Raycast({9, 3, 9}, {0, -1, 0})) << "scaled with its object";
+
+    {
+        LogCapture log;
+        EXPECT_FALSE(floor->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+        EXPECT_TRUE(log.Contains(LogType::Error, "index 2 is outside the 2 vertices"));
+        EXPECT_FALSE(floor->SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}));
+        EXPECT_TRUE(log.Contains(LogType::Error, "not a multiple of 3"));
+    }
+    EXPECT_EQ(floor->triangles().size(), 6u) << "a refused mesh leaves the old one";
+
+    GameObject* cubeObject = GameObject::Create("Cube");
+    cubeObject->transform()->SetPosition({0, 10, 0});
+    auto* cube = cubeObject->AddComponent<MeshCollider>();
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f});
+    ASSERT_TRUE(cube->SetMesh(corners, {0, 1, 2}));
+    cube->SetConvex(true);
+    EXPECT_TRUE(Near(cube->ClosestPoint({0, 15, 0}), {0, 11, 0}, 0.02f));
+    EXPECT_TRUE(Near(cube->ClosestPoint({0.5f, 10, 0}), {0.5f, 10, 0}, 0)) << "inside";
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, cube);
+    EXPECT_NEAR(hit.point.y, 11.0f, 0.02f);
+}
+
+TEST_F(ColliderTest, TemplatesSetTheSerializedFields) {
+    WriteFile("templates/Crate.json", R"({
+      "name": "Crate",
+      "components": [
+        { "type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 2, 3], "isTrigger": true },
+        { "type": "SphereCollider", "center": [1, 0, 0], "radius": 0.25 },
+        { "type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "direction": 2 },
+        { "type": "Rigidbody", "mass": 4, "drag": 0.5, "angularDrag": 1, "useGravity": false,
+          "isKinematic": true, "constraints": ["FreezeRotation", "FreezePositionY"] }
+      ]
+    })");
+    GameObject* go = Instantiate("Crate");
+    ASSERT_NE(go, nullptr);
+    auto* box = go->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_TRUE(Near(box->center(), {0, 0.5f, 0}, 0));
+    EXPECT_TRUE(Near(box->size(), {1, 2, 3}, 0));
+    EXPECT_EQ(go->GetComponent<SphereCollider>()->radius(), 0.25f);
+    auto* pill = go->GetComponent<CapsuleCollider>();
+    EXPECT_EQ(pill->direction(), 2);
+    EXPECT_EQ(pill->height(), 1.8f);
+    auto* body = go->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->mass(), 4.0f);
+    EXPECT_EQ(body->drag(), 0.5f);
+    EXPECT_EQ(body->angularDrag(), 1.0f);
+    EXPECT_FALSE(body->useGravity());
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_EQ(body->constraints(),
+              RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    EXPECT_TRUE(Physics::CheckSphere({0, 0.5f, 1.4f}, 0.05f, Physics::AllLayers,
+                                     QueryTriggerInteraction::Collide))
+        << "in the world at its serialized size";
+
+    struct Bad {
+        const char* component;
+        const char* field;
+    };
+    const Bad bad[] = {
+        {R"({ "type": "CapsuleCollider", "direction": 3 })", "direction"},
+        {R"({ "type": "SphereCollider", "radius": -1 })", "radius"},
+        {R"({ "type": "Rigidbody", "mass": 0 })", "mass"},
+        {R"({ "type": "Rigidbody", "constraints": ["FreezeEverything"] })", "FreezeEverything"},
+        {R"({ "type": "BoxCollider", "sise": [1, 1, 1] })", "sise"},
+    };
+    for (const Bad& b : bad) {
+        WriteFile("templates/Bad.json",
+                  std::string(R"({ "name": "Bad", "components": [ )") + b.component + " ] }");
+        ObjectTemplate::ClearCache();
+        LogCapture log;
+        EXPECT_EQ(Instantiate("Bad"), nullptr) << b.component;
+        EXPECT_TRUE(log.Contains(LogType::Error, b.field)) << b.component;
+    }
+}

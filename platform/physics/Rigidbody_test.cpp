@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/log/Debug.h"
+#include "platform/physics/PhysicsTesting.h"
+#include "platform/time/Engine.h"
+
+using namespace platform;
+using mathtest::Near;
+using physicstest::ContactLog;
+using physicstest::PhysicsTest;
+
+namespace {
+
+class RigidbodyTest : public PhysicsTest {};
+class ContactTest : public PhysicsTest {};
+
+// A floor whose top is at y = 0.
+BoxCollider* Floor(int layer = 0) {
+    auto* floor = GameObject::Create("Floor")->AddComponent<BoxCollider>();
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->SetSize({40, 1, 40});
+    floor->gameObject()->SetLayer(layer);
+    return floor;
+}
+
+}  // namespace
+
+TEST_F(RigidbodyTest, FallsAsVelocityTimesTimePlusHalfGravityTimesTimeSquared) {
+    struct Case {
+        Vector3 gravity;
+        Vector3 startVelocity;
+    };
+    const Case cases[] = {
+        {{0, -9.81f, 0}, {1, 2, 0}},
+        {{0, -1, 0}, {0, 0, -3}},
+        {{2, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Physics::SetGravity(c.gravity);
+        Rigidbody* body = FreeBall("Ball", {0, 100, 0}, 0.5f);
+        body->SetVelocity(c.startVelocity);
+        const int steps = 50;
+        Steps(steps);
+        const float t = FixedStep() * steps;
+        const Vector3 expected =
+            Vector3(0, 100, 0) + c.startVelocity * t + c.gravity * (0.5f * t * t);
+        // Integrating step by step runs ahead of the closed form by g·t·dt/2,
+        // as the engine's integrator does.
+        const float tolerance = 0.5f * c.gravity.magnitude() * t * FixedStep() + 1e-3f;
+        EXPECT_TRUE(Near(body->position(), expected, tolerance)) << c.gravity.y;
+        EXPECT_TRUE(Near(body->velocity(), c.startVelocity + c.gravity * t, 1e-3f)) << c.gravity.y;
+    }
+}
+
+TEST_F(RigidbodyTest, ComesToRestOnAFloorAndTellsBothSides) {
+    BoxCollider* floor = Floor();
+    auto* floorLog = floor->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* ball = FreeBall("Ball", {0, 3, 0}, 0.5f);
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+
+    Steps(150);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.03f);
+    EXPECT_LT(ball->velocity().magnitude(), 0.05f);
+    EXPECT_EQ(ballLog->Count("CollisionEnter Floor"), 1);
+    EXPECT_EQ(floorLog->Count("CollisionEnter Ball"), 1);
+    EXPECT_EQ(ballLog->Count("CollisionExit Floor"), 0) << "a resting contact holds";
+    EXPECT_GT(ballLog->Count("CollisionStay Floor"), 100);
+
+    ASSERT_EQ(ballLog->collisions.size(), 1u);
+    const Collision& hit = ballLog->collisions.front();
+    EXPECT_EQ(hit.collider(), floor);
+    EXPECT_EQ(hit.gameObject(), floor->gameObject());
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    ASSERT_GT(hit.contactCount(), 0);
+    EXPECT_TRUE(Near(hit.GetContact(0).normal, {0, 1, 0}, 0.05f)) << "from the floor to the ball";
+    // Met within one step's fall at about 7 m/s.
+    EXPECT_NEAR(hit.GetContact(0).point.y, 0.0f, 0.15f);
+    EXPECT_GT(hit.relativeVelocity().y, 5.0f) << "the floor rises towards the falling ball";
+    EXPECT_THROW(hit.GetContact(hit.contactCount()), std::out_of_range);
+
+    const Collision& felt = floorLog->collisions.front();
+    EXPECT_EQ(felt.rigidbody(), ball);
+    EXPECT_EQ(felt.transform(), ball->transform());
+    EXPECT_TRUE(Near(felt.GetContact(0).normal, {0, -1, 0}, 0.05f));
+    EXPECT_LT(felt.relativeVelocity().y, -5.0f);
+
+    ball->SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(ballLog->Count("CollisionExit Floor"), 1);
+    EXPECT_EQ(floorLog->Count("CollisionExit Ball"), 1);
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesAndBodiesWithoutGravityStayWhereTheyAreUntilMoved) {
+    Rigidbody* kinematic = Box("Lift", {0, 5, 0})->gameObject()->AddComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    Rigidbody* floating = FreeBall("Floating", {5, 5, 0}, 0.5f);
+    floating->SetUseGravity(false);
+
+    Steps(20);
+    EXPECT_EQ(kinematic->position().y, 5.0f);
+    EXPECT_NEAR(floating->position().y, 5.0f, 1e-5f);
+
+    kinematic->MovePosition({0, 7, 0});
+    EXPECT_EQ(kinematic->position().y, 5.0f) << "moved at the next physics step";
+    Steps(1);
+    EXPECT_EQ(kinematic->position().y, 7.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 7.5f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody(), kinematic);
+
+    kinematic->SetIsKinematic(false);
+    Steps(10);
+    EXPECT_LT(kinematic->position().y, 6.9f) << "simulated once no longer kinematic";
+    kinematic->SetIsKinematic(true);
+    const float stopped = kinematic->position().y;
+    Steps(10);
+    EXPECT_EQ(kinematic->position().y, stopped);
+    floating->SetUseGravity(true);
+    Steps(10);
+    EXPECT_LT(floating->position().y, 4.9f);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityAsTheEngineDoes) {
+    struct Case {
+        ForceMode mode;
+        float immediately;  // velocity before the step
+        float afterStep;
+    };
+    // Mass 2, a push of 10 along x, one step of 0.02 s.
+    const Case cases[] = {
+        {ForceMode::Force, 0, 0.1f},
+        {ForceMode::Acceleration, 0, 0.2f},
+        {ForceMode::Impulse, 5, 5},
+        {ForceMode::VelocityChange, 10, 10},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Rigidbody* body = FreeBall("Ball", {0, 0, 0}, 0.5f);
+        body->SetUseGravity(false);
+        body->SetMass(2);
+        body->AddForce({10, 0, 0}, c.mode);
+        EXPECT_NEAR(body->velocity().x, c.immediately, 1e-5f) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(body->velocity().x, c.afterStep, 1e-5f) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(body->velocity().x, c.afterStep, 1e-5f) << "forces last one step";
+    }
+
+    Rigidbody* kinematic = FreeBall("Kinematic", {5, 0, 0}, 0.5f);
+    kinematic->SetIsKinematic(true);
+    kinematic->AddForce({10, 0, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_EQ(kinematic->position().x, 5.0f) << "forces do not move kinematic bodies";
+}
+
+TEST_F(RigidbodyTest, ExplosionsPushFromTheNearestPointWithinTheirRadius) {
+    Physics::SetGravity(Vector3::zero());
+    Rigidbody* near = FreeBall("Near", {3, 0, 0}, 0.5f);
+    Rigidbody* lifted = FreeBall("Lifted", {0, 0, 3}, 0.5f);
+    Rigidbody* far = FreeBall("Far", {10, 0, 0}, 0.5f);
+
+    for (Rigidbody* body : {near, lifted, far}) {
+        const float upwards = body == lifted ? 1.0f : 0.0f;
+        body->AddExplosionForce(100, Vector3::zero(), 5, upwards, ForceMode::Impulse);
+    }
+    // The nearest point is 2.5 away: half the force.
+    EXPECT_TRUE(Near(near->velocity(), {50, 0, 0}, 1e-3f));
+    EXPECT_TRUE(Near(near->angularVelocity(), Vector3::zero(), 1e-4f));
+    EXPECT_GT(lifted->velocity().z, 0.0f);
+    EXPECT_GT(lifted->velocity().y, 0.0f) << "the upwards modifier lifts";
+    EXPECT_NEAR(lifted->velocity().magnitude(), 50.0f, 1e-3f);
+    EXPECT_TRUE(Near(far->velocity(), Vector3::zero(), 0)) << "beyond the radius";
+
+    far->AddExplosionForce(10, Vector3::zero(), 0, 0, ForceMode::VelocityChange);
+    EXPECT_TRUE(Near(far->velocity(), {10, 0, 0}, 1e-3f)) << "no radius, no fall-off";
+}
+
+TEST_F(RigidbodyTest, SleepsAndWakesAndFallsWhenItsFloorGoes) {
+    BoxCollider* floor = Floor();
+    Rigidbody* ball = FreeBall("Ball", {0, 1, 0}, 0.5f);
+    Steps(250);
+    EXPECT_TRUE(ball->IsSleeping()) << "a body at rest falls asleep";
+
+    floor->SetEnabled(false);
+    Steps(25);
+    EXPECT_FALSE(ball->IsSleeping());
+    EXPECT_LT(ball->position().y, 0.0f) << "woken when its floor went";
+
+    Rigidbody* floating = FreeBall("Floating", {10, 0, 0}, 0.5f);
+    floating->SetUseGravity(false);
+    floating->SetVelocity({1, 0, 0});
+    floating->Sleep();
+    EXPECT_TRUE(floating->IsSleeping());
+    Steps(5);
+    EXPECT_EQ(floating->position().x, 10.0f);
+    floating->WakeUp();
+    EXPECT_FALSE(floating->IsSleeping());
+    floating->SetVelocity({1, 0, 0});
+    Steps(5);
+    EXPECT_GT(floating->position().x, 10.0f);
+}
+
+TEST_F(RigidbodyTest, ChildCollidersMoveWithTheirBody) {
+    Floor();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({0, 5, 0});
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    BoxCollider* foot = Box("Foot", {0, 0, 0});
+    foot->transform()->SetParent(crate->transform(), false);
+    foot->transform()->SetLocalPosition({0, -1, 0});
+
+    Steps(150);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f) << "resting on its child's box";
+    EXPECT_TRUE(Near(crate->transform()->rotation().eulerAngles(), Vector3::zero(), 1e-3f));
+    EXPECT_EQ(foot->attachedRigidbody(), body);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, foot);
+    EXPECT_EQ(hit.rigidbody(), body);
+    EXPECT_EQ(hit.transform(), crate->transform()) << "a body's collider reports the body";
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+}
+
+TEST_F(ContactTest, TriggerSeesABodyEnterStayAndLeave) {
+    BoxCollider* gate = Box("Gate", {0, 0, 0}, {2, 2, 2});
+    gate->SetIsTrigger(true);
+    auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* ball = FreeBall("Ball", {0, 0, -3}, 0.25f);
+    ball->SetUseGravity(false);
+    ball->SetVelocity({0, 0, 5});
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+
+    Steps(60);
+    ASSERT_FALSE(gateLog->calls.empty());
+    EXPECT_EQ(gateLog->calls.front(), "TriggerEnter Ball");
+    EXPECT_EQ(gateLog->calls.back(), "TriggerExit Ball");
+    EXPECT_EQ(gateLog->Count("TriggerEnter Ball"), 1);
+    EXPECT_EQ(gateLog->Count("TriggerExit Ball"), 1);
+    // Inside from z = -1.25 to 1.25 at 5 m/s: about 25 steps.
+    EXPECT_NEAR(gateLog->Count("TriggerStay Ball"), 25, 2);
+    EXPECT_EQ(ballLog->Count("TriggerEnter Gate"), 1);
+    EXPECT_EQ(ballLog->Count("TriggerExit Gate"), 1);
+    EXPECT_EQ(ballLog->Count("CollisionEnter Gate"), 0);
+    EXPECT_NEAR(ball->velocity().z, 5.0f, 1e-4f) << "a trigger does not stop the body";
+}
+
+TEST_F(ContactTest, TriggersNeedARigidbodyOnOneSide) {
+    BoxCollider* gate = Box("Gate", {0, 0, 0}, {2, 2, 2});
+    gate->SetIsTrigger(true);
+    auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+    BoxCollider* crate = Box("Crate", {0.5f, 0, 0});
+    Steps(3);
+    crate->transform()->SetPosition({-0.5f, 0, 0});
+    Steps(3);
+    EXPECT_TRUE(gateLog->calls.empty()) << "two static colliders never meet";
+
+    auto* body = crate->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Steps(2);
+    EXPECT_EQ(gateLog->Count("TriggerEnter Crate"), 1) << "a kinematic body is enough";
+}
+
+TEST_F(ContactTest, ExitIsRaisedWhenAColliderIsDisabledDeactivatedOrDestroyed) {
+    enum class Ending { DisableCollider, DeactivateObject, DestroyObject, DestroyTrigger };
+    for (Ending ending : {Ending::DisableCollider, Ending::DeactivateObject, Ending::DestroyObject,
+                          Ending::DestroyTrigger}) {
+        Engine::Reset();
+        BoxCollider* gate = Box("Gate", {0, 0, 0}, {2, 2, 2});
+        gate->SetIsTrigger(true);
+        auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+        Rigidbody* ball = FreeBall("Ball", {0, 0, 0}, 0.25f);
+        ball->SetUseGravity(false);
+        auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+        Steps(1);
+        ASSERT_EQ(gateLog->Count("TriggerEnter Ball"), 1);
+
+        switch (ending) {
+            case Ending::DisableCollider:
+                ball->GetComponent<SphereCollider>()->SetEnabled(false);
+                EXPECT_EQ(gateLog->Count("TriggerExit Ball"), 1) << "at once";
+                EXPECT_EQ(ballLog->Count("TriggerExit Gate"), 1) << "its object is still active";
+                ball->GetComponent<SphereCollider>()->SetEnabled(true);
+                Steps(1);
+                EXPECT_EQ(gateLog->Count("TriggerEnter Ball"), 2) << "back in";
+                break;
+            case Ending::DeactivateObject:
+                ball->gameObject()->SetActive(false);
+                EXPECT_EQ(gateLog->Count("TriggerExit Ball"), 1);
+                EXPECT_EQ(ballLog->Count("TriggerExit Gate"), 0) << "its own object is off";
+                break;
+            case Ending::DestroyObject:
+                Object::Destroy(ball->gameObject());
+                Frames(1);
+                EXPECT_EQ(gateLog->Count("TriggerExit Ball"), 1);
+                break;
+            case Ending::DestroyTrigger:
+                Object::Destroy(gate->gameObject());
+                Frames(1);
+                EXPECT_EQ(ballLog->Count("TriggerExit Gate"), 1);
+                break;
+        }
+    }
+
+    Engine::Reset();
+    BoxCollider* floor = Floor();
+    Rigidbody* ball = FreeBall("Ball", {0, 0.6f, 0}, 0.5f);
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+    Steps(20);
+    ASSERT_EQ(ballLog->Count("CollisionEnter Floor"), 1);
+    Object::Destroy(floor->gameObject());
+    Frames(1);
+    EXPECT_EQ(ballLog->Count("CollisionExit Floor"), 1);
+}
+
+TEST_F(ContactTest, IgnoredLayersNeitherCollideNorTouch) {
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+    Floor(9);
+    Rigidbody* ghost = FreeBall("Ghost", {-2, 1, 0}, 0.5f, 8);
+    Rigidbody* solid = FreeBall("Solid", {2, 1, 0}, 0.5f, 0);
+    BoxCollider* gate = Box("Gate", {-6, 0, 0}, {2, 2, 2}, 9);
+    gate->SetIsTrigger(true);
+    auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* visitor = FreeBall("Visitor", {-6, 0, 0}, 0.25f, 8);
+    visitor->SetUseGravity(false);
+
+    Steps(60);
+    EXPECT_LT(ghost->position().y, -2.0f) << "falls through the floor";
+    EXPECT_NEAR(solid->position().y, 0.5f, 0.03f);
+    EXPECT_TRUE(gateLog->calls.empty());
+
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Rigidbody* late = FreeBall("Late", {6, 1, 0}, 0.5f, 8);
+    Steps(60);
+    EXPECT_NEAR(late->position().y, 0.5f, 0.03f) << "the matrix applies to a live world";
+    EXPECT_EQ(gateLog->Count("TriggerEnter Visitor"), 1);
+
+    LogCapture log;
+    Physics::IgnoreLayerCollision(40, 1);
+    EXPECT_TRUE(log.Contains(LogType::Error, "between 0 and 31"));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(40, 1));
+}
+
+TEST_F(RigidbodyTest, SteppingSurvivesAnEngineResetAndARenewedSubscription) {
+    Rigidbody* before = FreeBall("Before", {0, 10, 0}, 0.5f);
+    Steps(5);
+    EXPECT_LT(before->position().y, 10.0f);
+
+    Engine::Reset();
+    Rigidbody* after = FreeBall("After", {0, 10, 0}, 0.5f);
+    Steps(10);
+    const float fallen = 10.0f - after->position().y;
+    EXPECT_GT(fallen, 0.0f);
+
+    // Whatever drops the engine's subscribers, the next use subscribes again,
+    // and only once.
+    Engine::physicsStep().Clear();
+    Physics::SyncTransforms();
+    Physics::SyncTransforms();
+    after->SetPosition({0, 10, 0});
+    after->SetVelocity(Vector3::zero());
+    Steps(10);
+    EXPECT_NEAR(10.0f - after->position().y, fallen, 1e-4f);
+}

@@ -1,0 +1,130 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/codec/JsonReader.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+
+REGISTER_COMPONENT(ParticleSystem);
+
+std::vector<ParticleSystem*> ParticleSystem::Hierarchy(bool withChildren) const {
+    std::vector<ParticleSystem*> systems;
+    if (withChildren && gameObject() != nullptr) {
+        gameObject()->GetComponentsInChildren(systems, true);
+    } else {
+        systems.push_back(const_cast<ParticleSystem*>(this));
+    }
+    return systems;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* system : Hierarchy(withChildren))
+        system->PlaySelf();
+}
+
+void ParticleSystem::PlaySelf() {
+    if (m_playing || gameObject() == nullptr || !gameObject()->activeInHierarchy())
+        return;
+    m_playing = true;
+    m_emitting = true;
+    m_time = 0.0f;
+    m_emitDebt = 0.0f;
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    for (ParticleSystem* system : Hierarchy(withChildren)) {
+        system->m_playing = false;
+        system->m_emitting = false;
+        system->m_time = 0.0f;
+        system->m_emitDebt = 0.0f;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+            system->m_particles.clear();
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* system : Hierarchy(withChildren))
+        system->m_particles.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count <= 0 || gameObject() == nullptr || !gameObject()->activeInHierarchy())
+        return;
+    Birth(count);
+}
+
+void ParticleSystem::Birth(int count) {
+    const int room = std::max(m_main.maxParticles - particleCount(), 0);
+    count = std::min(count, room);
+    if (count <= 0)
+        return;
+    const Vector3 position = transform()->position();
+    const float lifetime = std::max(m_main.startLifetime, 0.0f);
+    m_particles.insert(m_particles.end(), static_cast<size_t>(count),
+                       Particle{position, lifetime, lifetime});
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    for (const ParticleSystem* system : Hierarchy(withChildren)) {
+        if (system->m_emitting || !system->m_particles.empty())
+            return true;
+    }
+    return false;
+}
+
+void ParticleSystem::Deserialize(JsonReader& reader) {
+    if (reader.Optional("duration", m_main.duration) && m_main.duration <= 0.0f)
+        reader.Error("duration", "expected a duration above 0");
+    reader.Optional("loop", m_main.loop);
+    if (reader.Optional("startLifetime", m_main.startLifetime) && m_main.startLifetime < 0.0f)
+        reader.Error("startLifetime", "expected a lifetime of 0 or more");
+    if (reader.Optional("maxParticles", m_main.maxParticles) && m_main.maxParticles < 0)
+        reader.Error("maxParticles", "expected 0 or more");
+    reader.Optional("playOnAwake", m_main.playOnAwake);
+    if (reader.Optional("rateOverTime", m_emission.rateOverTime) && m_emission.rateOverTime < 0.0f)
+        reader.Error("rateOverTime", "expected a rate of 0 or more");
+}
+
+void ParticleSystem::OnEnable() {
+    if (m_main.playOnAwake)
+        PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+    Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+void ParticleSystem::Update() {
+    const float dt = Time::deltaTime();
+    for (Particle& p : m_particles)
+        p.remainingLifetime -= dt;
+    std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+
+    if (m_emitting) {
+        const float duration = std::max(m_main.duration, kMinDuration);
+        // A non-looping cycle emits only for what is left of its duration.
+        const float emitting = m_main.loop ? dt : std::clamp(duration - m_time, 0.0f, dt);
+        m_emitDebt += std::max(m_emission.rateOverTime, 0.0f) * emitting;
+        const float whole = std::floor(m_emitDebt);
+        m_emitDebt -= whole;
+        Birth(static_cast<int>(std::min(whole, static_cast<float>(m_main.maxParticles))));
+        m_time += dt;
+        if (m_time >= duration) {
+            if (m_main.loop) {
+                m_time = std::fmod(m_time, duration);
+            } else {
+                m_time = duration;
+                m_emitting = false;
+            }
+        }
+    }
+    if (m_playing && !m_emitting && m_particles.empty())
+        m_playing = false;
+}
+
+}  // namespace platform

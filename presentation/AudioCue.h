@@ -1,0 +1,57 @@
+// How game code plays a sound: a cue slot (in a component, a step or a
+// definition asset) holding its definition and its own play state. Playing a
+// cue is also how sounds reach the creatures' hearing, with the side of
+// whoever made the noise.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "combat/DamageGroups.h"
+#include "platform/assets/ScriptableObject.h"
+#include "platform/math/Vector3.h"
+
+namespace game {
+
+// How loud a sound is to the creatures; None is not heard.
+enum class HearingIntensities : int32_t { None = 0, Low = 1, Normal = 2, Loud = 3 };
+
+// The definition of a sound cue: which clips, how loud, how often.
+class AudioCueSO : public platform::ScriptableObject {
+public:
+    HearingIntensities HearingIntensity() const { return m_hearingIntensity; }
+
+    // Fields: "m_hearingIntensity".
+    // TODO: the play list, mixer, space, cooldown, probability and the
+    // volume and pitch ranges, with the sound manager that plays them.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    HearingIntensities m_hearingIntensity = HearingIntensities::None;
+};
+
+class AudioCue {
+public:
+    AudioCue() = default;
+    explicit AudioCue(const AudioCueSO* audioCueSO) : m_audioCueSO(audioCueSO) {}
+
+    const AudioCueSO* GetAudioCueSO() const { return m_audioCueSO; }
+    void SetAudioCueSO(const AudioCueSO* audioCueSO) { m_audioCueSO = audioCueSO; }
+
+    // Plays the next clip at `position` (3D cues); `sideTag` is the noise
+    // maker's side for the creatures' hearing, `intensityOverride` replaces
+    // the definition's intensity unless None. The cue when the play was
+    // attempted; none without a sound manager or a definition.
+    // TODO: the sound manager of the rendering subsystem is not built yet,
+    // so no cue plays and every call answers none.
+    AudioCue* PlaySound(const platform::Vector3& position, DamageGroups sideTag,
+                        HearingIntensities intensityOverride);
+
+    // A definition key read from content ("m_attackVoice": "audio/Swing").
+    bool Deserialize(platform::JsonReader& reader, std::string_view key);
+
+private:
+    const AudioCueSO* m_audioCueSO = nullptr;  // shared definition, not owned
+};
+
+}  // namespace game

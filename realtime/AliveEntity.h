@@ -1,0 +1,24 @@
+// The networked entity of a living actor (a survivor or a creature). Its
+// record carries the actor's running sequence state block, so the copies of
+// the actor on the other devices follow its behaviour.
+#pragma once
+
+#include "realtime/ServerEntity.h"
+
+namespace game {
+
+class AliveEntity : public ServerEntity {
+public:
+    // On a device that does not manage the entity, applies the received
+    // sequence state block; false when the actor cannot apply it (malformed,
+    // unknown sequence, no state switcher).
+    bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) override;
+
+protected:
+    // On the managing device: the sequence state block, the single byte 0
+    // for an actor without a state switcher.
+    void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+                             platform::BinaryWriter& writer) override;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// The static facade every analytics event of the game passes through, to the
+// one tracker it was initialised with.
+#pragma once
+
+#include <string>
+
+#include "services/analytics/AAnalyticsTracker.h"
+#include "services/analytics/IAnalyticsEvent.h"
+
+namespace game {
+
+struct AnalyticsConfig {
+    // Not owned: the tracker lives for the whole run (tests reset the facade
+    // before theirs goes away).
+    AAnalyticsTracker* EventTracker = nullptr;
+    std::string FtueEventName;
+    std::string FtueStepParameterName;
+};
+
+class AnalyticsService {
+public:
+    static constexpr const char* FTUE_PREF_KEY = "merka_analytics_last_ftue_tracked";
+
+    // A tracker is configured and says it is initialised.
+    static bool IsInitialized();
+    // Initialize with {tracker, "ftue_landmark", "ftue_step_number"}.
+    static void Initialize(AAnalyticsTracker* tracker);
+    // A null tracker is refused with an error log. Initialising again with the
+    // configured tracker changes nothing; another tracker replaces the whole
+    // configuration and is initialised.
+    static void Initialize(const AnalyticsConfig& config);
+    static const AnalyticsConfig& Config();
+
+    // Hands the event to the tracker. Before initialisation the event is lost
+    // with an error log and false; the caller's operation goes on.
+    static bool TrackEvent(const IAnalyticsEvent& eventToTrack);
+
+    // Forgets the configuration, so a test's tracker is never reached after it.
+    static void ResetForTests();
+};
+
+}  // namespace game

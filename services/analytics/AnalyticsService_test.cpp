@@ -1,0 +1,99 @@
+#include "services/analytics/AnalyticsService.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/log/Debug.h"
+#include "services/analytics/FinishTask.h"
+
+using namespace game;
+using platform::LogCapture;
+using platform::LogType;
+
+namespace {
+
+class RecordingTracker : public AAnalyticsTracker {
+public:
+    void Initialize() override {
+        ++initializeCalls;
+        initialized = true;
+    }
+    bool IsInitialized() const override { return initialized; }
+    void TrackEvent(const IAnalyticsEvent& e) override {
+        keys.push_back(e.GetEventKey());
+        fields.push_back(e.GetTrackingFields());
+    }
+
+    int initializeCalls = 0;
+    bool initialized = false;
+    std::vector<std::string> keys;
+    std::vector<AnalyticsFields> fields;
+};
+
+class AnalyticsServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { AnalyticsService::ResetForTests(); }
+    void TearDown() override { AnalyticsService::ResetForTests(); }
+};
+
+}  // namespace
+
+TEST_F(AnalyticsServiceTest, TrackingBeforeInitialisationLosesTheEventWithAnError) {
+    LogCapture log;
+    EXPECT_FALSE(AnalyticsService::IsInitialized());
+    EXPECT_FALSE(FinishTask::Track("Apple", "", 3, "CRAFT", 0));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "[Analytics] Service not initialized. Cannot track events."));
+}
+
+TEST_F(AnalyticsServiceTest, InitialisingTwiceWithOneTrackerInitialisesItOnce) {
+    RecordingTracker first;
+    RecordingTracker second;
+    AnalyticsService::Initialize(&first);
+    AnalyticsService::Initialize(&first);
+    EXPECT_EQ(first.initializeCalls, 1);
+    EXPECT_TRUE(AnalyticsService::IsInitialized());
+    EXPECT_EQ(AnalyticsService::Config().FtueEventName, "ftue_landmark");
+    EXPECT_EQ(AnalyticsService::Config().FtueStepParameterName, "ftue_step_number");
+
+    AnalyticsService::Initialize(&second);
+    EXPECT_EQ(second.initializeCalls, 1);
+    EXPECT_TRUE(FinishTask::Track("Apple", "", 3, "CRAFT", 0));
+    EXPECT_TRUE(first.keys.empty()) << "the replaced tracker hears nothing more";
+    EXPECT_EQ(second.keys, std::vector<std::string>{"finish_task"});
+}
+
+TEST_F(AnalyticsServiceTest, ANullTrackerIsRefusedAndBlankFtueNamesOnlyWarn) {
+    LogCapture log;
+    AnalyticsService::Initialize(nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "[Analytics] The Analytics tracker cannot be null."));
+    EXPECT_FALSE(AnalyticsService::IsInitialized());
+
+    RecordingTracker tracker;
+    AnalyticsService::Initialize(AnalyticsConfig{&tracker, " ", "ftue_step_number"});
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "[Analytics] FTUE event name and step parameter name not properly "
+                             "configured. FTUE steps won't be tracked."));
+    EXPECT_TRUE(AnalyticsService::IsInitialized());
+}
+
+TEST_F(AnalyticsServiceTest, FinishTaskSendsItsFieldsInOrderWithTheirTypes) {
+    RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    ASSERT_TRUE(FinishTask::Track("BenchArmory", "Anchorable", 42, "BUILD", 1));
+    ASSERT_EQ(tracker.fields.size(), 1u);
+    const AnalyticsFields& f = tracker.fields[0];
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[0].first, "item_id");
+    EXPECT_EQ(std::get<std::string>(f[0].second), "BenchArmory");
+    EXPECT_EQ(f[1].first, "item_category_id");
+    EXPECT_EQ(std::get<std::string>(f[1].second), "Anchorable");
+    EXPECT_EQ(f[2].first, "time_spent");
+    EXPECT_EQ(std::get<int32_t>(f[2].second), 42);
+    EXPECT_EQ(f[3].first, "task_type");
+    EXPECT_EQ(std::get<std::string>(f[3].second), "BUILD");
+    EXPECT_EQ(f[4].first, "canceled");
+    EXPECT_EQ(std::get<int32_t>(f[4].second), 1) << "a flag is an integer, not a bool";
+}

@@ -73,19 +73,16 @@ void BM_Lz4BlockCompress(benchmark::State& state) {
     for (auto _ : state) {
         size = 0;
         for (size_t at = 0; at < input.size(); at += blockSize) {
-            const int n = LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at),
-                                               out.data(), static_cast<int>(blockSize),
-                                               static_cast<int>(out.size()));
+            const int n =
+                LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at), out.data(),
+                                     static_cast<int>(blockSize), static_cast<int>(out.size()));
             size += static_cast<size_t>(n);
             benchmark::DoNotOptimize(out.data());
         }
     }
     Report(state, size);
 }
-BENCHMARK(BM_Lz4BlockCompress)
-    ->Arg(BLOCK_SIZE)
-    ->Arg(BUFFER_SIZE)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockCompress)->Arg(BLOCK_SIZE)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
 
 void BM_Lz4BlockDecompress(benchmark::State& state) {
     const auto& input = Input();
@@ -93,10 +90,11 @@ void BM_Lz4BlockDecompress(benchmark::State& state) {
     std::vector<std::vector<char>> blocks;
     size_t size = 0;
     for (size_t at = 0; at < input.size(); at += blockSize) {
-        std::vector<char> block(static_cast<size_t>(LZ4_compressBound(static_cast<int>(blockSize))));
-        const int n = LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at),
-                                           block.data(), static_cast<int>(blockSize),
-                                           static_cast<int>(block.size()));
+        std::vector<char> block(
+            static_cast<size_t>(LZ4_compressBound(static_cast<int>(blockSize))));
+        const int n =
+            LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at), block.data(),
+                                 static_cast<int>(blockSize), static_cast<int>(block.size()));
         block.resize(static_cast<size_t>(n));
         size += block.size();
         blocks.push_back(std::move(block));
@@ -105,19 +103,16 @@ void BM_Lz4BlockDecompress(benchmark::State& state) {
     for (auto _ : state) {
         size_t at = 0;
         for (const auto& block : blocks) {
-            const int n = LZ4_decompress_safe(block.data(), out.data() + at,
-                                              static_cast<int>(block.size()),
-                                              static_cast<int>(blockSize));
+            const int n =
+                LZ4_decompress_safe(block.data(), out.data() + at, static_cast<int>(block.size()),
+                                    static_cast<int>(blockSize));
             at += static_cast<size_t>(n);
         }
         benchmark::DoNotOptimize(out.data());
     }
     Report(state, size);
 }
-BENCHMARK(BM_Lz4BlockDecompress)
-    ->Arg(BLOCK_SIZE)
-    ->Arg(BUFFER_SIZE)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockDecompress)->Arg(BLOCK_SIZE)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

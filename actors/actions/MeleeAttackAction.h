@@ -70,7 +70,8 @@ public:
 
     // True from the first hit until recycling; the survivor's attack step
     // tests whether the weapon broke by it.
-    bool HasHitSomething = false;
+    bool HasHitSomething() const { return m_hasHitSomething; }
+    void SetHasHitSomething(bool hasHit) { m_hasHitSomething = hasHit; }
     // The attack timer: combos are timed against it.
     const Timer& GetTimer() const { return m_timer; }
     bool TargetAlreadyHit(const DamageTarget* target) const;
@@ -104,6 +105,7 @@ private:
     bool m_hasHitSomeEnemy = false;
     bool m_hasAlreadyUsedFullHitForceInThisAttack = false;
     bool m_isPlayerAttack = false;
+    bool m_hasHitSomething = false;
 };
 
 }  // namespace game

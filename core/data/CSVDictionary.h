@@ -52,9 +52,10 @@ private:
 };
 
 template <class T>
-T CSVDictionary::GetEnum(std::string_view _key, int _index,
-                         std::type_identity_t<std::span<const std::pair<std::string_view, T>>> names,
-                         bool _showError) const {
+T CSVDictionary::GetEnum(
+    std::string_view _key, int _index,
+    std::type_identity_t<std::span<const std::pair<std::string_view, T>>> names,
+    bool _showError) const {
     const std::string text = GetString(_key, _index, _showError);
     const std::string upper = csv::ToUpper(text);
     for (const std::string* candidate : {&text, &upper}) {

@@ -97,10 +97,9 @@ T ParseCell(const std::string& text, Parse parse, const char* typeName, std::str
     if (parse(text, value))
         return value;
     if (showError) {
-        platform::Debug::LogError("ERROR PARSING " + std::string(typeName) + " '" +
-                                  std::string(key) + "': " + text + " in " +
-                                  std::string(configName) + " [index " + std::to_string(index) +
-                                  "]");
+        platform::Debug::LogError(
+            "ERROR PARSING " + std::string(typeName) + " '" + std::string(key) + "': " + text +
+            " in " + std::string(configName) + " [index " + std::to_string(index) + "]");
     }
     return T{};
 }

@@ -23,8 +23,8 @@ public:
     static int GetInt(const CSVTable& _csv, std::string_view _configName, std::string_view _key,
                       int _index, bool _showError = true);
     // ',' counts as the decimal point, as '.' does.
-    static float GetFloat(const CSVTable& _csv, std::string_view _configName,
-                          std::string_view _key, int _index, bool _showError = true);
+    static float GetFloat(const CSVTable& _csv, std::string_view _configName, std::string_view _key,
+                          int _index, bool _showError = true);
     // "true" or "false" in any letter case.
     static bool GetBool(const CSVTable& _csv, std::string_view _configName, std::string_view _key,
                         int _index, bool _showError = true);

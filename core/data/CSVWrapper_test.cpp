@@ -36,7 +36,8 @@ TEST_F(CSVWrapperTest, GetStringUpperCasesTheKeyAndLogsMissingKeysAndIndices) {
     EXPECT_EQ(CSVWrapper::GetString(table, "items", "name", -1), "");
     EXPECT_EQ(CSVWrapper::GetString(table, "items", "missing", 0), "");
     ASSERT_EQ(log.Entries().size(), 3u);
-    EXPECT_EQ(log.Entries()[0].message, "ERROR PARSING STRING 'NAME': index 3 out of range [3 entries]");
+    EXPECT_EQ(log.Entries()[0].message,
+              "ERROR PARSING STRING 'NAME': index 3 out of range [3 entries]");
     EXPECT_EQ(log.Entries()[1].message,
               "ERROR PARSING STRING 'NAME': index -1 out of range [3 entries]");
     EXPECT_EQ(log.Entries()[2].message,
@@ -98,9 +99,8 @@ TEST(CSVWrapperParseTest, NumbersAreReadStrictly) {
         {"1 2", false, 0, false, 0.0f},
     };
     for (const Case& c : cases) {
-        const CSVTable table =
-            CSVReader::SplitCsvDictionary(std::string("V,pad\n\"") + c.cell + "\",0\n", 0, false,
-                                          ',');
+        const CSVTable table = CSVReader::SplitCsvDictionary(
+            std::string("V,pad\n\"") + c.cell + "\",0\n", 0, false, ',');
         LogCapture log;
         EXPECT_EQ(CSVWrapper::GetInt(table, "t", "v", 0), c.intValue) << c.cell;
         EXPECT_EQ(log.Count(LogType::Error), c.intOk ? 0u : 1u) << c.cell;
@@ -152,7 +152,8 @@ TEST(CSVWrapperTextTest, RowSearchSplitsPlainlyAndMatchesExactly) {
         << "the line's carriage return stays in its last field";
     EXPECT_EQ(CSVWrapper::GetEntryRowIndex(text, "items", 5, "x"), -1);
     EXPECT_EQ(CSVWrapper::GetEntryRowIndex(text, "items", -1, "x"), -1);
-    EXPECT_EQ(CSVWrapper::GetEntryRowIndex(text, "items", 0, ""), -1) << "an empty field never matches";
+    EXPECT_EQ(CSVWrapper::GetEntryRowIndex(text, "items", 0, ""), -1)
+        << "an empty field never matches";
     EXPECT_TRUE(CSVWrapper::FindRow(text, "items", 1, "Saw").empty());
     EXPECT_TRUE(log.Contains(LogType::Warning, "Couldn't find the key axe in CSV items's row 1"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "Couldn't find the key x in CSV items's row -1"));

@@ -7,17 +7,64 @@
 namespace game {
 
 std::vector<uint8_t> DataCompressor::LZ4Compress(std::span<const uint8_t> inputBytes) {
+    // A chunk is never larger than its block plus a header of at most 15
+    // bytes, as blocks LZ4 cannot shrink are stored raw.
     MemoryStream output;
+    output.Reserve(inputBytes.size() + (inputBytes.size() / BLOCK_SIZE + 1) * 15);
     LZ4ChunkStream writer(output, CompressionMode::Compress, BLOCK_SIZE);
     writer.Write(inputBytes);
     writer.Close();
     return output.TakeBytes();
 }
 
+namespace {
+
+// The uncompressed size the chunk headers announce, so the output grows
+// once; 0 when the headers do not hold together (the reader then reports
+// why). Capped at what LZ4 can expand the input to, so a corrupt header
+// cannot make it reserve more.
+size_t AnnouncedSize(std::span<const uint8_t> stream) {
+    size_t pos = 0;
+    const auto number = [&](uint64_t& value) {
+        value = 0;
+        for (int i = 0; i < 10; ++i) {
+            if (pos >= stream.size())
+                return false;
+            const uint8_t b = stream[pos++];
+            value |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
+            if ((b & 0x80) == 0)
+                break;
+        }
+        return true;
+    };
+    const uint64_t cap = static_cast<uint64_t>(stream.size()) * 256;
+    uint64_t total = 0;
+    while (pos < stream.size()) {
+        uint64_t flags = 0, original = 0, stored = 0;
+        if (!number(flags) || !number(original))
+            return 0;
+        stored = original;
+        if ((flags & 1) != 0 && !number(stored))
+            return 0;
+        original = static_cast<uint32_t>(original);
+        stored = static_cast<uint32_t>(stored);
+        if (stored > stream.size() - pos)
+            return 0;
+        pos += static_cast<size_t>(stored);
+        total += original;
+        if (total > cap)
+            return 0;
+    }
+    return static_cast<size_t>(total);
+}
+
+}  // namespace
+
 std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes) {
     MemoryStream input(inputBytes);
     LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
     MemoryStream output;
+    output.Reserve(AnnouncedSize(inputBytes));
     try {
         CopyTo(reader, output);
     } catch (...) {

@@ -25,8 +25,8 @@ Bytes MakeData(size_t size, uint32_t seed, int noisePercent) {
         state ^= state >> 17;
         state ^= state << 5;
         const bool noise = static_cast<int>(state % 100) < noisePercent;
-        data[i] = noise ? static_cast<uint8_t>(state >> 24)
-                        : static_cast<uint8_t>(text[i % text.size()]);
+        data[i] =
+            noise ? static_cast<uint8_t>(state >> 24) : static_cast<uint8_t>(text[i % text.size()]);
     }
     return data;
 }
@@ -64,8 +64,9 @@ std::vector<Chunk> ParseChunks(const Bytes& stream) {
             c.compressed = varint();
         const size_t stored = c.compressed ? *c.compressed : c.uncompressed;
         EXPECT_LE(pos + stored, stream.size());
-        c.block.assign(stream.begin() + static_cast<std::ptrdiff_t>(pos),
-                       stream.begin() + static_cast<std::ptrdiff_t>(std::min(pos + stored, stream.size())));
+        c.block.assign(
+            stream.begin() + static_cast<std::ptrdiff_t>(pos),
+            stream.begin() + static_cast<std::ptrdiff_t>(std::min(pos + stored, stream.size())));
         pos += stored;
         chunks.push_back(std::move(c));
     }
@@ -81,10 +82,9 @@ Bytes DecodeWithLiblz4(const std::vector<Chunk>& chunks) {
             continue;
         }
         Bytes decoded(c.uncompressed);
-        const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(c.block.data()),
-                                          reinterpret_cast<char*>(decoded.data()),
-                                          static_cast<int>(c.block.size()),
-                                          static_cast<int>(decoded.size()));
+        const int n = LZ4_decompress_safe(
+            reinterpret_cast<const char*>(c.block.data()), reinterpret_cast<char*>(decoded.data()),
+            static_cast<int>(c.block.size()), static_cast<int>(decoded.size()));
         EXPECT_EQ(n, static_cast<int>(c.uncompressed));
         out.insert(out.end(), decoded.begin(), decoded.end());
     }
@@ -142,7 +142,9 @@ TEST(DataCompressorTest, DataLZ4CannotShrinkIsStoredRaw) {
 
 TEST(DataCompressorTest, InputIsCutIntoBlocksOfOneMebibyte) {
     const Bytes exact(1048576, 0);
-    const std::vector<Chunk> one = ParseChunks(DataCompressor::LZ4Compress(exact));
+    const Bytes exactStream = DataCompressor::LZ4Compress(exact);
+    EXPECT_EQ(Bytes(exactStream.begin(), exactStream.begin() + 4), (Bytes{0x01, 0x80, 0x80, 0x40}));
+    const std::vector<Chunk> one = ParseChunks(exactStream);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].flags, 1u);
     EXPECT_EQ(one[0].uncompressed, 1048576u);
@@ -185,7 +187,8 @@ TEST(DataCompressorTest, ReaderAcceptsWhatTheFormatAllowsBeyondTheWriter) {
         {"raw chunks may carry any flags above bit 0",
          {0x02, 0x01, 'A', 0x1E, 0x01, 'B', 0xFE, 0x01, 0x01, 'C'},
          {'A', 'B', 'C'}},
-        {"chunks of length 0 are skipped", {0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 'A', 0x00, 0x00},
+        {"chunks of length 0 are skipped",
+         {0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 'A', 0x00, 0x00},
          {'A'}},
         {"the high-compression bit is ignored", ZerosWithFlags({0x03}), Bytes(1000, 0)},
         {"flags are the low 32 bits of the number", ZerosWithFlags({0x81, 0x80, 0x80, 0x80, 0x10}),
@@ -210,21 +213,23 @@ TEST(DataCompressorTest, DamagedStreamsFailWithTheirReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"compressed length above the uncompressed one", {0x01, 0x03, 0x04, 1, 2, 3, 4},
+        {"compressed length above the uncompressed one",
+         {0x01, 0x03, 0x04, 1, 2, 3, 4},
          "Unexpected end of stream"},
         {"pass bits on a compressed chunk", ZerosWithFlags({0x05}),
          "Chunks with multiple passes are not supported."},
         {"the highest pass bit", ZerosWithFlags({0x81, 0x80, 0x80, 0x80, 0x08}),
          "Chunks with multiple passes are not supported."},
-        {"pass bits and a cut block", {0x1D, 0x05, 0x03, 0x00},
-         "Unexpected end of stream"},
+        {"pass bits and a cut block", {0x1D, 0x05, 0x03, 0x00}, "Unexpected end of stream"},
         {"a compressed chunk of length 0", {0x01, 0x00, 0x00}, "Corrupt LZ4 block"},
         {"a block that decodes short", wrongLength, "Corrupt LZ4 block"},
         {"a block with a bad match offset", badOffset, "Corrupt LZ4 block"},
         {"a negative length", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, "Damaged stream"},
-        {"a negative compressed length", {0x01, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F},
+        {"a negative compressed length",
+         {0x01, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F},
          "Damaged stream"},
-        {"a huge length with no data behind it", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},
+        {"a huge length with no data behind it",
+         {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},
          "Unexpected end of stream"},
     };
     for (const Case& c : cases)

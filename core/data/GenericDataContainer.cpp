@@ -167,10 +167,10 @@ bool GenericDataContainer::UpdateOrCreateValues(std::string_view keyValuesJSON) 
     };
     ordered_json parsed = ordered_json::parse(keyValuesJSON, watchDepth, false);
     if (parsed.is_discarded() || tooDeep || !parsed.is_object()) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] Received JSON isn't empty but can't be converted to "
-            "Dictionary<string,object> JSON: {0}",
-            keyValuesJSON));
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Received JSON isn't empty but can't be converted to "
+                             "Dictionary<string,object> JSON: {0}",
+                             keyValuesJSON));
         return false;
     }
     for (auto& [key, json] : parsed.items()) {

@@ -61,7 +61,7 @@ struct IsVector<std::vector<U, A>> : std::true_type {};
 // as any of them.
 template <class T>
 concept Nullable = std::is_pointer_v<T> || std::is_null_pointer_v<T> || IsSharedPtr<T>::value ||
-                   IsOptional<T>::value;
+    IsOptional<T>::value;
 
 // Texts are kept as std::string, whatever form the caller passed.
 template <class T>

@@ -240,16 +240,15 @@ TEST(GenericDataContainerTest, UpdateOrCreateValuesMergesAndRefusesWhatIsNoObjec
     EXPECT_EQ(data.ToJson(), R"({"keep":1,"change":"two","new":true})");
 
     const std::string deep = "{\"a\":" + std::string(300, '[') + std::string(300, ']') + "}";
-    const std::string bad[] = {"{", "[1,2]", "42", "\"text\"", "{\"a\":}", "{\"a\":\"\xFF\"}", deep,
-                               "null"};
+    const std::string bad[] = {"{",  "[1,2]", "42", "\"text\"", "{\"a\":}", "{\"a\":\"\xFF\"}",
+                               deep, "null"};
     for (const std::string& text : bad) {
         LogCapture log;
         EXPECT_FALSE(data.UpdateOrCreateValues(text)) << text;
-        EXPECT_TRUE(log.Contains(
-            LogType::Error,
-            "[ERROR] Received JSON isn't empty but can't be converted to "
-            "Dictionary<string,object> JSON: " +
-                text))
+        EXPECT_TRUE(log.Contains(LogType::Error,
+                                 "[ERROR] Received JSON isn't empty but can't be converted to "
+                                 "Dictionary<string,object> JSON: " +
+                                     text))
             << text;
     }
     EXPECT_EQ(data.ToJson(), R"({"keep":1,"change":"two","new":true})");

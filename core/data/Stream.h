@@ -51,6 +51,9 @@ public:
     int64_t Length() const override { return static_cast<int64_t>(Bytes().size()); }
     int64_t Position() const override { return static_cast<int64_t>(m_position); }
 
+    // Room for that many bytes before the stream must grow again.
+    void Reserve(size_t capacity) { m_own.reserve(capacity); }
+
     // Every byte of the stream, whatever the position.
     std::vector<uint8_t> ToArray() const { return {Bytes().begin(), Bytes().end()}; }
     // Moves the written bytes out, leaving the stream empty; a stream over

@@ -13,9 +13,17 @@ TEST(DateTimeUtilsTest, FormatTimeShowsLowerUnitsOnceALargerOneIsShown) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0s"},          {45, "45s"},          {59, "59s"},          {60, "1m 0s"},
-        {125, "2m 5s"},     {3599, "59m 59s"},    {3600, "1h 0m 0s"},   {86399, "23h 59m 59s"},
-        {86400, "1d 0h 0m 0s"}, {90061, "1d 1h 1m 1s"}, {10 * 86400 + 5, "10d 0h 0m 5s"},
+        {0, "0s"},
+        {45, "45s"},
+        {59, "59s"},
+        {60, "1m 0s"},
+        {125, "2m 5s"},
+        {3599, "59m 59s"},
+        {3600, "1h 0m 0s"},
+        {86399, "23h 59m 59s"},
+        {86400, "1d 0h 0m 0s"},
+        {90061, "1d 1h 1m 1s"},
+        {10 * 86400 + 5, "10d 0h 0m 5s"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateTimeUtils::FormatTime(c.seconds), c.text) << c.seconds << " s";

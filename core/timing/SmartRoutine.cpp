@@ -148,10 +148,9 @@ platform::Routine SmartRoutine::RunSubRoutines(std::shared_ptr<State> state) {
 platform::Routine SmartRoutine::StartAndWait(std::shared_ptr<State> state) {
     state->isRunning = true;
     BeginWork(state);
-    // Named, not a temporary of the co_await: GCC 12 destroys such a
-    // temporary twice, which would release the captured state twice.
-    platform::WaitUntil workEnded([state] { return !state->workAlive; });
-    co_await workEnded;
+    // Named, not a temporary of the co_await (see platform::WaitUntil).
+    auto workEnded = platform::WaitUntil::Owning([state] { return !state->workAlive; });
+    co_await std::move(workEnded);
 }
 
 }  // namespace game

@@ -146,8 +146,8 @@ TEST_F(SmartRoutineTest, StartAsRoutineLetsAnotherRoutineWaitForTheEnd) {
     host->StartCoroutine(outer());
     EXPECT_TRUE(inner.isRunning());
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return log.size() == 4; }, 50, 0.02f));
-    EXPECT_EQ(log, (std::vector<std::string>{"inner step", "inner step", "inner end",
-                                             "outer goes on"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"inner step", "inner step", "inner end", "outer goes on"}));
 }
 
 TEST_F(SmartRoutineTest, StartingTwiceKeepsOneWorkStepping) {

@@ -20,8 +20,9 @@ public:
     void SetName(std::string_view name) { m_name = name; }
     int GetInstanceID() const { return m_instanceId; }
 
-    // True once Destroy was asked for; the object stays usable until the end
-    // of the frame, when it is really destroyed and every Ref to it empties.
+    // True while the object is being destroyed. Destroy waits for the end of
+    // the frame (the object stays usable and found until then); then the
+    // object goes and every Ref to it empties.
     bool IsPendingDestroy() const { return m_pendingDestroy; }
 
     // Destroys the object at the end of the frame, or after `delay` seconds

@@ -45,21 +45,21 @@ Routine::Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
     return Suspend(std::move(y));
 }
 
-Routine::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+Routine::Awaiter Routine::promise_type::await_transform(const WaitForSeconds& w) {
     YieldInstruction y;
     y.kind = YieldInstruction::Kind::Seconds;
     y.seconds = w.seconds;
     return Suspend(std::move(y));
 }
 
-Routine::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+Routine::Awaiter Routine::promise_type::await_transform(const WaitForSecondsRealtime& w) {
     YieldInstruction y;
     y.kind = YieldInstruction::Kind::RealtimeSeconds;
     y.seconds = w.seconds;
     return Suspend(std::move(y));
 }
 
-Routine::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::Awaiter Routine::promise_type::await_transform(WaitUntil&& w) {
     YieldInstruction y;
     y.kind = YieldInstruction::Kind::Until;
     y.predicate = std::move(w.predicate);
@@ -68,7 +68,7 @@ Routine::Awaiter Routine::promise_type::await_transform(WaitUntil w) {
     return Suspend(std::move(y));
 }
 
-Routine::Awaiter Routine::promise_type::await_transform(WaitWhile w) {
+Routine::Awaiter Routine::promise_type::await_transform(WaitWhile&& w) {
     YieldInstruction y;
     y.kind = YieldInstruction::Kind::While;
     y.predicate = std::move(w.predicate);

@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -46,13 +47,41 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
 };
+// Predicates are usually lambdas written in the co_await itself. GCC 12
+// destroys such a temporary twice when the routine suspends, so an inline
+// predicate may only capture what needs no destructor (references, pointers,
+// numbers); this is checked at compile time. A predicate that owns state (a
+// shared_ptr, a string) is built as a named local first:
+//
+//   auto ready = WaitUntil::Owning([p] { return p->done; });
+//   co_await std::move(ready);
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+    explicit WaitUntil(F f) : predicate(std::move(f)) {
+        static_assert(
+            std::is_trivially_destructible_v<F>,
+            "inline routine predicates must not own state: use WaitUntil::Owning in a named local");
+    }
+    static WaitUntil Owning(std::function<bool()> p) { return WaitUntil(std::move(p), 0); }
+
+private:
+    WaitUntil(std::function<bool()> p, int) : predicate(std::move(p)) {}
 };
 struct WaitWhile {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+    explicit WaitWhile(F f) : predicate(std::move(f)) {
+        static_assert(
+            std::is_trivially_destructible_v<F>,
+            "inline routine predicates must not own state: use WaitWhile::Owning in a named local");
+    }
+    static WaitWhile Owning(std::function<bool()> p) { return WaitWhile(std::move(p), 0); }
+
+private:
+    WaitWhile(std::function<bool()> p, int) : predicate(std::move(p)) {}
 };
 
 class Routine {
@@ -84,10 +113,10 @@ public:
 
         Awaiter await_transform(NextFrame);
         Awaiter await_transform(WaitForEndOfFrame);
-        Awaiter await_transform(WaitForSeconds w);
-        Awaiter await_transform(WaitForSecondsRealtime w);
-        Awaiter await_transform(WaitUntil w);
-        Awaiter await_transform(WaitWhile w);
+        Awaiter await_transform(const WaitForSeconds& w);
+        Awaiter await_transform(const WaitForSecondsRealtime& w);
+        Awaiter await_transform(WaitUntil&& w);
+        Awaiter await_transform(WaitWhile&& w);
         Awaiter await_transform(Routine&& nested);
         Awaiter await_transform(const YieldInstruction& instruction);
         Awaiter Suspend(YieldInstruction instruction);

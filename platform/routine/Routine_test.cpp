@@ -196,3 +196,17 @@ TEST_F(RoutineTest, WrapperSteppingByHandPassesTheInnerWaitsOn) {
     Engine::RunFrame(0.2f);
     EXPECT_TRUE(innerDone);
 }
+
+TEST_F(RoutineTest, OwningPredicateInANamedLocalReleasesItsStateOnce) {
+    auto state = std::make_shared<bool>(false);
+    auto body = [](std::shared_ptr<bool> s) -> Routine {
+        auto ready = WaitUntil::Owning([s] { return *s; });
+        co_await std::move(ready);
+    };
+    host->StartCoroutine(body(state));
+    Engine::RunFrame(0.02f);
+    *state = true;
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+    EXPECT_EQ(state.use_count(), 1) << "the predicate's copy is released exactly once";
+}

@@ -1,4 +1,5 @@
 #include "core/data/CSVReader.h"
+#include "core/data/TextSplit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,20 +110,6 @@ std::string CollapseDoubledQuotes(std::string_view field) {
     return out;
 }
 
-std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 }  // namespace
 
 const std::vector<std::string>* CSVTable::Find(std::string_view key) const {
@@ -179,7 +166,7 @@ std::vector<std::string> CSVReader::SplitCsvLine(std::string_view line, char sep
 CSVGrid CSVReader::SplitCsvGrid(std::string_view csvText, char separator) {
     std::vector<std::vector<std::string>> kept;
     size_t width = 0;
-    for (std::string_view line : SplitOn(csvText, '\n')) {
+    for (std::string_view line : SplitPlain(csvText, '\n')) {
         if (IsNullOrWhiteSpace(line))
             continue;
         std::vector<std::string> fields = SplitCsvLine(line, separator);

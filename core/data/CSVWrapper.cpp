@@ -1,4 +1,5 @@
 #include "core/data/CSVWrapper.h"
+#include "core/data/TextSplit.h"
 
 #include <charconv>
 #include <cmath>
@@ -173,23 +174,7 @@ std::optional<CSVTable> CSVWrapper::GetDictionary(std::optional<std::string_view
     return CSVReader::SplitCsvDictionary(*_csv, _index, false, separator);
 }
 
-namespace {
-
-std::vector<std::string_view> SplitPlain(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int CSVWrapper::GetEntryRowIndex(std::optional<std::string_view> _csv, std::string_view _csvName,
                                  int _column, std::string_view _key) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -80,13 +81,11 @@ private:
     Step* m_step;
 };
 
-using WaveStep = KeepPlayingStep<PlaySimpleAnimationActionController,
-                                 PlaySimpleAnimationActionParameters>;
+using WaveStep =
+    KeepPlayingStep<PlaySimpleAnimationActionController, PlaySimpleAnimationActionParameters>;
 class WaveSequence : public KeepPlayingSequence<WaveStep> {
 public:
-    WaveSequence() : KeepPlayingSequence(&m_wave) {
-        m_wave.m_record.SetAnimatorState("Wave");
-    }
+    WaveSequence() : KeepPlayingSequence(&m_wave) { m_wave.m_record.SetAnimatorState("Wave"); }
 
 private:
     WaveStep m_wave{"WaveAction"};
@@ -95,7 +94,9 @@ private:
 using BreakStep = KeepPlayingStep<BreakEquipableAction, EquipableActionParameter>;
 class BreakSequence : public KeepPlayingSequence<BreakStep> {
 public:
-    BreakSequence() : KeepPlayingSequence(&m_break) { m_break.m_record.AnimationStateName = "Idle"; }
+    BreakSequence() : KeepPlayingSequence(&m_break) {
+        m_break.m_record.AnimationStateName = "Idle";
+    }
 
 private:
     BreakStep m_break{"BreakAction"};
@@ -148,8 +149,9 @@ private:
     std::filesystem::path m_root;
 };
 
-// `count` actors of the kind, each with its sequence playing.
-void MakeActors(const char* kind, int count) {
+// `count` actors of the kind, each with its sequence playing; their action players.
+std::vector<platform::Ref<ActionControllerPlayer>> MakeActors(const char* kind, int count) {
+    std::vector<platform::Ref<ActionControllerPlayer>> players;
     platform::GameObject::Create("ActionContainer")->AddComponent<ActionContainer>();
     for (int i = 0; i < count; ++i) {
         platform::GameObject* actor = platform::Instantiate(std::string(kind) + "Walker");
@@ -157,8 +159,10 @@ void MakeActors(const char* kind, int count) {
         player->SetOwner(actor);
         BaseSequence* running = nullptr;
         player->PlaySequence(std::make_shared<BenchParam>(SequenceTypes::SimpleAnim), running);
+        players.emplace_back(actor->GetComponent<ActionControllerPlayer>());
     }
     platform::Engine::RunFrame(kFrame);  // Start for everyone
+    return players;
 }
 
 void RunFrames(benchmark::State& state, const char* kind) {
@@ -166,10 +170,16 @@ void RunFrames(benchmark::State& state, const char* kind) {
     BenchContent content;
     platform::Engine::Reset();
     const int count = static_cast<int>(state.range(0));
-    MakeActors(kind, count);
+    const auto players = MakeActors(kind, count);
     for (auto _ : state)
         platform::Engine::RunFrame(kFrame);
     state.SetItemsProcessed(state.iterations() * count);
+    // How many actors have an action running at the end: all, when the
+    // benchmark measures what it says.
+    int running = 0;
+    for (const auto& player : players)
+        running += player && player->RunningActions() == 1 ? 1 : 0;
+    state.counters["running_actions"] = running;
     platform::Engine::Reset();
     platform::Debug::SetMuted(false);
 }

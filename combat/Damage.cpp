@@ -11,8 +11,8 @@ Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoe
                float damageReducedByArmor, float rawDamageQuantity,
                AttackDirections attackDirection, HitForceTypes hitForce,
                FXHitIntensities fxHitIntensity, game::DamageTypes damageType,
-               DeathHitPresetTypes deathHitPresetType, bool isCritic,
-               float stoppingPowerQuantity, float randomValue)
+               DeathHitPresetTypes deathHitPresetType, bool isCritic, float stoppingPowerQuantity,
+               float randomValue)
     : m_attackId(attackId),
       m_damageDoerId(damageDoerId),
       m_damageDoerType(damageDoerType),

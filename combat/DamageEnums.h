@@ -135,18 +135,14 @@ inline constexpr std::pair<std::string_view, DeathHitPresetTypes> kDeathHitPrese
     {"RightToLeft", DeathHitPresetTypes::RightToLeft},
 };
 inline constexpr std::pair<std::string_view, DeathType> kDeathTypeNames[] = {
-    {"None", DeathType::None},
-    {"Normal", DeathType::Normal},
-    {"Ragdoll", DeathType::Ragdoll},
-    {"Ragdoll_Amputations", DeathType::Ragdoll_Amputations},
-    {"Explode", DeathType::Explode},
-    {"KnockDown", DeathType::KnockDown},
+    {"None", DeathType::None},           {"Normal", DeathType::Normal},
+    {"Ragdoll", DeathType::Ragdoll},     {"Ragdoll_Amputations", DeathType::Ragdoll_Amputations},
+    {"Explode", DeathType::Explode},     {"KnockDown", DeathType::KnockDown},
     {"Execution", DeathType::Execution},
 };
-inline constexpr std::pair<std::string_view, AmputableOptionTypes> kAmputableOptionTypesNames[] =
-    {
-        {"Separate", AmputableOptionTypes::Separate},
-        {"Explode", AmputableOptionTypes::Explode},
+inline constexpr std::pair<std::string_view, AmputableOptionTypes> kAmputableOptionTypesNames[] = {
+    {"Separate", AmputableOptionTypes::Separate},
+    {"Explode", AmputableOptionTypes::Explode},
 };
 
 constexpr std::span<const std::pair<std::string_view, DamageTypes>> EnumNames(DamageTypes) {

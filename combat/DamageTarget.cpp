@@ -36,8 +36,8 @@ void DamageTarget::AccumulateDamage(const Damage& damage) {
     m_damageBuffer.push_back(damage);
     ++m_damageBufferSize;
     if (damage.DamageDoerType() == DamageDoerTypes::LocalDamageDoer) {
-        m_currentDamageHeat = platform::Mathf::Clamp01(m_currentDamageHeat +
-                                                       HEAT_DAMAGE_PER_DAMAGE_RECEIVED);
+        m_currentDamageHeat =
+            platform::Mathf::Clamp01(m_currentDamageHeat + HEAT_DAMAGE_PER_DAMAGE_RECEIVED);
         m_timeToReduceHeatDamage = TIME_TO_REDUCE_HEAT_DAMAGE;
     }
 }

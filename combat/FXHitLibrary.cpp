@@ -54,9 +54,9 @@ const std::vector<MaterialPair>& FXHitLibrarySO::GetHitMaterials(FXHitTypes hitT
         return kNone;
     const int position = static_cast<int>(hitType) - 1;
     if (position < 0 || position >= static_cast<int>(m_hitTypes.size())) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] FXHitType {0} with index {1} is out of range: {2}", NameOf(hitType), position,
-            m_hitTypes.size()));
+        platform::Debug::LogError(
+            platform::Format("[ERROR] FXHitType {0} with index {1} is out of range: {2}",
+                             NameOf(hitType), position, m_hitTypes.size()));
         return m_hitTypes.back().m_materialPairs;
     }
     return m_hitTypes[static_cast<size_t>(position)].m_materialPairs;
@@ -149,8 +149,8 @@ const IntensityFXs* FXHitLibrary::GetFX(platform::GameObject* hitObject, FXHitTy
         return nullptr;
     int index = FXHitLibrarySO::GetMaterialIndex(material1, material2);
     if (index >= static_cast<int>(pairs->size())) {
-        platform::Debug::LogError(platform::Format("MaterialIndex {0} out of range. Max allowed: {1}",
-                                                   index, pairs->size()));
+        platform::Debug::LogError(platform::Format(
+            "MaterialIndex {0} out of range. Max allowed: {1}", index, pairs->size()));
         index = static_cast<int>(pairs->size()) - 1;
     }
     const MaterialPair* pair = &(*pairs)[static_cast<size_t>(index)];
@@ -163,16 +163,17 @@ const IntensityFXs* FXHitLibrary::GetFX(platform::GameObject* hitObject, FXHitTy
         }
         const FXMaterials fallback2 =
             material1 == FXMaterials::Default ? FXMaterials::Default : material2;
-        const int fallbackIndex = std::min(
-            FXHitLibrarySO::GetMaterialIndex(FXMaterials::Default, fallback2),
-            static_cast<int>(pairs->size()) - 1);
+        const int fallbackIndex =
+            std::min(FXHitLibrarySO::GetMaterialIndex(FXMaterials::Default, fallback2),
+                     static_cast<int>(pairs->size()) - 1);
         pair = &(*pairs)[static_cast<size_t>(fallbackIndex)];
         if (!pair->IsValid() && !pair->m_dontUse) {
             platform::Debug::LogError(platform::Format(
                 "[ERROR] FX fallback failed with material1: {0} material2: {1} with hit type: {2} "
                 "in object: {3}",
                 NameOf(FXMaterials::Default), NameOf(fallback2), NameOf(fxHit), objectName));
-            const std::vector<MaterialPair>& blunt = m_fxHitLibrary->GetHitMaterials(DEFAULT_HIT_TYPE);
+            const std::vector<MaterialPair>& blunt =
+                m_fxHitLibrary->GetHitMaterials(DEFAULT_HIT_TYPE);
             if (blunt.empty())
                 return nullptr;
             pair = &blunt[static_cast<size_t>(

@@ -88,10 +88,9 @@ MeleeWeapon::ChargedDamage MeleeWeapon::CalculateDamageQuantityForChargedAttack(
     ChargedDamage result;
     const float range = charged->m_maxDamageTimeThreshold - charged->m_minDamageTimeThreshold;
     result.normalizedCharge =
-        range == 0.0f
-            ? 0.0f
-            : platform::Mathf::Clamp01((chargedAttackTime - charged->m_minDamageTimeThreshold) /
-                                       range);
+        range == 0.0f ? 0.0f
+                      : platform::Mathf::Clamp01(
+                            (chargedAttackTime - charged->m_minDamageTimeThreshold) / range);
     const float curve = charged->m_chargedAttackTimeDamageCurve.Evaluate(result.normalizedCharge);
     const IDamageDoer* owner = Owner();
     const platform::Vector3 origin =
@@ -100,8 +99,8 @@ MeleeWeapon::ChargedDamage MeleeWeapon::CalculateDamageQuantityForChargedAttack(
     const platform::Vector3 closest =
         collider != nullptr ? collider->ClosestPoint(origin) : target.transform()->position();
     const float distance = platform::Vector3::Distance(origin, closest);
-    result.perfectHit = charged->m_perfectHitDistanceStart <= distance &&
-                        distance <= charged->m_maxAttackDistance;
+    result.perfectHit =
+        charged->m_perfectHitDistanceStart <= distance && distance <= charged->m_maxAttackDistance;
     const float perfect = result.perfectHit ? charged->m_perfectDistanceDamageMultiplier : 1.0f;
     result.damage = curve * perfect * (OwnerModifiedDamage() * charged->m_damageMultiplier);
     result.stoppingPower = CalculateStoppingPower() * charged->m_damageMultiplier;

@@ -18,8 +18,7 @@ void Weapon::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_damageType", m_damageType, EnumNames(game::DamageTypes{}));
     reader.OptionalEnum("m_hitType", m_hitType, EnumNames(FXHitTypes{}));
     reader.OptionalEnum("m_fxHitMaterial", m_fxHitMaterial, EnumNames(FXMaterials{}));
-    reader.OptionalEnum("m_damageSourceType", m_damageSourceType,
-                        EnumNames(DamageSourceTypes{}));
+    reader.OptionalEnum("m_damageSourceType", m_damageSourceType, EnumNames(DamageSourceTypes{}));
     ReadFlagNames(reader, "m_deathType", m_deathType);
     ReadFlagNames(reader, "m_amputableOptionType", m_amputableOptionType);
     ReadFlagNames(reader, "m_damageGroupsToAdd", m_damageGroupsToAdd);
@@ -36,9 +35,9 @@ void Weapon::SetUpItemStats() {
             " have to have the stat StoppingPower added in order to calculate stoppingpower");
     }
     if (CanBeDestroyed()) {
-        m_degradationPerHit =
-            stats != nullptr ? stats->GetActorStat(ActorStatTypes::DegradationPerHit, false)
-                             : nullptr;
+        m_degradationPerHit = stats != nullptr
+                                  ? stats->GetActorStat(ActorStatTypes::DegradationPerHit, false)
+                                  : nullptr;
         if (m_degradationPerHit == nullptr) {
             platform::Debug::LogError("[ERROR] The weapon " + name() +
                                       " have to have the stat DegradationPerHit.");

@@ -36,9 +36,9 @@ void EquipableItem::Awake() {
     if (!m_damagePointPath.empty()) {
         m_equipableData.m_damagePoint = transform()->Find(m_damagePointPath);
         if (!m_equipableData.m_damagePoint) {
-            platform::Debug::LogError(platform::Format(
-                "[ERROR] The damage point {0} is not below the item {1}", m_damagePointPath,
-                name()));
+            platform::Debug::LogError(
+                platform::Format("[ERROR] The damage point {0} is not below the item {1}",
+                                 m_damagePointPath, name()));
         }
     }
     SetUpItemStats();
@@ -80,9 +80,9 @@ void EquipableItem::SetDurabilityNormalized(float durability) {
 void EquipableItem::ReduceDurability(float normalizedDurabilityReduction) {
     const float reduction = std::fabs(normalizedDurabilityReduction);
     if (reduction > 1.0f) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] Durability reduction must be normalized to be applied. {0}",
-            normalizedDurabilityReduction));
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Durability reduction must be normalized to be applied. {0}",
+                             normalizedDurabilityReduction));
         return;
     }
     m_durabilityNormalized = platform::Mathf::Clamp01(m_durabilityNormalized - reduction);

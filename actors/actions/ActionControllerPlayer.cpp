@@ -6,6 +6,7 @@
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
 
@@ -36,9 +37,9 @@ ActionController* ActionControllerPlayer::CreateActionInstance(
         }
     }
     if (action == nullptr) {
-        platform::Debug::LogError(
-            platform::Format("[ERROR] The template {0} carries no action of the class that {1} asks for",
-                             actionTemplate.id(), ToString()));
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The template {0} carries no action of the class that {1} asks for",
+            actionTemplate.id(), ToString()));
         platform::Object::Destroy(copy);
         return nullptr;
     }
@@ -71,9 +72,9 @@ ActionController* ActionControllerPlayer::CreateActionOnActionsObject(
         }
     }
     if (!component) {
-        platform::Debug::LogError(
-            platform::Format("[ERROR] The template {0} carries no action of the class that {1} asks for",
-                             actionControllerTemplate.id(), ToString()));
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The template {0} carries no action of the class that {1} asks for",
+            actionControllerTemplate.id(), ToString()));
         return nullptr;
     }
 

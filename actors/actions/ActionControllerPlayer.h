@@ -11,7 +11,6 @@
 #include "actors/actions/GenericActionController.h"
 #include "core/errors/ErrorRegistry.h"
 #include "core/errors/IRecyclable.h"
-#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 
 namespace platform {

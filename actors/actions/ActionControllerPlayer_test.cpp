@@ -69,7 +69,8 @@ TEST_F(ActionControllerPlayerTest, RunsOneActionAtATimeAndReportsThePassedOverRe
     EXPECT_TRUE(first->IsRunning());
     ErrorRegistry& refused = player->PlayAction(second, parameter);
     int count = 0;
-    EXPECT_TRUE(refused.HasErrors(ActionControllerPlayer::ACTION_ALREADY_RUNNING_ERROR.Code, count));
+    EXPECT_TRUE(
+        refused.HasErrors(ActionControllerPlayer::ACTION_ALREADY_RUNNING_ERROR.Code, count));
     EXPECT_EQ(count, 1);
     EXPECT_NE(refused.Context().find("Counting"), std::string::npos) << refused.Context();
     EXPECT_EQ(second->CurrentState(), ActionStates::NeverPlayed);
@@ -92,7 +93,8 @@ TEST_F(ActionControllerPlayerTest, PlayWithoutExecuterIsRefusedAndLogged) {
     ASSERT_EQ(errors.ErrorCount(), 1);
     EXPECT_EQ(errors.GetError(0).Code, 0);
     EXPECT_EQ(errors.GetError(0).Description, "Executer can't be null");
-    EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR] Code: 0, Description: Executer can't be null"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "[ERROR] Code: 0, Description: Executer can't be null"));
     EXPECT_EQ(player->RunningActions(), 0);
     EXPECT_EQ(action->CurrentState(), ActionStates::NeverPlayed);
     EXPECT_FALSE(action->enabled());
@@ -202,8 +204,9 @@ TEST_F(ActionControllerPlayerTest, ErrorContextNamesActionExecuterAndRecord) {
     auto* action = player->CreateAction<CountingAction>(*tmpl);
     ErrorRegistry registry;
     action->SetupCanBePlayedErrorContext(parameter, registry);
-    EXPECT_EQ(registry.Context(),
-              "Error playing action: Counting with executer: Zombie. Parameters: CountingParameter");
+    EXPECT_EQ(
+        registry.Context(),
+        "Error playing action: Counting with executer: Zombie. Parameters: CountingParameter");
     action->SetupCanBePlayedErrorContext(CountingParameter{}, registry);
     EXPECT_EQ(registry.Context(),
               "Error playing action: Counting with NULL executer. Parameters: CountingParameter");

@@ -24,8 +24,8 @@ void GatheringAnimationsAction::Play(ActionControllerPlayer* player,
     if (auto* helper = parameter.Executer->GetComponent<AnimatorHelper>()) {
         m_notifier = helper->GetAnimationNotifier();
         if (AnimationNotifier* notifier = m_notifier.Get())
-            notifier->OnAnimationFinished.Subscribe(this,
-                                                    &GatheringAnimationsAction::OnAnimationFinished);
+            notifier->OnAnimationFinished.Subscribe(
+                this, &GatheringAnimationsAction::OnAnimationFinished);
         m_animator = helper->GetAnimator();
     }
     if (platform::Animator* animator = m_animator.Get()) {

@@ -22,7 +22,8 @@ void GoToActionControllerParameter::Recycle(bool /*recycleAll*/) {
 
 game::ErrorRegistry& GoToActionController::GetDependenciesAndCheckErrors(
     const GoToActionControllerParameter& parameter) {
-    game::ErrorRegistry& registry = GenericActionController::GetDependenciesAndCheckErrors(parameter);
+    game::ErrorRegistry& registry =
+        GenericActionController::GetDependenciesAndCheckErrors(parameter);
     // Without the controller there is nothing to steer: refused, not a crash.
     if (!registry.HasErrors() && !parameter.MovementController)
         registry.AddError(NO_MOVEMENT_CONTROLLER_ERROR, true);

@@ -59,7 +59,8 @@ MeleeAttackAction::MeleeAttackAction() {
 
 game::ErrorRegistry& MeleeAttackAction::GetDependenciesAndCheckErrors(
     const MeleeAttackActionParameter& parameter) {
-    game::ErrorRegistry& registry = GenericActionController::GetDependenciesAndCheckErrors(parameter);
+    game::ErrorRegistry& registry =
+        GenericActionController::GetDependenciesAndCheckErrors(parameter);
     // Without these the swing has nothing to play: refused, not a crash.
     if (!registry.HasErrors()) {
         if (!parameter.Weapon)
@@ -175,10 +176,9 @@ bool MeleeAttackAction::DetectHits(const MeleeAttackActionParameter& parameter) 
     m_attackDir = executer->transform()->forward();
     const std::vector<DamageTarget*>* targets = nullptr;
     DamageTarget* nearest = nullptr;
-    manager->GetDamageTargetsInArea(m_damageOrigin, attack.m_maxAttackDistance,
-                                    weapon.GetDamageGroup(), targets, nearest,
-                                    doer != nullptr ? doer->GetGameObject() : nullptr,
-                                    m_isPlayerAttack, false);
+    manager->GetDamageTargetsInArea(
+        m_damageOrigin, attack.m_maxAttackDistance, weapon.GetDamageGroup(), targets, nearest,
+        doer != nullptr ? doer->GetGameObject() : nullptr, m_isPlayerAttack, false);
     int attackId = -1;
     if (doer != nullptr) {
         attackId = DamageManager::NewAttackId(doer->GetEntityId());
@@ -215,8 +215,9 @@ bool MeleeAttackAction::DetectHits(const MeleeAttackActionParameter& parameter) 
         if (doer == nullptr)
             return false;
 
-        const MeleeLineCastResult line = manager->DoMeleeLineCast(
-            doer->GetGameObject()->transform(), m_damageOrigin, *target, attack.m_maxAttackDistance);
+        const MeleeLineCastResult line =
+            manager->DoMeleeLineCast(doer->GetGameObject()->transform(), m_damageOrigin, *target,
+                                     attack.m_maxAttackDistance);
 
         platform::Vector3 offset = target->GetDamageCenter() - m_damageOrigin;
         offset.y = 0.0f;
@@ -235,11 +236,15 @@ bool MeleeAttackAction::DetectHits(const MeleeAttackActionParameter& parameter) 
                     break;
                 case AttackDirections::Center:
                     break;
-                default:
-                    platform::Debug::LogError(
-                        platform::Format("[ERROR[ Unrecognized attack direction {0}",
-                                         static_cast<int>(animation.m_attackDir)));
-                    break;
+                default: {
+                    std::string_view directionName = "None";
+                    for (const auto& [candidate, value] : EnumNames(AttackDirections{})) {
+                        if (value == animation.m_attackDir)
+                            directionName = candidate;
+                    }
+                    platform::Debug::LogError(platform::Format(
+                        "[ERROR[ Unrecognized attack direction {0}", directionName));
+                } break;
             }
         }
 
@@ -394,8 +399,9 @@ void MeleeAttackAction::Recycle(bool recycleAll) {
 }
 
 bool MeleeAttackAction::TargetAlreadyHit(const DamageTarget* target) const {
-    return std::any_of(m_hitRegistry.begin(), m_hitRegistry.end(),
-                       [target](const platform::Ref<DamageTarget>& r) { return r.Get() == target; });
+    return std::any_of(
+        m_hitRegistry.begin(), m_hitRegistry.end(),
+        [target](const platform::Ref<DamageTarget>& r) { return r.Get() == target; });
 }
 
 void MeleeAttackAction::RegisterTarget(DamageTarget* target) {

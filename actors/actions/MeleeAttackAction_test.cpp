@@ -142,8 +142,9 @@ constexpr const char* kSparks = R"({ "name": "Sparks", "components": [
 std::string FxTable() {
     std::string pairs;
     for (int i = 0; i < 15; ++i) {
-        pairs += std::string(i ? "," : "") +
-                 R"({ "m_intensityFxs": [ { "m_audioCue": "audio/Hit", "m_particles": ["Sparks"] } ] })";
+        pairs +=
+            std::string(i ? "," : "") +
+            R"({ "m_intensityFxs": [ { "m_audioCue": "audio/Hit", "m_particles": ["Sparks"] } ] })";
     }
     std::string types;
     for (int i = 0; i < 6; ++i)
@@ -163,8 +164,9 @@ protected:
         WriteFile("controllers/Fighter.json", kController);
         WriteFile("templates/Machete.json", kMachete);
         WriteFile("templates/Sparks.json", kSparks);
-        WriteFile("templates/MeleeAttackAction.json",
-                  R"({ "name": "MeleeAttackAction", "components": [ { "type": "MeleeAttackAction" } ] })");
+        WriteFile(
+            "templates/MeleeAttackAction.json",
+            R"({ "name": "MeleeAttackAction", "components": [ { "type": "MeleeAttackAction" } ] })");
 
         GameObject* scene = GameObject::Create("SceneManagers");
         scene->AddComponent<ActionContainer>();
@@ -180,7 +182,8 @@ protected:
         survivor->SetTag("Player");
         auto* stats = survivor->AddComponent<ActorStatModule>();
         std::vector<SerializableActorStats> speed(1);
-        speed[0].m_actorStatSo = platform::AssetDatabase::Load<ActorStatSO>("stats/MeleeAttackSpeed");
+        speed[0].m_actorStatSo =
+            platform::AssetDatabase::Load<ActorStatSO>("stats/MeleeAttackSpeed");
         stats->Initialize(&speed, nullptr);
         fighter = survivor->AddComponent<TestFighter>();
         GameObject* model = GameObject::Create("Model");
@@ -495,7 +498,7 @@ TEST_F(MeleeAttackActionTest, AnAttackWithoutDirectionIsLoggedAndStillHits) {
     Swing(Attack("Straight"));
     RunToEnd();
     ASSERT_EQ(zombie->DamageBuffer().size(), 1u);
-    EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR[ Unrecognized attack direction 0"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR[ Unrecognized attack direction None"));
     // The horizontal offset to the target's damage centre.
     ExpectNear(zombie->DamageBuffer()[0].Direction(), Vector3(0.0f, 0.0f, 1.5f));
 }

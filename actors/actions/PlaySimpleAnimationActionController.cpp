@@ -35,7 +35,8 @@ PlaySimpleAnimationActionController::PlaySimpleAnimationActionController()
 
 game::ErrorRegistry& PlaySimpleAnimationActionController::GetDependenciesAndCheckErrors(
     const PlaySimpleAnimationActionParameters& parameter) {
-    game::ErrorRegistry& registry = GenericActionController::GetDependenciesAndCheckErrors(parameter);
+    game::ErrorRegistry& registry =
+        GenericActionController::GetDependenciesAndCheckErrors(parameter);
     if (!registry.HasErrors()) {
         platform::GameObject* executer = parameter.Executer.Get();
         m_animatorHelper = executer->GetComponent<AnimatorHelper>();
@@ -51,8 +52,9 @@ game::ErrorRegistry& PlaySimpleAnimationActionController::GetDependenciesAndChec
             m_equipmentHelper = executer->GetComponent<EquipmentHelper>();
     }
     if (registry.HasErrors()) {
-        registry.SetupContext("Can't execute PlaySimpleAnimationActionController with StartState: " +
-                              parameter.AnimatorState());
+        registry.SetupContext(
+            "Can't execute PlaySimpleAnimationActionController with StartState: " +
+            parameter.AnimatorState());
     }
     return registry;
 }

@@ -138,8 +138,8 @@ protected:
 
 TEST_F(SimpleActionsTest, SimpleAnimationEndsAtTheEarlierOfItsLengthAndLeavingTheState) {
     MakeActor(false);
-    auto* action = MakeAction<PlaySimpleAnimationActionController>(
-        "PlaySimpleAnimationActionController");
+    auto* action =
+        MakeAction<PlaySimpleAnimationActionController>("PlaySimpleAnimationActionController");
     struct Case {
         const char* state;
         float seconds;
@@ -147,7 +147,7 @@ TEST_F(SimpleActionsTest, SimpleAnimationEndsAtTheEarlierOfItsLengthAndLeavingTh
     // The state's clip runs from the start of the 0.2 s cross-fade; the
     // action times the length from the frame the state is entered.
     const Case cases[] = {
-        {"Wave", 0.2f + 0.8f},  // plays out its length
+        {"Wave", 0.2f + 0.8f},   // plays out its length
         {"WaveAndLeave", 0.5f},  // left at a quarter of its 2 s
     };
     for (const Case& c : cases) {
@@ -164,8 +164,8 @@ TEST_F(SimpleActionsTest, SimpleAnimationEndsAtTheEarlierOfItsLengthAndLeavingTh
 
 TEST_F(SimpleActionsTest, SimpleAnimationReplacedBeforeItIsEnteredIsCancelled) {
     MakeActor(false);
-    auto* action = MakeAction<PlaySimpleAnimationActionController>(
-        "PlaySimpleAnimationActionController");
+    auto* action =
+        MakeAction<PlaySimpleAnimationActionController>("PlaySimpleAnimationActionController");
     PlaySimpleAnimationActionParameters parameter;
     parameter.Executer = actor;
     parameter.SetAnimatorState("Wave");
@@ -180,8 +180,8 @@ TEST_F(SimpleActionsTest, SimpleAnimationReplacedBeforeItIsEnteredIsCancelled) {
 TEST_F(SimpleActionsTest, LoopingSimpleAnimationRunsUntilStoppedAndItsTriggerEndsTheLoop) {
     // A creature: no equipment, yet its stop trigger must still end the loop.
     MakeActor(false);
-    auto* action = MakeAction<PlaySimpleAnimationActionController>(
-        "PlaySimpleAnimationActionController");
+    auto* action =
+        MakeAction<PlaySimpleAnimationActionController>("PlaySimpleAnimationActionController");
     PlaySimpleAnimationActionParameters parameter;
     parameter.Executer = actor;
     parameter.SetAnimatorState("Dance");
@@ -207,8 +207,8 @@ TEST_F(SimpleActionsTest, SimpleAnimationOnTheBaseLayerLendsAndReturnsTheEquipme
     auto* helper = actor->GetComponent<HumanAnimatorHelper>();
     ASSERT_EQ(helper->EquipLayer(), 6);
 
-    auto* action = MakeAction<PlaySimpleAnimationActionController>(
-        "PlaySimpleAnimationActionController");
+    auto* action =
+        MakeAction<PlaySimpleAnimationActionController>("PlaySimpleAnimationActionController");
     PlaySimpleAnimationActionParameters parameter;
     parameter.Executer = actor;
     parameter.SetAnimatorState("Wave");
@@ -222,8 +222,8 @@ TEST_F(SimpleActionsTest, SimpleAnimationOnTheBaseLayerLendsAndReturnsTheEquipme
 
 TEST_F(SimpleActionsTest, SimpleAnimationChecksTheHelperAndTheState) {
     MakeActor(false);
-    auto* action = MakeAction<PlaySimpleAnimationActionController>(
-        "PlaySimpleAnimationActionController");
+    auto* action =
+        MakeAction<PlaySimpleAnimationActionController>("PlaySimpleAnimationActionController");
     PlaySimpleAnimationActionParameters parameter;
     parameter.SetAnimatorState("Moonwalk");
     parameter.Executer = actor;

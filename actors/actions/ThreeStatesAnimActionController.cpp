@@ -39,7 +39,8 @@ void ThreeStatesAnimActionParameter::Recycle(bool /*recycleAll*/) {
 
 game::ErrorRegistry& ThreeStatesAnimActionController::GetDependenciesAndCheckErrors(
     const ThreeStatesAnimActionParameter& parameter) {
-    game::ErrorRegistry& registry = GenericActionController::GetDependenciesAndCheckErrors(parameter);
+    game::ErrorRegistry& registry =
+        GenericActionController::GetDependenciesAndCheckErrors(parameter);
     if (!registry.HasErrors()) {
         m_animatorHelper = parameter.Executer->GetComponent<HumanAnimatorHelper>();
         if (!m_animatorHelper)

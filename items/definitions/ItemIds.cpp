@@ -1,6 +1,8 @@
 #include "items/definitions/ItemIds.h"
 
 #include <array>
+#include <string>
+#include <unordered_map>
 
 namespace game {
 namespace {
@@ -413,6 +415,19 @@ std::string_view ItemIdsName(ItemIds id) {
 
 std::string ToString(ItemIds id) {
     return std::string(ItemIdsName(id));
+}
+
+std::optional<ItemIds> ParseItemIds(std::string_view name) {
+    static const std::unordered_map<std::string_view, ItemIds> byName = [] {
+        std::unordered_map<std::string_view, ItemIds> map;
+        for (size_t i = 0; i < kNames.size(); ++i)
+            map.emplace(kNames[i], static_cast<ItemIds>(i));
+        return map;
+    }();
+    const auto it = byName.find(name);
+    if (it == byName.end())
+        return std::nullopt;
+    return it->second;
 }
 
 }  // namespace game

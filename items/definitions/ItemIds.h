@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -411,5 +412,8 @@ inline constexpr int ITEM_IDS_COUNT = 394;
 // The member name; "" for a value outside the enumeration.
 std::string_view ItemIdsName(ItemIds id);
 std::string ToString(ItemIds id);
+// The value whose member name is exactly `name` (case-sensitive; numbers are
+// not names); empty otherwise.
+std::optional<ItemIds> ParseItemIds(std::string_view name);
 
 }  // namespace game

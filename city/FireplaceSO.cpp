@@ -1,0 +1,7 @@
+#include "city/FireplaceSO.h"
+
+namespace game {
+
+REGISTER_ASSET(FireplaceSO);
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "city_survivors/CitySurvivorSO.h"
+
+namespace game {
+
+REGISTER_ASSET(CitySurvivorSO);
+
+}  // namespace game

@@ -1,0 +1,259 @@
+// The combat services the actor framework's melee actions rely on: the
+// damage manager's area query and attack ids, and the melee weapon's damage
+// and wear.
+#include <gtest/gtest.h>
+
+#include "actors/stats/ActorStatModule.h"
+#include "actors/stats/ActorStatSO.h"
+#include "combat/DamageManager.h"
+#include "combat/DamageTarget.h"
+#include "combat/FXHitLibrary.h"
+#include "combat/MeleeAttackSO.h"
+#include "combat/MeleeWeapon.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/testing/EngineFixture.h"
+
+using namespace game;
+using platform::GameObject;
+using platform::Vector3;
+
+namespace {
+
+class PlainTarget : public DamageTarget {
+public:
+    bool dead = false;
+    bool IsDead() const override { return dead; }
+    bool IsReady() const override { return true; }
+    Vector3 GetDamageCenter() const override { return transform()->position(); }
+    float GetHealth() const override { return 1.0f; }
+    float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
+        return raw;
+    }
+};
+
+class Owner : public platform::Component, public IDamageDoer {
+public:
+    bool alive = true;
+    DamageDoerTypes type = DamageDoerTypes::LocalDamageDoer;
+    bool IsAlive() const override { return alive; }
+    int32_t GetEntityId() const override { return 3; }
+    DamageDoerTypes GetDamageDoerType() const override { return type; }
+    float ModifyWeaponDamage(float w) const override { return w; }
+    GameObject* GetGameObject() const override { return gameObject(); }
+    platform::Collider* GetCollider() const override { return nullptr; }
+    Vector3 GetDamageOrigin() const override { return transform()->position(); }
+    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
+    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
+    float SneakAttackModifier() const override { return 1.0f; }
+};
+
+class DamageManagerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        manager = GameObject::Create("DamageManager")->AddComponent<DamageManager>();
+    }
+    PlainTarget* Target(float x, float y, float z, DamageGroups group = DamageGroups::Zombie) {
+        GameObject* go = GameObject::Create("Target");
+        go->transform()->SetPosition(Vector3(x, y, z));
+        auto* target = go->AddComponent<PlainTarget>();
+        target->SetDamageGroup(group);
+        target->Initialize(1.0f);
+        return target;
+    }
+    DamageManager* manager = nullptr;
+    const std::vector<DamageTarget*>* found = nullptr;
+    DamageTarget* nearest = nullptr;
+};
+
+TEST_F(DamageManagerTest, AreaQueryTakesTheSquaredHorizontalDistanceLessTheRadius) {
+    PlainTarget* in = Target(2.2f, 30.0f, 0.0f);  // 4.84 - 1 <= 4; height does not count
+    Target(2.3f, 0.0f, 0.0f);                     // 5.29 - 1 > 4
+    Target(0.0f, 0.0f, 1.0f, DamageGroups::Animal);
+    PlainTarget* dead = Target(1.0f, 0.0f, 0.0f);
+    dead->dead = true;
+    EXPECT_TRUE(manager->GetDamageTargetsInArea(Vector3::zero(), 2.0f, DamageGroups::Zombie, found,
+                                                nearest));
+    EXPECT_EQ(*found, std::vector<DamageTarget*>{in});
+    EXPECT_EQ(nearest, in);
+
+    platform::LogCapture log;
+    EXPECT_FALSE(
+        manager->GetDamageTargetsInArea(Vector3::zero(), 9.0f, DamageGroups::None, found, nearest));
+    EXPECT_TRUE(log.Contains(platform::LogType::Warning,
+                             "[WARNING] Can't apply damage if the damageGroup is NONE"));
+}
+
+TEST_F(DamageManagerTest, TheLaterTargetWinsATieAndTheSortedListIsNearestFirst) {
+    PlainTarget* far = Target(0.0f, 0.0f, 1.5f);
+    PlainTarget* first = Target(1.0f, 0.0f, 0.0f);
+    PlainTarget* second = Target(-1.0f, 0.0f, 0.0f);
+    manager->GetDamageTargetsInArea(Vector3::zero(), 3.0f, DamageGroups::All, found, nearest,
+                                    nullptr, false);
+    EXPECT_EQ(nearest, second);
+    EXPECT_EQ(found->front(), far) << "unsorted: registration order";
+    manager->GetDamageTargetsInArea(Vector3::zero(), 3.0f, DamageGroups::All, found, nearest,
+                                    nullptr, true);
+    EXPECT_EQ(found->back(), far);
+    EXPECT_TRUE(found->front() == first || found->front() == second);
+}
+
+TEST_F(DamageManagerTest, AttackIdsOfTwoDoersInterleaveOneCounter) {
+    const int a = DamageManager::NewAttackId(7);
+    const int b = DamageManager::NewAttackId(2);
+    const int c = DamageManager::NewAttackId(7);
+    EXPECT_EQ(a / 100000, 7);
+    EXPECT_EQ(b - 200000, a - 700000 + 1);
+    EXPECT_EQ(c, a + 2);
+}
+
+TEST_F(DamageManagerTest, ASecondManagerRemovesItselfAndTheFirstStays) {
+    GameObject::Create("Second")->AddComponent<DamageManager>();
+    Frames(1);
+    EXPECT_EQ(DamageManager::Instance(), manager);
+    EXPECT_EQ(GameObject::Find("Second"), nullptr);
+}
+
+TEST(FXHitLibrarySOTest, MaterialPairsIndexTheUnorderedPairsWithFleshStrikingAsWood) {
+    struct Case {
+        FXMaterials a, b;
+        int index;
+    };
+    const Case cases[] = {
+        {FXMaterials::Default, FXMaterials::Default, 0},
+        {FXMaterials::Default, FXMaterials::Concrete, 4},
+        {FXMaterials::Wood, FXMaterials::Wood, 5},
+        {FXMaterials::Metal, FXMaterials::Metal, 9},
+        {FXMaterials::Flesh, FXMaterials::Flesh, 7},  // striking flesh counts as wood
+        {FXMaterials::Metal, FXMaterials::Flesh, 10},
+        {FXMaterials::Concrete, FXMaterials::Concrete, 14},
+        {FXMaterials::None, FXMaterials::Wood, 1},
+        {FXMaterials::Concrete, FXMaterials::Default, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FXHitLibrarySO::GetMaterialIndex(c.a, c.b), c.index)
+            << static_cast<int>(c.a) << ", " << static_cast<int>(c.b);
+    }
+}
+
+// Stats as content: a weapon template and an owner with stat modules.
+class MeleeWeaponTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (const char* stat : {"Damage", "StoppingPower", "DegradationPerHit", "Durability",
+                                 "StrengthMultiplier", "MeleeAttackSpeed"}) {
+            WriteFile(
+                std::string("definitions/stats/") + stat + ".json",
+                std::string(R"({ "type": "ActorStatSO", "m_actorStatType": ")") + stat + "\" }");
+        }
+        WriteFile("definitions/attacks/AnimA.json", R"({ "type": "MeleeAttackAnimationSO" })");
+        WriteFile("definitions/attacks/Cut.json",
+                  R"({ "type": "MeleeAttackSO", "m_animationSO": "attacks/AnimA",
+                       "m_maxAttackDistance": 2.5, "m_damageMultiplier": 1.2 })");
+        WriteFile("definitions/attacks/Heavy.json",
+                  R"({ "type": "ChargedAttackSO", "m_animationSO": "attacks/AnimA",
+                       "m_maxAttackDistance": 2, "m_minDamageTimeThreshold": 1,
+                       "m_maxDamageTimeThreshold": 2,
+                       "m_chargedAttackTimeDamageCurve": [[0, 0], [1, 1]],
+                       "m_perfectHitDistanceStart": 1 })");
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    }
+    void TearDown() override {
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+        EngineTest::TearDown();
+    }
+    MeleeWeapon* Weapon(float durability, const char* extra = "") {
+        WriteFile("templates/Axe.json", std::string(R"({ "name": "Axe", "components": [
+          { "type": "ActorStatModule", "m_actorStats": [
+              { "m_actorStatSo": "stats/Damage", "m_baseValue": 20 },
+              { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 10 },
+              { "m_actorStatSo": "stats/DegradationPerHit", "m_baseValue": 2 },
+              { "m_actorStatSo": "stats/Durability", "m_baseValue": )") +
+                                            std::to_string(durability) + R"( } ] },
+          { "type": "MeleeWeapon", "m_canBeDestroyed": true, "m_comboAttacks": ["attacks/Cut"],
+            "m_chargedAttack": "attacks/Heavy" )" +
+                                            extra + " } ] }");
+        platform::ObjectTemplate::ClearCache();
+        return platform::Instantiate("Axe")->GetComponent<MeleeWeapon>();
+    }
+    Owner* MakeOwner(float strength) {
+        GameObject* go = GameObject::Create("Brute");
+        auto* stats = go->AddComponent<ActorStatModule>();
+        std::vector<SerializableActorStats> list(2);
+        list[0].m_actorStatSo =
+            platform::AssetDatabase::Load<ActorStatSO>("stats/StrengthMultiplier");
+        list[0].m_baseValue = strength;
+        list[1].m_actorStatSo =
+            platform::AssetDatabase::Load<ActorStatSO>("stats/MeleeAttackSpeed");
+        stats->Initialize(&list, nullptr);
+        return go->AddComponent<Owner>();
+    }
+};
+
+TEST_F(MeleeWeaponTest, ComboDamageScalesByTheOwnersStrengthAndTheAttack) {
+    MeleeWeapon* axe = Weapon(40.0f);
+    axe->SetOwner(MakeOwner(1.5f));
+    const auto combo = axe->CalculatePartialDamageForCombo(*axe->ComboAttacks().at(0));
+    EXPECT_FLOAT_EQ(combo.damage, 36.0f);
+    EXPECT_FLOAT_EQ(combo.stoppingPower, 12.0f);
+    EXPECT_FLOAT_EQ(axe->GetAttackDistance(), 2.5f);
+}
+
+TEST_F(MeleeWeaponTest, ChargeIsNormalisedBetweenItsThresholdsAndPerfectFromItsStartDistance) {
+    MeleeWeapon* axe = Weapon(40.0f);
+    Owner* owner = MakeOwner(1.0f);
+    axe->SetOwner(owner);
+    GameObject* go = GameObject::Create("Dummy");
+    go->transform()->SetPosition(Vector3(0.0f, 0.0f, 1.5f));
+    auto* sphere = go->AddComponent<platform::SphereCollider>();
+    sphere->SetRadius(0.5f);  // closest point exactly 1 m from the owner
+    auto* target = go->AddComponent<PlainTarget>();
+    target->SetCollider(sphere);
+    struct Case {
+        float time, charge;
+    };
+    for (const Case& c : {Case{1.5f, 0.5f}, Case{0.5f, 0.0f}, Case{3.0f, 1.0f}}) {
+        SCOPED_TRACE(c.time);
+        const auto charged = axe->CalculateDamageQuantityForChargedAttack(c.time, *target);
+        EXPECT_FLOAT_EQ(charged.normalizedCharge, c.charge);
+        EXPECT_TRUE(charged.perfectHit) << "at exactly the perfect start distance";
+        EXPECT_FLOAT_EQ(charged.damage, c.charge * 1.5f * 20.0f);
+    }
+    go->transform()->SetPosition(Vector3(0.0f, 0.0f, 1.4f));
+    EXPECT_FALSE(axe->CalculateDamageQuantityForChargedAttack(1.5f, *target).perfectHit);
+}
+
+TEST_F(MeleeWeaponTest, WearFollowsTheDurabilityAndSparesARemoteOwnersWeapon) {
+    MeleeWeapon* axe = Weapon(4.0f);
+    Owner* owner = MakeOwner(1.0f);
+    axe->SetOwner(owner);
+    EXPECT_FALSE(axe->DegradeItemPerHit(true, 0.0f));
+    EXPECT_FLOAT_EQ(axe->DurabilityNormalized(), 0.5f);
+    EXPECT_TRUE(axe->DegradeItemPerHit(true, 0.0f)) << "the second hit breaks it";
+    EXPECT_TRUE(axe->DegradeItemPerHit(false, 0.0f)) << "no wear, still broken";
+
+    MeleeWeapon* remote = Weapon(4.0f);
+    owner->type = DamageDoerTypes::RemoteDamageDoer;
+    remote->SetOwner(owner);
+    EXPECT_FALSE(remote->DegradeItemPerHit(true, 0.0f));
+    EXPECT_FLOAT_EQ(remote->DurabilityNormalized(), 1.0f);
+}
+
+TEST_F(MeleeWeaponTest, AWeaponHitsItsOwnersGroupsAndItsOwnAndAllWithoutOwner) {
+    MeleeWeapon* axe = Weapon(4.0f, R"(, "m_damageGroupsToAdd": ["Animal"])");
+    EXPECT_EQ(axe->GetDamageGroup(), DamageGroups::All);
+    Owner* owner = MakeOwner(1.0f);
+    axe->SetOwner(owner);
+    EXPECT_EQ(axe->GetDamageGroup(), DamageGroups::Zombie | DamageGroups::Animal);
+    owner->alive = false;
+    IDamageDoer* doer = nullptr;
+    EXPECT_FALSE(axe->GetDamageDoer(doer));
+    EXPECT_EQ(doer, nullptr);
+}
+
+}  // namespace

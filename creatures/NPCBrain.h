@@ -1,0 +1,61 @@
+// The controller of every non-player creature (zombies, animals, hostile and
+// city survivors), and the creature's damage doer: weapons and damage records
+// ask it for its identity, side and damage.
+#pragma once
+
+#include "combat/IDamageDoer.h"
+#include "platform/object/Component.h"
+
+namespace platform {
+class Collider;
+}
+
+namespace game {
+
+class ActorStatModule;
+class DamageTarget;
+class ServerEntity;
+
+class NPCBrain : public platform::Component, public IDamageDoer {
+public:
+    // Its own damage target is not dead.
+    // TODO: the creature's health component decides once combat has it.
+    bool IsAlive() const override;
+    // The server id of the creature's entity; -1 without one.
+    int32_t GetEntityId() const override;
+    // Local when the creature's entity is managed on this device.
+    DamageDoerTypes GetDamageDoerType() const override;
+    // The creature's Damage stat total plus the weapon's damage (a sum).
+    float ModifyWeaponDamage(float weaponDamage) const override;
+    platform::GameObject* GetGameObject() const override { return gameObject(); }
+    platform::Collider* GetCollider() const override;
+    // Its position plus 1.5 m up.
+    platform::Vector3 GetDamageOrigin() const override;
+    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return m_doDamageTo; }
+    // The group of its own damage target.
+    DamageGroups GetMyDamageGroup() const override;
+    float SneakAttackModifier() const override { return 1.0f; }
+
+    void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
+
+    // TODO: the behaviour tree, senses, targets and movement of the brain;
+    // only its damage-doer side is here so far.
+
+    // Fields: "m_doDamageTo" (group names).
+    void Deserialize(platform::JsonReader& reader) override;
+    // Finds the entity, stats, damage target and collider on the same object.
+    void Awake() override;
+
+private:
+    // Looked up as long as none is held: the creature's target may be set up
+    // after its brain.
+    DamageTarget* OwnDamageTarget() const;
+
+    DamageGroups m_doDamageTo = DamageGroups::All;
+    platform::Ref<ServerEntity> m_serverEntity;
+    platform::Ref<ActorStatModule> m_actorStatModule;
+    mutable platform::Ref<DamageTarget> m_damageTarget;
+    platform::Ref<platform::Collider> m_collider;
+};
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#include "items/definitions/BenchSO.h"
+
+#include "items/definitions/ItemDefinitionReader.h"
+#include "platform/codec/JsonReader.h"
+
+namespace game {
+namespace {
+
+constexpr std::pair<std::string_view, TaskTypes> kTaskTypes[] = {
+    {"None", TaskTypes::None},
+    {"CraftingBench", TaskTypes::CraftingBench},
+    {"Melting", TaskTypes::Melting},
+    {"Construction", TaskTypes::Construction},
+    {"Technology", TaskTypes::Technology},
+    {"CraftingPlayer", TaskTypes::CraftingPlayer},
+};
+
+}  // namespace
+
+REGISTER_ASSET(BenchSO);
+
+void BenchSO::Deserialize(platform::JsonReader& reader) {
+    AnchorableSO::Deserialize(reader);
+    ReadEnumField(reader, "m_containTypeTechnology", m_containTypeTechnology, false);
+    reader.OptionalEnum("m_taskTypeOfBench", m_taskTypeOfBench, kTaskTypes);
+    ReadEnumField(reader, "m_citySurvivorAttributeToModifiedTask",
+                  m_citySurvivorAttributeToModifiedTask, false);
+    if (reader.Optional("m_inventoryBenchCapacity", m_inventoryBenchCapacity) &&
+        m_inventoryBenchCapacity < 0)
+        reader.Error("m_inventoryBenchCapacity", "must not be negative");
+    if (reader.Optional("m_maxTasks", m_maxTasks) && m_maxTasks < 0)
+        reader.Error("m_maxTasks", "must not be negative");
+    reader.Optional("m_onlyCity", m_onlyCity);
+    reader.Optional("m_outSideBench", m_outSideBench);
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "items/definitions/BuildingSO.h"
+
+#include <algorithm>
+
+#include "items/definitions/BenchSO.h"
+#include "items/definitions/ItemDefinitionReader.h"
+#include "platform/codec/JsonReader.h"
+
+namespace game {
+
+REGISTER_ASSET(BuildingSO);
+REGISTER_ASSET(WallSO);
+
+void BuildingSO::Deserialize(platform::JsonReader& reader) {
+    CityItemSO::Deserialize(reader);
+    if (reader.Optional("m_level", m_level) && m_level < 1)
+        reader.Error("m_level", "must be at least 1");
+    ReadDefinitionKeysField(reader, "m_levels", m_levels);
+    ReadItemIdField(reader, "m_minBuildingDoor", m_minBuildingDoor, false);
+    ReadDefinitionField(reader, "m_benchSO", m_benchSO, false);
+    ReadEnumField(reader, "m_technologyType", m_technologyType, false);
+    reader.Array(
+        "m_serializableActorStats",
+        [this](platform::JsonReader& element, size_t) {
+            SerializableActorStats stat;
+            if (stat.Deserialize(element))
+                m_serializableActorStats.push_back(stat);
+        },
+        false);
+    reader.Array(
+        "m_statsModifiers",
+        [this](platform::JsonReader& element, size_t) {
+            std::string type;
+            std::string op;
+            float value = 0.0f;
+            const bool hasType = element.Required("m_actorStatType", type);
+            const bool hasOp = element.Required("m_actorStatOperator", op);
+            const bool hasValue = element.Required("m_value", value);
+            if (!hasType || !hasOp || !hasValue)
+                return;
+            const auto parsedType = ParseActorStatType(type);
+            const auto parsedOp = ParseActorStatOperator(op);
+            if (!parsedType)
+                element.Error("m_actorStatType", "unknown stat type '" + type + "'");
+            if (!parsedOp)
+                element.Error("m_actorStatOperator", "unknown operator '" + op + "'");
+            if (parsedType && parsedOp)
+                m_statsModifiers.push_back(MakeActorStatModifier(*parsedType, *parsedOp, value));
+        },
+        false);
+}
+
+int BuildingSO::IndexLevel() const {
+    const int last = std::max(0, LevelCount() - 1);
+    return std::clamp(m_level - 1, 0, last);
+}
+
+const BuildingSO* BuildingSO::LevelAt(int index) const {
+    if (index < 0 || index >= LevelCount())
+        return nullptr;
+    if (m_levelCache.size() != m_levels.size())
+        m_levelCache.assign(m_levels.size(), nullptr);
+    const size_t at = static_cast<size_t>(index);
+    if (m_levelCache[at] == nullptr)
+        m_levelCache[at] = platform::AssetDatabase::Load<BuildingSO>(m_levels[at]);
+    return m_levelCache[at];
+}
+
+const BuildingSO* BuildingSO::GetNextLevelSO() const {
+    return LevelAt(IndexLevel() + 1);
+}
+
+const BuildingSO* BuildingSO::GetLevelSO(int level) const {
+    if (m_levels.empty())
+        return nullptr;
+    return LevelAt(std::clamp(level - 1, 0, LevelCount() - 1));
+}
+
+void WallSO::Deserialize(platform::JsonReader& reader) {
+    BuildingSO::Deserialize(reader);
+    std::vector<std::string> models;
+    if (reader.Optional("m_models", models)) {
+        for (std::string& model : models) {
+            if (!platform::AssetReference::IsValidKey(model)) {
+                reader.Error("m_models", "'" + model + "' is not a valid asset key");
+                continue;
+            }
+            m_models.emplace_back(std::move(model));
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "items/definitions/ItemDefinitionReader.h"
+
+namespace game {
+
+bool ReadItemIdField(platform::JsonReader& reader, std::string_view key, ItemIds& out,
+                     bool required) {
+    std::string name;
+    const bool present = reader.Has(key);
+    if (!(required ? reader.Required(key, name) : reader.Optional(key, name)))
+        return false;
+    if (!present)
+        return true;
+    const std::optional<ItemIds> parsed = ParseItemIds(name);
+    if (!parsed) {
+        reader.Error(key, "unknown item id '" + name + "'");
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
+bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
+                             std::vector<std::string>& out) {
+    std::vector<std::string> keys;
+    if (!reader.Optional(key, keys))
+        return false;
+    bool ok = true;
+    for (const std::string& assetKey : keys) {
+        if (!platform::AssetDatabase::Exists(assetKey)) {
+            reader.Error(key, "'" + assetKey + "' is not a definition");
+            ok = false;
+        }
+    }
+    if (ok)
+        out = std::move(keys);
+    return ok;
+}
+
+}  // namespace game

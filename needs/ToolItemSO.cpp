@@ -1,0 +1,7 @@
+#include "needs/ToolItemSO.h"
+
+namespace game {
+
+REGISTER_ASSET(ToolItemSO);
+
+}  // namespace game

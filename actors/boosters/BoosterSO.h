@@ -14,10 +14,18 @@
 namespace game {
 
 // At most one active booster per type; a saved booster finds its definition by it.
-enum class BoosterTypes : int32_t { None = 0, Speed = 1, Vital = 2, Condition = 3, Regeneration = 4 };
+enum class BoosterTypes : int32_t {
+    None = 0,
+    Speed = 1,
+    Vital = 2,
+    Condition = 3,
+    Regeneration = 4
+};
 inline constexpr std::pair<std::string_view, BoosterTypes> kBoosterTypesNames[] = {
-    {"None", BoosterTypes::None},           {"Speed", BoosterTypes::Speed},
-    {"Vital", BoosterTypes::Vital},         {"Condition", BoosterTypes::Condition},
+    {"None", BoosterTypes::None},
+    {"Speed", BoosterTypes::Speed},
+    {"Vital", BoosterTypes::Vital},
+    {"Condition", BoosterTypes::Condition},
     {"Regeneration", BoosterTypes::Regeneration},
 };
 

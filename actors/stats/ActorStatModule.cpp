@@ -1,5 +1,7 @@
 #include "actors/stats/ActorStatModule.h"
 
+#include "actors/stats/ActorStatUtils.h"
+
 #include <string>
 #include <utility>
 
@@ -275,23 +277,8 @@ void ActorStatModule::Deserialize(platform::JsonReader& reader) {
     reader.Array(
         "m_actorStatModifiersAtStart",
         [&](platform::JsonReader& element, size_t) {
-            std::string type;
-            std::string op;
-            float value = 0.0f;
-            const bool hasType = element.Required("m_actorStatType", type);
-            const bool hasOp = element.Required("m_actorStatOperator", op);
-            const bool hasValue = element.Required("m_value", value);
-            if (!hasType || !hasOp || !hasValue)
-                return;
-            const auto parsedType = ParseActorStatType(type);
-            const auto parsedOp = ParseActorStatOperator(op);
-            if (!parsedType)
-                element.Error("m_actorStatType", "unknown stat type '" + type + "'");
-            if (!parsedOp)
-                element.Error("m_actorStatOperator", "unknown operator '" + op + "'");
-            if (parsedType && parsedOp)
-                m_actorStatModifiersAtStart.push_back(
-                    MakeActorStatModifier(*parsedType, *parsedOp, value));
+            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
+                m_actorStatModifiersAtStart.push_back(std::move(modifier));
         },
         false);
     reader.Optional("m_skipActorStatModifiersAtStart", m_skipActorStatModifiersAtStart);

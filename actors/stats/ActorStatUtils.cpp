@@ -2,6 +2,7 @@
 
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 
@@ -65,6 +66,26 @@ bool ActorStatUtils::MergeActorStatsModules(ActorStatModule& mainModule,
             mainModule.AddModifier(modifier, ActorStatModifierType::Merged);
     }
     return !modifiers.empty();
+}
+
+ActorStatModifierPtr ActorStatUtils::ReadModifier(platform::JsonReader& element) {
+    std::string type;
+    std::string op;
+    float value = 0.0f;
+    const bool hasType = element.Required("m_actorStatType", type);
+    const bool hasOp = element.Required("m_actorStatOperator", op);
+    const bool hasValue = element.Required("m_value", value);
+    if (!hasType || !hasOp || !hasValue)
+        return nullptr;
+    const auto parsedType = ParseActorStatType(type);
+    const auto parsedOp = ParseActorStatOperator(op);
+    if (!parsedType)
+        element.Error("m_actorStatType", "unknown stat type '" + type + "'");
+    if (!parsedOp)
+        element.Error("m_actorStatOperator", "unknown operator '" + op + "'");
+    if (!parsedType || !parsedOp)
+        return nullptr;
+    return MakeActorStatModifier(*parsedType, *parsedOp, value);
 }
 
 }  // namespace game

@@ -7,6 +7,10 @@
 
 #include "actors/stats/ActorStatModifier.h"
 
+namespace platform {
+class JsonReader;
+}
+
 namespace game {
 
 class ActorStat;
@@ -31,6 +35,11 @@ public:
     static bool MergeActorStatsModules(ActorStatModule& mainModule, ActorStatModule& moduleToMerge,
                                        std::vector<ActorStatModifierPtr>& modifiers,
                                        std::string_view context, bool autoApplyModifiers);
+
+    // Reads one modifier written in a definition or template as
+    // { "m_actorStatType", "m_actorStatOperator", "m_value" }; a missing field
+    // or an unknown name is reported on the element and gives null.
+    static ActorStatModifierPtr ReadModifier(platform::JsonReader& element);
 };
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -12,6 +14,14 @@ class IPoolInstance;
 
 // What a pool does when no instance is free.
 enum class PoolFullPolicies { None = 0, IncreasePool = 1, RecycleOlder = 2, ReturnNull = 3 };
+
+// The policies by name, as templates and definition files write them.
+inline constexpr std::pair<std::string_view, PoolFullPolicies> kPoolFullPolicyNames[] = {
+    {"None", PoolFullPolicies::None},
+    {"IncreasePool", PoolFullPolicies::IncreasePool},
+    {"RecycleOlder", PoolFullPolicies::RecycleOlder},
+    {"ReturnNull", PoolFullPolicies::ReturnNull},
+};
 
 // Definition assets are shared read-only, so every operation is const.
 class ICreatePoolInfo {

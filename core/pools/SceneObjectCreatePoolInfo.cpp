@@ -11,15 +11,6 @@ namespace game {
 
 REGISTER_COMPONENT(SceneObjectCreatePoolInfo);
 
-namespace {
-constexpr std::pair<std::string_view, PoolFullPolicies> kPolicies[] = {
-    {"None", PoolFullPolicies::None},
-    {"IncreasePool", PoolFullPolicies::IncreasePool},
-    {"RecycleOlder", PoolFullPolicies::RecycleOlder},
-    {"ReturnNull", PoolFullPolicies::ReturnNull},
-};
-}  // namespace
-
 std::string SceneObjectCreatePoolInfo::GetPoolId() const {
     return gameObject() != nullptr ? gameObject()->name() : std::string();
 }
@@ -39,7 +30,7 @@ void SceneObjectCreatePoolInfo::LoadInstance(InstanceLoaded instanceLoaded,
 
 void SceneObjectCreatePoolInfo::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_defaultPoolSize", m_defaultPoolSize);
-    reader.OptionalEnum("m_poolFullPolicy", m_poolFullPolicy, kPolicies);
+    reader.OptionalEnum("m_poolFullPolicy", m_poolFullPolicy, kPoolFullPolicyNames);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/stats/ActorStatUtils.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "platform/codec/JsonReader.h"
@@ -30,22 +31,8 @@ void BuildingSO::Deserialize(platform::JsonReader& reader) {
     reader.Array(
         "m_statsModifiers",
         [this](platform::JsonReader& element, size_t) {
-            std::string type;
-            std::string op;
-            float value = 0.0f;
-            const bool hasType = element.Required("m_actorStatType", type);
-            const bool hasOp = element.Required("m_actorStatOperator", op);
-            const bool hasValue = element.Required("m_value", value);
-            if (!hasType || !hasOp || !hasValue)
-                return;
-            const auto parsedType = ParseActorStatType(type);
-            const auto parsedOp = ParseActorStatOperator(op);
-            if (!parsedType)
-                element.Error("m_actorStatType", "unknown stat type '" + type + "'");
-            if (!parsedOp)
-                element.Error("m_actorStatOperator", "unknown operator '" + op + "'");
-            if (parsedType && parsedOp)
-                m_statsModifiers.push_back(MakeActorStatModifier(*parsedType, *parsedOp, value));
+            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
+                m_statsModifiers.push_back(std::move(modifier));
         },
         false);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/stats/ActorStatModule.h"
+#include "items/definitions/BenchSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/ItemsTestSupport.h"
@@ -51,6 +52,7 @@ TEST_F(ItemDefinitionTest, MeleeWeaponReadsEveryLevelOfItsFields) {
     EXPECT_TRUE(item->OnlyLootable());
     EXPECT_EQ(item->Tag(), "Event");
     EXPECT_EQ(item->BigIcon(), "machete");  // no big icon: the icon
+    EXPECT_EQ(item->ItemsActionType(), ItemsActionType::Equipable);
     EXPECT_EQ(item->SlotType(), InventorySlotType::MainWeapon);
     EXPECT_EQ(item->FamilyCooldown(), ItemFamilyType::Health);
     EXPECT_FLOAT_EQ(item->Cooldown(), 1.5f);
@@ -94,6 +96,10 @@ TEST_F(ItemDefinitionTest, BadFieldIsReportedWithFileAndFieldAndTheAssetDropped)
         {R"({"type": "ConsumableSO", "m_id": "WaterBottle", "m_category": "Consumable",
              "m_maxStackPerSlot": 5, "m_wasteItem": "Bottle"})",
          "m_wasteItem"},
+        {R"({"type": "ConsumableSO", "m_id": "Apple", "m_category": "Consumable",
+             "m_maxStackPerSlot": 5, "m_vitalsConsumable": [{"m_vitalStateType": "Hunger",
+             "m_value": 5}]})",
+         "m_vitalsConsumable[0].m_vitalStateType"},
         {R"({"type": "BuildingSO", "m_id": "ArmoryLevel1", "m_category": "Building",
              "m_maxStackPerSlot": 1, "m_levels": ["items/ArmoryLevel9"]})",
          "m_levels"},
@@ -167,8 +173,10 @@ TEST_F(ItemDefinitionTest, InitAddsTypeKeywordsOnEveryCall) {
 
 TEST_F(ItemDefinitionTest, WeaponTypeChoosesTheBehaviourThatHandlesIt) {
     const std::pair<const char*, SequenceTypes> cases[] = {
-        {"Ranged", SequenceTypes::RangeWeapon}, {"Melee", SequenceTypes::MeleeWeapon},
-        {"Throwable", SequenceTypes::ThrowGrenade}, {"Trap", SequenceTypes::Attach},
+        {"Ranged", SequenceTypes::RangeWeapon},
+        {"Melee", SequenceTypes::MeleeWeapon},
+        {"Throwable", SequenceTypes::ThrowGrenade},
+        {"Trap", SequenceTypes::Attach},
         {"None", SequenceTypes::None},
     };
     for (const auto& [type, expected] : cases) {
@@ -183,13 +191,18 @@ TEST_F(ItemDefinitionTest, WeaponTypeChoosesTheBehaviourThatHandlesIt) {
 }
 
 TEST_F(ItemDefinitionTest, BuildingLevelsClampToTheDefinedLevels) {
+    WriteItem("Bench", R"({"type": "BenchSO", "m_id": "BenchArmory", "m_category": "Anchorable",
+        "m_maxStackPerSlot": 1, "m_containTypeTechnology": "ArmoryTech",
+        "m_taskTypeOfBench": "CraftingBench", "m_citySurvivorAttributeToModifiedTask": "Military"})");
     for (int level = 1; level <= 3; ++level) {
         WriteItem("ArmoryLevel" + std::to_string(level),
                   R"({"type": "BuildingSO", "m_id": "ArmoryLevel)" + std::to_string(level) +
                       R"(", "m_category": "Building", "m_maxStackPerSlot": 1, "m_level": )" +
                       std::to_string(level) +
                       R"(, "m_levels": ["items/ArmoryLevel1", "items/ArmoryLevel2",
-                                       "items/ArmoryLevel3"]})");
+                                       "items/ArmoryLevel3"], "m_benchSO": "items/Bench",
+                         "m_statsModifiers": [{"m_actorStatType": "Speed",
+                             "m_actorStatOperator": "Add", "m_value": 2}]})");
     }
     platform::ContentErrors errors;
     const auto* first = platform::AssetDatabase::Load<BuildingSO>("items/ArmoryLevel1", &errors);
@@ -200,6 +213,12 @@ TEST_F(ItemDefinitionTest, BuildingLevelsClampToTheDefinedLevels) {
     EXPECT_EQ(last->GetNextLevelSO(), nullptr);
     EXPECT_EQ(last->GetLevelSO(0), first);
     EXPECT_EQ(first->GetLevelSO(7), last);
+    ASSERT_NE(first->Bench(), nullptr);
+    EXPECT_EQ(first->Bench()->ContainTypeTechnology(), TechnologyTypes::ArmoryTech);
+    EXPECT_EQ(first->Bench()->GetCitySurvivorAttributeType(), CitySurvivorAttributeTypes::Military);
+    EXPECT_EQ(first->Bench()->MaxTasks(), 3);
+    ASSERT_EQ(first->StatsModifiers().size(), 1u);
+    EXPECT_EQ(first->StatsModifiers()[0]->m_actorStatType, ActorStatTypes::Speed);
 }
 
 TEST_F(ItemDefinitionTest, ConsumableKeepsItsDefaultsAndWasteItem) {
@@ -208,6 +227,7 @@ TEST_F(ItemDefinitionTest, ConsumableKeepsItsDefaultsAndWasteItem) {
     const auto* water = platform::AssetDatabase::Load<ConsumableSO>("items/Water");
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->WasteItem(), ItemIds::EmptyBottle);
+    EXPECT_TRUE(water->VitalsConsumable().empty());
     EXPECT_FLOAT_EQ(water->AnimDuration(), 1.0f);
     EXPECT_EQ(ItemAndQuantity(water, 3).ToString(), "Item: Water, Quantity: 3");
 }
@@ -270,8 +290,9 @@ TEST_F(ItemDefinitionTest, SpawnItemWithoutLoaderAnswersFailure) {
         },
         false);
     EXPECT_EQ(answers, 1);
-    EXPECT_TRUE(log.Contains("[ERROR] Can't load instance for pool creation of item: Zombie "
-                             "ZombieMale0"));
+    EXPECT_TRUE(
+        log.Contains("[ERROR] Can't load instance for pool creation of item: Zombie "
+                     "ZombieMale0"));
 }
 
 namespace {
@@ -279,15 +300,28 @@ class SpeedBoosterTestSO : public BoosterSO {};
 REGISTER_ASSET(SpeedBoosterTestSO);
 }  // namespace
 
-TEST_F(ItemDefinitionTest, ConsumableReadsItsBoosterGrants) {
+TEST_F(ItemDefinitionTest, ConsumableReadsItsEffects) {
     WriteFile("definitions/boosters/Rush.json",
               R"({"type": "SpeedBoosterTestSO", "m_boosterType": "Speed"})");
+    WriteFile("definitions/conditions/Fever.json",
+              R"({"type": "ConditionSO", "m_conditionType": "Fever"})");
     WriteItem("Drink", R"({"type": "ConsumableSO", "m_id": "EnergyDrink",
-        "m_category": "Consumable", "m_maxStackPerSlot": 5, "m_boosters": [
+        "m_category": "Consumable", "m_maxStackPerSlot": 5,
+        "m_vitalsConsumable": [{"m_vitalStateType": "Stamina", "m_value": 30,
+                                "m_vitalStateLevel": "Level02"}],
+        "m_conditions": [{"m_conditionSO": "conditions/Fever", "m_probability": 0.25,
+                          "m_activeTime": 60}],
+        "m_boosters": [
             {"m_boosterSO": "boosters/Rush", "m_effectDuration": 30, "m_totalEffectValue": 2}]})");
     platform::ContentErrors errors;
     const auto* drink = platform::AssetDatabase::Load<ConsumableSO>("items/Drink", &errors);
     ASSERT_NE(drink, nullptr) << errors.ToString();
+    ASSERT_EQ(drink->VitalsConsumable().size(), 1u);
+    EXPECT_EQ(drink->VitalsConsumable()[0].VitalStateType(), VitalStateTypes::Stamina);
+    EXPECT_EQ(drink->VitalsConsumable()[0].VitalStateLevel(), VitalStateLevel::Level02);
+    ASSERT_EQ(drink->Conditions().size(), 1u);
+    EXPECT_EQ(drink->Conditions()[0].ConditionType(), ConditionTypes::Fever);
+    EXPECT_FLOAT_EQ(drink->Conditions()[0].m_probability, 0.25f);
     ASSERT_EQ(drink->Boosters().size(), 1u);
     EXPECT_EQ(drink->Boosters()[0].m_boosterSO->m_boosterType, BoosterTypes::Speed);
     EXPECT_FLOAT_EQ(drink->Boosters()[0].m_effectDuration, 30.0f);

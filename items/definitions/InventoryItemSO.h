@@ -19,7 +19,7 @@ public:
 
     void Deserialize(platform::JsonReader& reader) override;
 
-    ItemsActionType ItemsActionTypeValue() const { return m_itemsActionType; }
+    game::ItemsActionType ItemsActionType() const { return m_itemsActionType; }
     InventorySlotType SlotType() const { return m_slotType; }
     int MaxStackPerSlot() const;
     ItemFamilyType FamilyCooldown() const { return m_familyCooldown; }
@@ -33,7 +33,7 @@ public:
     static void SetExtraStackSize(int extra) { s_extraStackSize = extra; }
 
 protected:
-    ItemsActionType m_itemsActionType = ItemsActionType::None;
+    game::ItemsActionType m_itemsActionType = game::ItemsActionType::None;
     InventorySlotType m_slotType = InventorySlotType::None;
     int m_maxStackPerSlot = 1;
     ItemFamilyType m_familyCooldown = ItemFamilyType::None;

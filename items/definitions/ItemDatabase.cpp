@@ -45,6 +45,8 @@ void ItemDatabase::Deserialize(platform::JsonReader& reader) {
     ReadDefinitionList(reader, "m_items", m_items);
     ReadDefinitionList(reader, "m_conditions", m_conditions);
     ReadDefinitionList(reader, "m_boosterSO", m_boosterSO);
+    ReadDefinitionField(reader, "m_gameColors", m_gameColors, false);
+    ReadDefinitionField(reader, "m_militaryBlock", m_militaryBlock, false);
     ReadEnumField(reader, "m_maxRarity", m_maxRarity, false);
 }
 

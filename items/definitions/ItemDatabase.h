@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/stats/ActorStat.h"
 #include "actors/boosters/BoosterSO.h"
+#include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModifier.h"
+#include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/GameItemSO.h"
 #include "needs/Condition.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "world_map/RepairKeyLockDefinitionSO.h"
 
 namespace game {
 
@@ -46,6 +48,10 @@ public:
     // The first condition or booster definition of that type; null when none.
     const ConditionSO* Get(ConditionTypes type) const;
     const BoosterSO* GetBoosterSO(BoosterTypes boosterType) const;
+    // Null when the asset sets none.
+    const ColorPaletteSO* GameColors() const { return m_gameColors; }
+    // The military block's key lock; null when the asset sets none.
+    const RepairKeyLockDefinitionSO* MilitaryBlock() const { return m_militaryBlock; }
     int MaxLootLevel() const { return m_maxLootLevel; }
     game::Rarity MaxRarity() const { return m_maxRarity; }
 
@@ -75,11 +81,13 @@ public:
     void SetConditions(std::vector<const ConditionSO*> conditions) {
         m_conditions = std::move(conditions);
     }
+    void SetGameColors(const ColorPaletteSO* colors) { m_gameColors = colors; }
     void SetBoosters(std::vector<const BoosterSO*> boosters) { m_boosterSO = std::move(boosters); }
     // Registers this database and builds its tables from the list.
     void Init();
 
-    // "m_items", "m_conditions", "m_boosterSO": definition keys; "m_maxRarity".
+    // "m_items", "m_conditions", "m_boosterSO": definition keys; "m_gameColors",
+    // "m_militaryBlock": keys; "m_maxRarity".
     void Deserialize(platform::JsonReader& reader) override;
     // The first database registers; a later one destroys itself.
     void Awake() override;
@@ -91,6 +99,8 @@ private:
     std::vector<const GameItemSO*> m_items;
     std::vector<const ConditionSO*> m_conditions;
     std::vector<const BoosterSO*> m_boosterSO;
+    const ColorPaletteSO* m_gameColors = nullptr;
+    const RepairKeyLockDefinitionSO* m_militaryBlock = nullptr;
     game::Rarity m_maxRarity = game::Rarity::R5;
     std::vector<const GameItemSO*> m_itemLUT;
     std::vector<const GameItemSO*> m_itemsByCategory;

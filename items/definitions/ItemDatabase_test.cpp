@@ -72,8 +72,8 @@ TEST_F(ItemDatabaseTest, GetItemFindsDefinedIdsOnly) {
 TEST_F(ItemDatabaseTest, CategoryQueryWalksTheCategoryByLootLevel) {
     std::vector<const GameItemSO*> items;
     for (int level : {4, 2, 1, 3, 2})
-        items.push_back(Make({.id = ItemIds::RangedBow, .category = ItemCategories::Weapon,
-                              .lootLevel = level}));
+        items.push_back(Make(
+            {.id = ItemIds::RangedBow, .category = ItemCategories::Weapon, .lootLevel = level}));
     items.push_back(Make({.id = ItemIds::Rope, .lootLevel = 2}));
     ItemDatabase& database = Database(items);
     EXPECT_EQ(database.MaxLootLevel(), 4);
@@ -97,8 +97,8 @@ TEST_F(ItemDatabaseTest, CategoryQueryWalksTheCategoryByLootLevel) {
 
 TEST_F(ItemDatabaseTest, OnlyTheWalkWithoutCategoryAppliesLootOnlyAndNothing) {
     const GameItemSO* nothing = Make({.id = ItemIds::Nothing, .category = ItemCategories::Loot});
-    const GameItemSO* lootOnly = Make(
-        {.id = ItemIds::Laptop, .category = ItemCategories::Loot, .onlyLootable = true});
+    const GameItemSO* lootOnly =
+        Make({.id = ItemIds::Laptop, .category = ItemCategories::Loot, .onlyLootable = true});
     ItemDatabase& database = Database({nothing, lootOnly});
 
     ItemQuery query;
@@ -114,12 +114,11 @@ TEST_F(ItemDatabaseTest, OnlyTheWalkWithoutCategoryAppliesLootOnlyAndNothing) {
 }
 
 TEST_F(ItemDatabaseTest, CategoryQueryAppliesRarityKeywordsTagsAndWeight) {
-    auto* sharp = Make({.id = ItemIds::RangedBow, .category = ItemCategories::Weapon,
-                        .rarity = Rarity::R2});
+    auto* sharp =
+        Make({.id = ItemIds::RangedBow, .category = ItemCategories::Weapon, .rarity = Rarity::R2});
     sharp->AddKeyword("Sharp");
-    const GameItemSO* rare = Make({.id = ItemIds::RangedRifleAK47,
-                                   .category = ItemCategories::Weapon,
-                                   .rarity = Rarity::R5});
+    const GameItemSO* rare = Make(
+        {.id = ItemIds::RangedRifleAK47, .category = ItemCategories::Weapon, .rarity = Rarity::R5});
     const GameItemSO* tagged = Make({.id = ItemIds::RangedRifleMP5,
                                      .category = ItemCategories::Weapon,
                                      .rarity = Rarity::R2,
@@ -232,4 +231,42 @@ TEST_F(ItemDatabaseTest, ConditionAndBoosterLookUpsTakeTheFirstOfTheType) {
     EXPECT_EQ(database.Get(ConditionTypes::Stun), nullptr);
     EXPECT_EQ(database.GetBoosterSO(BoosterTypes::Speed), &speed);
     EXPECT_EQ(database.GetBoosterSO(BoosterTypes::Vital), nullptr);
+}
+
+TEST_F(ItemDatabaseTest, DatabaseReadsItsListsAndPaletteFromItsTemplate) {
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    WriteFile("definitions/items/Rope.json", R"({"type": "InventoryItemSO", "m_id": "Rope",
+        "m_category": "Resources", "m_maxStackPerSlot": 50, "m_lootLevel": 7})");
+    WriteFile("definitions/conditions/Stun.json",
+              R"({"type": "ConditionSO", "m_conditionType": "Stun"})");
+    WriteFile("definitions/ui/Colors.json", R"({"type": "ColorPaletteSO",
+        "m_itemRarityColors": [{"m_color": "#000000"}, {"m_color": "#FF0000"}]})");
+    WriteFile("definitions/world/MilitaryBlock.json", R"({"type": "RepairKeyLockDefinitionSO",
+        "m_repairCosts": [{"m_inventoryItem": "items/Rope", "m_quantity": 3}]})");
+    WriteFile("templates/Database.json", R"({"name": "Database", "components": [
+        {"type": "ItemDatabase", "m_items": ["items/Rope"], "m_conditions": ["conditions/Stun"],
+         "m_gameColors": "ui/Colors", "m_militaryBlock": "world/MilitaryBlock",
+         "m_maxRarity": "R4"}]})");
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    platform::ContentErrors errors;
+    auto tmpl = platform::ObjectTemplate::Load("Database", &errors);
+    ASSERT_TRUE(tmpl) << errors.ToString();
+    ASSERT_NE(tmpl->Instantiate(nullptr, errors), nullptr) << errors.ToString();
+    ItemDatabase* database = ItemDatabase::Instance();
+    ASSERT_NE(database, nullptr);
+    EXPECT_NE(database->GetItem(ItemIds::Rope), nullptr);
+    EXPECT_EQ(database->MaxLootLevel(), 7);
+    EXPECT_EQ(database->MaxRarity(), Rarity::R4);
+    EXPECT_NE(database->Get(ConditionTypes::Stun), nullptr);
+    ASSERT_NE(database->MilitaryBlock(), nullptr);
+    ASSERT_EQ(database->MilitaryBlock()->RepairCosts().size(), 1u);
+    EXPECT_EQ(database->MilitaryBlock()->RepairCosts()[0].InventoryItem(),
+              database->GetItem(ItemIds::Rope));
+    EXPECT_EQ(database->MilitaryBlock()->RepairCosts()[0].Quantity(), 3);
+    ASSERT_NE(database->GameColors(), nullptr);
+    EXPECT_EQ(database->GameColors()->GetItemRarityTypeColor(Rarity::R1),
+              platform::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(database->GameColors()->GetItemRarityTypeColor(Rarity::R5),
+              platform::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    platform::AssetDatabase::Reset();
 }

@@ -80,7 +80,6 @@ constexpr std::string_view EnumTypeName(ItemCategories) {
     return "ItemCategories";
 }
 
-
 enum class Rarity : int32_t {
     None = 0,
     R1 = 1,
@@ -91,12 +90,8 @@ enum class Rarity : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, Rarity> kRarityNames[] = {
-    {"None", Rarity::None},
-    {"R1", Rarity::R1},
-    {"R2", Rarity::R2},
-    {"R3", Rarity::R3},
-    {"R4", Rarity::R4},
-    {"R5", Rarity::R5},
+    {"None", Rarity::None}, {"R1", Rarity::R1}, {"R2", Rarity::R2},
+    {"R3", Rarity::R3},     {"R4", Rarity::R4}, {"R5", Rarity::R5},
 };
 
 constexpr std::span<const std::pair<std::string_view, Rarity>> EnumNames(Rarity) {
@@ -106,7 +101,6 @@ constexpr std::span<const std::pair<std::string_view, Rarity>> EnumNames(Rarity)
 constexpr std::string_view EnumTypeName(Rarity) {
     return "Rarity";
 }
-
 
 enum class ItemsActionType : int32_t {
     None = 0,
@@ -118,12 +112,9 @@ enum class ItemsActionType : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, ItemsActionType> kItemsActionTypeNames[] = {
-    {"None", ItemsActionType::None},
-    {"Usable", ItemsActionType::Usable},
-    {"Equipable", ItemsActionType::Equipable},
-    {"Constructible", ItemsActionType::Constructible},
-    {"Food", ItemsActionType::Food},
-    {"Drink", ItemsActionType::Drink},
+    {"None", ItemsActionType::None},           {"Usable", ItemsActionType::Usable},
+    {"Equipable", ItemsActionType::Equipable}, {"Constructible", ItemsActionType::Constructible},
+    {"Food", ItemsActionType::Food},           {"Drink", ItemsActionType::Drink},
 };
 
 constexpr std::span<const std::pair<std::string_view, ItemsActionType>> EnumNames(ItemsActionType) {
@@ -133,7 +124,6 @@ constexpr std::span<const std::pair<std::string_view, ItemsActionType>> EnumName
 constexpr std::string_view EnumTypeName(ItemsActionType) {
     return "ItemsActionType";
 }
-
 
 enum class ItemFamilyType : int32_t {
     None = 0,
@@ -155,7 +145,6 @@ constexpr std::string_view EnumTypeName(ItemFamilyType) {
     return "ItemFamilyType";
 }
 
-
 enum class WeaponType : int32_t {
     None = 0,
     Ranged = 1,
@@ -165,10 +154,8 @@ enum class WeaponType : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, WeaponType> kWeaponTypeNames[] = {
-    {"None", WeaponType::None},
-    {"Ranged", WeaponType::Ranged},
-    {"Melee", WeaponType::Melee},
-    {"Throwable", WeaponType::Throwable},
+    {"None", WeaponType::None},   {"Ranged", WeaponType::Ranged},
+    {"Melee", WeaponType::Melee}, {"Throwable", WeaponType::Throwable},
     {"Trap", WeaponType::Trap},
 };
 
@@ -179,7 +166,6 @@ constexpr std::span<const std::pair<std::string_view, WeaponType>> EnumNames(Wea
 constexpr std::string_view EnumTypeName(WeaponType) {
     return "WeaponType";
 }
-
 
 enum class MeleeWeaponType : int32_t {
     None = 0,
@@ -194,14 +180,10 @@ enum class MeleeWeaponType : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, MeleeWeaponType> kMeleeWeaponTypeNames[] = {
-    {"None", MeleeWeaponType::None},
-    {"Club", MeleeWeaponType::Club},
-    {"Knife", MeleeWeaponType::Knife},
-    {"Sword", MeleeWeaponType::Sword},
-    {"Axe", MeleeWeaponType::Axe},
-    {"Chainsaw", MeleeWeaponType::Chainsaw},
-    {"Spear", MeleeWeaponType::Spear},
-    {"Unarmed", MeleeWeaponType::Unarmed},
+    {"None", MeleeWeaponType::None},       {"Club", MeleeWeaponType::Club},
+    {"Knife", MeleeWeaponType::Knife},     {"Sword", MeleeWeaponType::Sword},
+    {"Axe", MeleeWeaponType::Axe},         {"Chainsaw", MeleeWeaponType::Chainsaw},
+    {"Spear", MeleeWeaponType::Spear},     {"Unarmed", MeleeWeaponType::Unarmed},
     {"Special", MeleeWeaponType::Special},
 };
 
@@ -212,7 +194,6 @@ constexpr std::span<const std::pair<std::string_view, MeleeWeaponType>> EnumName
 constexpr std::string_view EnumTypeName(MeleeWeaponType) {
     return "MeleeWeaponType";
 }
-
 
 enum class RangedWeaponType : int32_t {
     None = 0,
@@ -229,27 +210,22 @@ enum class RangedWeaponType : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, RangedWeaponType> kRangedWeaponTypeNames[] = {
-    {"None", RangedWeaponType::None},
-    {"Bow", RangedWeaponType::Bow},
-    {"Pistol", RangedWeaponType::Pistol},
-    {"SubMachineGun", RangedWeaponType::SubMachineGun},
-    {"Assault", RangedWeaponType::Assault},
-    {"MachineGun", RangedWeaponType::MachineGun},
-    {"Shotgun", RangedWeaponType::Shotgun},
-    {"SniperRifle", RangedWeaponType::SniperRifle},
-    {"Heavy", RangedWeaponType::Heavy},
-    {"Special", RangedWeaponType::Special},
+    {"None", RangedWeaponType::None},         {"Bow", RangedWeaponType::Bow},
+    {"Pistol", RangedWeaponType::Pistol},     {"SubMachineGun", RangedWeaponType::SubMachineGun},
+    {"Assault", RangedWeaponType::Assault},   {"MachineGun", RangedWeaponType::MachineGun},
+    {"Shotgun", RangedWeaponType::Shotgun},   {"SniperRifle", RangedWeaponType::SniperRifle},
+    {"Heavy", RangedWeaponType::Heavy},       {"Special", RangedWeaponType::Special},
     {"Crossbow", RangedWeaponType::Crossbow},
 };
 
-constexpr std::span<const std::pair<std::string_view, RangedWeaponType>> EnumNames(RangedWeaponType) {
+constexpr std::span<const std::pair<std::string_view, RangedWeaponType>> EnumNames(
+    RangedWeaponType) {
     return kRangedWeaponTypeNames;
 }
 
 constexpr std::string_view EnumTypeName(RangedWeaponType) {
     return "RangedWeaponType";
 }
-
 
 enum class ThrowableWeaponType : int32_t {
     None = 0,
@@ -263,14 +239,14 @@ inline constexpr std::pair<std::string_view, ThrowableWeaponType> kThrowableWeap
     {"Special", ThrowableWeaponType::Special},
 };
 
-constexpr std::span<const std::pair<std::string_view, ThrowableWeaponType>> EnumNames(ThrowableWeaponType) {
+constexpr std::span<const std::pair<std::string_view, ThrowableWeaponType>> EnumNames(
+    ThrowableWeaponType) {
     return kThrowableWeaponTypeNames;
 }
 
 constexpr std::string_view EnumTypeName(ThrowableWeaponType) {
     return "ThrowableWeaponType";
 }
-
 
 enum class ClothesTypesEnum : int32_t {
     None = 0,
@@ -281,21 +257,19 @@ enum class ClothesTypesEnum : int32_t {
 };
 
 inline constexpr std::pair<std::string_view, ClothesTypesEnum> kClothesTypesEnumNames[] = {
-    {"None", ClothesTypesEnum::None},
-    {"Head", ClothesTypesEnum::Head},
-    {"Chest", ClothesTypesEnum::Chest},
-    {"Trousers", ClothesTypesEnum::Trousers},
+    {"None", ClothesTypesEnum::None},   {"Head", ClothesTypesEnum::Head},
+    {"Chest", ClothesTypesEnum::Chest}, {"Trousers", ClothesTypesEnum::Trousers},
     {"Feet", ClothesTypesEnum::Feet},
 };
 
-constexpr std::span<const std::pair<std::string_view, ClothesTypesEnum>> EnumNames(ClothesTypesEnum) {
+constexpr std::span<const std::pair<std::string_view, ClothesTypesEnum>> EnumNames(
+    ClothesTypesEnum) {
     return kClothesTypesEnumNames;
 }
 
 constexpr std::string_view EnumTypeName(ClothesTypesEnum) {
     return "ClothesTypesEnum";
 }
-
 
 enum class TechnologyTypes : int32_t {
     None = 0,
@@ -345,7 +319,6 @@ constexpr std::string_view EnumTypeName(TechnologyTypes) {
     return "TechnologyTypes";
 }
 
-
 enum class ItemLootFilter : int32_t {
     All = 0,
     LootOnly = 1,
@@ -365,7 +338,6 @@ constexpr std::span<const std::pair<std::string_view, ItemLootFilter>> EnumNames
 constexpr std::string_view EnumTypeName(ItemLootFilter) {
     return "ItemLootFilter";
 }
-
 
 // Every enumeration above, and any other that offers EnumNames and
 // EnumTypeName beside it.

@@ -76,9 +76,12 @@ bool ItemQuery::CheckItemUnsafe(const GameItemSO& item) {
             return false;
     }
     switch (m_lootFilter) {
-        case ItemLootFilter::LootOnly: return item.OnlyLootable();
-        case ItemLootFilter::NonLootOnly: return !item.OnlyLootable();
-        default: return true;
+        case ItemLootFilter::LootOnly:
+            return item.OnlyLootable();
+        case ItemLootFilter::NonLootOnly:
+            return !item.OnlyLootable();
+        default:
+            return true;
     }
 }
 

@@ -59,29 +59,39 @@ TEST(ItemQueryTest, EachFilterAcceptsOnlyItsItems) {
         std::vector<ItemIds> expected;
     };
     const Case cases[] = {
-        {"default", [](ItemQuery&) {},
+        {"default",
+         [](ItemQuery&) {},
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope,
           ItemIds::Nothing}},
-        {"category", [](ItemQuery& q) { q.SetCategory(ItemCategories::Weapon); },
+        {"category",
+         [](ItemQuery& q) { q.SetCategory(ItemCategories::Weapon); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47}},
-        {"rarity range", [](ItemQuery& q) { q.SetRarityRange(Rarity::R2, Rarity::R4); },
+        {"rarity range",
+         [](ItemQuery& q) { q.SetRarityRange(Rarity::R2, Rarity::R4); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47}},
-        {"minimum rarity only", [](ItemQuery& q) { q.SetRarityRange(Rarity::R3, Rarity::None); },
+        {"minimum rarity only",
+         [](ItemQuery& q) { q.SetRarityRange(Rarity::R3, Rarity::None); },
          {ItemIds::RangedRifleAK47}},
-        {"loot level", [](ItemQuery& q) { q.SetLootLevelRange(1, 3); },
+        {"loot level",
+         [](ItemQuery& q) { q.SetLootLevelRange(1, 3); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::Rope}},
         {"tag", [](ItemQuery& q) { q.SetTag("Event"); }, {ItemIds::Tape}},
-        {"table tag", [](ItemQuery& q) { q.SetTableTag("Event"); },
-         {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope,
-          ItemIds::Tape, ItemIds::Nothing}},
-        {"zero weight included", [](ItemQuery& q) { q.SetIncludeDropWeightZero(true); },
+        {"table tag",
+         [](ItemQuery& q) { q.SetTableTag("Event"); },
+         {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope, ItemIds::Tape,
+          ItemIds::Nothing}},
+        {"zero weight included",
+         [](ItemQuery& q) { q.SetIncludeDropWeightZero(true); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope,
           ItemIds::Laptop, ItemIds::Nothing}},
-        {"nothing excluded", [](ItemQuery& q) { q.SetIncludeNothing(false); },
+        {"nothing excluded",
+         [](ItemQuery& q) { q.SetIncludeNothing(false); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope}},
-        {"loot only", [](ItemQuery& q) { q.SetLootFilter(ItemLootFilter::LootOnly); },
+        {"loot only",
+         [](ItemQuery& q) { q.SetLootFilter(ItemLootFilter::LootOnly); },
          {ItemIds::RangedRifleAK47}},
-        {"non loot only", [](ItemQuery& q) { q.SetLootFilter(ItemLootFilter::NonLootOnly); },
+        {"non loot only",
+         [](ItemQuery& q) { q.SetLootFilter(ItemLootFilter::NonLootOnly); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::Rope, ItemIds::Nothing}},
         {"two keyword lines",
          [](ItemQuery& q) {
@@ -89,7 +99,8 @@ TEST(ItemQueryTest, EachFilterAcceptsOnlyItsItems) {
              q.Init();
          },
          {ItemIds::MeleeSlashTwohandFireAxe}},
-        {"keyword text never initialised", [](ItemQuery& q) { q.SetKeywordStr("Sharp"); },
+        {"keyword text never initialised",
+         [](ItemQuery& q) { q.SetKeywordStr("Sharp"); },
          {ItemIds::MeleeSlashTwohandFireAxe, ItemIds::RangedRifleAK47, ItemIds::Rope,
           ItemIds::Nothing}},
         {"empty keyword text",
@@ -105,7 +116,8 @@ TEST(ItemQueryTest, EachFilterAcceptsOnlyItsItems) {
              q.Init();
          },
          {}},
-        {"enumeration keyword", [](ItemQuery& q) { q + WeaponType::Ranged; },
+        {"enumeration keyword",
+         [](ItemQuery& q) { q + WeaponType::Ranged; },
          {ItemIds::RangedRifleAK47}},
     };
     const Catalogue catalogue;
@@ -196,9 +208,9 @@ TEST(CurveSOTest, EvaluateNormalisesAroundTheCenter) {
 
 TEST(LootLevelCurveTest, WeighsByDistanceAndClampsWhereTheCurveIsZero) {
     CurveSO tent;
-    tent.SetCurve(platform::AnimationCurve(
-        {platform::Keyframe(-1.0f, 0.0f, 1.0f, 1.0f), platform::Keyframe(0.0f, 1.0f, 1.0f, -1.0f),
-         platform::Keyframe(1.0f, 0.0f, -1.0f, -1.0f)}));
+    tent.SetCurve(platform::AnimationCurve({platform::Keyframe(-1.0f, 0.0f, 1.0f, 1.0f),
+                                            platform::Keyframe(0.0f, 1.0f, 1.0f, -1.0f),
+                                            platform::Keyframe(1.0f, 0.0f, -1.0f, -1.0f)}));
     EXPECT_FLOAT_EQ(LootLevelCurve().GetDropWeightModifier(0, 50), 1.0f);
 
     const LootLevelCurve curve(&tent, -2, 4);  // widths count by their size

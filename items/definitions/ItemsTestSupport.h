@@ -19,7 +19,7 @@ public:
         game::Rarity rarity = game::Rarity::R1;
         int lootLevel = 0;
         float dropWeight = 1.0f;
-        std::string tag;
+        std::string tag = {};
         bool onlyLootable = false;
     };
     explicit TestItemSO(const Fields& fields) {

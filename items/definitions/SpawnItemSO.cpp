@@ -10,24 +10,13 @@
 #include "platform/object/GameObject.h"
 
 namespace game {
-namespace {
-
-constexpr std::pair<std::string_view, PoolFullPolicies> kPolicies[] = {
-    {"None", PoolFullPolicies::None},
-    {"IncreasePool", PoolFullPolicies::IncreasePool},
-    {"RecycleOlder", PoolFullPolicies::RecycleOlder},
-    {"ReturnNull", PoolFullPolicies::ReturnNull},
-};
-
-}  // namespace
-
 REGISTER_ASSET(SpawnItemSO);
 
 void SpawnItemSO::Deserialize(platform::JsonReader& reader) {
     GameItemSO::Deserialize(reader);
     if (reader.Optional("m_defaultPoolSize", m_defaultPoolSize) && m_defaultPoolSize < 0)
         reader.Error("m_defaultPoolSize", "must not be negative");
-    reader.OptionalEnum("m_poolFullPolicy", m_poolFullPolicy, kPolicies);
+    reader.OptionalEnum("m_poolFullPolicy", m_poolFullPolicy, kPoolFullPolicyNames);
 }
 
 std::string SpawnItemSO::GetPoolId() const {

@@ -24,11 +24,16 @@ void WeaponSO::Deserialize(platform::JsonReader& reader) {
 
 SequenceTypes WeaponSO::GetSequenceType() const {
     switch (m_weaponType) {
-        case game::WeaponType::Ranged: return SequenceTypes::RangeWeapon;
-        case game::WeaponType::Melee: return SequenceTypes::MeleeWeapon;
-        case game::WeaponType::Throwable: return SequenceTypes::ThrowGrenade;
-        case game::WeaponType::Trap: return SequenceTypes::Attach;
-        default: return SequenceTypes::None;
+        case game::WeaponType::Ranged:
+            return SequenceTypes::RangeWeapon;
+        case game::WeaponType::Melee:
+            return SequenceTypes::MeleeWeapon;
+        case game::WeaponType::Throwable:
+            return SequenceTypes::ThrowGrenade;
+        case game::WeaponType::Trap:
+            return SequenceTypes::Attach;
+        default:
+            return SequenceTypes::None;
     }
 }
 

@@ -4,10 +4,12 @@
 // these.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "actors/boosters/BaseBoosterLogic.h"
 #include "platform/assets/ScriptableObject.h"
 #include "platform/codec/JsonReader.h"
 
@@ -29,9 +31,18 @@ inline constexpr std::pair<std::string_view, BoosterTypes> kBoosterTypesNames[] 
     {"Regeneration", BoosterTypes::Regeneration},
 };
 
+// The name of a type as logs and saves write it.
+std::string_view BoosterTypeName(BoosterTypes type);
+
 // Registered only through its kinds.
 class BoosterSO : public platform::ScriptableObject {
 public:
+    // A new logic object bound to this definition. A kind without an effect
+    // of its own gets a logic that does nothing.
+    virtual std::unique_ptr<BaseBoosterLogic> GetNewBoosterLogic() const {
+        return std::make_unique<BoosterLogic<BoosterSO>>(*this);
+    }
+
     void Deserialize(platform::JsonReader& reader) override {
         reader.Optional("m_icon", m_icon);
         reader.RequiredEnum("m_boosterType", m_boosterType, kBoosterTypesNames);

@@ -436,11 +436,11 @@ void GridManager::Search(const platform::Vector3& position, std::span<const Enti
         VisitRing(ci, cj, r, centreInGrid, [&](GridCell& cell) { cell.Search(mask, list); });
 }
 
-IGridEntity* GridManager::FindNearest(const platform::Vector3& position, EntityType type,
-                                      float radius) {
-    if (type == EntityType::None || !m_isBuilt)
-        return nullptr;
-    const GridLayerType layer = GetDefaultLayerForEntityType(type);
+// The ring walk shared by the nearest-entity queries: the centre cell, then
+// rings outwards up to the reach, stopping after the first ring that found one.
+template <class FindInCell>
+IGridEntity* GridManager::FindNearestInRings(const platform::Vector3& position, float radius,
+                                             FindInCell&& findInCell) {
     float best = FLT_MAX;
     IGridEntity* closest = nullptr;
     int k = RingCount(radius);
@@ -449,7 +449,7 @@ IGridEntity* GridManager::FindNearest(const platform::Vector3& position, EntityT
     GetIndices(position, ci, cj);
     const bool centreInGrid = !IsOutOfBounds(ci, cj);
     if (centreInGrid) {
-        CellAt(ci, cj).FindClosest(position, type, layer, best, closest);
+        findInCell(CellAt(ci, cj), best, closest);
         if (closest != nullptr)
             k = 2;
     }
@@ -457,11 +457,22 @@ IGridEntity* GridManager::FindNearest(const platform::Vector3& position, EntityT
         return nullptr;
     for (int r = 1; r < k; ++r) {
         VisitRing(ci, cj, r, centreInGrid,
-                  [&](GridCell& cell) { cell.FindClosest(position, type, layer, best, closest); });
+                  [&](GridCell& cell) { findInCell(cell, best, closest); });
         if (closest != nullptr && r < k - 1)
             break;
     }
     return closest;
+}
+
+IGridEntity* GridManager::FindNearest(const platform::Vector3& position, EntityType type,
+                                      float radius) {
+    if (type == EntityType::None || !m_isBuilt)
+        return nullptr;
+    const GridLayerType layer = GetDefaultLayerForEntityType(type);
+    return FindNearestInRings(position, radius,
+                              [&](GridCell& cell, float& best, IGridEntity*& closest) {
+                                  cell.FindClosest(position, type, layer, best, closest);
+                              });
 }
 
 IGridEntity* GridManager::FindNearest(const platform::Vector3& position,
@@ -469,27 +480,10 @@ IGridEntity* GridManager::FindNearest(const platform::Vector3& position,
     if (types.empty() || !m_isBuilt)
         return nullptr;
     const int mask = TypeMaskOf(types);
-    float best = FLT_MAX;
-    IGridEntity* closest = nullptr;
-    int k = RingCount(radius);
-    int ci = 0;
-    int cj = 0;
-    GetIndices(position, ci, cj);
-    const bool centreInGrid = !IsOutOfBounds(ci, cj);
-    if (centreInGrid) {
-        CellAt(ci, cj).FindClosest(position, mask, best, closest);
-        if (closest != nullptr)
-            k = 2;
-    }
-    if (closest == nullptr && k < 2)
-        return nullptr;
-    for (int r = 1; r < k; ++r) {
-        VisitRing(ci, cj, r, centreInGrid,
-                  [&](GridCell& cell) { cell.FindClosest(position, mask, best, closest); });
-        if (closest != nullptr && r < k - 1)
-            break;
-    }
-    return closest;
+    return FindNearestInRings(position, radius,
+                              [&](GridCell& cell, float& best, IGridEntity*& closest) {
+                                  cell.FindClosest(position, mask, best, closest);
+                              });
 }
 
 IGridEntity* GridManager::FindNearest(const platform::Vector3& position, EntityType type,

@@ -127,6 +127,9 @@ private:
                       static_cast<size_t>(row)];
     }
     int RingCount(float radius) const;
+    template <class FindInCell>
+    IGridEntity* FindNearestInRings(const platform::Vector3& position, float radius,
+                                    FindInCell&& findInCell);
     Rect ClampedSquare(int ci, int cj, int r) const;
     // Visits the cells of the clamped square of ring r that the clamped
     // square of ring r − 1 does not hold (ring 0: the centre when it lies in

@@ -20,14 +20,7 @@ void BuildingSO::Deserialize(platform::JsonReader& reader) {
     ReadItemIdField(reader, "m_minBuildingDoor", m_minBuildingDoor, false);
     ReadDefinitionField(reader, "m_benchSO", m_benchSO, false);
     ReadEnumField(reader, "m_technologyType", m_technologyType, false);
-    reader.Array(
-        "m_serializableActorStats",
-        [this](platform::JsonReader& element, size_t) {
-            SerializableActorStats stat;
-            if (stat.Deserialize(element))
-                m_serializableActorStats.push_back(stat);
-        },
-        false);
+    ReadActorStatsField(reader, "m_serializableActorStats", m_serializableActorStats);
     reader.Array(
         "m_statsModifiers",
         [this](platform::JsonReader& element, size_t) {

@@ -11,14 +11,7 @@ REGISTER_ASSET(ClothesSO);
 
 void EquipableItemSO::Deserialize(platform::JsonReader& reader) {
     InventoryItemSO::Deserialize(reader);
-    reader.Array(
-        "m_serializableActorStats",
-        [this](platform::JsonReader& element, size_t) {
-            SerializableActorStats stat;
-            if (stat.Deserialize(element))
-                m_serializableActorStats.push_back(stat);
-        },
-        false);
+    ReadActorStatsField(reader, "m_serializableActorStats", m_serializableActorStats);
 }
 
 bool EquipableItemSO::SearchStat(ActorStatTypes statType,

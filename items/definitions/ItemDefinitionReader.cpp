@@ -36,4 +36,16 @@ bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
     return ok;
 }
 
+void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
+                         std::vector<SerializableActorStats>& out) {
+    reader.Array(
+        key,
+        [&out](platform::JsonReader& element, size_t) {
+            SerializableActorStats stat;
+            if (stat.Deserialize(element))
+                out.push_back(stat);
+        },
+        false);
+}
+
 }  // namespace game

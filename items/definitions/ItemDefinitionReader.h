@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actors/stats/ActorStat.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
 #include "platform/assets/AssetDatabase.h"
@@ -48,5 +49,9 @@ bool ReadDefinitionField(platform::JsonReader& reader, std::string_view key, con
 // they are only checked to exist here and resolved on first use.
 bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
                              std::vector<std::string>& out);
+
+// An optional list of stat descriptions (type, base value, limits).
+void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
+                         std::vector<SerializableActorStats>& out);
 
 }  // namespace game

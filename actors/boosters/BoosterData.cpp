@@ -13,6 +13,9 @@ std::string BoosterData::Icon() const {
 }
 
 float BoosterData::GetProgress() const {
+    // A booster without length is over; the bar shows it full, not NaN.
+    if (m_effectDuration <= 0.0f)
+        return 1.0f;
     return (m_effectDuration - m_remainingTime) / m_effectDuration;
 }
 

@@ -28,7 +28,7 @@ public:
     BaseBoosterLogic* BoosterLogic() const { return m_boosterLogic.get(); }
     bool HasFinished() const { return m_hasFinished; }
 
-    // (effect duration - remaining) / effect duration.
+    // (effect duration - remaining) / effect duration; 1 without a duration.
     float GetProgress() const;
     float GetInverseProgress() const { return 1.0f - GetProgress(); }
 

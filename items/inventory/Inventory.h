@@ -12,17 +12,16 @@
 #include "items/inventory/InventoryTypes.h"
 #include "platform/core/Event.h"
 
+namespace platform {
+class JsonReader;
+}
+
 namespace game {
 
+class CityItemSO;
 class IInventoryUser;
 
-// Memberless marker base of the content types that a container asset holds.
-class SerializableContent {
-public:
-    virtual ~SerializableContent() = default;
-};
-
-class Inventory : public SerializableContent {
+class Inventory {
 public:
     // The survivor's bag without a backpack; slots from here on come from one.
     static constexpr int MIN_BAG_SIZE = 8;
@@ -92,6 +91,9 @@ public:
     int GetIndexWithMinQuantity(const ItemAndQuantity& itemAndQuantity, bool& found,
                                 int& slotsWithSameItem) const;
 
+    // The city definitions of the Anchorable items, in slot order.
+    std::vector<const CityItemSO*> GetAllFurniture() const;
+
     // Adding. Returns whether everything was placed; `quantity` keeps what
     // was not. Empty slots of any type are used, without asking the viewer.
     bool AddItems(ItemIds itemType, int& quantity, bool ignoreStackingLimits);
@@ -126,6 +128,9 @@ public:
     // Compaction of loot inventories; trailing empty slots are removed.
     void SortInventory();
     void RemoveSlotsIfAreEmpty(int numberOfSlotsToKeep);
+
+    // The template fields of an InventorySO (see there).
+    void Deserialize(platform::JsonReader& reader);
 
     // Fields.
     const std::string& InventoryName() const { return m_inventoryName; }

@@ -9,7 +9,9 @@
 
 namespace game {
 
-InventoryItemData::InventoryItemData() { GenerateId(); }
+InventoryItemData::InventoryItemData() {
+    GenerateId();
+}
 
 InventoryItemData::InventoryItemData(const InventoryItemSO* item, int quantity, game::Rarity,
                                      float durability)

@@ -60,7 +60,9 @@ int InventorySlot::Quantity() const {
     return m_inventoryItemData != nullptr ? m_inventoryItemData->ItemAndQuantity().Quantity() : 0;
 }
 
-void InventorySlot::SetQuantity(int quantity) { Stack().ItemAndQuantity().SetQuantity(quantity); }
+void InventorySlot::SetQuantity(int quantity) {
+    Stack().ItemAndQuantity().SetQuantity(quantity);
+}
 
 void InventorySlot::AddMoreItems(int quantity) {
     SetQuantity(Quantity() + quantity);
@@ -132,13 +134,14 @@ bool InventorySlot::GetIndexInInventory(int& index) const {
 }
 
 std::string InventorySlot::ToString() const {
+    // Missing references print as nothing, the way composite formatting
+    // prints a null argument.
     const InventoryItemSO* item = InventoryItem();
-    return platform::Format("{0}: {1}, Item: {2}, {3}: {4}, {5}: {6}", "m_slotType",
-                            SlotTypeName(m_slotType), item != nullptr ? item->name() : "null",
-                            "m_source", m_source != nullptr ? m_source->name() : "null",
-                            "m_parentInventory",
-                            m_parentInventory != nullptr ? m_parentInventory->InventoryKeyName()
-                                                         : "null");
+    return platform::Format(
+        "{0}: {1}, Item: {2}, {3}: {4}, {5}: {6}", "m_slotType", SlotTypeName(m_slotType),
+        item != nullptr ? item->ToString() : std::string(), "m_source",
+        m_source != nullptr ? m_source->ToString() : std::string(), "m_parentInventory",
+        m_parentInventory != nullptr ? m_parentInventory->InventoryKeyName() : std::string());
 }
 
 }  // namespace game

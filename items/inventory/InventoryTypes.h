@@ -23,11 +23,16 @@ enum class InventoryTypes : int {
 };
 
 inline constexpr std::pair<std::string_view, InventoryTypes> kInventoryTypesNames[] = {
-    {"None", InventoryTypes::None},         {"Equipment", InventoryTypes::Equipment},
-    {"Bag", InventoryTypes::Bag},           {"Chest", InventoryTypes::Chest},
-    {"Global", InventoryTypes::Global},     {"Bench", InventoryTypes::Bench},
-    {"Safe", InventoryTypes::Safe},         {"Enemy", InventoryTypes::Enemy},
-    {"Loot", InventoryTypes::Loot},         {"Zombie", InventoryTypes::Zombie},
+    {"None", InventoryTypes::None},
+    {"Equipment", InventoryTypes::Equipment},
+    {"Bag", InventoryTypes::Bag},
+    {"Chest", InventoryTypes::Chest},
+    {"Global", InventoryTypes::Global},
+    {"Bench", InventoryTypes::Bench},
+    {"Safe", InventoryTypes::Safe},
+    {"Enemy", InventoryTypes::Enemy},
+    {"Loot", InventoryTypes::Loot},
+    {"Zombie", InventoryTypes::Zombie},
     {"PickableWeapon", InventoryTypes::PickableWeapon},
 };
 constexpr std::span<const std::pair<std::string_view, InventoryTypes>> EnumNames(InventoryTypes) {

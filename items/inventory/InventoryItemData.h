@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "items/definitions/InventoryItemSO.h"
 
@@ -36,6 +37,8 @@ public:
     bool IsEmpty() const;
 
     const std::string& Id() const { return m_id; }
+    // Restores a stored stack's id (event-chest files); no check, no log.
+    void SetId(std::string id) { m_id = std::move(id); }
     const game::ItemAndQuantity& ItemAndQuantity() const { return m_itemAndQuantity; }
     game::ItemAndQuantity& ItemAndQuantity() { return m_itemAndQuantity; }
     void SetItemAndQuantity(const game::ItemAndQuantity& value) { m_itemAndQuantity = value; }

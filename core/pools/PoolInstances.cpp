@@ -1,0 +1,61 @@
+#include "core/pools/PoolInstances.h"
+
+#include "core/pools/Pool.h"
+#include "core/util/PeltoExtensionMethods.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace game {
+
+REGISTER_COMPONENT(SceneObjectPoolInstance);
+REGISTER_COMPONENT(ParticlePoolInstance);
+
+void PoolInstanceComponent::SetOriginalName(std::string_view originalName) {
+    m_originalName = originalName;
+}
+
+void PoolInstanceComponent::ResetToOriginalName() {
+    gameObject()->SetName(m_originalName);
+}
+
+void PoolInstanceComponent::InstanceDestroyed() {
+    if (m_pool != nullptr)
+        m_pool->InstanceDestroyed(this);
+}
+
+void PoolInstanceComponent::OnDestroy() {
+    InstanceDestroyed();
+}
+
+bool PoolInstanceComponent::CanBeRecycled() const {
+    return m_recycleLock <= 0 && IsFree();
+}
+
+bool SceneObjectPoolInstance::IsFree() const {
+    return !gameObject()->activeSelf();
+}
+
+void SceneObjectPoolInstance::Recycle(bool /*recycleAll*/) {
+    gameObject()->SetActive(false);
+}
+
+void ParticlePoolInstance::Awake() {
+    PeltoExtensionMethods::GetRequiredComponent(this, m_particleSystem);
+}
+
+bool ParticlePoolInstance::IsFree() const {
+    const platform::ParticleSystem* system = m_particleSystem.Get();
+    // A missing system can never run again, so the instance is free.
+    return !gameObject()->activeInHierarchy() || system == nullptr || !system->isEmitting() ||
+           !system->isPlaying();
+}
+
+void ParticlePoolInstance::Recycle(bool /*recycleAll*/) {
+    platform::ParticleSystem* system = m_particleSystem.Get();
+    if (system == nullptr)
+        return;
+    system->Stop(true);
+    system->gameObject()->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,516 @@
+#include "items/loot/LootTableSO.h"
+
+#include <algorithm>
+
+#include "items/definitions/ItemDatabase.h"
+#include "items/tasks/TimeManager.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/time/Clock.h"
+
+namespace game {
+
+namespace {
+
+std::vector<const GameItemSO*>& QueryResult() {
+    static std::vector<const GameItemSO*> result = [] {
+        std::vector<const GameItemSO*> v;
+        v.reserve(LootTableSO::CAPACITY);
+        return v;
+    }();
+    return result;
+}
+
+std::vector<ItemIds>& RecentRewardList() {
+    static std::vector<ItemIds> list = [] {
+        std::vector<ItemIds> v;
+        v.reserve(LootTableSO::RECENT_REWARDS_SIZE);
+        return v;
+    }();
+    return list;
+}
+
+int g_hardCoinCounter = 0;
+platform::DateTime g_resetCounter;
+
+std::string_view RarityText(game::Rarity rarity) {
+    if (rarity == game::Rarity::None)
+        return {};
+    for (const auto& [name, value] : kRarityNames) {
+        if (value == rarity)
+            return name;
+    }
+    return {};
+}
+
+// The shared weighted pick: positive weights only, first candidate at which
+// sum x r <= running total. take returns null to let the walk go on.
+template <class Weight, class Take>
+std::optional<Reward> Pick(size_t count, Weight weight, Take take) {
+    float sum = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const float w = weight(i);
+        if (w > 0.0f)
+            sum += w;
+    }
+    if (sum <= 0.0f)
+        return std::nullopt;
+    const float target = sum * LootTableSO::GetRollValue();
+    float running = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const float w = weight(i);
+        if (w <= 0.0f)
+            continue;
+        running += w;
+        if (target <= running) {
+            if (std::optional<Reward> reward = take(i))
+                return reward;
+        }
+    }
+    return std::nullopt;
+}
+
+platform::DateTime ServerNow() {
+    if (TimeManager* time = TimeManager::Instance())
+        return time->GetServerTime();
+    return platform::Clock::UtcNow();
+}
+
+}  // namespace
+
+Reward Reward::CreateReward(const GameItemSO& item, int) {
+    return Reward(item.Id(), 1, item.Rarity(), 1.0f);
+}
+
+float Reward::GetDurability(ItemCategories category) const {
+    switch (category) {
+        case ItemCategories::Weapon:
+        case ItemCategories::Clothes:
+        case ItemCategories::Tool:
+            return m_durability;
+        default:
+            return 1.0f;
+    }
+}
+
+std::string Reward::ToString() const {
+    const std::string id = game::ToString(m_type);
+    const std::string rarity(RarityText(m_rarity));
+    if (m_quantity < 2)
+        return platform::Format("{0}  {1}", id, rarity);
+    return platform::Format("{0}:{1}  {2}", id, m_quantity, rarity);
+}
+
+LootTableItem::LootTableItem(const LootTableItem& other, float factor) : LootTableItem(other) {
+    m_testPercent = other.m_testPercent * factor;
+}
+
+float LootTableItem::DropWeight() const {
+    if (m_entry == nullptr)
+        return 0.0f;
+    if (m_ignoreWeightModifier)
+        return m_overrideDropWeight ? m_dropWeight : m_entry->DropWeightRaw();
+    if (m_overrideDropWeight) {
+        return GameItemSO::ModifyDropWeightByTimesAwarded(m_dropWeight,
+                                                          m_entry->TimesAwardedRecently());
+    }
+    return m_entry->DropWeight();
+}
+
+game::Rarity LootTableItem::Rarity() const {
+    if (m_overrideRarity)
+        return m_rarity;
+    return m_entry != nullptr ? m_entry->Rarity() : game::Rarity::None;
+}
+
+std::optional<Reward> LootTableItem::GetReward(int lootLevel) const {
+    if (m_entry == nullptr || DropWeight() <= 0.0f)
+        return std::nullopt;
+    Reward reward = Reward::CreateReward(*m_entry, lootLevel);
+    if (m_overrideQuantity)
+        reward.SetQuantity(m_quantity);
+    if (m_overrideRarity)
+        reward.SetRarity(m_rarity);
+    if (reward.Quantity() < 1)
+        reward.SetQuantity(1);
+    return reward;
+}
+
+std::string LootTableItem::ToString() const {
+    return platform::Format("{0}: {1:N1}%", m_name, m_testPercent);
+}
+
+float SubLootTable::GetCurveDropWeight(int lootLevel) const {
+    if (m_weightCurve == nullptr)
+        return m_dropWeight;
+    return m_dropWeight * m_weightCurve->Evaluate(static_cast<float>(lootLevel),
+                                                  static_cast<float>(m_lowerCurveClamp),
+                                                  static_cast<float>(m_curveCenter),
+                                                  static_cast<float>(m_upperCurveClamp));
+}
+
+float SubLootTable::CalculateDropWeight(int lootLevel, ItemQuery* query) {
+    if (m_entry == nullptr)
+        return 0.0f;
+    float w = GetCurveDropWeight(lootLevel);
+    if (w > 0.0f) {
+        if (query != nullptr)
+            query->SetTableTag(m_entry->Tag());
+        if (!m_entry->HasAny(lootLevel, query))
+            w = 0.0f;
+    }
+    m_isCalculated = true;
+    m_dropWeightTmp = w * m_entry->CalculateTableDropWeightModifier(lootLevel);
+    return m_dropWeightTmp;
+}
+
+LootTableSO::LootTableSO() = default;
+
+float LootTableSO::GetRollValue() {
+    return platform::Random::value();
+}
+
+std::optional<Reward> LootTableSO::GetReward(int lootLevel, ItemQuery* query, bool modifySearch,
+                                             bool updateRecentRewards) {
+    int attempts = 1;
+    int level = lootLevel;
+    std::unique_ptr<ItemQuery> modified;
+    if (modifySearch) {
+        if (query != nullptr && !query->IsInit())
+            query->Init();
+        modified = ModifySearch(level, query, attempts);
+        query = modified.get();
+    }
+    std::optional<Reward> reward = Roll(level, query, updateRecentRewards);
+    if (reward)
+        reward->SetIterationCount(attempts);
+    return reward;
+}
+
+std::unique_ptr<std::vector<Reward>> LootTableSO::GetRewards(int rollCount, int lootLevel,
+                                                             ItemQuery* query, bool modifySearch,
+                                                             bool updateRecentRewards) {
+    if (rollCount < 1)
+        return nullptr;
+    auto rewards = std::make_unique<std::vector<Reward>>();
+    for (int i = 0; i < rollCount; ++i) {
+        std::optional<Reward> reward =
+            GetReward(lootLevel, query, modifySearch, updateRecentRewards);
+        if (reward && reward->Type() != ItemIds::None && reward->Type() != ItemIds::Nothing) {
+            rewards->push_back(*reward);
+        }
+    }
+    return rewards;
+}
+
+std::optional<Reward> LootTableSO::Roll(int lootLevel, ItemQuery* query, bool updateRecentRewards) {
+    std::optional<Reward> reward;
+    switch (m_type) {
+        case LootTableType::Fixed:
+            reward = GetRewardFromFixedItems(lootLevel, query);
+            break;
+        case LootTableType::Query:
+            reward = GetRewardFromQuery(lootLevel, query);
+            break;
+        case LootTableType::SubTables:
+            reward = GetRewardFromSubTables(lootLevel, query);
+            break;
+        case LootTableType::None:
+            return std::nullopt;
+    }
+    if (!reward)
+        return std::nullopt;
+    return OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
+}
+
+std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQuery* query) {
+    for (SubLootTable& sub : m_subTables) {
+        if (sub.Value() == nullptr)
+            continue;
+        sub.Value()->SetTag(Tag());
+        sub.CalculateDropWeight(lootLevel, query);
+    }
+    return Pick(
+        m_subTables.size(),
+        [&](size_t i) {
+            return m_subTables[i].Value() != nullptr ? m_subTables[i].DropWeight() : 0.0f;
+        },
+        [&](size_t i) {
+            return m_subTables[i].Value()->GetReward(lootLevel, query, false, false);
+        });
+}
+
+std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* query) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        return std::nullopt;
+    ItemQuery& clamped = GetClampedQuery(lootLevel);
+    clamped.SetTableTag(Tag());
+    if (!clamped.IsInit())
+        clamped.Init();
+    ItemQuery combined;
+    ItemQuery* q = &clamped;
+    if (query != nullptr) {
+        if (!query->IsInit())
+            query->Init();
+        combined = clamped + *query;
+        combined.SetRarityRange(query->MinRarity(), query->MaxRarity());
+        q = &combined;
+    }
+    std::vector<const GameItemSO*>& results = QueryResult();
+    database->Query(q, &results);
+    return Pick(
+        results.size(),
+        [&](size_t i) {
+            const GameItemSO* item = results[i];
+            if (query != nullptr && !query->CheckItemUnsafe(*item))
+                return 0.0f;
+            return m_lootLevelCurve.GetDropWeightModifier(item->LootLevel(), lootLevel) *
+                   item->DropWeight();
+        },
+        [&](size_t i) -> std::optional<Reward> {
+            return Reward::CreateReward(*results[i], lootLevel);
+        });
+}
+
+std::optional<Reward> LootTableSO::GetRewardFromFixedItems(int lootLevel, ItemQuery* query) {
+    return Pick(
+        m_fixedItems.size(),
+        [&](size_t i) {
+            const LootTableItem& item = m_fixedItems[i];
+            if (item.Value() == nullptr)
+                return 0.0f;
+            if (query != nullptr && !query->CheckItem(item.Value()))
+                return 0.0f;
+            return item.DropWeight();
+        },
+        [&](size_t i) { return m_fixedItems[i].GetReward(lootLevel); });
+}
+
+float LootTableSO::CalculateTableDropWeightModifier(int) {
+    return 1.0f;
+}
+
+std::optional<Reward> LootTableSO::OnRewardGenerated(std::optional<Reward> reward, int,
+                                                     bool updateRecentRewards) {
+    if (!reward)
+        return reward;
+    if (m_overrideDurability) {
+        const float d = platform::Random::Range(m_minDurability, m_maxDurability);
+        reward->SetDurability(std::clamp(d, 0.01f, 1.0f));
+    }
+    if (updateRecentRewards)
+        UpdateRecentRewards(*reward);
+    return reward;
+}
+
+void LootTableSO::UpdateRecentRewards(const Reward& reward) {
+    if (reward.Type() == ItemIds::None || reward.Type() == ItemIds::Nothing)
+        return;
+    std::vector<ItemIds>& list = RecentRewardList();
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (static_cast<int>(list.size()) >= RECENT_REWARDS_SIZE) {
+        if (database != nullptr) {
+            if (const GameItemSO* oldest = database->GetItem(list.front())) {
+                oldest->SetTimesAwardedRecently(std::max(0, oldest->TimesAwardedRecently() - 1));
+            }
+        }
+        list.erase(list.begin());
+    }
+    list.push_back(reward.Type());
+    if (database != nullptr) {
+        if (const GameItemSO* item = database->GetItem(reward.Type())) {
+            item->SetTimesAwardedRecently(item->TimesAwardedRecently() + 1);
+        }
+    }
+}
+
+const std::vector<ItemIds>& LootTableSO::RecentRewards() {
+    return RecentRewardList();
+}
+
+void LootTableSO::RunOnStart() {
+    QueryResult().clear();
+    RecentRewardList().clear();
+}
+
+void LootTableSO::RestoreRecentRewards(const std::vector<ItemIds>& saved, int itemIdCount) {
+    std::vector<ItemIds>& list = RecentRewardList();
+    list.clear();
+    const size_t count = std::min(saved.size(), static_cast<size_t>(RECENT_REWARDS_SIZE));
+    list.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
+    if (itemIdCount != ITEM_IDS_COUNT) {
+        list.clear();
+        platform::Debug::Log(
+            "<color=orange>The ItemIds enum has been modified.\nResetting <b>Recent Rewards</b> "
+            "to prevent high drop rates!</color>");
+    }
+    if (const ItemDatabase* database = ItemDatabase::Instance())
+        database->SetRecentRewards(&list);
+}
+
+ItemQuery& LootTableSO::GetClampedQuery(int lootLevel) {
+    if (m_hasClampedQuery && m_lastClampedLootLevel >= 0 && m_lastClampedLootLevel == lootLevel) {
+        return m_lastClampedQuery;
+    }
+    if (!m_query.IsInit())
+        m_query.Init();
+    m_lastClampedQuery.CloneFrom(m_query);
+    m_hasClampedQuery = true;
+    m_lastClampedLootLevel = lootLevel;
+    if (m_lootLevelCurve.Curve() != nullptr)
+        m_lootLevelCurve.ClampQuery(&m_lastClampedQuery, lootLevel);
+    return m_lastClampedQuery;
+}
+
+bool LootTableSO::HasAnyQuery(int lootLevel, ItemQuery* query) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        return false;
+    ItemQuery& clamped = GetClampedQuery(lootLevel);
+    clamped.SetTableTag(Tag());
+    if (!clamped.IsInit())
+        clamped.Init();
+    ItemQuery combined;
+    ItemQuery* q = &clamped;
+    if (query != nullptr) {
+        if (!query->IsInit())
+            query->Init();
+        combined = clamped + *query;
+        q = &combined;
+    }
+    std::vector<const GameItemSO*>& results = QueryResult();
+    database->Query(q, &results);
+    for (const GameItemSO* item : results) {
+        const float w = m_lootLevelCurve.GetDropWeightModifier(item->LootLevel(), lootLevel) *
+                        item->DropWeight();
+        if (w > 0.0f && (query == nullptr || query->CheckItemUnsafe(*item)))
+            return true;
+    }
+    return false;
+}
+
+bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
+    switch (m_type) {
+        case LootTableType::Fixed:
+            for (const LootTableItem& item : m_fixedItems) {
+                if (item.Value() == nullptr || item.DropWeight() <= 0.0f)
+                    continue;
+                if (query == nullptr || query->CheckItem(item.Value()))
+                    return true;
+            }
+            return false;
+        case LootTableType::Query:
+            return HasAnyQuery(lootLevel, query);
+        case LootTableType::SubTables:
+            for (SubLootTable& sub : m_subTables) {
+                if (sub.Value() == nullptr)
+                    continue;
+                sub.Value()->SetTag(Tag());
+                if (sub.CalculateDropWeight(lootLevel, query) > 0.0f &&
+                    sub.Value()->HasAny(lootLevel, query)) {
+                    return true;
+                }
+            }
+            return false;
+        case LootTableType::None:
+            return false;
+    }
+    return false;
+}
+
+std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* query) {
+    int attempts = 0;
+    return ModifySearch(lootLevel, query, attempts);
+}
+
+std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* query,
+                                                     int& attempts) {
+    std::unique_ptr<ItemQuery> work = ItemQuery::Clone(query);
+    const bool maxSet = work != nullptr && work->MaxRarity() != game::Rarity::None;
+    const bool minSet = work != nullptr && work->MinRarity() != game::Rarity::None;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const int maxLevel = database != nullptr ? database->MaxLootLevel() : 0;
+    const int maxRarity =
+        static_cast<int>(database != nullptr ? database->MaxRarity() : game::Rarity::None);
+
+    // False when nothing can be widened any more.
+    auto widen = [&]() {
+        if (work == nullptr)
+            return false;
+        const int max = static_cast<int>(work->MaxRarity());
+        const int min = static_cast<int>(work->MinRarity());
+        if (maxSet && max < maxRarity) {
+            work->SetRarityRange(work->MinRarity(), static_cast<game::Rarity>(max + 1));
+            return true;
+        }
+        if (minSet && min >= 1) {
+            work->SetRarityRange(static_cast<game::Rarity>(min - 1), work->MaxRarity());
+            return true;
+        }
+        return false;
+    };
+
+    attempts = 0;
+    int level = lootLevel;
+    bool up = true;
+    while (true) {
+        ++attempts;
+        if (HasAny(level, work.get())) {
+            lootLevel = level;
+            return work;
+        }
+        if (up) {
+            if (++level > maxLevel) {
+                level = lootLevel;
+                if (!widen()) {
+                    if (work != nullptr && query != nullptr) {
+                        work->SetRarityRange(query->MinRarity(), query->MaxRarity());
+                    }
+                    up = false;
+                }
+            }
+        } else if (--level < 0) {
+            level = lootLevel;
+            if (!widen())
+                break;
+        }
+        if (attempts >= MAX_QUERY_MODIFIER_ITERATIONS)
+            break;
+    }
+    return work;
+}
+
+float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) {
+    if (g_hardCoinCounter > 0 && ServerNow() > g_resetCounter)
+        g_hardCoinCounter = 0;
+    return g_hardCoinCounter < m_counterLimit ? 1.0f : 0.0f;
+}
+
+std::optional<Reward> HardCoinLootTableSO::OnRewardGenerated(std::optional<Reward> reward,
+                                                             int lootLevel,
+                                                             bool updateRecentRewards) {
+    reward = LootTableSO::OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
+    if (reward && reward->Type() == ItemIds::HardCoin) {
+        if (g_hardCoinCounter <= 0)
+            g_resetCounter = ServerNow().AddDays(m_counterResetDays);
+        g_hardCoinCounter += reward->Quantity();
+    }
+    return reward;
+}
+
+int HardCoinLootTableSO::HardCoinCounter() {
+    return g_hardCoinCounter;
+}
+void HardCoinLootTableSO::SetHardCoinCounter(int counter) {
+    g_hardCoinCounter = counter;
+}
+platform::DateTime HardCoinLootTableSO::ResetCounter() {
+    return g_resetCounter;
+}
+void HardCoinLootTableSO::SetResetCounter(const platform::DateTime& reset) {
+    g_resetCounter = reset;
+}
+
+}  // namespace game

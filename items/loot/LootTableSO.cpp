@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/tasks/TimeManager.h"
 #include "platform/core/Format.h"
@@ -71,6 +72,24 @@ std::optional<Reward> Pick(size_t count, Weight weight, Take take) {
     return std::nullopt;
 }
 
+// Marks a table as being walked for the guard's lifetime; Entered() is false
+// when it was already, i.e. the sub-tables lead back to it.
+class WalkGuard {
+public:
+    explicit WalkGuard(bool& flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    ~WalkGuard() {
+        if (m_entered)
+            m_flag = false;
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    bool& m_flag;
+    bool m_entered;
+};
+
 platform::DateTime ServerNow() {
     if (TimeManager* time = TimeManager::Instance())
         return time->GetServerTime();
@@ -92,6 +111,18 @@ float Reward::GetDurability(ItemCategories category) const {
         default:
             return 1.0f;
     }
+}
+
+bool Reward::GetInventorySlot(std::unique_ptr<InventorySlot>& slot) const {
+    slot.reset();
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const InventoryItemSO* item =
+        database != nullptr ? database->GetItem<InventoryItemSO>(m_type) : nullptr;
+    if (item == nullptr)
+        return false;
+    slot = std::make_unique<InventorySlot>(InventorySlotType::All, item, m_quantity, m_rarity,
+                                           GetDurability(item->Category()), nullptr);
+    return true;
 }
 
 std::string Reward::ToString() const {
@@ -225,6 +256,9 @@ std::optional<Reward> LootTableSO::Roll(int lootLevel, ItemQuery* query, bool up
 }
 
 std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQuery* query) {
+    WalkGuard guard(m_isWalking);
+    if (!guard.Entered())
+        return std::nullopt;
     for (SubLootTable& sub : m_subTables) {
         if (sub.Value() == nullptr)
             continue;
@@ -403,7 +437,10 @@ bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
             return false;
         case LootTableType::Query:
             return HasAnyQuery(lootLevel, query);
-        case LootTableType::SubTables:
+        case LootTableType::SubTables: {
+            WalkGuard guard(m_isWalking);
+            if (!guard.Entered())
+                return false;
             for (SubLootTable& sub : m_subTables) {
                 if (sub.Value() == nullptr)
                     continue;
@@ -414,6 +451,7 @@ bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
                 }
             }
             return false;
+        }
         case LootTableType::None:
             return false;
     }
@@ -480,6 +518,112 @@ std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* 
             break;
     }
     return work;
+}
+
+void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modifyQuery) {
+    std::unique_ptr<ItemQuery> modified;
+    if (modifyQuery) {
+        modified = ModifySearch(lootLevel, query);
+        query = modified.get();
+    }
+    if (m_type == LootTableType::Fixed) {
+        float sum = 0.0f;
+        for (const LootTableItem& item : m_fixedItems) {
+            if (item.Value() == nullptr)
+                continue;
+            if (query != nullptr && !query->CheckItem(item.Value()))
+                continue;
+            if (item.DropWeight() > 0.0f)
+                sum += item.DropWeight();
+        }
+        for (LootTableItem& item : m_fixedItems) {
+            if (item.Value() == nullptr)
+                continue;
+            const bool passes = query == nullptr || query->CheckItem(item.Value());
+            item.m_testPercent = sum > 0.0f && passes ? item.DropWeight() / sum * 100.0f : 0.0f;
+        }
+    } else if (m_type == LootTableType::SubTables) {
+        float sum = 0.0f;
+        std::vector<float> weights(m_subTables.size(), 0.0f);
+        for (size_t i = 0; i < m_subTables.size(); ++i) {
+            SubLootTable& sub = m_subTables[i];
+            if (sub.Value() != nullptr)
+                sub.Value()->SetTag(Tag());
+            weights[i] = sub.CalculateDropWeight(lootLevel, query);
+            if (weights[i] > 0.0f)
+                sum += weights[i];
+        }
+        for (size_t i = 0; i < m_subTables.size(); ++i) {
+            m_subTables[i].m_testPercent = sum > 0.0f ? weights[i] / sum * 100.0f : 0.0f;
+        }
+    }
+}
+
+void LootTableSO::GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQuery* query,
+                         float percent, bool clear) {
+    if (percent <= 0.0f || list == nullptr)
+        return;
+    WalkGuard guard(m_isWalking);
+    if (!guard.Entered())
+        return;
+    EstimateDropRates(lootLevel, query, true);
+    if (clear)
+        list->clear();
+    if (list->capacity() <= 149)
+        list->reserve(150);
+    const float p = percent / 100.0f;
+    switch (m_type) {
+        case LootTableType::SubTables:
+            for (SubLootTable& sub : m_subTables) {
+                if (sub.Value() != nullptr) {
+                    sub.Value()->GetAll(list, lootLevel, query, p * sub.m_testPercent, false);
+                }
+            }
+            break;
+        case LootTableType::Query: {
+            const ItemDatabase* database = ItemDatabase::Instance();
+            if (database == nullptr)
+                return;
+            ItemQuery& clamped = GetClampedQuery(lootLevel);
+            clamped.SetTableTag(Tag());
+            if (!clamped.IsInit())
+                clamped.Init();
+            ItemQuery combined;
+            ItemQuery* q = &clamped;
+            if (query != nullptr) {
+                if (!query->IsInit())
+                    query->Init();
+                combined = clamped + *query;
+                q = &combined;
+            }
+            std::vector<const GameItemSO*>& results = QueryResult();
+            database->Query(q, &results);
+            std::vector<float> weights(results.size(), 0.0f);
+            float sum = 0.0f;
+            for (size_t i = 0; i < results.size(); ++i) {
+                weights[i] =
+                    m_lootLevelCurve.GetDropWeightModifier(results[i]->LootLevel(), lootLevel) *
+                    results[i]->DropWeight();
+                if (weights[i] > 0.0f)
+                    sum += weights[i];
+            }
+            if (sum <= 0.0f)
+                return;
+            for (size_t i = 0; i < results.size(); ++i) {
+                if (weights[i] > 0.0f)
+                    list->emplace_back(results[i], p * (weights[i] / sum * 100.0f));
+            }
+            break;
+        }
+        case LootTableType::Fixed:
+            for (const LootTableItem& item : m_fixedItems) {
+                if (item.Value() != nullptr && item.m_testPercent > 0.0f)
+                    list->emplace_back(item, p);
+            }
+            break;
+        case LootTableType::None:
+            break;
+    }
 }
 
 float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) {

@@ -12,6 +12,7 @@
 #include "items/definitions/ItemIds.h"
 #include "items/definitions/ItemQuery.h"
 #include "items/definitions/LootLevelCurve.h"
+#include "items/inventory/InventorySlot.h"
 #include "platform/assets/ScriptableObject.h"
 #include "platform/time/DateTime.h"
 
@@ -43,6 +44,10 @@ public:
     void SetDurability(float durability) { m_durability = durability; }
     // The durability for weapons, clothes and tools; 1 for everything else.
     float GetDurability(ItemCategories category) const;
+
+    // A free-standing slot of type All holding the item; false, slot null,
+    // when the item is no inventory item of the database.
+    bool GetInventorySlot(std::unique_ptr<InventorySlot>& slot) const;
 
     std::string ToString() const;
 
@@ -139,6 +144,12 @@ public:
     std::unique_ptr<ItemQuery> ModifySearch(int& lootLevel, ItemQuery* query, int& attempts);
     std::unique_ptr<ItemQuery> ModifySearch(int& lootLevel, ItemQuery* query);
     bool HasAny(int lootLevel, ItemQuery* query);
+    // Preview chances: each fixed entry's or sub-table's TestPercent.
+    void EstimateDropRates(int lootLevel, ItemQuery* query, bool modifyQuery);
+    // Appends the chance of every item the table can yield, scaled to percent.
+    void GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQuery* query, float percent,
+                bool clear);
+
     // The table's query clamped to lootLevel's curve; cached for one level.
     ItemQuery& GetClampedQuery(int lootLevel);
 
@@ -173,6 +184,10 @@ private:
     std::optional<Reward> GetRewardFromFixedItems(int lootLevel, ItemQuery* query);
     bool HasAnyQuery(int lootLevel, ItemQuery* query);
 
+    // Set while this table's sub-tables are walked, so that a table reached
+    // again through its own sub-tables yields nothing instead of recursing
+    // without end.
+    bool m_isWalking = false;
     std::string m_tempTag;
     bool m_useTempTag = false;
     ItemQuery m_lastClampedQuery;

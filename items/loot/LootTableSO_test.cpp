@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemsTestSupport.h"
+#include "items/inventory/InventoryItemData.h"
+#include "items/loot/CitySurvivorEquipmentTableSO.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Clock.h"
@@ -15,6 +19,15 @@ namespace game {
 namespace {
 
 using testing::TestItemSO;
+
+class TestInventoryItemSO : public InventoryItemSO {
+public:
+    TestInventoryItemSO(ItemIds id, ItemCategories category) {
+        m_id = id;
+        m_category = category;
+        m_maxStackPerSlot = 10;
+    }
+};
 
 class LootTableTest : public platform::testkit::EngineTest {
 protected:
@@ -219,6 +232,28 @@ TEST_F(LootTableTest, FlexibleSearchWithoutQueryTriesLevelsUpThenDownAndKeepsThe
     EXPECT_FALSE(empty.GetReward(3, nullptr, true, true).has_value());
 }
 
+TEST_F(LootTableTest, TableNestedInItselfYieldsFromItsOtherSubTablesInsteadOfRecursing) {
+    MakeFixtureItems();
+    Database();
+    LootTableSO fixed;
+    fixed.m_type = LootTableType::Fixed;
+    fixed.m_fixedItems = {Entry(m_items[0], 1.0f)};
+    LootTableSO loop;
+    loop.m_subTables.resize(2);
+    loop.m_subTables[0].m_entry = &loop;
+    loop.m_subTables[0].m_dropWeight = 1000.0f;
+    loop.m_subTables[1].m_entry = &fixed;
+    platform::Random::ScopedSeed seed(8);
+    EXPECT_TRUE(loop.HasAny(0, nullptr));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(loop.GetReward(0, nullptr, false, false)->Type(), m_items[0]->Id());
+    }
+    std::vector<LootTableItem> list;
+    loop.GetAll(&list, 0, nullptr, 100.0f, true);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FLOAT_EQ(list[0].TestPercent(), 100.0f);
+}
+
 TEST_F(LootTableTest, GetRewardsDropsNothingAndRefusesNoRolls) {
     MakeFixtureItems();
     Database();
@@ -237,6 +272,101 @@ TEST_F(LootTableTest, RewardTextAndDurabilityFollowTheCategory) {
     EXPECT_EQ(many.ToString(), "TestItem1:3  R2");
     EXPECT_FLOAT_EQ(one.GetDurability(ItemCategories::Weapon), 0.5f);
     EXPECT_FLOAT_EQ(one.GetDurability(ItemCategories::Resources), 1.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(LootTableTest, GetAllScalesNestedChancesToTheTopPercent) {
+    MakeFixtureItems();
+    Database();
+    LootTableSO fixed;
+    fixed.m_type = LootTableType::Fixed;
+    fixed.m_fixedItems = {Entry(m_items[0], 1.0f), Entry(m_items[1], 3.0f),
+                          Entry(m_items[2], 0.0f)};
+    LootTableSO other;
+    other.m_type = LootTableType::Fixed;
+    other.m_fixedItems = {Entry(m_items[3], 1.0f)};
+    LootTableSO parent;
+    parent.m_subTables.resize(2);
+    parent.m_subTables[0].m_entry = &fixed;
+    parent.m_subTables[1].m_entry = &other;
+    std::vector<LootTableItem> list;
+    parent.GetAll(&list, 0, nullptr, 100.0f, true);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].Value(), m_items[0]);
+    EXPECT_FLOAT_EQ(list[0].TestPercent(), 12.5f);
+    EXPECT_FLOAT_EQ(list[1].TestPercent(), 37.5f);
+    EXPECT_FLOAT_EQ(list[2].TestPercent(), 50.0f);
+    EXPECT_EQ(list[2].ToString(), ": 50.0%");
+}
+
+TEST_F(LootTableTest, RestoringRecentRewardsRecountsAndResetsWhenTheIdsChanged) {
+    MakeFixtureItems();
+    Database();
+    std::vector<ItemIds> saved(120, m_items[0]->Id());
+    saved[0] = m_items[1]->Id();
+    LootTableSO::RestoreRecentRewards(saved, ITEM_IDS_COUNT);
+    EXPECT_EQ(LootTableSO::RecentRewards().size(), 100u);
+    EXPECT_EQ(m_items[0]->TimesAwardedRecently(), 99);
+    EXPECT_EQ(m_items[1]->TimesAwardedRecently(), 1);
+
+    platform::LogCapture log;
+    LootTableSO::RestoreRecentRewards(saved, ITEM_IDS_COUNT - 1);
+    EXPECT_TRUE(LootTableSO::RecentRewards().empty());
+    EXPECT_EQ(m_items[0]->TimesAwardedRecently(), 0);
+    EXPECT_TRUE(
+        log.Contains("<color=orange>The ItemIds enum has been modified.\nResetting "
+                     "<b>Recent Rewards</b> to prevent high drop rates!</color>"));
+}
+
+TEST_F(LootTableTest, CitySurvivorRewardMatchesCategoryAndRarity) {
+    m_items = {
+        Make({.id = ItemIds::TestItem1, .category = ItemCategories::Weapon, .rarity = Rarity::R1}),
+        Make({.id = ItemIds::TestItem2, .category = ItemCategories::Weapon, .rarity = Rarity::R2}),
+        Make({.id = ItemIds::TestItem3, .category = ItemCategories::Tool, .rarity = Rarity::R2})};
+    Database();
+    CitySurvivorEquipmentTableSO table;
+    table.m_type = LootTableType::Query;
+    platform::Random::ScopedSeed seed(3);
+    for (int i = 0; i < 20; ++i) {
+        const std::optional<Reward> reward =
+            table.GetCitySurvivorReward(ItemCategories::Weapon, Rarity::R2, ClothesTypesEnum{});
+        ASSERT_TRUE(reward.has_value());
+        EXPECT_EQ(reward->Type(), ItemIds::TestItem2);
+    }
+    EXPECT_EQ(LootTableSO::RecentRewards().size(), 20u);
+}
+
+TEST_F(LootTableTest, InventorySlotKeepsDurabilityOnlyForWornCategories) {
+    TestInventoryItemSO weapon(ItemIds::TestItem1, ItemCategories::Weapon);
+    TestInventoryItemSO food(ItemIds::TestItem2, ItemCategories::Consumable);
+    m_items = {&weapon, &food, Make({.id = ItemIds::TestItem3})};
+    Database();
+    struct Case {
+        ItemIds id;
+        bool found;
+        float durability;
+    };
+    const Case cases[] = {{ItemIds::TestItem1, true, 0.25f},
+                          {ItemIds::TestItem2, true, 1.0f},
+                          {ItemIds::TestItem3, false, 0.0f},
+                          {ItemIds::TestItem4, false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        std::unique_ptr<InventorySlot> slot = std::make_unique<InventorySlot>();
+        ASSERT_EQ(Reward(c.id, 3, Rarity::R2, 0.25f).GetInventorySlot(slot), c.found);
+        if (!c.found) {
+            EXPECT_EQ(slot, nullptr);
+            continue;
+        }
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->Quantity(), 3);
+        EXPECT_FLOAT_EQ(slot->InventoryItemData()->DurabilityNormalized(), c.durability);
+    }
 }
 
 }  // namespace

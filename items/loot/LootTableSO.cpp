@@ -275,10 +275,13 @@ std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQue
         });
 }
 
-std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* query) {
+// The items the table's clamped query finds, combined with the caller's
+// query (whose rarity range wins when asked); null without an item database.
+std::vector<const GameItemSO*>* LootTableSO::RunTableQuery(int lootLevel, ItemQuery* query,
+                                                           bool takeQueryRarity) {
     const ItemDatabase* database = ItemDatabase::Instance();
     if (database == nullptr)
-        return std::nullopt;
+        return nullptr;
     ItemQuery& clamped = GetClampedQuery(lootLevel);
     clamped.SetTableTag(Tag());
     if (!clamped.IsInit())
@@ -289,11 +292,20 @@ std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* 
         if (!query->IsInit())
             query->Init();
         combined = clamped + *query;
-        combined.SetRarityRange(query->MinRarity(), query->MaxRarity());
+        if (takeQueryRarity)
+            combined.SetRarityRange(query->MinRarity(), query->MaxRarity());
         q = &combined;
     }
     std::vector<const GameItemSO*>& results = QueryResult();
     database->Query(q, &results);
+    return &results;
+}
+
+std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* query) {
+    std::vector<const GameItemSO*>* found = RunTableQuery(lootLevel, query, true);
+    if (found == nullptr)
+        return std::nullopt;
+    std::vector<const GameItemSO*>& results = *found;
     return Pick(
         results.size(),
         [&](size_t i) {
@@ -399,23 +411,10 @@ ItemQuery& LootTableSO::GetClampedQuery(int lootLevel) {
 }
 
 bool LootTableSO::HasAnyQuery(int lootLevel, ItemQuery* query) {
-    const ItemDatabase* database = ItemDatabase::Instance();
-    if (database == nullptr)
+    std::vector<const GameItemSO*>* found = RunTableQuery(lootLevel, query, false);
+    if (found == nullptr)
         return false;
-    ItemQuery& clamped = GetClampedQuery(lootLevel);
-    clamped.SetTableTag(Tag());
-    if (!clamped.IsInit())
-        clamped.Init();
-    ItemQuery combined;
-    ItemQuery* q = &clamped;
-    if (query != nullptr) {
-        if (!query->IsInit())
-            query->Init();
-        combined = clamped + *query;
-        q = &combined;
-    }
-    std::vector<const GameItemSO*>& results = QueryResult();
-    database->Query(q, &results);
+    std::vector<const GameItemSO*>& results = *found;
     for (const GameItemSO* item : results) {
         const float w = m_lootLevelCurve.GetDropWeightModifier(item->LootLevel(), lootLevel) *
                         item->DropWeight();
@@ -581,23 +580,10 @@ void LootTableSO::GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQu
             }
             break;
         case LootTableType::Query: {
-            const ItemDatabase* database = ItemDatabase::Instance();
-            if (database == nullptr)
+            std::vector<const GameItemSO*>* found = RunTableQuery(lootLevel, query, false);
+            if (found == nullptr)
                 return;
-            ItemQuery& clamped = GetClampedQuery(lootLevel);
-            clamped.SetTableTag(Tag());
-            if (!clamped.IsInit())
-                clamped.Init();
-            ItemQuery combined;
-            ItemQuery* q = &clamped;
-            if (query != nullptr) {
-                if (!query->IsInit())
-                    query->Init();
-                combined = clamped + *query;
-                q = &combined;
-            }
-            std::vector<const GameItemSO*>& results = QueryResult();
-            database->Query(q, &results);
+            std::vector<const GameItemSO*>& results = *found;
             std::vector<float> weights(results.size(), 0.0f);
             float sum = 0.0f;
             for (size_t i = 0; i < results.size(); ++i) {

@@ -183,6 +183,8 @@ private:
     std::optional<Reward> GetRewardFromQuery(int lootLevel, ItemQuery* query);
     std::optional<Reward> GetRewardFromFixedItems(int lootLevel, ItemQuery* query);
     bool HasAnyQuery(int lootLevel, ItemQuery* query);
+    std::vector<const GameItemSO*>* RunTableQuery(int lootLevel, ItemQuery* query,
+                                                  bool takeQueryRarity);
 
     // Set while this table's sub-tables are walked, so that a table reached
     // again through its own sub-tables yields nothing instead of recursing

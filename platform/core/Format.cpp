@@ -98,27 +98,27 @@ Number IntegerNumber(bool negative, std::uint64_t magnitude) {
 
 // A standard format string is one letter and at most two digits; anything else is custom
 // (returns 0). An empty string is "G". `digits` is -1 when no precision was given.
-char ParseSpecifier(std::string_view spec, int& digits) {
+char ParseStandardFormat(std::string_view formatString, int& digits) {
     digits = -1;
-    if (spec.empty()) {
+    if (formatString.empty()) {
         return 'G';
     }
-    const char ch = spec[0];
+    const char ch = formatString[0];
     if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))) {
         return 0;
     }
     std::size_t p = 1;
     int n = -1;
-    if (p < spec.size() && spec[p] >= '0' && spec[p] <= '9') {
-        n = spec[p++] - '0';
-        while (p < spec.size() && spec[p] >= '0' && spec[p] <= '9') {
-            n = n * 10 + (spec[p++] - '0');
+    if (p < formatString.size() && formatString[p] >= '0' && formatString[p] <= '9') {
+        n = formatString[p++] - '0';
+        while (p < formatString.size() && formatString[p] >= '0' && formatString[p] <= '9') {
+            n = n * 10 + (formatString[p++] - '0');
             if (n >= 10) {
                 break;
             }
         }
     }
-    if (p != spec.size()) {
+    if (p != formatString.size()) {
         return 0;
     }
     digits = n;
@@ -565,9 +565,9 @@ void AppendCustom(std::string& out, Number& number, std::string_view format) {
     }
 }
 
-bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view spec) {
+bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view formatString) {
     int digits = 0;
-    const char fmt = ParseSpecifier(spec, digits);
+    const char fmt = ParseStandardFormat(formatString, digits);
     const bool isSigned = arg.kind == FormatArg::Kind::Signed;
     const bool negative = isSigned && arg.i < 0;
     const std::uint64_t magnitude = !isSigned  ? arg.u
@@ -599,7 +599,7 @@ bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view spec
     }
     Number n = IntegerNumber(negative, magnitude);
     if (fmt == 0) {
-        AppendCustom(out, n, spec);
+        AppendCustom(out, n, formatString);
         return true;
     }
     return AppendStandard(out, n, fmt, digits);
@@ -618,9 +618,9 @@ bool ParsesBackTo(const Number& n, double v, bool single) {
 
 // Floats show 7 significant digits and doubles 15 (17 and 9 for "R" when needed, for "E" past
 // 14/6 decimals and "G" past 15/7 digits), as the engine's runtime does.
-bool AppendFloating(std::string& out, double v, bool single, std::string_view spec) {
+bool AppendFloating(std::string& out, double v, bool single, std::string_view formatString) {
     int digits = 0;
-    const char fmt = ParseSpecifier(spec, digits);
+    const char fmt = ParseStandardFormat(formatString, digits);
     if (std::isnan(v)) {
         out += "NaN";
         return true;
@@ -662,21 +662,21 @@ bool AppendFloating(std::string& out, double v, bool single, std::string_view sp
     Number n = ExactNumber(v, cap);
     RoundNumber(n, cap);
     if (fmt == 0) {
-        AppendCustom(out, n, spec);
+        AppendCustom(out, n, formatString);
         return true;
     }
     return AppendStandard(out, n, fmt, digits);
 }
 
-bool AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) {
+bool AppendValue(std::string& out, const FormatArg& arg, std::string_view formatString) {
     switch (arg.kind) {
         case FormatArg::Kind::Signed:
         case FormatArg::Kind::Unsigned:
-            return AppendInteger(out, arg, spec);
+            return AppendInteger(out, arg, formatString);
         case FormatArg::Kind::Single:
-            return AppendFloating(out, arg.f, true, spec);
+            return AppendFloating(out, arg.f, true, formatString);
         case FormatArg::Kind::Double:
-            return AppendFloating(out, arg.d, false, spec);
+            return AppendFloating(out, arg.d, false, formatString);
         case FormatArg::Kind::Bool:
             out += arg.b ? "True" : "False";
             return true;
@@ -706,7 +706,7 @@ struct Placeholder {
     std::size_t index = 0;
     std::size_t width = 0;
     bool left = false;
-    std::string spec;
+    std::string formatString;
     std::size_t end = 0;  // one past the closing brace
 };
 
@@ -784,7 +784,7 @@ bool ParsePlaceholder(std::string_view p, std::size_t pos, Placeholder& ph) {
                     break;
                 }
             }
-            ph.spec += ch;
+            ph.formatString += ch;
         }
     }
     if (ch != '}') {
@@ -837,7 +837,7 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
             continue;
         }
         value.clear();
-        if (ph.index >= args.size() || !AppendValue(value, args[ph.index], ph.spec)) {
+        if (ph.index >= args.size() || !AppendValue(value, args[ph.index], ph.formatString)) {
             out.append(pattern, pos, ph.end - pos);
             pos = ph.end;
             continue;
@@ -857,10 +857,10 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
 }
 
 namespace detail {
-std::string FormatValue(const FormatArg& arg, std::string_view spec) {
+std::string FormatValue(const FormatArg& arg, std::string_view formatString) {
     std::string out;
-    if (!AppendValue(out, arg, spec)) {
-        return std::string(spec);
+    if (!AppendValue(out, arg, formatString)) {
+        return std::string(formatString);
     }
     return out;
 }
@@ -869,20 +869,20 @@ std::string FormatValue(const FormatArg& arg, std::string_view spec) {
 std::string ToString(std::int64_t v) {
     return detail::FormatValue(FormatArg::Signed(v, 64), {});
 }
-std::string ToString(std::int64_t v, std::string_view spec) {
-    return detail::FormatValue(FormatArg::Signed(v, 64), spec);
+std::string ToString(std::int64_t v, std::string_view formatString) {
+    return detail::FormatValue(FormatArg::Signed(v, 64), formatString);
 }
 std::string ToString(double v) {
     return detail::FormatValue(FormatArg::Double(v), {});
 }
-std::string ToString(double v, std::string_view spec) {
-    return detail::FormatValue(FormatArg::Double(v), spec);
+std::string ToString(double v, std::string_view formatString) {
+    return detail::FormatValue(FormatArg::Double(v), formatString);
 }
 std::string ToString(float v) {
     return detail::FormatValue(FormatArg::Single(v), {});
 }
-std::string ToString(float v, std::string_view spec) {
-    return detail::FormatValue(FormatArg::Single(v), spec);
+std::string ToString(float v, std::string_view formatString) {
+    return detail::FormatValue(FormatArg::Single(v), formatString);
 }
 
 }  // namespace platform

@@ -81,7 +81,7 @@ std::string FormatArgs(std::string_view pattern, std::span<const FormatArg> args
 
 namespace detail {
 // Formats one argument; a format string the argument cannot take comes back as written.
-std::string FormatValue(const FormatArg& arg, std::string_view spec);
+std::string FormatValue(const FormatArg& arg, std::string_view formatString);
 
 // Hides platform::ToString from ordinary lookup so the concepts below see only the overloads
 // that argument-dependent lookup finds for the argument's own type.
@@ -155,18 +155,18 @@ std::string Format(std::string_view pattern, const Args&... args) {
 // string the value cannot take (a letter the type does not know, "D" or "X" on a float) comes
 // back as written instead of throwing.
 std::string ToString(std::int64_t v);
-std::string ToString(std::int64_t v, std::string_view spec);
+std::string ToString(std::int64_t v, std::string_view formatString);
 std::string ToString(double v);
-std::string ToString(double v, std::string_view spec);
+std::string ToString(double v, std::string_view formatString);
 std::string ToString(float v);
-std::string ToString(float v, std::string_view spec);
+std::string ToString(float v, std::string_view formatString);
 
 // Other integer types keep their own width, so ToString(int8_t{-1}, "X") is "FF" as in C#.
 template <std::integral T>
 requires(!std::same_as<T, std::int64_t> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-         !detail::WideChar<T>) std::string ToString(T v, std::string_view spec = {}) {
+         !detail::WideChar<T>) std::string ToString(T v, std::string_view formatString = {}) {
     std::string unused;
-    return detail::FormatValue(detail::MakeArg(v, unused), spec);
+    return detail::FormatValue(detail::MakeArg(v, unused), formatString);
 }
 
 }  // namespace platform

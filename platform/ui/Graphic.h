@@ -1,0 +1,55 @@
+// What the UI draws: a graphic has a colour and may take pointer hits over
+// its rect. Image shows a sprite, named by its asset key, possibly only
+// partly filled (a progress bar, a cooldown).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/math/Color.h"
+#include "platform/object/Component.h"
+
+namespace platform {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Color color() const { return m_color; }
+    void SetColor(Color color) { m_color = color; }
+    // Whether the pointer hits this graphic (and what it belongs to).
+    bool raycastTarget() const { return m_raycastTarget; }
+    void SetRaycastTarget(bool value) { m_raycastTarget = value; }
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas up the hierarchy, or null.
+    Canvas* canvas() const;
+
+protected:
+    // Fields "color", "raycastTarget", both optional.
+    void DeserializeGraphic(JsonReader& reader);
+
+private:
+    Color m_color = Color::white();
+    bool m_raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    // The sprite's asset key; "" for none.
+    const std::string& sprite() const { return m_sprite; }
+    void SetSprite(std::string_view key) { m_sprite = key; }
+    // How much of the sprite shows, in [0, 1]; clamped, NaN ignored.
+    float fillAmount() const { return m_fillAmount; }
+    void SetFillAmount(float amount);
+
+    // Fields "sprite", "fillAmount", "color", "raycastTarget", all optional.
+    void Deserialize(JsonReader& reader) override;
+
+private:
+    std::string m_sprite;
+    float m_fillAmount = 1.0f;
+};
+
+}  // namespace platform

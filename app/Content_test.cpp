@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "core/data/CSVReader.h"
+#include "core/data/TextSplit.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
+#include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
@@ -76,4 +82,40 @@ TEST_F(ShippedContentTest, EveryAnimatorControllerLoads) {
 TEST_F(ShippedContentTest, EveryDefinitionLoads) {
     ContentErrors errors;
     EXPECT_TRUE(AssetDatabase::ValidateAll(errors)) << errors.ToString();
+}
+
+// Every text resource reads as lines of key, comma and text, each key once,
+// and holds exactly the keys of English.
+TEST(ShippedLocalizationTest, EveryLanguageHasTheKeysOfEnglish) {
+    const auto readKeys = [](const std::filesystem::path& path) {
+        std::set<std::string> keys;
+        std::string text;
+        EXPECT_TRUE(File::ReadAllText(path, text)) << path;
+        for (std::string_view line : game::SplitPlain(text, '\n')) {
+            const std::vector<std::string> fields = game::CSVReader::SplitCsvLine(line, ',');
+            if (fields.size() < 2) {
+                EXPECT_TRUE(line.empty() || line == "\r") << path << ": " << line;
+                continue;
+            }
+            EXPECT_FALSE(fields[0].empty()) << path << ": " << line;
+            EXPECT_TRUE(keys.insert(fields[0]).second) << path << ": twice " << fields[0];
+        }
+        return keys;
+    };
+    const std::filesystem::path folder = kAssets / "localization";
+    const std::set<std::string> english = readKeys(folder / "LOC_EN");
+    EXPECT_FALSE(english.empty());
+    int languages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("LOC_"))
+            continue;
+        ++languages;
+        const std::set<std::string> keys = readKeys(entry.path());
+        for (const std::string& key : english)
+            EXPECT_TRUE(keys.contains(key)) << name << " lacks " << key;
+        for (const std::string& key : keys)
+            EXPECT_TRUE(english.contains(key)) << name << " has " << key << ", English not";
+    }
+    EXPECT_EQ(languages, 14);
 }

@@ -1,0 +1,100 @@
+#include "ui/localization/VantorLocalizationExt.h"
+
+#include <algorithm>
+
+#include "ui/localization/ArabicShaper.h"
+#include "ui/localization/Utf8.h"
+#include "ui/localization/VantorLocalization.h"
+
+namespace game {
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+}  // namespace
+
+bool VantorLocalizationExt::HasArabicGlyphs(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (ArabicShaper::IsRightToLeftGlyph(utf8::Next(text, pos)))
+            return true;
+    }
+    return false;
+}
+
+std::string VantorLocalizationExt::RtlFix(std::string_view text) {
+    std::string prepared(text);
+    ReplaceAll(prepared, "\u06CC", "\uFEF1");  // Farsi yeh as yeh
+    ReplaceAll(prepared, "\u06A9", "\uFED9");  // keheh as kaf
+    std::string shaped = ArabicShaper::Fix(prepared, true, false);
+    ReplaceAll(shaped, "\uFE83", "\u0622");
+    return shaped;
+}
+
+std::string VantorLocalizationExt::ArabicFix(std::string_view text) {
+    return HasArabicGlyphs(text) ? RtlFix(text) : std::string(text);
+}
+
+void VantorLocalizationExt::ExtractRichText(std::string& builder,
+                                            std::vector<RichTextMatch>& matches) {
+    matches.clear();
+    std::string stripped;
+    stripped.reserve(builder.size());
+    size_t pos = 0;
+    while (pos < builder.size()) {
+        const size_t open = builder.find('<', pos);
+        if (open == std::string::npos)
+            break;
+        const size_t close = builder.find_first_of(">\n", open + 1);
+        if (close == std::string::npos || builder[close] == '\n') {
+            // No tag opens here; the next "<" may still open one.
+            stripped.append(builder, pos, open + 1 - pos);
+            pos = open + 1;
+            continue;
+        }
+        stripped.append(builder, pos, open - pos);
+        matches.push_back({builder.substr(open, close + 1 - open), open});
+        pos = close + 1;
+    }
+    if (pos < builder.size())
+        stripped.append(builder, pos, std::string::npos);
+    builder = std::move(stripped);
+}
+
+std::string VantorLocalizationExt::RTLFix(std::string_view text,
+                                          std::span<const size_t> lineStarts) {
+    std::string result;
+    result.reserve(text.size() + lineStarts.size());
+    if (lineStarts.empty())
+        return RtlFix(text);
+    const auto startAt = [&](size_t i) { return std::min(lineStarts[i], text.size()); };
+    size_t consumed = 0;
+    for (size_t i = 0; i + 1 < lineStarts.size(); ++i) {
+        const size_t begin = std::max(startAt(i), consumed);
+        const size_t end = std::max(startAt(i + 1), begin);
+        result.append(text.substr(begin, end - begin));
+        consumed = end;
+        if (!result.empty() && result.back() != '\n' && result.back() != '\r')
+            result.push_back(LineEnding);
+    }
+    const size_t last = std::max(startAt(lineStarts.size() - 1), consumed);
+    result.append(text.substr(last));
+    return RtlFix(result);
+}
+
+std::string VantorLocalizationExt::Localize(std::string_view text) {
+    return VantorLocalization::Get(text);
+}
+
+}  // namespace game

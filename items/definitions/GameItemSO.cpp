@@ -42,6 +42,10 @@ void GameItemSO::Deserialize(platform::JsonReader& reader) {
         m_keywords.insert(m_keywords.end(), keywords.begin(), keywords.end());
 }
 
+Reward GameItemSO::CreateReward(int) const {
+    return Reward(m_id, 1, m_rarity, 1.0f);
+}
+
 float GameItemSO::DropWeight() const {
     return ModifyDropWeightByTimesAwarded(m_dropWeight, m_timesAwardedRecently);
 }

@@ -11,6 +11,7 @@
 
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
+#include "items/loot/Reward.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/ScriptableObject.h"
 
@@ -24,6 +25,9 @@ public:
     virtual std::string ToString() const;
     // Adds the definition's own keywords; every call adds them again.
     virtual void Init() const {}
+    // This item as one loot reward: its id, quantity 1, its rarity and
+    // durability 1. The loot level is not used here.
+    virtual Reward CreateReward(int lootLevel) const;
 
     void Deserialize(platform::JsonReader& reader) override;
 

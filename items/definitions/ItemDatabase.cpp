@@ -8,6 +8,7 @@
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/ItemQuery.h"
+#include "items/loot/LootTableSO.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -47,6 +48,7 @@ void ItemDatabase::Deserialize(platform::JsonReader& reader) {
     ReadDefinitionList(reader, "m_boosterSO", m_boosterSO);
     ReadDefinitionField(reader, "m_gameColors", m_gameColors, false);
     ReadDefinitionField(reader, "m_militaryBlock", m_militaryBlock, false);
+    ReadDefinitionField(reader, "m_defaultLootTable", m_defaultLootTable, false);
     ReadEnumField(reader, "m_maxRarity", m_maxRarity, false);
 }
 
@@ -128,8 +130,8 @@ void ItemDatabase::Init() {
         }
         m_categoryEnd[static_cast<size_t>(c)] = static_cast<int>(i) + 1;
     }
-    // TODO: apply the loot system's recently awarded items through
-    // SetRecentRewards once loot tables keep that list.
+    if (!LootTableSO::RecentRewards().empty())
+        SetRecentRewards(&LootTableSO::RecentRewards());
 }
 
 const GameItemSO* ItemDatabase::GetItem(int id) const {

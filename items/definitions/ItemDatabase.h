@@ -24,6 +24,7 @@ class ActorStatModule;
 class BuildingSO;
 class EquipableItemSO;
 class ItemQuery;
+class LootTableSO;
 
 class ItemDatabase : public platform::Component {
 public:
@@ -52,6 +53,9 @@ public:
     const ColorPaletteSO* GameColors() const { return m_gameColors; }
     // The military block's key lock; null when the asset sets none.
     const RepairKeyLockDefinitionSO* MilitaryBlock() const { return m_militaryBlock; }
+    // The default loot table; null when the asset sets none.
+    const LootTableSO* LootTable() const { return m_defaultLootTable; }
+    void SetLootTable(const LootTableSO* table) { m_defaultLootTable = table; }
     int MaxLootLevel() const { return m_maxLootLevel; }
     game::Rarity MaxRarity() const { return m_maxRarity; }
 
@@ -83,11 +87,12 @@ public:
     }
     void SetGameColors(const ColorPaletteSO* colors) { m_gameColors = colors; }
     void SetBoosters(std::vector<const BoosterSO*> boosters) { m_boosterSO = std::move(boosters); }
-    // Registers this database and builds its tables from the list.
+    // Registers this database and builds its tables from the list; the loot
+    // tables' recently awarded items, when there are any, are counted anew.
     void Init();
 
     // "m_items", "m_conditions", "m_boosterSO": definition keys; "m_gameColors",
-    // "m_militaryBlock": keys; "m_maxRarity".
+    // "m_militaryBlock", "m_defaultLootTable": keys; "m_maxRarity".
     void Deserialize(platform::JsonReader& reader) override;
     // The first database registers; a later one destroys itself.
     void Awake() override;
@@ -101,6 +106,7 @@ private:
     std::vector<const BoosterSO*> m_boosterSO;
     const ColorPaletteSO* m_gameColors = nullptr;
     const RepairKeyLockDefinitionSO* m_militaryBlock = nullptr;
+    const LootTableSO* m_defaultLootTable = nullptr;
     game::Rarity m_maxRarity = game::Rarity::R5;
     std::vector<const GameItemSO*> m_itemLUT;
     std::vector<const GameItemSO*> m_itemsByCategory;

@@ -11,6 +11,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemQuery.h"
 #include "items/definitions/ItemsTestSupport.h"
+#include "items/loot/LootTableSO.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 
@@ -168,6 +169,21 @@ TEST_F(ItemDatabaseTest, RecentRewardsCountPerListedEntry) {
     EXPECT_EQ(rope->TimesAwardedRecently(), 0);
 }
 
+TEST_F(ItemDatabaseTest, InitCountsTheLootTablesRecentRewardsWhenThereAreAny) {
+    LootTableSO::RunOnStart();
+    const GameItemSO* rope = Make({.id = ItemIds::Rope});
+    rope->SetTimesAwardedRecently(4);
+    Database({rope});
+    EXPECT_EQ(rope->TimesAwardedRecently(), 0);
+    for (int i = 0; i < 3; ++i)
+        LootTableSO::UpdateRecentRewards(Reward(ItemIds::Rope, 1, Rarity::R1, 1.0f));
+    rope->SetTimesAwardedRecently(0);
+    platform::Object::DestroyImmediate(ItemDatabase::Instance()->gameObject());
+    Database({rope});
+    EXPECT_EQ(rope->TimesAwardedRecently(), 3);
+    LootTableSO::RunOnStart();
+}
+
 TEST_F(ItemDatabaseTest, NullEntriesAreLoggedAndDropped) {
     const GameItemSO* rope = Make({.id = ItemIds::Rope});
     platform::LogCapture log;
@@ -243,10 +259,12 @@ TEST_F(ItemDatabaseTest, DatabaseReadsItsListsAndPaletteFromItsTemplate) {
         "m_itemRarityColors": [{"m_color": "#000000"}, {"m_color": "#FF0000"}]})");
     WriteFile("definitions/world/MilitaryBlock.json", R"({"type": "RepairKeyLockDefinitionSO",
         "m_repairCosts": [{"m_inventoryItem": "items/Rope", "m_quantity": 3}]})");
+    WriteFile("definitions/loot/Default.json", R"({"type": "LootTableSO", "m_type": "Fixed",
+        "m_fixedItems": [{"m_entry": "items/Rope"}]})");
     WriteFile("templates/Database.json", R"({"name": "Database", "components": [
         {"type": "ItemDatabase", "m_items": ["items/Rope"], "m_conditions": ["conditions/Stun"],
          "m_gameColors": "ui/Colors", "m_militaryBlock": "world/MilitaryBlock",
-         "m_maxRarity": "R4"}]})");
+         "m_defaultLootTable": "loot/Default", "m_maxRarity": "R4"}]})");
     platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
     platform::ContentErrors errors;
     auto tmpl = platform::ObjectTemplate::Load("Database", &errors);
@@ -257,6 +275,8 @@ TEST_F(ItemDatabaseTest, DatabaseReadsItsListsAndPaletteFromItsTemplate) {
     EXPECT_NE(database->GetItem(ItemIds::Rope), nullptr);
     EXPECT_EQ(database->MaxLootLevel(), 7);
     EXPECT_EQ(database->MaxRarity(), Rarity::R4);
+    ASSERT_NE(database->LootTable(), nullptr);
+    EXPECT_EQ(database->LootTable()->GetReward(0, nullptr, false, false)->Type(), ItemIds::Rope);
     EXPECT_NE(database->Get(ConditionTypes::Stun), nullptr);
     ASSERT_NE(database->MilitaryBlock(), nullptr);
     ASSERT_EQ(database->MilitaryBlock()->RepairCosts().size(), 1u);

@@ -4,6 +4,7 @@
 
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
+#include "items/loot/LootTableSO.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -83,6 +84,28 @@ bool ItemQuery::CheckItemUnsafe(const GameItemSO& item) {
         default:
             return true;
     }
+}
+
+bool ItemQuery::CheckLootTableFixedItem(const LootTableItem* entry) const {
+    if (entry == nullptr || entry->Value() == nullptr)
+        return false;
+    const GameItemSO& item = *entry->Value();
+    if (item.LootLevel() < m_minLootLevel || item.LootLevel() > m_maxLootLevel)
+        return false;
+    if (!m_includeDropWeightZero && entry->DropWeight() <= 0.0f)
+        return false;
+    const game::Rarity rarity = entry->Rarity();
+    if (m_minRarity != game::Rarity::None && rarity < m_minRarity)
+        return false;
+    if (m_maxRarity != game::Rarity::None && rarity > m_maxRarity)
+        return false;
+    if (m_category != ItemCategories::None && item.Category() != m_category)
+        return false;
+    if (!m_tag.empty() && item.Tag() != m_tag)
+        return false;
+    if (!item.Tag().empty() && item.Tag() != m_tag && item.Tag() != m_tableTag)
+        return false;
+    return !m_keywords || item.HasKeywords(*m_keywords);
 }
 
 void ItemQuery::AddKeyword(std::string keyword) {

@@ -19,6 +19,7 @@ class JsonReader;
 namespace game {
 
 class GameItemSO;
+class LootTableItem;
 
 class ItemQuery {
 public:
@@ -38,6 +39,10 @@ public:
     // False for no item.
     bool CheckItem(const GameItemSO* item);
     bool CheckItemUnsafe(const GameItemSO& item);
+    // A fixed entry of a loot table, judged by the entry's own weight and
+    // rarity; the loot-only filter and the exclusion of Nothing do not apply,
+    // and keywords are tested as parsed so far.
+    bool CheckLootTableFixedItem(const LootTableItem* entry) const;
 
     void AddKeyword(std::string keyword);
     template <ItemKeywordEnum E>

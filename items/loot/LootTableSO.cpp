@@ -1,16 +1,21 @@
 #include "items/loot/LootTableSO.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/definitions/ItemDefinitionReader.h"
 #include "items/tasks/TimeManager.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/time/Clock.h"
 
 namespace game {
+
+REGISTER_ASSET(LootTableSO);
+REGISTER_ASSET(HardCoinLootTableSO);
 
 namespace {
 
@@ -34,16 +39,6 @@ std::vector<ItemIds>& RecentRewardList() {
 
 int g_hardCoinCounter = 0;
 platform::DateTime g_resetCounter;
-
-std::string_view RarityText(game::Rarity rarity) {
-    if (rarity == game::Rarity::None)
-        return {};
-    for (const auto& [name, value] : kRarityNames) {
-        if (value == rarity)
-            return name;
-    }
-    return {};
-}
 
 // The shared weighted pick: positive weights only, first candidate at which
 // sum x r <= running total. take returns null to let the walk go on.
@@ -96,42 +91,14 @@ platform::DateTime ServerNow() {
     return platform::Clock::UtcNow();
 }
 
+// Weights and durabilities must be finite; a weight of 0 or less is kept, as
+// it is the authored way to switch an entry off.
+void ReadFinite(platform::JsonReader& reader, std::string_view key, float& out) {
+    if (reader.Optional(key, out) && !std::isfinite(out))
+        reader.Error(key, "must be a finite number");
+}
+
 }  // namespace
-
-Reward Reward::CreateReward(const GameItemSO& item, int) {
-    return Reward(item.Id(), 1, item.Rarity(), 1.0f);
-}
-
-float Reward::GetDurability(ItemCategories category) const {
-    switch (category) {
-        case ItemCategories::Weapon:
-        case ItemCategories::Clothes:
-        case ItemCategories::Tool:
-            return m_durability;
-        default:
-            return 1.0f;
-    }
-}
-
-bool Reward::GetInventorySlot(std::unique_ptr<InventorySlot>& slot) const {
-    slot.reset();
-    const ItemDatabase* database = ItemDatabase::Instance();
-    const InventoryItemSO* item =
-        database != nullptr ? database->GetItem<InventoryItemSO>(m_type) : nullptr;
-    if (item == nullptr)
-        return false;
-    slot = std::make_unique<InventorySlot>(InventorySlotType::All, item, m_quantity, m_rarity,
-                                           GetDurability(item->Category()), nullptr);
-    return true;
-}
-
-std::string Reward::ToString() const {
-    const std::string id = game::ToString(m_type);
-    const std::string rarity(RarityText(m_rarity));
-    if (m_quantity < 2)
-        return platform::Format("{0}  {1}", id, rarity);
-    return platform::Format("{0}:{1}  {2}", id, m_quantity, rarity);
-}
 
 LootTableItem::LootTableItem(const LootTableItem& other, float factor) : LootTableItem(other) {
     m_testPercent = other.m_testPercent * factor;
@@ -158,7 +125,7 @@ game::Rarity LootTableItem::Rarity() const {
 std::optional<Reward> LootTableItem::GetReward(int lootLevel) const {
     if (m_entry == nullptr || DropWeight() <= 0.0f)
         return std::nullopt;
-    Reward reward = Reward::CreateReward(*m_entry, lootLevel);
+    Reward reward = m_entry->CreateReward(lootLevel);
     if (m_overrideQuantity)
         reward.SetQuantity(m_quantity);
     if (m_overrideRarity)
@@ -181,7 +148,7 @@ float SubLootTable::GetCurveDropWeight(int lootLevel) const {
                                                   static_cast<float>(m_upperCurveClamp));
 }
 
-float SubLootTable::CalculateDropWeight(int lootLevel, ItemQuery* query) {
+float SubLootTable::CalculateDropWeight(int lootLevel, ItemQuery* query) const {
     if (m_entry == nullptr)
         return 0.0f;
     float w = GetCurveDropWeight(lootLevel);
@@ -203,7 +170,7 @@ float LootTableSO::GetRollValue() {
 }
 
 std::optional<Reward> LootTableSO::GetReward(int lootLevel, ItemQuery* query, bool modifySearch,
-                                             bool updateRecentRewards) {
+                                             bool updateRecentRewards) const {
     int attempts = 1;
     int level = lootLevel;
     std::unique_ptr<ItemQuery> modified;
@@ -221,7 +188,7 @@ std::optional<Reward> LootTableSO::GetReward(int lootLevel, ItemQuery* query, bo
 
 std::unique_ptr<std::vector<Reward>> LootTableSO::GetRewards(int rollCount, int lootLevel,
                                                              ItemQuery* query, bool modifySearch,
-                                                             bool updateRecentRewards) {
+                                                             bool updateRecentRewards) const {
     if (rollCount < 1)
         return nullptr;
     auto rewards = std::make_unique<std::vector<Reward>>();
@@ -235,7 +202,8 @@ std::unique_ptr<std::vector<Reward>> LootTableSO::GetRewards(int rollCount, int 
     return rewards;
 }
 
-std::optional<Reward> LootTableSO::Roll(int lootLevel, ItemQuery* query, bool updateRecentRewards) {
+std::optional<Reward> LootTableSO::Roll(int lootLevel, ItemQuery* query,
+                                        bool updateRecentRewards) const {
     std::optional<Reward> reward;
     switch (m_type) {
         case LootTableType::Fixed:
@@ -255,11 +223,11 @@ std::optional<Reward> LootTableSO::Roll(int lootLevel, ItemQuery* query, bool up
     return OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
 }
 
-std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQuery* query) {
+std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQuery* query) const {
     WalkGuard guard(m_isWalking);
     if (!guard.Entered())
         return std::nullopt;
-    for (SubLootTable& sub : m_subTables) {
+    for (const SubLootTable& sub : m_subTables) {
         if (sub.Value() == nullptr)
             continue;
         sub.Value()->SetTag(Tag());
@@ -278,7 +246,7 @@ std::optional<Reward> LootTableSO::GetRewardFromSubTables(int lootLevel, ItemQue
 // The items the table's clamped query finds, combined with the caller's
 // query (whose rarity range wins when asked); null without an item database.
 std::vector<const GameItemSO*>* LootTableSO::RunTableQuery(int lootLevel, ItemQuery* query,
-                                                           bool takeQueryRarity) {
+                                                           bool takeQueryRarity) const {
     const ItemDatabase* database = ItemDatabase::Instance();
     if (database == nullptr)
         return nullptr;
@@ -301,7 +269,7 @@ std::vector<const GameItemSO*>* LootTableSO::RunTableQuery(int lootLevel, ItemQu
     return &results;
 }
 
-std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* query) {
+std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* query) const {
     std::vector<const GameItemSO*>* found = RunTableQuery(lootLevel, query, true);
     if (found == nullptr)
         return std::nullopt;
@@ -315,31 +283,29 @@ std::optional<Reward> LootTableSO::GetRewardFromQuery(int lootLevel, ItemQuery* 
             return m_lootLevelCurve.GetDropWeightModifier(item->LootLevel(), lootLevel) *
                    item->DropWeight();
         },
-        [&](size_t i) -> std::optional<Reward> {
-            return Reward::CreateReward(*results[i], lootLevel);
-        });
+        [&](size_t i) -> std::optional<Reward> { return results[i]->CreateReward(lootLevel); });
 }
 
-std::optional<Reward> LootTableSO::GetRewardFromFixedItems(int lootLevel, ItemQuery* query) {
+std::optional<Reward> LootTableSO::GetRewardFromFixedItems(int lootLevel, ItemQuery* query) const {
     return Pick(
         m_fixedItems.size(),
         [&](size_t i) {
             const LootTableItem& item = m_fixedItems[i];
             if (item.Value() == nullptr)
                 return 0.0f;
-            if (query != nullptr && !query->CheckItem(item.Value()))
+            if (query != nullptr && !query->CheckLootTableFixedItem(&item))
                 return 0.0f;
             return item.DropWeight();
         },
         [&](size_t i) { return m_fixedItems[i].GetReward(lootLevel); });
 }
 
-float LootTableSO::CalculateTableDropWeightModifier(int) {
+float LootTableSO::CalculateTableDropWeightModifier(int) const {
     return 1.0f;
 }
 
 std::optional<Reward> LootTableSO::OnRewardGenerated(std::optional<Reward> reward, int,
-                                                     bool updateRecentRewards) {
+                                                     bool updateRecentRewards) const {
     if (!reward)
         return reward;
     if (m_overrideDurability) {
@@ -388,7 +354,7 @@ void LootTableSO::RestoreRecentRewards(const std::vector<ItemIds>& saved, int it
     list.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
     if (itemIdCount != ITEM_IDS_COUNT) {
         list.clear();
-        platform::Debug::Log(
+        platform::Debug::LogWarning(
             "<color=orange>The ItemIds enum has been modified.\nResetting <b>Recent Rewards</b> "
             "to prevent high drop rates!</color>");
     }
@@ -396,13 +362,22 @@ void LootTableSO::RestoreRecentRewards(const std::vector<ItemIds>& saved, int it
         database->SetRecentRewards(&list);
 }
 
-ItemQuery& LootTableSO::GetClampedQuery(int lootLevel) {
+void LootTableSO::Serialize(LootTablesSaveRecord& record) {
+    record.recentRewards = RecentRewardList();
+    record.itemIdsCount = ITEM_IDS_COUNT;
+}
+
+void LootTableSO::Deserialize(const LootTablesSaveRecord& record) {
+    RestoreRecentRewards(record.recentRewards, record.itemIdsCount);
+}
+
+ItemQuery& LootTableSO::GetClampedQuery(int lootLevel) const {
     if (m_hasClampedQuery && m_lastClampedLootLevel >= 0 && m_lastClampedLootLevel == lootLevel) {
         return m_lastClampedQuery;
     }
-    if (!m_query.IsInit())
-        m_query.Init();
     m_lastClampedQuery.CloneFrom(m_query);
+    if (!m_lastClampedQuery.IsInit())
+        m_lastClampedQuery.Init();
     m_hasClampedQuery = true;
     m_lastClampedLootLevel = lootLevel;
     if (m_lootLevelCurve.Curve() != nullptr)
@@ -410,7 +385,15 @@ ItemQuery& LootTableSO::GetClampedQuery(int lootLevel) {
     return m_lastClampedQuery;
 }
 
-bool LootTableSO::HasAnyQuery(int lootLevel, ItemQuery* query) {
+void LootTableSO::EditorRefresh() {
+    m_query.Init();
+    m_testQuery.Init();
+    m_lastClampedQuery.Init();
+    m_hasClampedQuery = false;
+    m_lastClampedLootLevel = -1;
+}
+
+bool LootTableSO::HasAnyQuery(int lootLevel, ItemQuery* query) const {
     std::vector<const GameItemSO*>* found = RunTableQuery(lootLevel, query, false);
     if (found == nullptr)
         return false;
@@ -424,7 +407,7 @@ bool LootTableSO::HasAnyQuery(int lootLevel, ItemQuery* query) {
     return false;
 }
 
-bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
+bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) const {
     switch (m_type) {
         case LootTableType::Fixed:
             for (const LootTableItem& item : m_fixedItems) {
@@ -440,7 +423,7 @@ bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
             WalkGuard guard(m_isWalking);
             if (!guard.Entered())
                 return false;
-            for (SubLootTable& sub : m_subTables) {
+            for (const SubLootTable& sub : m_subTables) {
                 if (sub.Value() == nullptr)
                     continue;
                 sub.Value()->SetTag(Tag());
@@ -457,13 +440,13 @@ bool LootTableSO::HasAny(int lootLevel, ItemQuery* query) {
     return false;
 }
 
-std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* query) {
+std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* query) const {
     int attempts = 0;
     return ModifySearch(lootLevel, query, attempts);
 }
 
 std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* query,
-                                                     int& attempts) {
+                                                     int& attempts) const {
     std::unique_ptr<ItemQuery> work = ItemQuery::Clone(query);
     const bool maxSet = work != nullptr && work->MaxRarity() != game::Rarity::None;
     const bool minSet = work != nullptr && work->MinRarity() != game::Rarity::None;
@@ -519,7 +502,7 @@ std::unique_ptr<ItemQuery> LootTableSO::ModifySearch(int& lootLevel, ItemQuery* 
     return work;
 }
 
-void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modifyQuery) {
+void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modifyQuery) const {
     std::unique_ptr<ItemQuery> modified;
     if (modifyQuery) {
         modified = ModifySearch(lootLevel, query);
@@ -535,7 +518,7 @@ void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modify
             if (item.DropWeight() > 0.0f)
                 sum += item.DropWeight();
         }
-        for (LootTableItem& item : m_fixedItems) {
+        for (const LootTableItem& item : m_fixedItems) {
             if (item.Value() == nullptr)
                 continue;
             const bool passes = query == nullptr || query->CheckItem(item.Value());
@@ -545,7 +528,7 @@ void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modify
         float sum = 0.0f;
         std::vector<float> weights(m_subTables.size(), 0.0f);
         for (size_t i = 0; i < m_subTables.size(); ++i) {
-            SubLootTable& sub = m_subTables[i];
+            const SubLootTable& sub = m_subTables[i];
             if (sub.Value() != nullptr)
                 sub.Value()->SetTag(Tag());
             weights[i] = sub.CalculateDropWeight(lootLevel, query);
@@ -559,7 +542,7 @@ void LootTableSO::EstimateDropRates(int lootLevel, ItemQuery* query, bool modify
 }
 
 void LootTableSO::GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQuery* query,
-                         float percent, bool clear) {
+                         float percent, bool clear) const {
     if (percent <= 0.0f || list == nullptr)
         return;
     WalkGuard guard(m_isWalking);
@@ -573,7 +556,7 @@ void LootTableSO::GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQu
     const float p = percent / 100.0f;
     switch (m_type) {
         case LootTableType::SubTables:
-            for (SubLootTable& sub : m_subTables) {
+            for (const SubLootTable& sub : m_subTables) {
                 if (sub.Value() != nullptr) {
                     sub.Value()->GetAll(list, lootLevel, query, p * sub.m_testPercent, false);
                 }
@@ -612,7 +595,83 @@ void LootTableSO::GetAll(std::vector<LootTableItem>* list, int lootLevel, ItemQu
     }
 }
 
-float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) {
+bool LootTableItem::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_name", m_name);
+    ReadDefinitionField(reader, "m_entry", m_entry, true);
+    reader.Optional("m_ignoreWeightModifier", m_ignoreWeightModifier);
+    reader.Optional("m_overrideDropWeight", m_overrideDropWeight);
+    reader.Optional("m_overrideQuantity", m_overrideQuantity);
+    reader.Optional("m_overrideRarity", m_overrideRarity);
+    ReadFinite(reader, "m_dropWeight", m_dropWeight);
+    reader.Optional("m_quantity", m_quantity);
+    ReadEnumField(reader, "m_rarity", m_rarity, false);
+    return reader.Ok();
+}
+
+bool SubLootTable::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_name", m_name);
+    ReadDefinitionField(reader, "m_entry", m_entry, true);
+    ReadFinite(reader, "m_dropWeight", m_dropWeight);
+    ReadDefinitionField(reader, "m_weightCurve", m_weightCurve, false);
+    reader.Optional("m_lowerCurveClamp", m_lowerCurveClamp);
+    reader.Optional("m_curveCenter", m_curveCenter);
+    reader.Optional("m_upperCurveClamp", m_upperCurveClamp);
+    return reader.Ok();
+}
+
+void LootTableSO::Deserialize(platform::JsonReader& reader) {
+    ReadEnumField(reader, "m_type", m_type, false);
+    reader.Optional("m_tag", m_tag);
+    // Entries a table of another kind would never roll are an authoring slip.
+    auto onlyFor = [&](std::string_view key, LootTableType type) {
+        if (reader.Has(key) && m_type != type) {
+            reader.Error(key, "is only used by " + std::string(EnumValueName(type)) + " tables");
+            return false;
+        }
+        return true;
+    };
+    if (onlyFor("m_subTables", LootTableType::SubTables)) {
+        reader.Array(
+            "m_subTables",
+            [this](platform::JsonReader& element, size_t) {
+                SubLootTable sub;
+                if (sub.Deserialize(element))
+                    m_subTables.push_back(std::move(sub));
+            },
+            false);
+    }
+    if (onlyFor("m_fixedItems", LootTableType::Fixed)) {
+        reader.Array(
+            "m_fixedItems",
+            [this](platform::JsonReader& element, size_t) {
+                LootTableItem item;
+                if (item.Deserialize(element))
+                    m_fixedItems.push_back(std::move(item));
+            },
+            false);
+    }
+    if (onlyFor("m_query", LootTableType::Query)) {
+        reader.Object(
+            "m_query", [this](platform::JsonReader& query) { m_query.Deserialize(query); }, false);
+        // Parsed once here, so the clamped copies of a loaded table start parsed.
+        m_query.Init();
+    }
+    if (onlyFor("m_lootLevelCurve", LootTableType::Query)) {
+        reader.Object(
+            "m_lootLevelCurve",
+            [this](platform::JsonReader& curve) { m_lootLevelCurve.Deserialize(curve); }, false);
+    }
+    reader.Object(
+        "m_testQuery", [this](platform::JsonReader& query) { m_testQuery.Deserialize(query); },
+        false);
+    reader.Optional("m_overrideDurability", m_overrideDurability);
+    ReadFinite(reader, "m_minDurability", m_minDurability);
+    ReadFinite(reader, "m_maxDurability", m_maxDurability);
+    if (m_minDurability > m_maxDurability)
+        reader.Error("m_minDurability", "must not be above m_maxDurability");
+}
+
+float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) const {
     if (g_hardCoinCounter > 0 && ServerNow() > g_resetCounter)
         g_hardCoinCounter = 0;
     return g_hardCoinCounter < m_counterLimit ? 1.0f : 0.0f;
@@ -620,7 +679,7 @@ float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) {
 
 std::optional<Reward> HardCoinLootTableSO::OnRewardGenerated(std::optional<Reward> reward,
                                                              int lootLevel,
-                                                             bool updateRecentRewards) {
+                                                             bool updateRecentRewards) const {
     reward = LootTableSO::OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
     if (reward && reward->Type() == ItemIds::HardCoin) {
         if (g_hardCoinCounter <= 0)
@@ -641,6 +700,25 @@ platform::DateTime HardCoinLootTableSO::ResetCounter() {
 }
 void HardCoinLootTableSO::SetResetCounter(const platform::DateTime& reset) {
     g_resetCounter = reset;
+}
+
+void HardCoinLootTableSO::Serialize(LootTablesSaveRecord& record) {
+    record.hardCoinCounter = g_hardCoinCounter;
+    record.resetCounter = g_resetCounter;
+}
+
+void HardCoinLootTableSO::Deserialize(const LootTablesSaveRecord& record) {
+    g_hardCoinCounter = record.hardCoinCounter;
+    g_resetCounter = record.resetCounter;
+}
+
+void HardCoinLootTableSO::Deserialize(platform::JsonReader& reader) {
+    LootTableSO::Deserialize(reader);
+    if (reader.Optional("m_counterLimit", m_counterLimit) && m_counterLimit < 0)
+        reader.Error("m_counterLimit", "must not be negative");
+    if (reader.Optional("m_counterResetDays", m_counterResetDays) &&
+        !(std::isfinite(m_counterResetDays) && m_counterResetDays >= 0.0f))
+        reader.Error("m_counterResetDays", "must be a finite number of days, 0 or more");
 }
 
 }  // namespace game

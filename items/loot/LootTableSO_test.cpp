@@ -341,6 +341,67 @@ TEST_F(LootTableTest, CitySurvivorRewardMatchesCategoryAndRarity) {
     EXPECT_EQ(LootTableSO::RecentRewards().size(), 20u);
 }
 
+TEST_F(LootTableTest, FixedEntriesAreJudgedByTheirOwnRarityAndWeightAgainstAQuery) {
+    MakeFixtureItems();
+    Database();
+    LootTableItem nothing = Entry(m_items[6], 1.0f);
+    LootTableItem rare = Entry(m_items[0], 1.0f);
+    rare.m_overrideRarity = true;
+    rare.m_rarity = Rarity::R3;
+    const LootTableItem off = Entry(m_items[1], 0.0f);
+
+    ItemQuery excludesNothing;
+    excludesNothing.SetIncludeNothing(false);
+    EXPECT_TRUE(excludesNothing.CheckLootTableFixedItem(&nothing));
+    EXPECT_FALSE(excludesNothing.CheckItem(m_items[6]));
+    EXPECT_FALSE(excludesNothing.CheckLootTableFixedItem(&off));
+    excludesNothing.SetIncludeDropWeightZero(true);
+    EXPECT_TRUE(excludesNothing.CheckLootTableFixedItem(&off));
+    EXPECT_FALSE(excludesNothing.CheckLootTableFixedItem(nullptr));
+
+    // The item itself is R1: only the entry's overridden rarity lets it pass.
+    LootTableSO fixed;
+    fixed.m_type = LootTableType::Fixed;
+    fixed.m_fixedItems = {Entry(m_items[2], 5.0f), rare};
+    ItemQuery r3(ItemCategories::None, Rarity::R3, false);
+    platform::Random::ScopedSeed seed(9);
+    for (int i = 0; i < 10; ++i) {
+        const std::optional<Reward> reward = fixed.GetReward(0, &r3, false, false);
+        ASSERT_TRUE(reward.has_value());
+        EXPECT_EQ(reward->Type(), m_items[0]->Id());
+        EXPECT_EQ(reward->Rarity(), Rarity::R3);
+    }
+}
+
+TEST_F(LootTableTest, SaveRecordCarriesRecentRewardsAndTheHardCoinPeriod) {
+    MakeFixtureItems();
+    Database();
+    for (int i : {0, 0, 1})
+        LootTableSO::UpdateRecentRewards(Reward(m_items[i]->Id(), 1, Rarity::R1, 1.0f));
+    const platform::DateTime periodEnd = platform::Clock::UtcNow().AddDays(3);
+    HardCoinLootTableSO::SetHardCoinCounter(42);
+    HardCoinLootTableSO::SetResetCounter(periodEnd);
+
+    LootTablesSaveRecord record;
+    LootTableSO::Serialize(record);
+    HardCoinLootTableSO::Serialize(record);
+    const std::vector<ItemIds> saved = {m_items[0]->Id(), m_items[0]->Id(), m_items[1]->Id()};
+    EXPECT_EQ(record.recentRewards, saved);
+    EXPECT_EQ(record.itemIdsCount, ITEM_IDS_COUNT);
+
+    LootTableSO::RunOnStart();
+    HardCoinLootTableSO::SetHardCoinCounter(0);
+    HardCoinLootTableSO::SetResetCounter(platform::DateTime());
+    m_items[0]->SetTimesAwardedRecently(7);
+    LootTableSO::Deserialize(record);
+    HardCoinLootTableSO::Deserialize(record);
+    EXPECT_EQ(LootTableSO::RecentRewards(), saved);
+    EXPECT_EQ(m_items[0]->TimesAwardedRecently(), 2);
+    EXPECT_EQ(m_items[1]->TimesAwardedRecently(), 1);
+    EXPECT_EQ(HardCoinLootTableSO::HardCoinCounter(), 42);
+    EXPECT_EQ(HardCoinLootTableSO::ResetCounter(), periodEnd);
+}
+
 TEST_F(LootTableTest, InventorySlotKeepsDurabilityOnlyForWornCategories) {
     TestInventoryItemSO weapon(ItemIds::TestItem1, ItemCategories::Weapon);
     TestInventoryItemSO food(ItemIds::TestItem2, ItemCategories::Consumable);

@@ -30,6 +30,7 @@ public:
     bool IsReady() const override { return true; }
     Vector3 GetDamageCenter() const override { return transform()->position(); }
     float GetHealth() const override { return 1.0f; }
+    void OverrideHealth(float, bool) override {}
     float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
         return raw;
     }

@@ -52,6 +52,9 @@ public:
     // The world point attacks aim at.
     virtual platform::Vector3 GetDamageCenter() const = 0;
     virtual float GetHealth() const = 0;
+    // Sets the health at once, without hit effects; clamped to the maximum
+    // when asked. Regeneration, revives and refills go through it.
+    virtual void OverrideHealth(float newHealth, bool clampToMaxHealth) = 0;
     virtual float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes damageType,
                                                   float normalizedArmorPiercing) const = 0;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "items/definitions/ItemDatabase.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 
@@ -12,6 +13,11 @@ REGISTER_ASSET(ConditionSO);
 
 void ConditionSO::Deserialize(platform::JsonReader& reader) {
     reader.RequiredEnum("m_conditionType", m_conditionType, kConditionTypesNames);
+}
+
+Condition::Condition(ConditionTypes type, float duration) : m_activeTime(duration) {
+    if (const ItemDatabase* database = ItemDatabase::Instance())
+        m_conditionSO = database->Get(type);
 }
 
 bool Condition::Deserialize(platform::JsonReader& reader) {

@@ -20,6 +20,11 @@ public:
 
 // A configured condition entry.
 struct Condition {
+    Condition() = default;
+    // A sure request of that type: the definition is the item database's of
+    // the type, none while there is no database.
+    Condition(ConditionTypes type, float duration);
+
     const ConditionSO* m_conditionSO = nullptr;
     float m_probability = 1.0f;
     float m_activeTime = 0.0f;  // seconds

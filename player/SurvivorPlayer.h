@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "items/inventory/InventoryPool.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -45,6 +46,9 @@ public:
     float Experience() const { return m_experience; }
     Teams Team() const { return m_team; }
     bool IsMainLocalPlayer() const { return m_isMainLocalPlayer; }
+    // The inventories the player pays from; the main local player's is the
+    // main inventory pool.
+    game::InventoryPool& InventoryPool() { return m_inventoryPool; }
 
     // A destroyed record stops being the main local player, so the next one
     // set up can take the role.
@@ -59,6 +63,7 @@ private:
     float m_experience = 0.0f;
     bool m_isMainLocalPlayer = false;
     Teams m_team = Teams::None;
+    game::InventoryPool m_inventoryPool;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

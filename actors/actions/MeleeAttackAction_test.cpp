@@ -71,6 +71,7 @@ public:
     bool IsReady() const override { return true; }
     Vector3 GetDamageCenter() const override { return transform()->position() + Vector3::up(); }
     float GetHealth() const override { return 100.0f; }
+    void OverrideHealth(float, bool) override {}
     float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes, float) const override {
         return rawDamage * 0.5f;
     }

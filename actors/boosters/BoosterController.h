@@ -57,8 +57,8 @@ public:
         m_boostersAtStart = std::move(boosters);
     }
 
-    // "m_skipBoostersAtStart". TODO: the start grants' definition references
-    // are read with the item definitions' reader once a template needs them.
+    // "m_skipBoostersAtStart", "m_boostersAtStart": [{"m_boosterSO" (key),
+    // "m_effectDuration" (seconds above 0), "m_totalEffectValue"}].
     void Deserialize(platform::JsonReader& reader) override;
 
 private:

@@ -2,16 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "actors/boosters/RegenerationBooster.h"
+#include "actors/boosters/ResistConditionBooster.h"
 #include "actors/boosters/StatBooster.h"
+#include "actors/boosters/VitalBooster.h"
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
+#include "combat/DamageTarget.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/tasks/TimeManager.h"
+#include "needs/ConditionController.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStatesController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
@@ -291,6 +303,250 @@ TEST_F(BoosterControllerTest, StatBoosterDefinitionFileGivesTheModifiersItAddsAn
     LogCapture capture;
     EXPECT_EQ(platform::AssetDatabase::Load<StatBooster>("boosters/Typo"), nullptr);
     EXPECT_TRUE(capture.Contains("m_statModifers"));
+    platform::AssetDatabase::Reset();
+}
+
+// The survivor also has needs and conditions, so every booster kind acts.
+class BoosterKindsTest : public BoosterControllerTest {
+protected:
+    void SetUp() override {
+        BoosterControllerTest::SetUp();
+        m_fire.m_conditionType = ConditionTypes::Fire;
+        auto* database = platform::GameObject::Create("Database")->AddComponent<ItemDatabase>();
+        database->SetConditions({&m_fire});
+        database->Init();
+
+        m_thirstBooster.m_boosterType = BoosterTypes::Vital;
+        m_thirstBooster.m_vitalStateType = VitalStateTypes::Thirst;
+        m_thirstBooster.m_temporalLevel = VitalStateLevel::Level02;
+        m_fireproof.m_boosterType = BoosterTypes::Condition;
+        Condition fire;
+        fire.m_conditionSO = &m_fire;
+        m_fireproof.m_conditions = {fire};
+
+        platform::GameObject* survivor = m_controller->gameObject();
+        std::vector<std::unique_ptr<VitalState>> needs;
+        needs.push_back(std::make_unique<VitalState>(VitalStateTypes::Thirst));
+        m_thirst = needs.back().get();
+        survivor->AddComponent<VitalStatesController>()->SetVitalStates(std::move(needs));
+        m_conditions = survivor->AddComponent<ConditionController>();
+        m_controller->Initialize(&m_record);
+    }
+
+    bool FireImmune() const {
+        for (const ConditionData& immunity : m_conditions->Resistances()) {
+            if (immunity.Type() == ConditionTypes::Fire && !immunity.IsFinished())
+                return true;
+        }
+        return false;
+    }
+
+    // Each kind with the effect it has on the survivor while it runs.
+    struct Kind {
+        const char* name;
+        const BoosterSO* booster;
+        std::function<bool()> effectOn;
+        // A condition booster's immunity runs out by itself: it outlasts the
+        // end of its booster by up to half a second and is left by recycling.
+        bool lingers;
+    };
+    std::vector<Kind> Kinds() {
+        return {
+            {"stat", &m_speed, [this] { return Speed() == 3.0f; }, false},
+            {"vital", &m_thirstBooster,
+             [this] { return m_thirst->VitalStateLevel() == VitalStateLevel::Level02; }, false},
+            {"condition", &m_fireproof, [this] { return FireImmune(); }, true},
+        };
+    }
+
+    ConditionSO m_fire;
+    VitalBooster m_thirstBooster;
+    ResistConditionBooster m_fireproof;
+    VitalState* m_thirst = nullptr;
+    ConditionController* m_conditions = nullptr;
+};
+
+TEST_F(BoosterKindsTest, EveryKindActsWhileItRunsAndStopsWithItsEnd) {
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        m_controller->ApplyBooster({kind.booster, 2.0f, 0.0f});
+        EXPECT_TRUE(kind.effectOn());
+        Quarters(5);
+        EXPECT_TRUE(kind.effectOn());
+        Quarters(1);  // the booster ends: 0.5 s remain
+        ASSERT_TRUE(m_record.empty());
+        EXPECT_EQ(kind.effectOn(), kind.lingers);
+        Quarters(2);
+        EXPECT_FALSE(kind.effectOn());
+    }
+}
+
+TEST_F(BoosterKindsTest, RecyclingTheControllerEndsEveryKind) {
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        m_controller->Initialize(&m_record);
+        m_controller->ApplyBooster({kind.booster, 10.0f, 0.0f});
+        ASSERT_TRUE(kind.effectOn());
+        m_controller->Recycle(true);
+        EXPECT_TRUE(m_record.empty());
+        EXPECT_EQ(kind.effectOn(), kind.lingers);
+        Quarters(41);
+        EXPECT_FALSE(kind.effectOn());
+    }
+}
+
+TEST_F(BoosterKindsTest, MergedGrantRestartsTheBoosterWithoutApplyingItsEffectAgain) {
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        m_controller->ApplyBooster({kind.booster, 4.0f, 0.0f});
+        Quarters(8);
+        m_controller->ApplyBooster({kind.booster, 10.0f, 0.0f});
+        ASSERT_EQ(m_record.size(), 1u);
+        EXPECT_EQ(m_record[0]->RemainingTime(), 10.0f);
+        // A merge leaves the effect as the first grant made it: the immunity
+        // keeps its own 4 s, the level and the modifiers are not doubled.
+        Quarters(12);
+        EXPECT_EQ(kind.effectOn(), !kind.lingers);
+        Quarters(26);
+        ASSERT_TRUE(m_record.empty());
+        EXPECT_FALSE(kind.effectOn()) << "a single end takes the whole effect away";
+    }
+}
+
+TEST_F(BoosterKindsTest, RestoredBoostersApplyTheirEffectAgainAtInitialize) {
+    m_controller->Recycle(true);
+    for (const Kind& kind : Kinds()) {
+        auto restored = std::make_unique<BoosterData>();
+        ASSERT_TRUE(restored->FromJson(R"({"m_boosterType": ")" +
+                                       std::string(BoosterTypeName(kind.booster->m_boosterType)) +
+                                       R"(", "m_totalBoosterValue": 0, "m_effectDuration": 30,
+                "m_runInBackground": false, "m_remainingTime": 5})"));
+        restored->RestoreLogic(kind.booster);
+        m_record.push_back(std::move(restored));
+    }
+    m_controller->Initialize(&m_record);
+    for (const Kind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_TRUE(kind.effectOn());
+    }
+    // The immunity is granted for the whole effect duration again.
+    ASSERT_FALSE(m_conditions->Resistances().empty());
+    EXPECT_FLOAT_EQ(m_conditions->Resistances()[0].TimeLeft(), 30.0f);
+}
+
+TEST_F(BoosterKindsTest, KindsWithoutTheirOwnerComponentActOnNothing) {
+    platform::GameObject* bare = platform::GameObject::Create("Bare");
+    auto* controller = bare->AddComponent<BoosterController>();
+    BoosterDataList record;
+    controller->Initialize(&record);
+    RegenerationBooster regeneration;
+    regeneration.m_boosterType = BoosterTypes::Regeneration;
+    controller->ApplyBoosters(std::vector<SerializableBooster>{
+        {&m_speed, 1.0f, 0.0f},
+        {&m_thirstBooster, 1.0f, 0.0f},
+        {&m_fireproof, 1.0f, 0.0f},
+        {&regeneration, 1.0f, 30.0f},
+    });
+    EXPECT_EQ(record.size(), 4u);
+    Quarters(8);
+    EXPECT_TRUE(record.empty());
+    EXPECT_FALSE(FireImmune());
+    EXPECT_EQ(m_thirst->VitalStateLevel(), VitalStateLevel::None);
+}
+
+// A body whose health the regeneration can raise.
+class HealthDouble : public DamageTarget {
+public:
+    bool IsDead() const override { return false; }
+    bool IsReady() const override { return true; }
+    platform::Vector3 GetDamageCenter() const override { return {}; }
+    float GetHealth() const override { return health; }
+    void OverrideHealth(float newHealth, bool clamp) override {
+        health = clamp ? std::min(newHealth, maxHealth) : newHealth;
+    }
+    float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
+        return raw;
+    }
+    float health = 50.0f;
+    float maxHealth = 100.0f;
+};
+
+TEST_F(BoosterKindsTest, RegenerationHealsItsTotalOverItsDurationOnceASecond) {
+    auto* body = m_controller->gameObject()->AddComponent<HealthDouble>();
+    RegenerationBooster regeneration;
+    regeneration.m_boosterType = BoosterTypes::Regeneration;
+    m_controller->Initialize(&m_record);
+    m_controller->ApplyBooster({&regeneration, 10.0f, 30.0f});
+
+    // The finished timer is seen in the frame after the one that filled it.
+    Quarters(5);
+    EXPECT_FLOAT_EQ(body->health, 53.0f);
+    Quarters(3);
+    EXPECT_FLOAT_EQ(body->health, 53.0f) << "no heal between ticks";
+    Quarters(1);
+    EXPECT_FLOAT_EQ(body->health, 56.0f);
+
+    body->health = 99.0f;
+    Quarters(4);
+    EXPECT_FLOAT_EQ(body->health, 100.0f) << "never above the maximum";
+}
+
+TEST_F(BoosterKindsTest, DefinitionFilesOfTheKindsAndStartGrantsAreRead) {
+    WriteFile("definitions/conditions/Fire.json",
+              R"({"type": "ConditionSO", "m_conditionType": "Fire"})");
+    WriteFile("definitions/boosters/Water.json",
+              R"({"type": "VitalBooster", "m_boosterType": "Vital",
+                  "m_vitalStateType": "Thirst", "m_temporalLevel": "Level03"})");
+    WriteFile("definitions/boosters/Fireproof.json",
+              R"({"type": "ResistConditionBooster", "m_boosterType": "Condition",
+                  "m_conditions": [{"m_conditionSO": "conditions/Fire", "m_activeTime": 5}]})");
+    WriteFile("definitions/boosters/Heal.json",
+              R"({"type": "RegenerationBooster", "m_boosterType": "Regeneration",
+                  "m_runningInBackground": true})");
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+
+    const auto* water = platform::AssetDatabase::Load<VitalBooster>("boosters/Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->m_vitalStateType, VitalStateTypes::Thirst);
+    EXPECT_EQ(water->m_temporalLevel, VitalStateLevel::Level03);
+    const auto* fireproof =
+        platform::AssetDatabase::Load<ResistConditionBooster>("boosters/Fireproof");
+    ASSERT_NE(fireproof, nullptr);
+    ASSERT_EQ(fireproof->m_conditions.size(), 1u);
+    EXPECT_EQ(fireproof->m_conditions[0].ConditionType(), ConditionTypes::Fire);
+    const auto* heal = platform::AssetDatabase::Load<RegenerationBooster>("boosters/Heal");
+    ASSERT_NE(heal, nullptr);
+    EXPECT_TRUE(heal->m_runningInBackground);
+
+    WriteFile("templates/Survivor.json", R"({"name": "Survivor", "components": [
+        {"type": "BoosterController", "m_skipBoostersAtStart": false, "m_boostersAtStart": [
+            {"m_boosterSO": "boosters/Water", "m_effectDuration": 20},
+            {"m_boosterSO": "boosters/Heal", "m_effectDuration": 10, "m_totalEffectValue": 30}]}]})");
+    platform::GameObject* survivor = platform::Instantiate("Survivor");
+    ASSERT_NE(survivor, nullptr);
+    BoosterDataList record;
+    survivor->GetComponent<BoosterController>()->Initialize(&record);
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[0]->BoosterType(), BoosterTypes::Vital);
+    EXPECT_EQ(record[1]->TotalBoosterValue(), 30.0f);
+    EXPECT_TRUE(record[1]->RunInBackground());
+
+    const char* broken[] = {
+        R"({"m_boosterSO": "boosters/Nothing", "m_effectDuration": 10})",
+        R"({"m_boosterSO": "boosters/Water", "m_effectDuration": 0})",
+        R"({"m_effectDuration": 10})",
+    };
+    for (const char* grant : broken) {
+        SCOPED_TRACE(grant);
+        WriteFile("templates/Broken.json",
+                  std::string(R"({"name": "Broken", "components": [{"type": "BoosterController",
+                      "m_boostersAtStart": [)") +
+                      grant + "]}]}");
+        platform::ObjectTemplate::ClearCache();
+        LogCapture capture;
+        EXPECT_EQ(platform::Instantiate("Broken"), nullptr);
+        EXPECT_TRUE(capture.Contains(LogType::Error, "m_boostersAtStart"));
+    }
     platform::AssetDatabase::Reset();
 }
 

@@ -1,13 +1,20 @@
 #include "core/pools/PoolInstances.h"
 
+#include <string>
+
+#include "core/grid/GridEntity.h"
+#include "core/grid/GridManager.h"
 #include "core/pools/Pool.h"
 #include "core/util/PeltoExtensionMethods.h"
+#include "creatures/GenericAutoRecycleController.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
 
 REGISTER_COMPONENT(SceneObjectPoolInstance);
+REGISTER_COMPONENT(GenericEntityPoolInstance);
 REGISTER_COMPONENT(ParticlePoolInstance);
 
 void PoolInstanceComponent::SetOriginalName(std::string_view originalName) {
@@ -36,6 +43,35 @@ bool SceneObjectPoolInstance::IsFree() const {
 }
 
 void SceneObjectPoolInstance::Recycle(bool /*recycleAll*/) {
+    gameObject()->SetActive(false);
+}
+
+void GenericEntityPoolInstance::Awake() {
+    PeltoExtensionMethods::GetRequiredComponent(this, m_autoRecycleController);
+    PeltoExtensionMethods::GetRequiredComponent(this, m_gridEntity);
+}
+
+bool GenericEntityPoolInstance::IsFree() const {
+    if (!gameObject()->activeSelf())
+        return true;
+    const GridEntity* entity = m_gridEntity.Get();
+    if (!GridManager::Exists() || entity == nullptr)
+        return false;
+    const GridCell& cell =
+        GridManager::Instance()->GetCell(entity->GridX(), entity->GridY(), false);
+    return !cell.IsNull() && !cell.IsEmpty() && cell.NearZoneMask() == 0;
+}
+
+void GenericEntityPoolInstance::Recycle(bool recycleAll) {
+    if (!CanBeRecycled()) {
+        platform::Debug::LogWarning("[WARNING] Entity: " + std::string(gameObject()->name()) +
+                                    " can't be recycled.");
+        return;
+    }
+    if (!recycleAll) {
+        if (GenericAutoRecycleController* controller = m_autoRecycleController.Get())
+            controller->RecycleEntityNow(false);
+    }
     gameObject()->SetActive(false);
 }
 

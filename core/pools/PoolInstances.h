@@ -1,6 +1,7 @@
 // Ready-made pool-instance components, so an object template can take part in
-// a pool without code of its own: plain scene objects and particle effects.
-// They differ only in when they count as free and what recycling does.
+// a pool without code of its own: plain scene objects, spawned world entities
+// on the grid and particle effects. They differ only in when they count as
+// free and what recycling does.
 #pragma once
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "platform/render/ParticleSystem.h"
 
 namespace game {
+
+class GenericAutoRecycleController;
+class GridEntity;
 
 // The behaviour the instance components share: the stored pool values, the
 // name restore and telling the owning pool when the object goes away.
@@ -52,6 +56,29 @@ public:
 
 protected:
     bool IsFree() const override;
+};
+
+// A spawned world entity (creature, gather source, loot): free once switched
+// off, or while switched on in a real, occupied grid cell outside every near
+// zone, where nobody can see it. An active entity outside the grid, or with no
+// grid, is never free.
+class GenericEntityPoolInstance : public PoolInstanceComponent {
+public:
+    // Looks up the auto-recycle controller and the grid entity on the same
+    // object (each logged when missing).
+    void Awake() override;
+    // Not free: a warning and nothing else, the object stays active. Free:
+    // without recycleAll the whole entity is first swept through its
+    // auto-recycle controller (which reaches this component again with
+    // recycleAll set); then the object is switched off.
+    void Recycle(bool recycleAll) override;
+
+protected:
+    bool IsFree() const override;
+
+private:
+    platform::Ref<GenericAutoRecycleController> m_autoRecycleController;
+    platform::Ref<GridEntity> m_gridEntity;
 };
 
 // Free once the effect no longer runs: its object is inactive in the

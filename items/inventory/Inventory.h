@@ -115,6 +115,28 @@ public:
     // Either side empty, or the same stackable item; room is not looked at.
     bool CanMerge(int index, const InventorySlot& otherSlot) const;
 
+    // Moves between inventories. Moves into or out of an auto-apply slot are
+    // vetted by, and reported to, this inventory's viewer; refusals leave
+    // both inventories as they were. The moving slot may lie in any
+    // inventory, or in none (a free-standing slot holding new loot).
+    //
+    // Places the stack where it belongs: its own typed slot (exchanging with
+    // its occupant when `canSwitch`), else onto the last partial stacks of the
+    // same item and the remainder into the first free slot. True when all of
+    // it was placed; the units merged into a full inventory stay merged.
+    bool AddItemIntelligent(InventorySlot& slot, bool canSwitch);
+    // Moves `itemSlot`'s stack into the empty slot `index` (or onto the bare
+    // fist) and empties `itemSlot`; false when nothing moved.
+    bool AddItemAndRemoveFromPreviousInventory(int index, InventorySlot& itemSlot);
+    // Exchanges the stacks of slot `targetSlotIndex` and `originSlot`, which
+    // must lie in an inventory; `force` ignores inventories that accept no
+    // items. False when nothing was exchanged.
+    bool SwitchItems(int targetSlotIndex, InventorySlot& originSlot, bool force);
+    // Pours `item` into the stack at `index`, unit by unit, up to its maximum.
+    void MergeItem(int index, InventorySlot& item);
+    // Empties `item` in its parent inventory; nothing without a parent.
+    static void DeleteItemFromOldInventory(InventorySlot& item);
+
     // Removing.
     void DeleteItem(int index);
     void DeleteQuantityFromIndex(int index, int quantity);
@@ -163,6 +185,8 @@ private:
     void AddSlot(InventorySlotType type, std::string tag, bool autoApply);
     void CopyToIndex(int index, const InventorySlot& item);
     void RemoveTrailingEmptySlots(int count, int firstRemovable);
+    // The last partial stack that `item` merges into, never `item`'s own.
+    bool LastPartialStackFor(const InventorySlot& item, int& index) const;
 
     std::string m_inventoryName;
     std::vector<std::unique_ptr<InventorySlot>> m_inventory;

@@ -1,0 +1,39 @@
+// Gives a spawned world entity back to its pool: recycles every recyclable
+// component of the entity and its children in one sweep, once its pool
+// instance says it is free.
+#pragma once
+
+#include "core/timing/Timer.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+class IPoolInstance;
+
+class GenericAutoRecycleController : public platform::Component {
+public:
+    static constexpr float CHECK_TIME = 1.0f;
+
+    // With the check, an entity whose pool instance is not free (or that has
+    // none) logs "[WARNING] Entity: <name> can't be recycled." and stays as it
+    // is. Otherwise the check timer restarts and every recyclable component of
+    // the entity and its children, inactive ones included, in component
+    // order, is recycled with recycleAll set.
+    void RecycleEntityNow(bool skipCanBeRecycleCheck);
+
+    // TODO: the per-second self-check of entities made by a spawn point comes
+    // with the spawn points.
+
+    // Finds the pool instance on the same object.
+    void Awake() override;
+
+private:
+    IPoolInstance* PoolInstance() const;
+
+    // The pool instance is a component on the same object.
+    platform::Ref<platform::Component> m_poolInstance;
+    Timer m_checkTimer{CHECK_TIME};
+};
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The vital needs of one actor, and the single entry point through which the
+// rest of the game reaches them by type.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "needs/NeedsTypes.h"
+#include "needs/VitalState.h"
+#include "platform/object/Component.h"
+
+namespace game {
+
+class VitalStatesController : public platform::Component {
+public:
+    // The last need of that type; null, with the warning "The type {0} do not
+    // exist.", when the actor has none.
+    VitalState* GetVitalState(VitalStateTypes type) const;
+
+    // The actor's needs, set up with the actor before anything reads them:
+    // callers may keep a need while the controller lives.
+    void SetVitalStates(std::vector<std::unique_ptr<VitalState>> vitalStates) {
+        m_vitalStates = std::move(vitalStates);
+    }
+    const std::vector<std::unique_ptr<VitalState>>& VitalStates() const { return m_vitalStates; }
+
+    // TODO: initialisation from the player's needs record, the per-frame
+    // change of the needs and the pauses.
+
+private:
+    std::vector<std::unique_ptr<VitalState>> m_vitalStates;
+};
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#include "player/SurvivorInventoryUser.h"
+
+#include "items/definitions/EquipableItemSO.h"
+#include "items/inventory/Inventory.h"
+#include "platform/log/Debug.h"
+
+namespace game {
+
+namespace {
+
+int BagSlotsAddedBy(const InventoryItemSO* item) {
+    const auto* clothes = dynamic_cast<const ClothesSO*>(item);
+    return clothes != nullptr && clothes->InventorySlotsToAdd() > 0 ? clothes->InventorySlotsToAdd()
+                                                                    : 0;
+}
+
+bool HasSlotsOwnedBy(const Inventory& bag, const InventoryItemSO* owner) {
+    for (const auto& slot : bag.GetSlots()) {
+        if (slot->Source() == owner)
+            return true;
+    }
+    return false;
+}
+
+// Moves the stacks of the slots from `size` on into free slots before it;
+// false, with nothing moved, when they do not fit.
+bool PackInto(Inventory& bag, int size) {
+    int filled = 0;
+    for (const auto& slot : bag.GetSlots())
+        filled += slot->IsEmpty() ? 0 : 1;
+    if (filled > size)
+        return false;
+    int free = 0;
+    for (int i = size; i < bag.SlotCount(); ++i) {
+        InventorySlot& slot = *bag.GetSlot(i);
+        if (slot.IsEmpty())
+            continue;
+        while (!bag.GetSlot(free)->IsEmpty())
+            ++free;
+        bag.AddItem(free, slot);
+        bag.DeleteItem(i);
+    }
+    return true;
+}
+
+}  // namespace
+
+void SurvivorInventoryUser::SetInventories(Inventory* equipment, Inventory* bag) {
+    m_equipment = equipment;
+    m_bag = bag;
+}
+
+bool SurvivorInventoryUser::CanUseItem(const InventoryItemData* newItem, std::string& error,
+                                       const InventoryItemSO* /*oldItem*/,
+                                       bool /*ignoreMaxHealth*/) {
+    if (newItem == nullptr || newItem->IsEmpty()) {
+        error = "[WARNING] Can't use an empty item";
+        return false;
+    }
+    return true;
+}
+
+bool SurvivorInventoryUser::CanRemoveItem(const InventoryItemData* inventoryItem) {
+    if (inventoryItem == nullptr || m_bag == nullptr)
+        return true;
+    const InventoryItemSO* item = inventoryItem->ItemAndQuantity().InventoryItem();
+    return BagSlotsAddedBy(item) == 0 || m_bag->CanRemoveBagFromInventory(item);
+}
+
+void SurvivorInventoryUser::UseItem(InventorySlot* slot, bool /*autoApply*/, bool /*forceApply*/) {
+    if (slot == nullptr || slot->IsEmpty()) {
+        platform::Debug::LogWarning("[WARNING] Ignoring UseItem of null item");
+        return;
+    }
+    int index = -1;
+    if (slot->IsWeapon() && m_equipment != nullptr && slot->GetParentInventory() == m_equipment &&
+        slot->GetIndexInInventory(index))
+        m_equippedItemIndex = index;
+
+    const InventoryItemSO* item = slot->InventoryItem();
+    const int bagSlots = BagSlotsAddedBy(item);
+    // A backpack exchange has already marked the next bag's slots.
+    if (bagSlots > 0 && m_bag != nullptr && !HasSlotsOwnedBy(*m_bag, item))
+        m_bag->AddSlotsToInventoryWithSlotsOwner(item, bagSlots);
+}
+
+void SurvivorInventoryUser::RemoveItem(InventoryItemData* inventoryItem, bool isSwitch,
+                                       int /*slotIndex*/) {
+    if (inventoryItem == nullptr || isSwitch || m_bag == nullptr)
+        return;
+    const InventoryItemSO* item = inventoryItem->ItemAndQuantity().InventoryItem();
+    if (BagSlotsAddedBy(item) == 0)
+        return;
+    // Only empty slots go: a stack still in one stays reachable.
+    int removable = 0;
+    for (int i = m_bag->SlotCount() - 1; i >= 0; --i) {
+        const InventorySlot& slot = *m_bag->GetSlot(i);
+        if (slot.Source() != item || !slot.IsEmpty())
+            break;
+        ++removable;
+    }
+    if (removable > 0)
+        m_bag->RemoveSlotsToInventory(removable);
+}
+
+bool SurvivorInventoryUser::SwitchBags(const InventoryItemSO* currentBag,
+                                       const InventoryItemSO* nextBag) {
+    if (m_bag == nullptr) {
+        platform::Debug::LogError("[ERROR] Can't switch bags without a bag inventory.");
+        return false;
+    }
+    const int current = BagSlotsAddedBy(currentBag);
+    const int next = BagSlotsAddedBy(nextBag);
+    if (next > current) {
+        m_bag->AddSlotsToInventoryWithSlotsOwner(nextBag, next - current);
+    } else if (next < current) {
+        const int size = m_bag->SlotCount() - (current - next);
+        if (size < 0 || !PackInto(*m_bag, size))
+            return false;
+        m_bag->RemoveSlotsToInventory(current - next);
+    }
+    m_bag->SetOwnerOfLastSlots(nextBag, next);
+    return true;
+}
+
+}  // namespace game

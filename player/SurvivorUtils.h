@@ -1,0 +1,20 @@
+// Helpers that change a survivor's or creature's state the same way on every
+// device of a realtime match: outside a match at once, inside it through the
+// device that manages the entity.
+#pragma once
+
+namespace game {
+
+class DamageTarget;
+
+class SurvivorUtils {
+public:
+    SurvivorUtils() = delete;
+
+    // Sets the target's health to `quantity`, clamped to its maximum.
+    // TODO: in a realtime match only the managing device will send the
+    // health-override packet (entity id, quantity, revive flag) instead.
+    static void OnlineOverrideHealth(DamageTarget& damageTarget, float quantity, bool isRevive);
+};
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class ActorStatModule;
+
 // TODO: the survivor's initialisation from its player record, equipment,
 // camera target, animations and damage roles; only the local-player flag is
 // kept so far. Header-only for now: libraries below the player's (the grid)
@@ -15,6 +17,10 @@ public:
     // Set when the survivor is initialised from its player record.
     bool IsLocalPlayer() const { return m_isLocalPlayer; }
     void SetIsLocalPlayer(bool isLocalPlayer) { m_isLocalPlayer = isLocalPlayer; }
+
+    // The survivor's stats (its object's stat module), or null. Defined in
+    // the player library: callers that use it link game_player.
+    ActorStatModule* GetActorStatModule() const;
 
 private:
     bool m_isLocalPlayer = false;

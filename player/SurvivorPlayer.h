@@ -12,6 +12,7 @@
 #include "items/inventory/InventoryPool.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "player/Survivor.h"
 
 namespace game {
 
@@ -46,6 +47,9 @@ public:
     float Experience() const { return m_experience; }
     Teams Team() const { return m_team; }
     bool IsMainLocalPlayer() const { return m_isMainLocalPlayer; }
+    // The player's survivor in the scene; null while it has none.
+    Survivor* GetSurvivor() const { return m_survivor.Get(); }
+    void SetSurvivor(Survivor* survivor) { m_survivor = survivor; }
     // The inventories the player pays from; the main local player's is the
     // main inventory pool.
     game::InventoryPool& InventoryPool() { return m_inventoryPool; }
@@ -63,6 +67,7 @@ private:
     float m_experience = 0.0f;
     bool m_isMainLocalPlayer = false;
     Teams m_team = Teams::None;
+    platform::Ref<Survivor> m_survivor;
     game::InventoryPool m_inventoryPool;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;

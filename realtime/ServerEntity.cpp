@@ -4,6 +4,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "realtime/ServerEntities.h"
 
 namespace game {
 
@@ -64,6 +65,89 @@ void ServerEntity::ModifyEntity(ServerEntityModificationTypes modificationType, 
 
 bool ServerEntity::ReadBytesFromServer(bool /*isUpdate*/, platform::BinaryReader& /*reader*/) {
     return true;
+}
+
+void ServerEntity::SetLocalId(std::string_view localId) {
+    if (localId.empty() || localId == m_localId)
+        return;
+    if (m_registeredInClient) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Can't change the local id of {0} from {1} to {2} because it is already "
+            "registered in the client. It will be disabled",
+            EntityName(), m_localId, localId));
+        if (gameObject() != nullptr)
+            gameObject()->SetActive(false);
+        return;
+    }
+    m_localId = localId;
+}
+
+bool ServerEntity::RegisterInClient(std::string_view localId) {
+    if (m_registeredInClient) {
+        if (localId.empty() || localId == m_localId)
+            return true;
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Entity {0} is registered in the client as {1}. It is registered again as {2}",
+            EntityName(), m_localId, localId));
+        Recycle(false);
+    }
+    if (!localId.empty())
+        m_localId = localId;
+    if (m_localId.empty() || !ServerEntities::Register(this)) {
+        if (!m_localId.empty()) {
+            platform::Debug::LogError("[ERROR] Duplicated server entity. New entity [" +
+                                      EntityName() + "] with local id [" + m_localId +
+                                      "]. Each entity should have a different local id.");
+        }
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Entity failed to be registered in the client: {0}. It will be disabled",
+            EntityName()));
+        if (gameObject() != nullptr)
+            gameObject()->SetActive(false);
+        return false;
+    }
+    m_registeredInClient = true;
+    LoadLocalEntityData();
+    return true;
+}
+
+void ServerEntity::LoadLocalEntityData() {
+    m_localEntityData = MatchEntityData{};
+    m_localEntityData.localId = m_localId;
+    m_localEntityData.type = m_type;
+    const ILocalEntityStorage* storage = ServerEntities::LocalEntityStorage();
+    MatchEntityData saved;
+    if (storage == nullptr || m_localId.empty() || !storage->GetEntity(m_localId, saved))
+        return;
+    if (saved.type != m_type && !m_allowLoadEntityDataWithDifferentType)
+        return;
+    m_localEntityData = saved;
+    m_localEntityData.localId = m_localId;
+}
+
+void ServerEntity::SaveLocalEntityState(ILocalEntityStorage* entityStorage) {
+    if (!m_canBeSavedLocally)
+        return;
+    if (entityStorage == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Can't save locally the entity {0} because {1} is null.",
+                             EntityName(), "entityStorage"));
+        return;
+    }
+    m_localEntityData.localId = m_localId;
+    entityStorage->CreateOrUpdateEntity(m_localEntityData);
+}
+
+void ServerEntity::Recycle(bool /*recycleAll*/) {
+    ServerEntities::Unregister(this);
+    m_registeredInClient = false;
+    m_localId.clear();
+    m_localEntityData = MatchEntityData{};
+    m_serverId = -1;
+}
+
+void ServerEntity::OnDestroy() {
+    ServerEntities::Unregister(this);
 }
 
 void ServerEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,

@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/errors/IRecyclable.h"
 #include "platform/core/Event.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/object/Component.h"
+#include "realtime/ILocalEntityStorage.h"
+#include "realtime/MatchEntityData.h"
 
 namespace game {
 
@@ -27,7 +31,7 @@ struct EntityModification {
     std::vector<uint8_t> Record;  // the entity kind's record (WriteBytesForServer)
 };
 
-class ServerEntity : public platform::Component {
+class ServerEntity : public platform::Component, public IRecyclable {
 public:
     // True on the device that authors this entity.
     bool IsManagedLocally() const { return m_isManagedLocally; }
@@ -62,15 +66,58 @@ public:
     // malformed: what follows the failure is not applied.
     virtual bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader);
 
+    // The kind of object the entity stands for; saved records of another
+    // kind are not loaded unless allowed.
+    ItemIds Type() const { return m_type; }
+    void SetType(ItemIds type) { m_type = type; }
+    void AllowLoadEntityDataWithDifferentType() { m_allowLoadEntityDataWithDifferentType = true; }
+
+    const std::string& LocalId() const { return m_localId; }
+    // An empty id is ignored. Refused, with an error log and the object
+    // deactivated, once the entity is registered under another id.
+    void SetLocalId(std::string_view localId);
+    // Registers the entity under the local id (the stored one when empty):
+    // its saved record is loaded from the level store when the store has one
+    // of that id, else it starts as a new entity (state -1). An id that is
+    // empty or held by another entity fails: logged, object deactivated.
+    // Registering again under another id registers the entity anew.
+    bool RegisterInClient(std::string_view localId);
+    bool RegisteredInClient() const { return m_registeredInClient; }
+
+    // The record kept in the level's saved state.
+    MatchEntityData& LocalEntityData() { return m_localEntityData; }
+    const MatchEntityData& LocalEntityData() const { return m_localEntityData; }
+    bool CanBeSavedLocally() const { return m_canBeSavedLocally; }
+    void ToggleCanBeSavedLocally(bool canBeSavedLocally) {
+        m_canBeSavedLocally = canBeSavedLocally;
+    }
+    // Stores the local record in the level store; nothing for an entity that
+    // may not be saved locally; an error log when the store is missing.
+    void SaveLocalEntityState(ILocalEntityStorage* entityStorage);
+
+    // Leaves the registry and forgets the local id and record, so a pooled
+    // object can be registered under a new id.
+    void Recycle(bool recycleAll) override;
+    void OnDestroy() override;
+
 protected:
     // The entity kind's record; the base kind has no fields of its own.
     virtual void WriteBytesForServer(ServerEntityModificationTypes modificationType,
                                      platform::BinaryWriter& writer);
 
 private:
+    friend class ServerEntities;
     const std::string& EntityName() const;
+    // The local record from the level store, or a new one.
+    void LoadLocalEntityData();
 
     platform::Ref<platform::Object> m_modificationsLock;
+    ItemIds m_type = ItemIds::None;
+    std::string m_localId;
+    MatchEntityData m_localEntityData;
+    bool m_registeredInClient = false;
+    bool m_canBeSavedLocally = true;
+    bool m_allowLoadEntityDataWithDifferentType = false;
     int m_serverId = -1;
     bool m_isManagedLocally = false;
 };

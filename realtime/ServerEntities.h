@@ -1,0 +1,40 @@
+// The registry of the networked entities present on this device, by local id,
+// and the level store their saved records come from.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/object/Object.h"
+#include "realtime/ILocalEntityStorage.h"
+
+namespace game {
+
+class ServerEntity;
+
+class ServerEntities {
+public:
+    ServerEntities() = delete;
+
+    // The level's store, or null outside a level. Not owned: its owner sets
+    // null before the store goes away. Every registered entity loads its
+    // saved record from the new store.
+    static void SetLocalEntityStorage(ILocalEntityStorage* storage);
+    static ILocalEntityStorage* LocalEntityStorage() { return s_localEntityStorage; }
+
+    static bool GetEntityByLocalId(std::string_view localId, ServerEntity*& entity);
+    static const std::vector<platform::Ref<ServerEntity>>& GetAllEntities() { return s_entities; }
+    // Forgets every entity and the store.
+    static void ResetAll();
+
+private:
+    friend class ServerEntity;
+    // False when another live entity holds the entity's local id.
+    static bool Register(ServerEntity* entity);
+    static void Unregister(const ServerEntity* entity);
+
+    static inline std::vector<platform::Ref<ServerEntity>> s_entities;
+    static inline ILocalEntityStorage* s_localEntityStorage = nullptr;
+};
+
+}  // namespace game

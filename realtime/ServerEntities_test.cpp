@@ -1,0 +1,156 @@
+#include "realtime/ServerEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "realtime/ServerEntity.h"
+
+namespace game {
+namespace {
+
+using platform::LogCapture;
+using platform::LogType;
+
+class MapStorage : public ILocalEntityStorage {
+public:
+    void CreateOrUpdateEntity(const MatchEntityData& entity) override {
+        records[entity.localId] = entity;
+    }
+    bool GetEntity(std::string_view localId, MatchEntityData& entity) const override {
+        const auto it = records.find(std::string(localId));
+        if (it == records.end())
+            return false;
+        entity = it->second;
+        return true;
+    }
+    void RemoveEntity(std::string_view localId) override { records.erase(std::string(localId)); }
+
+    std::map<std::string, MatchEntityData> records;
+};
+
+class ServerEntitiesTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ServerEntities::ResetAll();
+        ServerEntities::SetLocalEntityStorage(&storage);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ServerEntities::ResetAll();
+    }
+    static ServerEntity* Make(const std::string& name, const std::string& localId,
+                              ItemIds type = ItemIds::None) {
+        auto* entity = platform::GameObject::Create(name)->AddComponent<ServerEntity>();
+        entity->SetType(type);
+        entity->SetLocalId(localId);
+        return entity;
+    }
+    void Store(const std::string& localId, int state, ItemIds type = ItemIds::None) {
+        MatchEntityData record;
+        record.localId = localId;
+        record.state = state;
+        record.type = type;
+        storage.CreateOrUpdateEntity(record);
+    }
+
+    MapStorage storage;
+};
+
+TEST_F(ServerEntitiesTest, RegisteringLoadsTheSavedRecordOfItsLocalIdAndKind) {
+    Store("c1", 1);
+    Store("c3", 2, ItemIds::Rope);
+    const struct {
+        const char* localId;
+        ItemIds type;
+        bool allowOtherType;
+        int state;
+    } cases[] = {
+        {"c1", ItemIds::None, false, 1},
+        {"c2", ItemIds::None, false, MatchEntityData::DEFAULT_STATE},   // nothing saved
+        {"c3", ItemIds::Cloth, false, MatchEntityData::DEFAULT_STATE},  // another kind's record
+        {"c3", ItemIds::Cloth, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.localId);
+        ServerEntity* entity = Make("Chest", c.localId, c.type);
+        if (c.allowOtherType)
+            entity->AllowLoadEntityDataWithDifferentType();
+        ASSERT_TRUE(entity->RegisterInClient(""));
+        EXPECT_EQ(entity->LocalEntityData().state, c.state);
+        EXPECT_EQ(entity->LocalEntityData().localId, c.localId);
+        ServerEntity* found = nullptr;
+        EXPECT_TRUE(ServerEntities::GetEntityByLocalId(c.localId, found));
+        EXPECT_EQ(found, entity);
+        platform::Object::DestroyImmediate(entity->gameObject());
+    }
+}
+
+TEST_F(ServerEntitiesTest, ADuplicateOrMissingLocalIdFailsAndSwitchesTheObjectOff) {
+    ServerEntity* first = Make("First", "c1");
+    ASSERT_TRUE(first->RegisterInClient(""));
+    ServerEntity* second = Make("Second", "c1");
+    ServerEntity* unnamed = Make("Unnamed", "");
+    LogCapture log;
+    EXPECT_FALSE(second->RegisterInClient(""));
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains(LogType::Error, "Duplicated server entity. New entity [Second]"));
+    EXPECT_FALSE(unnamed->RegisterInClient(""));
+    EXPECT_FALSE(unnamed->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains(
+        LogType::Error,
+        "[ERROR] Entity failed to be registered in the client: Unnamed. It will be disabled"));
+
+    // Once the first goes, its id is free again.
+    platform::Object::DestroyImmediate(first->gameObject());
+    EXPECT_TRUE(second->RegisterInClient(""));
+}
+
+TEST_F(ServerEntitiesTest, TheLocalIdIsRefusedOnceRegisteredUntilTheEntityIsRecycled) {
+    ServerEntity* entity = Make("Bag", "b1");
+    ASSERT_TRUE(entity->RegisterInClient(""));
+    {
+        LogCapture log;
+        entity->SetLocalId("b2");
+        EXPECT_EQ(entity->LocalId(), "b1");
+        EXPECT_FALSE(entity->gameObject()->activeSelf());
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+    }
+    entity->Recycle(false);
+    EXPECT_FALSE(entity->RegisteredInClient());
+    entity->gameObject()->SetActive(true);
+    entity->SetLocalId("b2");
+    EXPECT_TRUE(entity->RegisterInClient(""));
+    ServerEntity* found = nullptr;
+    EXPECT_FALSE(ServerEntities::GetEntityByLocalId("b1", found));
+    EXPECT_TRUE(ServerEntities::GetEntityByLocalId("b2", found));
+}
+
+TEST_F(ServerEntitiesTest, SavingStoresTheLocalRecordUnlessTheEntityMayNotBeSavedLocally) {
+    ServerEntity* chest = Make("Chest", "c1");
+    ASSERT_TRUE(chest->RegisterInClient(""));
+    chest->LocalEntityData().state = 1;
+    chest->SaveLocalEntityState(&storage);
+    ASSERT_TRUE(storage.records.contains("c1"));
+    EXPECT_EQ(storage.records["c1"].state, 1);
+
+    ServerEntity* body = Make("Body", "z1");
+    ASSERT_TRUE(body->RegisterInClient(""));
+    body->ToggleCanBeSavedLocally(false);
+    body->SaveLocalEntityState(&storage);
+    EXPECT_FALSE(storage.records.contains("z1"));
+
+    LogCapture log;
+    chest->SaveLocalEntityState(nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] Can't save locally the entity Chest because entityStorage is "
+                             "null."));
+}
+
+}  // namespace
+}  // namespace game

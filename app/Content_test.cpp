@@ -10,6 +10,7 @@
 
 #include "core/data/CSVReader.h"
 #include "core/data/TextSplit.h"
+#include "items/crafting/CraftingController.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
@@ -82,6 +83,26 @@ TEST_F(ShippedContentTest, EveryAnimatorControllerLoads) {
 TEST_F(ShippedContentTest, EveryDefinitionLoads) {
     ContentErrors errors;
     EXPECT_TRUE(AssetDatabase::ValidateAll(errors)) << errors.ToString();
+}
+
+// Every shipped recipe can be crafted, makes an item no other recipe makes
+// (the player's records name recipes by result), and every recipe an item
+// definition names resolves.
+TEST_F(ShippedContentTest, EveryShippedRecipeIsValidAndTheOnlyOneOfItsResult) {
+    const std::vector<const game::CraftRecipeSO*> recipes =
+        AssetDatabase::LoadAll<game::CraftRecipeSO>("recipes");
+    EXPECT_FALSE(recipes.empty());
+    std::set<game::ItemIds> results;
+    for (const game::CraftRecipeSO* recipe : recipes) {
+        EXPECT_TRUE(game::CraftingController::IsValid(recipe)) << recipe->key();
+        if (recipe->Result() != nullptr) {
+            EXPECT_TRUE(results.insert(recipe->Result()->Id()).second) << recipe->key();
+        }
+    }
+    LogCapture log;
+    for (const auto* item : AssetDatabase::LoadAll<game::InventoryItemSO>("items"))
+        (void)item->CraftRecipe();
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
 // Every text resource reads as lines of key, comma and text, each key once,

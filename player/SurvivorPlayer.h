@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "city/CityData.h"
+#include "items/crafting/LearnData.h"
 #include "items/inventory/InventoryPool.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -53,6 +55,18 @@ public:
     // The inventories the player pays from; the main local player's is the
     // main inventory pool.
     game::InventoryPool& InventoryPool() { return m_inventoryPool; }
+    // The player's city record.
+    game::CityData& CityData() { return m_cityData; }
+    // The player's recipe knowledge.
+    game::LearnData& CraftingRecipes() { return m_craftingRecipes; }
+    void SetCraftingRecipes(game::LearnData learnData) { m_craftingRecipes = std::move(learnData); }
+    // Crafting orders that made a task.
+    int CraftedItemsCounter() const { return m_craftedItemsCounter; }
+    void SetCraftedItemsCounter(int count) { m_craftedItemsCounter = count; }
+    // The equipment inventory; not owned (its survivor keeps it), null
+    // while the player has no survivor.
+    game::Inventory* Equipment() const { return m_equipment; }
+    void SetEquipment(game::Inventory* equipment) { m_equipment = equipment; }
 
     // A destroyed record stops being the main local player, so the next one
     // set up can take the role.
@@ -69,6 +83,10 @@ private:
     Teams m_team = Teams::None;
     platform::Ref<Survivor> m_survivor;
     game::InventoryPool m_inventoryPool;
+    game::CityData m_cityData;
+    game::LearnData m_craftingRecipes;
+    int m_craftedItemsCounter = 0;
+    game::Inventory* m_equipment = nullptr;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

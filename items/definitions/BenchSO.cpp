@@ -1,5 +1,6 @@
 #include "items/definitions/BenchSO.h"
 
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "platform/codec/JsonReader.h"
 
@@ -32,6 +33,18 @@ void BenchSO::Deserialize(platform::JsonReader& reader) {
         reader.Error("m_maxTasks", "must not be negative");
     reader.Optional("m_onlyCity", m_onlyCity);
     reader.Optional("m_outSideBench", m_outSideBench);
+    ReadDefinitionKeysField(reader, "m_customRecipes", m_customRecipes);
+}
+
+const std::vector<const CraftRecipeSO*>& BenchSO::CustomRecipes() const {
+    if (!m_customRecipesResolved) {
+        m_customRecipesResolved = true;
+        for (const std::string& key : m_customRecipes) {
+            if (const auto* recipe = platform::AssetDatabase::Load<CraftRecipeSO>(key))
+                m_customRecipesCache.push_back(recipe);
+        }
+    }
+    return m_customRecipesCache;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/stats/ActorStatUtils.h"
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "platform/codec/JsonReader.h"
@@ -14,6 +15,7 @@ REGISTER_ASSET(WallSO);
 
 void BuildingSO::Deserialize(platform::JsonReader& reader) {
     CityItemSO::Deserialize(reader);
+    ReadDefinitionKeyField(reader, "m_repairRecipe", m_repairRecipe);
     if (reader.Optional("m_level", m_level) && m_level < 1)
         reader.Error("m_level", "must be at least 1");
     ReadDefinitionKeysField(reader, "m_levels", m_levels);
@@ -48,6 +50,17 @@ const BuildingSO* BuildingSO::LevelAt(int index) const {
 
 const BuildingSO* BuildingSO::GetNextLevelSO() const {
     return LevelAt(IndexLevel() + 1);
+}
+
+const CraftRecipeSO* BuildingSO::GetNextLevelRecipeSO() const {
+    const BuildingSO* next = GetNextLevelSO();
+    return next != nullptr ? next->CraftRecipe() : nullptr;
+}
+
+const CraftRecipeSO* BuildingSO::RepairRecipe() const {
+    if (m_repairRecipeCache == nullptr && !m_repairRecipe.empty())
+        m_repairRecipeCache = platform::AssetDatabase::Load<CraftRecipeSO>(m_repairRecipe);
+    return m_repairRecipeCache;
 }
 
 const BuildingSO* BuildingSO::GetLevelSO(int level) const {

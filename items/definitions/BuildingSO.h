@@ -14,6 +14,7 @@
 namespace game {
 
 class BenchSO;
+class CraftRecipeSO;
 
 class BuildingSO : public CityItemSO {
 public:
@@ -28,6 +29,10 @@ public:
     // there are none.
     const BuildingSO* GetLevelSO(int level) const;
     int LevelCount() const { return static_cast<int>(m_levels.size()); }
+    // The next level's craft recipe; null at the last level or without one.
+    const CraftRecipeSO* GetNextLevelRecipeSO() const;
+    // The recipe that repairs it; null when it has none.
+    const CraftRecipeSO* RepairRecipe() const;
 
     ItemIds MinBuildingDoor() const { return m_minBuildingDoor; }
     const BenchSO* Bench() const { return m_benchSO; }
@@ -38,6 +43,8 @@ public:
     const std::vector<ActorStatModifierPtr>& StatsModifiers() const { return m_statsModifiers; }
 
 protected:
+    // Kept by key, like the levels: recipes name buildings as their results.
+    std::string m_repairRecipe;
     int m_level = 1;
     // Level definitions refer to one another, so they are kept by key and
     // resolved on first use, once every definition has loaded.
@@ -51,6 +58,7 @@ protected:
 private:
     const BuildingSO* LevelAt(int index) const;
     mutable std::vector<const BuildingSO*> m_levelCache;
+    mutable const CraftRecipeSO* m_repairRecipeCache = nullptr;
 };
 
 class WallSO : public BuildingSO {

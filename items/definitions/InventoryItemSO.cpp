@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -27,6 +28,13 @@ void InventoryItemSO::Deserialize(platform::JsonReader& reader) {
     if (reader.Optional("m_hardCoinsCost", m_hardCoinsCost) &&
         (m_hardCoinsCost < 0.0f || !std::isfinite(m_hardCoinsCost)))
         reader.Error("m_hardCoinsCost", "must be a finite price, not negative");
+    ReadDefinitionKeyField(reader, "m_craftRecipe", m_craftRecipe);
+}
+
+const CraftRecipeSO* InventoryItemSO::CraftRecipe() const {
+    if (m_craftRecipeCache == nullptr && !m_craftRecipe.empty())
+        m_craftRecipeCache = platform::AssetDatabase::Load<CraftRecipeSO>(m_craftRecipe);
+    return m_craftRecipeCache;
 }
 
 int InventoryItemSO::MaxStackPerSlot() const {

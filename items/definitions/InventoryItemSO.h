@@ -11,6 +11,8 @@
 
 namespace game {
 
+class CraftRecipeSO;
+
 class InventoryItemSO : public GameItemSO {
 public:
     // Stacks from this size on grow by the player's stack-size bonus; smaller
@@ -26,6 +28,8 @@ public:
     float Cooldown() const { return m_cooldown; }
     void SetCooldown(float seconds) const { m_cooldown = seconds; }
     float HardCoinsCost() const { return m_hardCoinsCost; }
+    // The recipe that makes it; null when it has none.
+    const CraftRecipeSO* CraftRecipe() const;
 
     // The bonus every stack of MIN_STACK_FOR_BONUS or more gains: the whole
     // part of the local player's stack-size stat, 0 until skills apply.
@@ -39,6 +43,10 @@ protected:
     ItemFamilyType m_familyCooldown = ItemFamilyType::None;
     mutable float m_cooldown = 0.0f;
     float m_hardCoinsCost = 0.0f;
+    // A recipe names its result, so the recipe is kept by key and resolved
+    // on first use, once both have loaded.
+    std::string m_craftRecipe;
+    mutable const CraftRecipeSO* m_craftRecipeCache = nullptr;
 
 private:
     static inline int s_extraStackSize = 0;

@@ -36,6 +36,18 @@ bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
     return ok;
 }
 
+bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, std::string& out) {
+    std::string assetKey;
+    if (!reader.Optional(key, assetKey))
+        return false;
+    if (!assetKey.empty() && !platform::AssetDatabase::Exists(assetKey)) {
+        reader.Error(key, "'" + assetKey + "' is not a definition");
+        return false;
+    }
+    out = std::move(assetKey);
+    return true;
+}
+
 void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
                          std::vector<SerializableActorStats>& out) {
     reader.Array(

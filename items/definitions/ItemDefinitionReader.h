@@ -49,6 +49,8 @@ bool ReadDefinitionField(platform::JsonReader& reader, std::string_view key, con
 // they are only checked to exist here and resolved on first use.
 bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
                              std::vector<std::string>& out);
+// The same for one optional key.
+bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, std::string& out);
 
 // An optional list of stat descriptions (type, base value, limits).
 void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,

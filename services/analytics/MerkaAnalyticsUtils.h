@@ -12,9 +12,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "items/crafting/CraftRecipeSO.h"
+#include "items/definitions/BenchSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemIds.h"
 #include "items/tasks/TaskData.h"
+#include "services/analytics/BuildBaseItem.h"
+#include "services/analytics/CraftItem.h"
 #include "services/analytics/FinishTask.h"
+#include "services/analytics/LearnRecipe.h"
+#include "services/analytics/SpendVirtualCurrency.h"
 
 namespace game {
 
@@ -24,8 +31,24 @@ public:
     // item, the time spent in whole seconds, "BUILD" for construction and
     // "CRAFT" for every other type, and whether it was cancelled.
     static void EndTask(TaskData& task);
+    // "learn_recipe" with the ItemIds and category names of the result.
+    static void SendLearnRecipeAnalytics(const CraftRecipeSO& recipe);
+    // A task was created: "build_base_item" with the remaining seconds for a
+    // construction, "craft_item" with the length, the quantity and the
+    // bench ("menu" without one) for any other; nothing when the target has
+    // no definition. A time of exactly 1 second is sent as 0.
+    static void StartTask(TaskData& task, const BenchSO* benchSO);
+    // "spend_virtual_currency" of `amount` hard coins ("HARD_COIN") spent on
+    // what `context` names.
+    // TODO: the shop's purchases send "buy_pack_" + the content's type name
+    // instead, through an overload taking the shop content once it exists.
+    static void SendSpendVirtualCurrencyAnalytics(int amount, const std::string& context);
 
 private:
+    static int32_t TaskSeconds(double seconds) {
+        const int32_t whole = WholeSeconds(seconds);
+        return whole == 1 ? 0 : whole;
+    }
     static int32_t WholeSeconds(double seconds) {
         if (!(seconds > 0.0))
             return 0;
@@ -39,6 +62,35 @@ inline void MerkaAnalyticsUtils::EndTask(TaskData& task) {
     FinishTask::Track(ToString(task.targetId), "", WholeSeconds(task.GetTimeSpent()),
                       task.type == TaskTypes::Construction ? "BUILD" : "CRAFT",
                       task.status == TaskStatus::Cancelled ? 1 : 0);
+}
+
+inline void MerkaAnalyticsUtils::SendLearnRecipeAnalytics(const CraftRecipeSO& recipe) {
+    const InventoryItemSO* result = recipe.Result();
+    if (result == nullptr)
+        return;
+    LearnRecipe::Track(ToString(result->Id()), std::string(EnumValueName(result->Category())));
+}
+
+inline void MerkaAnalyticsUtils::StartTask(TaskData& task, const BenchSO* benchSO) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* item = database != nullptr ? database->GetItem(task.targetId) : nullptr;
+    if (item == nullptr)
+        return;
+    std::string name = ToString(item->Id());
+    std::string category(EnumValueName(item->Category()));
+    if (task.type == TaskTypes::Construction) {
+        BuildBaseItem::Track(std::move(name), std::move(category),
+                             TaskSeconds(task.GetRemainingTime()));
+        return;
+    }
+    CraftItem::Track(std::move(name), std::move(category),
+                     benchSO != nullptr ? ToString(benchSO->Id()) : "menu",
+                     TaskSeconds(task.lengthInSeconds), task.targetQuantity);
+}
+
+inline void MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(int amount,
+                                                                 const std::string& context) {
+    SpendVirtualCurrency::Track("HARD_COIN", amount, context);
 }
 
 }  // namespace game

@@ -1,0 +1,7 @@
+#include "devtools/VantorDebug.h"
+
+namespace game {
+
+bool VantorDebug::s_debugCraftingTime = false;
+
+}  // namespace game

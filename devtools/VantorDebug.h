@@ -1,0 +1,17 @@
+// The developer switches that game code consults: off in a shipped game,
+// flipped by the developer tools and by tests.
+#pragma once
+
+namespace game {
+
+class VantorDebug {
+public:
+    // While on, crafting recipes above 10 seconds a unit count as 10.
+    static bool IsDebugCraftingTime() { return s_debugCraftingTime; }
+    static void SetDebugCraftingTime(bool on) { s_debugCraftingTime = on; }
+
+private:
+    static bool s_debugCraftingTime;
+};
+
+}  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "presentation/SoundManager.h"
 
 namespace game {
 namespace {
@@ -21,10 +22,13 @@ void AudioCueSO::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_hearingIntensity", m_hearingIntensity, kHearingIntensitiesNames);
 }
 
-AudioCue* AudioCue::PlaySound(const platform::Vector3& /*position*/, DamageGroups /*sideTag*/,
+AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups /*sideTag*/,
                               HearingIntensities /*intensityOverride*/) {
-    // No sound manager exists yet (see the header): nothing plays.
-    return nullptr;
+    SoundManager* manager = SoundManager::Instance();
+    if (manager == nullptr || m_audioCueSO == nullptr)
+        return nullptr;
+    manager->Play(*m_audioCueSO, position);
+    return this;
 }
 
 bool AudioCue::Deserialize(platform::JsonReader& reader, std::string_view key) {

@@ -42,8 +42,8 @@ public:
     // maker's side for the creatures' hearing, `intensityOverride` replaces
     // the definition's intensity unless None. The cue when the play was
     // attempted; none without a sound manager or a definition.
-    // TODO: the sound manager of the rendering subsystem is not built yet,
-    // so no cue plays and every call answers none.
+    // TODO: the empty-list error, cooldown, play probability and the noise
+    // for the creatures' hearing.
     AudioCue* PlaySound(const platform::Vector3& position, DamageGroups sideTag,
                         HearingIntensities intensityOverride);
 

@@ -1,0 +1,37 @@
+// The game's sound player, one per running game: every sound cue plays
+// through it, as a sound at a world position.
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+class AudioCueSO;
+
+class SoundManager : public platform::Component {
+public:
+    // The registered manager; null before one wakes and after it is destroyed.
+    static SoundManager* Instance();
+
+    // Starts one play of the definition at `position`.
+    // TODO: clip choice, mixer groups, pooled sources and the 2D/3D space,
+    // with the audio engine.
+    void Play(const AudioCueSO& cue, const platform::Vector3& position);
+
+    // Raised for every play started, with its definition and position; the
+    // headless engine has no audio output, so this is where a play shows.
+    platform::Event<const AudioCueSO*, platform::Vector3> OnSoundPlayed;
+
+    // Registers this manager; a second one stays unregistered.
+    void Awake() override;
+    // Clears the registration when this is the registered manager.
+    void OnDestroy() override;
+
+private:
+    static inline platform::Ref<SoundManager> s_instance;
+};
+
+}  // namespace game

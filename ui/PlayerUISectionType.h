@@ -1,0 +1,27 @@
+// The sections of the gameplay HUD that windows, tutorials and the HUD itself
+// allow or bar one by one (the input controller and the menu drop-downs
+// follow them).
+#pragma once
+
+namespace game {
+
+enum class PlayerUISectionType : int {
+    None = 0,
+    Movement = 1,
+    Weapons = 2,
+    UserInfo = 3,
+    MiniMap = 4,
+    Actions = 5,
+    ContextualActions = 6,
+    RestOfButtons = 7,
+    MultiPlayer = 8,
+    Crafting = 9,
+    Construction = 10,
+    Survivors = 11,
+    Quests = 12,
+    Inventory = 13,
+    Options = 14,
+    Shop = 15,
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "items/transactions/ResourcesButton.h"
+
+#include <string>
+
+#include "platform/codec/JsonReader.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+REGISTER_COMPONENT(ResourcesButton);
+
+void ResourcesButton::Initialize(const ItemAndQuantity& resource) {
+    // A button set up before its object was first activated has not woken yet.
+    ResolveParts();
+    m_resource = resource;
+    if (platform::Image* icon = m_icon.Get())
+        icon->SetSprite(resource.InventoryItem() != nullptr ? resource.InventoryItem()->Icon()
+                                                            : "");
+    if (platform::Text* text = m_quantityText.Get())
+        text->SetText(std::to_string(resource.Quantity()));
+}
+
+void ResourcesButton::Deserialize(platform::JsonReader& reader) {
+    VantorButton::Deserialize(reader);
+    m_icon.named = reader.Has("m_icon");
+    reader.Optional("m_icon", m_icon.path);
+    m_quantityText.named = reader.Has("m_quantityText");
+    reader.Optional("m_quantityText", m_quantityText.path);
+}
+
+void ResourcesButton::PrepareButton() {
+    VantorButton::PrepareButton();
+    ResolveParts();
+}
+
+void ResourcesButton::ResolveParts() {
+    m_icon.Resolve(*this, "m_icon");
+    m_quantityText.Resolve(*this, "m_quantityText");
+}
+
+}  // namespace game

@@ -2,11 +2,14 @@
 // device when it is the local player.
 #pragma once
 
+#include "combat/DamageGroups.h"
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace game {
 
 class ActorStatModule;
+class SurvivorPlayer;
 
 // TODO: the survivor's initialisation from its player record, equipment,
 // camera target, animations and damage roles; only the local-player flag is
@@ -22,8 +25,19 @@ public:
     // the player library: callers that use it link game_player.
     ActorStatModule* GetActorStatModule() const;
 
+    // The survivor's player record, or null; set by the record when it
+    // takes the survivor. Defined in the player library.
+    SurvivorPlayer* Player() const;
+    void SetPlayer(SurvivorPlayer* player);
+
+    // The groups the survivor's attacks may hit.
+    DamageGroups DoDamageTo() const { return m_doDamageTo; }
+    void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
+
 private:
     bool m_isLocalPlayer = false;
+    platform::Ref<SurvivorPlayer> m_player;
+    DamageGroups m_doDamageTo = DamageGroups::None;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "player/Survivor.h"
+#include "save/OptionsData.h"
 
 namespace game {
 
@@ -51,7 +52,14 @@ public:
     bool IsMainLocalPlayer() const { return m_isMainLocalPlayer; }
     // The player's survivor in the scene; null while it has none.
     Survivor* GetSurvivor() const { return m_survivor.Get(); }
-    void SetSurvivor(Survivor* survivor) { m_survivor = survivor; }
+    // Also points the survivor back at this record.
+    void SetSurvivor(Survivor* survivor) {
+        m_survivor = survivor;
+        if (survivor != nullptr)
+            survivor->SetPlayer(this);
+    }
+    // The player's options, saved with the record.
+    game::OptionsData& OptionsData() { return m_optionsData; }
     // The inventories the player pays from; the main local player's is the
     // main inventory pool.
     game::InventoryPool& InventoryPool() { return m_inventoryPool; }
@@ -87,6 +95,7 @@ private:
     game::LearnData m_craftingRecipes;
     int m_craftedItemsCounter = 0;
     game::Inventory* m_equipment = nullptr;
+    game::OptionsData m_optionsData;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

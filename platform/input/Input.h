@@ -1,0 +1,118 @@
+// The input-mapping layer: players with actions addressed by integer id,
+// each read as held, pressed or released this frame, an axis value and how
+// long it has been active. Input sources (devices, the runner, tests,
+// automatic play) write the raw state; the engine's input phase turns it
+// into the frame's values, so every component reads the same state all frame.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+
+namespace platform {
+
+// Something that feeds raw input: polled once per frame at the start of the
+// engine's input phase, before the frame's values are made. A source leaves
+// the input system when it is destroyed.
+class InputSource {
+public:
+    InputSource() = default;
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
+    virtual ~InputSource();
+
+    // Writes the raw state of this frame (InputPlayer::SetButton, SetAxis,
+    // Input::SetMousePosition).
+    virtual void Poll() = 0;
+};
+
+// One player of the mapping: its actions. Raw values stay as set until a
+// source changes them; the read values change only in the input phase.
+class InputPlayer {
+public:
+    explicit InputPlayer(int id) : m_id(id) {}
+
+    int id() const { return m_id; }
+
+    // Raw state, for input sources. A button element and an axis element
+    // may both feed one action.
+    void SetButton(int actionId, bool held);
+    void SetAxis(int actionId, float value);
+    // Every raw value back to released and zero.
+    void ClearRaw();
+
+    // Held: its button is down or its axis is not zero.
+    bool GetButton(int actionId) const;
+    // Went from not held to held in this frame.
+    bool GetButtonDown(int actionId) const;
+    // Went from held to not held in this frame.
+    bool GetButtonUp(int actionId) const;
+    // The axis value; 1 for a held action fed only by a button.
+    float GetAxis(int actionId) const;
+    // Seconds (unscaled) the action has been held without a break, this
+    // frame included; 0 while it is not held.
+    float GetButtonTimeActive(int actionId) const;
+    // Seconds (unscaled) the axis has been non-zero without a break, this
+    // frame included; 0 while it is zero.
+    float GetAxisTimeActive(int actionId) const;
+    // Any action's button element went down in this frame (axes moving do
+    // not count).
+    bool GetAnyButtonDown() const;
+
+    // Makes this frame's values from the raw state; the input phase does
+    // this for every player.
+    void UpdateFrame(float unscaledDeltaTime);
+
+private:
+    struct Action {
+        bool rawButton = false;
+        float rawAxis = 0.0f;
+        bool button = false;
+        float axis = 0.0f;
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        bool buttonDown = false;
+        float heldTime = 0.0f;
+        float axisTime = 0.0f;
+    };
+    const Action* Find(int actionId) const;
+
+    int m_id;
+    std::map<int, Action> m_actions;
+    bool m_anyButtonDown = false;
+};
+
+class Input {
+public:
+    // The player of system-wide actions; it always exists.
+    static constexpr int SYSTEM_PLAYER_ID = 9999999;
+
+    // The player with that id, or null when the mapping has none.
+    static InputPlayer* GetPlayer(int playerId);
+    // Adds a player (nothing when it exists) and returns it.
+    static InputPlayer& AddPlayer(int playerId);
+    static InputPlayer& SystemPlayer();
+
+    // In screen pixels from the bottom-left.
+    static Vector2 mousePosition();
+    static void SetMousePosition(Vector2 position);
+
+    // Sources are polled in the order they were added; adding one twice
+    // changes nothing. Not owned.
+    static void AddSource(InputSource* source);
+    static void RemoveSource(InputSource* source);
+
+    // The input phase: polls the sources, then makes every player's frame
+    // values. Hooked to Engine::inputPhase by the first use of this class;
+    // call it directly only when driving input without the engine.
+    static void UpdateFrame(float unscaledDeltaTime);
+
+    // Only the system player, with nothing held; no sources; the mouse at
+    // the origin. For tests and a fresh start.
+    static void Reset();
+};
+
+}  // namespace platform

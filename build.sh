@@ -12,6 +12,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev liblz4-dev libssl-dev libcli11-dev libbullet-dev
+  libmcrypt-dev
 )
 
 install_missing() {

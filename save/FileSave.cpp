@@ -1,0 +1,386 @@
+#include "save/FileSave.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "core/data/DataCompressor.h"
+#include "platform/core/Format.h"
+#include "platform/io/Application.h"
+#include "platform/io/File.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
+#include "save/DataEncryptor.h"
+
+#ifndef SURVIVOR_SAVE_PASS_PHRASE
+#error "SURVIVOR_SAVE_PASS_PHRASE is set by save/CMakeLists.txt"
+#endif
+
+namespace game {
+
+namespace fs = std::filesystem;
+using platform::Debug;
+using platform::Directory;
+using platform::File;
+
+namespace {
+
+constexpr std::string_view BACKUP_FOLDER = "Backup/";
+constexpr std::string_view NAME_SUFFIX = "_Survivor";
+constexpr std::string_view DAMAGED_MARK = "_damaged";
+constexpr size_t GUID_LENGTH = 36;
+
+std::string& PassPhraseSetting() {
+    static std::string phrase = SURVIVOR_SAVE_PASS_PHRASE;
+    return phrase;
+}
+
+std::string_view Extension(FileSaveModes mode) {
+    switch (mode) {
+        case FileSaveModes::Plain:
+            return FileSave::SAVEGAME_PLAIN_EXTENSION;
+        case FileSaveModes::Compressed:
+            return FileSave::SAVEGAME_COMPRESSED_EXTENSION;
+        case FileSaveModes::CompressedAndEncrypted:
+            return FileSave::SAVEGAME_COMPRESSED_ENCRIPTED_EXTENSION;
+        default:
+            return {};
+    }
+}
+
+std::string ModeName(FileSaveModes mode) {
+    switch (mode) {
+        case FileSaveModes::None:
+            return "None";
+        case FileSaveModes::Plain:
+            return "Plain";
+        case FileSaveModes::Compressed:
+            return "Compressed";
+        case FileSaveModes::CompressedAndEncrypted:
+            return "CompressedAndEncrypted";
+    }
+    return std::to_string(static_cast<int>(mode));
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+// Makes the renames in a folder durable. A folder that cannot be synced only
+// weakens durability against power loss, so it is a warning, not a failure.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced && error != EINVAL) {
+        Debug::LogWarning("[WARNING] cannot sync folder " + folder.string() + ": " +
+                          std::strerror(error));
+    }
+}
+
+bool Rename(const fs::path& from, const fs::path& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    error = "cannot move " + from.string() + " to " + to.string() + ": " + ErrnoText();
+    return false;
+}
+
+// Points the backup name at the current main file. A hard link renamed over
+// the backup replaces it in one step and copies nothing; where links are not
+// supported, a copy written atomically does the same.
+bool MakeBackup(const fs::path& destination, const fs::path& backup, std::string& error) {
+    fs::path staged = backup;
+    staged += ".tmp";
+    ::unlink(staged.c_str());
+    if (::link(destination.c_str(), staged.c_str()) == 0) {
+        if (!Rename(staged, backup, error)) {
+            ::unlink(staged.c_str());
+            return false;
+        }
+        SyncFolder(backup.parent_path());
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    if (!File::ReadAllBytes(destination, bytes)) {
+        error = "cannot read " + destination.string() + ": " + ErrnoText();
+        return false;
+    }
+    if (!File::WriteAtomic(backup, bytes)) {
+        error = "cannot write " + backup.string();
+        return false;
+    }
+    return true;
+}
+
+// Moves the new file in place, the current one (if any) becoming the backup
+// first: at every moment the main name holds a complete file.
+bool SwapIn(const fs::path& temporary, const fs::path& destination, const fs::path& backup,
+            std::string& error) {
+    if (File::Exists(destination)) {
+        if (!Directory::Create(backup.parent_path())) {
+            error = "cannot create the folder " + backup.parent_path().string();
+            return false;
+        }
+        if (!MakeBackup(destination, backup, error))
+            return false;
+    }
+    if (!Rename(temporary, destination, error))
+        return false;
+    SyncFolder(destination.parent_path());
+    return true;
+}
+
+// A file that is missing, unreadable or does not decode counts as damaged.
+SaveBlockVerdict TryRead(const std::string& path, FileSaveModes mode,
+                         const FileSave::BlockCheck& check, std::vector<uint8_t>& bytes,
+                         std::string& error) {
+    try {
+        std::vector<uint8_t> read = FileSave::ReadBytesFromDisk(path, mode);
+        const SaveBlockVerdict verdict = check ? check(read) : SaveBlockVerdict::Readable;
+        if (verdict == SaveBlockVerdict::Readable)
+            bytes = std::move(read);
+        else if (verdict == SaveBlockVerdict::Damaged)
+            error = "the file's bytes are not a readable save block";
+        return verdict;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return SaveBlockVerdict::Damaged;
+    }
+}
+
+FileLoadResult Refused(const std::string& path) {
+    Debug::LogError("[ERROR] The save file " + path +
+                    " cannot be used by this build; it and its backup are left as they are");
+    return {false, false, true, {}};
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Moves an unreadable save out of the way under a name no save uses, so the
+// player's data is never deleted and support can still look at it.
+void KeepAside(const std::string& path, std::string_view fileName, FileSaveModes mode,
+               bool wasBackup) {
+    const std::string folder = FileSave::GetSaveFolderRoot() + std::string(BACKUP_FOLDER);
+    Directory::Create(folder);
+    const std::string base = folder + std::string(fileName) + std::string(NAME_SUFFIX) +
+                             std::string(DAMAGED_MARK) + (wasBackup ? "-backup_" : "_") +
+                             UtcStamp();
+    const std::string extension = "." + std::string(Extension(mode));
+    std::string target = base + extension;
+    for (int n = 2; File::Exists(target); ++n)
+        target = base + "_" + std::to_string(n) + extension;
+
+    std::string error;
+    if (!Rename(path, target, error)) {
+        Debug::LogError("[ERROR] The unreadable save file " + path +
+                        " could not be kept aside: " + error);
+        return;
+    }
+    SyncFolder(folder);
+    Debug::LogWarning("[WARNING] The unreadable save file " + path + " was kept as " + target);
+}
+
+// Interrupted saves leave their temporary file, complete or not, under a name
+// no later save reuses; nothing else ever removes them.
+void RemoveLeftovers(std::string_view fileName, FileSaveModes mode) {
+    const std::string prefix = std::string(fileName) + std::string(NAME_SUFFIX) + "_";
+    const std::string extension = "." + std::string(Extension(mode));
+    for (const fs::path& file : Directory::GetFiles(FileSave::PersistentDataPath())) {
+        std::string name = file.filename().string();
+        if (name.ends_with(".tmp"))
+            name.resize(name.size() - 4);
+        if (!name.starts_with(prefix) || !name.ends_with(extension) ||
+            name.size() != prefix.size() + GUID_LENGTH + extension.size()) {
+            continue;
+        }
+        platform::Guid guid;
+        if (!platform::Guid::TryParse(std::string_view(name).substr(prefix.size(), GUID_LENGTH),
+                                      guid)) {
+            continue;
+        }
+        File::Delete(file);
+    }
+    fs::path stagedBackup = FileSave::GetCompleteAndUniquePath(fileName, mode, false, true);
+    stagedBackup += ".tmp";
+    if (File::Exists(stagedBackup))
+        File::Delete(stagedBackup);
+}
+
+}  // namespace
+
+std::string FileSave::PersistentDataPath() {
+    std::string path = platform::Application::persistentDataPath().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+const std::string& FileSave::PassPhrase() {
+    return PassPhraseSetting();
+}
+
+void FileSave::SetPassPhrase(std::string passPhrase) {
+    PassPhraseSetting() = std::move(passPhrase);
+}
+
+std::string FileSave::GetSaveFolderRoot() {
+    return PersistentDataPath() + "/";
+}
+
+std::string FileSave::GetCompleteAndUniquePath(std::string_view fileName, FileSaveModes fileMode,
+                                               bool randomId, bool backup) {
+    std::string root = GetSaveFolderRoot();
+    if (backup)
+        root += BACKUP_FOLDER;
+    const std::string id = randomId ? "_" + platform::Guid::NewGuid().ToString() : std::string();
+    return platform::Format("{0}{1}_Survivor{2}.{3}", root, fileName, id, Extension(fileMode));
+}
+
+void FileSave::WriteBytesInDisk(const std::string& path, std::span<const uint8_t> bytes,
+                                FileSaveModes fileSaveModes) {
+    std::vector<uint8_t> transformed;
+    std::span<const uint8_t> written = bytes;
+    if (fileSaveModes == FileSaveModes::Compressed) {
+        transformed = DataCompressor::LZ4Compress(bytes);
+        written = transformed;
+    } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
+        transformed = DataCompressor::LZ4Compress(DataEncryptor::Encrypt(bytes, PassPhrase()));
+        written = transformed;
+    }
+    if (!File::WriteAtomic(path, written))
+        throw FileSaveError("The file " + path + " could not be written");
+}
+
+std::vector<uint8_t> FileSave::ReadBytesFromDisk(const std::string& path,
+                                                 FileSaveModes fileSaveModes) {
+    std::vector<uint8_t> bytes;
+    if (!File::ReadAllBytes(path, bytes))
+        throw FileSaveError("The file " + path + " is missing or cannot be read");
+    // No mode ever stores an empty block, so an empty file is a damaged one.
+    if (bytes.empty())
+        throw FileSaveError("The file " + path + " is empty");
+    if (fileSaveModes == FileSaveModes::Compressed) {
+        bytes = DataCompressor::LZ4Decompress(bytes);
+    } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
+        bytes = DataEncryptor::Decrypt(DataCompressor::LZ4Decompress(bytes), PassPhrase());
+    }
+    if (bytes.empty())
+        throw FileSaveError("The file " + path + " holds no data");
+    return bytes;
+}
+
+bool FileSave::Save(const std::string& fileName, std::span<const uint8_t> bytes,
+                    FileSaveModes saveMode) {
+    if (bytes.empty()) {
+        Debug::LogError("[ERROR] Data To Save can't be null");
+        return false;
+    }
+    const std::string temporary = GetCompleteAndUniquePath(fileName, saveMode, true, false);
+    const std::string destination = GetCompleteAndUniquePath(fileName, saveMode, false, false);
+    const std::string backup = GetCompleteAndUniquePath(fileName, saveMode, false, true);
+
+    try {
+        WriteBytesInDisk(temporary, bytes, saveMode);
+    } catch (const std::exception& e) {
+        Debug::LogError(platform::Format("[ERROR] The save could not be written to {0}: {1}",
+                                         temporary, e.what()));
+        return false;
+    }
+    if (!File::Exists(temporary)) {
+        Debug::LogError(platform::Format(
+            "[ERROR] File: {0} doesn't exist, this can occur due to be saving in another thread",
+            temporary));
+        return false;
+    }
+    std::string error;
+    if (SwapIn(temporary, destination, backup, error))
+        return true;
+    Debug::LogError(platform::Format(
+        "[ERROR] Error creating backup. Removing file to avoid garbage:{0} {1}", temporary, error));
+    if (File::Exists(temporary))
+        File::Delete(temporary);
+    return false;
+}
+
+FileLoadResult FileSave::Load(const std::string& fileName, FileSaveModes saveMode,
+                              const BlockCheck& check) {
+    const std::string destination = GetCompleteAndUniquePath(fileName, saveMode, false, false);
+    const std::string backup = GetCompleteAndUniquePath(fileName, saveMode, false, true);
+    const fs::path backupFolder = fs::path(backup).parent_path();
+    if (!File::Exists(backup) && !Directory::Exists(backupFolder))
+        Directory::Create(backupFolder);
+    RemoveLeftovers(fileName, saveMode);
+
+    const bool hasMain = File::Exists(destination);
+    const bool hasBackup = File::Exists(backup);
+    if (!hasMain && !hasBackup) {
+        Debug::LogWarning("First time loading SaveGame: " + destination);
+        return {true, true, false, {}};
+    }
+
+    FileLoadResult result{true, false, false, {}};
+    std::string mainError = "the file is missing";
+    if (hasMain) {
+        const SaveBlockVerdict verdict =
+            TryRead(destination, saveMode, check, result.bytes, mainError);
+        if (verdict == SaveBlockVerdict::Readable)
+            return result;
+        if (verdict == SaveBlockVerdict::Refused)
+            return Refused(destination);
+    }
+
+    Debug::LogError(platform::Format(
+        "[Save Game] An error has occurred while loading the file: {0} Exception: {1} ",
+        destination, mainError));
+    Debug::Log(platform::Format("[Save Game] Trying to restore the Backup {0}: ", backup));
+    std::string backupError;
+    const SaveBlockVerdict verdict = TryRead(backup, saveMode, check, result.bytes, backupError);
+    if (verdict == SaveBlockVerdict::Refused)
+        return Refused(backup);
+    if (verdict == SaveBlockVerdict::Readable) {
+        // Left in place, the damaged file would become the backup at the next
+        // save and push out the good one just read.
+        if (hasMain)
+            KeepAside(destination, fileName, saveMode, false);
+        return result;
+    }
+
+    Debug::LogError(
+        platform::Format("[ERROR] FATAL ERROR, BACKUP FILE CAN'T BE LOADED {0} Exception: {1}",
+                         destination, mainError));
+    if (hasMain)
+        KeepAside(destination, fileName, saveMode, false);
+    if (hasBackup)
+        KeepAside(backup, fileName, saveMode, true);
+    return {false, false, false, {}};
+}
+
+void FileSave::Delete(const std::string& fileName, FileSaveModes fileMode) {
+    if (fileName.empty())
+        return;
+    for (bool backup : {false, true}) {
+        const std::string path = GetCompleteAndUniquePath(fileName, fileMode, false, backup);
+        if (File::Exists(path)) {
+            File::Delete(path);
+        } else {
+            Debug::LogWarning("[WARNING] File: " + path +
+                              " couldn't b deleted, FileMode: " + ModeName(fileMode));
+        }
+    }
+}
+
+}  // namespace game

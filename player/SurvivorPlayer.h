@@ -12,6 +12,7 @@
 #include "city/CityData.h"
 #include "items/crafting/LearnData.h"
 #include "items/inventory/InventoryPool.h"
+#include "items/shop/InProgressShopTransactionData.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "player/Survivor.h"
@@ -75,6 +76,12 @@ public:
     // while the player has no survivor.
     game::Inventory* Equipment() const { return m_equipment; }
     void SetEquipment(game::Inventory* equipment) { m_equipment = equipment; }
+    // The record of the shop purchase being processed; the shop works on this
+    // very object, and loading a save copies the saved record into it.
+    InProgressShopTransactionData& ShopTransactionData() { return m_shopTransactionData; }
+    // Set by every completed shop purchase; saved with the player, never cleared.
+    bool IsPaymentUser() const { return m_isPaymentUser; }
+    void SetIsPaymentUser(bool isPaymentUser) { m_isPaymentUser = isPaymentUser; }
 
     // A destroyed record stops being the main local player, so the next one
     // set up can take the role.
@@ -91,11 +98,13 @@ private:
     Teams m_team = Teams::None;
     platform::Ref<Survivor> m_survivor;
     game::InventoryPool m_inventoryPool;
+    game::OptionsData m_optionsData;
     game::CityData m_cityData;
     game::LearnData m_craftingRecipes;
     int m_craftedItemsCounter = 0;
     game::Inventory* m_equipment = nullptr;
-    game::OptionsData m_optionsData;
+    InProgressShopTransactionData m_shopTransactionData;
+    bool m_isPaymentUser = false;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

@@ -13,6 +13,8 @@
 #include "platform/core/Event.h"
 
 namespace platform {
+class BinaryReader;
+class BinaryWriter;
 class JsonReader;
 }
 
@@ -153,6 +155,15 @@ public:
 
     // The template fields of an InventorySO (see there).
     void Deserialize(platform::JsonReader& reader);
+
+    // Persistence as a record list of item records, one per slot
+    // (InventorySerialization.h); a null inventory writes a null list.
+    static void WriteInventory(const Inventory* inventory, platform::BinaryWriter& writer);
+    // A new Chest inventory without a name and with one slot per record.
+    // False, with `inventory` null, for a null list, and for damaged or
+    // truncated bytes (logged; the reader is then failed).
+    static bool ReadInventory(platform::BinaryReader& reader, std::unique_ptr<Inventory>& inventory,
+                              int saveGameVersion, int applicationSaveGameVersion);
 
     // Fields.
     const std::string& InventoryName() const { return m_inventoryName; }

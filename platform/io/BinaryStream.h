@@ -75,6 +75,10 @@ public:
     std::vector<uint8_t> ReadBytes(size_t count);
 
     bool Ok() const { return !m_failed; }
+    // For callers that find the bytes well-formed but meaningless (an unknown
+    // record code, a count the data cannot hold): reads fail from here on.
+    void Fail() { m_failed = true; }
+    std::span<const uint8_t> Data() const { return m_data; }
     size_t Position() const { return m_position; }
     size_t Remaining() const { return m_data.size() - m_position; }
     size_t Length() const { return m_data.size(); }

@@ -1,0 +1,207 @@
+#include "save/SerializableItemData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "save/SerializationExt.h"
+
+namespace game {
+
+REGISTER_SERIALIZABLE(SerializableItemData);
+
+namespace {
+
+// First flag byte.
+constexpr uint8_t kAlwaysSet = 0x80;
+constexpr uint8_t kWideType = 0x20;
+constexpr uint8_t kHasQuantity = 0x10;
+constexpr uint8_t kHasDurability = 0x08;
+constexpr uint8_t kHasAmmo = 0x04;
+constexpr uint8_t kWideBasic = 0x02;
+constexpr uint8_t kHasExtra = 0x01;
+// Second flag byte.
+constexpr uint8_t kHasLevel = 0x80;
+constexpr uint8_t kHasTier = 0x40;
+constexpr uint8_t kHasState = 0x20;
+constexpr uint8_t kHasTimeStamp = 0x10;
+constexpr uint8_t kHasGrid = 0x08;
+constexpr uint8_t kHasItems = 0x04;
+constexpr uint8_t kHasName = 0x02;
+constexpr uint8_t kWideExtra = 0x01;
+
+constexpr float kDurabilitySteps = 65535.0f;
+
+bool OutsideByte(int value) {
+    return value < 0 || value > 255;
+}
+
+void WriteNumber(platform::BinaryWriter& writer, int value, bool wide) {
+    if (wide)
+        writer.Write(static_cast<int32_t>(value));
+    else
+        writer.Write(static_cast<uint8_t>(value));
+}
+
+int ReadNumber(platform::BinaryReader& reader, bool wide) {
+    return wide ? reader.ReadInt32() : reader.ReadByte();
+}
+
+}  // namespace
+
+void SerializableItemData::Clear() {
+    m_type = ItemIds::None;
+    m_quantity = 0;
+    m_durability = 1.0f;
+    m_ammo = 0;
+    m_level = 0;
+    m_tier = 0;
+    m_stateIndex = 0;
+    m_timeStamp = 0;
+    m_gridX = 0;
+    m_gridY = 0;
+    m_customName.clear();
+    if (m_items != nullptr) {
+        for (const auto& item : *m_items) {
+            if (item != nullptr)
+                item->Clear();
+        }
+    }
+}
+
+void SerializableItemData::Serialize(platform::BinaryWriter& writer) const {
+    const int type = static_cast<int>(m_type);
+    const float d = m_durability;
+    const bool wideBasic = OutsideByte(m_quantity) || d < 0.0f || d > 1.0f || OutsideByte(m_ammo);
+    const bool wideExtra = OutsideByte(m_level) || OutsideByte(m_tier) ||
+                           OutsideByte(m_stateIndex) || OutsideByte(m_gridX) ||
+                           OutsideByte(m_gridY);
+    const bool hasDurability = std::fabs(d - 1.0f) > 0.00001f;
+    const bool hasItems = m_items != nullptr && !m_items->empty();
+    const bool hasName = !m_customName.empty();
+    const bool hasGrid = m_gridX != 0 || m_gridY != 0;
+
+    uint8_t second = 0;
+    if (m_level != 0)
+        second |= kHasLevel;
+    if (m_tier != 0)
+        second |= kHasTier;
+    if (m_stateIndex != 0)
+        second |= kHasState;
+    if (m_timeStamp != 0)
+        second |= kHasTimeStamp;
+    if (hasGrid)
+        second |= kHasGrid;
+    if (hasItems)
+        second |= kHasItems;
+    if (hasName)
+        second |= kHasName;
+    if (wideExtra)
+        second |= kWideExtra;
+
+    uint8_t first = kAlwaysSet;
+    if (type > 255)
+        first |= kWideType;
+    if (m_quantity != 1)
+        first |= kHasQuantity;
+    if (hasDurability)
+        first |= kHasDurability;
+    if (m_ammo != 0)
+        first |= kHasAmmo;
+    if (wideBasic)
+        first |= kWideBasic;
+    if (second != 0)
+        first |= kHasExtra;
+
+    writer.Write(first);
+    if (second != 0)
+        writer.Write(second);
+    if (type > 255)
+        writer.Write(static_cast<uint16_t>(type));
+    else
+        writer.Write(static_cast<uint8_t>(type));
+    if (m_quantity != 1)
+        WriteNumber(writer, m_quantity, wideBasic);
+    if (hasDurability) {
+        if (wideBasic) {
+            writer.Write(d);
+        } else {
+            // Narrow means 0 <= d <= 1 (a NaN is never stored), so the cast is defined.
+            writer.Write(static_cast<uint16_t>(std::floor(d * kDurabilitySteps)));
+        }
+    }
+    if (m_ammo != 0)
+        WriteNumber(writer, m_ammo, wideBasic);
+    if (m_level != 0)
+        WriteNumber(writer, m_level, wideExtra);
+    if (m_tier != 0)
+        WriteNumber(writer, m_tier, wideExtra);
+    if (m_stateIndex != 0)
+        WriteNumber(writer, m_stateIndex, wideExtra);
+    if (m_timeStamp != 0)
+        writer.Write(m_timeStamp);
+    if (hasGrid) {
+        WriteNumber(writer, m_gridX, wideExtra);
+        WriteNumber(writer, m_gridY, wideExtra);
+    }
+    if (hasItems)
+        SerializationExt::WriteInventory(writer, m_items.get());
+    if (hasName)
+        writer.Write(m_customName);
+}
+
+void SerializableItemData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                       int applicationSaveGameVersion) {
+    const uint8_t first = reader.ReadByte();
+    const uint8_t second = (first & kHasExtra) != 0 ? reader.ReadByte() : 0;
+    const bool wideBasic = (first & kWideBasic) != 0;
+    const bool wideExtra = (second & kWideExtra) != 0;
+
+    m_type =
+        static_cast<ItemIds>((first & kWideType) != 0 ? reader.ReadUInt16() : reader.ReadByte());
+    m_quantity = (first & kHasQuantity) != 0 ? ReadNumber(reader, wideBasic) : 1;
+    m_durability = 1.0f;
+    if ((first & kHasDurability) != 0)
+        m_durability = wideBasic ? reader.ReadSingle()
+                                 : static_cast<float>(reader.ReadUInt16()) / kDurabilitySteps;
+    m_ammo = (first & kHasAmmo) != 0 ? ReadNumber(reader, wideBasic) : 0;
+    m_level = (second & kHasLevel) != 0 ? ReadNumber(reader, wideExtra) : 0;
+    m_tier = (second & kHasTier) != 0 ? ReadNumber(reader, wideExtra) : 0;
+    m_stateIndex = (second & kHasState) != 0 ? ReadNumber(reader, wideExtra) : 0;
+    m_timeStamp = (second & kHasTimeStamp) != 0 ? reader.ReadInt64() : 0;
+    m_gridX = 0;
+    m_gridY = 0;
+    if ((second & kHasGrid) != 0) {
+        m_gridX = ReadNumber(reader, wideExtra);
+        m_gridY = ReadNumber(reader, wideExtra);
+    }
+    if ((second & kHasItems) != 0)
+        m_items =
+            SerializationExt::ReadInventory(reader, saveGameVersion, applicationSaveGameVersion);
+    else
+        m_items = std::make_shared<ItemList>();
+    if ((second & kHasName) != 0)
+        m_customName = reader.ReadString();
+}
+
+void SerializableItemData::Clone(const SerializableItemData& other) {
+    m_type = other.m_type;
+    m_durability = other.m_durability;
+    m_quantity = other.m_quantity;
+    m_ammo = other.m_ammo;
+    m_level = other.m_level;
+    m_tier = other.m_tier;
+    m_timeStamp = other.m_timeStamp;
+    m_gridX = other.m_gridX;
+    m_gridY = other.m_gridY;
+    m_customName = other.m_customName;
+    m_items = other.m_items;
+}
+
+void SerializableItemData::Swap(SerializableItemData& a, SerializableItemData& b) {
+    SerializableItemData temporary;
+    temporary.Clone(a);
+    a.Clone(b);
+    b.Clone(temporary);
+}
+
+}  // namespace game

@@ -10,6 +10,7 @@
 
 #include "core/data/CSVReader.h"
 #include "core/data/TextSplit.h"
+#include "flow/LevelConfigAsset.h"
 #include "items/crafting/CraftingController.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
@@ -103,6 +104,18 @@ TEST_F(ShippedContentTest, EveryShippedRecipeIsValidAndTheOnlyOneOfItsResult) {
     for (const auto* item : AssetDatabase::LoadAll<game::InventoryItemSO>("items"))
         (void)item->CraftRecipe();
     EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
+
+// Chests and bodies without loot of their own fall back to their level's
+// defaults, so every shipped level's defaults must be able to roll.
+TEST_F(ShippedContentTest, EveryShippedLevelHasDefaultLootThatRolls) {
+    const std::vector<const game::LevelConfigAsset*> levels =
+        AssetDatabase::LoadAll<game::LevelConfigAsset>("levels");
+    EXPECT_GE(levels.size(), 2u);
+    for (const game::LevelConfigAsset* level : levels) {
+        EXPECT_TRUE(level->DefaultChestLoot().CanUseLootTable()) << level->key();
+        EXPECT_TRUE(level->DefaultEnemyLoot().CanUseLootTable()) << level->key();
+    }
 }
 
 // Every text resource reads as lines of key, comma and text, each key once,

@@ -1,10 +1,121 @@
 #include "items/loot/LootOptions.h"
 
+#include <cmath>
+
+#include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/ItemDefinitionReader.h"
+#include "items/inventory/InventorySlotType.h"
 #include "items/loot/LootTableSO.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/math/Random.h"
 
 namespace game {
+
+namespace {
+
+bool ReadNonNegative(platform::JsonReader& reader, std::string_view key, int& out) {
+    if (reader.Optional(key, out) && out < 0) {
+        reader.Error(key, "must not be negative");
+        return false;
+    }
+    return true;
+}
+
+bool ReadWeight(platform::JsonReader& reader, std::string_view key, float& out) {
+    float value = out;
+    if (!reader.Optional(key, value))
+        return false;
+    if (!std::isfinite(value) || value < 0.0f) {
+        reader.Error(key, "must be a finite number, 0 or more");
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// The slot type bits an inventory template may use.
+constexpr int kKnownSlotBits = 511;
+
+// Written as the slots of inventory templates: the slot type bits and the
+// stack.
+std::unique_ptr<InventorySlot> ReadFixedSlot(platform::JsonReader& reader) {
+    int bits = ToBits(InventorySlotType::All);
+    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotBits) != 0))
+        reader.Error("m_slotType", "must be a non-empty set of the slot type bits");
+    const InventoryItemSO* item = nullptr;
+    int quantity = 1;
+    float durability = 1.0f;
+    int colorIndex = 0;
+    reader.Object(
+        "m_inventoryItemData",
+        [&](platform::JsonReader& data) {
+            ReadDefinitionField(data, "m_inventoryItem", item, true);
+            if (data.Optional("m_quantity", quantity) && quantity < 1)
+                data.Error("m_quantity", "must be above 0");
+            if (data.Optional("m_durabilityNormalized", durability) &&
+                !(durability >= 0.0f && durability <= 1.0f))
+                data.Error("m_durabilityNormalized", "must lie in 0..1");
+            data.Optional("m_colorIndex", colorIndex);
+        },
+        true);
+    auto stack = std::make_shared<InventoryItemData>(item, quantity, Rarity::None, durability);
+    stack->SetColorIndex(colorIndex);
+    return std::make_unique<InventorySlot>(static_cast<InventorySlotType>(bits), std::move(stack),
+                                           nullptr);
+}
+
+}  // namespace
+
+bool SerializableAdaptableLevel::Deserialize(platform::JsonReader& reader) {
+    reader.OptionalEnum("m_levelMode", m_levelMode, kAdaptableLevelModesNames);
+    reader.Optional("m_levelValue", m_levelValue);
+    return reader.Ok();
+}
+
+bool LootOptions::RollsWeightedData::Deserialize(platform::JsonReader& reader) {
+    ReadNonNegative(reader, "m_rolls", m_rolls);
+    ReadWeight(reader, "m_weight", m_weight);
+    ReadWeight(reader, "m_reductionPerRoll", m_reductionPerRoll);
+    return reader.Ok();
+}
+
+bool LootOptions::Deserialize(platform::JsonReader& reader) {
+    const LootTableSO* table = nullptr;
+    ReadDefinitionField(reader, "m_lootTable", table, false);
+    // Rolls never write a table (they are const operations), so the shared
+    // definition may be held through the record's non-const pointer.
+    m_lootTable = const_cast<LootTableSO*>(table);
+
+    m_itemQuery.reset();
+    reader.Object(
+        "m_itemQuery",
+        [this](platform::JsonReader& query) { m_itemQuery.emplace().Deserialize(query); }, false);
+    ReadNonNegative(reader, "m_rollsDeprecatedUseWeightedRolls", m_rollsDeprecatedUseWeightedRolls);
+
+    std::vector<RollsWeightedData> rolls;
+    reader.Array(
+        "m_weightedRolls",
+        [&rolls](platform::JsonReader& element, size_t) {
+            rolls.emplace_back().Deserialize(element);
+        },
+        false);
+    SetWeightedRolls(std::move(rolls));
+
+    reader.Optional("m_useFixedItems", m_useFixedItems);
+    m_fixedItems.clear();
+    reader.Array(
+        "m_fixedItems",
+        [this](platform::JsonReader& element, size_t) {
+            m_fixedItems.push_back(ReadFixedSlot(element));
+        },
+        false);
+
+    reader.Object(
+        "m_lootLevel", [this](platform::JsonReader& level) { m_lootLevel.Deserialize(level); },
+        false);
+    return reader.Ok();
+}
 
 std::string_view AdaptableLevelModeName(AdaptableLevelModes mode) {
     for (const auto& [name, value] : kAdaptableLevelModesNames) {

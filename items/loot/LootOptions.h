@@ -16,6 +16,10 @@
 #include "items/definitions/ItemQuery.h"
 #include "items/inventory/InventorySlot.h"
 
+namespace platform {
+class JsonReader;
+}
+
 namespace game {
 
 class LootTableSO;
@@ -43,6 +47,10 @@ std::string_view AdaptableLevelModeName(AdaptableLevelModes mode);
 struct SerializableAdaptableLevel {
     AdaptableLevelModes m_levelMode = AdaptableLevelModes::None;
     int m_levelValue = 0;
+
+    // "m_levelMode" (an AdaptableLevelModes name) and "m_levelValue", both
+    // optional. True when the reader saw no error.
+    bool Deserialize(platform::JsonReader& reader);
 };
 
 class LootOptions {
@@ -56,6 +64,10 @@ public:
 
         int Rolls() const { return m_rolls; }
         void SetRolls(int rolls) { m_rolls = rolls; }
+
+        // "m_rolls" (0 or more), "m_weight" and "m_reductionPerRoll" (finite,
+        // 0 or more), all optional.
+        bool Deserialize(platform::JsonReader& reader);
 
         int m_rolls = 1;
     };
@@ -82,6 +94,17 @@ public:
 
     // "{0}: {1}, {2}: {3}, {4}: {5} CanUseFixedItems(): {6} CanUseLootTable(): {7}"
     std::string ToString() const;
+
+    // The content fields, all optional: "m_lootTable" (a loot table's
+    // definition key), "m_itemQuery" (an item query),
+    // "m_rollsDeprecatedUseWeightedRolls" (0 or more), "m_weightedRolls"
+    // (RollsWeightedData), "m_useFixedItems", "m_fixedItems" (slots as in
+    // inventory templates: "m_slotType" bits and "m_inventoryItemData" with
+    // "m_inventoryItem" (item key, required), "m_quantity" above 0,
+    // "m_durabilityNormalized" in 0..1, "m_colorIndex") and "m_lootLevel"
+    // (SerializableAdaptableLevel). Replaces what the fields held; true when
+    // the reader saw no error.
+    bool Deserialize(platform::JsonReader& reader);
 
     // Not owned: a definition asset, alive for the whole run.
     LootTableSO* LootTable() const { return m_lootTable; }

@@ -1,0 +1,9 @@
+#include "world_map/MissionBaseSO.h"
+
+namespace game {
+
+REGISTER_ASSET(MissionBaseSO);
+
+MissionBaseSO::~MissionBaseSO() = default;
+
+}  // namespace game

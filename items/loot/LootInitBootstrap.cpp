@@ -204,7 +204,7 @@ void LootInitBootstrap::Fill(LootOptions* lootOptions, Inventory& targetInventor
         lootOptions->SetLootTable(config->m_defaultChestLoot.LootTable());
     if (!lootOptions->CanUseLootTable())
         return;
-    LootTableSO* table = lootOptions->LootTable();
+    const LootTableSO* table = lootOptions->LootTable();
 
     const int lootLevel = GetLootLevel(survivorPlayer, *lootOptions, sourceObject, isDeadBody);
     int bonusLevel = lootLevel;

@@ -81,11 +81,8 @@ bool LootOptions::RollsWeightedData::Deserialize(platform::JsonReader& reader) {
 }
 
 bool LootOptions::Deserialize(platform::JsonReader& reader) {
-    const LootTableSO* table = nullptr;
-    ReadDefinitionField(reader, "m_lootTable", table, false);
-    // Rolls never write a table (they are const operations), so the shared
-    // definition may be held through the record's non-const pointer.
-    m_lootTable = const_cast<LootTableSO*>(table);
+    m_lootTable = nullptr;
+    ReadDefinitionField(reader, "m_lootTable", m_lootTable, false);
 
     m_itemQuery.reset();
     reader.Object(

@@ -107,8 +107,8 @@ public:
     bool Deserialize(platform::JsonReader& reader);
 
     // Not owned: a definition asset, alive for the whole run.
-    LootTableSO* LootTable() const { return m_lootTable; }
-    void SetLootTable(LootTableSO* lootTable) { m_lootTable = lootTable; }
+    const LootTableSO* LootTable() const { return m_lootTable; }
+    void SetLootTable(const LootTableSO* lootTable) { m_lootTable = lootTable; }
     // Null without a query. The rolls may change it (a table's tag).
     ItemQuery* GetItemQuery() { return m_itemQuery ? &*m_itemQuery : nullptr; }
     const ItemQuery* GetItemQuery() const { return m_itemQuery ? &*m_itemQuery : nullptr; }
@@ -132,7 +132,7 @@ private:
     // m_weightedRolls' entries, which therefore change only through
     // SetWeightedRolls.
     WeightedRandomGenerator<RollsWeightedData> m_itemRandomSelector;
-    LootTableSO* m_lootTable = nullptr;
+    const LootTableSO* m_lootTable = nullptr;
     std::optional<ItemQuery> m_itemQuery;
     std::vector<RollsWeightedData> m_weightedRolls;
     std::vector<std::unique_ptr<InventorySlot>> m_fixedItems;

@@ -56,51 +56,6 @@ void ReadWeight(platform::JsonReader& reader, float& weight, float& reduction) {
         reader.Error("m_reductionPerRoll", "must not be negative");
 }
 
-void ReadLootOptions(platform::JsonReader& reader, LootOptions& options) {
-    reader.Optional("m_useFixedItems", options.m_useFixedItems);
-    reader.Optional("m_rollsDeprecatedUseWeightedRolls", options.m_rollsDeprecatedUseWeightedRolls);
-    reader.Array(
-        "m_fixedItems",
-        [&](platform::JsonReader& element, size_t) {
-            options.FixedItems().push_back(ReadSlot(element));
-        },
-        false);
-    const LootTableSO* table = nullptr;
-    ReadDefinitionField(reader, "m_lootTable", table, false);
-    // Loot tables are shared definitions whose rolls are const operations.
-    options.SetLootTable(const_cast<LootTableSO*>(table));
-    std::vector<LootOptions::RollsWeightedData> rolls;
-    reader.Array(
-        "m_weightedRolls",
-        [&](platform::JsonReader& element, size_t) {
-            int count = 1;
-            float weight = 1.0f;
-            float reduction = 0.0f;
-            if (element.Optional("m_rolls", count) && count < 0)
-                element.Error("m_rolls", "must not be negative");
-            ReadWeight(element, weight, reduction);
-            rolls.emplace_back(count, weight, reduction);
-        },
-        false);
-    options.SetWeightedRolls(std::move(rolls));
-    reader.Object(
-        "m_itemQuery",
-        [&](platform::JsonReader& element) {
-            ItemQuery query;
-            query.Deserialize(element);
-            options.SetItemQuery(std::move(query));
-        },
-        false);
-    reader.Object(
-        "m_lootLevel",
-        [&](platform::JsonReader& element) {
-            element.OptionalEnum("m_levelMode", options.LootLevel().m_levelMode,
-                                 kAdaptableLevelModesNames);
-            element.Optional("m_levelValue", options.LootLevel().m_levelValue);
-        },
-        false);
-}
-
 void ReadRandomItemSet(platform::JsonReader& reader, RandomItemSet& set) {
     if (reader.Optional("m_rolls", set.m_rolls) && set.m_rolls < 0)
         reader.Error("m_rolls", "must not be negative");
@@ -215,7 +170,7 @@ void ShopContent::Deserialize(platform::JsonReader& reader) {
     ReadDefinitionField(reader, "m_survivorFixed", m_survivorFixed, false);
     reader.Object(
         "m_lootTableQuery",
-        [this](platform::JsonReader& loot) { ReadLootOptions(loot, *m_lootTableQuery); }, false);
+        [this](platform::JsonReader& loot) { m_lootTableQuery->Deserialize(loot); }, false);
     reader.Object(
         "m_randomItemSet",
         [this](platform::JsonReader& set) { ReadRandomItemSet(set, *m_randomItemSet); }, false);

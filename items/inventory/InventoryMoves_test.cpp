@@ -232,6 +232,26 @@ TEST_F(InventoryMovesTest, MergeItemMovesUnitsOneByOneUpToTheMaximum) {
     }
 }
 
+// A split takes units off a stack into a stack of their own in the first
+// free slot; merging them back restores the one stack.
+TEST_F(InventoryMovesTest, SplittingAStackAndMergingItBackKeepsEveryUnit) {
+    Put(bag, 0, rope, 7);
+    InventorySlot& source = *bag.GetSlot(0);
+    InventorySlot part(InventorySlotType::All, rope, 3, Rarity::R1, 1.0f, nullptr);
+    source.RemoveQuantity(3);
+    ASSERT_FALSE(bag.IsFull());
+    InventorySlot* placed = bag.AddItemInFirstFreeSpot(part);
+    ASSERT_EQ(placed, bag.GetSlot(1));
+    EXPECT_EQ(source.Quantity(), 4);
+    EXPECT_EQ(placed->Quantity(), 3);
+    EXPECT_NE(placed->InventoryItemData(), source.InventoryItemData()) << "stacks of their own";
+    EXPECT_EQ(bag.GetItemCount(ItemIds::Rope), 7);
+
+    bag.MergeItem(0, *placed);
+    EXPECT_EQ(source.Quantity(), 7);
+    EXPECT_TRUE(bag.GetSlot(1)->IsEmpty());
+}
+
 TEST_F(InventoryMovesTest, SwitchItemsIsVettedByTheViewer) {
     const std::string ak = ToString(ItemIds::RangedRifleAK47);
     const std::string mp5 = ToString(ItemIds::RangedRifleMP5);

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev liblz4-dev libssl-dev libcli11-dev libbullet-dev
   libmcrypt-dev
+  libboost-dev libsqlite3-dev liblua5.1-0-dev
 )
 
 install_missing() {

@@ -1,0 +1,562 @@
+// survivor-devserver over real loopback sockets: each test starts a server on
+// a free port on its own thread and talks to it as the game's client would.
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <utility>  // before Asio: its coroutine header needs std::exchange
+
+#include <gtest/gtest.h>
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+#include "platform/codec/Base64.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+
+constexpr const char* SERVER_KEY = "test-server-key";
+constexpr const char* HTTP_KEY = "test-http-key";
+
+struct Reply {
+    int status = 0;
+    json body;
+    std::string text;
+};
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void StartServer(const std::string& moduleDir = SURVIVOR_SERVER_DIR) {
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = SERVER_KEY;
+        o.httpKey = HTTP_KEY;
+        o.sessionKey = "test-session-key";
+        o.refreshKey = "test-refresh-key";
+        o.tokenExpirySeconds = 60;
+        o.refreshExpirySeconds = 600;
+        o.moduleDir = moduleDir;
+        o.quiet = true;
+        o.clock = [this] { return m_nowMs.load(); };
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_thread = std::thread([this] { m_server->Run(); });
+    }
+
+    Reply Request(http::verb method, const std::string& target, const std::string& body = "",
+                  const std::string& authorization = "") {
+        asio::io_context ioc;
+        beast::tcp_stream stream(ioc);
+        stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_server->Port()));
+        http::request<http::string_body> req(method, target, 11);
+        req.set(http::field::host, "127.0.0.1");
+        if (!authorization.empty())
+            req.set(http::field::authorization, authorization);
+        req.body() = body;
+        req.prepare_payload();
+        http::write(stream, req);
+        return ReadReply(stream);
+    }
+
+    static Reply ReadReply(beast::tcp_stream& stream) {
+        beast::flat_buffer buffer;
+        http::response<http::string_body> res;
+        http::read(stream, buffer, res);
+        Reply r;
+        r.status = res.result_int();
+        r.text = res.body();
+        r.body = json::parse(r.text, nullptr, false);
+        return r;
+    }
+
+    static std::string Basic(const std::string& key) {
+        return "Basic " + platform::Base64::Encode(key + ":");
+    }
+    static std::string Bearer(const std::string& token) { return "Bearer " + token; }
+
+    Reply SignIn(const std::string& customId, const std::string& username = "",
+                 const std::string& key = SERVER_KEY) {
+        std::string target = "/v2/account/authenticate/custom?create=true";
+        if (!username.empty())
+            target += "&username=" + username;
+        return Request(http::verb::post, target, json{{"id", customId}}.dump(), Basic(key));
+    }
+
+    std::string Token(const std::string& customId) {
+        const Reply r = SignIn(customId);
+        EXPECT_EQ(r.status, 200) << r.text;
+        return r.body.value("token", std::string());
+    }
+
+    // A procedure by session, in the wrapped form: the payload as one JSON string.
+    Reply Rpc(const std::string& token, const std::string& id, const std::string& payload) {
+        return Request(http::verb::post, "/v2/rpc/" + id, json(payload).dump(), Bearer(token));
+    }
+
+    static json Payload(const Reply& r) {
+        return json::parse(r.body.value("payload", std::string("null")), nullptr, false);
+    }
+
+    std::atomic<int64_t> m_nowMs{1'700'000'000'123};
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+};
+
+// A realtime socket of one session, synchronous.
+class Socket {
+public:
+    Socket(uint16_t port, const std::string& token) : m_ws(m_ioc) {
+        m_ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        m_ws.handshake("127.0.0.1", "/ws?lang=en&status=true&format=json&token=" + token);
+        m_ws.text(true);
+    }
+    void Send(const std::string& text) { m_ws.write(asio::buffer(text)); }
+    // Null when nothing arrives: a missing push fails its test instead of
+    // hanging it.
+    json Receive() {
+        beast::flat_buffer buffer;
+        bool done = false;
+        m_ws.async_read(buffer, [&](beast::error_code ec, size_t) { done = !ec; });
+        m_ioc.restart();
+        m_ioc.run_for(std::chrono::seconds(10));
+        if (!done) {
+            beast::get_lowest_layer(m_ws).socket().cancel();
+            m_ioc.restart();
+            m_ioc.run();
+            return nullptr;
+        }
+        return json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
+    }
+
+private:
+    asio::io_context m_ioc;
+    websocket::stream<beast::tcp_stream> m_ws;
+};
+
+TEST_F(DevServerTest, CustomSignInCreatesTheAccountOnceAndServesIt) {
+    StartServer();
+    const Reply first = SignIn("device-one_tarvelId", "device-one_tarvelId");
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_TRUE(first.body.value("created", false));
+    EXPECT_FALSE(first.body.value("refresh_token", std::string()).empty());
+    const Reply again = SignIn("device-one_tarvelId", "device-one_tarvelId");
+    ASSERT_EQ(again.status, 200);
+    EXPECT_FALSE(again.body.value("created", true));
+
+    const std::string token = again.body["token"];
+    const Reply account = Request(http::verb::get, "/v2/account", "", Bearer(token));
+    ASSERT_EQ(account.status, 200) << account.text;
+    EXPECT_EQ(account.body["user"]["username"], "device-one_tarvelId");
+    EXPECT_EQ(account.body["custom_id"], "device-one_tarvelId");
+
+    const Reply update =
+        Request(http::verb::put, "/v2/account",
+                json{{"display_name", "Rook"}, {"lang_tag", "de"}}.dump(), Bearer(token));
+    EXPECT_EQ(update.status, 200) << update.text;
+    const Reply updated = Request(http::verb::get, "/v2/account", "", Bearer(token));
+    EXPECT_EQ(updated.body["user"]["display_name"], "Rook");
+    EXPECT_EQ(updated.body["user"]["lang_tag"], "de");
+    EXPECT_EQ(updated.body["user"]["username"], "device-one_tarvelId");
+}
+
+TEST_F(DevServerTest, SignInIsRefusedWithoutTheServerKeyOrAValidId) {
+    StartServer();
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string body;
+        std::string authorization;
+        int status;
+        int code;
+    };
+    const std::string id = json{{"id", "some-custom-id"}}.dump();
+    const Case cases[] = {
+        {"wrong key", "/v2/account/authenticate/custom", id, Basic("wrong"), 401, 16},
+        {"no key", "/v2/account/authenticate/custom", id, "", 401, 16},
+        {"bearer instead of key", "/v2/account/authenticate/custom", id, Bearer("x"), 401, 16},
+        {"short custom id", "/v2/account/authenticate/custom", json{{"id", "abc"}}.dump(),
+         Basic(SERVER_KEY), 400, 3},
+        {"device id unknown, no create", "/v2/account/authenticate/device?create=false",
+         json{{"id", "a-device-identifier"}}.dump(), Basic(SERVER_KEY), 404, 5},
+    };
+    for (const Case& c : cases) {
+        const Reply r = Request(http::verb::post, c.target, c.body, c.authorization);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.text;
+        EXPECT_EQ(r.body.value("code", -1), c.code) << c.name;
+        EXPECT_FALSE(r.body.value("message", std::string()).empty()) << c.name;
+    }
+    const Reply device = Request(http::verb::post, "/v2/account/authenticate/device",
+                                 json{{"id", "a-device-identifier"}}.dump(), Basic(SERVER_KEY));
+    EXPECT_EQ(device.status, 200) << device.text;
+    EXPECT_EQ(SignIn("taken-name-1", "samename").status, 200);
+    EXPECT_EQ(SignIn("taken-name-2", "samename").status, 409);
+}
+
+TEST_F(DevServerTest, ExpiredOrForgedTokensAreRefusedAndRefreshRenews) {
+    StartServer();
+    const Reply session = SignIn("expiring-user");
+    const std::string token = session.body["token"];
+    const std::string refresh = session.body["refresh_token"];
+    EXPECT_EQ(Request(http::verb::get, "/v2/account", "", Bearer(token)).status, 200);
+
+    std::string forged = token;
+    forged[forged.size() / 2] = forged[forged.size() / 2] == 'A' ? 'B' : 'A';
+    EXPECT_EQ(Request(http::verb::get, "/v2/account", "", Bearer(forged)).status, 401);
+    EXPECT_EQ(Request(http::verb::get, "/v2/account", "", Bearer(refresh)).status, 401)
+        << "a refresh token is not a session token";
+
+    m_nowMs += 61'000;
+    const Reply expired = Request(http::verb::get, "/v2/account", "", Bearer(token));
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_EQ(expired.body.value("message", std::string()), "Auth token invalid");
+    EXPECT_EQ(Rpc(token, "ping", "").status, 401);
+
+    const Reply renewed = Request(http::verb::post, "/v2/account/session/refresh",
+                                  json{{"token", refresh}}.dump(), Basic(SERVER_KEY));
+    ASSERT_EQ(renewed.status, 200) << renewed.text;
+    EXPECT_EQ(Request(http::verb::get, "/v2/account", "", Bearer(renewed.body["token"])).status,
+              200);
+
+    m_nowMs += 600'000;
+    EXPECT_EQ(Request(http::verb::post, "/v2/account/session/refresh",
+                      json{{"token", refresh}}.dump(), Basic(SERVER_KEY))
+                  .status,
+              401);
+}
+
+TEST_F(DevServerTest, PingAndServerTimeAnswerBySessionAndByHttpKey) {
+    StartServer();
+    const std::string token = Token("clock-user");
+    const Reply ping = Rpc(token, "ping", "");
+    ASSERT_EQ(ping.status, 200) << ping.text;
+    EXPECT_EQ(ping.body["id"], "ping");
+
+    const Reply time = Rpc(token, "server_time", "");
+    ASSERT_EQ(time.status, 200) << time.text;
+    EXPECT_EQ(Payload(time)["server_time"], std::to_string(m_nowMs.load()));
+
+    const std::string key = std::string("?http_key=") + HTTP_KEY;
+    const Reply wrapped = Request(http::verb::post, "/v2/rpc/server_time" + key, "\"\"");
+    ASSERT_EQ(wrapped.status, 200) << wrapped.text;
+    EXPECT_EQ(Payload(wrapped)["server_time"], std::to_string(m_nowMs.load()));
+    const Reply unwrapped =
+        Request(http::verb::post, "/v2/rpc/server_time" + key + "&unwrap=true", "");
+    ASSERT_EQ(unwrapped.status, 200);
+    EXPECT_EQ(unwrapped.body["server_time"], std::to_string(m_nowMs.load()));
+    EXPECT_EQ(Request(http::verb::get, "/v2/rpc/ping" + key).status, 200);
+
+    EXPECT_EQ(Request(http::verb::post, "/v2/rpc/ping?http_key=wrong", "\"\"").status, 401);
+    EXPECT_EQ(Request(http::verb::post, "/v2/rpc/ping", "\"\"").status, 401);
+    const Reply missing = Rpc(token, "no_such_procedure", "");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.body["code"], 5);
+    EXPECT_EQ(Request(http::verb::post, "/v2/rpc/save_game" + key, "\"{}\"").status, 403)
+        << "player procedures refuse server-to-server calls";
+}
+
+TEST_F(DevServerTest, CloudSaveRoundTripsAndTheServerDecidesConflicts) {
+    StartServer();
+    const std::string token = Token("saving-user");
+    const std::string save = platform::Base64::Encode(std::string("SAVE\x00\x01\xFFv1", 9));
+    const auto upload = [&](const std::string& base64, int progress, int forceCount,
+                            bool force = false) {
+        return Rpc(token, "save_game",
+                   json{{"base64", base64},
+                        {"force_count", forceCount},
+                        {"progress", progress},
+                        {"progress2", 1},
+                        {"progress3", 0},
+                        {"premium_currency", 5},
+                        {"isHacked", false},
+                        {"force_download", false},
+                        {"force", force}}
+                       .dump());
+    };
+    const auto download = [&](int forceCount, int progress, int saveCount) {
+        return Rpc(token, "load_game",
+                   json{{"force_count", forceCount},
+                        {"progress", progress},
+                        {"progress2", 1},
+                        {"progress3", 0},
+                        {"save_count", saveCount}}
+                       .dump());
+    };
+
+    const Reply nothing = download(0, 0, 0);
+    ASSERT_EQ(nothing.status, 200) << nothing.text;
+    EXPECT_FALSE(Payload(nothing).contains("base64"));
+
+    const Reply stored = upload(save, 10, 0);
+    ASSERT_EQ(stored.status, 200) << stored.text;
+    EXPECT_EQ(Payload(stored), (json{{"save_count", 1}, {"force_count", 0}}));
+
+    const Reply fresh = download(0, 0, 0);
+    EXPECT_EQ(Payload(fresh)["base64"], save) << "a device that saw no save gets it";
+    EXPECT_EQ(Payload(fresh)["save_count"], 1);
+    EXPECT_FALSE(Payload(download(0, 10, 1)).contains("base64")) << "already up to date";
+
+    const Reply older = upload(platform::Base64::Encode("older"), 9, 0);
+    ASSERT_EQ(older.status, 200);
+    EXPECT_TRUE(Payload(older).contains("error")) << "less progress than the stored save";
+    EXPECT_EQ(Payload(download(0, 0, 0))["base64"], save);
+
+    const std::string edited = platform::Base64::Encode("edited by support");
+    EXPECT_EQ(Payload(upload(edited, 3, 0, true))["force_count"], 1);
+    EXPECT_TRUE(Payload(upload(save, 50, 0)).contains("error"))
+        << "a device that has not downloaded the forced save may not overwrite it";
+    const Reply forced = download(0, 50, 2);
+    EXPECT_EQ(Payload(forced)["base64"], edited);
+    EXPECT_EQ(Payload(forced)["force_count"], 1);
+    EXPECT_EQ(Payload(upload(save, 50, 1))["save_count"], 3);
+}
+
+TEST_F(DevServerTest, MalformedRequestsAreAnsweredWithErrorsAndTheServerGoesOn) {
+    StartServer();
+    const std::string token = Token("careless-user");
+    struct Case {
+        const char* name;
+        http::verb method;
+        std::string target;
+        std::string body;
+        std::string authorization;
+    };
+    const Case cases[] = {
+        {"sign-in body not JSON", http::verb::post, "/v2/account/authenticate/custom",
+         "{id:", Basic(SERVER_KEY)},
+        {"sign-in id of the wrong type", http::verb::post, "/v2/account/authenticate/custom",
+         R"({"id": 12345678})", Basic(SERVER_KEY)},
+        {"procedure body not a JSON string", http::verb::post, "/v2/rpc/ping", "{\"a\":1}",
+         Bearer(token)},
+        {"save payload not JSON", http::verb::post, "/v2/rpc/save_game",
+         json("{\"base64\":").dump(), Bearer(token)},
+        {"save payload of the wrong types", http::verb::post, "/v2/rpc/save_game",
+         json(R"({"base64": 5, "progress": "x"})").dump(), Bearer(token)},
+        {"save of bad base64", http::verb::post, "/v2/rpc/save_game",
+         json(R"({"base64": "!!!"})").dump(), Bearer(token)},
+        {"load payload an array", http::verb::post, "/v2/rpc/load_game", json("[1,2]").dump(),
+         Bearer(token)},
+        {"storage value not an object", http::verb::put, "/v2/storage",
+         R"({"objects":[{"collection":"c","key":"k","value":"[1]"}]})", Bearer(token)},
+        {"storage objects not a list", http::verb::put, "/v2/storage", R"({"objects":7})",
+         Bearer(token)},
+        {"bad percent escape", http::verb::get, "/v2/notification?limit=%G1", "", Bearer(token)},
+        {"bad cursor", http::verb::get, "/v2/notification?cacheable_cursor=***", "", Bearer(token)},
+    };
+    for (const Case& c : cases) {
+        const Reply r = Request(c.method, c.target, c.body, c.authorization);
+        EXPECT_EQ(r.status, 400) << c.name << ": " << r.text;
+        EXPECT_EQ(r.body.value("code", -1), 3) << c.name;
+    }
+
+    // Not HTTP at all.
+    asio::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_server->Port()));
+    asio::write(stream, asio::buffer(std::string("NONSENSE \x01\x02\r\n\r\n")));
+    EXPECT_EQ(ReadReply(stream).status, 400);
+
+    EXPECT_EQ(Rpc(token, "ping", "").status, 200);
+}
+
+TEST_F(DevServerTest, StorageHonoursVersionsAndPermissions) {
+    StartServer();
+    const std::string owner = Token("storage-owner");
+    const std::string other = Token("storage-other");
+    const Reply ownerAccount = Request(http::verb::get, "/v2/account", "", Bearer(owner));
+    const std::string ownerId = ownerAccount.body["user"]["id"];
+    const auto write = [&](const std::string& key, const std::string& value,
+                           const std::string& version, int read = 1) {
+        return Request(http::verb::put, "/v2/storage",
+                       json{{"objects",
+                             {{{"collection", "notes"},
+                               {"key", key},
+                               {"value", value},
+                               {"version", version},
+                               {"permission_read", read}}}}}
+                           .dump(),
+                       Bearer(owner));
+    };
+    const auto read = [&](const std::string& token, const std::string& key) {
+        return Request(
+            http::verb::post, "/v2/storage",
+            json{{"object_ids", {{{"collection", "notes"}, {"key", key}, {"user_id", ownerId}}}}}
+                .dump(),
+            Bearer(token));
+    };
+
+    const Reply first = write("a", R"({"n":1})", "*");
+    ASSERT_EQ(first.status, 200) << first.text;
+    const std::string v1 = first.body["acks"][0]["version"];
+    EXPECT_EQ(write("a", R"({"n":2})", "*").status, 400) << "must not exist yet";
+    const Reply second = write("a", R"({"n":2})", v1);
+    ASSERT_EQ(second.status, 200);
+    EXPECT_EQ(write("a", R"({"n":3})", v1).status, 400) << "stale version";
+
+    const Reply mine = read(owner, "a");
+    ASSERT_EQ(mine.body["objects"].size(), 1u);
+    EXPECT_EQ(mine.body["objects"][0]["value"], R"({"n":2})");
+    EXPECT_TRUE(read(other, "a").body["objects"].empty()) << "owner-read object";
+    write("b", R"({"public":true})", "", 2);
+    EXPECT_EQ(read(other, "b").body["objects"].size(), 1u);
+
+    const auto remove = [&](const std::string& version) {
+        return Request(
+            http::verb::put, "/v2/storage/delete",
+            json{{"object_ids", {{{"collection", "notes"}, {"key", "a"}, {"version", version}}}}}
+                .dump(),
+            Bearer(owner));
+    };
+    EXPECT_EQ(remove(v1).status, 400);
+    EXPECT_EQ(remove(second.body["acks"][0]["version"]).status, 200);
+    EXPECT_TRUE(read(owner, "a").body["objects"].empty());
+}
+
+// A module of its own exercises the runtime API the game's module may use.
+TEST_F(DevServerTest, LuaModuleReachesStorageNotificationsAndErrorsThroughNk) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("devserver_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "probe.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function(context, payload)
+  local input = nk.json_decode(payload)
+  local encoded = nk.base64_encode(input.text)
+  nk.notification_send(context.user_id, "GIFT", { item = input.text }, 7, nil, true)
+  local acks = nk.storage_write({ { collection = "probe", key = "k", user_id = context.user_id,
+                                    value = { list = { 1, 2, 3 }, nested = { ok = true } } } })
+  local objects = nk.storage_read({ { collection = "probe", key = "k", user_id = context.user_id } })
+  return nk.json_encode({
+    encoded = encoded, decoded = nk.base64_decode(encoded), uuid = nk.uuid_v4(),
+    user = nk.account_get_id(context.user_id).user.username, time = nk.time(),
+    same_version = acks[1].version == objects[1].version, third = objects[1].value.list[3],
+  })
+end, "Probe")
+nk.register_rpc(function() error({ "refused on purpose", 7 }) end, "refuse")
+nk.register_rpc(function() error("plain failure") end, "crash")
+nk.register_rpc(function() return 5 end, "not_text")
+nk.register_rpc(function() return nk.json_encode({ f = function() end }) end, "bad_encode")
+)";
+    StartServer(dir.string());
+    std::filesystem::remove_all(dir);
+
+    const std::string token = Token("probing-user");
+    const Reply r = Rpc(token, "probe", R"({"text":"héllo"})");
+    ASSERT_EQ(r.status, 200) << r.text;
+    const json out = Payload(r);
+    EXPECT_EQ(out["encoded"], platform::Base64::Encode("héllo"));
+    EXPECT_EQ(out["decoded"], "héllo");
+    EXPECT_EQ(out["uuid"].get<std::string>().size(), 36u);
+    EXPECT_EQ(out["time"], m_nowMs.load());
+    EXPECT_TRUE(out["same_version"].get<bool>());
+    EXPECT_EQ(out["third"], 3);
+    EXPECT_EQ(out["user"],
+              Request(http::verb::get, "/v2/account", "", Bearer(token)).body["user"]["username"]);
+
+    const struct {
+        const char* id;
+        int status;
+        int code;
+    } failures[] = {
+        {"refuse", 403, 7}, {"crash", 500, 13}, {"not_text", 500, 13}, {"bad_encode", 500, 13}};
+    for (const auto& f : failures) {
+        const Reply e = Rpc(token, f.id, "");
+        EXPECT_EQ(e.status, f.status) << f.id << ": " << e.text;
+        EXPECT_EQ(e.body.value("code", -1), f.code) << f.id;
+    }
+
+    // The persistent notification is listed from its cursor and deleted by id.
+    Rpc(token, "probe", R"({"text":"second"})");
+    const Reply list = Request(http::verb::get, "/v2/notification?limit=1", "", Bearer(token));
+    ASSERT_EQ(list.status, 200) << list.text;
+    ASSERT_EQ(list.body["notifications"].size(), 1u);
+    EXPECT_EQ(list.body["notifications"][0]["subject"], "GIFT");
+    EXPECT_EQ(json::parse(list.body["notifications"][0]["content"].get<std::string>())["item"],
+              "héllo");
+    const std::string cursor = list.body["cacheable_cursor"];
+    const Reply next = Request(
+        http::verb::get, "/v2/notification?limit=10&cacheable_cursor=" + cursor, "", Bearer(token));
+    ASSERT_EQ(next.body["notifications"].size(), 1u);
+    const std::string secondId = next.body["notifications"][0]["id"];
+    EXPECT_EQ(
+        Request(http::verb::delete_, "/v2/notification?ids=" + secondId, "", Bearer(token)).status,
+        200);
+    EXPECT_TRUE(Request(http::verb::get, "/v2/notification?limit=10&cacheable_cursor=" + cursor, "",
+                        Bearer(token))
+                    .body["notifications"]
+                    .empty());
+}
+
+TEST_F(DevServerTest, SocketAnswersPingRpcAndPushesNotifications) {
+    StartServer();
+    const std::string token = Token("socket-user");
+    Socket socket(m_server->Port(), token);
+
+    socket.Send(R"({"cid":"1","ping":{}})");
+    EXPECT_EQ(socket.Receive(), (json{{"cid", "1"}, {"pong", json::object()}}));
+
+    socket.Send(R"({"cid":"2","rpc":{"id":"server_time"}})");
+    const json time = socket.Receive();
+    EXPECT_EQ(time["cid"], "2");
+    EXPECT_EQ(json::parse(time["rpc"]["payload"].get<std::string>())["server_time"],
+              std::to_string(m_nowMs.load()));
+
+    socket.Send(R"({"cid":"3","rpc":{"id":"missing"}})");
+    EXPECT_EQ(socket.Receive()["error"]["code"], 6);
+    socket.Send("not json");
+    EXPECT_EQ(socket.Receive()["error"]["code"], 1);
+    socket.Send(R"({"cid":"3a","rpc":{"id":7}})");
+    EXPECT_EQ(socket.Receive()["error"]["code"], 3);
+    socket.Send(R"({"cid":"4","channel_join":{"target":"system","type":1,"hidden":true}})");
+    EXPECT_EQ(socket.Receive()["channel"]["room_name"], "system");
+
+    // A second device reports its id: the first one hears about it.
+    socket.Send(R"({"cid":"5","rpc":{"id":"send_device_id","payload":"device-a"}})");
+    EXPECT_EQ(socket.Receive()["cid"], "5");
+    EXPECT_EQ(Rpc(token, "send_device_id", "device-b").status, 200);
+    const json pushed = socket.Receive();
+    ASSERT_TRUE(pushed.contains("notifications")) << pushed.dump();
+    const json& n = pushed["notifications"]["notifications"][0];
+    EXPECT_EQ(n["subject"], "DEVICE_ID");
+    EXPECT_EQ(n["code"], 1);
+    EXPECT_EQ(json::parse(n["content"].get<std::string>())["device_id"], "device-b");
+}
+
+TEST_F(DevServerTest, SocketRefusesBadTokensAndSharesStatus) {
+    StartServer();
+    EXPECT_THROW(Socket(m_server->Port(), "not-a-token"), boost::system::system_error);
+
+    const std::string watcherToken = Token("status-watcher");
+    const std::string playerToken = Token("status-player");
+    const std::string playerId =
+        Request(http::verb::get, "/v2/account", "", Bearer(playerToken)).body["user"]["id"];
+    Socket watcher(m_server->Port(), watcherToken);
+    Socket player(m_server->Port(), playerToken);
+
+    watcher.Send(json{{"cid", "1"}, {"status_follow", {{"user_ids", {playerId}}}}}.dump());
+    EXPECT_TRUE(watcher.Receive()["status"]["presences"].empty());
+    player.Send(R"({"cid":"1","status_update":{"status":"in city"}})");
+    EXPECT_EQ(player.Receive()["cid"], "1");
+    const json event = watcher.Receive()["status_presence_event"];
+    ASSERT_EQ(event["joins"].size(), 1u);
+    EXPECT_EQ(event["joins"][0]["user_id"], playerId);
+    EXPECT_EQ(event["joins"][0]["status"], "in city");
+}
+
+}  // namespace

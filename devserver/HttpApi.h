@@ -1,0 +1,46 @@
+// The REST API of the development server: the game server's public routes
+// that the client uses (sign-in, session refresh, account, procedure calls,
+// storage, notifications), with its JSON bodies and error replies.
+// Transport-free: the HTTP layer hands in a request and sends the response.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+class ServerCore;
+
+struct HttpRequest {
+    std::string method;  // "GET", "POST", "PUT", "DELETE"
+    std::string target;  // path and query, still percent-encoded
+    std::string authorization;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+using QueryParams = std::map<std::string, std::vector<std::string>>;
+
+class HttpApi {
+public:
+    explicit HttpApi(ServerCore& core) : m_core(core) {}
+
+    // Never throws: malformed input of any kind is an error response.
+    HttpResponse Handle(const HttpRequest& request);
+
+    static bool SplitTarget(const std::string& target, std::string& path, QueryParams& query);
+    static bool PercentDecode(std::string_view text, std::string& out, bool plusIsSpace);
+
+private:
+    HttpResponse Route(const HttpRequest& request);
+
+    ServerCore& m_core;
+};
+
+}  // namespace devserver

@@ -1,0 +1,215 @@
+#include "devserver/Realtime.h"
+
+#include <exception>
+
+#include "devserver/ServerCore.h"
+
+namespace devserver {
+
+namespace {
+
+// Error codes of the realtime protocol.
+constexpr int UNRECOGNIZED_PAYLOAD = 1;
+constexpr int BAD_INPUT = 3;
+constexpr int RUNTIME_FUNCTION_NOT_FOUND = 6;
+constexpr int RUNTIME_FUNCTION_EXCEPTION = 7;
+
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Realtime::Realtime(ServerCore& core) : m_core(core) {}
+
+std::string Realtime::Open(const TokenClaims& user, Send send) {
+    const std::string id = m_core.NewUuid();
+    Session& s = m_sessions[id];
+    s.userId = user.userId;
+    s.username = user.username;
+    s.claims = user;
+    s.send = std::move(send);
+    return id;
+}
+
+void Realtime::Close(const std::string& sessionId) {
+    auto it = m_sessions.find(sessionId);
+    if (it == m_sessions.end())
+        return;
+    Session closed = std::move(it->second);
+    m_sessions.erase(it);
+    if (closed.hasStatus)
+        StatusEvent(sessionId, closed, false);
+}
+
+bool Realtime::IsOnline(const std::string& userId) const {
+    for (const auto& [id, s] : m_sessions) {
+        if (s.userId == userId)
+            return true;
+    }
+    return false;
+}
+
+void Realtime::Reply(Session& s, const nlohmann::json& cid, nlohmann::json body) {
+    if (!cid.is_null())
+        body["cid"] = cid;
+    s.send(Dump(body));
+}
+
+void Realtime::Error(Session& s, const nlohmann::json& cid, int code, const std::string& message) {
+    Reply(s, cid, {{"error", {{"code", code}, {"message", message}}}});
+}
+
+nlohmann::json Realtime::Presence(const std::string& sessionId, const Session& s) const {
+    nlohmann::json p = {{"user_id", s.userId},
+                        {"session_id", sessionId},
+                        {"username", s.username},
+                        {"persistence", false}};
+    if (s.hasStatus)
+        p["status"] = s.status;
+    return p;
+}
+
+void Realtime::StatusEvent(const std::string& sessionId, const Session& s, bool join) {
+    nlohmann::json event = {{"joins", nlohmann::json::array()},
+                            {"leaves", nlohmann::json::array()}};
+    event[join ? "joins" : "leaves"].push_back(Presence(sessionId, s));
+    const std::string text = Dump({{"status_presence_event", event}});
+    for (auto& [id, other] : m_sessions) {
+        if (other.follows.count(s.userId) != 0)
+            other.send(text);
+    }
+}
+
+void Realtime::Receive(const std::string& sessionId, std::string_view text) {
+    auto it = m_sessions.find(sessionId);
+    if (it == m_sessions.end())
+        return;
+    const nlohmann::json envelope = nlohmann::json::parse(text, nullptr, false);
+    if (!envelope.is_object()) {
+        Error(it->second, nullptr, UNRECOGNIZED_PAYLOAD, "Could not unmarshal message.");
+        return;
+    }
+    nlohmann::json cid;
+    if (auto c = envelope.find("cid"); c != envelope.end() && c->is_string())
+        cid = *c;
+    try {
+        Dispatch(sessionId, envelope, cid);
+    } catch (const std::exception&) {
+        // A field of the wrong type somewhere in the envelope.
+        if (auto again = m_sessions.find(sessionId); again != m_sessions.end())
+            Error(again->second, cid, BAD_INPUT, "Invalid message.");
+    }
+}
+
+void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& envelope,
+                        const nlohmann::json& cid) {
+    Session& s = m_sessions.at(sessionId);
+    const auto has = [&](const char* name) {
+        auto m = envelope.find(name);
+        return m != envelope.end() && m->is_object();
+    };
+
+    if (has("ping")) {
+        Reply(s, cid, {{"pong", nlohmann::json::object()}});
+    } else if (has("rpc")) {
+        const nlohmann::json& rpc = envelope["rpc"];
+        const std::string id = rpc.value("id", std::string());
+        std::string payload;
+        if (auto p = rpc.find("payload"); p != rpc.end() && p->is_string())
+            payload = p->get<std::string>();
+        Caller caller;
+        caller.userId = s.userId;
+        caller.username = s.username;
+        caller.sessionId = sessionId;
+        caller.vars = s.claims.vars;
+        caller.expiresAt = s.claims.expiresAt;
+        std::string result;
+        ApiError error;
+        // Looked up again after the module ran: the reply must never reach a
+        // session that is gone.
+        const bool ok = m_core.CallRpc(id, caller, payload, {}, result, error);
+        auto again = m_sessions.find(sessionId);
+        if (again == m_sessions.end())
+            return;
+        if (ok) {
+            nlohmann::json body = {{"id", id}};
+            if (!result.empty())
+                body["payload"] = result;
+            Reply(again->second, cid, {{"rpc", body}});
+        } else {
+            Error(again->second, cid,
+                  error.code == ErrorCode::NotFound ? RUNTIME_FUNCTION_NOT_FOUND
+                                                    : RUNTIME_FUNCTION_EXCEPTION,
+                  error.message);
+        }
+    } else if (has("status_update")) {
+        const nlohmann::json& update = envelope["status_update"];
+        auto status = update.find("status");
+        if (status != update.end() && status->is_string()) {
+            s.hasStatus = true;
+            s.status = status->get<std::string>();
+            StatusEvent(sessionId, s, true);
+        } else if (s.hasStatus) {
+            StatusEvent(sessionId, s, false);
+            s.hasStatus = false;
+            s.status.clear();
+        }
+        Reply(s, cid, nlohmann::json::object());
+    } else if (has("status_follow") || has("status_unfollow")) {
+        const bool follow = has("status_follow");
+        const nlohmann::json& body = envelope[follow ? "status_follow" : "status_unfollow"];
+        std::set<std::string> users;
+        if (auto ids = body.find("user_ids"); ids != body.end() && ids->is_array()) {
+            for (const auto& id : *ids) {
+                if (id.is_string())
+                    users.insert(id.get<std::string>());
+            }
+        }
+        if (!follow) {
+            for (const std::string& u : users)
+                s.follows.erase(u);
+            Reply(s, cid, nlohmann::json::object());
+            return;
+        }
+        nlohmann::json presences = nlohmann::json::array();
+        for (const std::string& u : users) {
+            s.follows.insert(u);
+            for (const auto& [id, other] : m_sessions) {
+                if (other.userId == u && other.hasStatus)
+                    presences.push_back(Presence(id, other));
+            }
+        }
+        Reply(s, cid, {{"status", {{"presences", presences}}}});
+    } else if (has("channel_join")) {
+        const nlohmann::json& join = envelope["channel_join"];
+        const std::string target = join.value("target", std::string());
+        // Type 1 is a room; direct and group channels are not served.
+        const auto type = join.find("type");
+        if (target.empty() || type == join.end() || *type != 1) {
+            Error(s, cid, BAD_INPUT, "Only chat rooms with a name can be joined.");
+            return;
+        }
+        Reply(s, cid,
+              {{"channel",
+                {{"id", "2..." + target},
+                 {"room_name", target},
+                 {"presences", nlohmann::json::array()},
+                 {"self", Presence(sessionId, s)}}}});
+    } else if (has("channel_leave")) {
+        Reply(s, cid, nlohmann::json::object());
+    } else {
+        Error(s, cid, UNRECOGNIZED_PAYLOAD, "Unrecognized message.");
+    }
+}
+
+void Realtime::PushNotification(const std::string& userId, const nlohmann::json& notification) {
+    const std::string text =
+        Dump({{"notifications", {{"notifications", nlohmann::json::array({notification})}}}});
+    for (auto& [id, s] : m_sessions) {
+        if (s.userId == userId)
+            s.send(text);
+    }
+}
+
+}  // namespace devserver

@@ -1,0 +1,60 @@
+// The realtime side of the development server: one record per open socket
+// and the JSON envelopes the client sends over it (rpc, ping, status, chat
+// rooms), with server pushes (notifications, status events). Transport-free:
+// the socket layer hands in texts and gets texts to send.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Tokens.h"
+
+namespace devserver {
+
+class ServerCore;
+
+class Realtime {
+public:
+    using Send = std::function<void(std::string)>;
+
+    explicit Realtime(ServerCore& core);
+
+    // A new socket of the signed-in user; returns its session id. send must
+    // stay callable until Close.
+    std::string Open(const TokenClaims& user, Send send);
+    void Close(const std::string& sessionId);
+    // One text frame from the client; every reply goes through its send.
+    void Receive(const std::string& sessionId, std::string_view text);
+
+    void PushNotification(const std::string& userId, const nlohmann::json& notification);
+    bool IsOnline(const std::string& userId) const;
+    size_t SessionCount() const { return m_sessions.size(); }
+
+private:
+    struct Session {
+        std::string userId;
+        std::string username;
+        TokenClaims claims;
+        Send send;
+        bool hasStatus = false;
+        std::string status;
+        std::set<std::string> follows;
+    };
+
+    void Dispatch(const std::string& sessionId, const nlohmann::json& envelope,
+                  const nlohmann::json& cid);
+    void Reply(Session& s, const nlohmann::json& cid, nlohmann::json body);
+    void Error(Session& s, const nlohmann::json& cid, int code, const std::string& message);
+    nlohmann::json Presence(const std::string& sessionId, const Session& s) const;
+    void StatusEvent(const std::string& sessionId, const Session& s, bool join);
+
+    ServerCore& m_core;
+    std::map<std::string, Session> m_sessions;
+};
+
+}  // namespace devserver

@@ -1,0 +1,322 @@
+#include "devserver/ServerCore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "devserver/LuaRuntime.h"
+#include "devserver/Realtime.h"
+#include "platform/codec/Crypto.h"
+
+namespace devserver {
+
+namespace {
+
+bool Fail(ApiError& error, ErrorCode code, std::string message) {
+    error.code = code;
+    error.message = std::move(message);
+    return false;
+}
+
+std::string RandomUsername() {
+    const auto bytes = platform::Crypto::SecureRandomBytes(10);
+    std::string name;
+    for (uint8_t b : bytes)
+        name.push_back(static_cast<char>('a' + b % 26));
+    return name;
+}
+
+std::string VersionOf(const std::string& value) {
+    const auto hash = platform::Crypto::Sha256(platform::Crypto::Bytes(value));
+    return platform::Crypto::ToHex(std::span<const uint8_t>(hash.data(), 16));
+}
+
+}  // namespace
+
+ServerCore::ServerCore(DevServerOptions options)
+    : m_options(std::move(options)),
+      m_lua(std::make_unique<LuaRuntime>(*this)),
+      m_realtime(std::make_unique<Realtime>(*this)) {}
+
+ServerCore::~ServerCore() = default;
+
+bool ServerCore::Init(std::string& error) {
+    if (!m_store.Open(m_options.database, error))
+        return false;
+    if (!m_options.moduleDir.empty() && !m_lua->LoadModules(m_options.moduleDir, error))
+        return false;
+    return true;
+}
+
+int64_t ServerCore::NowMs() const {
+    if (m_options.clock)
+        return m_options.clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string ServerCore::NewUuid() const {
+    auto b = platform::Crypto::SecureRandomBytes(16);
+    b.resize(16);
+    b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
+    const std::string hex = platform::Crypto::ToHex(b);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+           hex.substr(16, 4) + "-" + hex.substr(20);
+}
+
+void ServerCore::LogInfo(std::string_view message) const {
+    if (!m_options.quiet)
+        std::fprintf(stderr, "[devserver] %.*s\n", static_cast<int>(message.size()),
+                     message.data());
+}
+
+void ServerCore::LogError(std::string_view message) const {
+    if (!m_options.quiet)
+        std::fprintf(stderr, "[devserver] [ERROR] %.*s\n", static_cast<int>(message.size()),
+                     message.data());
+}
+
+std::string ServerCore::IsoTime(int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+std::string ServerCore::IssueToken(const Account& account, const nlohmann::json& vars,
+                                   bool refresh) {
+    TokenClaims claims;
+    claims.tokenId = NewUuid();
+    claims.userId = account.id;
+    claims.username = account.username;
+    claims.vars = vars.is_object() ? vars : nlohmann::json::object();
+    claims.issuedAt = NowSeconds();
+    claims.expiresAt =
+        claims.issuedAt + (refresh ? m_options.refreshExpirySeconds : m_options.tokenExpirySeconds);
+    return Tokens::Sign(claims, refresh ? m_options.refreshKey : m_options.sessionKey);
+}
+
+bool ServerCore::Authenticate(AuthKind kind, const std::string& id, const std::string& username,
+                              bool create, const nlohmann::json& vars, nlohmann::json& reply,
+                              ApiError& error) {
+    const bool custom = kind == AuthKind::Custom;
+    const size_t minLength = custom ? 6 : 10;
+    if (id.size() < minLength || id.size() > 128)
+        return Fail(error, ErrorCode::InvalidArgument,
+                    custom ? "Custom ID invalid, must be 6-128 bytes."
+                           : "Device ID invalid, must be 10-128 bytes.");
+    if (username.size() > 128)
+        return Fail(error, ErrorCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
+    std::string userId;
+    const bool found = custom ? m_store.FindUserIdByCustomId(id, userId)
+                              : m_store.FindUserIdByDeviceId(id, userId);
+    Account account;
+    bool created = false;
+    if (found) {
+        if (!m_store.GetAccount(userId, account))
+            return Fail(error, ErrorCode::NotFound, "User account not found.");
+    } else {
+        if (!create)
+            return Fail(error, ErrorCode::NotFound, "User account not found.");
+        account.id = NewUuid();
+        account.username = username.empty() ? RandomUsername() : username;
+        std::string other;
+        if (m_store.FindUserIdByUsername(account.username, other))
+            return Fail(error, ErrorCode::AlreadyExists, "Username is already in use.");
+        if (custom)
+            account.customId = id;
+        account.createTime = account.updateTime = NowSeconds();
+        if (!m_store.CreateAccount(account, custom ? std::string() : id))
+            return Fail(error, ErrorCode::Internal, "Error finding or creating user account.");
+        created = true;
+        LogInfo("Created account " + account.id);
+    }
+    reply = {{"created", created},
+             {"token", IssueToken(account, vars, false)},
+             {"refresh_token", IssueToken(account, vars, true)}};
+    return true;
+}
+
+bool ServerCore::Refresh(const std::string& refreshToken, const nlohmann::json& vars,
+                         nlohmann::json& reply, ApiError& error) {
+    TokenClaims claims;
+    Account account;
+    if (!Tokens::Verify(refreshToken, m_options.refreshKey, NowSeconds(), claims) ||
+        !m_store.GetAccount(claims.userId, account))
+        return Fail(error, ErrorCode::Unauthenticated, "Refresh token invalid or expired.");
+    const nlohmann::json& keep = vars.is_object() && !vars.empty() ? vars : claims.vars;
+    reply = {{"created", false},
+             {"token", IssueToken(account, keep, false)},
+             {"refresh_token", IssueToken(account, keep, true)}};
+    return true;
+}
+
+bool ServerCore::VerifySession(std::string_view token, TokenClaims& claims) {
+    Account account;
+    return Tokens::Verify(token, m_options.sessionKey, NowSeconds(), claims) &&
+           m_store.GetAccount(claims.userId, account);
+}
+
+nlohmann::json ServerCore::AccountJson(const Account& a) {
+    nlohmann::json user = {{"id", a.id},
+                           {"username", a.username},
+                           {"display_name", a.displayName},
+                           {"avatar_url", a.avatarUrl},
+                           {"lang_tag", a.langTag},
+                           {"location", a.location},
+                           {"timezone", a.timezone},
+                           {"metadata", a.metadata},
+                           {"online", Socket().IsOnline(a.id)},
+                           {"create_time", IsoTime(a.createTime)},
+                           {"update_time", IsoTime(a.updateTime)}};
+    nlohmann::json devices = nlohmann::json::array();
+    for (const std::string& d : a.devices)
+        devices.push_back({{"id", d}});
+    nlohmann::json account = {{"user", user}, {"wallet", "{}"}, {"devices", devices}};
+    if (!a.customId.empty())
+        account["custom_id"] = a.customId;
+    return account;
+}
+
+bool ServerCore::WriteObjects(std::vector<StorageObject>& objects, bool fromClient,
+                              ApiError& error) {
+    for (const StorageObject& o : objects) {
+        if (o.collection.empty() || o.key.empty() || o.collection.size() > 128 ||
+            o.key.size() > 128)
+            return Fail(error, ErrorCode::InvalidArgument,
+                        "Invalid collection or key, must be 1-128 bytes.");
+        if (!nlohmann::json::accept(o.value) || !nlohmann::json::parse(o.value).is_object())
+            return Fail(error, ErrorCode::InvalidArgument, "Value must be a JSON object.");
+        if (o.permissionRead < 0 || o.permissionRead > 2 || o.permissionWrite < 0 ||
+            o.permissionWrite > 1)
+            return Fail(error, ErrorCode::InvalidArgument, "Invalid read or write permission.");
+    }
+    if (!m_store.Begin())
+        return Fail(error, ErrorCode::Internal, "Storage unavailable.");
+    const int64_t now = NowSeconds();
+    for (StorageObject& o : objects) {
+        StorageObject existing;
+        const bool exists = m_store.ReadObject(o.collection, o.key, o.userId, existing);
+        bool rejected = false;
+        if (fromClient && exists && existing.permissionWrite == 0)
+            rejected = true;
+        if (o.version == "*" && exists)
+            rejected = true;
+        if (!o.version.empty() && o.version != "*" && (!exists || existing.version != o.version))
+            rejected = true;
+        if (rejected) {
+            m_store.Rollback();
+            return Fail(error, ErrorCode::InvalidArgument,
+                        "Storage write rejected - version check failed.");
+        }
+        o.version = VersionOf(o.value);
+        o.createTime = exists ? existing.createTime : now;
+        o.updateTime = now;
+        if (!m_store.WriteObject(o)) {
+            m_store.Rollback();
+            return Fail(error, ErrorCode::Internal, "Storage write failed.");
+        }
+    }
+    if (!m_store.Commit()) {
+        m_store.Rollback();
+        return Fail(error, ErrorCode::Internal, "Storage write failed.");
+    }
+    return true;
+}
+
+std::vector<StorageObject> ServerCore::ReadObjects(const std::vector<StorageObject>& ids,
+                                                   const std::string& requester, bool fromClient) {
+    std::vector<StorageObject> found;
+    for (const StorageObject& id : ids) {
+        StorageObject o;
+        if (!m_store.ReadObject(id.collection, id.key, id.userId, o))
+            continue;
+        if (fromClient) {
+            const bool own = !requester.empty() && o.userId == requester;
+            if (o.permissionRead == 0 || (o.permissionRead == 1 && !own))
+                continue;
+        }
+        found.push_back(std::move(o));
+    }
+    return found;
+}
+
+bool ServerCore::DeleteObjects(const std::vector<StorageObject>& ids, bool fromClient,
+                               ApiError& error) {
+    if (!m_store.Begin())
+        return Fail(error, ErrorCode::Internal, "Storage unavailable.");
+    for (const StorageObject& id : ids) {
+        StorageObject existing;
+        if (!m_store.ReadObject(id.collection, id.key, id.userId, existing))
+            continue;
+        if ((fromClient && existing.permissionWrite == 0) ||
+            (!id.version.empty() && id.version != existing.version)) {
+            m_store.Rollback();
+            return Fail(error, ErrorCode::InvalidArgument,
+                        "Storage delete rejected - version check failed.");
+        }
+        if (!m_store.DeleteObject(id.collection, id.key, id.userId)) {
+            m_store.Rollback();
+            return Fail(error, ErrorCode::Internal, "Storage delete failed.");
+        }
+    }
+    if (!m_store.Commit()) {
+        m_store.Rollback();
+        return Fail(error, ErrorCode::Internal, "Storage delete failed.");
+    }
+    return true;
+}
+
+nlohmann::json ServerCore::ObjectJson(const StorageObject& o) const {
+    return {{"collection", o.collection},
+            {"key", o.key},
+            {"user_id", o.userId},
+            {"value", o.value},
+            {"version", o.version},
+            {"permission_read", o.permissionRead},
+            {"permission_write", o.permissionWrite},
+            {"create_time", IsoTime(o.createTime)},
+            {"update_time", IsoTime(o.updateTime)}};
+}
+
+bool ServerCore::SendNotification(const std::string& userId, const std::string& subject,
+                                  const std::string& content, int code, const std::string& senderId,
+                                  bool persistent) {
+    Account account;
+    if (!m_store.GetAccount(userId, account))
+        return false;
+    StoredNotification n;
+    n.id = NewUuid();
+    n.userId = userId;
+    n.subject = subject;
+    n.content = content;
+    n.code = code;
+    n.senderId = senderId;
+    n.createTime = NowSeconds();
+    if (persistent && !m_store.AddNotification(n))
+        return false;
+    Socket().PushNotification(userId, NotificationJson(n, persistent));
+    return true;
+}
+
+nlohmann::json ServerCore::NotificationJson(const StoredNotification& n, bool persistent) const {
+    return {{"id", n.id},
+            {"subject", n.subject},
+            {"content", n.content},
+            {"code", n.code},
+            {"sender_id", n.senderId},
+            {"create_time", IsoTime(n.createTime)},
+            {"persistent", persistent}};
+}
+
+bool ServerCore::CallRpc(const std::string& id, const Caller& caller, const std::string& payload,
+                         const std::map<std::string, std::vector<std::string>>& query,
+                         std::string& result, ApiError& error) {
+    return m_lua->Call(id, caller, payload, query, result, error);
+}
+
+}  // namespace devserver

@@ -1,0 +1,139 @@
+// The transport-free heart of survivor-devserver: settings, accounts and
+// sessions, storage rules, notifications and procedure calls, shared by the
+// REST API, the realtime socket and the Lua runtime. Single-threaded: every
+// call comes from the server's one network thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/Store.h"
+#include "devserver/Tokens.h"
+
+namespace devserver {
+
+class LuaRuntime;
+class Realtime;
+
+struct DevServerOptions {
+    std::string host = "127.0.0.1";
+    uint16_t port = 7350;  // 0 picks a free port
+    // Development defaults; every deployment and every test sets its own.
+    std::string serverKey = "defaultkey";
+    std::string httpKey = "defaulthttpkey";
+    std::string sessionKey = "defaultencryptionkey";
+    std::string refreshKey = "defaultrefreshencryptionkey";
+    int64_t tokenExpirySeconds = 7200;
+    int64_t refreshExpirySeconds = 86400;
+    std::string database = ":memory:";
+    std::string moduleDir;      // folder of the server's Lua module; none loads no procedure
+    bool quiet = false;         // no log lines on standard error
+    bool stopOnSignal = false;  // SIGINT and SIGTERM end Run (the program, not tests)
+    // Unix epoch milliseconds; the system clock when empty. Read on the
+    // server's thread only.
+    std::function<int64_t()> clock;
+};
+
+// gRPC status codes, as the game server's error replies carry them.
+enum class ErrorCode {
+    Ok = 0,
+    InvalidArgument = 3,
+    NotFound = 5,
+    AlreadyExists = 6,
+    PermissionDenied = 7,
+    FailedPrecondition = 9,
+    Internal = 13,
+    Unauthenticated = 16,
+};
+
+struct ApiError {
+    ErrorCode code = ErrorCode::Ok;
+    std::string message;
+};
+
+// Who makes a call: a signed-in user, or the server itself (http key).
+struct Caller {
+    std::string userId;  // empty for a server-to-server call
+    std::string username;
+    std::string sessionId;
+    nlohmann::json vars = nlohmann::json::object();
+    int64_t expiresAt = 0;
+};
+
+enum class AuthKind { Custom, Device };
+
+class ServerCore {
+public:
+    explicit ServerCore(DevServerOptions options);
+    ~ServerCore();
+    ServerCore(const ServerCore&) = delete;
+    ServerCore& operator=(const ServerCore&) = delete;
+
+    // Opens the database and loads the Lua module. False with the reason.
+    bool Init(std::string& error);
+
+    const DevServerOptions& Options() const { return m_options; }
+    int64_t NowMs() const;
+    int64_t NowSeconds() const { return NowMs() / 1000; }
+    std::string NewUuid() const;
+    // Log lines never carry keys or tokens.
+    void LogInfo(std::string_view message) const;
+    void LogError(std::string_view message) const;
+
+    Store& Data() { return m_store; }
+    LuaRuntime& Lua() { return *m_lua; }
+    Realtime& Socket() { return *m_realtime; }
+
+    // Sign-in; reply is the session object {"created", "token", "refresh_token"}.
+    bool Authenticate(AuthKind kind, const std::string& id, const std::string& username,
+                      bool create, const nlohmann::json& vars, nlohmann::json& reply,
+                      ApiError& error);
+    bool Refresh(const std::string& refreshToken, const nlohmann::json& vars, nlohmann::json& reply,
+                 ApiError& error);
+    // The claims of a valid, unexpired session token of an existing account.
+    bool VerifySession(std::string_view token, TokenClaims& claims);
+
+    nlohmann::json AccountJson(const Account& account);
+
+    // Storage. For client calls (fromClient) the object's user is the caller
+    // and permissions apply; the server may write any object. object.version
+    // holds the condition: empty writes always, "*" only when absent, any
+    // other text only over that version. On success the versions are the new
+    // ones. All objects are written or none.
+    bool WriteObjects(std::vector<StorageObject>& objects, bool fromClient, ApiError& error);
+    // Objects the requester may read (requester empty: the server reads all).
+    std::vector<StorageObject> ReadObjects(const std::vector<StorageObject>& ids,
+                                           const std::string& requester, bool fromClient);
+    bool DeleteObjects(const std::vector<StorageObject>& ids, bool fromClient, ApiError& error);
+    nlohmann::json ObjectJson(const StorageObject& object) const;
+
+    // Stored when persistent; pushed to the user's open sockets either way.
+    bool SendNotification(const std::string& userId, const std::string& subject,
+                          const std::string& content, int code, const std::string& senderId,
+                          bool persistent);
+    nlohmann::json NotificationJson(const StoredNotification& n, bool persistent) const;
+
+    // A procedure of the module; error NotFound when no such id is registered.
+    bool CallRpc(const std::string& id, const Caller& caller, const std::string& payload,
+                 const std::map<std::string, std::vector<std::string>>& query, std::string& result,
+                 ApiError& error);
+
+    static std::string IsoTime(int64_t unixSeconds);
+
+private:
+    std::string IssueToken(const Account& account, const nlohmann::json& vars, bool refresh);
+
+    DevServerOptions m_options;
+    Store m_store;
+    std::unique_ptr<LuaRuntime> m_lua;
+    std::unique_ptr<Realtime> m_realtime;
+};
+
+}  // namespace devserver

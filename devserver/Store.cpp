@@ -1,0 +1,273 @@
+#include "devserver/Store.h"
+
+#include <sqlite3.h>
+
+namespace devserver {
+
+namespace {
+
+// One prepared statement, finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_stmt != nullptr; }
+    Statement& Bind(int index, const std::string& text) {
+        if (m_stmt)
+            sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, int64_t value) {
+        if (m_stmt)
+            sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(m_stmt, column);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)))
+                    : std::string();
+    }
+    int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const char* const SCHEMA = R"(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL DEFAULT '',
+  avatar_url TEXT NOT NULL DEFAULT '', lang_tag TEXT NOT NULL DEFAULT 'en',
+  location TEXT NOT NULL DEFAULT '', timezone TEXT NOT NULL DEFAULT '',
+  metadata TEXT NOT NULL DEFAULT '{}', custom_id TEXT UNIQUE,
+  create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS user_device (
+  id TEXT PRIMARY KEY, user_id TEXT NOT NULL REFERENCES users(id));
+CREATE TABLE IF NOT EXISTS storage (
+  collection TEXT NOT NULL, key TEXT NOT NULL, user_id TEXT NOT NULL, value TEXT NOT NULL,
+  version TEXT NOT NULL, read INTEGER NOT NULL, write INTEGER NOT NULL,
+  create_time INTEGER NOT NULL, update_time INTEGER NOT NULL,
+  PRIMARY KEY (collection, key, user_id));
+CREATE TABLE IF NOT EXISTS notification (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, user_id TEXT NOT NULL,
+  subject TEXT NOT NULL, content TEXT NOT NULL, code INTEGER NOT NULL,
+  sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);
+)";
+
+}  // namespace
+
+Store::Store() = default;
+
+Store::~Store() {
+    sqlite3_close(m_db);
+}
+
+bool Store::Open(const std::string& path, std::string& error) {
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
+        error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : "schema";
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool Store::Exec(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Store::Begin() {
+    return Exec("BEGIN IMMEDIATE");
+}
+
+bool Store::Commit() {
+    return Exec("COMMIT");
+}
+
+void Store::Rollback() {
+    Exec("ROLLBACK");
+}
+
+static bool FindOne(sqlite3* db, const char* sql, const std::string& arg, std::string& out) {
+    Statement s(db, sql);
+    s.Bind(1, arg);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    out = s.Text(0);
+    return true;
+}
+
+bool Store::FindUserIdByCustomId(const std::string& customId, std::string& userId) {
+    return FindOne(m_db, "SELECT id FROM users WHERE custom_id = ?", customId, userId);
+}
+
+bool Store::FindUserIdByDeviceId(const std::string& deviceId, std::string& userId) {
+    return FindOne(m_db, "SELECT user_id FROM user_device WHERE id = ?", deviceId, userId);
+}
+
+bool Store::FindUserIdByUsername(const std::string& username, std::string& userId) {
+    return FindOne(m_db, "SELECT id FROM users WHERE username = ?", username, userId);
+}
+
+bool Store::GetAccount(const std::string& userId, Account& out) {
+    Statement s(
+        m_db,
+        "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone, "
+        "metadata, IFNULL(custom_id, ''), create_time, update_time FROM users WHERE id = ?");
+    s.Bind(1, userId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    Account a;
+    a.id = s.Text(0);
+    a.username = s.Text(1);
+    a.displayName = s.Text(2);
+    a.avatarUrl = s.Text(3);
+    a.langTag = s.Text(4);
+    a.location = s.Text(5);
+    a.timezone = s.Text(6);
+    a.metadata = s.Text(7);
+    a.customId = s.Text(8);
+    a.createTime = s.Int(9);
+    a.updateTime = s.Int(10);
+    Statement d(m_db, "SELECT id FROM user_device WHERE user_id = ? ORDER BY rowid");
+    d.Bind(1, userId);
+    while (d.Step() == SQLITE_ROW)
+        a.devices.push_back(d.Text(0));
+    out = std::move(a);
+    return true;
+}
+
+bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
+    if (!Begin())
+        return false;
+    Statement s(m_db,
+                "INSERT INTO users (id, username, display_name, avatar_url, lang_tag, location, "
+                "timezone, metadata, custom_id, create_time, update_time) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?)");
+    s.Bind(1, a.id).Bind(2, a.username).Bind(3, a.displayName).Bind(4, a.avatarUrl);
+    s.Bind(5, a.langTag).Bind(6, a.location).Bind(7, a.timezone).Bind(8, a.metadata);
+    s.Bind(9, a.customId).Bind(10, a.createTime).Bind(11, a.updateTime);
+    bool ok = s.Run();
+    if (ok && !deviceId.empty()) {
+        Statement d(m_db, "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
+        d.Bind(1, deviceId).Bind(2, a.id);
+        ok = d.Run();
+    }
+    if (!ok || !Commit()) {
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Store::UpdateAccount(const Account& a) {
+    Statement s(m_db,
+                "UPDATE users SET username = ?, display_name = ?, avatar_url = ?, lang_tag = ?, "
+                "location = ?, timezone = ?, metadata = ?, update_time = ? WHERE id = ?");
+    s.Bind(1, a.username).Bind(2, a.displayName).Bind(3, a.avatarUrl).Bind(4, a.langTag);
+    s.Bind(5, a.location).Bind(6, a.timezone).Bind(7, a.metadata).Bind(8, a.updateTime);
+    s.Bind(9, a.id);
+    return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool Store::ReadObject(const std::string& collection, const std::string& key,
+                       const std::string& userId, StorageObject& out) {
+    Statement s(m_db,
+                "SELECT value, version, read, write, create_time, update_time FROM storage "
+                "WHERE collection = ? AND key = ? AND user_id = ?");
+    s.Bind(1, collection).Bind(2, key).Bind(3, userId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    out.collection = collection;
+    out.key = key;
+    out.userId = userId;
+    out.value = s.Text(0);
+    out.version = s.Text(1);
+    out.permissionRead = static_cast<int>(s.Int(2));
+    out.permissionWrite = static_cast<int>(s.Int(3));
+    out.createTime = s.Int(4);
+    out.updateTime = s.Int(5);
+    return true;
+}
+
+bool Store::WriteObject(const StorageObject& o) {
+    Statement s(m_db,
+                "INSERT INTO storage (collection, key, user_id, value, version, read, write, "
+                "create_time, update_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT (collection, key, user_id) DO UPDATE SET value = excluded.value, "
+                "version = excluded.version, read = excluded.read, write = excluded.write, "
+                "update_time = excluded.update_time");
+    s.Bind(1, o.collection).Bind(2, o.key).Bind(3, o.userId).Bind(4, o.value).Bind(5, o.version);
+    s.Bind(6, int64_t{o.permissionRead}).Bind(7, int64_t{o.permissionWrite});
+    s.Bind(8, o.createTime).Bind(9, o.updateTime);
+    return s.Run();
+}
+
+bool Store::DeleteObject(const std::string& collection, const std::string& key,
+                         const std::string& userId) {
+    Statement s(m_db, "DELETE FROM storage WHERE collection = ? AND key = ? AND user_id = ?");
+    s.Bind(1, collection).Bind(2, key).Bind(3, userId);
+    return s.Run();
+}
+
+bool Store::AddNotification(StoredNotification& n) {
+    Statement s(m_db,
+                "INSERT INTO notification (id, user_id, subject, content, code, sender_id, "
+                "create_time) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    s.Bind(1, n.id).Bind(2, n.userId).Bind(3, n.subject).Bind(4, n.content);
+    s.Bind(5, int64_t{n.code}).Bind(6, n.senderId).Bind(7, n.createTime);
+    if (!s.Run())
+        return false;
+    n.sequence = sqlite3_last_insert_rowid(m_db);
+    return true;
+}
+
+std::vector<StoredNotification> Store::ListNotifications(const std::string& userId,
+                                                         int64_t afterSequence, int limit) {
+    Statement s(m_db,
+                "SELECT seq, id, subject, content, code, sender_id, create_time FROM notification "
+                "WHERE user_id = ? AND seq > ? ORDER BY seq LIMIT ?");
+    s.Bind(1, userId).Bind(2, afterSequence).Bind(3, int64_t{limit});
+    std::vector<StoredNotification> list;
+    while (s.Step() == SQLITE_ROW) {
+        StoredNotification n;
+        n.sequence = s.Int(0);
+        n.id = s.Text(1);
+        n.userId = userId;
+        n.subject = s.Text(2);
+        n.content = s.Text(3);
+        n.code = static_cast<int>(s.Int(4));
+        n.senderId = s.Text(5);
+        n.createTime = s.Int(6);
+        list.push_back(std::move(n));
+    }
+    return list;
+}
+
+bool Store::DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+        Statement s(m_db, "DELETE FROM notification WHERE user_id = ? AND id = ?");
+        s.Bind(1, userId).Bind(2, id);
+        if (!s.Run())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,92 @@
+// The development server's persistent data in SQLite: accounts with their
+// custom and device ids, storage objects and stored notifications.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct Account {
+    std::string id;
+    std::string username;
+    std::string displayName;
+    std::string avatarUrl;
+    std::string langTag = "en";
+    std::string location;
+    std::string timezone;
+    std::string metadata = "{}";  // JSON object text
+    std::string customId;
+    std::vector<std::string> devices;
+    int64_t createTime = 0;  // unix seconds
+    int64_t updateTime = 0;
+};
+
+struct StorageObject {
+    std::string collection;
+    std::string key;
+    std::string userId;  // empty for objects the server owns
+    std::string value;   // JSON object text
+    std::string version;
+    int permissionRead = 1;
+    int permissionWrite = 1;
+    int64_t createTime = 0;
+    int64_t updateTime = 0;
+};
+
+struct StoredNotification {
+    int64_t sequence = 0;  // listing order; the cursor is built from it
+    std::string id;
+    std::string userId;
+    std::string subject;
+    std::string content;  // JSON object text
+    int code = 0;
+    std::string senderId;
+    int64_t createTime = 0;
+};
+
+class Store {
+public:
+    Store();
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // ":memory:" keeps everything in memory. False, with the reason in error,
+    // when the file cannot be opened or the schema cannot be created.
+    bool Open(const std::string& path, std::string& error);
+
+    bool FindUserIdByCustomId(const std::string& customId, std::string& userId);
+    bool FindUserIdByDeviceId(const std::string& deviceId, std::string& userId);
+    bool FindUserIdByUsername(const std::string& username, std::string& userId);
+    bool GetAccount(const std::string& userId, Account& out);
+    // Inserts the account and, when given, its first device id.
+    bool CreateAccount(const Account& account, const std::string& deviceId);
+    bool UpdateAccount(const Account& account);
+
+    bool ReadObject(const std::string& collection, const std::string& key,
+                    const std::string& userId, StorageObject& out);
+    bool WriteObject(const StorageObject& object);  // insert or replace
+    bool DeleteObject(const std::string& collection, const std::string& key,
+                      const std::string& userId);
+
+    bool AddNotification(StoredNotification& notification);  // fills sequence
+    std::vector<StoredNotification> ListNotifications(const std::string& userId,
+                                                      int64_t afterSequence, int limit);
+    bool DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
+
+    // Groups several writes so that all or none of them land.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+
+private:
+    bool Exec(const char* sql);
+    sqlite3* m_db = nullptr;
+};
+
+}  // namespace devserver

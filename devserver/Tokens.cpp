@@ -1,0 +1,99 @@
+#include "devserver/Tokens.h"
+
+#include <openssl/crypto.h>
+
+#include "platform/codec/Base64.h"
+#include "platform/codec/Crypto.h"
+
+namespace devserver {
+
+namespace {
+
+std::string Signature(std::string_view signingInput, std::string_view key) {
+    const auto mac = platform::Crypto::HmacSha256(platform::Crypto::Bytes(key),
+                                                  platform::Crypto::Bytes(signingInput));
+    return Tokens::Base64UrlEncode(
+        std::string_view(reinterpret_cast<const char*>(mac.data()), mac.size()));
+}
+
+const char* const HEADER = R"({"alg":"HS256","typ":"JWT"})";
+
+}  // namespace
+
+std::string Tokens::Base64UrlEncode(std::string_view data) {
+    std::string text = platform::Base64::Encode(data);
+    while (!text.empty() && text.back() == '=')
+        text.pop_back();
+    for (char& c : text) {
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
+    }
+    return text;
+}
+
+bool Tokens::Base64UrlDecode(std::string_view text, std::string& out) {
+    std::string padded(text);
+    for (char& c : padded) {
+        if (c == '-')
+            c = '+';
+        else if (c == '_')
+            c = '/';
+        else if (c == '+' || c == '/' || c == '=')
+            return false;
+    }
+    while (padded.size() % 4 != 0)
+        padded.push_back('=');
+    return platform::Base64::Decode(padded, out);
+}
+
+std::string Tokens::Sign(const TokenClaims& claims, std::string_view key) {
+    const nlohmann::json body = {{"tid", claims.tokenId},   {"uid", claims.userId},
+                                 {"usn", claims.username},  {"vrs", claims.vars},
+                                 {"exp", claims.expiresAt}, {"iat", claims.issuedAt}};
+    std::string input = Base64UrlEncode(HEADER) + "." + Base64UrlEncode(body.dump());
+    return input + "." + Signature(input, key);
+}
+
+bool Tokens::Verify(std::string_view token, std::string_view key, int64_t nowSeconds,
+                    TokenClaims& out) {
+    const size_t first = token.find('.');
+    const size_t last = token.rfind('.');
+    if (first == std::string_view::npos || first == last)
+        return false;
+    const std::string_view input = token.substr(0, last);
+    const std::string expected = Signature(input, key);
+    const std::string_view given = token.substr(last + 1);
+    if (given.size() != expected.size() ||
+        CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0)
+        return false;
+    std::string text;
+    if (!Base64UrlDecode(token.substr(first + 1, last - first - 1), text))
+        return false;
+    const nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
+    if (!body.is_object())
+        return false;
+    const auto str = [&](const char* k) {
+        auto it = body.find(k);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto exp = body.find("exp");
+    if (exp == body.end() || !exp->is_number_integer())
+        return false;
+    TokenClaims claims;
+    claims.tokenId = str("tid");
+    claims.userId = str("uid");
+    claims.username = str("usn");
+    claims.expiresAt = exp->get<int64_t>();
+    if (auto iat = body.find("iat"); iat != body.end() && iat->is_number_integer())
+        claims.issuedAt = iat->get<int64_t>();
+    if (auto vrs = body.find("vrs"); vrs != body.end() && vrs->is_object())
+        claims.vars = *vrs;
+    if (claims.userId.empty() || claims.expiresAt <= nowSeconds)
+        return false;
+    out = std::move(claims);
+    return true;
+}
+
+}  // namespace devserver

@@ -1,0 +1,52 @@
+// survivor-devserver: the local game server for development and tests. See
+// the README for its options.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "devserver/DevServer.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"survivor-devserver: the local game server for development and tests"};
+    devserver::DevServerOptions o;
+    o.database = "survivor-devserver.db";
+    o.moduleDir = SURVIVOR_SERVER_DIR;
+    o.stopOnSignal = true;
+    app.add_option("--host", o.host, "Address to listen on")->capture_default_str();
+    app.add_option("--port", o.port, "Port to listen on (0 picks a free one)")
+        ->capture_default_str();
+    // Keys are read from the environment as well, so that they need not
+    // appear on a command line; their values are never printed.
+    app.add_option("--server-key", o.serverKey,
+                   "Server key for sign-in (basic auth); development default \"defaultkey\"")
+        ->envname("SURVIVOR_DEVSERVER_SERVER_KEY");
+    app.add_option("--http-key", o.httpKey,
+                   "HTTP key for server-to-server procedure calls; development default "
+                   "\"defaulthttpkey\"")
+        ->envname("SURVIVOR_DEVSERVER_HTTP_KEY");
+    app.add_option("--session-key", o.sessionKey, "Key that signs session tokens")
+        ->envname("SURVIVOR_DEVSERVER_SESSION_KEY");
+    app.add_option("--refresh-key", o.refreshKey, "Key that signs refresh tokens")
+        ->envname("SURVIVOR_DEVSERVER_REFRESH_KEY");
+    app.add_option("--token-expiry", o.tokenExpirySeconds, "Session token lifetime in seconds")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--refresh-expiry", o.refreshExpirySeconds, "Refresh token lifetime in seconds")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--db", o.database, "SQLite database file (\":memory:\" keeps nothing)")
+        ->capture_default_str();
+    app.add_option("--modules", o.moduleDir, "Folder of the server's Lua module")
+        ->capture_default_str();
+    app.add_flag("--quiet", o.quiet, "Log nothing");
+    CLI11_PARSE(app, argc, argv);
+
+    devserver::DevServer server(o);
+    std::string error;
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "survivor-devserver: %s\n", error.c_str());
+        return 1;
+    }
+    server.Run();
+    return 0;
+}

@@ -31,6 +31,8 @@
 
 namespace game {
 
+class SerializableCityItemData;
+
 // One-byte codes of the record classes stored under a class name.
 enum class DataClassNames : uint8_t {
     SerializableBuildingData = 0,
@@ -169,6 +171,9 @@ public:
                                     int applicationSaveGameVersion) {
         return ReadList<SerializableItemData>(reader, saveGameVersion, applicationSaveGameVersion);
     }
+    // ReadList for city item records (defined with them).
+    static RecordListPtr<SerializableCityItemData> ReadBuildingItemList(
+        platform::BinaryReader& reader, int saveGameVersion, int applicationSaveGameVersion);
 
     // Class codes: the table's byte for a member valued 0 to 254, otherwise
     // 255 and the name as text (with a warning: it costs bytes).

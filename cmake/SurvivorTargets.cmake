@@ -13,6 +13,9 @@ function(survivor_library target)
   add_library(${target} STATIC ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  # The subsystems use each other in cycles, which static libraries allow;
+  # the linker needs several passes over the longer ones.
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
     add_executable(${target}_test ${A_TESTS})
     target_link_libraries(${target}_test PRIVATE ${target} ${A_TEST_DEPS} survivor_testmain)

@@ -13,6 +13,16 @@
 
 namespace game {
 
+ItemIds EquipableItem::GetUniqueItemId() const {
+    const InventoryItemSO* item =
+        m_itemData != nullptr ? m_itemData->ItemAndQuantity().InventoryItem() : nullptr;
+    return item != nullptr ? item->Id() : ItemIds::None;
+}
+
+void EquipableItem::PlayDestroyFX() {
+    platform::Debug::Log("Destroy particles not assigned.");
+}
+
 REGISTER_COMPONENT(EquipableItem);
 
 platform::Transform* EquipableData::GetDamagePoint(platform::Transform* defaultTransform) const {

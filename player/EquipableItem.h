@@ -7,6 +7,8 @@
 
 #include "actors/actions/PlayerAnimationLayers.h"
 #include "combat/IDamageDoer.h"
+#include "items/definitions/ItemIds.h"
+#include "items/inventory/InventoryItemData.h"
 #include "platform/object/Component.h"
 
 namespace platform {
@@ -61,6 +63,17 @@ public:
     void ReduceDurability(float normalizedDurabilityReduction);
     bool IsBroken() const { return m_durabilityNormalized <= 0.0f; }
 
+    // The inventory stack the object stands for; none for an object that
+    // is not taken from an inventory.
+    const InventoryItemDataPtr& ItemData() const { return m_itemData; }
+    void SetItemData(InventoryItemDataPtr itemData) { m_itemData = std::move(itemData); }
+    // The id of the stack's item; None without a stack.
+    ItemIds GetUniqueItemId() const;
+    // The destruction effect of a broken item.
+    // TODO: the destroy particles and sound at the item's destroy point; the
+    // item objects carry neither yet, so only their absence is reported.
+    void PlayDestroyFX();
+
     // The item object's own stats, and its owner's (none without owner).
     ActorStatModule* GetActorStatModule() const;
     ActorStatModule* OwnerActorStatModule() const;
@@ -86,6 +99,7 @@ private:
     ActorStat* m_durabilityActorStat = nullptr;  // owned by m_actorStatModule
     EquippedStates m_equippedState = EquippedStates::Unequipped;
     float m_durabilityNormalized = 1.0f;
+    InventoryItemDataPtr m_itemData;
 };
 
 }  // namespace game

@@ -23,4 +23,15 @@ void HumanAnimatorHelper::PlayThrowWeaponAnim(std::string_view throwName) {
         animator->CrossFadeInFixedTime(throwName, CROSS_FADE_LENGTH, UPPER_BODY_LAYER_INT);
 }
 
+void HumanAnimatorHelper::ToggleUpperBody(bool toggle) {
+    if (platform::Animator* animator = GetAnimator())
+        animator->SetLayerWeight(UPPER_BODY_LAYER_INT, toggle ? 1.0f : 0.0f);
+}
+
+void HumanAnimatorHelper::ToIdleOrLocomotion(float duration, int layer) {
+    platform::Animator* animator = GetAnimator();
+    if (animator != nullptr && animator->HasState(layer, "Idle"))
+        animator->CrossFadeInFixedTime("Idle", duration, layer);
+}
+
 }  // namespace game

@@ -28,6 +28,13 @@ public:
     // body layer (5).
     void PlayThrowWeaponAnim(std::string_view throwName);
 
+    // Brings the upper-body layer (5) in or out.
+    // TODO: the fade of the layer weight; the weight is set at once so far.
+    void ToggleUpperBody(bool toggle);
+    // Cross-fades `layer` back to the idle state over `duration` seconds.
+    // TODO: locomotion instead of idle while the human moves.
+    void ToIdleOrLocomotion(float duration, int layer);
+
 private:
     int m_equipLayer = 0;
     int m_equipBaseLayer = 0;

@@ -1,6 +1,11 @@
 #include "player/Survivor.h"
 
+#include "actors/player/GenericAnimationSequence.h"
+#include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/SequencePlayer.h"
 #include "actors/stats/ActorStatModule.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "player/SurvivorPlayer.h"
 
@@ -16,6 +21,45 @@ SurvivorPlayer* Survivor::Player() const {
 
 void Survivor::SetPlayer(SurvivorPlayer* player) {
     m_player = player;
+}
+
+GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, float duration,
+                                                  bool showProgressBar, const std::string& sprite,
+                                                  SequenceTypes sequenceType,
+                                                  const AudioCue* /*audioCue*/,
+                                                  std::function<void(bool)> callback) {
+    ActorStateSwitcher* switcher = GetComponent<ActorStateSwitcher>();
+    SequencePlayer* player =
+        switcher != nullptr ? switcher->Player() : GetComponent<SequencePlayer>();
+    if (sequenceType == SequenceTypes::None && player != nullptr) {
+        for (const auto& instance : player->Sequences()) {
+            auto* generic = dynamic_cast<GenericAnimationSequence*>(instance.Get());
+            if (generic != nullptr && generic->HasAnim(animName))
+                sequenceType = generic->SequenceType();
+        }
+    }
+    if (sequenceType == SequenceTypes::None || switcher == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] No GenericAnimationSequence handles {0}", animName));
+        if (callback)
+            callback(false);
+        return nullptr;
+    }
+    if (m_animationParam == nullptr)
+        m_animationParam = std::make_shared<GenericAnimationSequenceParam>(sequenceType);
+    m_animationParam->OverrideParams(sequenceType, animName, duration, showProgressBar, sprite,
+                                     callback);
+    if (switcher->GetCurrentStateType() == sequenceType) {
+        auto* running = dynamic_cast<GenericAnimationSequence*>(switcher->RunningSequence());
+        if (running != nullptr && running->TryMerge(*m_animationParam))
+            return running;
+    }
+    if (!switcher->TryToChangeState(m_animationParam)) {
+        if (callback)
+            callback(false);
+        return nullptr;
+    }
+    return dynamic_cast<GenericAnimationSequence*>(switcher->RunningSequence());
 }
 
 }  // namespace game

@@ -2,6 +2,11 @@
 // device when it is the local player.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "actors/sequences/SequenceTypes.h"
 #include "combat/DamageGroups.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -9,6 +14,9 @@
 namespace game {
 
 class ActorStatModule;
+class AudioCue;
+class GenericAnimationSequence;
+class GenericAnimationSequenceParam;
 class SurvivorPlayer;
 
 // TODO: the survivor's initialisation from its player record, equipment,
@@ -30,6 +38,23 @@ public:
     SurvivorPlayer* Player() const;
     void SetPlayer(SurvivorPlayer* player);
 
+    // Plays a generic body animation: with type None, the type of the last
+    // generic animation instance that knows `animName`. A request for the
+    // animation already running merges into it. The playing sequence, or
+    // null with `callback` told false. `audioCue` is carried for callers
+    // that name one; the animation's own step plays its sound. Defined in
+    // the player library.
+    GenericAnimationSequence* PlayAnimation(const std::string& animName, float duration,
+                                            bool showProgressBar, const std::string& sprite,
+                                            SequenceTypes sequenceType, const AudioCue* audioCue,
+                                            std::function<void(bool)> callback);
+    GenericAnimationSequence* PlayAnimation(const std::string& animName,
+                                            std::function<void(bool)> callback,
+                                            float duration = 1.0f, bool showProgressBar = true) {
+        return PlayAnimation(animName, duration, showProgressBar, std::string(),
+                             SequenceTypes::None, nullptr, std::move(callback));
+    }
+
     // The groups the survivor's attacks may hit.
     DamageGroups DoDamageTo() const { return m_doDamageTo; }
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
@@ -38,6 +63,8 @@ private:
     bool m_isLocalPlayer = false;
     platform::Ref<SurvivorPlayer> m_player;
     DamageGroups m_doDamageTo = DamageGroups::None;
+    // Every generic animation request reuses this one record.
+    std::shared_ptr<GenericAnimationSequenceParam> m_animationParam;
 };
 
 }  // namespace game

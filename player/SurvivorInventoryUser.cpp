@@ -1,8 +1,11 @@
 #include "player/SurvivorInventoryUser.h"
 
 #include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
+#include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "player/Survivor.h"
 
 namespace game {
 
@@ -121,6 +124,65 @@ bool SurvivorInventoryUser::SwitchBags(const InventoryItemSO* currentBag,
     }
     m_bag->SetOwnerOfLastSlots(nextBag, next);
     return true;
+}
+
+namespace {
+
+// The slot holding the stack itself, else the first holding its item.
+InventorySlot* SlotOfBrokenItem(const Inventory* inventory, const InventoryItemData& data) {
+    if (inventory == nullptr)
+        return nullptr;
+    InventorySlot* slot = nullptr;
+    for (const auto& candidate : inventory->GetSlots()) {
+        if (candidate->InventoryItemData().get() == &data)
+            return candidate.get();
+        if (slot == nullptr && !candidate->IsEmpty() &&
+            candidate->InventoryItem() == data.ItemAndQuantity().InventoryItem())
+            slot = candidate.get();
+    }
+    return slot;
+}
+
+}  // namespace
+
+void SurvivorInventoryUser::ItemBreak(const InventoryItemData& data, bool isEquipment) {
+    const Survivor* survivor = GetComponent<Survivor>();
+    if (survivor == nullptr || !survivor->IsLocalPlayer())
+        return;
+    InventorySlot* slot = isEquipment ? SlotOfBrokenItem(m_equipment, data) : nullptr;
+    if (slot == nullptr)
+        slot = SlotOfBrokenItem(m_bag, data);
+    if (slot == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Can't delete the item {0} after being broken. It doesn't exist in the "
+            "equipment neither in the bag.",
+            data.ToString()));
+        return;
+    }
+    Inventory* inventory = slot->GetParentInventory();
+    int index = -1;
+    if (inventory != nullptr && inventory->GetItemIndex(slot, index)) {
+        inventory->DeleteQuantityFromIndex(index, 1);
+    } else {
+        slot->RemoveQuantity(1);
+    }
+}
+
+void SurvivorInventoryUser::AutoEquipWhenItemBreak(const WeaponSO* brokenItem) {
+    if (brokenItem == nullptr || m_bag == nullptr || m_equipment == nullptr)
+        return;
+    InventorySlot* mostWorn = nullptr;
+    for (const auto& slot : m_bag->GetSlots()) {
+        const auto* weapon = dynamic_cast<const WeaponSO*>(slot->InventoryItem());
+        if (slot->IsEmpty() || slot->InventoryItemData() == nullptr || weapon == nullptr ||
+            weapon->Id() != brokenItem->Id() || weapon->SlotType() != brokenItem->SlotType())
+            continue;
+        if (mostWorn == nullptr || slot->InventoryItemData()->DurabilityNormalized() <
+                                       mostWorn->InventoryItemData()->DurabilityNormalized())
+            mostWorn = slot.get();
+    }
+    if (mostWorn != nullptr)
+        m_equipment->AddItemIntelligent(*mostWorn, false);
 }
 
 }  // namespace game

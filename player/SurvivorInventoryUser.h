@@ -11,6 +11,7 @@
 namespace game {
 
 class Inventory;
+class WeaponSO;
 
 // TODO: the objects of the equipped items, clothes stats, consumables, radios,
 // item breaks and the deferred refresh; so far the weapon slot in hand and
@@ -39,14 +40,28 @@ public:
     // changed, when they do not fit.
     bool SwitchBags(const InventoryItemSO* currentBag, const InventoryItemSO* nextBag);
 
+    // For the local player: removes one of the broken stack's item from the
+    // equipment slot holding it (with `isEquipment`), or else from the bag.
+    // TODO: the deferred inventory refresh and the break-item analytics event.
+    void ItemBreak(const InventoryItemData& data, bool isEquipment);
+    // Moves into the equipment the bag's most worn weapon of the broken
+    // item's id and slot type; nothing when the bag has none.
+    void AutoEquipWhenItemBreak(const WeaponSO* brokenItem);
+
     // The equipment index of the weapon in hand; -1 before any.
     int EquippedItemIndex() const { return m_equippedItemIndex; }
     void SetEquippedItemIndex(int index) { m_equippedItemIndex = index; }
+
+    // While set, the deferred refresh of the equipped item objects waits;
+    // behaviours that must keep the held objects (a roll) set it.
+    bool RefreshLock() const { return m_refreshLock; }
+    void SetRefreshLock(bool refreshLock) { m_refreshLock = refreshLock; }
 
 private:
     Inventory* m_equipment = nullptr;
     Inventory* m_bag = nullptr;
     int m_equippedItemIndex = -1;
+    bool m_refreshLock = false;
 };
 
 }  // namespace game

@@ -18,11 +18,15 @@ public:
     // False removes the quality cap of battery saving.
     static bool LimitMaxQuality() { return s_limitMaxQuality; }
     static void SetLimitMaxQuality(bool value) { s_limitMaxQuality = value; }
+    // Battery saving is forced on or currently engaged.
+    static bool Enabled() { return s_enabled; }
+    static void SetEnabled(bool value) { s_enabled = value; }
 
     // Back to the start-up values; for tests.
     static void Reset() {
         s_type = TypeEnum::InGame;
         s_limitMaxQuality = true;
+        s_enabled = false;
     }
 
     // TODO: the state with its stored value, the per-frame check that a new
@@ -31,6 +35,7 @@ public:
 private:
     static inline TypeEnum s_type = TypeEnum::InGame;
     static inline bool s_limitMaxQuality = true;
+    static inline bool s_enabled = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace game {
 
@@ -20,6 +21,11 @@ public:
     // TODO: clip choice, mixer groups, pooled sources and the 2D/3D space,
     // with the audio engine.
     void Play(const AudioCueSO& cue, const platform::Vector3& position);
+
+    // The music and effects volumes the sound system keeps in its own stored
+    // preferences; 0 when never stored.
+    static float GetMusicVolume() { return platform::PlayerPrefs::GetFloat("SoundMusicVolume"); }
+    static float GetFXVolume() { return platform::PlayerPrefs::GetFloat("SoundFXVolume"); }
 
     // Raised for every play started, with its definition and position; the
     // headless engine has no audio output, so this is where a play shows.

@@ -1,7 +1,9 @@
-// The folding step of a stat's total and the merge of an equipped item's
-// stats into its owner's module.
+// The folding step of a stat's total, the merge of an equipped item's stats
+// into its owner's module, and the texts of stats and modifiers that
+// tooltips and stat rows show.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,8 @@ namespace game {
 
 class ActorStat;
 class ActorStatModule;
+class BaseStatUI;
+class InventoryItemSO;
 
 class ActorStatUtils {
 public:
@@ -40,6 +44,33 @@ public:
     // { "m_actorStatType", "m_actorStatOperator", "m_value" }; a missing field
     // or an unknown name is reported on the element and gives null.
     static ActorStatModifierPtr ReadModifier(platform::JsonReader& element);
+
+    static constexpr std::string_view DAMAGE_STAT_NAME_KEY = "DAMAGE_STAT_NAME_KEY";
+    static constexpr std::string_view PROJECTILES = "PROJECTILES";
+
+    // The total, with "%" after it for every stat but Health.
+    static std::string GetTotalValueFormat(const ActorStat& stat);
+    // base x multiplication (x 100 and "%" for a percentage stat, "s" after a
+    // time stat), then the sum of the modifiers' contributions signed and in
+    // the palette's positive or negative stat colour; nothing for a sum of 0.
+    // "null" for a null stat.
+    static std::string GetTotalValueSplitFormat(const ActorStat* stat, float multiplication);
+    // "15% base", "100% total", or the added value; an unknown operator is
+    // logged and gives "".
+    static std::string GetValueFormat(const ActorStatModifier& modifier);
+    // "{calculated}, {GetValueFormat}" for the multiplications; otherwise
+    // GetValueFormat alone.
+    static std::string GetCalculatedValueFormat(const ActorStatModifier& modifier,
+                                                float valueCalculated);
+    // Fills one stat row of an item's tooltip or recipe panel: the stat's
+    // icon, its localized name in upper case and its split value. A ranged
+    // weapon's damage is scaled by its projectiles per shot (in an info
+    // tooltip shown as "<split> x 8 projectiles" instead); a bow's
+    // ammunition row of at most 1 is not shown. False, and the row left
+    // alone, when it is not shown or an input is missing (logged).
+    static bool CustomInitializeStatUI(const InventoryItemSO* item, const ActorStat* stat,
+                                       BaseStatUI* ui, const ActorStatModule* module,
+                                       bool infoTooltip);
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "core/util/GraphicsExt.h"
 
+#include <cmath>
+
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -14,6 +18,21 @@ Vector4 GraphicsExt::CameraSpacePlane(const platform::Camera* cam, Vector3 pos, 
     const Vector3 p = m.MultiplyPoint(pos + normal * offset);
     const Vector3 n = m.MultiplyVector(normal).normalized() * sideSign;
     return {n.x, n.y, n.z, -Vector3::Dot(p, n)};
+}
+
+Vector3 GraphicsExt::ScreenRectToWorld(const platform::Camera* camera,
+                                       const platform::RectTransform* rect, float height) {
+    const platform::Rect screenRect = rect->worldRect();
+    float depth = camera->nearClipPlane();
+    if (!camera->orthographic() && screenRect.height > 0.0f) {
+        // At depth d the camera's pixel height spans 2 d tan(fov / 2) units.
+        const float unitsPerPixelAtUnitDepth =
+            2.0f * std::tan(camera->fieldOfView() * 0.5f * platform::Mathf::Deg2Rad) /
+            static_cast<float>(camera->pixelHeight());
+        depth = height / (screenRect.height * unitsPerPixelAtUnitDepth);
+    }
+    return camera->ScreenToWorldPoint(
+        Vector3(screenRect.x + screenRect.width * 0.5f, screenRect.y, depth));
 }
 
 void GraphicsExt::CalculateObliqueMatrix(Matrix4x4& projection, Vector4 clipPlane) {

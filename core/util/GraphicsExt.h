@@ -1,8 +1,8 @@
 // Graphics maths the renderer-side code shares: planar-reflection matrices
 // and clip planes, evenly spaced point lists and list shuffles.
 //
-// TODO: Blit3D, CopyTexture, ScreenRectToWorld and MAIN_TEX wait for the
-// platform's textures, materials and UI rect transforms.
+// TODO: Blit3D, CopyTexture and MAIN_TEX wait for the platform's textures
+// and materials.
 #pragma once
 
 #include <random>
@@ -14,7 +14,8 @@
 
 namespace platform {
 class Camera;
-}
+class RectTransform;
+}  // namespace platform
 
 namespace game {
 
@@ -34,6 +35,14 @@ public:
     // Mirror matrix of the plane (a, b, c, d): a*x + b*y + c*z + d = 0.
     static void CalculateReflectionMatrix(platform::Matrix4x4& reflectionMat,
                                           platform::Vector4 plane);
+
+    // The world point at the horizontal centre and bottom edge of a UI
+    // rectangle, at the depth where the rectangle's pixel height spans
+    // `height` world units for the camera's vertical field of view (for an
+    // orthographic camera, at the near plane). A rectangle without height
+    // gives the point on the near plane.
+    static platform::Vector3 ScreenRectToWorld(const platform::Camera* camera,
+                                               const platform::RectTransform* rect, float height);
 
     // Appends x, then points every stepSize towards p while at least a step
     // remains (at most 10,000 of them: reaching that ends the list there),

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -50,6 +51,14 @@ Transform* RaycastHit::transform() const {
 
 Rigidbody* RaycastHit::rigidbody() const {
     return collider != nullptr ? collider->attachedRigidbody() : nullptr;
+}
+
+GameObject* RaycastHit::gameObject() const {
+    return collider != nullptr ? collider->gameObject() : nullptr;
+}
+
+int RaycastHit::layer() const {
+    return collider != nullptr ? collider->gameObject()->layer() : -1;
 }
 
 Vector3 Physics::gravity() {

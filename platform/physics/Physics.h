@@ -18,6 +18,7 @@
 namespace platform {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -37,6 +38,10 @@ struct RaycastHit {
     // collider's own, as the engine reports it.
     Transform* transform() const;
     Rigidbody* rigidbody() const;
+    // The collider's own object and its layer (null and -1 without a
+    // collider); unlike transform() these never step up to a rigidbody.
+    GameObject* gameObject() const;
+    int layer() const;
 };
 
 class Physics {

@@ -28,7 +28,7 @@ bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryF
     // A ray reaches no further than the farthest collider: Bullet's hit
     // fractions are single floats, so a needlessly long ray loses precision.
     const float length = std::min(maxDistance, Reach(origin));
-    RayQuery query(filter, origin, all);
+    RayQuery query(filter, origin, all, m_rayHits);
     m_dynamics.rayTest(Bt(origin), Bt(origin + d * length), query);
     if (query.hits.empty())
         return false;
@@ -99,7 +99,7 @@ bool World::RaycastOne(const Collider& collider, const Ray& ray, float maxDistan
     const Bounds box = BoundsOf(s->geometry);
     const float reach = Vector3::Distance(origin, box.center) + box.extents.magnitude() + 1.0f;
     const float length = std::min(maxDistance, reach);
-    RayQuery query(QueryFilter{}, origin, false);
+    RayQuery query(QueryFilter{}, origin, false, m_rayHits);
     btCollisionWorld::rayTestSingle(
         btTransform(btQuaternion::getIdentity(), Bt(origin)),
         btTransform(btQuaternion::getIdentity(), Bt(origin + d * length)), s->object.get(),

@@ -234,9 +234,13 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     Vector3 origin;
     bool keepAll = false;
-    std::vector<Hit> hits;  // the nearest only, unless keepAll
+    // The nearest only, unless keepAll. The caller's list, emptied here, so
+    // that a reused list spares each query an allocation.
+    std::vector<Hit>& hits;
 
-    RayQuery(QueryFilter f, Vector3 from, bool all) : filter(f), origin(from), keepAll(all) {
+    RayQuery(QueryFilter f, Vector3 from, bool all, std::vector<Hit>& into)
+        : filter(f), origin(from), keepAll(all), hits(into) {
+        hits.clear();
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = kQueryMask;
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
@@ -444,6 +448,8 @@ private:
     uint64_t m_stepCount = 0;
     bool m_attachmentsDirty = true;
     bool m_refilter = false;
+    // The ray queries' hits; queries never overlap (main thread only).
+    std::vector<RayQuery::Hit> m_rayHits;
 };
 
 // The one world, created on first use (see PhysicsWorld.cpp).

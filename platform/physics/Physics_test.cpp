@@ -244,6 +244,29 @@ TEST_F(RaycastTest, AllAndNonAllocReportEachColliderOnceNearestFirst) {
     EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, -1}, roomy), 0);
 }
 
+TEST_F(RaycastTest, NonAllocSkipsMaskedLayersAndHitsNameTheirObjectAndLayer) {
+    Box("Near", {0, 0, 2}, Vector3::one(), 4);
+    Box("Masked", {0, 0, 4}, Vector3::one(), 9);
+    BoxCollider* child = Box("Child", {0, 0, 6}, Vector3::one(), 15);
+    // A body above the collider: transform() steps up to it, gameObject() does not.
+    GameObject* carrier = Place("Carrier", {0, 0, 0}, 0);
+    carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    child->transform()->SetParent(carrier->transform());
+
+    std::array<RaycastHit, 4> buffer{};
+    const int mask = (1 << 4) | (1 << 15);
+    ASSERT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, buffer, 100, mask), 2);
+    EXPECT_EQ(buffer[0].gameObject()->name(), "Near");
+    EXPECT_EQ(buffer[0].layer(), 4);
+    EXPECT_EQ(buffer[1].gameObject(), child->gameObject());
+    EXPECT_EQ(buffer[1].layer(), 15);
+    EXPECT_EQ(buffer[1].transform(), carrier->transform());
+    EXPECT_LT(buffer[0].distance, buffer[1].distance);
+
+    EXPECT_EQ(RaycastHit{}.gameObject(), nullptr);
+    EXPECT_EQ(RaycastHit{}.layer(), -1);
+}
+
 TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
     Box("Around", {0, 0, 0}, {2, 2, 2});
     Box("Wall", {0, 0, 10}, {4, 4, 2});

@@ -1,0 +1,504 @@
+#include "actors/player/SneakAttackSequence.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "actors/actions/ActionControllerPlayer.h"
+#include "actors/player/InterruptSequence.h"
+#include "actors/player/PlayerInvulnerabilitySwitch.h"
+#include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/SequencePlayer.h"
+#include "actors/stats/ActorStat.h"
+#include "actors/stats/ActorStatModule.h"
+#include "combat/BasicDamageTarget.h"
+#include "combat/DamageManager.h"
+#include "combat/IDamageDoer.h"
+#include "combat/MeleeWeapon.h"
+#include "core/input/InputController.h"
+#include "needs/ContextualActionUser.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/time/Time.h"
+#include "player/EquipmentHelper.h"
+#include "player/FeetController.h"
+#include "player/HumanAnimatorHelper.h"
+#include "player/HumanController.h"
+#include "player/Survivor.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
+
+namespace game {
+
+REGISTER_COMPONENT(SneakAttackSequence);
+
+namespace {
+
+template <class T>
+T* MakeAction(ActionControllerPlayer* player, const std::string& templateId) {
+    if (player == nullptr || templateId.empty())
+        return nullptr;
+    const std::shared_ptr<const platform::ObjectTemplate> actionTemplate =
+        platform::ObjectTemplate::Load(templateId);
+    if (actionTemplate == nullptr) {
+        platform::Debug::LogError("[ERROR] Action template " + templateId + " not found");
+        return nullptr;
+    }
+    return player->CreateAction<T>(*actionTemplate);
+}
+
+ServerEntity* FindServerEntity(int serverId) {
+    if (serverId == -1)
+        return nullptr;
+    for (const auto& entity : ServerEntities::GetAllEntities()) {
+        int id = -1;
+        if (entity && entity->TryToGetServerId(id) && id == serverId)
+            return entity.Get();
+    }
+    return nullptr;
+}
+
+MeleeWeapon* HandMeleeWeapon(const EquipmentHelper* equipment) {
+    return equipment != nullptr ? dynamic_cast<MeleeWeapon*>(equipment->PrimaryItem()) : nullptr;
+}
+
+}  // namespace
+
+// --- SneakAttackSequenceParam -----------------------------------------------
+
+bool SneakAttackSequenceParam::IsEqualTo(const SequenceParam* other) const {
+    if (!SequenceParam::IsEqualTo(other))
+        return false;
+    const auto* sneak = dynamic_cast<const SneakAttackSequenceParam*>(other);
+    if (sneak == nullptr)
+        return true;
+    return (m_executorPosition - sneak->m_executorPosition).sqrMagnitude() < 0.1f &&
+           (m_direction - sneak->m_direction).sqrMagnitude() < 0.1f &&
+           m_damageTargetID == sneak->m_damageTargetID &&
+           m_sneakAttackDeathType == sneak->m_sneakAttackDeathType &&
+           m_weaponId == sneak->m_weaponId;
+}
+
+void SneakAttackSequenceParam::Recycle(bool recycleAll) {
+    SequenceParam::Recycle(recycleAll);
+    m_executorPosition = platform::Vector3();
+    m_direction = platform::Vector3();
+    m_damageTargetID = -1;
+    m_sneakAttackDeathType = SneakAttackDeathType::None;
+    m_weaponId = ItemIds::None;
+}
+
+// --- SneakAttackUtils --------------------------------------------------------
+
+float SneakAttackUtils::GetSneakAttackMultiplier(const MeleeWeapon& meleeWeapon) {
+    ActorStatModule* stats = meleeWeapon.GetActorStatModule();
+    const ActorStat* stat = stats != nullptr
+                                ? stats->GetActorStat(ActorStatTypes::SneakAttackMultiplier, false)
+                                : nullptr;
+    return stat != nullptr ? stat->TotalValue() : 1.0f;
+}
+
+Damage SneakAttackUtils::CalculateDamage(MeleeWeapon& meleeWeapon,
+                                         BasicDamageTarget& enemyDamageTarget,
+                                         const platform::Vector3& executionDirection,
+                                         float randomValue01,
+                                         SneakAttackDeathType calculatedDeathType) {
+    IDamageDoer* owner = nullptr;
+    if (!meleeWeapon.GetDamageDoer(owner) || owner == nullptr) {
+        platform::Debug::LogError("[ERROR] Melee weapon need a damage doer.");
+        return Damage();
+    }
+    const int attackId = DamageManager::NewAttackId(owner->GetEntityId());
+    const float raw = meleeWeapon.WeaponDamageQuantity() * GetSneakAttackMultiplier(meleeWeapon);
+    const float reduced = enemyDamageTarget.GetDamageQuantityReducedByArmor(
+        raw, meleeWeapon.DamageType(), meleeWeapon.GetArmorPiercingNormalizedValue());
+    const bool kills = calculatedDeathType == SneakAttackDeathType::InstantKill ||
+                       (calculatedDeathType == SneakAttackDeathType::None &&
+                        reduced >= enemyDamageTarget.GetHealth());
+    Damage damage(attackId, owner->GetEntityId(), owner->GetDamageDoerType(), meleeWeapon,
+                  &enemyDamageTarget, enemyDamageTarget.GetDamageCenter(), executionDirection,
+                  reduced, raw, AttackDirections::Center,
+                  kills ? HitForceTypes::LightAdditive : HitForceTypes::KnockBack,
+                  FXHitIntensities::Heavy, meleeWeapon.DamageType(), DeathHitPresetTypes::Generic,
+                  true, 0.0f, randomValue01);
+    damage.SetFXHitType(FXHitTypes::NoEffects);
+    return damage;
+}
+
+// --- SneakAttackGoTo ----------------------------------------------------------
+
+void SneakAttackGoTo::SetOwner(platform::GameObject* owner, StepSequence* sequence) {
+    SequenceStep::SetOwner(owner, sequence);
+    if (owner == nullptr)
+        return;
+    m_movementController = owner->GetComponent<HumanController>();
+    m_feetController = owner->GetComponent<FeetController>();
+    if (!m_feetController)
+        platform::Debug::LogError("[ERROR] " + owner->name() + " needs a FeetController");
+    m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
+    if (!m_goToActionInstance)
+        m_goToActionInstance = MakeAction<GoToActionController>(m_actionControllerPlayer.Get(),
+                                                                m_goToActionControllerTemplate);
+}
+
+void SneakAttackGoTo::SetupBeforeStart(bool hasToMove, bool hasToRotate,
+                                       const platform::Vector3& interactPosition,
+                                       const platform::Vector3& directionToSource) {
+    platform::GameObject* owner = Owner();
+    m_goToActionParam.Executer = owner;
+    m_goToActionParam.TargetPosition = interactPosition;
+    m_goToActionParam.DirectionToSource = directionToSource;
+    m_goToActionParam.MovementController = m_movementController;
+    m_goToActionParam.Move = hasToMove;
+    m_goToActionParam.Rotate = hasToRotate;
+    float time = 0.5f;
+    if (owner != nullptr && hasToMove) {
+        const float distance =
+            platform::Vector3::Distance(owner->transform()->position(), interactPosition);
+        time = std::max(0.0f, std::min(distance * REFERENCE_TIME, MAX_MOVE_TIME));
+    } else if (owner != nullptr && hasToRotate) {
+        time = platform::Vector3::Angle(directionToSource, owner->transform()->forward()) *
+               REFERENCE_TIME / MAX_ROTATION_ANGLE;
+    }
+    m_goToActionParam.Time = time;
+}
+
+void SneakAttackGoTo::Start() {
+    SequenceStep::Start();
+    if (m_feetController)
+        m_feetController->SetForceSneakMode(true);
+    if (m_actionControllerPlayer && m_goToActionInstance) {
+        ErrorRegistry& errors =
+            m_actionControllerPlayer->PlayAction(m_goToActionInstance.Get(), m_goToActionParam);
+        if (errors.HasErrors())
+            platform::Debug::LogError(errors.ToString());
+    }
+}
+
+void SneakAttackGoTo::Update() {
+    if (!m_goToActionInstance || !m_goToActionInstance->IsRunning())
+        End(SequenceEndModes::Success);
+}
+
+void SneakAttackGoTo::End(SequenceEndModes endMode) {
+    if (m_feetController)
+        m_feetController->SetForceSneakMode(false);
+    if (endMode != SequenceEndModes::Success && m_goToActionInstance &&
+        m_goToActionInstance->IsRunning())
+        m_goToActionInstance->Stop(true);
+    if (m_goToActionInstance)
+        m_goToActionInstance->Recycle(false);
+    m_goToActionParam.Recycle(false);
+    SequenceStep::End(endMode);
+}
+
+// --- SneakAttackAnimStep ------------------------------------------------------
+
+void SneakAttackAnimStep::SetOwner(platform::GameObject* owner, StepSequence* sequence) {
+    SequenceStep::SetOwner(owner, sequence);
+    m_mySequence = dynamic_cast<SneakAttackSequence*>(sequence);
+    if (owner == nullptr)
+        return;
+    m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
+    m_actorStateSwitcher = owner->GetComponent<ActorStateSwitcher>();
+    m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
+    if (!m_playSimpleAnimationActionInstance)
+        m_playSimpleAnimationActionInstance = MakeAction<PlaySimpleAnimationActionController>(
+            m_actionControllerPlayer.Get(), m_playSimpleAnimationActionTemplate);
+    m_thereIsActionInstance = static_cast<bool>(m_playSimpleAnimationActionInstance);
+    if (!m_interruptSequenceParam)
+        m_interruptSequenceParam =
+            std::make_shared<InterruptSequenceParam>(SequenceTypes::Interrupt);
+}
+
+void SneakAttackAnimStep::Start() {
+    SequenceStep::Start();
+    m_beaten = false;
+    platform::GameObject* owner = Owner();
+    m_playSimpleAnimationActionParameters.Recycle(false);
+    m_playSimpleAnimationActionParameters.Executer = owner;
+    m_playSimpleAnimationActionParameters.SetAnimatorState(m_sneakAttackAnimName);
+    m_playSimpleAnimationActionParameters.IsLoop = false;
+    const HumanAnimatorHelper* helper =
+        m_equipmentHelper ? m_equipmentHelper->AnimatorHelper() : nullptr;
+    m_playSimpleAnimationActionParameters.Layer = helper != nullptr ? helper->EquipBaseLayer() : 0;
+    m_timer.SetTime(m_totalAnimationTime);
+    m_timer.RegisterTimeEvent(TimerEvents::Timer1, m_hitSyncNormalized * m_totalAnimationTime);
+    m_meleeWeapon = HandMeleeWeapon(m_equipmentHelper.Get());
+    m_sneakAttackDegradation = nullptr;
+    if (m_meleeWeapon) {
+        if (ActorStatModule* stats = m_meleeWeapon->GetActorStatModule())
+            m_sneakAttackDegradation =
+                stats->GetActorStat(ActorStatTypes::SneakAttackHitDegradation, false);
+    }
+    if (!m_thereIsActionInstance || !m_actionControllerPlayer) {
+        platform::Debug::LogError("[ERROR] " + Name() + " has no animation action to play");
+        End(SequenceEndModes::Error);
+        return;
+    }
+    ErrorRegistry& errors = m_actionControllerPlayer->PlayAction(
+        m_playSimpleAnimationActionInstance.Get(), m_playSimpleAnimationActionParameters);
+    if (errors.HasErrors()) {
+        platform::Debug::LogError(errors.ToString());
+        End(SequenceEndModes::Error);
+    }
+}
+
+void SneakAttackAnimStep::Update() {
+    if (!m_playSimpleAnimationActionInstance || !m_playSimpleAnimationActionInstance->IsRunning()) {
+        End(SequenceEndModes::Success);
+        return;
+    }
+    if (!m_beaten && m_timer.TimeEventReached(TimerEvents::Timer1)) {
+        Hit(true);
+        if (!IsRunning())
+            return;
+    }
+    m_timer.Update(platform::Time::deltaTime());
+}
+
+void SneakAttackAnimStep::Hit(bool canBreakTheItem) {
+    if (m_mySequence != nullptr)
+        m_mySequence->ApplyDamage(m_isExecutionStep);
+    m_beaten = true;
+    if (!canBreakTheItem || !m_meleeWeapon)
+        return;
+    const float wear =
+        m_sneakAttackDegradation != nullptr ? m_sneakAttackDegradation->TotalValue() : 0.0f;
+    if (!m_meleeWeapon->DegradeItemPerHit(false, wear))
+        return;
+    const ItemIds brokenItem = m_meleeWeapon->GetUniqueItemId();
+    End(SequenceEndModes::Cancel);
+    m_interruptSequenceParam->Recycle(false);
+    m_interruptSequenceParam->SetBrokenItemId(brokenItem);
+    if (m_actorStateSwitcher)
+        m_actorStateSwitcher->TryToChangeState(m_interruptSequenceParam);
+}
+
+void SneakAttackAnimStep::End(SequenceEndModes endMode) {
+    if (!IsRunning())
+        return;
+    const StepSequence* sequence = m_sequence;
+    const bool walkSucceeded = sequence != nullptr &&
+                               sequence->OldStepIndex() == SneakAttackSequence::GO_TO_STEP &&
+                               sequence->OldStepEndMode() == SequenceEndModes::Success;
+    if (walkSucceeded && !m_beaten)
+        Hit(false);
+    if (m_playSimpleAnimationActionInstance && m_playSimpleAnimationActionInstance->IsRunning())
+        m_playSimpleAnimationActionInstance->Stop(true);
+    m_timer.Reset();
+    SequenceStep::End(endMode);
+}
+
+// --- SneakAttackSequence ------------------------------------------------------
+
+SneakAttackSequence::SneakAttackSequence()
+    : m_interruptSequenceParam(std::make_shared<InterruptSequenceParam>(SequenceTypes::Interrupt)) {
+}
+
+SneakAttackSequence::~SneakAttackSequence() = default;
+
+void SneakAttackSequence::RegisterSteps() {
+    RegisterStep(m_sneakAttackGoTo);
+    RegisterStep(m_sneakAttackExecutionAnimStep);
+    RegisterStep(m_sneakAttackCriticalHitAnim);
+}
+
+void SneakAttackSequence::SetOwner(platform::GameObject* owner) {
+    StepSequence::SetOwner(owner);
+    if (owner == nullptr)
+        return;
+    m_survivor = owner->GetComponent<Survivor>();
+    m_inputController = owner->GetComponent<InputController>();
+    m_myBasicDamageTarget = owner->GetComponent<BasicDamageTarget>();
+    m_myActorStateSwitcher = owner->GetComponent<ActorStateSwitcher>();
+    m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
+    m_contextualActionUser = owner->GetComponent<ContextualActionUser>();
+    const bool complete = m_survivor && m_myBasicDamageTarget && m_inputController &&
+                          m_myActorStateSwitcher && m_equipmentHelper && m_contextualActionUser;
+    if (!complete)
+        platform::Debug::LogError(
+            "[ERROR] " + owner->name() +
+            " needs Survivor, BasicDamageTarget, InputController, ActorStateSwitcher, "
+            "EquipmentHelper and ContextualActionUser for SneakAttackSequence");
+}
+
+bool SneakAttackSequence::IsLocalPlayer() const {
+    return m_survivor && m_survivor->IsLocalPlayer();
+}
+
+ErrorRegistry& SneakAttackSequence::CanBePlayed(
+    const std::shared_ptr<SneakAttackSequenceParam>& param) {
+    ErrorRegistry& errors = Sequence::CanBePlayed(param);
+    if (!param)
+        return errors;
+    MeleeWeapon* weapon = HandMeleeWeapon(m_equipmentHelper.Get());
+    if (weapon == nullptr) {
+        errors.AddError(0, "The primary weapon in the equipment helper isn't a MeleeWeapon");
+    } else if (weapon->GetUniqueItemId() != param->m_weaponId) {
+        errors.AddError(
+            1, platform::Format("The primary weapon in the equipment helper: {0} isn't the same "
+                                "as the weapon specified in the parameters {1}. This can happen "
+                                "in online if we miss a packet or they were received out of "
+                                "order.",
+                                ItemIdsName(weapon->GetUniqueItemId()),
+                                ItemIdsName(param->m_weaponId)));
+    }
+    ServerEntity* victim = FindServerEntity(param->m_damageTargetID);
+    if (victim == nullptr) {
+        errors.AddError(2,
+                        platform::Format("[ERROR] Server entity not found. Damage target ID: {0}",
+                                         param->m_damageTargetID));
+    } else {
+        m_enemyServerEntity = victim;
+        m_enemyDamageTarget = victim->GetComponent<BasicDamageTarget>();
+    }
+    if (param->m_sneakAttackDeathType == SneakAttackDeathType::None)
+        errors.AddError(3, "[ERROR] m_sneakAttackDeathType can not be None");
+    return errors;
+}
+
+void SneakAttackSequence::Play(int sequencePlayId,
+                               std::shared_ptr<SneakAttackSequenceParam> sequenceParam,
+                               SequencePlayer* sequencePlayer) {
+    Sequence::Play(sequencePlayId, sequenceParam, sequencePlayer);
+    m_damageApplied = false;
+    const bool local = IsLocalPlayer();
+    if (local && !m_playerLocked && m_inputController) {
+        m_isCrouching = m_inputController->IsCrouching();
+        m_inputController->ToggleInputExceptPauseButton(false);
+        m_inputController->SetIsCrouching(false);
+        m_playerLocked = true;
+        if (m_contextualActionUser)
+            m_contextualActionUser->Toggle(false);
+    }
+    if (!m_enemyServerEntity && sequenceParam)
+        m_enemyServerEntity = FindServerEntity(sequenceParam->m_damageTargetID);
+    if (!m_enemyDamageTarget && m_enemyServerEntity)
+        m_enemyDamageTarget = m_enemyServerEntity->GetComponent<BasicDamageTarget>();
+    m_meleeWeapon = HandMeleeWeapon(m_equipmentHelper.Get());
+    m_sneakAttackDeathType =
+        sequenceParam ? sequenceParam->m_sneakAttackDeathType : SneakAttackDeathType::None;
+    m_damage = Damage();
+    if (m_meleeWeapon && m_enemyDamageTarget && sequenceParam)
+        m_damage = SneakAttackUtils::CalculateDamage(
+            *m_meleeWeapon, *m_enemyDamageTarget, sequenceParam->m_direction,
+            platform::Random::value(), m_sneakAttackDeathType);
+    if (m_myBasicDamageTarget)
+        m_myBasicDamageTarget->SetAsInvulnerable(true, false, false);
+    if (local && sequenceParam) {
+        m_sneakAttackGoTo.SetupBeforeStart(true, true, sequenceParam->m_executorPosition,
+                                           sequenceParam->m_direction);
+        StartStep(GO_TO_STEP, true, SequenceEndModes::Overriden);
+    }
+}
+
+void SneakAttackSequence::Update() {
+    StepSequence::Update();
+    if (RunningMode() == SequenceRunningModes::None)
+        return;
+    if (IsLocalPlayer() && !m_damageApplied && m_enemyDamageTarget &&
+        m_enemyDamageTarget->IsDead()) {
+        End(SequenceEndModes::Cancel);
+        m_interruptSequenceParam->Recycle(false);
+        if (m_myActorStateSwitcher)
+            m_myActorStateSwitcher->TryToChangeState(m_interruptSequenceParam);
+    }
+}
+
+void SneakAttackSequence::StepEnded(SequenceStepBase* step, SequenceEndModes endMode) {
+    const bool current = step != nullptr && step == CurrentStep();
+    StepSequence::StepEnded(step, endMode);
+    if (!current)
+        return;
+    platform::Debug::Log(platform::Format("Sneak Attack Step Ended {0} {1} {2}", OwnerName(),
+                                          step->Name(), game::ToString(endMode)));
+    if (step == &m_sneakAttackGoTo) {
+        if (endMode == SequenceEndModes::Success && IsLocalPlayer()) {
+            if (m_sneakAttackDeathType == SneakAttackDeathType::CriticalHit)
+                StartStep(CRITICAL_HIT_STEP, true, SequenceEndModes::Overriden);
+            else if (m_sneakAttackDeathType == SneakAttackDeathType::InstantKill)
+                StartStep(EXECUTION_STEP, true, SequenceEndModes::Overriden);
+        }
+        return;
+    }
+    End(endMode);
+}
+
+void SneakAttackSequence::ApplyDamage(bool isExecution) {
+    if (!m_enemyDamageTarget || m_enemyDamageTarget->IsDead())
+        return;
+    m_enemyDamageTarget->SetIsExecution(isExecution);
+    m_enemyDamageTarget->AccumulateDamage(m_damage);
+    m_damageApplied = true;
+}
+
+void SneakAttackSequence::End(SequenceEndModes endMode) {
+    if (RunningMode() == SequenceRunningModes::None)
+        return;
+    if (m_playerLocked) {
+        if (m_inputController) {
+            m_inputController->ToggleInputExceptPauseButton(true);
+            m_inputController->SetIsCrouching(m_isCrouching);
+        }
+        m_playerLocked = false;
+        if (m_contextualActionUser)
+            m_contextualActionUser->Toggle(true);
+    }
+    if (m_myBasicDamageTarget && !PlayerInvulnerableSwitchIsOn())
+        m_myBasicDamageTarget->SetAsInvulnerable(false, false, false);
+    m_enemyServerEntity.Reset();
+    m_enemyDamageTarget.Reset();
+    StepSequence::End(endMode);
+}
+
+void SneakAttackSequence::Serialize(platform::BinaryWriter& writer) const {
+    StepSequence::Serialize(writer);
+    const auto params = Params();
+    SneakAttackSequenceParam empty;
+    const SneakAttackSequenceParam& p = params ? *params : empty;
+    const bool fits = p.m_damageTargetID >= std::numeric_limits<int16_t>::min() &&
+                      p.m_damageTargetID <= std::numeric_limits<int16_t>::max();
+    writer.Write(static_cast<int16_t>(fits ? p.m_damageTargetID : -1));
+    writer.Write(p.m_direction.x);
+    writer.Write(p.m_direction.y);
+    writer.Write(p.m_direction.z);
+    writer.Write(p.m_executorPosition.x);
+    writer.Write(p.m_executorPosition.y);
+    writer.Write(p.m_executorPosition.z);
+    writer.Write(static_cast<uint8_t>(p.m_sneakAttackDeathType));
+    writer.Write(static_cast<uint16_t>(p.m_weaponId));
+}
+
+SequenceState SneakAttackSequence::Deserialize(platform::BinaryReader& reader) const {
+    SequenceState state = StepSequence::Deserialize(reader);
+    auto p = std::make_shared<SneakAttackSequenceParam>(SequenceTypes::SneakAttack);
+    p->m_damageTargetID = reader.ReadInt16();
+    p->m_direction.x = reader.ReadSingle();
+    p->m_direction.y = reader.ReadSingle();
+    p->m_direction.z = reader.ReadSingle();
+    p->m_executorPosition.x = reader.ReadSingle();
+    p->m_executorPosition.y = reader.ReadSingle();
+    p->m_executorPosition.z = reader.ReadSingle();
+    p->m_sneakAttackDeathType = static_cast<SneakAttackDeathType>(reader.ReadByte());
+    p->m_weaponId = static_cast<ItemIds>(reader.ReadUInt16());
+    state.Params = std::move(p);
+    return state;
+}
+
+BaseSequence::SequenceSyncReason SneakAttackSequence::HaveToSyncSequence(
+    const SequenceParam* newParams, int newStepIndex) const {
+    const SequenceSyncReason reason =
+        newStepIndex == GO_TO_STEP ? SequenceSyncReason::NoNeedToSync
+                                   : StepSequence::HaveToSyncSequence(newParams, newStepIndex);
+    platform::Debug::Log("HaveToSyncSequence " + game::ToString(SequenceType()) + " " +
+                         std::to_string(newStepIndex) +
+                         " sequenceSyncReason: " + std::to_string(static_cast<int>(reason)));
+    return reason;
+}
+
+}  // namespace game

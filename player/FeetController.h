@@ -1,0 +1,21 @@
+// The survivor's gait chooser: which feet animation (walk, run, sneak) the
+// movement plays. Behaviours that need a quiet approach force the sneak gait.
+#pragma once
+
+#include "platform/object/Component.h"
+
+namespace game {
+
+// TODO: the gait selection from speed and crouch, footstep sounds and the
+// noise for the creatures' hearing; so far the forced sneak gait.
+class FeetController : public platform::Component {
+public:
+    // While set, the sneaking gait is used whatever the speed.
+    bool ForceSneakMode() const { return m_forceSneakMode; }
+    void SetForceSneakMode(bool force) { m_forceSneakMode = force; }
+
+private:
+    bool m_forceSneakMode = false;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+// The camera-following terrain of a scene. What the UI needs of it so far:
+// whether it is in its menu state, in which custom shadows and hidden
+// effects are off while a full-screen window hides the world.
+#pragma once
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+// TODO: skins, grass, day and night, shadows and the effects the menu state
+// switches.
+class TerrainManager : public platform::Component {
+public:
+    // The scene's terrain, or null.
+    static TerrainManager* Instance() { return s_instance.Get(); }
+
+    void SetIsInMenu(bool isInMenu) { m_isInMenu = isInMenu; }
+    bool IsInMenu() const { return m_isInMenu; }
+
+    void Awake() override { s_instance = this; }
+    void OnDestroy() override {
+        if (s_instance.Get() == this)
+            s_instance.Reset();
+    }
+
+private:
+    bool m_isInMenu = false;
+
+    static inline platform::Ref<TerrainManager> s_instance;
+};
+
+}  // namespace game

@@ -1,42 +1,14 @@
 #include "combat/MeleeAttackSO.h"
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "combat/FlagNames.h"
 #include "combat/MeleeAttackAnimationSO.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 
 namespace game {
-namespace {
-
-// A curve as its keys: [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
-void ReadCurve(platform::JsonReader& reader, std::string_view key, platform::AnimationCurve& out) {
-    const nlohmann::json* raw = reader.Raw(key);
-    if (raw == nullptr)
-        return;
-    std::vector<platform::Keyframe> keys;
-    bool ok = raw->is_array();
-    for (size_t i = 0; ok && i < raw->size(); ++i) {
-        const nlohmann::json& k = (*raw)[i];
-        ok = k.is_array() && (k.size() == 2 || k.size() == 4);
-        for (size_t j = 0; ok && j < k.size(); ++j)
-            ok = k[j].is_number();
-        if (!ok)
-            break;
-        keys.push_back(k.size() == 2 ? platform::Keyframe(k[0].get<float>(), k[1].get<float>())
-                                     : platform::Keyframe(k[0].get<float>(), k[1].get<float>(),
-                                                          k[2].get<float>(), k[3].get<float>()));
-    }
-    if (!ok) {
-        reader.Error(key, "expected a list of keys [time, value] or [time, value, in, out]");
-        return;
-    }
-    out = platform::AnimationCurve(std::move(keys));
-}
-
-}  // namespace
 
 REGISTER_ASSET(MeleeAttackSO);
 REGISTER_ASSET(ChargedAttackSO);
@@ -54,7 +26,7 @@ void MeleeAttackSO::Deserialize(platform::JsonReader& reader) {
     }
     reader.Optional("m_damageArc", m_damageArc);
     reader.Optional("m_maxAttackDistance", m_maxAttackDistance);
-    ReadCurve(reader, "m_angleDistanceModifier", m_angleDistanceModifier);
+    platform::ReadAnimationCurve(reader, "m_angleDistanceModifier", m_angleDistanceModifier);
     reader.Optional("m_distanceForAngleModification", m_distanceForAngleModification);
     reader.Optional("m_nearAngle", m_nearAngle);
     reader.Optional("m_canHitMultipleEnemies", m_canHitMultipleEnemies);
@@ -78,7 +50,8 @@ void ChargedAttackSO::Deserialize(platform::JsonReader& reader) {
     MeleeAttackSO::Deserialize(reader);
     reader.Optional("m_minDamageTimeThreshold", m_minDamageTimeThreshold);
     reader.Optional("m_maxDamageTimeThreshold", m_maxDamageTimeThreshold);
-    ReadCurve(reader, "m_chargedAttackTimeDamageCurve", m_chargedAttackTimeDamageCurve);
+    platform::ReadAnimationCurve(reader, "m_chargedAttackTimeDamageCurve",
+                                 m_chargedAttackTimeDamageCurve);
     reader.Optional("m_perfectHitDistanceStart", m_perfectHitDistanceStart);
     reader.Optional("m_perfectDistanceDamageMultiplier", m_perfectDistanceDamageMultiplier);
 }

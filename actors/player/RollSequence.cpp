@@ -1,12 +1,12 @@
 #include "actors/player/RollSequence.h"
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "actors/player/PlayerInvulnerabilitySwitch.h"
 #include "combat/BasicDamageTarget.h"
 #include "core/input/InputController.h"
 #include "platform/animation/Animator.h"
+#include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
@@ -29,31 +29,6 @@ REGISTER_COMPONENT(RollSequence);
 namespace {
 
 using LockAction = BaseMovementController::LockAction;
-
-// A curve as its keys: [[time, value], ...] or [[time, value, in, out], ...].
-void ReadCurve(platform::JsonReader& reader, std::string_view key, platform::AnimationCurve& out) {
-    const nlohmann::json* raw = reader.Raw(key);
-    if (raw == nullptr)
-        return;
-    std::vector<platform::Keyframe> keys;
-    bool ok = raw->is_array();
-    for (size_t i = 0; ok && i < raw->size(); ++i) {
-        const nlohmann::json& k = (*raw)[i];
-        ok = k.is_array() && (k.size() == 2 || k.size() == 4);
-        for (size_t j = 0; ok && j < k.size(); ++j)
-            ok = k[j].is_number();
-        if (!ok)
-            break;
-        keys.push_back(k.size() == 2 ? platform::Keyframe(k[0].get<float>(), k[1].get<float>())
-                                     : platform::Keyframe(k[0].get<float>(), k[1].get<float>(),
-                                                          k[2].get<float>(), k[3].get<float>()));
-    }
-    if (!ok) {
-        reader.Error(key, "expected a list of keys [time, value] or [time, value, in, out]");
-        return;
-    }
-    out = platform::AnimationCurve(std::move(keys));
-}
 
 void SetRefreshLock(platform::GameObject* owner, bool locked) {
     if (owner == nullptr)
@@ -230,8 +205,8 @@ SequenceState RollSequence::Deserialize(platform::BinaryReader& reader) const {
 
 void RollSequence::Deserialize(platform::JsonReader& reader) {
     StepSequence::Deserialize(reader);
-    ReadCurve(reader, "m_animationCurve", m_animationCurve);
-    ReadCurve(reader, "m_invulnerabilityCurve", m_invulnerabilityCurve);
+    platform::ReadAnimationCurve(reader, "m_animationCurve", m_animationCurve);
+    platform::ReadAnimationCurve(reader, "m_invulnerabilityCurve", m_invulnerabilityCurve);
     m_rollSound.Deserialize(reader, "m_rollSound");
     reader.Optional("m_animationTime", m_animationTime);
     reader.Optional("m_movementSpeed", m_movementSpeed);

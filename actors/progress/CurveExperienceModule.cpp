@@ -1,43 +1,14 @@
 #include "actors/progress/CurveExperienceModule.h"
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Mathf.h"
 
 namespace game {
 
 REGISTER_ASSET(CurveExperienceModule);
-
-namespace {
-
-// A curve as its keys: [[time, value], ...] or [[time, value, in, out], ...].
-void ReadCurve(platform::JsonReader& reader, std::string_view key, platform::AnimationCurve& out) {
-    const nlohmann::json* raw = reader.Raw(key);
-    if (raw == nullptr)
-        return;
-    std::vector<platform::Keyframe> keys;
-    bool ok = raw->is_array();
-    for (size_t i = 0; ok && i < raw->size(); ++i) {
-        const nlohmann::json& k = (*raw)[i];
-        ok = k.is_array() && (k.size() == 2 || k.size() == 4);
-        for (size_t j = 0; ok && j < k.size(); ++j)
-            ok = k[j].is_number();
-        if (!ok)
-            break;
-        keys.push_back(k.size() == 2 ? platform::Keyframe(k[0].get<float>(), k[1].get<float>())
-                                     : platform::Keyframe(k[0].get<float>(), k[1].get<float>(),
-                                                          k[2].get<float>(), k[3].get<float>()));
-    }
-    if (!ok) {
-        reader.Error(key, "expected a list of keys [time, value] or [time, value, in, out]");
-        return;
-    }
-    out = platform::AnimationCurve(std::move(keys));
-}
-
-}  // namespace
 
 void CurveExperienceModule::CalculateInverseCurve() {
     std::vector<platform::Keyframe> keys;
@@ -81,7 +52,7 @@ int CurveExperienceModule::GetMaxLevel() const {
 }
 
 void CurveExperienceModule::Deserialize(platform::JsonReader& reader) {
-    ReadCurve(reader, "m_experienceCurve", m_experienceCurve);
+    platform::ReadAnimationCurve(reader, "m_experienceCurve", m_experienceCurve);
     reader.Optional("m_topLevel", m_topLevel);
     reader.Optional("m_maxExperienceToMaxLevel", m_maxExperienceToMaxLevel);
 }

@@ -41,12 +41,6 @@ bool OpenThroughDirectory(const TransactionPtr& transaction, InventoryPool& inve
                                                          &inventoryPool, std::move(answer), window);
 }
 
-template <class T>
-void ReadPart(platform::JsonReader& reader, std::string_view key, WidgetPart<T>& part) {
-    part.named = reader.Has(key);
-    reader.Optional(key, part.path);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(HardCoinConversionWindow);
@@ -186,14 +180,14 @@ void HardCoinConversionWindow::Awake() {
 
 void HardCoinConversionWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    ReadPart(reader, "m_itemImage", m_itemImage);
-    ReadPart(reader, "m_weaponImage", m_weaponImage);
-    ReadPart(reader, "m_itemNameText", m_itemNameText);
-    ReadPart(reader, "m_rarityText", m_rarityText);
-    ReadPart(reader, "m_rarityBackground", m_rarityBackground);
-    ReadPart(reader, "m_acceptButton", m_acceptButton);
-    ReadPart(reader, "m_neededResources", m_neededResources);
-    ReadPart(reader, "m_hardCoinsText", m_hardCoinsText);
+    m_itemImage.Read(reader, "m_itemImage");
+    m_weaponImage.Read(reader, "m_weaponImage");
+    m_itemNameText.Read(reader, "m_itemNameText");
+    m_rarityText.Read(reader, "m_rarityText");
+    m_rarityBackground.Read(reader, "m_rarityBackground");
+    m_acceptButton.Read(reader, "m_acceptButton");
+    m_neededResources.Read(reader, "m_neededResources");
+    m_hardCoinsText.Read(reader, "m_hardCoinsText");
     reader.Optional("m_fallbackSprite", m_fallbackSprite);
 }
 

@@ -42,12 +42,6 @@ bool OpenThroughDirectory(const TransactionPtr& transaction, InventoryPool& inve
         WindowOpenModes::Overlay, transaction, &inventoryPool, titleKey, std::move(answer), window);
 }
 
-template <class T>
-void ReadPart(platform::JsonReader& reader, std::string_view key, WidgetPart<T>& part) {
-    part.named = reader.Has(key);
-    reader.Optional(key, part.path);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(TransactionConfirmationWindow);
@@ -175,18 +169,18 @@ void TransactionConfirmationWindow::Awake() {
 
 void TransactionConfirmationWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    ReadPart(reader, "m_itemImage", m_itemImage);
-    ReadPart(reader, "m_weaponImage", m_weaponImage);
-    ReadPart(reader, "m_repairImage", m_repairImage);
-    ReadPart(reader, "m_itemNameText", m_itemNameText);
-    ReadPart(reader, "m_itemTypeText", m_itemTypeText);
-    ReadPart(reader, "m_informationText", m_informationText);
-    ReadPart(reader, "m_titleText", m_titleText);
+    m_itemImage.Read(reader, "m_itemImage");
+    m_weaponImage.Read(reader, "m_weaponImage");
+    m_repairImage.Read(reader, "m_repairImage");
+    m_itemNameText.Read(reader, "m_itemNameText");
+    m_itemTypeText.Read(reader, "m_itemTypeText");
+    m_informationText.Read(reader, "m_informationText");
+    m_titleText.Read(reader, "m_titleText");
     m_itemGroupNamed = reader.Has("m_itemGroup");
     reader.Optional("m_itemGroup", m_itemGroupPath);
-    ReadPart(reader, "m_acceptButton", m_acceptButton);
-    ReadPart(reader, "m_neededResources", m_neededResources);
-    ReadPart(reader, "m_hardCoinsLabel", m_hardCoinsLabel);
+    m_acceptButton.Read(reader, "m_acceptButton");
+    m_neededResources.Read(reader, "m_neededResources");
+    m_hardCoinsLabel.Read(reader, "m_hardCoinsLabel");
 }
 
 void TransactionConfirmationWindow::ResolveParts() {

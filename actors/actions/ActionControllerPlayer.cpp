@@ -17,6 +17,19 @@ REGISTER_COMPONENT(ActionControllerPlayer);
 ActionControllerPlayer::ActionControllerPlayer() = default;
 ActionControllerPlayer::~ActionControllerPlayer() = default;
 
+std::shared_ptr<const platform::ObjectTemplate> ActionControllerPlayer::FindActionTemplate(
+    const std::string& templateId) {
+    if (templateId.empty())
+        return nullptr;
+    std::shared_ptr<const platform::ObjectTemplate> actionTemplate =
+        platform::ObjectTemplate::Load(templateId);
+    if (actionTemplate == nullptr) {
+        platform::Debug::LogError("[ERROR] Action template " + templateId + " not found");
+        return nullptr;
+    }
+    return actionTemplate;
+}
+
 ActionController* ActionControllerPlayer::CreateActionInstance(
     const platform::ObjectTemplate& actionTemplate, ClassTest isWantedClass) {
     ActionContainer* container = ActionContainer::Instance();

@@ -4,6 +4,7 @@
 // actor is recycled.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     template <class T = ActionController>
     T* CreateAction(const platform::ObjectTemplate& actionTemplate) {
         return static_cast<T*>(CreateActionInstance(actionTemplate, &IsA<T>));
+    }
+    // The same from the template of that id; null without an id, and null
+    // (logged) when no template has it.
+    template <class T = ActionController>
+    T* CreateAction(const std::string& templateId) {
+        const std::shared_ptr<const platform::ObjectTemplate> actionTemplate =
+            FindActionTemplate(templateId);
+        return actionTemplate != nullptr ? CreateAction<T>(*actionTemplate) : nullptr;
     }
 
     // A new action of the template's class on the child object "Actions" of
@@ -107,6 +116,8 @@ private:
     // Both return an action that passes `isWantedClass`, or null.
     ActionController* CreateActionInstance(const platform::ObjectTemplate& actionTemplate,
                                            ClassTest isWantedClass);
+    static std::shared_ptr<const platform::ObjectTemplate> FindActionTemplate(
+        const std::string& templateId);
     ActionController* CreateActionOnActionsObject(
         const platform::ObjectTemplate& actionControllerTemplate, ClassTest isWantedClass);
     void WarnUnregistered(const ActionController& action) const;

@@ -22,18 +22,9 @@ REGISTER_COMPONENT(InterruptSequence);
 
 namespace {
 
-// An action made once per actor from its template; null (logged) without one.
 template <class T>
 T* MakeAction(ActionControllerPlayer* player, const std::string& templateId) {
-    if (player == nullptr || templateId.empty())
-        return nullptr;
-    const std::shared_ptr<const platform::ObjectTemplate> actionTemplate =
-        platform::ObjectTemplate::Load(templateId);
-    if (actionTemplate == nullptr) {
-        platform::Debug::LogError("[ERROR] Action template " + templateId + " not found");
-        return nullptr;
-    }
-    return player->CreateAction<T>(*actionTemplate);
+    return player != nullptr ? player->CreateAction<T>(templateId) : nullptr;
 }
 
 }  // namespace

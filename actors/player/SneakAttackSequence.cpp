@@ -40,15 +40,7 @@ namespace {
 
 template <class T>
 T* MakeAction(ActionControllerPlayer* player, const std::string& templateId) {
-    if (player == nullptr || templateId.empty())
-        return nullptr;
-    const std::shared_ptr<const platform::ObjectTemplate> actionTemplate =
-        platform::ObjectTemplate::Load(templateId);
-    if (actionTemplate == nullptr) {
-        platform::Debug::LogError("[ERROR] Action template " + templateId + " not found");
-        return nullptr;
-    }
-    return player->CreateAction<T>(*actionTemplate);
+    return player != nullptr ? player->CreateAction<T>(templateId) : nullptr;
 }
 
 ServerEntity* FindServerEntity(int serverId) {

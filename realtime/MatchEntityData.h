@@ -5,6 +5,7 @@
 #include <string>
 
 #include "items/definitions/ItemIds.h"
+#include "platform/core/Format.h"
 
 namespace game {
 
@@ -16,6 +17,22 @@ struct MatchEntityData {
     std::string localId;
     int state = DEFAULT_STATE;
     ItemIds type = ItemIds::None;
+    float health = -1.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    // Heading in degrees.
+    float th = -1.0f;
+    // The owner's own state bytes, as Base64 text.
+    std::string base64;
+
+    // The fields by name, for log lines.
+    std::string ToString() const {
+        return platform::Format(
+            "id: {0}, localId: {1}, state: {2}, type: {3}, health: {4}, x: {5}, y: {6}, z: {7}, "
+            "th: {8}, base64: {9}",
+            id, localId, state, game::ToString(type), health, x, y, z, th, base64);
+    }
 };
 
 }  // namespace game

@@ -144,7 +144,10 @@ protected:
                                  bool deadBody = false) {
         GameObject* go = GameObject::Create("Chest " + localId);
         go->SetActive(false);
-        go->AddComponent<ServerEntity>()->SetLocalId(localId);
+        auto* entity = go->AddComponent<ServerEntity>();
+        entity->SetLocalId(localId);
+        // The level store keeps only entities of a known kind.
+        entity->SetType(ItemIds::Tier1Chest);
         go->AddComponent<GridEntity>();
         go->AddComponent<LootableInventory>()->m_disableWhenEmpty = true;
         auto* loot = go->AddComponent<LootInitBootstrap>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "city_survivors/CitySurvivorGenerationData.h"
+#include "items/crafting/CraftRecipeSO.h"
+#include "items/crafting/CraftingWindowOpenParam.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/transactions/Transaction.h"
@@ -142,6 +144,19 @@ bool WindowDirectory::OpenDualOptionWindow(WindowOpenModes openMode, std::string
     parameters->Set("ShortName", shortName);
     parameters->Set("Sprite", sprite);
     return Open(WindowTypes::DualOption, openMode, std::move(parameters), window);
+}
+
+bool WindowDirectory::OpenGeneralCraftingWindow(
+    WindowOpenModes openMode, std::vector<const CraftRecipeSO*> craftRecipesSO,
+    const CraftingWindowOpenParam& craftingWindowOpenParam, Window*& window) {
+    auto parameters = MakeWindowParameters();
+    parameters->Set("WhoOpenUID", craftingWindowOpenParam.WhoOpenUID());
+    parameters->Set("CustomCraftingList", std::move(craftRecipesSO));
+    parameters->Set("Title", craftingWindowOpenParam.WindowTitleKey());
+    parameters->Set("UnrestrictedMode", craftingWindowOpenParam.UnrestrictedMode());
+    parameters->Set("BenchMode", craftingWindowOpenParam.BenchMode());
+    parameters->Set("OutSideBench", craftingWindowOpenParam.IsOutSideBench());
+    return Open(WindowTypes::Crafting, openMode, std::move(parameters), window);
 }
 
 bool WindowDirectory::OpenCitySurvivorManagementWindow(WindowOpenModes openMode,

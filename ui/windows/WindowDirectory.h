@@ -27,6 +27,8 @@ class GameObject;
 
 namespace game {
 
+class CraftRecipeSO;
+class CraftingWindowOpenParam;
 class Inventory;
 class InventoryPool;
 class Survivor;
@@ -87,6 +89,10 @@ public:
                                      std::string_view description, std::string_view warningText,
                                      OptionCallback callback, Window*& window, int cost = 0,
                                      std::string_view shortName = {}, std::string_view sprite = {});
+    static bool OpenGeneralCraftingWindow(WindowOpenModes openMode,
+                                          std::vector<const CraftRecipeSO*> craftRecipesSO,
+                                          const CraftingWindowOpenParam& craftingWindowOpenParam,
+                                          Window*& window);
     static bool OpenCitySurvivorManagementWindow(WindowOpenModes openMode,
                                                  std::vector<CitySurvivorData*> survivors,
                                                  std::string_view playerId, Window*& window);

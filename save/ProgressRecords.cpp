@@ -1,0 +1,298 @@
+#include "save/ProgressRecords.h"
+
+#include <algorithm>
+
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+
+namespace game {
+
+namespace {
+
+// How many of `size` entries a count field of `limit` can carry; more is
+// logged, and the rest are left out of the bytes.
+size_t SavedCount(size_t size, size_t limit, std::string_view what) {
+    if (size <= limit)
+        return size;
+    platform::Debug::LogError(platform::Format(
+        "[ERROR] Too many {0} to save: {1}; only the first {2} are written", what, size, limit));
+    return limit;
+}
+
+}  // namespace
+
+// ---- MissionData ----
+
+void MissionData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(std::string_view(m_missionId));
+    writer.Write(static_cast<uint8_t>(m_currentLevelIndex));
+    if (m_matchCreationMode) {
+        writer.Write(m_devMission);
+        writer.Write(std::string_view(m_sceneName));
+        const bool hasLevel = m_currentLevelIndex >= 0 &&
+                              static_cast<size_t>(m_currentLevelIndex) < m_levelsData.size() &&
+                              m_levelsData[static_cast<size_t>(m_currentLevelIndex)] != nullptr;
+        writer.Write(hasLevel);
+        if (hasLevel)
+            m_levelsData[static_cast<size_t>(m_currentLevelIndex)]->SerializeForMatchCreation(
+                writer);
+        return;
+    }
+    const size_t count = SavedCount(m_levelsData.size(), kMaxLevels, "level records");
+    writer.Write(static_cast<uint8_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        if (m_levelsData[i] != nullptr) {
+            m_levelsData[i]->Serialize(writer);
+        } else {
+            LevelConfigData{}.Serialize(writer);
+        }
+    }
+}
+
+void MissionData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                              int applicationSaveGameVersion) {
+    m_missionId = reader.ReadString();
+    m_currentLevelIndex = reader.ReadByte();
+    if (m_matchCreationMode) {
+        m_devMission = reader.ReadBoolean();
+        m_sceneName = reader.ReadString();
+        if (reader.ReadBoolean() && reader.Ok()) {
+            m_levelsData.clear();
+            for (int i = 0; i <= m_currentLevelIndex; ++i)
+                m_levelsData.push_back(std::make_shared<LevelConfigData>());
+            m_levelsData.back()->DeserializeForMatchCreation(reader);
+        }
+        return;
+    }
+    const uint8_t count = reader.ReadByte();
+    m_levelsData.clear();
+    for (int i = 0; i < count && reader.Ok(); ++i) {
+        auto level = std::make_shared<LevelConfigData>();
+        level->Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        level->SetMissionId(m_missionId);
+        level->SetLevelIndex(i);
+        m_levelsData.push_back(std::move(level));
+    }
+}
+
+void MissionData::SerializeForMatchCreation(platform::BinaryWriter& writer) {
+    m_matchCreationMode = true;
+    Serialize(writer);
+    m_matchCreationMode = false;
+}
+
+void MissionData::DeserializeForMatchCreation(platform::BinaryReader& reader) {
+    m_matchCreationMode = true;
+    Deserialize(reader, 0, 0);
+    m_matchCreationMode = false;
+    m_remoteMissionData = true;
+}
+
+// ---- UserMissionsData ----
+
+void UserMissionsData::Serialize(platform::BinaryWriter& writer) const {
+    const size_t count = SavedCount(m_missions.size(), kMaxMissions, "missions");
+    writer.Write(static_cast<uint16_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+        if (m_missions[i] != nullptr) {
+            m_missions[i]->Serialize(writer);
+        } else {
+            MissionData{}.Serialize(writer);
+        }
+    }
+    const bool hasLastPlayed = !m_lastPlayedMissionId.empty();
+    writer.Write(hasLastPlayed);
+    if (hasLastPlayed) {
+        writer.Write(std::string_view(m_lastPlayedMissionId));
+        writer.Write(static_cast<int8_t>(m_lastPlayedLevelIndex));
+    }
+}
+
+void UserMissionsData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                   int applicationSaveGameVersion) {
+    m_missions.clear();
+    const uint16_t count = reader.ReadUInt16();
+    for (int i = 0; i < count && reader.Ok(); ++i) {
+        auto mission = std::make_shared<MissionData>();
+        mission->Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        m_missions.push_back(std::move(mission));
+    }
+    if (saveGameVersion > 6 && reader.ReadBoolean()) {
+        m_lastPlayedMissionId = reader.ReadString();
+        m_lastPlayedLevelIndex = reader.ReadSByte();
+    }
+}
+
+// ---- Connections ----
+
+void ConnectionData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(static_cast<uint8_t>(m_connection1 & 0xFF));
+    writer.Write(static_cast<uint8_t>(m_connection2 & 0xFF));
+}
+
+void ConnectionData::Deserialize(platform::BinaryReader& reader, int, int) {
+    m_connection1 = reader.ReadByte();
+    m_connection2 = reader.ReadByte();
+}
+
+void UserMissionConnectionData::Serialize(platform::BinaryWriter& writer) const {
+    const size_t count = SavedCount(m_connectionsId.size(), kMaxConnections, "connections");
+    writer.Write(static_cast<uint8_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        m_connectionsId[i].Serialize(writer);
+}
+
+void UserMissionConnectionData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                            int applicationSaveGameVersion) {
+    m_connectionsId.clear();
+    const uint8_t count = reader.ReadByte();
+    for (int i = 0; i < count && reader.Ok(); ++i) {
+        ConnectionData connection;
+        connection.Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        if (reader.Ok())
+            m_connectionsId.push_back(connection);
+    }
+}
+
+// ---- Unlocks ----
+
+InProgressRepairKeyLockData::InProgressRepairKeyLockData()
+    : m_inventory(std::make_unique<Inventory>()) {}
+
+InProgressRepairKeyLockData::InProgressRepairKeyLockData(MissionUnlockTypes unlockType)
+    : m_unlockType(unlockType), m_inventory(std::make_unique<Inventory>()) {}
+
+void InProgressRepairKeyLockData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(static_cast<uint8_t>(m_unlockType));
+    Inventory::WriteInventory(m_inventory.get(), writer);
+}
+
+void InProgressRepairKeyLockData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                              int applicationSaveGameVersion) {
+    m_unlockType = static_cast<MissionUnlockTypes>(reader.ReadByte());
+    Inventory::ReadInventory(reader, m_inventory, saveGameVersion, applicationSaveGameVersion);
+}
+
+MissionUnlockData::MissionUnlockData(int missionNodeIndex) : m_missionNodeIndex(missionNodeIndex) {
+    if (missionNodeIndex < 0)
+        platform::Debug::LogError(
+            "[ERROR] Can't create a MissionUnlockData with a negative mission node index.");
+}
+
+void MissionUnlockData::Serialize(platform::BinaryWriter& writer) const {
+    if (m_missionNodeIndex > 254)
+        platform::Debug::LogError(
+            "[ERROR] We need to change the data type to serialize: m_missionNodeIndex");
+    writer.Write(static_cast<uint8_t>(m_missionNodeIndex));
+    const size_t types = SavedCount(m_missionUnlockTypes.size(), kMaxEntries, "unlock types");
+    writer.Write(static_cast<uint8_t>(types));
+    for (size_t i = 0; i < types; ++i)
+        writer.Write(static_cast<uint8_t>(m_missionUnlockTypes[i]));
+    const size_t repairs =
+        SavedCount(m_inProgressRepairKeyLocks.size(), kMaxEntries, "repairs in progress");
+    writer.Write(static_cast<uint8_t>(repairs));
+    for (size_t i = 0; i < repairs; ++i)
+        m_inProgressRepairKeyLocks[i].Serialize(writer);
+}
+
+void MissionUnlockData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                    int applicationSaveGameVersion) {
+    m_missionNodeIndex = reader.ReadByte();
+    const uint8_t types = reader.ReadByte();
+    for (int i = 0; i < types && reader.Ok(); ++i) {
+        const auto type = static_cast<MissionUnlockTypes>(reader.ReadByte());
+        if (reader.Ok())
+            m_missionUnlockTypes.push_back(type);
+    }
+    const uint8_t repairs = reader.ReadByte();
+    for (int i = 0; i < repairs && reader.Ok(); ++i) {
+        InProgressRepairKeyLockData repair;
+        repair.Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        m_inProgressRepairKeyLocks.push_back(std::move(repair));
+    }
+}
+
+void UserUnlockData::Serialize(platform::BinaryWriter& writer) const {
+    if (m_missionUnlockData.size() > 254)
+        platform::Debug::LogError(
+            "[ERROR] We have to change the data type to save and read more than 255 missions");
+    const size_t count = std::min(m_missionUnlockData.size(), kMaxEntries);
+    writer.Write(static_cast<uint8_t>(count));
+    for (size_t i = 0; i < count; ++i)
+        m_missionUnlockData[i].Serialize(writer);
+}
+
+void UserUnlockData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                 int applicationSaveGameVersion) {
+    const uint8_t count = reader.ReadByte();
+    for (int i = 0; i < count && reader.Ok(); ++i) {
+        MissionUnlockData entry;
+        entry.Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        m_missionUnlockData.push_back(std::move(entry));
+    }
+}
+
+// ---- Quests ----
+
+void QuestData::Serialize(platform::BinaryWriter& writer) const {
+    const int id = static_cast<int>(m_questId);
+    const bool wideId = id > 255;
+    const bool hasQuantity = m_quantity > 0;
+    const bool wideQuantity = m_quantity > 255;
+    const uint8_t flags =
+        static_cast<uint8_t>((m_isRewardClaimed ? 0x80 : 0) | (wideId ? 0x40 : 0) |
+                             (hasQuantity ? 0x20 : 0) | (wideQuantity ? 0x10 : 0));
+    writer.Write(flags);
+    if (wideId) {
+        writer.Write(static_cast<uint16_t>(id));
+    } else {
+        writer.Write(static_cast<uint8_t>(id));
+    }
+    if (hasQuantity) {
+        if (wideQuantity) {
+            writer.Write(static_cast<int32_t>(m_quantity));
+        } else {
+            writer.Write(static_cast<uint8_t>(m_quantity));
+        }
+    }
+}
+
+void QuestData::Deserialize(platform::BinaryReader& reader) {
+    const uint8_t flags = reader.ReadByte();
+    m_isRewardClaimed = (flags & 0x80) != 0;
+    m_questId =
+        static_cast<QuestIds>((flags & 0x40) != 0 ? reader.ReadUInt16() : reader.ReadByte());
+    if ((flags & 0x20) != 0)
+        m_quantity = (flags & 0x10) != 0 ? reader.ReadInt32() : reader.ReadByte();
+}
+
+void PlayerQuestsData::Serialize(platform::BinaryWriter& writer) const {
+    const size_t stories = SavedCount(m_completedStories.size(), kMaxEntries, "completed stories");
+    writer.Write(static_cast<uint16_t>(stories));
+    for (size_t i = 0; i < stories; ++i)
+        writer.Write(static_cast<uint16_t>(m_completedStories[i]));
+    const size_t quests = SavedCount(m_quests.size(), kMaxEntries, "quests");
+    writer.Write(static_cast<uint16_t>(quests));
+    for (size_t i = 0; i < quests; ++i)
+        m_quests[i].Serialize(writer);
+}
+
+void PlayerQuestsData::Deserialize(platform::BinaryReader& reader, int, int) {
+    m_completedStories.clear();
+    m_quests.clear();
+    const uint16_t stories = reader.ReadUInt16();
+    for (int i = 0; i < stories && reader.Ok(); ++i) {
+        const auto story = static_cast<StoryIds>(reader.ReadUInt16());
+        if (reader.Ok())
+            m_completedStories.push_back(story);
+    }
+    const uint16_t quests = reader.ReadUInt16();
+    for (int i = 0; i < quests && reader.Ok(); ++i) {
+        QuestData quest;
+        quest.Deserialize(reader);
+        if (reader.Ok())
+            m_quests.push_back(quest);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,263 @@
+#include "save/ProgressRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
+
+namespace game {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <class R>
+Bytes Encode(const R& record) {
+    platform::BinaryWriter writer;
+    record.Serialize(writer);
+    return writer.TakeData();
+}
+
+template <class R>
+R Decode(const Bytes& bytes, int version = 15) {
+    platform::BinaryReader reader(bytes);
+    R record;
+    record.Deserialize(reader, version, 15);
+    EXPECT_TRUE(reader.Ok());
+    EXPECT_EQ(reader.Position(), bytes.size()) << "every byte is read, no more";
+    return record;
+}
+
+Bytes Str(std::string_view text) {
+    Bytes bytes{static_cast<uint8_t>(text.size())};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::shared_ptr<LevelConfigData> Level(int seed) {
+    auto level = std::make_shared<LevelConfigData>();
+    level->SetRandomSeed(seed);
+    return level;
+}
+
+TEST(UserMissionsDataTest, LastPlayedLevelFollowsTheMissions) {
+    UserMissionsData missions;
+    auto mission = std::make_shared<MissionData>();
+    mission->SetMissionId("m1");
+    missions.Missions().push_back(mission);
+    missions.SetLastPlayedMissionId("m1");
+    missions.SetLastPlayedLevelIndex(2);
+
+    const Bytes missionBytes = Concat({Str("m1"), {0x00, 0x00}});
+    const Bytes bytes = Encode(missions);
+    EXPECT_EQ(bytes, Concat({{0x01, 0x00}, missionBytes, {0x01}, Str("m1"), {0x02}}));
+    const auto back = Decode<UserMissionsData>(bytes);
+    ASSERT_EQ(back.Missions().size(), 1u);
+    EXPECT_EQ(back.Missions()[0]->MissionId(), "m1");
+    EXPECT_EQ(back.LastPlayedMissionId(), "m1");
+    EXPECT_EQ(back.LastPlayedLevelIndex(), 2);
+
+    UserMissionsData never;
+    EXPECT_EQ(Encode(never), (Bytes{0x00, 0x00, 0x00}));
+
+    // A block of format version 6 has no last-played pair.
+    const auto old = Decode<UserMissionsData>(Bytes{0x00, 0x00}, 6);
+    EXPECT_EQ(old.LastPlayedLevelIndex(), -1);
+    EXPECT_TRUE(old.LastPlayedMissionId().empty());
+}
+
+TEST(MissionDataTest, LevelRecordsTakeTheMissionIdAndTheirIndex) {
+    MissionData mission;
+    EXPECT_EQ(mission.MissionId(), "NullMission");
+    mission.SetMissionId("forest");
+    mission.SetCurrentLevelIndex(1);
+    for (int seed : {10, 11, 12})
+        mission.LevelsData().push_back(Level(seed));
+
+    const Bytes level = {0x0A, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes bytes = Encode(mission);
+    ASSERT_EQ(bytes.size(), Str("forest").size() + 2 + 3 * level.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 9), Concat({Str("forest"), {0x01, 0x03}}));
+
+    const auto back = Decode<MissionData>(bytes);
+    EXPECT_EQ(back.CurrentLevelIndex(), 1);
+    ASSERT_EQ(back.LevelsData().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.LevelsData()[i]->MissionId(), "forest");
+        EXPECT_EQ(back.LevelsData()[i]->LevelIndex(), i);
+        EXPECT_EQ(back.LevelsData()[i]->RandomSeed(), 10 + i);
+    }
+}
+
+TEST(MissionDataTest, MatchCreationFormCarriesOnlyTheCurrentLevel) {
+    MissionData mission;
+    mission.SetMissionId("m");
+    mission.SetCurrentLevelIndex(1);
+    mission.SetDevMission(true);
+    mission.SetSceneName("Scene");
+    mission.LevelsData().push_back(Level(1));
+    mission.LevelsData().push_back(Level(2));
+    mission.LevelsData()[1]->SetIsDay(false);
+
+    platform::BinaryWriter writer;
+    mission.SerializeForMatchCreation(writer);
+    EXPECT_FALSE(mission.MatchCreationMode());
+    const Bytes bytes = writer.TakeData();
+    EXPECT_EQ(bytes, Concat({Str("m"),
+                             {0x01, 0x01},
+                             Str("Scene"),
+                             {0x01},
+                             {0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}));
+
+    platform::BinaryReader reader(bytes);
+    MissionData back;
+    back.DeserializeForMatchCreation(reader);
+    EXPECT_TRUE(reader.Ok());
+    EXPECT_EQ(reader.Position(), bytes.size());
+    EXPECT_TRUE(back.RemoteMissionData());
+    EXPECT_TRUE(back.DevMission());
+    EXPECT_EQ(back.SceneName(), "Scene");
+    ASSERT_EQ(back.LevelsData().size(), 2u);
+    EXPECT_EQ(back.LevelsData()[1]->RandomSeed(), 2);
+    EXPECT_FALSE(back.LevelsData()[1]->IsDay());
+}
+
+TEST(MissionDataTest, MatchCreationFormWithoutTheCurrentLevelWritesNoLevel) {
+    MissionData mission;
+    mission.SetMissionId("m");
+    mission.SetCurrentLevelIndex(3);  // beyond the one record
+    mission.LevelsData().push_back(Level(1));
+    platform::BinaryWriter writer;
+    mission.SerializeForMatchCreation(writer);
+    EXPECT_EQ(writer.Data(), Concat({Str("m"), {0x03, 0x00}, Str(""), {0x00}}));
+}
+
+TEST(UserMissionConnectionDataTest, ConnectionIsTwoBytes) {
+    UserMissionConnectionData connections;
+    connections.ConnectionsId().emplace_back(4, 9);
+    const Bytes bytes = Encode(connections);
+    EXPECT_EQ(bytes, (Bytes{0x01, 0x04, 0x09}));
+    const auto back = Decode<UserMissionConnectionData>(bytes);
+    ASSERT_EQ(back.ConnectionsId().size(), 1u);
+    EXPECT_EQ(back.ConnectionsId()[0].Connection1(), 4);
+    EXPECT_EQ(back.ConnectionsId()[0].Connection2(), 9);
+}
+
+TEST(UserUnlockDataTest, UnlockEntryWithTypesAndNoRepairs) {
+    UserUnlockData unlocks;
+    MissionUnlockData entry(5);
+    entry.MissionUnlockTypesList() = {MissionUnlockTypes::Open1, MissionUnlockTypes::Shortcut2};
+    unlocks.MissionUnlocks().push_back(std::move(entry));
+    const Bytes bytes = Encode(unlocks);
+    EXPECT_EQ(bytes, (Bytes{0x01, 0x05, 0x02, 0x03, 0x08, 0x00}));
+    const auto back = Decode<UserUnlockData>(bytes);
+    ASSERT_EQ(back.MissionUnlocks().size(), 1u);
+    EXPECT_EQ(back.MissionUnlocks()[0].MissionNodeIndex(), 5);
+    EXPECT_EQ(back.MissionUnlocks()[0].MissionUnlockTypesList(),
+              (std::vector{MissionUnlockTypes::Open1, MissionUnlockTypes::Shortcut2}));
+}
+
+TEST(UserUnlockDataTest, NegativeNodeIndexIsLoggedAndKept) {
+    platform::LogCapture log;
+    MissionUnlockData entry(-3);
+    EXPECT_EQ(entry.MissionNodeIndex(), -3);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "negative mission node index"));
+}
+
+TEST(UserUnlockDataTest, RepairInProgressRoundTripsWithItsInventory) {
+    UserUnlockData unlocks;
+    MissionUnlockData entry(7);
+    entry.InProgressRepairKeyLocks().emplace_back(MissionUnlockTypes::BridgeKeyLock);
+    unlocks.MissionUnlocks().push_back(std::move(entry));
+    const Bytes bytes = Encode(unlocks);
+    const auto back = Decode<UserUnlockData>(bytes);
+    ASSERT_EQ(back.MissionUnlocks().size(), 1u);
+    const auto& repairs = back.MissionUnlocks()[0].InProgressRepairKeyLocks();
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].UnlockType(), MissionUnlockTypes::BridgeKeyLock);
+    EXPECT_EQ(Encode(back), bytes);
+}
+
+TEST(UserUnlockDataTest, TooManyEntriesKeepTheNextSectionAligned) {
+    UserUnlockData unlocks;
+    for (int i = 0; i < 300; ++i) {
+        MissionUnlockData entry(i % 200);
+        entry.MissionUnlockTypesList().push_back(MissionUnlockTypes::Open2);
+        unlocks.MissionUnlocks().push_back(std::move(entry));
+    }
+    // One entry with more unlock types than its count holds.
+    unlocks.MissionUnlocks()[0].MissionUnlockTypesList().resize(400, MissionUnlockTypes::Open1);
+    platform::LogCapture log;
+    platform::BinaryWriter writer;
+    unlocks.Serialize(writer);
+    writer.Write(uint8_t{0xAB});  // the next section
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "more than 255 missions"));
+    EXPECT_EQ(unlocks.MissionUnlocks().size(), 300u) << "saving leaves the live record alone";
+    EXPECT_EQ(unlocks.MissionUnlocks()[0].MissionUnlockTypesList().size(), 400u);
+
+    const Bytes bytes = writer.TakeData();
+    platform::BinaryReader reader(bytes);
+    UserUnlockData back;
+    back.Deserialize(reader, 15, 15);
+    EXPECT_EQ(back.MissionUnlocks().size(), 255u);
+    EXPECT_EQ(back.MissionUnlocks()[0].MissionUnlockTypesList().size(), 255u);
+    EXPECT_EQ(reader.ReadByte(), 0xAB);
+    EXPECT_TRUE(reader.Ok());
+}
+
+TEST(QuestDataTest, FlagByteSelectsTheFieldWidths) {
+    const struct {
+        int id;
+        int quantity;
+        bool claimed;
+        Bytes bytes;
+    } cases[] = {
+        {12, 300, true, {0xB0, 12, 0x2C, 0x01, 0x00, 0x00}},
+        {12, 7, false, {0x20, 12, 7}},
+        {12, 0, false, {0x00, 12}},
+        {300, 255, false, {0x60, 0x2C, 0x01, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        QuestData quest(static_cast<QuestIds>(c.id));
+        quest.SetQuantity(c.quantity);
+        quest.SetIsRewardClaimed(c.claimed);
+        platform::BinaryWriter writer;
+        quest.Serialize(writer);
+        EXPECT_EQ(writer.Data(), c.bytes) << c.id << " " << c.quantity;
+
+        platform::BinaryReader reader(c.bytes);
+        QuestData back;
+        back.Deserialize(reader);
+        EXPECT_EQ(static_cast<int>(back.QuestId()), c.id);
+        EXPECT_EQ(back.Quantity(), c.quantity);
+        EXPECT_EQ(back.IsRewardClaimed(), c.claimed);
+        EXPECT_EQ(reader.Position(), c.bytes.size());
+    }
+}
+
+TEST(PlayerQuestsDataTest, StoriesAndQuestsRoundTrip) {
+    PlayerQuestsData quests;
+    quests.CompletedStories() = {StoryIds::Story1ANewHome, StoryIds::Story5GoodSamaritan};
+    QuestData quest(static_cast<QuestIds>(3));
+    quest.SetQuantity(2);
+    quests.Quests().push_back(quest);
+    const Bytes bytes = Encode(quests);
+    EXPECT_EQ(bytes, (Bytes{0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x01, 0x00, 0x20, 0x03, 0x02}));
+    const auto back = Decode<PlayerQuestsData>(bytes);
+    EXPECT_EQ(back.CompletedStories(), quests.CompletedStories());
+    ASSERT_EQ(back.Quests().size(), 1u);
+    EXPECT_EQ(back.Quests()[0].Quantity(), 2);
+}
+
+}  // namespace
+}  // namespace game

@@ -12,10 +12,11 @@
 #include "actors/boosters/BoosterSO.h"
 #include "core/data/ISerializable.h"
 #include "platform/time/DateTime.h"
+#include "save/ISerialize.h"
 
 namespace game {
 
-class BoosterData : public ISerializable {
+class BoosterData : public ISerializable, public ISerialize {
 public:
     BoosterTypes BoosterType() const { return m_boosterType; }
     const platform::DateTime& EndDate() const { return m_endDate; }
@@ -40,6 +41,15 @@ public:
     // After loading: a new logic from the definition the item database gives
     // for the type; none (a booster that is skipped) when it gives none.
     void RestoreLogic(const BoosterSO* definition);
+
+    // The save record: the type (byte), the total value and the effect
+    // duration (Singles), the background flag, then the end date as Int64
+    // ticks (background) or the remaining time as a Single (any other).
+    void Serialize(platform::BinaryWriter& writer) const override;
+    // Reads the same fields, then makes the logic anew from the item
+    // database's definition of the type (none without a database).
+    void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                     int applicationSaveGameVersion) override;
 
 private:
     friend class BoosterController;

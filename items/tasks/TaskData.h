@@ -10,6 +10,7 @@
 
 #include "items/definitions/ItemIds.h"
 #include "platform/time/DateTime.h"
+#include "save/ISerialize.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ struct TaskSaveRecord {
     uint8_t quantityCollected = 0;
 };
 
-class TaskData {
+class TaskData : public ISerialize {
 public:
     // The most units a saved count can hold.
     static constexpr int MAX_SAVED_QUANTITY = 255;
@@ -106,6 +107,17 @@ public:
     // id) as processor, progress 0.
     static std::shared_ptr<TaskData> FromSaveRecord(const TaskSaveRecord& record,
                                                     std::string_view processorId);
+
+    // The task record of the save (class "TaskData"): a flag byte, the
+    // length in whole seconds (UInt16, or Int32 when flagged), the compact
+    // UTC start, the creation stamp, type and status in one byte, the target
+    // id, then the counts the flags do not imply. A count above 255 is
+    // written as 255 with an error log; the live task keeps its count.
+    void Serialize(platform::BinaryWriter& writer) const override;
+    // A start of 0 reads as now. The id, processor and progress are left
+    // as they are.
+    void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                     int applicationSaveGameVersion) override;
 
     // "[Task] ID:{0} Type:{1} StartDate:{2} EndDate:{3} Progress:{4} Target:{5}"
     std::string ToString() const;

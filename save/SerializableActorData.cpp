@@ -1,0 +1,114 @@
+#include "save/SerializableActorData.h"
+
+#include <cmath>
+
+#include "platform/log/Debug.h"
+#include "save/SerializationExt.h"
+
+namespace game {
+
+namespace {
+
+// Truncated toward zero, then the low 16 bits; a value that is not finite
+// writes 0.
+int16_t CompactCoordinate(float value) {
+    if (!std::isfinite(value))
+        return 0;
+    const double truncated = std::trunc(static_cast<double>(value));
+    const auto wide = static_cast<int64_t>(std::fmod(truncated, 65536.0));
+    return static_cast<int16_t>(static_cast<uint16_t>(wide & 0xFFFF));
+}
+
+ItemListPtr ReadBodyInventory(platform::BinaryReader& reader, int saveGameVersion,
+                              int applicationSaveGameVersion, std::string_view which) {
+    ItemListPtr items =
+        SerializationExt::ReadItemList(reader, saveGameVersion, applicationSaveGameVersion);
+    if (!reader.Ok()) {
+        platform::Debug::LogError("[ERROR] Can't deserialize inventory " + std::string(which));
+        return nullptr;
+    }
+    return items;
+}
+
+}  // namespace
+
+void VitalStateData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(static_cast<uint8_t>(m_vitalStateTypes));
+    writer.Write(m_value);
+}
+
+void VitalStateData::Deserialize(platform::BinaryReader& reader, int /*saveGameVersion*/,
+                                 int /*applicationSaveGameVersion*/) {
+    m_vitalStateTypes = static_cast<VitalStateTypes>(reader.ReadByte());
+    m_value = reader.ReadSingle();
+}
+
+void VitalStatesData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(static_cast<int32_t>(m_vitalStateData.size()));
+    for (const VitalStateData& state : m_vitalStateData)
+        state.Serialize(writer);
+}
+
+void VitalStatesData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                  int applicationSaveGameVersion) {
+    m_vitalStateData.clear();
+    const int32_t count = reader.ReadInt32();
+    constexpr size_t kEntryBytes = 5;
+    if (!reader.Ok())
+        return;
+    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / kEntryBytes) {
+        SerializationExt::FailRead(reader, "a vital state count the bytes cannot hold");
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        VitalStateData state;
+        state.Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        m_vitalStateData.push_back(state);
+    }
+}
+
+PlayerDeadBodyData::PlayerDeadBodyData()
+    : m_equipment(std::make_shared<ItemList>()), m_recoveryItems(std::make_shared<ItemList>()) {}
+
+bool PlayerDeadBodyData::ThereIsDeadBody() const {
+    return m_recoveryItems != nullptr && !SerializationExt::IsEmpty(m_recoveryItems.get());
+}
+
+void PlayerDeadBodyData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(std::string_view(m_missionId));
+    writer.Write(CompactCoordinate(m_position.x));
+    writer.Write(m_position.y);
+    writer.Write(CompactCoordinate(m_position.z));
+    SerializationExt::Write(writer, m_equipment.get());
+    SerializationExt::Write(writer, m_recoveryItems.get());
+}
+
+void PlayerDeadBodyData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                     int applicationSaveGameVersion) {
+    m_missionId = reader.ReadString();
+    m_position.x = reader.ReadInt16();
+    m_position.y = reader.ReadSingle();
+    m_position.z = reader.ReadInt16();
+    m_equipment =
+        ReadBodyInventory(reader, saveGameVersion, applicationSaveGameVersion, "equipment");
+    m_recoveryItems =
+        ReadBodyInventory(reader, saveGameVersion, applicationSaveGameVersion, "recovery");
+}
+
+void PlayerExtraData::SetStartAliveDateTicks(int64_t ticks) {
+    m_startAliveDateTicks = ticks;
+    platform::Debug::Log("actualizamos start alive: " + std::to_string(ticks));
+}
+
+void PlayerExtraData::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(m_startAliveDateTicks);
+}
+
+void PlayerExtraData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                  int /*applicationSaveGameVersion*/) {
+    if (saveGameVersion < START_ALIVE_VERSION)
+        return;
+    SetStartAliveDateTicks(reader.ReadInt64());
+}
+
+}  // namespace game

@@ -67,13 +67,9 @@ bool HardCoinConversionWindow::Initialize(WindowOpenModes openMode,
     TransactionPtr transaction;
     InventoryPool* inventoryPool = nullptr;
     Callback callback;
-    if (!GetObjectParameter(TRANSACTION_KEY, transaction, true) ||
-        !GetObjectParameter(INVENTORY_POOL_KEY, inventoryPool, true) ||
-        !GetObjectParameter(CALLBACK_KEY, callback, true))
+    if (!ReadTransactionParameters(transaction, inventoryPool, callback))
         return false;
-    m_transaction = std::move(transaction);
-    m_inventoryPool = inventoryPool;
-    m_callback = std::move(callback);
+    SetOpening(std::move(transaction), inventoryPool, std::move(callback));
 
     if (ResourcesButton* accept = m_acceptButton.Get())
         accept->OnClickEvent.Subscribe(this, &HardCoinConversionWindow::OnAcceptClicked);
@@ -87,13 +83,7 @@ bool HardCoinConversionWindow::Initialize(WindowOpenModes openMode,
 
 void HardCoinConversionWindow::Close(WindowCloseModes closeMode) {
     Window::Close(closeMode);
-    if (closeMode == WindowCloseModes::CloseButton && m_callback) {
-        // A copy: the answer may open this window again, which replaces the
-        // stored callback while it runs.
-        const Callback callback = m_callback;
-        const TransactionPtr transaction = m_transaction;
-        callback(transaction, false);
-    }
+    AnswerIfClosedByButton(closeMode);
     if (ResourcesButton* accept = m_acceptButton.Get())
         accept->OnClickEvent.Unsubscribe(this, &HardCoinConversionWindow::OnAcceptClicked);
 }
@@ -166,11 +156,7 @@ void HardCoinConversionWindow::OnAcceptClicked(platform::GameObject* /*source*/)
         MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(
             hardCoinQuantity, "acquire_materials_" + m_transaction->ResultId());
     }
-    const Callback callback = m_callback;
-    const TransactionPtr transaction = m_transaction;
-    Close(WindowCloseModes::None);
-    if (callback)
-        callback(transaction, true);
+    Accept();
 }
 
 void HardCoinConversionWindow::Awake() {

@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "items/transactions/Transaction.h"
-#include "items/transactions/TransactionWindowOpeners.h"
+#include "items/transactions/TransactionWindow.h"
 #include "ui/widgets/WidgetPaths.h"
-#include "ui/windows/Window.h"
 
 namespace platform {
 class GameObject;
@@ -20,20 +18,12 @@ class Text;
 namespace game {
 
 class GameItemSO;
-class InventoryPool;
 class ResourceRequireModule;
 class ResourcesButton;
 
-class HardCoinConversionWindow : public Window {
+class HardCoinConversionWindow : public TransactionWindow {
 public:
-    // Called at most once per opening: true when accepted, false when closed
-    // by the close button.
-    using Callback = TransactionWindowOpeners::Answer;
-
     static constexpr std::string_view REPAIR_ALL_KEY = "REPAIR_ALL_KEY";
-    static constexpr std::string_view TRANSACTION_KEY = "Transaction";
-    static constexpr std::string_view INVENTORY_POOL_KEY = "InventoryPool";
-    static constexpr std::string_view CALLBACK_KEY = "Callback";
     // Passed by the opener; the window does not read it.
     static constexpr std::string_view SHOW_SHOP_KEY = "ShowShop";
 
@@ -50,7 +40,6 @@ public:
     // A close by the close button answers false.
     void Close(WindowCloseModes closeMode) override;
 
-    const TransactionPtr& CurrentTransaction() const { return m_transaction; }
     int HardCoinQuantity() const { return hardCoinQuantity; }
 
     platform::Image* ItemImage() const { return m_itemImage.Get(); }
@@ -99,10 +88,6 @@ private:
 
     static inline const HardCoinConversionWindow* s_openerOwner = nullptr;
 
-    TransactionPtr m_transaction;
-    // Not owned: the player's pool lives for the app.
-    InventoryPool* m_inventoryPool = nullptr;
-    Callback m_callback;
     int hardCoinQuantity = 0;
 };
 

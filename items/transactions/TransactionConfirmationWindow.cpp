@@ -69,14 +69,10 @@ bool TransactionConfirmationWindow::Initialize(WindowOpenModes openMode,
     InventoryPool* inventoryPool = nullptr;
     Callback callback;
     std::string titleKey;
-    if (!GetObjectParameter(TRANSACTION_KEY, transaction, true) ||
-        !GetObjectParameter(INVENTORY_POOL_KEY, inventoryPool, true) ||
-        !GetObjectParameter(CALLBACK_KEY, callback, true) ||
+    if (!ReadTransactionParameters(transaction, inventoryPool, callback) ||
         !GetValueParameter(TITLE_KEY, titleKey, true))
         return false;
-    m_transaction = std::move(transaction);
-    m_inventoryPool = inventoryPool;
-    m_callback = std::move(callback);
+    SetOpening(std::move(transaction), inventoryPool, std::move(callback));
     m_titleKey = std::move(titleKey);
 
     PlayerHardCoinsUILabel* hardCoins = m_hardCoinsLabel.Get();
@@ -98,13 +94,7 @@ bool TransactionConfirmationWindow::Initialize(WindowOpenModes openMode,
 
 void TransactionConfirmationWindow::Close(WindowCloseModes closeMode) {
     Window::Close(closeMode);
-    if (closeMode == WindowCloseModes::CloseButton && m_callback) {
-        // A copy: the answer may open this window again, which replaces the
-        // stored callback while it runs.
-        const Callback callback = m_callback;
-        const TransactionPtr transaction = m_transaction;
-        callback(transaction, false);
-    }
+    AnswerIfClosedByButton(closeMode);
     if (VantorButton* accept = m_acceptButton.Get())
         accept->OnClickEvent.Unsubscribe(this, &TransactionConfirmationWindow::OnAcceptClicked);
 }
@@ -155,11 +145,7 @@ void TransactionConfirmationWindow::SetupItem() {
 }
 
 void TransactionConfirmationWindow::OnAcceptClicked(platform::GameObject* /*source*/) {
-    const Callback callback = m_callback;
-    const TransactionPtr transaction = m_transaction;
-    Close(WindowCloseModes::None);
-    if (callback)
-        callback(transaction, true);
+    Accept();
 }
 
 void TransactionConfirmationWindow::Awake() {

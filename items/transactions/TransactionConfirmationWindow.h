@@ -6,10 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "items/transactions/Transaction.h"
-#include "items/transactions/TransactionWindowOpeners.h"
+#include "items/transactions/TransactionWindow.h"
 #include "ui/widgets/WidgetPaths.h"
-#include "ui/windows/Window.h"
 
 namespace platform {
 class GameObject;
@@ -19,22 +17,14 @@ class Text;
 
 namespace game {
 
-class InventoryPool;
 class PlayerHardCoinsUILabel;
 class ResourceRequireModule;
 class VantorButton;
 
-class TransactionConfirmationWindow : public Window {
+class TransactionConfirmationWindow : public TransactionWindow {
 public:
-    // Called at most once per opening: true when accepted, false when closed
-    // by the close button.
-    using Callback = TransactionWindowOpeners::Answer;
-
     static constexpr std::string_view CONVERT_RESOURCES_DESCRIPTION =
         "CONVERT_RESOURCES_DESCRIPTION";
-    static constexpr std::string_view TRANSACTION_KEY = "Transaction";
-    static constexpr std::string_view INVENTORY_POOL_KEY = "InventoryPool";
-    static constexpr std::string_view CALLBACK_KEY = "Callback";
     static constexpr std::string_view TITLE_KEY = "Title";
 
     // The first window made becomes the one the payment flows open: it
@@ -50,7 +40,6 @@ public:
     // A close by the close button answers false.
     void Close(WindowCloseModes closeMode) override;
 
-    const TransactionPtr& CurrentTransaction() const { return m_transaction; }
     const std::string& TitleKey() const { return m_titleKey; }
     bool ShowShop() const { return m_showShop; }
 
@@ -106,10 +95,6 @@ private:
 
     static inline const TransactionConfirmationWindow* s_openerOwner = nullptr;
 
-    TransactionPtr m_transaction;
-    // Not owned: the player's pool lives for the app.
-    InventoryPool* m_inventoryPool = nullptr;
-    Callback m_callback;
     std::string m_titleKey;
     bool m_showShop = true;
 };

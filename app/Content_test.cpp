@@ -11,15 +11,19 @@
 #include "core/data/CSVReader.h"
 #include "core/data/TextSplit.h"
 #include "flow/LevelConfigAsset.h"
+#include "flow/LevelInitBootstrap.h"
 #include "items/crafting/CraftingController.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
+#include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
 
 using namespace platform;
 
@@ -48,6 +52,10 @@ protected:
         ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
         AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
         AnimatorController::SetFolder(kAssets / "controllers");
+        // As the runner does: the first scene's localization reads from it,
+        // and its start-up stores preferences.
+        Application::SetDataPath(kAssets);
+        Application::SetPersistentDataPath(Root() / "data");
     }
     void TearDown() override {
         AssetDatabase::Reset();
@@ -63,6 +71,16 @@ TEST_F(ShippedContentTest, EverySceneLoads) {
         EXPECT_TRUE(SceneManager::LoadScene(name)) << name;
         EXPECT_EQ(log.Count(LogType::Error), 0u) << name;
     }
+}
+
+// The app opens the build list's first scene, and the game loads the others
+// by name only when they are on the list.
+TEST_F(ShippedContentTest, TheBuildListOpensWithTheSplashAndHoldsTheScenesLoadedByName) {
+    const std::vector<std::string> scenes = SceneManager::BuildSceneNames();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.front(), "Splash");
+    for (const char* name : {"Empty", "World Map", "Kicked Out Screen", "Admin"})
+        EXPECT_GE(SceneManager::GetBuildIndexByName(name), 0) << name;
 }
 
 TEST_F(ShippedContentTest, EveryTemplateInstantiates) {
@@ -152,4 +170,62 @@ TEST(ShippedLocalizationTest, EveryLanguageHasTheKeysOfEnglish) {
             EXPECT_TRUE(english.contains(key)) << name << " has " << key << ", English not";
     }
     EXPECT_EQ(languages, 14);
+}
+
+// Every mission plays in a shipped scene with shipped level configurations.
+TEST_F(ShippedContentTest, EveryMissionNamesAShippedSceneAndLevels) {
+    const auto missions = AssetDatabase::LoadAll<game::MissionConfig>("missions");
+    EXPECT_GE(missions.size(), 3u);
+    for (const game::MissionConfig* mission : missions) {
+        EXPECT_TRUE(mission->IsValid()) << mission->key();
+        EXPECT_TRUE(SceneManager::SceneExists(mission->m_sceneName)) << mission->key();
+        for (const auto& level : mission->m_levelConfigAssets)
+            EXPECT_NE(AssetDatabase::Load<game::LevelConfigAsset>(level.RuntimeKey()), nullptr)
+                << mission->key();
+    }
+}
+
+// The tutorial level is entered without a mission and runs its scene's own.
+TEST_F(ShippedContentTest, TheTutorialLevelStartsThroughItsLevelBootstrap) {
+    ASSERT_TRUE(SceneManager::LoadScene("FTUE Level"));
+    game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+    ASSERT_NE(level, nullptr);
+    const game::GenericDataContainer data =
+        game::LevelInitBootstrap::PrepareDataForLoadingWithoutMission();
+    LogCapture log;
+    ASSERT_TRUE(level->SetupContextFromLoadingData(&data));
+    bool success = false;
+    level->StartInit([&success](bool ok, game::InitBootstrap*) { success = ok; });
+    for (int i = 0; i < 10 && !level->HasFinished(); ++i)
+        Frames(1);
+    EXPECT_TRUE(success) << level->InitErrors().ToString();
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+    ASSERT_NE(level->MissionConfig(), nullptr);
+    EXPECT_EQ(level->MissionConfig()->m_missionId, "Ftue");
+}
+
+// Each mission level builds from its shipped configuration.
+TEST_F(ShippedContentTest, EveryMissionLevelStartsWithItsShippedConfiguration) {
+    game::MissionDirectory::Initialize();
+    for (const char* missionId : {"Mission1", "Mission2"}) {
+        const game::MissionConfig* mission = nullptr;
+        ASSERT_TRUE(game::MissionDirectory::GetMissionConfig(missionId, mission)) << missionId;
+        ASSERT_TRUE(SceneManager::LoadScene(mission->m_sceneName)) << missionId;
+        game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+        ASSERT_NE(level, nullptr) << missionId;
+        auto record = std::make_shared<game::MissionData>();
+        record->SetMissionId(missionId);
+        const game::GenericDataContainer data =
+            game::LevelInitBootstrap::PrepareDataForLoading(missionId, false, record);
+        LogCapture log;
+        ASSERT_TRUE(level->SetupContextFromLoadingData(&data)) << missionId;
+        bool success = false;
+        level->StartInit([&success](bool ok, game::InitBootstrap*) { success = ok; });
+        for (int i = 0; i < 10 && !level->HasFinished(); ++i)
+            Frames(1);
+        EXPECT_TRUE(success) << missionId << " " << level->InitErrors().ToString();
+        EXPECT_EQ(log.Count(LogType::Error), 0u) << missionId;
+        EXPECT_NE(level->LoadedLevelConfig(), nullptr) << missionId;
+    }
+    game::MissionDirectory::Reset();
 }

@@ -7,17 +7,38 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 
 namespace survivor {
 
 using namespace platform;
+
+namespace {
+
+// The texts a player would be reading when the run stops (a gate's message,
+// a prompt), since a headless run has no screen.
+void LogShownTexts() {
+    for (const Scene& scene : SceneManager::LoadedScenesWithPersistent()) {
+        for (GameObject* root : scene.GetRootGameObjects()) {
+            for (const Text* text : root->GetComponentsInChildren<Text>()) {
+                if (!text->text().empty())
+                    Debug::Log("Shown: '" + text->text() + "' (" + text->gameObject()->name() +
+                               ")");
+            }
+        }
+    }
+}
+
+}  // namespace
 
 std::filesystem::path DefaultAssetsDir() {
     std::error_code ec;
@@ -56,9 +77,16 @@ int Run(const RunOptions& options) {
     });
     auto unloaded = SceneManager::sceneUnloaded().Connect(
         [](Scene scene) { Debug::Log(Format("Unloaded scene '{0}'", scene.name())); });
+    auto activeChanged = SceneManager::activeSceneChanged().Connect([](Scene from, Scene to) {
+        Debug::Log(Format("Active scene '{0}' -> '{1}'", from.name(), to.name()));
+    });
+    const NetworkReachability reachability = Network::internetReachability();
+    if (options.offlineNetwork)
+        Network::SetInternetReachability(NetworkReachability::NotReachable);
 
     if (!SceneManager::LoadScene(options.scene)) {
         Engine::Reset();
+        Network::SetInternetReachability(reachability);
         return 1;
     }
 
@@ -69,10 +97,12 @@ int Run(const RunOptions& options) {
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i)
         Engine::RunFrame(options.step);
 
+    LogShownTexts();
     Engine::Quit();
     PlayerPrefs::Save();
     Debug::Log(Format("Ran {0} frames ({1:F2} s of game time)", Time::frameCount(), Time::time()));
     Engine::Reset();
+    Network::SetInternetReachability(reachability);
     return 0;
 }
 

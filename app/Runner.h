@@ -15,6 +15,8 @@ struct RunOptions {
     int frames = 600;                 // used when seconds <= 0
     double seconds = 0.0;
     float step = 1.0f / 60.0f;
+    // The device reports no network reachability: the start gate stops there.
+    bool offlineNetwork = false;
 };
 
 // The default content folder: "assets" beside the program's source tree as

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/Runner.h"
+#include "app/SaveShow.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"survivor: the zombie-survival game, headless"};
@@ -28,9 +29,18 @@ int main(int argc, char** argv) {
                                      "Seconds of game time to run instead of --frames")
                         ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
+    runCmd->add_flag("--offline-network", run.offlineNetwork,
+                     "The device reports no network reachability (the start gate stops)");
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+
+    CLI::App* saveCmd = app.add_subcommand("save", "Look into save files");
+    saveCmd->require_subcommand(1);
+    std::string saveFile;
+    CLI::App* showCmd =
+        saveCmd->add_subcommand("show", "Print a save file (any mode, main or backup) as JSON");
+    showCmd->add_option("FILE", saveFile, "The save file")->required();
 
     CLI11_PARSE(app, argc, argv);
 
@@ -41,5 +51,7 @@ int main(int argc, char** argv) {
             run.assetsDir = assetsDir;
         return survivor::Run(run);
     }
+    if (showCmd->parsed())
+        return survivor::ShowSave(saveFile, std::cout, std::cerr);
     return 2;
 }

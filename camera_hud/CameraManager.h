@@ -1,15 +1,24 @@
 // Switches the game's virtual cameras around the main camera. What the UI
-// root needs of it so far: the main camera's post-processing settings.
+// root needs of it so far: the main camera's post-processing settings; and
+// the switch of the virtual cameras registered by type.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/render/Camera.h"
 #include "presentation/PostProcessingSettings.h"
 
 namespace game {
 
-// TODO: Init, SetupPlayer, ToggleCamera and the camera brain.
+// The kinds of virtual camera the manager switches.
+enum class CamerasTypes : int32_t { None = 0, Buildings = 5, SceneTransition = 6 };
+
+// TODO: Init, SetupPlayer and the follow cameras.
 class CameraManager : public platform::Component {
 public:
     // The registered manager, or null.
@@ -24,6 +33,30 @@ public:
         return camera != nullptr ? camera->GetComponent<PostProcessingSettings>() : nullptr;
     }
 
+    // The virtual camera object of a type; a second registration replaces
+    // the first.
+    void RegisterCamera(CamerasTypes type, platform::GameObject* camera) {
+        for (auto& [registeredType, object] : m_cameras) {
+            if (registeredType == type) {
+                object = camera;
+                return;
+            }
+        }
+        m_cameras.emplace_back(type, camera);
+    }
+    // Activates or deactivates the camera of that type; ignored while camera
+    // changes are blocked or without such a camera.
+    void ToggleCamera(CamerasTypes type, bool toggle) {
+        if (m_blockCameraChanges)
+            return;
+        for (auto& [registeredType, object] : m_cameras) {
+            if (registeredType == type && object)
+                object->SetActive(toggle);
+        }
+    }
+    bool BlockCameraChanges() const { return m_blockCameraChanges; }
+    void SetBlockCameraChanges(bool block) { m_blockCameraChanges = block; }
+
     void Awake() override {
         if (!s_instance)
             s_instance = this;
@@ -34,6 +67,8 @@ public:
     }
 
 private:
+    std::vector<std::pair<CamerasTypes, platform::Ref<platform::GameObject>>> m_cameras;
+    bool m_blockCameraChanges = false;
     static inline platform::Ref<CameraManager> s_instance;
 };
 

@@ -1,11 +1,16 @@
 #include "city/CityData.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "city/CityItemSO.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 
 namespace game {
 
@@ -23,7 +28,33 @@ CityItemData::CityItemData(std::string uniqueId, int nodeX, int nodeZ, ItemIds i
     }
 }
 
+CityItemData::CityItemData(std::string uniqueId, int nodeX, int nodeZ, ItemIds itemId,
+                           Directions rotation, std::unique_ptr<game::Inventory> inventory,
+                           bool isInsideAnBuilding, BuildingData* parentBuilding, bool isDestroyed)
+    : CityItemData(std::move(uniqueId), nodeX, nodeZ, itemId, std::move(inventory)) {
+    m_rotation = rotation;
+    m_isInsideAnBuilding = isInsideAnBuilding;
+    m_parentBuilding = parentBuilding;
+    m_isDestroyed = isDestroyed;
+}
+
 CityItemData::~CityItemData() = default;
+
+BuildingData::BuildingData(std::string uniqueId, int nodeX, int nodeZ, const BuildingSO* buildingSO,
+                           bool buildingInConstruction,
+                           std::vector<std::unique_ptr<CityItemData>> anchorsContent,
+                           std::unique_ptr<game::Inventory> inventory)
+    : CityItemData(std::move(uniqueId), nodeX, nodeZ,
+                   buildingSO != nullptr ? buildingSO->Id() : ItemIds::None, std::move(inventory)),
+      m_buildingInConstruction(buildingInConstruction),
+      m_anchorsContent(std::move(anchorsContent)) {
+    if (buildingSO != nullptr)
+        m_buildingDoorData.m_buildingDoorId = buildingSO->MinBuildingDoor();
+}
+
+void BuildingData::SetAnchorsContentLength(int length) {
+    m_anchorsContent.resize(static_cast<size_t>(std::max(length, 0)));
+}
 
 const BenchSO* CityItemData::GetBenchSO(ItemIds itemId) {
     const ItemDatabase* database = ItemDatabase::Instance();
@@ -62,9 +93,108 @@ BuildingData* CityData::GetBuildingData(std::string_view uniqueId) const {
     return nullptr;
 }
 
+void CityData::AddCityItemDestroyed(std::string_view id) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (error != std::errc() || end != id.data() + id.size()) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] City object id {0} is not a number", std::string(id)));
+        return;
+    }
+    m_cityObjectsDestroyed.push_back(number);
+}
+
 bool CityData::HasBuilding(ItemIds itemId) const {
     return std::any_of(m_buildingData.begin(), m_buildingData.end(),
                        [itemId](const auto& building) { return building->m_itemId == itemId; });
+}
+
+namespace {
+
+std::unique_ptr<Inventory> CloneInventory(const Inventory* source) {
+    if (source == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<Inventory>(source->InventoryType(), source->SlotCount(),
+                                            source->InventoryName(), source->ColorIndex());
+    copy->SetInventoryKeyName(source->InventoryKeyName());
+    for (int i = 0; i < source->SlotCount(); ++i) {
+        const InventorySlot* slot = source->GetSlot(i);
+        if (slot != nullptr && !slot->IsEmpty())
+            copy->GetSlot(i)->CreateSlotAndCopyInfoFrom(*slot, true);
+    }
+    return copy;
+}
+
+void CopyItemFields(const CityItemData& source, CityItemData& copy, BuildingData* parent) {
+    copy.m_rotation = source.m_rotation;
+    copy.m_isInsideAnBuilding = source.m_isInsideAnBuilding;
+    copy.m_parentBuilding = parent;
+    copy.m_isDestroyed = source.m_isDestroyed;
+    copy.m_anchorIndex = source.m_anchorIndex;
+}
+
+std::unique_ptr<CityItemData> CloneItem(const CityItemData& source, BuildingData* parent) {
+    auto copy =
+        std::make_unique<CityItemData>(source.m_uniqueId, source.m_nodeXIndex, source.m_nodeZIndex,
+                                       source.m_itemId, CloneInventory(source.Inventory()));
+    CopyItemFields(source, *copy, parent);
+    return copy;
+}
+
+bool IsChest(ItemIds id) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    return database != nullptr && database->GetItem<ChestSO>(id) != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<CityData> CityData::Clone() const {
+    auto copy = std::make_unique<CityData>();
+    for (const auto& building : m_buildingData) {
+        if (building == nullptr)
+            continue;
+        auto clone = std::make_unique<BuildingData>(building->m_uniqueId, building->m_nodeXIndex,
+                                                    building->m_nodeZIndex, building->m_itemId,
+                                                    CloneInventory(building->Inventory()));
+        CopyItemFields(*building, *clone, nullptr);
+        clone->m_buildingInConstruction = building->m_buildingInConstruction;
+        clone->m_buildingDoorData = building->m_buildingDoorData;
+        clone->m_anchorsContent.resize(building->m_anchorsContent.size());
+        for (size_t i = 0; i < building->m_anchorsContent.size(); ++i) {
+            if (building->m_anchorsContent[i] != nullptr)
+                clone->m_anchorsContent[i] = CloneItem(*building->m_anchorsContent[i], clone.get());
+        }
+        copy->m_buildingData.push_back(std::move(clone));
+    }
+    for (const auto& item : m_cityItemsData) {
+        if (item != nullptr)
+            copy->m_cityItemsData.push_back(CloneItem(*item, nullptr));
+    }
+    copy->m_technologiesLevelData = m_technologiesLevelData;
+    copy->m_cityObjectsDestroyed = m_cityObjectsDestroyed;
+    copy->m_citySurvivorsData = m_citySurvivorsData;
+    for (CitySurvivorData& survivor : copy->m_citySurvivorsData) {
+        if (survivor.m_inventory != nullptr)
+            survivor.m_inventory = CloneInventory(survivor.m_inventory.get());
+    }
+    return copy;
+}
+
+std::vector<CityItemData*> CityData::GetAllCityChest() const {
+    std::vector<CityItemData*> chests;
+    for (const auto& item : m_cityItemsData) {
+        if (item != nullptr && IsChest(item->m_itemId))
+            chests.push_back(item.get());
+    }
+    for (const auto& building : m_buildingData) {
+        if (building == nullptr)
+            continue;
+        for (const auto& anchored : building->m_anchorsContent) {
+            if (anchored != nullptr && IsChest(anchored->m_itemId))
+                chests.push_back(anchored.get());
+        }
+    }
+    return chests;
 }
 
 }  // namespace game

@@ -8,12 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "city/Directions.h"
+#include "city_survivors/CitySurvivorGenerationData.h"
 #include "items/crafting/TechnologyLevelData.h"
 #include "items/definitions/ItemIds.h"
 
 namespace game {
 
 class BenchSO;
+class BuildingData;
+class BuildingSO;
 class Inventory;
 
 // One item placed in the city. A bench keeps its products in its own
@@ -22,6 +26,11 @@ class CityItemData {
 public:
     CityItemData(std::string uniqueId, int nodeX, int nodeZ, ItemIds itemId,
                  std::unique_ptr<Inventory> inventory);
+    // A placed item with its turn and place: `parentBuilding` (not owned) is
+    // the building whose anchor place holds it, null for a free-standing one.
+    CityItemData(std::string uniqueId, int nodeX, int nodeZ, ItemIds itemId, Directions rotation,
+                 std::unique_ptr<Inventory> inventory, bool isInsideAnBuilding,
+                 BuildingData* parentBuilding, bool isDestroyed);
     virtual ~CityItemData();
     CityItemData(const CityItemData&) = delete;
     CityItemData& operator=(const CityItemData&) = delete;
@@ -41,13 +50,41 @@ public:
     int m_nodeZIndex = 0;
     ItemIds m_itemId = ItemIds::None;
     std::unique_ptr<game::Inventory> m_inventory;
+    Directions m_rotation = Directions::None;
+    bool m_isInsideAnBuilding = false;
+    BuildingData* m_parentBuilding = nullptr;
+    bool m_isDestroyed = false;
+    // The anchor place that holds the item; -1 for a free-standing one.
+    int m_anchorIndex = -1;
+};
+
+// The door a building has: its item and the life it has left.
+struct BuildingDoorData {
+    ItemIds m_buildingDoorId = ItemIds::None;
+    int m_life = 100;
 };
 
 class BuildingData : public CityItemData {
 public:
     using CityItemData::CityItemData;
+    // A building of the definition's id with a door of its minimum door type
+    // at full life; `anchorsContent` may hold empty places.
+    BuildingData(std::string uniqueId, int nodeX, int nodeZ, const BuildingSO* buildingSO,
+                 bool buildingInConstruction,
+                 std::vector<std::unique_ptr<CityItemData>> anchorsContent,
+                 std::unique_ptr<game::Inventory> inventory);
+
+    // Grows with empty places or drops the last ones.
+    void SetAnchorsContentLength(int length);
+    void SetBuildingDoor(ItemIds itemId, int life) {
+        m_buildingDoorData.m_buildingDoorId = itemId;
+        m_buildingDoorData.m_life = life;
+    }
 
     bool m_buildingInConstruction = false;
+    // One entry per anchor place; null for an empty place.
+    std::vector<std::unique_ptr<CityItemData>> m_anchorsContent;
+    BuildingDoorData m_buildingDoorData;
 };
 
 class CityData {
@@ -63,9 +100,30 @@ public:
     BuildingData* GetBuildingData(std::string_view uniqueId) const;
     bool HasBuilding(ItemIds itemId) const;
 
+    void AddCityItemData(std::unique_ptr<CityItemData> cityItemData) {
+        m_cityItemsData.push_back(std::move(cityItemData));
+    }
+    void AddBuildingData(std::unique_ptr<BuildingData> buildingData) {
+        m_buildingData.push_back(std::move(buildingData));
+    }
+    // Marks a scenery object of the city scene, named by its decimal number,
+    // as destroyed; text that is not a number is logged and ignored.
+    void AddCityItemDestroyed(std::string_view id);
+
+    // A deep copy: its own buildings, items, inventories (with copies of the
+    // stacks) and survivors, sharing nothing with this city.
+    std::unique_ptr<CityData> Clone() const;
+    // The city's chests (items whose definition is a chest), free-standing
+    // ones first, then those on the buildings' anchor places; not owned.
+    std::vector<CityItemData*> GetAllCityChest() const;
+
     std::vector<std::unique_ptr<BuildingData>> m_buildingData;
     std::vector<std::unique_ptr<CityItemData>> m_cityItemsData;
     std::vector<TechnologyLevelData> m_technologiesLevelData;
+    // The numbers of the scenery objects destroyed in the city scene.
+    std::vector<int> m_cityObjectsDestroyed;
+    // The recruited and offered survivors.
+    std::vector<CitySurvivorData> m_citySurvivorsData;
 };
 
 }  // namespace game

@@ -33,6 +33,9 @@ REGISTER_ASSET(ColorPaletteSO);
 platform::Color ColorPaletteSO::GetItemRarityTypeColor(Rarity rarity) const {
     return At(m_itemRarityColors, rarity);
 }
+platform::Color ColorPaletteSO::GetTooltipBgRarityColor(Rarity rarity) const {
+    return At(m_tooltipBgRarityColors, rarity);
+}
 platform::Color ColorPaletteSO::GetFrameItemRarityColor(Rarity rarity) const {
     return At(m_frameItemRarityColors, rarity);
 }
@@ -45,15 +48,23 @@ platform::Color ColorPaletteSO::GetShopRarityColor(Rarity rarity) const {
 platform::Color ColorPaletteSO::GetShopBgRarityColor(Rarity rarity) const {
     return At(m_shopBgRarityColors, rarity);
 }
+platform::Color ColorPaletteSO::GetLevelDifficultyColor(DifficultyTypes difficultyType) const {
+    const auto index = static_cast<size_t>(difficultyType);
+    if (static_cast<int>(difficultyType) < 0 || index >= m_levelDifficultyColors.size())
+        return platform::Color(1.0f, 0.0f, 1.0f, 1.0f);
+    return m_levelDifficultyColors[index];
+}
 
 void ColorPaletteSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_positiveStatColor", m_positiveStatColor);
     reader.Optional("m_negativeStatColor", m_negativeStatColor);
     ReadColors(reader, "m_itemRarityColors", m_itemRarityColors);
+    ReadColors(reader, "m_tooltipBgRarityColors", m_tooltipBgRarityColors);
     ReadColors(reader, "m_frameItemRarityColors", m_frameItemRarityColors);
     ReadColors(reader, "m_glowItemRarityColors", m_glowItemRarityColors);
     ReadColors(reader, "m_shopRarityColors", m_shopRarityColors);
     ReadColors(reader, "m_shopBgRarityColors", m_shopBgRarityColors);
+    ReadColors(reader, "m_levelDifficultyColors", m_levelDifficultyColors);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "combat/DamageTarget.h"
+#include "platform/core/Event.h"
 
 namespace game {
 
@@ -25,6 +26,12 @@ public:
     bool IsExecution() const { return m_isExecution; }
     void SetIsExecution(bool isExecution) { m_isExecution = isExecution; }
 
+    // Raised with the killing damage when the target is killed.
+    platform::Event<const Damage&> KilledEvent;
+    // Raises KilledEvent with the damage.
+    // TODO: the events of m_eventsWhenKilled and the save's changed mark.
+    virtual void Kill(const Damage& damage) { KilledEvent.Invoke(damage); }
+
     // Full health.
     void Initialize(float maxHealth) override;
     float MaxHealth() const { return m_maxHealth; }
@@ -34,6 +41,7 @@ public:
     // The object's position.
     platform::Vector3 GetDamageCenter() const override;
     float GetHealth() const override { return m_health; }
+    float GetMaxHealth() const override { return m_maxHealth; }
     void OverrideHealth(float newHealth, bool clampToMaxHealth) override;
     // The raw quantity, until armour and damage modifiers are carried.
     float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes damageType,

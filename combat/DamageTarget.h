@@ -52,6 +52,17 @@ public:
     // The world point attacks aim at.
     virtual platform::Vector3 GetDamageCenter() const = 0;
     virtual float GetHealth() const = 0;
+    // 1 for a target without health of its own.
+    virtual float GetMaxHealth() const { return 1.0f; }
+    // Health over maximum health in [0, 1]; 1 while the maximum is below 0.01
+    // either way, so a target without health reads as unhurt.
+    float GetHealthProgress() const {
+        const float maxHealth = GetMaxHealth();
+        if ((maxHealth < 0.0f ? -maxHealth : maxHealth) < 0.01f)
+            return 1.0f;
+        const float progress = GetHealth() / maxHealth;
+        return progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+    }
     // Sets the health at once, without hit effects; clamped to the maximum
     // when asked. Regeneration, revives and refills go through it.
     virtual void OverrideHealth(float newHealth, bool clampToMaxHealth) = 0;

@@ -5,6 +5,7 @@
 
 #include "combat/IDamageDoer.h"
 #include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 
 namespace platform {
 class Collider;
@@ -38,6 +39,23 @@ public:
 
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
 
+    // The AI's switch. While AI changes are locked, toggles are ignored, so a
+    // behaviour that holds the creature keeps the AI where it put it.
+    bool IsAIEnabled() const { return m_aiEnabled; }
+    void ToggleAI(bool enable) {
+        if (!m_aiChangesLocked)
+            m_aiEnabled = enable;
+    }
+    bool AIChangesLocked() const { return m_aiChangesLocked; }
+    void LockAIChanges(bool locked) { m_aiChangesLocked = locked; }
+    // Asks the AI to decide at its next update instead of waiting for its
+    // thinking interval.
+    void ThinkNow() { ++m_thinkRequests; }
+    int ThinkRequests() const { return m_thinkRequests; }
+    // The creature the AI pursues; null while it is unaware.
+    platform::GameObject* Target() const { return m_target.Get(); }
+    void SetTarget(platform::GameObject* target) { m_target = target; }
+
     // TODO: the behaviour tree, senses, targets and movement of the brain;
     // only its damage-doer side is here so far.
 
@@ -52,6 +70,10 @@ private:
     DamageTarget* OwnDamageTarget() const;
 
     DamageGroups m_doDamageTo = DamageGroups::All;
+    bool m_aiEnabled = true;
+    bool m_aiChangesLocked = false;
+    int m_thinkRequests = 0;
+    platform::Ref<platform::GameObject> m_target;
     platform::Ref<ServerEntity> m_serverEntity;
     platform::Ref<ActorStatModule> m_actorStatModule;
     mutable platform::Ref<DamageTarget> m_damageTarget;

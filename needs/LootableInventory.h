@@ -11,6 +11,8 @@
 
 namespace game {
 
+class ContextualActionUser;
+
 // TODO: the loot window's opening and closing, the interaction that opens it,
 // and the one-time event recorded for the main local player when the
 // container is used up.
@@ -24,6 +26,14 @@ public:
     // The grid entity's icon on the object: the full icon while anything is
     // left, else the empty one. Nothing without a grid entity.
     void RefreshMiniMap();
+    // Whether a user may loot it now: never while interaction is disabled,
+    // nor while empty unless it is interactable when empty.
+    // TODO: the allowed player id of a container reserved for one player.
+    bool CanBeInteracted(const ContextualActionUser* /*user*/) const {
+        if (m_interactionDisabled)
+            return false;
+        return m_interactableWhenEmpty || !m_inventory.IsEmpty();
+    }
 
     // "m_disableWhenEmpty", "m_visual" (the name of a child object),
     // "m_icon", "m_emptyIcon" (icon names); "m_inventory" (an inventory's
@@ -33,6 +43,8 @@ public:
 
     Inventory m_inventory;
     bool m_disableWhenEmpty = false;
+    bool m_interactionDisabled = false;
+    bool m_interactableWhenEmpty = false;
     // The object hidden once the container is used up; none to hide nothing.
     platform::Ref<platform::GameObject> m_visual;
     EntityIconType m_icon = EntityIconType::Chest;

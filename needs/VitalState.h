@@ -1,6 +1,6 @@
-// One vital need of an actor (hunger, thirst, stamina...). So far it carries
-// the protection levels that boosters grant: the need's current level is the
-// highest level still granted.
+// One vital need of an actor (hunger, thirst, stamina...): its value within
+// the need's range, and the protection levels that boosters grant (the
+// need's current level is the highest level still granted).
 #pragma once
 
 #include <vector>
@@ -13,11 +13,23 @@ class VitalState {
 public:
     static constexpr size_t LEVELS_CAPACITY = 10;
 
-    // TODO: the type comes from the need's definition, with its range, value
-    // and status, once needs have definitions.
-    explicit VitalState(VitalStateTypes type);
+    // A need starts full: at the maximum of its range. A range whose bounds
+    // are swapped is put in order.
+    // TODO: the type, range and rates come from the need's definition, with
+    // its status, once needs have definitions.
+    explicit VitalState(VitalStateTypes type, float minValue = 0.0f, float maxValue = 100.0f);
 
     VitalStateTypes VitalStateType() const { return m_vitalStateType; }
+
+    // The need's current value, always within [MinValue, MaxValue].
+    float ActualValue() const { return m_actualValue; }
+    float MinValue() const { return m_minValue; }
+    float MaxValue() const { return m_maxValue; }
+    // Adds `delta` (negative to spend), clamped to the range. A value that
+    // is not a number changes nothing.
+    void AddValue(float delta);
+    // Sets the value, clamped to the range; not-a-number changes nothing.
+    void SetValue(float value);
     // None while no level is granted.
     game::VitalStateLevel VitalStateLevel() const { return m_vitalStateLevel; }
 
@@ -30,6 +42,9 @@ private:
     void RefreshLevel();
 
     VitalStateTypes m_vitalStateType;
+    float m_minValue = 0.0f;
+    float m_maxValue = 100.0f;
+    float m_actualValue = 100.0f;
     game::VitalStateLevel m_vitalStateLevel = game::VitalStateLevel::None;
     std::vector<game::VitalStateLevel> m_vitalStateLevelsAdded;
 };

@@ -24,11 +24,17 @@ public:
     }
     const std::vector<std::unique_ptr<VitalState>>& VitalStates() const { return m_vitalStates; }
 
-    // TODO: initialisation from the player's needs record, the per-frame
-    // change of the needs and the pauses.
+    // While set no need changes; behaviours that hold the survivor in a
+    // scene (the intro) set it.
+    bool Pause() const { return m_pause; }
+    void SetPause(bool pause) { m_pause = pause; }
+
+    // TODO: initialisation from the player's needs record and the per-frame
+    // change of the needs (which the pause stops).
 
 private:
     std::vector<std::unique_ptr<VitalState>> m_vitalStates;
+    bool m_pause = false;
 };
 
 }  // namespace game

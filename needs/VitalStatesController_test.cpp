@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,26 @@ TEST(VitalStateTest, CurrentLevelIsTheHighestLevelStillGranted) {
     }
 }
 
+TEST(VitalStateTest, ValueStartsFullAndStaysWithinTheRange) {
+    VitalState stamina(VitalStateTypes::Stamina, 0.2f, 1.0f);
+    EXPECT_FLOAT_EQ(stamina.ActualValue(), 1.0f);
+    struct Step {
+        float delta;
+        float value;
+    };
+    const Step steps[] = {
+        {-0.5f, 0.5f},
+        {-5.0f, 0.2f},  // spending more than is left stops at the minimum
+        {std::numeric_limits<float>::quiet_NaN(), 0.2f},
+        {9.0f, 1.0f},
+    };
+    for (const Step& step : steps) {
+        stamina.AddValue(step.delta);
+        EXPECT_FLOAT_EQ(stamina.ActualValue(), step.value) << "after adding " << step.delta;
+    }
+    stamina.SetValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(stamina.ActualValue(), 1.0f);
+}
 class VitalStatesControllerTest : public platform::testkit::EngineTest {};
 
 TEST_F(VitalStatesControllerTest, GetVitalStateGivesTheLastNeedOfTheTypeOrWarns) {

@@ -1,12 +1,1269 @@
 #include "online/NakamaSessionManager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "online/ServerExt.h"
+
+#include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Time.h"
+#include "services/FeatureConfig.h"
 
 namespace game {
+
+REGISTER_COMPONENT(NakamaSessionManager);
+
+using platform::Debug;
+using platform::Format;
+using platform::GameServerError;
+using platform::GameServerErrorKind;
+
+const ServerDictionary NakamaSessionManager::NULL_DICTIONARY = ServerDictionary::object();
+
+namespace {
+
+constexpr const char* SAVE_GAME_RPC = "save_game";
+constexpr const char* LOAD_GAME_RPC = "load_game";
+constexpr const char* SEND_DEVICE_ID_RPC = "send_device_id";
+constexpr const char* REDACTED = "***";
+constexpr const char* PING_RPC = "ping";
+constexpr const char* SERVER_TIME_RPC = "server_time";
+constexpr const char* ALREADY_CONNECTED = "Socket is already connected";
+// Spacing of socket opening attempts, and the wait before the round trip
+// that follows a sign-in.
+constexpr double SOCKET_OPEN_DELAY = 0.5;
+constexpr double ROUND_TRIP_DELAY = 0.15;
+constexpr double SOCKET_TIMEOUT_SECONDS = 30.0;
+
+// The whole text as a 64-bit integer.
+bool ParseInt64(const std::string& text, int64_t& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && !text.empty();
+}
+
+// The game-server client as the procedure channel. The client drops the
+// callbacks it has not dispatched when it goes, so this keeps every reply
+// and answers the outstanding ones itself when it is destroyed first.
+class GameServerProcedureClient : public IRemoteProcedureClient {
+public:
+    explicit GameServerProcedureClient(platform::GameServerClient& client) : m_client(client) {}
+
+    ~GameServerProcedureClient() override {
+        std::map<uint64_t, Reply> outstanding = std::move(*m_pending);
+        m_pending->clear();
+        GameServerError closed;
+        closed.kind = GameServerErrorKind::Closed;
+        closed.message = "The game-server client was closed";
+        for (auto& [id, reply] : outstanding)
+            reply(closed, {});
+    }
+
+    void Rpc(const platform::GameSession& session, const std::string& id,
+             const std::string& payload, Reply reply) override {
+        const uint64_t key = ++m_nextKey;
+        m_pending->emplace(key, std::move(reply));
+        std::weak_ptr<std::map<uint64_t, Reply>> pending = m_pending;
+        m_client.Rpc(
+            session, id, payload,
+            [pending, key](const GameServerError& error, const platform::RpcResult& result) {
+                auto calls = pending.lock();
+                if (!calls)
+                    return;
+                auto it = calls->find(key);
+                if (it == calls->end())
+                    return;
+                Reply answer = std::move(it->second);
+                calls->erase(it);
+                answer(error, result.payload);
+            });
+    }
+
+private:
+    platform::GameServerClient& m_client;
+    std::shared_ptr<std::map<uint64_t, Reply>> m_pending =
+        std::make_shared<std::map<uint64_t, Reply>>();
+    uint64_t m_nextKey = 0;
+};
+
+// A reply reports failure through its own "error" field; other text that
+// happens to hold the letters (a save's base64, a name) does not count.
+bool HasErrorField(const ServerDictionary& reply) {
+    auto it = reply.find("error");
+    return it != reply.end() && !it->is_null() && !(it->is_boolean() && !it->get<bool>());
+}
+
+int IntegerOr0(const ServerDictionary& reply, const char* key) {
+    auto it = reply.find(key);
+    if (it == reply.end() || !it->is_number_integer())
+        return 0;
+    const int64_t value = it->get<int64_t>();
+    return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
+}
+
+std::string RemoveAll(std::string text, const std::string& part) {
+    if (part.empty())
+        return text;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& part, const std::string& with) {
+    if (part.empty())
+        return text;
+    for (size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + with.size()))
+        text.replace(at, part.size(), with);
+    return text;
+}
+
+std::string ErrorText(const GameServerError& error) {
+    static constexpr const char* kinds[] = {"None",   "Network",   "Timeout", "Http",
+                                            "Server", "Malformed", "Closed",  "Refused"};
+    return Format("GameServerError({0}, status {1}, code {2}): {3}",
+                  kinds[static_cast<int>(error.kind)], error.httpStatus, error.code, error.message);
+}
+
+}  // namespace
+
+NakamaSessionManager::NakamaSessionManager() = default;
+
+NakamaSessionManager::~NakamaSessionManager() {
+    m_socket.reset();
+    m_procedures.reset();
+    m_client.reset();
+}
+
+// --- Static queries ---
+
+NakamaSessionManager* NakamaSessionManager::Instance() {
+    return s_instance.Get();
+}
+
+bool NakamaSessionManager::IsSessionValid(const platform::GameSession* session) {
+    return session != nullptr && !session->AuthToken().empty() &&
+           !session->IsExpiredAt(platform::Clock::UtcNow().ToUnixTimeSeconds());
+}
+
+bool NakamaSessionManager::IsDataReady() {
+    const NakamaSessionManager* session = Instance();
+    return session != nullptr && IsSessionValid(&session->m_session) &&
+           (session->m_state == SessionState::Maintenance ||
+            session->m_state == SessionState::Ready);
+}
+
+bool NakamaSessionManager::IsReady() {
+    return IsDataReady() && Instance()->m_state == SessionState::Ready;
+}
+
+std::string NakamaSessionManager::UserId() {
+    const NakamaSessionManager* session = Instance();
+    return session != nullptr ? session->m_session.UserId() : std::string();
+}
+
+bool NakamaSessionManager::IsOnlineMatch() {
+    const NakamaSessionManager* session = Instance();
+    return session != nullptr && session->m_rtState == RTState::InMatch;
+}
 
 platform::DateTime NakamaSessionManager::UtcNow() {
     return platform::Clock::UtcNow().AddMilliseconds(
         static_cast<double>(s_serverTimeOffsetMilliseconds));
+}
+
+// --- Properties ---
+
+const platform::GameSession* NakamaSessionManager::CurrentSession() const {
+    return m_session.IsValid() ? &m_session : nullptr;
+}
+
+void NakamaSessionManager::SetHosts(std::string devHost, std::string liveHost) {
+    m_devHost = std::move(devHost);
+    m_liveHost = std::move(liveHost);
+}
+
+HostType NakamaSessionManager::GetHostType() const {
+    return m_state < SessionState::Connected ? m_hostType : m_currentHostType;
+}
+
+void NakamaSessionManager::SetHostType(HostType hostType) {
+    m_hostType = hostType;
+    if (m_state >= SessionState::Connected && hostType != m_currentHostType) {
+        Debug::Log("<color=orange>Host changed while connected. Reconnecting...</color>");
+        Reconnect();
+    }
+}
+
+std::string NakamaSessionManager::HostUrl() const {
+    switch (GetHostType()) {
+        case HostType::Development:
+            return m_devHost;
+        case HostType::Live:
+            return m_liveHost;
+        default:
+            return "127.0.0.1";
+    }
+}
+
+bool NakamaSessionManager::Quarantine() const {
+    return IsDataReady() && Instance() == this ? m_account.m_quarantine : m_localQuarantine;
+}
+
+int NakamaSessionManager::WaitingToConnect() const {
+    if (m_state != SessionState::Waiting)
+        return -1;
+    return static_cast<int>(std::nearbyint(m_nextConnectionAttempt - UnscaledNow()));
+}
+
+platform::TimeSpan NakamaSessionManager::Maintanence() const {
+    return m_maintanence - platform::Clock::UtcNow();
+}
+
+platform::TimeSpan NakamaSessionManager::ServerMaintenance() const {
+    return m_serverMaintenance - platform::Clock::UtcNow();
+}
+
+double NakamaSessionManager::UnscaledNow() const {
+    return m_unscaledClock ? m_unscaledClock() : platform::Time::unscaledTimeAsDouble();
+}
+
+// --- Lifecycle ---
+
+void NakamaSessionManager::Awake() {
+    if (s_instance && s_instance.Get() != this) {
+        platform::Object::Destroy(gameObject());
+        return;
+    }
+    s_instance = this;
+    Init();
+}
+
+void NakamaSessionManager::Init() {
+    m_initialised = true;
+    if (transform()->parent() == nullptr)
+        platform::GameObject::DontDestroyOnLoad(gameObject());
+    m_notificationCursor = platform::PlayerPrefs::GetString(NOTIFICATION_CURSOR_KEY);
+    m_forceCount = platform::PlayerPrefs::GetInt(FORCE_COUNT_KEY, 0);
+    m_saveCount = platform::PlayerPrefs::GetInt(SAVE_COUNT_KEY, 0);
+    m_token = platform::PlayerPrefs::GetString(TOKEN_KEY);
+    m_localQuarantine = platform::PlayerPrefs::GetInt(QUARANTINE, 0) > 0;
+    ConfigureClientAndSocket();
+}
+
+void NakamaSessionManager::Start() {
+    if (!m_initialised)
+        return;
+    if (!FeatureConfig::ServerEnabled()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (m_autoConnect)
+        Authenticate(true);
+}
+
+void NakamaSessionManager::Update() {
+    if (!m_initialised)
+        return;
+    // Every answer of the client runs here, on the main thread.
+    if (m_client)
+        m_client->DispatchCallbacks();
+    FlushBuffers();
+    Heartbeat();
+}
+
+void NakamaSessionManager::OnDestroy() {
+    if (s_instance.Get() != this)
+        return;
+    Disconnect();
+    m_socket.reset();
+    // Outstanding procedure calls are answered with failure now.
+    m_procedures.reset();
+    m_client.reset();
+    s_instance.Reset();
+    s_serverTimeOffsetMilliseconds = 0;
+}
+
+void NakamaSessionManager::OnApplicationQuit() {
+    if (s_instance.Get() == this)
+        Disconnect();
+}
+
+void NakamaSessionManager::Deserialize(platform::JsonReader& reader) {
+    int hostType = static_cast<int>(m_hostType);
+    if (reader.Optional("m_hostType", hostType) && hostType >= -1 && hostType <= 2)
+        m_hostType = static_cast<HostType>(hostType);
+    reader.Optional("m_devHost", m_devHost);
+    reader.Optional("m_liveHost", m_liveHost);
+    reader.Optional("m_port", m_port);
+    reader.Optional("m_autoConnect", m_autoConnect);
+    reader.Object(
+        "m_settings",
+        [this](platform::JsonReader& s) {
+            s.Optional("m_defaultNamePrefix", m_settings.m_defaultNamePrefix);
+            s.Optional("m_openSocket", m_settings.m_openSocket);
+            s.Optional("m_joinSystemChat", m_settings.m_joinSystemChat);
+            s.Optional("m_getServerTime", m_settings.m_getServerTime);
+            s.Optional("m_getNotifications", m_settings.m_getNotifications);
+            s.Optional("m_getRewards", m_settings.m_getRewards);
+            s.Optional("m_serverTickRate", m_settings.m_serverTickRate);
+            s.Optional("m_clientTickRate", m_settings.m_clientTickRate);
+            s.Optional("m_scheme", m_settings.m_scheme);
+            s.Optional("m_serverKey", m_settings.m_serverKey);
+            s.Optional("m_httpKey", m_settings.m_httpKey);
+            s.Optional("m_loginIdPrefix", m_settings.m_loginIdPrefix);
+            s.Optional("m_loginIdSuffix", m_settings.m_loginIdSuffix);
+            s.Optional("m_certificateName", m_settings.m_certificateName);
+            s.Optional("m_debugUser", m_settings.m_debugUser);
+            s.Optional("m_verboseLogging", m_settings.m_verboseLogging);
+            s.Optional("m_autoPing", m_settings.m_autoPing);
+            s.Optional("m_forceOffline", m_settings.m_forceOffline);
+        },
+        false);
+}
+
+// --- Client ---
+
+void NakamaSessionManager::ConfigureClientAndSocket() {
+    if (m_hostType == HostType::None)
+        m_hostType = HostType::LocalHost;
+    // The sign-in in flight belonged to the old client.
+    ++m_signInGeneration;
+    // The old socket's unanswered callbacks go with it, so nothing would
+    // ever end an opening or closing in progress.
+    m_socket.reset();
+    m_systemChat.reset();
+    m_rtState = RTState::None;
+    m_procedures.reset();
+    m_client.reset();
+    platform::GameServerConfig config;
+    config.scheme = m_settings.m_scheme;
+    m_currentHostType = m_hostType;
+    config.host = HostUrl();
+    config.port = static_cast<uint16_t>(m_port);
+    config.serverKey = m_settings.m_serverKey;
+    config.httpKey = m_settings.m_httpKey;
+    m_client = std::make_unique<platform::GameServerClient>(config);
+    m_procedures = std::make_unique<GameServerProcedureClient>(*m_client);
+    m_socket = m_client->CreateSocket();
+    // The socket raises its events inside DispatchCallbacks, which Update
+    // runs, so these never outlive the session.
+    m_socket->OnNotification.Subscribe(this, &NakamaSessionManager::OnReceivedNotification);
+    m_socket->OnChannelMessage.Subscribe(this, &NakamaSessionManager::OnReceivedChannelMessage);
+    m_socket->OnMatchData.Subscribe(this, &NakamaSessionManager::OnReceivedMatchState);
+    m_socket->OnMatchPresence.Subscribe(this, &NakamaSessionManager::OnReceivedMatchPresence);
+    m_socket->OnStatusPresence.Subscribe(this, &NakamaSessionManager::OnReceivedStatusPresence);
+}
+
+void NakamaSessionManager::SetRemoteProcedureClient(
+    std::unique_ptr<IRemoteProcedureClient> client) {
+    m_procedures = std::move(client);
+}
+
+// --- Sign-in ---
+
+void NakamaSessionManager::Authenticate(bool ignoreTokens) {
+    if (m_settings.m_forceOffline) {
+        OnConnectionFailed.Invoke();
+        return;
+    }
+    if (!ignoreTokens)
+        m_account.m_isLinked = false;
+    if (m_state <= SessionState::Authenticating && m_currentHostType != HostType::None &&
+        m_currentHostType != m_hostType)
+        ConfigureClientAndSocket();
+    m_state = SessionState::Authenticating;
+    m_rtState = RTState::None;
+    ++m_signInGeneration;
+    if (ignoreTokens)
+        m_token.clear();
+    if (AuthenticateWithToken(m_token))
+        return;
+    SetToken({});
+    AuthenticateWithUniqueId({}, nullptr);
+}
+
+bool NakamaSessionManager::AuthenticateWithToken(const std::string& token) {
+    if (token.empty() || m_tokenIsInvalid)
+        return false;
+    platform::GameSession restored;
+    if (!platform::GameSession::Restore(token, {}, restored) || !IsSessionValid(&restored))
+        return false;
+    m_session = std::move(restored);
+    Debug::Log("<color=green>Session restored from the stored token</color>");
+    m_sessionType = SessionType::Token;
+    AuthenticationFinished(true);
+    return true;
+}
+
+void NakamaSessionManager::AuthenticateWithUniqueId(const std::string& uniqueIdArg,
+                                                    DoneCallback callback) {
+    const std::string uniqueId = uniqueIdArg.empty() ? GetUniqueId() : uniqueIdArg;
+    if (!m_client) {
+        AuthenticationFinished(false);
+        if (callback)
+            callback(false);
+        return;
+    }
+    const uint64_t generation = m_signInGeneration;
+    platform::Ref<NakamaSessionManager> self = this;
+    m_client->AuthenticateCustom(
+        GetLoginId(uniqueId), uniqueId, true,
+        [self, generation, uniqueId, callback = std::move(callback)](
+            const GameServerError& error, const platform::GameSession& session) {
+            NakamaSessionManager* me = self.Get();
+            // An abandoned sign-in (a newer one started, or the client was
+            // rebuilt) ends nothing; a Disconnect meanwhile is handled below.
+            if (me == nullptr || (generation != me->m_signInGeneration &&
+                                  me->m_state != SessionState::Disconnected)) {
+                if (callback)
+                    callback(false);
+                return;
+            }
+            if (!error.Ok()) {
+                Debug::LogError("[ERROR] Can't login with unique id: " + uniqueId);
+                me->ProcessStandardErrors(error, "AuthenticateWithUniqueId");
+                // Whatever the error, the sign-in ends: a refusal (wrong key,
+                // bad id, server fault) retries on the schedule like a lost
+                // network instead of leaving the session authenticating.
+                if (me->m_state == SessionState::Authenticating ||
+                    me->m_state == SessionState::Disconnected)
+                    me->AuthenticationFinished(false);
+                if (callback)
+                    callback(false);
+                return;
+            }
+            me->m_session = session;
+            me->m_sessionType = SessionType::UniqueId;
+            const bool valid = IsSessionValid(&me->m_session);
+            if (valid) {
+                Debug::Log(
+                    Format("<color=green>Authenticated with Username: {0}</color>", uniqueId));
+                me->SetToken(session.AuthToken());
+            }
+            me->AuthenticationFinished(valid);
+            if (callback)
+                callback(valid);
+        });
+}
+
+void NakamaSessionManager::AuthenticationFinished(bool success) {
+    if (m_state == SessionState::Disconnected) {
+        Debug::Log("Disconnect called during authentication");
+        Disconnect();
+        return;
+    }
+    if (success) {
+        m_tokenIsInvalid = false;
+        m_state = SessionState::Connected;
+        m_connectionAttempt = 0;
+        GetPlayerData();
+        if (m_settings.m_getServerTime || m_settings.m_autoPing)
+            m_roundTripAfterSignIn = UnscaledNow() + ROUND_TRIP_DELAY;
+        return;
+    }
+    const float wait = GetWaitingTime(m_connectionAttempt);
+    m_state = SessionState::Waiting;
+    m_session = {};
+    m_nextConnectionAttempt = UnscaledNow() + wait;
+    m_tokenIsInvalid = true;
+    ++m_connectionAttempt;
+    Debug::LogError(Format("Authentication Failed. Trying again in {0}s", wait));
+    OnConnectionFailed.Invoke();
+}
+
+float NakamaSessionManager::GetWaitingTime(int attemptCount) {
+    if (attemptCount <= 2)
+        return 1.0f;
+    if (attemptCount <= 5)
+        return 5.0f;
+    if (attemptCount <= 15)
+        return 30.0f;
+    if (attemptCount <= 25)
+        return 300.0f;
+    return 1800.0f;
+}
+
+void NakamaSessionManager::SetToken(const std::string& token) {
+    if (token == m_token)
+        return;
+    m_token = token;
+    if (token.empty())
+        platform::PlayerPrefs::DeleteKey(TOKEN_KEY);
+    else
+        platform::PlayerPrefs::SetString(TOKEN_KEY, token);
+    platform::PlayerPrefs::Save();
+}
+
+// --- Account data ---
+
+void NakamaSessionManager::GetPlayerData() {
+    if (!m_client)
+        return;
+    platform::Ref<NakamaSessionManager> self = this;
+    const uint64_t generation = m_signInGeneration;
+    m_client->GetAccount(m_session, [self, generation](const GameServerError& error,
+                                                       const platform::ApiAccount& account) {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr || generation != me->m_signInGeneration ||
+            me->m_state != SessionState::Connected)
+            return;
+        if (!error.Ok()) {
+            me->ProcessStandardErrors(error, "GetPlayerData");
+            return;
+        }
+        if (account.user.id.empty())
+            return;
+        me->ApplyAccount(account);
+    });
+}
+
+void NakamaSessionManager::ApplyAccount(const platform::ApiAccount& account) {
+    const ServerDictionary metadata =
+        account.user.metadata.empty()
+            ? ServerDictionary::object()
+            : ServerDictionary::parse(account.user.metadata, nullptr, false);
+    auto fail = [this](const char* why) {
+        GameServerError error;
+        error.kind = GameServerErrorKind::Malformed;
+        error.message = why;
+        ProcessStandardErrors(error, "GetPlayerData");
+    };
+    if (!metadata.is_object())
+        return fail("The account's metadata is not a JSON object");
+    auto flag = [&metadata](const char* key, bool& out) {
+        auto it = metadata.find(key);
+        if (it == metadata.end()) {
+            out = false;
+            return true;
+        }
+        if (!it->is_boolean())
+            return false;
+        out = it->get<bool>();
+        return true;
+    };
+    bool quarantine = false;
+    bool isAdmin = false;
+    if (!flag("quarantine", quarantine))
+        return fail("The account's quarantine flag is not a boolean");
+    if (!flag("is_admin", isAdmin))
+        return fail("The account's admin flag is not a boolean");
+    auto maintenance = metadata.find("maintenance");
+    if (maintenance != metadata.end() && !maintenance->is_string())
+        return fail("The account's maintenance is not text");
+
+    m_account.SetAccountData(&account);
+    m_account.m_quarantine = quarantine;
+    m_account.m_isAdmin = isAdmin;
+    if (quarantine != m_localQuarantine) {
+        m_localQuarantine = quarantine;
+        platform::PlayerPrefs::SetInt(QUARANTINE, quarantine ? 1 : 0);
+        platform::PlayerPrefs::Save();
+    }
+    m_state = SessionState::Ready;
+    if (maintenance != metadata.end())
+        ParseMaintenance(*maintenance);
+    OnServerReady.Invoke();
+    const std::string& userId = m_session.UserId();
+    if (!m_lastUserId.empty() && !userId.empty() && m_lastUserId != userId) {
+        Debug::Log("<color=cyan>User change detected!</color>");
+        OnUserChanged.Invoke();
+    }
+    m_lastUserId = userId;
+}
+
+bool NakamaSessionManager::ParseMaintenance(const ServerDictionary& value) {
+    if (!value.is_string())
+        return false;
+    if (m_isAdminSession)
+        return true;
+    const std::string text = value.get<std::string>();
+    int64_t ms = 0;
+    try {
+        size_t used = 0;
+        ms = std::stoll(text, &used);
+        if (used != text.size())
+            return true;
+    } catch (const std::exception&) {
+        return true;
+    }
+    m_maintanence = ServerExt::ToDateTime(ms);
+    if (m_maintanence < platform::Clock::UtcNow())
+        return true;
+    m_state = SessionState::Maintenance;
+    OnMaintenance.Invoke();
+    return true;
+}
+
+void NakamaSessionManager::SetPlayerData(const std::string& displayName, const std::string& icon,
+                                         const std::string& language, const std::string& location,
+                                         const std::string& timezone, DoneCallback callback) {
+    if (!IsReady() || !m_client) {
+        LogServerNotReadyError();
+        if (callback)
+            callback(false);
+        return;
+    }
+    platform::AccountUpdate update;
+    update.displayName = displayName.empty() ? m_account.m_displayName : displayName;
+    update.avatarUrl = icon.empty() ? m_account.m_playerIcon : icon;
+    update.langTag = language.empty() ? m_account.m_language : language;
+    update.location = location.empty() ? m_account.m_location : location;
+    update.timezone = timezone.empty() ? m_account.m_timezone : timezone;
+    platform::Ref<NakamaSessionManager> self = this;
+    m_client->UpdateAccount(
+        m_session, update,
+        [self, update, callback = std::move(callback)](const GameServerError& e) {
+            NakamaSessionManager* me = self.Get();
+            const bool ok = me != nullptr && e.Ok();
+            if (me != nullptr && !e.Ok())
+                me->ProcessStandardErrors(e, "SetPlayerData");
+            if (ok) {
+                me->m_account.m_displayName = update.displayName;
+                me->m_account.m_playerIcon = update.avatarUrl;
+                me->m_account.m_language = update.langTag;
+                me->m_account.m_location = update.location;
+                me->m_account.m_timezone = update.timezone;
+            }
+            if (callback)
+                callback(ok);
+        });
+}
+
+// --- Disconnection ---
+
+void NakamaSessionManager::Disconnect() {
+    SetDisconnectedState();
+}
+
+void NakamaSessionManager::SetDisconnectedState() {
+    m_connectionAttempt = 0;
+    m_ping = 0;
+    m_isAdminSession = false;
+    m_state = SessionState::Disconnected;
+    platform::Ref<NakamaSessionManager> self = this;
+    CloseSocket([self](bool closed) {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr)
+            return;
+        if (!closed)
+            Debug::LogError("[ERROR] Socket not closed correctly!");
+        // A sign-in started while the socket was closing keeps its session.
+        if (me->m_state == SessionState::Disconnected && me->m_session.IsValid()) {
+            me->m_session = {};
+            Debug::Log("<color=green>Disconnected</color>");
+        }
+        me->OnDisconnected.Invoke();
+    });
+}
+
+void NakamaSessionManager::Reconnect() {
+    static const char reconnectKey = 0;
+    OnDisconnected.Subscribe(&reconnectKey, [this] {
+        OnDisconnected.Unsubscribe(&reconnectKey);
+        Authenticate(true);
+    });
+    Disconnect();
+}
+
+// --- Socket, event buffers and heartbeat ---
+
+void NakamaSessionManager::OnReceivedNotification(const platform::ApiNotification& notification) {
+    m_notificationBuffer.Append(ApiNotificationCopy(notification));
+}
+
+void NakamaSessionManager::OnReceivedChannelMessage(const platform::ChannelMessage& message) {
+    m_messageBuffer.Append(message);
+}
+
+void NakamaSessionManager::OnReceivedMatchState(const platform::MatchData& matchState) {
+    m_rtBuffer.Append(matchState);
+}
+
+void NakamaSessionManager::OnReceivedMatchPresence(const platform::MatchPresenceEvent& presence) {
+    m_rtPlayerBuffer.Append(presence);
+}
+
+void NakamaSessionManager::OnReceivedStatusPresence(const platform::StatusPresenceEvent& presence) {
+    PlayerStatusBufferEntry entry;
+    entry.m_joinedPresences = presence.joins;
+    entry.m_exitPresences = presence.leaves;
+    m_playerStatusBuffer.Append(std::move(entry));
+}
+
+void NakamaSessionManager::FlushBuffers() {
+    if (m_stopProcessingMessages)
+        return;
+    for (BufferType type : {BufferType::Notification, BufferType::Message, BufferType::RealTime,
+                            BufferType::Player, BufferType::Status}) {
+        switch (type) {
+            case BufferType::Notification:
+                m_notificationBuffer.Drain([this](const ApiNotificationCopy& n) {
+                    if (m_notificationProcessor)
+                        m_notificationProcessor(n);
+                });
+                break;
+            case BufferType::Message:
+                m_messageBuffer.Drain([this](const platform::ChannelMessage& m) { Process(m); });
+                break;
+            case BufferType::RealTime:
+                m_rtBuffer.Drain([this](const platform::MatchData& d) {
+                    if (m_matchStateProcessor)
+                        m_matchStateProcessor(d);
+                });
+                break;
+            case BufferType::Player:
+                m_rtPlayerBuffer.Drain([this](const platform::MatchPresenceEvent& p) {
+                    if (m_matchPresenceProcessor)
+                        m_matchPresenceProcessor(p);
+                });
+                break;
+            case BufferType::Status:
+                m_playerStatusBuffer.Drain([this](const PlayerStatusBufferEntry& e) {
+                    if (m_statusProcessor)
+                        m_statusProcessor(e);
+                });
+                break;
+        }
+    }
+}
+
+void NakamaSessionManager::Process(const platform::ChannelMessage& message) {
+    Debug::Log(Format("<color=cyan>[MESSAGE]: Channel: {0}, Code: {1}</color>\n{2}",
+                      message.channelId, message.code, message.content));
+    if (m_systemChat && message.channelId == m_systemChat->id) {
+        const ServerDictionary content = ServerDictionary::parse(message.content, nullptr, false);
+        if (content.is_object()) {
+            auto type = content.find("type");
+            auto param = content.find("param");
+            int64_t ms = 0;
+            if (type != content.end() && type->is_string() &&
+                type->get<std::string>() == SERVER_MAINTENANCE && param != content.end() &&
+                param->is_string() && ParseInt64(param->get<std::string>(), ms)) {
+                m_serverMaintenance = ServerExt::ToDateTime(ms);
+                m_upcomingMaintenance = true;
+            }
+        }
+    }
+    OnMessage.Invoke(message);
+}
+
+void NakamaSessionManager::OpenSocket(DoneCallback callback) {
+    if (!m_socket) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    m_rtState = RTState::ConnectingSocket;
+    m_nextSocketOpen = UnscaledNow() + SOCKET_OPEN_DELAY;
+    platform::Ref<NakamaSessionManager> self = this;
+    m_socket->Connect(m_session, true, SOCKET_TIMEOUT_SECONDS,
+                      [self, callback = std::move(callback)](const GameServerError& error) {
+                          NakamaSessionManager* me = self.Get();
+                          if (me == nullptr) {
+                              if (callback)
+                                  callback(false);
+                              return;
+                          }
+                          if (error.Ok()) {
+                              me->m_rtState = RTState::SocketConnected;
+                              me->m_nextSocketOpen = me->UnscaledNow() + SOCKET_OPEN_DELAY;
+                              Debug::Log("<color=green>Opened Socket</color>");
+                              me->SocketOpened(std::move(callback), true);
+                              return;
+                          }
+                          me->m_rtState = RTState::None;
+                          if (error.message == ALREADY_CONNECTED) {
+                              me->m_rtState = RTState::SocketConnected;
+                              me->m_nextSocketOpen = me->UnscaledNow() + SOCKET_OPEN_DELAY;
+                              // A room join that failed on the earlier opening is made up
+                              // here, or announced maintenance would never be heard.
+                              if (me->m_settings.m_joinSystemChat && !me->m_systemChat) {
+                                  me->SocketOpened(std::move(callback), false);
+                                  return;
+                              }
+                              if (callback)
+                                  callback(true);
+                              return;
+                          }
+                          me->ProcessStandardErrors(error, "OpenSocket");
+                          if (callback)
+                              callback(false);
+                      });
+}
+
+void NakamaSessionManager::SocketOpened(DoneCallback callback, bool sendDeviceId) {
+    auto report = [](NakamaSessionManager* me, const DoneCallback& done, bool send) {
+        if (done)
+            done(me->m_socket && me->m_socket->IsConnected());
+        if (send)
+            me->SendDeviceId();
+    };
+    if (!m_settings.m_joinSystemChat) {
+        report(this, callback, sendDeviceId);
+        return;
+    }
+    Debug::Log("<color=green>Joined System Chat</color>");
+    platform::Ref<NakamaSessionManager> self = this;
+    m_socket->JoinChat(SYSTEM_CHAT_ROOM, platform::ChannelType::Room, false, true,
+                       [self, report, sendDeviceId, callback = std::move(callback)](
+                           const GameServerError& error, const platform::Channel& channel) {
+                           NakamaSessionManager* me = self.Get();
+                           if (me == nullptr) {
+                               if (callback)
+                                   callback(false);
+                               return;
+                           }
+                           if (!error.Ok()) {
+                               me->m_rtState = RTState::None;
+                               me->ProcessStandardErrors(error, "OpenSocket");
+                               if (callback)
+                                   callback(false);
+                               return;
+                           }
+                           me->m_systemChat = channel;
+                           report(me, callback, sendDeviceId);
+                       });
+}
+
+void NakamaSessionManager::CloseSocket(DoneCallback callback) {
+    if (!m_socket || m_rtState == RTState::ClosingSocket) {
+        if (callback)
+            callback(true);
+        return;
+    }
+    m_rtState = RTState::ClosingSocket;
+    platform::Ref<NakamaSessionManager> self = this;
+    // The steps run one after the other; a failed one is logged and skipped.
+    auto finish = [self, callback = std::move(callback)] {
+        NakamaSessionManager* me = self.Get();
+        // A sign-in or opening meanwhile owns the state now.
+        if (me != nullptr && me->m_rtState == RTState::ClosingSocket) {
+            me->m_rtState = RTState::SocketClosed;
+            me->m_nextSocketOpen = me->UnscaledNow() + SOCKET_OPEN_DELAY;
+            me->m_playerStatusBuffer.Clear();
+        }
+        if (callback)
+            callback(true);
+    };
+    auto close = [self, finish] {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr || !me->m_socket ||
+            (!me->m_socket->IsConnected() && !me->m_socket->IsConnecting())) {
+            finish();
+            return;
+        }
+        me->m_socket->Close([finish](const GameServerError& error) {
+            if (!error.Ok())
+                Debug::Log(Format("[FAILED]: {0}", error.message));
+            Debug::Log("<color=green>Closed Socket</color>");
+            finish();
+        });
+    };
+    if (m_systemChat && m_socket->IsConnected()) {
+        const std::string room = m_systemChat->id;
+        m_socket->LeaveChat(room, [self, close](const GameServerError& error) {
+            if (!error.Ok())
+                Debug::Log(Format("[FAILED]: {0}", error.message));
+            else
+                Debug::Log("<color=green>Left System Chat</color>");
+            if (NakamaSessionManager* me = self.Get())
+                me->m_systemChat.reset();
+            close();
+        });
+        return;
+    }
+    m_systemChat.reset();
+    close();
+}
+
+void NakamaSessionManager::Ping() {
+    RoundTrip(PING_RPC, false);
+}
+
+void NakamaSessionManager::GetServerTime() {
+    RoundTrip(SERVER_TIME_RPC, true);
+}
+
+void NakamaSessionManager::RoundTrip(const char* procedure, bool readServerTime) {
+    m_nextPing = UnscaledNow() + PING_DELTA_TIME;
+    const platform::DateTime sent = platform::Clock::UtcNow();
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC(procedure, {}, true,
+        [self, sent, readServerTime](bool success, const ServerDictionary& reply) {
+            NakamaSessionManager* me = self.Get();
+            if (me == nullptr || !success)
+                return;
+            const platform::DateTime received = platform::Clock::UtcNow();
+            const double roundTrip = std::nearbyint((received - sent).TotalMilliseconds());
+            me->m_ping = static_cast<int>(std::clamp(roundTrip, 0.0, static_cast<double>(INT_MAX)));
+            if (!readServerTime)
+                return;
+            auto serverTime = reply.find("server_time");
+            if (serverTime == reply.end() || !serverTime->is_string()) {
+                Debug::LogError("[ERROR] server_time: the reply holds no server time text");
+                return;
+            }
+            int64_t serverMs = 0;
+            // Outside the dates the clock can show, the offset would be meaningless.
+            if (!ParseInt64(serverTime->get<std::string>(), serverMs) || serverMs < 0 ||
+                serverMs > ServerExt::ToEpoch(platform::DateTime::MaxValue()))
+                return;
+            s_serverTimeOffsetMilliseconds =
+                serverMs + me->m_ping / 2 - ServerExt::ToEpoch(received);
+        });
+}
+
+void NakamaSessionManager::Heartbeat() {
+    const double now = UnscaledNow();
+    switch (m_state) {
+        case SessionState::ServerRestarting:
+            return;
+        case SessionState::Waiting:
+            if (now > m_nextConnectionAttempt)
+                Authenticate(false);
+            break;
+        case SessionState::Connected:
+        case SessionState::Ready:
+            if (m_session.IsValid() && (!IsSessionValid(&m_session) || m_tokenIsInvalid)) {
+                Debug::Log("<color=green>Session Expired! Reconnecting... </color>");
+                Authenticate(false);
+            }
+            if (m_settings.m_autoPing && now > m_nextPing)
+                Ping();
+            if (m_upcomingMaintenance) {
+                const platform::TimeSpan left = ServerMaintenance();
+                if (left <= platform::TimeSpan::Zero() && m_rtState != RTState::ClosingSocket &&
+                    m_rtState != RTState::SocketClosed)
+                    CloseSocket(nullptr);
+                if (left < -ESTIMATED_DOWNTIME) {
+                    m_tokenIsInvalid = true;
+                    m_upcomingMaintenance = false;
+                    Reconnect();
+                }
+            }
+            break;
+        case SessionState::Maintenance:
+            if (platform::Clock::UtcNow() >= m_maintanence)
+                m_state = SessionState::Ready;
+            break;
+        default:
+            break;
+    }
+
+    if (m_roundTripAfterSignIn >= 0.0 && now >= m_roundTripAfterSignIn) {
+        m_roundTripAfterSignIn = -1.0;
+        if (m_settings.m_getServerTime)
+            GetServerTime();
+        else if (m_settings.m_autoPing)
+            Ping();
+    }
+
+    const bool socketUsable = m_socket && (m_socket->IsConnected() || m_socket->IsConnecting());
+    if (!socketUsable && m_rtState != RTState::ClosingSocket &&
+        m_rtState != RTState::ConnectingSocket && m_rtState != RTState::SocketClosed)
+        m_rtState = RTState::None;
+
+    if (m_settings.m_openSocket && m_rtState == RTState::None && now > m_nextSocketOpen &&
+        (m_state == SessionState::Maintenance || m_state == SessionState::Ready))
+        OpenSocket(nullptr);
+
+    if (m_rtState != m_lastRTState || m_isHost != m_wasHost) {
+        const RTState previous = m_lastRTState;
+        // Remembered first, so a handler that runs a heartbeat reports nothing twice.
+        m_lastRTState = m_rtState;
+        m_wasHost = m_isHost;
+        if (m_rtState != RTState::InMatch)
+            m_matchTickRate = 0;
+        OnRTStateChanged.Invoke(m_rtState, previous);
+    }
+}
+
+// --- Device identity ---
+
+std::string NakamaSessionManager::GetDeviceId() {
+    std::string stored = platform::PlayerPrefs::GetString(DEVICE_ID_KEY2);
+    if (!stored.empty())
+        return stored;
+    stored = platform::Guid::NewGuid().ToString();
+    platform::PlayerPrefs::SetString(DEVICE_ID_KEY2, stored);
+    platform::PlayerPrefs::Save();
+    return stored;
+}
+
+std::string NakamaSessionManager::GetUniqueId() {
+    std::string uniqueId = platform::PlayerPrefs::GetString(DEVICE_ID_KEY);
+    bool isNew = false;
+    if (uniqueId.empty() || uniqueId == "undefined") {
+        uniqueId = GetDeviceId();
+        isNew = true;
+    }
+    if (uniqueId.find(TARVEL_ID) == std::string::npos) {
+        uniqueId += TARVEL_ID;
+        SetUniqueId(uniqueId);
+    } else if (isNew) {
+        SetUniqueId(uniqueId);
+    }
+    return uniqueId;
+}
+
+void NakamaSessionManager::SetUniqueId(const std::string& uniqueId) {
+    platform::PlayerPrefs::SetString(DEVICE_ID_KEY, uniqueId);
+    platform::PlayerPrefs::SetString(DEVICE_ID_KEY2, uniqueId);
+    platform::PlayerPrefs::Save();
+}
+
+std::string NakamaSessionManager::GetLoginId(const std::string& uniqueId) const {
+    const std::string id = uniqueId.empty() ? GetUniqueId() : uniqueId;
+    return m_settings.m_loginIdPrefix + RemoveAll(id, TARVEL_ID) + m_settings.m_loginIdSuffix;
+}
+
+// --- Remote procedures ---
+
+void NakamaSessionManager::RPC(const std::string& eventKey, RpcCallback callback) {
+    RPC(eventKey, {}, false, std::move(callback));
+}
+
+void NakamaSessionManager::RPC(const std::string& eventKey, const std::string& payload,
+                               RpcCallback callback) {
+    RPC(eventKey, payload, false, std::move(callback));
+}
+
+void NakamaSessionManager::RPC(const std::string& eventKey, const std::string& payload,
+                               bool ignoreReadyStatus, RpcCallback callback) {
+    auto report = [&callback](bool success, const ServerDictionary& reply) {
+        if (callback)
+            callback(success, reply);
+    };
+    if (!ignoreReadyStatus && !IsReady()) {
+        LogServerNotReadyError();
+        report(false, NULL_DICTIONARY);
+        return;
+    }
+    if (!m_procedures || !m_session.IsValid()) {
+        report(false, NULL_DICTIONARY);
+        return;
+    }
+    platform::Ref<NakamaSessionManager> self = this;
+    m_procedures->Rpc(
+        m_session, eventKey, payload,
+        [self, eventKey, payload, callback = std::move(callback)](const GameServerError& error,
+                                                                  const std::string& reply) {
+            auto answer = [&callback](bool success, const ServerDictionary& dictionary) {
+                if (callback)
+                    callback(success, dictionary);
+            };
+            NakamaSessionManager* me = self.Get();
+            if (!error.Ok()) {
+                if (me != nullptr)
+                    me->ProcessStandardErrors(
+                        error, "RPC: " + eventKey + " " + me->RedactPayload(payload));
+                answer(false, NULL_DICTIONARY);
+                return;
+            }
+            if (reply.empty()) {
+                answer(true, NULL_DICTIONARY);
+                return;
+            }
+            const ServerDictionary parsed = ServerDictionary::parse(reply, nullptr, false);
+            const std::string shown = me != nullptr ? me->RedactPayload(reply) : REDACTED;
+            if (!parsed.is_object()) {
+                Debug::LogError(Format("[ERROR] {0}: {1}", eventKey,
+                                       "the reply is not a JSON object: " + shown));
+                answer(false, NULL_DICTIONARY);
+                return;
+            }
+            if (HasErrorField(parsed)) {
+                Debug::LogError(Format("[ERROR] {0}: {1}", eventKey, shown));
+                answer(false, parsed);
+                return;
+            }
+            answer(true, parsed);
+        });
+}
+
+void NakamaSessionManager::ProcessStandardErrors(const GameServerError& error,
+                                                 const std::string& context) {
+    if (ProcessStandardErrors(error.message))
+        return;
+    // The client's own network and time-out failures are the same loss of
+    // the server whatever their text says.
+    if (error.kind == GameServerErrorKind::Network || error.kind == GameServerErrorKind::Timeout) {
+        Debug::Log(Format("[MANAGED ERROR]: {0}", Redact(error.message)));
+        m_session = {};
+        if (m_state != SessionState::Disconnected)
+            AuthenticationFinished(false);
+        return;
+    }
+    Debug::LogError(Format("[ERROR]: {0} Context: {1}", Redact(ErrorText(error)), Redact(context)));
+}
+
+bool NakamaSessionManager::ProcessStandardErrors(const std::string& message) {
+    if (message.empty())
+        return false;
+    if (message == "Auth token invalid" || message == "Account not found.") {
+        m_tokenIsInvalid = true;
+    } else if (message == "Error: NameResolutionFailure" || message == "Connection timed out" ||
+               message == "Network is unreachable" || message == "Connection refused") {
+        m_session = {};
+        // After a Disconnect the loss changes nothing: no retry is wanted.
+        if (m_state != SessionState::Disconnected)
+            AuthenticationFinished(false);
+    } else {
+        return false;
+    }
+    Debug::Log(Format("[MANAGED ERROR]: {0}", message));
+    return true;
+}
+
+void NakamaSessionManager::LogServerNotReadyError() const {
+    if (m_state == SessionState::Maintenance)
+        Debug::LogError("[ERROR] Your account is under maintenance! Try again later");
+    else
+        Debug::LogError("[ERROR] Server not ready! Try again later");
+}
+
+std::string NakamaSessionManager::Redact(std::string text) const {
+    for (const std::string* secret :
+         {&m_session.AuthToken(), &m_session.RefreshToken(), &m_token, &m_settings.m_serverKey,
+          &m_settings.m_httpKey, &m_settings.m_loginIdPrefix, &m_settings.m_loginIdSuffix})
+        text = ReplaceAll(std::move(text), *secret, REDACTED);
+    return text;
+}
+
+std::string NakamaSessionManager::RedactPayload(const std::string& payload) const {
+    ServerDictionary parsed = ServerDictionary::parse(payload, nullptr, false);
+    if (parsed.is_object() && parsed.contains("token")) {
+        parsed["token"] = REDACTED;
+        return Redact(parsed.dump());
+    }
+    return Redact(payload);
+}
+
+// --- Cloud save ---
+
+void NakamaSessionManager::ReadSaveAndForceCount(const ServerDictionary& reply) {
+    if (!reply.is_object())
+        return;
+    const int saveCount = IntegerOr0(reply, "save_count");
+    const int forceCount = IntegerOr0(reply, "force_count");
+    bool changed = false;
+    if (forceCount != m_forceCount) {
+        m_forceCount = forceCount;
+        platform::PlayerPrefs::SetInt(FORCE_COUNT_KEY, forceCount);
+        changed = true;
+    }
+    if (saveCount != m_saveCount) {
+        m_saveCount = saveCount;
+        platform::PlayerPrefs::SetInt(SAVE_COUNT_KEY, saveCount);
+        changed = true;
+    }
+    if (changed)
+        platform::PlayerPrefs::Save();
+}
+
+void NakamaSessionManager::SendDeviceId() {
+    if (m_state == SessionState::Maintenance)
+        return;
+    Debug::Log("<color=white>Sending device id</color>");
+    RPC(SEND_DEVICE_ID_RPC, GetDeviceId(), true, nullptr);
+}
+
+void NakamaSessionManager::SaveGame(const std::string& base64, DoneCallback callback) {
+    SaveGame(base64, 0, 0, 0, false, 0, false, false, std::move(callback));
+}
+
+void NakamaSessionManager::SaveGame(const std::string& base64, int progress, int progress2,
+                                    int progress3, bool force, int premiumCurrency, bool isHacked,
+                                    bool forceDownload, DoneCallback callback) {
+    if (!force && ((m_isAdminSession && IsSessionValid(&m_session)) ||
+                   m_state == SessionState::Maintenance)) {
+        Debug::Log("Upload skipped");
+        if (callback)
+            callback(false);
+        return;
+    }
+    nlohmann::ordered_json payload;
+    payload["base64"] = base64;
+    payload["force_count"] = m_forceCount;
+    payload["progress"] = progress;
+    payload["progress2"] = progress2;
+    payload["progress3"] = progress3;
+    payload["premium_currency"] = premiumCurrency;
+    payload["isHacked"] = isHacked;
+    payload["force_download"] = forceDownload;
+    payload["force"] = force;
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC(SAVE_GAME_RPC, payload.dump(),
+        [self, callback = std::move(callback)](bool success, const ServerDictionary& reply) {
+            if (NakamaSessionManager* me = self.Get()) {
+                if (auto it = reply.find("quarantine"); it != reply.end() && it->is_boolean())
+                    me->m_account.m_quarantine = it->get<bool>();
+                if (auto it = reply.find("maintenance"); it != reply.end())
+                    me->ParseMaintenance(*it);
+                if (success) {
+                    me->ReadSaveAndForceCount(reply);
+                    me->SendDeviceId();
+                }
+            }
+            if (callback)
+                callback(success);
+        });
+}
+
+void NakamaSessionManager::LoadGame(LoadReply callback) {
+    LoadGame(0, 0, 0, true, std::move(callback));
+}
+
+void NakamaSessionManager::LoadGame(int progress, int progress2, int progress3, bool force,
+                                    LoadReply callback) {
+    if (!m_saveFileOverride.empty()) {
+        const std::string save = m_saveFileOverride;
+        m_saveFileOverride.clear();
+        if (callback)
+            callback(true, save);
+        return;
+    }
+    nlohmann::ordered_json payload;
+    payload["force_count"] = force ? 0 : m_forceCount;
+    payload["progress"] = force ? 0 : progress;
+    payload["progress2"] = force ? 0 : progress2;
+    payload["progress3"] = force ? 0 : progress3;
+    payload["save_count"] = force ? 0 : m_saveCount;
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC(LOAD_GAME_RPC, payload.dump(),
+        [self, callback = std::move(callback)](bool success, const ServerDictionary& reply) {
+            std::string base64;
+            if (auto it = reply.find("base64"); it != reply.end() && it->is_string())
+                base64 = it->get<std::string>();
+            if (success && !base64.empty()) {
+                if (NakamaSessionManager* me = self.Get())
+                    me->ReadSaveAndForceCount(reply);
+                if (callback)
+                    callback(true, base64);
+                return;
+            }
+            std::string message;
+            if (auto it = reply.find("message"); it != reply.end() && it->is_string())
+                message = it->get<std::string>();
+            Debug::Log(Format("Download Message: {0}", message));
+            if (callback)
+                callback(false, {});
+        });
 }
 
 }  // namespace game

@@ -1,24 +1,377 @@
-// The game-server session. What the rest of the game reads of it is the
-// session clock: the device's UTC time corrected by the offset the session
-// measured against the server's clock.
+// The app-lifetime session with the game server: sign-in with its retry
+// schedule, the account's server-side flags, the gates every online feature
+// asks (IsReady, IsDataReady), the one wrapper of all remote procedure calls,
+// the cloud save, and the realtime socket with its per-frame event buffers,
+// heartbeat and server clock. The game stays fully playable while it is not
+// ready.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "online/ApiNotificationCopy.h"
+#include "online/NakamaAccountDetails.h"
+#include "online/RemoteProcedureClient.h"
+#include "online/SocketEventBuffer.h"
+#include "platform/core/Event.h"
+#include "platform/gameserver/GameServerTypes.h"
+#include "platform/gameserver/GameSession.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/time/DateTime.h"
+#include "realtime/RTState.h"
+
+namespace platform {
+class GameServerClient;
+class GameServerSocket;
+}  // namespace platform
 
 namespace game {
 
-class NakamaSessionManager {
-public:
-    // Device UTC plus the measured server offset; the offset is zero until
-    // the session's server-time call has measured it.
-    static platform::DateTime UtcNow();
+// Values are stored and compared as integers.
+enum class SessionState : int {
+    None = 0,
+    ServerRestarting = 1,
+    Disconnected = 2,
+    Waiting = 3,
+    Authenticating = 4,
+    Connected = 5,
+    Maintenance = 6,
+    Ready = 7,
+};
 
-    // TODO: the session's server-time call, which measures and sets the
-    // offset, comes with the session itself.
+// How the current session was obtained.
+enum class SessionType : int { None = 0, Token = 1, UniqueId = 2, Social = 3 };
+
+enum class HostType : int { None = -1, LocalHost = 0, Development = 1, Live = 2 };
+
+// A procedure's reply: always a JSON object (nested objects, arrays, text,
+// booleans, numbers). Callers test a value's kind before reading it.
+using ServerDictionary = nlohmann::json;
+
+class NakamaSessionManager : public platform::Component {
+public:
+    // Deployment settings and switches of the session.
+    struct AdvancedSettings {
+        std::string m_defaultNamePrefix = "Player";
+        bool m_openSocket = true;
+        bool m_joinSystemChat = true;
+        bool m_getServerTime = true;
+        bool m_getNotifications = true;
+        bool m_getRewards = true;
+        int m_serverTickRate = 10;
+        int m_clientTickRate = 30;
+        std::string m_scheme = "http";
+        // Secrets: never logged.
+        std::string m_serverKey = "defaultkey";
+        std::string m_httpKey = "defaulthttpkey";
+        // The fixed text around the unique id in the login id; secrets.
+        std::string m_loginIdPrefix;
+        std::string m_loginIdSuffix;
+        std::string m_certificateName;
+        std::string m_debugUser;
+        bool m_verboseLogging = false;
+        bool m_autoPing = false;
+        bool m_forceOffline = false;
+    };
+
+    using RpcCallback = std::function<void(bool success, const ServerDictionary& reply)>;
+    using DoneCallback = std::function<void(bool success)>;
+    using LoadReply = std::function<void(bool success, const std::string& base64)>;
+    // Seconds that only move forward; the retry schedule is measured on it.
+    using UnscaledClock = std::function<double()>;
+
+    static constexpr const char* TOKEN_KEY = "nakama.session";
+    static constexpr const char* QUARANTINE = "LOCAL_QUARANTINE";
+    static constexpr const char* FORCE_COUNT_KEY = "FORCE_COUNT";
+    static constexpr const char* SAVE_COUNT_KEY = "SAVE_COUNT";
+    static constexpr const char* NOTIFICATION_CURSOR_KEY = "NOTIFICATION_CURSOR";
+    static constexpr const char* DEVICE_ID_KEY = "GS_DEVICE_ID_KEY";
+    static constexpr const char* DEVICE_ID_KEY2 = "gs.deviceid";
+    static constexpr const char* TARVEL_ID = "_tarvelId";
+    static constexpr const char* SERVER_MAINTENANCE = "SERVER_MAINTENANCE";
+    static constexpr const char* SYSTEM_CHAT_ROOM = "system";
+    static constexpr double PING_DELTA_TIME = 5.0;
+    // How long an announced server maintenance is expected to keep the server down.
+    static constexpr platform::TimeSpan ESTIMATED_DOWNTIME = platform::TimeSpan(0, 5, 0);
+
+    // The joined and the left presences of one status event; either may be absent.
+    struct PlayerStatusBufferEntry {
+        std::optional<std::vector<platform::UserPresence>> m_joinedPresences;
+        std::optional<std::vector<platform::UserPresence>> m_exitPresences;
+    };
+    // Where the drained socket events go. The notification, match and status
+    // features set them; without one, a drained entry is dropped.
+    using NotificationProcessor = std::function<void(const ApiNotificationCopy&)>;
+    using MatchStateProcessor = std::function<void(const platform::MatchData&)>;
+    using MatchPresenceProcessor = std::function<void(const platform::MatchPresenceEvent&)>;
+    using StatusProcessor = std::function<void(const PlayerStatusBufferEntry&)>;
+
+    // Handed to every callback without a reply; never changed.
+    static const ServerDictionary NULL_DICTIONARY;
+
+    NakamaSessionManager();
+    ~NakamaSessionManager() override;
+
+    // Static queries, safe without a session manager.
+    static NakamaSessionManager* Instance();
+    // Exists, has a token and has not expired (against the device's UTC clock).
+    static bool IsSessionValid(const platform::GameSession* session);
+    // A valid session in Maintenance or Ready.
+    static bool IsDataReady();
+    // IsDataReady and Ready: the gate of every online feature.
+    static bool IsReady();
+    // The current session's user id, or empty.
+    static std::string UserId();
+    // Device UTC plus the measured server offset (zero until measured).
+    static platform::DateTime UtcNow();
+    // Server clock minus device clock in milliseconds, as last measured.
+    static int64_t ServerTimeOffsetMS() { return s_serverTimeOffsetMilliseconds; }
+    // A session manager exists and its realtime state is InMatch.
+    static bool IsOnlineMatch();
+
+    SessionState State() const { return m_state; }
+    // Moved by the sign-in, maintenance and the developer tools.
+    void SetState(SessionState state) { m_state = state; }
+    SessionType AuthType() const { return m_sessionType; }
+    const NakamaAccountDetails& Account() const { return m_account; }
+    // Read when the client is next configured.
+    AdvancedSettings& Settings() { return m_settings; }
+    const platform::GameSession* CurrentSession() const;
+    bool IsForcedOffline() const { return m_settings.m_forceOffline; }
+    bool IsLinked() const { return m_account.m_isLinked; }
+    int ConnectionAttempt() const { return m_connectionAttempt; }
+    bool TokenIsInvalid() const { return m_tokenIsInvalid; }
+    const std::string& DevHost() const { return m_devHost; }
+    void SetHosts(std::string devHost, std::string liveHost);
+    void SetPort(int port) { m_port = port; }
+    bool AutoConnect() const { return m_autoConnect; }
+    void SetAutoConnect(bool autoConnect) { m_autoConnect = autoConnect; }
+
+    // The configured host while signing in or before; the connected one after.
+    HostType GetHostType() const;
+    // Reconnects when connected to another host.
+    void SetHostType(HostType hostType);
+    std::string HostUrl() const;
+    // The server's flag while data is ready, else the one kept from the last load.
+    bool Quarantine() const;
+    // In Waiting, whole seconds to the next attempt; -1 otherwise.
+    int WaitingToConnect() const;
+    // Time left until the account's maintenance ends (device UTC clock).
+    platform::TimeSpan Maintanence() const;
+
+    // Realtime side.
+    game::RTState GetRTState() const { return m_rtState; }
+    // Made with the client; null without one.
+    platform::GameServerSocket* ActiveSocket() const { return m_socket.get(); }
+    // The joined "system" room, or null.
+    const platform::Channel* SystemChat() const { return m_systemChat ? &*m_systemChat : nullptr; }
+    // Last round trip of "ping" or "server_time" in milliseconds.
+    int PingMS() const { return m_ping; }
+    bool IsHost() const { return m_isHost; }
+    int MatchTickRate() const { return m_matchTickRate; }
+    bool UpcomingMaintenance() const { return m_upcomingMaintenance; }
+    // Time left until the announced server maintenance (device UTC clock).
+    platform::TimeSpan ServerMaintenance() const;
+    // A debugging switch: while set, buffered socket events wait.
+    void SetStopProcessingMessages(bool stop) { m_stopProcessingMessages = stop; }
+
+    platform::Event<> OnServerReady;
+    platform::Event<> OnConnectionFailed;
+    platform::Event<> OnDisconnected;
+    platform::Event<> OnUserChanged;
+    platform::Event<> OnDifferentDeviceConnected;
+    platform::Event<> OnMaintenance;
+    // (new state, previous state); also raised with equal states when only
+    // the host flag changed.
+    platform::Event<game::RTState, game::RTState> OnRTStateChanged;
+    // A processed chat message.
+    platform::Event<const platform::ChannelMessage&> OnMessage;
+
+    // Sign-in. The first of a run ignores stored tokens.
+    void Authenticate(bool ignoreTokens);
+    // Ends every sign-in path.
+    void AuthenticationFinished(bool success);
+    // Retry delay in seconds after `attemptCount` failures in a row.
+    static float GetWaitingTime(int attemptCount);
+    // Loads and applies the account data; asynchronous.
+    void GetPlayerData();
+    void Disconnect();
+    void Reconnect();
+    void SetDisconnectedState();
+    // Keeps the token in memory and under "nakama.session" (deleted when empty).
+    void SetToken(const std::string& token);
+    // Applies a cloud-save reply's counters; a missing counter becomes 0.
+    void ReadSaveAndForceCount(const ServerDictionary& reply);
+    // Empty arguments keep the account's cached values.
+    void SetPlayerData(const std::string& displayName, const std::string& icon,
+                       const std::string& language, const std::string& location,
+                       const std::string& timezone, DoneCallback callback);
+    // A new client (and its procedure channel) from the current settings.
+    void ConfigureClientAndSocket();
+    void RefreshInspector(bool /*force*/) {}
+
+    // The realtime socket. Asynchronous; the callback may be empty. Closing
+    // always reports true.
+    void OpenSocket(DoneCallback callback);
+    void CloseSocket(DoneCallback callback);
+    // Round trips that set PingMS; GetServerTime also measures the server
+    // clock's offset.
+    void Ping();
+    void GetServerTime();
+    // Once per frame, in this order: hands each buffer's entries present now
+    // to its processor (notifications, channel messages, match states, match
+    // presences, status presences), then the heartbeat (sign-in retries,
+    // expired sessions, pings, announced maintenance, socket upkeep).
+    void FlushBuffers();
+    void Heartbeat();
+    // A buffered channel message; the system room's announces maintenance.
+    void Process(const platform::ChannelMessage& message);
+
+    // The socket's handlers: they only append to the buffers, so they may run
+    // on any thread.
+    void OnReceivedNotification(const platform::ApiNotification& notification);
+    void OnReceivedChannelMessage(const platform::ChannelMessage& message);
+    void OnReceivedMatchState(const platform::MatchData& matchState);
+    void OnReceivedMatchPresence(const platform::MatchPresenceEvent& presence);
+    void OnReceivedStatusPresence(const platform::StatusPresenceEvent& presence);
+
+    void SetNotificationProcessor(NotificationProcessor processor) {
+        m_notificationProcessor = std::move(processor);
+    }
+    void SetMatchStateProcessor(MatchStateProcessor processor) {
+        m_matchStateProcessor = std::move(processor);
+    }
+    void SetMatchPresenceProcessor(MatchPresenceProcessor processor) {
+        m_matchPresenceProcessor = std::move(processor);
+    }
+    void SetStatusProcessor(StatusProcessor processor) { m_statusProcessor = std::move(processor); }
+
+    // Device identity of the custom-id sign-in.
+    static std::string GetDeviceId();
+    static std::string GetUniqueId();
+    static void SetUniqueId(const std::string& uniqueId);
+    // The custom id: prefix + unique id without "_tarvelId" + suffix.
+    std::string GetLoginId(const std::string& uniqueId) const;
+    // Custom-id sign-in; an empty unique id is this device's.
+    void AuthenticateWithUniqueId(const std::string& uniqueId, DoneCallback callback);
+
+    // Remote procedures. The callback runs once, on the main thread.
+    void RPC(const std::string& eventKey, const std::string& payload, bool ignoreReadyStatus,
+             RpcCallback callback);
+    void RPC(const std::string& eventKey, const std::string& payload, RpcCallback callback);
+    void RPC(const std::string& eventKey, RpcCallback callback);
+    // Standard handling of a failed server call; context names it in the log.
+    void ProcessStandardErrors(const platform::GameServerError& error, const std::string& context);
+    // True when the message is one of the managed token or network errors.
+    bool ProcessStandardErrors(const std::string& message);
+    void LogServerNotReadyError() const;
+
+    // Cloud save.
+    int SaveCount() const { return m_saveCount; }
+    int ForceCount() const { return m_forceCount; }
+    const std::string& SaveFileOverride() const { return m_saveFileOverride; }
+    // Answers the next download instead of the server.
+    void SetSaveFileOverride(std::string base64) { m_saveFileOverride = std::move(base64); }
+    void SaveGame(const std::string& base64, DoneCallback callback);
+    void SaveGame(const std::string& base64, int progress, int progress2, int progress3, bool force,
+                  int premiumCurrency, bool isHacked, bool forceDownload, DoneCallback callback);
+    // A forced download.
+    void LoadGame(LoadReply callback);
+    void LoadGame(int progress, int progress2, int progress3, bool force, LoadReply callback);
+
+    // Seams: a session obtained elsewhere, another procedure channel, and the
+    // clock of the retry schedule (the engine's unscaled time by default).
+    void SetSession(platform::GameSession session) { m_session = std::move(session); }
+    void SetRemoteProcedureClient(std::unique_ptr<IRemoteProcedureClient> client);
+    void SetUnscaledClock(UnscaledClock clock) { m_unscaledClock = std::move(clock); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    void Init();
+    // The socket is open: join the system room when wanted, then report.
+    void SocketOpened(DoneCallback callback, bool sendDeviceId);
+    void RoundTrip(const char* procedure, bool readServerTime);
+    bool AuthenticateWithToken(const std::string& token);
+    // False when the value is not text: a malformed account or reply.
+    bool ParseMaintenance(const ServerDictionary& value);
+    void ApplyAccount(const platform::ApiAccount& account);
+    void SendDeviceId();
+    double UnscaledNow() const;
+    // The text with every secret the session knows cut out.
+    std::string Redact(std::string text) const;
+    std::string RedactPayload(const std::string& payload) const;
+
+    SessionState m_state = SessionState::None;
+    SessionType m_sessionType = SessionType::None;
+    HostType m_hostType = HostType::Development;
+    HostType m_currentHostType = HostType::Development;
+    std::string m_devHost = "127.0.0.1";
+    std::string m_liveHost = "127.0.0.1";
+    int m_port = 7350;
+    bool m_autoConnect = true;
+    AdvancedSettings m_settings;
+
+    std::unique_ptr<platform::GameServerClient> m_client;
+    // Declared after the client, so it is destroyed before it.
+    std::unique_ptr<platform::GameServerSocket> m_socket;
+    std::unique_ptr<IRemoteProcedureClient> m_procedures;
+    platform::GameSession m_session;
+    NakamaAccountDetails m_account;
+    std::string m_token;
+    bool m_tokenIsInvalid = false;
+    int m_connectionAttempt = 0;
+    double m_nextConnectionAttempt = 0.0;
+    // Counts sign-ins, so a late answer of an abandoned one is not taken.
+    uint64_t m_signInGeneration = 0;
+    bool m_localQuarantine = false;
+    bool m_isAdminSession = false;
+    bool m_linkAuthenticate = false;
+    std::string m_lastUserId;
+    platform::DateTime m_maintanence;
+    int m_forceCount = 0;
+    int m_saveCount = 0;
+    std::string m_notificationCursor;
+    int m_ping = 0;
+    game::RTState m_rtState = game::RTState::None;
+    game::RTState m_lastRTState = game::RTState::None;
+    bool m_isHost = false;
+    bool m_wasHost = false;
+    int m_matchTickRate = 0;
+    double m_nextSocketOpen = 0.0;
+    double m_nextPing = 0.0;
+    // When the round trip after a sign-in is due; negative when none is.
+    double m_roundTripAfterSignIn = -1.0;
+    std::optional<platform::Channel> m_systemChat;
+    platform::DateTime m_serverMaintenance;
+    bool m_upcomingMaintenance = false;
+    bool m_stopProcessingMessages = false;
+    SocketEventBuffer<ApiNotificationCopy> m_notificationBuffer{10};
+    SocketEventBuffer<platform::ChannelMessage> m_messageBuffer{10};
+    SocketEventBuffer<platform::MatchData> m_rtBuffer{30};
+    SocketEventBuffer<platform::MatchPresenceEvent> m_rtPlayerBuffer{4};
+    SocketEventBuffer<PlayerStatusBufferEntry> m_playerStatusBuffer{4};
+    NotificationProcessor m_notificationProcessor;
+    MatchStateProcessor m_matchStateProcessor;
+    MatchPresenceProcessor m_matchPresenceProcessor;
+    StatusProcessor m_statusProcessor;
+    std::string m_saveFileOverride;
+    UnscaledClock m_unscaledClock;
+    bool m_initialised = false;
+
+    static inline platform::Ref<NakamaSessionManager> s_instance;
     static inline int64_t s_serverTimeOffsetMilliseconds = 0;
 };
 

@@ -44,4 +44,9 @@ void EquipmentHelper::ToggleEquipmentAnimatorLayer(bool toggle) {
     }
 }
 
+void EquipmentHelper::ToggleHidePrimaryItem(bool hide) {
+    if (EquipableItem* item = PrimaryItem())
+        item->gameObject()->SetActive(!hide);
+}
+
 }  // namespace game

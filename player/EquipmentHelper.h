@@ -22,6 +22,9 @@ public:
     // TODO: the anchors, the equipped states, the listeners and the previous
     // item of the equipment; only the item in hand is kept so far.
     void EquipPrimaryItem(EquipableItem* item);
+    // Hides or shows the hand item's object; nothing without an item in hand.
+    // TODO: the hand item's grab IK follows once the equipment holds it.
+    void ToggleHidePrimaryItem(bool hide);
 
     // The human's animator helper, the one on the same object unless set.
     HumanAnimatorHelper* AnimatorHelper() const;

@@ -14,6 +14,11 @@ public:
     bool ForceSneakMode() const { return m_forceSneakMode; }
     void SetForceSneakMode(bool force) { m_forceSneakMode = force; }
 
+    // Floor flags set by the scene's water and wood trigger volumes, read by
+    // the footsteps and water effects.
+    bool m_isOverWater = false;
+    bool m_isOverWood = false;
+
 private:
     bool m_forceSneakMode = false;
 };

@@ -1,5 +1,6 @@
 #include "player/RootMotionBypass.h"
 
+#include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {

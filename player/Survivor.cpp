@@ -62,4 +62,17 @@ GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, f
     return dynamic_cast<GenericAnimationSequence*>(switcher->RunningSequence());
 }
 
+void Survivor::ToggleIntroMode(bool toggle) {
+    ActorStateSwitcher* switcher = GetComponent<ActorStateSwitcher>();
+    if (toggle) {
+        if (switcher != nullptr)
+            switcher->TryToChangeState(std::make_shared<SequenceParam>(SequenceTypes::Intro));
+        return;
+    }
+    if (switcher == nullptr || switcher->GetCurrentStateType() != SequenceTypes::Intro ||
+        !switcher->TryToStopState(SequenceTypes::Intro))
+        platform::Debug::LogError("[ERROR] There isn't an intro sequence running in player: " +
+                                  gameObject()->name());
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 // device when it is the local player.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "combat/DamageGroups.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
@@ -55,6 +58,56 @@ public:
                              SequenceTypes::None, nullptr, std::move(callback));
     }
 
+    // The object the camera follows; a child of the survivor while attached.
+    platform::Transform* CameraTarget() const { return m_cameraTarget.Get(); }
+    void SetCameraTarget(platform::Transform* target) {
+        m_cameraTarget = target;
+        m_isCameraTargetConnected = target != nullptr;
+        m_cameraTargetHome = target != nullptr ? target->localPosition() : platform::Vector3();
+        m_reconnectDuration = 0.0f;
+    }
+    bool IsCameraTargetConnected() const { return m_isCameraTargetConnected; }
+    // Unparents the camera target where it is, so the camera stops following.
+    void DetachCameraTarget() {
+        if (!m_cameraTarget || !m_isCameraTargetConnected)
+            return;
+        m_cameraTarget->SetParent(nullptr, true);
+        m_isCameraTargetConnected = false;
+        m_reconnectDuration = 0.0f;
+    }
+    // Parents the camera target back and moves it onto its place on the
+    // survivor over `duration` seconds (at once for 0).
+    void ReconnectCameraTarget(float duration) {
+        if (!m_cameraTarget)
+            return;
+        m_cameraTarget->SetParent(transform(), true);
+        m_isCameraTargetConnected = true;
+        m_reconnectFrom = m_cameraTarget->localPosition();
+        m_reconnectElapsed = 0.0f;
+        m_reconnectDuration = duration;
+        if (duration <= 0.0f)
+            m_cameraTarget->SetLocalPosition(m_cameraTargetHome);
+    }
+    // Moves a reconnecting camera target on by the frame time.
+    void Update() override {
+        if (m_reconnectDuration <= 0.0f || !m_cameraTarget)
+            return;
+        m_reconnectElapsed += platform::Time::deltaTime();
+        const float t = std::min(m_reconnectElapsed / m_reconnectDuration, 1.0f);
+        m_cameraTarget->SetLocalPosition(
+            platform::Vector3::Lerp(m_reconnectFrom, m_cameraTargetHome, t));
+        if (t >= 1.0f)
+            m_reconnectDuration = 0.0f;
+    }
+
+    // An item is waiting to be equipped (its object still loading).
+    bool IsPendingItemToBeEquipped() const { return m_pendingItemToBeEquipped; }
+    void SetPendingItemToBeEquipped(bool pending) { m_pendingItemToBeEquipped = pending; }
+
+    // True asks the state switcher for the intro sequence; false stops it,
+    // and logs when no intro runs. Defined in the player library.
+    void ToggleIntroMode(bool toggle);
+
     // The groups the survivor's attacks may hit.
     DamageGroups DoDamageTo() const { return m_doDamageTo; }
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
@@ -63,6 +116,13 @@ private:
     bool m_isLocalPlayer = false;
     platform::Ref<SurvivorPlayer> m_player;
     DamageGroups m_doDamageTo = DamageGroups::None;
+    platform::Ref<platform::Transform> m_cameraTarget;
+    bool m_isCameraTargetConnected = false;
+    platform::Vector3 m_cameraTargetHome;
+    platform::Vector3 m_reconnectFrom;
+    float m_reconnectElapsed = 0.0f;
+    float m_reconnectDuration = 0.0f;
+    bool m_pendingItemToBeEquipped = false;
     // Every generic animation request reuses this one record.
     std::shared_ptr<GenericAnimationSequenceParam> m_animationParam;
 };

@@ -5,6 +5,7 @@
 #include "items/inventory/Inventory.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "player/Survivor.h"
 
 namespace game {

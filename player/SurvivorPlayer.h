@@ -13,12 +13,22 @@
 #include "items/crafting/LearnData.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/shop/InProgressShopTransactionData.h"
+#include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "player/PointsData.h"
 #include "player/Survivor.h"
 #include "save/OptionsData.h"
+#include "save/ProgressRecords.h"
+#include "save/SerializableActorData.h"
+#include "save/SerializableGameData.h"
 
 namespace game {
+
+class BoosterData;
+class GenericPointsPerLevelSO;
+class SkillSO;
+class TableExperienceModule;
 
 enum class Teams : int32_t { None = 0, TeamA = 1, TeamB = 2 };
 
@@ -49,8 +59,38 @@ public:
     void SetPlayerId(std::string_view playerId);
     int Level() const { return m_level; }
     float Experience() const { return m_experience; }
+
+    // Raised on a rise of level with the old and the new level and the
+    // points granted; a jump over several levels is raised once.
+    platform::Event<int, int, PointsData> OnLevelUp;
+    // Raised by every AddExperience that counts, with the amount left after
+    // a level-up took the part that reached the new level, and the total.
+    platform::Event<float, float> OnExperienceAdded;
+    // The tables the registry hands the player; not owned.
+    void SetTableExperience(const TableExperienceModule* table) { m_tableExperienceModule = table; }
+    void SetSkillPointTable(const GenericPointsPerLevelSO* table) {
+        m_skillPointsPerLevelSO = table;
+    }
+    void SetLearningPointTable(const GenericPointsPerLevelSO* table) {
+        m_learningPointsPerLevelSO = table;
+    }
+    // Amounts below the smallest positive float are ignored. The total is
+    // capped at the table's maximum; a rise of level grants the skill and
+    // learning points of every level gained as items in the Global
+    // inventory and restores full health. Without an experience table
+    // nothing changes (logged). `context` names the source ("Reward").
+    void AddExperience(float experienceToAdd, std::string_view context);
+    // How far into the current level the player is, 0 to 1.
+    float GetExperienceProgress() const { return m_experienceProgress; }
     Teams Team() const { return m_team; }
     bool IsMainLocalPlayer() const { return m_isMainLocalPlayer; }
+    // The player's health from 0 (dead) to 1.
+    float HealthNormalized() const { return m_healthNormalized; }
+    void SetHealthNormalized(float healthNormalized) { m_healthNormalized = healthNormalized; }
+    // The level of the player's current equipment, which creatures' levels
+    // are compared with.
+    float EquipmentLevel() const { return m_equipmentLevel; }
+    void SetEquipmentLevel(float equipmentLevel) { m_equipmentLevel = equipmentLevel; }
     // The player's survivor in the scene; null while it has none.
     Survivor* GetSurvivor() const { return m_survivor.Get(); }
     // Also points the survivor back at this record.
@@ -83,11 +123,54 @@ public:
     bool IsPaymentUser() const { return m_isPaymentUser; }
     void SetIsPaymentUser(bool isPaymentUser) { m_isPaymentUser = isPaymentUser; }
 
+    // The progress and look the save keeps with the player.
+    void SetPlayerName(std::string_view playerName) { m_playerName = playerName; }
+    void SetLevel(int level) { m_level = level; }
+    void SetExperience(float experience) { m_experience = experience; }
+    // The initial city was built and the city still has a building.
+    bool BuiltInitialCity() const {
+        return m_builtInitialCity && !m_cityData.m_buildingData.empty();
+    }
+    void SetBuiltInitialCity(bool built) { m_builtInitialCity = built; }
+    // The stored tutorial flag, as loaded or set.
+    bool FtueCompleted() const { return m_ftueCompleted; }
+    void SetFtueCompleted(bool completed) { m_ftueCompleted = completed; }
+    int SkinColorIndex() const { return m_skinColorIndex; }
+    void SetSkinColorIndex(int index) { m_skinColorIndex = index; }
+    int HairColorIndex() const { return m_hairColorIndex; }
+    void SetHairColorIndex(int index) { m_hairColorIndex = index; }
+    int HairIndex() const { return m_hairIndex; }
+    void SetHairIndex(int index) { m_hairIndex = index; }
+    int BeardIndex() const { return m_beardIndex; }
+    void SetBeardIndex(int index) { m_beardIndex = index; }
+    bool IsMale() const { return m_isMale; }
+    void SetIsMale(bool isMale) { m_isMale = isMale; }
+
+    // The per-player records a load replaces and a save copies.
+    UserMissionsData& UserMissions() { return m_userMissions; }
+    game::UserMissionConnectionData& UserMissionConnectionData() {
+        return m_userMissionConnectionData;
+    }
+    game::PlayerDeadBodyData& PlayerDeadBodyData() { return m_playerDeadBodyData; }
+    game::UserUnlockData& UserUnlockData() { return m_userUnlockData; }
+    game::VitalStatesData& VitalStatesData() { return m_vitalStatesData; }
+    // Entries may be null.
+    RecordList<BoosterData>& BoostersData() { return m_boostersData; }
+    game::PlayerExtraData& PlayerExtraData() { return m_playerExtraData; }
+    std::vector<OneTimeEvent>& OneTimeEvents() { return m_oneTimeEvents; }
+    PlayerQuestsData& PlayerQuestData() { return m_playerQuestsData; }
+    // The learned skills, in the order learned; the definitions are not owned.
+    std::vector<const SkillSO*>& Skills() { return m_skills; }
+
     // A destroyed record stops being the main local player, so the next one
     // set up can take the role.
     void OnDestroy() override;
 
 private:
+    // The points of levels oldLevel + 1 to newLevel, also put into the Global
+    // inventory; zero without a skill-points table.
+    PointsData AddPointsDataLevelUp(int newLevel, int oldLevel);
+
     int m_playerLocalIndex = 0;
     bool m_isLocalPlayer = false;
     std::string m_playerName;
@@ -96,6 +179,8 @@ private:
     float m_experience = 0.0f;
     bool m_isMainLocalPlayer = false;
     Teams m_team = Teams::None;
+    float m_healthNormalized = 1.0f;
+    float m_equipmentLevel = 0.0f;
     platform::Ref<Survivor> m_survivor;
     game::InventoryPool m_inventoryPool;
     game::OptionsData m_optionsData;
@@ -105,6 +190,27 @@ private:
     game::Inventory* m_equipment = nullptr;
     InProgressShopTransactionData m_shopTransactionData;
     bool m_isPaymentUser = false;
+    bool m_builtInitialCity = false;
+    bool m_ftueCompleted = false;
+    int m_skinColorIndex = 0;
+    int m_hairColorIndex = 0;
+    int m_hairIndex = 0;
+    int m_beardIndex = 0;
+    bool m_isMale = true;
+    UserMissionsData m_userMissions;
+    game::UserMissionConnectionData m_userMissionConnectionData;
+    game::PlayerDeadBodyData m_playerDeadBodyData;
+    game::UserUnlockData m_userUnlockData;
+    game::VitalStatesData m_vitalStatesData;
+    RecordList<BoosterData> m_boostersData;
+    game::PlayerExtraData m_playerExtraData;
+    std::vector<OneTimeEvent> m_oneTimeEvents;
+    PlayerQuestsData m_playerQuestsData;
+    std::vector<const SkillSO*> m_skills;
+    float m_experienceProgress = 0.0f;
+    const TableExperienceModule* m_tableExperienceModule = nullptr;
+    const GenericPointsPerLevelSO* m_skillPointsPerLevelSO = nullptr;
+    const GenericPointsPerLevelSO* m_learningPointsPerLevelSO = nullptr;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

@@ -3,6 +3,9 @@
 // effects are off while a full-screen window hides the world.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -18,6 +21,11 @@ public:
     void SetIsInMenu(bool isInMenu) { m_isInMenu = isInMenu; }
     bool IsInMenu() const { return m_isInMenu; }
 
+    // The colour-grading table of the current skin's post-processing; "" when
+    // there is no skin or it has none.
+    const std::string& CurrentSkinLut() const { return m_currentSkinLut; }
+    void SetCurrentSkinLut(std::string_view lut) { m_currentSkinLut = lut; }
+
     void Awake() override { s_instance = this; }
     void OnDestroy() override {
         if (s_instance.Get() == this)
@@ -26,6 +34,7 @@ public:
 
 private:
     bool m_isInMenu = false;
+    std::string m_currentSkinLut;
 
     static inline platform::Ref<TerrainManager> s_instance;
 };

@@ -153,4 +153,10 @@ void ServerEntity::OnDestroy() {
 void ServerEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,
                                        platform::BinaryWriter& /*writer*/) {}
 
+void ServerEntity::RegisterInServer(std::string_view /*localId*/, bool force) {
+    if (IsLinkedWithServer() && !force)
+        platform::Debug::LogWarning("[WARNING] Entity already registered in server: " +
+                                    EntityName());
+}
+
 }  // namespace game

@@ -83,6 +83,10 @@ public:
     // Registering again under another id registers the entity anew.
     bool RegisterInClient(std::string_view localId);
     bool RegisteredInClient() const { return m_registeredInClient; }
+    // Asks the match for a server id; a linked entity only warns unless
+    // forced. TODO: the registration message comes with the match
+    // connection; until then nothing is sent.
+    void RegisterInServer(std::string_view localId, bool force);
 
     // The record kept in the level's saved state.
     MatchEntityData& LocalEntityData() { return m_localEntityData; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
 
 namespace game {
 
@@ -22,6 +23,36 @@ size_t SavedCount(size_t size, size_t limit, std::string_view what) {
 }  // namespace
 
 // ---- MissionData ----
+
+bool MissionData::GetOrCreateLevelConfigData(int index, bool createNewIfNotExist,
+                                             std::shared_ptr<LevelConfigData>& levelConfigData) {
+    levelConfigData = nullptr;
+    const bool inList = index >= 0 && static_cast<size_t>(index) < m_levelsData.size();
+    if (inList && m_levelsData[static_cast<size_t>(index)] != nullptr) {
+        levelConfigData = m_levelsData[static_cast<size_t>(index)];
+        return true;
+    }
+    if (index < 0 || !createNewIfNotExist || static_cast<size_t>(index) >= kMaxLevels) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Can't get Level Config Data at index {0}. Max: {1} for "
+                             "mission {2}",
+                             index, m_levelsData.size(), m_missionId));
+        return false;
+    }
+    if (m_levelsData.size() <= static_cast<size_t>(index))
+        m_levelsData.resize(static_cast<size_t>(index) + 1);
+    for (size_t i = 0; i < m_levelsData.size(); ++i) {
+        if (m_levelsData[i] != nullptr)
+            continue;
+        auto level = std::make_shared<LevelConfigData>();
+        level->SetIsNew(true);
+        level->SetLevelIndex(static_cast<int>(i));
+        level->SetMissionId(m_missionId);
+        m_levelsData[i] = std::move(level);
+    }
+    levelConfigData = m_levelsData[static_cast<size_t>(index)];
+    return true;
+}
 
 void MissionData::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(std::string_view(m_missionId));
@@ -108,6 +139,30 @@ void UserMissionsData::Serialize(platform::BinaryWriter& writer) const {
     }
 }
 
+bool UserMissionsData::GetOrCreateMissionData(std::string_view id,
+                                              std::shared_ptr<MissionData>& data, bool create) {
+    data = nullptr;
+    std::string missionId(id);
+    if (missionId.empty()) {
+        platform::Debug::LogError("[ERROR] We shouldn't use null or empty mission ids.");
+        missionId = "NullOrEmptyId";
+    }
+    for (const std::shared_ptr<MissionData>& mission : m_missions) {
+        if (mission != nullptr && mission->MissionId() == missionId) {
+            data = mission;
+            return true;
+        }
+    }
+    if (!create)
+        return false;
+    auto mission = std::make_shared<MissionData>();
+    mission->SetMissionId(missionId);
+    mission->SetMissionUuid(platform::Guid::NewGuid().ToString());
+    m_missions.push_back(mission);
+    data = std::move(mission);
+    return true;
+}
+
 void UserMissionsData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
                                    int applicationSaveGameVersion) {
     m_missions.clear();
@@ -155,6 +210,55 @@ void UserMissionConnectionData::Deserialize(platform::BinaryReader& reader, int 
 }
 
 // ---- Unlocks ----
+
+void UserMissionsData::OverrideMissions(const UserMissionsData& other) {
+    if (&other == this)
+        return;
+    m_missions.clear();
+    m_missions.reserve(other.m_missions.size());
+    for (const auto& mission : other.m_missions)
+        m_missions.push_back(mission != nullptr ? std::make_shared<MissionData>(*mission)
+                                                : nullptr);
+    m_lastPlayedMissionId = other.m_lastPlayedMissionId;
+    m_lastPlayedLevelIndex = other.m_lastPlayedLevelIndex;
+}
+
+void InProgressRepairKeyLockData::Override(const InProgressRepairKeyLockData& other) {
+    if (&other == this)
+        return;
+    m_unlockType = other.m_unlockType;
+    m_inventory.reset();
+    const Inventory* source = other.m_inventory.get();
+    if (source == nullptr)
+        return;
+    m_inventory = std::make_unique<Inventory>(source->InventoryType(), source->SlotCount(),
+                                              source->InventoryName(), source->ColorIndex());
+    for (int i = 0; i < source->SlotCount(); ++i) {
+        const InventorySlot& slot = *source->GetSlot(i);
+        if (!slot.IsEmpty())
+            m_inventory->GetSlot(i)->CreateSlotAndCopyInfoFrom(slot, true);
+    }
+}
+
+void MissionUnlockData::Override(const MissionUnlockData& other) {
+    if (&other == this)
+        return;
+    m_missionNodeIndex = other.m_missionNodeIndex;
+    m_missionUnlockTypes = other.m_missionUnlockTypes;
+    m_inProgressRepairKeyLocks.clear();
+    m_inProgressRepairKeyLocks.reserve(other.m_inProgressRepairKeyLocks.size());
+    for (const InProgressRepairKeyLockData& repair : other.m_inProgressRepairKeyLocks)
+        m_inProgressRepairKeyLocks.emplace_back().Override(repair);
+}
+
+void UserUnlockData::Override(const UserUnlockData& other) {
+    if (&other == this)
+        return;
+    m_missionUnlockData.clear();
+    m_missionUnlockData.reserve(other.m_missionUnlockData.size());
+    for (const MissionUnlockData& unlock : other.m_missionUnlockData)
+        m_missionUnlockData.emplace_back().Override(unlock);
+}
 
 InProgressRepairKeyLockData::InProgressRepairKeyLockData()
     : m_inventory(std::make_unique<Inventory>()) {}

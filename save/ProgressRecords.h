@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/LevelConfigData.h"
@@ -24,6 +25,14 @@ public:
     static constexpr size_t kMaxLevels = 255;
 
     MissionData() = default;
+
+    // A record without a mission id belongs to no mission.
+    bool IsValid() const { return !m_missionId.empty(); }
+    // The state of level `index`. Beyond the list, with createNewIfNotExist,
+    // new records marked new fill the list up to it; otherwise (and for a
+    // negative index) an error is logged and false returned.
+    bool GetOrCreateLevelConfigData(int index, bool createNewIfNotExist,
+                                    std::shared_ptr<LevelConfigData>& levelConfigData);
 
     const std::string& MissionId() const { return m_missionId; }
     void SetMissionId(std::string id) { m_missionId = std::move(id); }
@@ -77,6 +86,18 @@ public:
     void SetLastPlayedMissionId(std::string id) { m_lastPlayedMissionId = std::move(id); }
     int LastPlayedLevelIndex() const { return m_lastPlayedLevelIndex; }
     void SetLastPlayedLevelIndex(int index) { m_lastPlayedLevelIndex = index; }
+    bool HasLastPlayedMissionId() const { return !m_lastPlayedMissionId.empty(); }
+
+    // The player's record of a mission; with `create`, a missing one is made
+    // (with a new GUID as its uuid) and added. An empty id is logged and,
+    // when creating, gives a record with the id "NullOrEmptyId".
+    bool GetOrCreateMissionData(std::string_view id, std::shared_ptr<MissionData>& data,
+                                bool create);
+
+    // Takes a copy of each of the other's missions and its last-played pair;
+    // the level state records stay shared with the levels that store their
+    // entities in them.
+    void OverrideMissions(const UserMissionsData& other);
 
     void Serialize(platform::BinaryWriter& writer) const override;
     // The last-played pair is in blocks of format version 7 and later.
@@ -119,6 +140,9 @@ public:
 
     std::vector<ConnectionData>& ConnectionsId() { return m_connectionsId; }
     const std::vector<ConnectionData>& ConnectionsId() const { return m_connectionsId; }
+    void OverrideMissions(const UserMissionConnectionData& other) {
+        m_connectionsId = other.m_connectionsId;
+    }
 
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
@@ -153,6 +177,9 @@ public:
     // Null after bytes that did not read as an inventory.
     Inventory* GetInventory() const { return m_inventory.get(); }
     void SetInventory(std::unique_ptr<Inventory> inventory) { m_inventory = std::move(inventory); }
+    // The other's unlock type and a copy of its materials: new slots holding
+    // stacks of their own, so neither record changes with the other.
+    void Override(const InProgressRepairKeyLockData& other);
 
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
@@ -183,6 +210,8 @@ public:
     const std::vector<InProgressRepairKeyLockData>& InProgressRepairKeyLocks() const {
         return m_inProgressRepairKeyLocks;
     }
+    // Everything of the other, its repairs copied.
+    void Override(const MissionUnlockData& other);
 
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
@@ -200,6 +229,8 @@ public:
 
     std::vector<MissionUnlockData>& MissionUnlocks() { return m_missionUnlockData; }
     const std::vector<MissionUnlockData>& MissionUnlocks() const { return m_missionUnlockData; }
+    // Replaces the entries with copies of the other's.
+    void Override(const UserUnlockData& other);
 
     void Serialize(platform::BinaryWriter& writer) const override;
     // Appends the entries read.
@@ -255,6 +286,10 @@ public:
     const std::vector<StoryIds>& CompletedStories() const { return m_completedStories; }
     std::vector<QuestData>& Quests() { return m_quests; }
     const std::vector<QuestData>& Quests() const { return m_quests; }
+    void Override(const PlayerQuestsData& other) {
+        m_completedStories = other.m_completedStories;
+        m_quests = other.m_quests;
+    }
 
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,

@@ -70,6 +70,37 @@ void VitalStatesData::Deserialize(platform::BinaryReader& reader, int saveGameVe
 PlayerDeadBodyData::PlayerDeadBodyData()
     : m_equipment(std::make_shared<ItemList>()), m_recoveryItems(std::make_shared<ItemList>()) {}
 
+namespace {
+
+// A list of new records with the same values, nested lists included.
+ItemListPtr DeepCopy(const ItemListPtr& source) {
+    if (source == nullptr)
+        return nullptr;
+    auto copy = std::make_shared<ItemList>();
+    copy->reserve(source->size());
+    for (const auto& record : *source) {
+        if (record == nullptr) {
+            copy->push_back(nullptr);
+            continue;
+        }
+        auto entry = std::make_shared<SerializableItemData>(*record);
+        entry->SetItems(DeepCopy(record->Items()));
+        copy->push_back(std::move(entry));
+    }
+    return copy;
+}
+
+}  // namespace
+
+void PlayerDeadBodyData::Override(const PlayerDeadBodyData& other) {
+    if (&other == this)
+        return;
+    m_missionId = other.m_missionId;
+    m_equipment = DeepCopy(other.m_equipment);
+    m_recoveryItems = DeepCopy(other.m_recoveryItems);
+    m_position = other.m_position;
+}
+
 bool PlayerDeadBodyData::ThereIsDeadBody() const {
     return m_recoveryItems != nullptr && !SerializationExt::IsEmpty(m_recoveryItems.get());
 }

@@ -71,6 +71,8 @@ public:
 
     // The recovery inventory exists and holds something.
     bool ThereIsDeadBody() const;
+    // Copies the other record, its item lists as records of their own.
+    void Override(const PlayerDeadBodyData& other);
 
     // The mission id, x as Int16 (truncated, low 16 bits; not finite gives
     // 0), y as Single, z like x, then the equipment and the recovery items,

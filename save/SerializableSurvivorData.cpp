@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "save/GameStateToGameDataConverter.h"
 #include "save/SerializationExt.h"
 
 namespace game {
@@ -66,6 +67,24 @@ uint16_t ClampToUInt16(int value) {
 }
 
 }  // namespace
+
+SerializableSurvivorData::SerializableSurvivorData(const CitySurvivorData& survivor)
+    : m_isFemale(survivor.IsFemale()),
+      m_isActive(survivor.m_active),
+      m_name(survivor.m_name),
+      m_uniqueId(survivor.m_uniqueID),
+      m_profession(survivor.m_professionType),
+      m_type(survivor.m_citySurvivorItemID),
+      m_rarity(survivor.m_rarity),
+      m_thumbnailIndex(survivor.m_thumbnailIndex),
+      m_shortSeed(survivor.ShortSeed()),
+      m_attributes(survivor.m_attributePoints.empty()
+                       ? nullptr
+                       : std::make_shared<AttributeList>(survivor.m_attributePoints)),
+      m_stats(std::make_shared<CitySurvivorStatsData>(survivor.m_citySurvivorStatsData)),
+      m_skin(survivor.m_skinConfigData) {
+    GameStateToGameDataConverter::InventoryToData(survivor.m_inventory.get(), m_inventory);
+}
 
 void SerializableSurvivorData::SetNameTables(std::shared_ptr<const SurvivorNameTables> tables) {
     Tables() = std::move(tables);

@@ -42,6 +42,10 @@ public:
 
     // Every field empty.
     SerializableSurvivorData() = default;
+    // The live survivor's fields; attributes and statistics are copied, so
+    // the record never changes with the live survivor. The equipment becomes
+    // a new list of one item record per slot; none without an inventory.
+    explicit SerializableSurvivorData(const CitySurvivorData& survivor);
 
     // A flag byte that would be 0 (a male, inactive survivor with a text
     // name and small statistics and look) is written as 0x40, so a record

@@ -15,6 +15,7 @@
 #include "combat/IDamageDoer.h"
 #include "combat/MeleeWeapon.h"
 #include "core/input/InputController.h"
+#include "creatures/SneakAttackReceivedSequence.h"
 #include "needs/ContextualActionUser.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -82,6 +83,7 @@ void SneakAttackSequenceParam::Recycle(bool recycleAll) {
     m_damageTargetID = -1;
     m_sneakAttackDeathType = SneakAttackDeathType::None;
     m_weaponId = ItemIds::None;
+    m_contextualActionSource.Reset();
 }
 
 // --- SneakAttackUtils --------------------------------------------------------
@@ -218,8 +220,16 @@ void SneakAttackAnimStep::Start() {
     const HumanAnimatorHelper* helper =
         m_equipmentHelper ? m_equipmentHelper->AnimatorHelper() : nullptr;
     m_playSimpleAnimationActionParameters.Layer = helper != nullptr ? helper->EquipBaseLayer() : 0;
+    SneakAttackReceivedSequence* victimSequence = m_enemyReceiveSneakAttackSequence.Get();
+    if (m_isExecutionStep && victimSequence != nullptr && m_enemyServerEntity &&
+        m_enemyServerEntity->IsManagedLocally())
+        victimSequence->PlayStepExecutionAnim();
     m_timer.SetTime(m_totalAnimationTime);
     m_timer.RegisterTimeEvent(TimerEvents::Timer1, m_hitSyncNormalized * m_totalAnimationTime);
+    const auto* ownTarget = owner != nullptr ? owner->GetComponent<BasicDamageTarget>() : nullptr;
+    m_animationSyncFx.Initialize(
+        m_totalAnimationTime, ownTarget != nullptr ? ownTarget->DamageGroup() : DamageGroups::None,
+        m_mySequence != nullptr && m_mySequence->IsLocalPlayer());
     m_meleeWeapon = HandMeleeWeapon(m_equipmentHelper.Get());
     m_sneakAttackDegradation = nullptr;
     if (m_meleeWeapon) {
@@ -246,11 +256,36 @@ void SneakAttackAnimStep::Update() {
         return;
     }
     if (!m_beaten && m_timer.TimeEventReached(TimerEvents::Timer1)) {
+        // A critical hit does not kill: the victim recovers at the blow.
+        SneakAttackReceivedSequence* victimSequence = m_enemyReceiveSneakAttackSequence.Get();
+        if (!m_isExecutionStep && victimSequence != nullptr && m_enemyServerEntity &&
+            m_enemyServerEntity->IsManagedLocally() &&
+            victimSequence->RunningMode() != SequenceRunningModes::None)
+            victimSequence->End(SequenceEndModes::Overriden);
         Hit(true);
         if (!IsRunning())
             return;
     }
+    const platform::GameObject* owner = Owner();
+    const platform::Vector3 ownerPosition =
+        owner != nullptr ? owner->transform()->position() : platform::Vector3();
+    // The weapon's own point stands for its charge-particle anchor.
+    const platform::Vector3 fxPosition =
+        m_meleeWeapon ? m_meleeWeapon->transform()->position() : ownerPosition;
+    m_animationSyncFx.Update(ownerPosition, fxPosition, platform::Time::deltaTime());
     m_timer.Update(platform::Time::deltaTime());
+}
+
+void SneakAttackAnimStep::SetNpcReceiveAttackSequence(SneakAttackReceivedSequence* sequence,
+                                                      ServerEntity* serverEntity) {
+    if (sequence == nullptr || sequence->RunningMode() == SequenceRunningModes::None) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Invalid enemy sneak attack sequence: {0}",
+                             sequence != nullptr ? sequence->ToString() : std::string("Null")));
+        return;
+    }
+    m_enemyReceiveSneakAttackSequence = sequence;
+    m_enemyServerEntity = serverEntity;
 }
 
 void SneakAttackAnimStep::Hit(bool canBreakTheItem) {
@@ -283,13 +318,17 @@ void SneakAttackAnimStep::End(SequenceEndModes endMode) {
     if (m_playSimpleAnimationActionInstance && m_playSimpleAnimationActionInstance->IsRunning())
         m_playSimpleAnimationActionInstance->Stop(true);
     m_timer.Reset();
+    m_enemyReceiveSneakAttackSequence.Reset();
+    m_enemyServerEntity.Reset();
     SequenceStep::End(endMode);
 }
 
 // --- SneakAttackSequence ------------------------------------------------------
 
 SneakAttackSequence::SneakAttackSequence()
-    : m_interruptSequenceParam(std::make_shared<InterruptSequenceParam>(SequenceTypes::Interrupt)) {
+    : m_sneakAttackReceivedSequenceParam(
+          std::make_shared<SneakAttackReceivedSequenceParam>(SequenceTypes::SneakAttackReceived)),
+      m_interruptSequenceParam(std::make_shared<InterruptSequenceParam>(SequenceTypes::Interrupt)) {
 }
 
 SneakAttackSequence::~SneakAttackSequence() = default;
@@ -321,6 +360,10 @@ void SneakAttackSequence::SetOwner(platform::GameObject* owner) {
 
 bool SneakAttackSequence::IsLocalPlayer() const {
     return m_survivor && m_survivor->IsLocalPlayer();
+}
+
+bool SneakAttackSequence::IsVictimManagedLocally() const {
+    return m_enemyServerEntity && m_enemyServerEntity->IsManagedLocally();
 }
 
 ErrorRegistry& SneakAttackSequence::CanBePlayed(
@@ -383,10 +426,43 @@ void SneakAttackSequence::Play(int sequencePlayId,
     if (m_myBasicDamageTarget)
         m_myBasicDamageTarget->SetAsInvulnerable(true, false, false);
     if (local && sequenceParam) {
+        if (ContextualActionSource* source = sequenceParam->ContextualActionSource())
+            source->InteractionStarted(m_contextualActionUser.Get());
         m_sneakAttackGoTo.SetupBeforeStart(true, true, sequenceParam->m_executorPosition,
                                            sequenceParam->m_direction);
         StartStep(GO_TO_STEP, true, SequenceEndModes::Overriden);
     }
+
+    // Whichever device manages the victim drives its side, also for a remote
+    // copy of the attacker.
+    m_enemyRunningSequence.Reset();
+    m_npcActorStateSwitcher.Reset();
+    if (!IsVictimManagedLocally() || RunningMode() == SequenceRunningModes::None)
+        return;
+    m_npcActorStateSwitcher = m_enemyServerEntity->GetComponent<ActorStateSwitcher>();
+    m_sneakAttackReceivedSequenceParam->Recycle(false);
+    if (const platform::GameObject* owner = Owner())
+        m_sneakAttackReceivedSequenceParam->ZombieScale = owner->transform()->localScale();
+    const bool played = m_npcActorStateSwitcher && m_npcActorStateSwitcher->TryToChangeState(
+                                                       m_sneakAttackReceivedSequenceParam);
+    auto* received =
+        played
+            ? dynamic_cast<SneakAttackReceivedSequence*>(m_npcActorStateSwitcher->RunningSequence())
+            : nullptr;
+    if (received == nullptr) {
+        platform::Debug::LogError(
+            "[ERROR] Failed to change npc state to SneakAttackReceivedSequence: " +
+            (m_npcActorStateSwitcher && m_npcActorStateSwitcher->gameObject() != nullptr
+                 ? m_npcActorStateSwitcher->gameObject()->name()
+                 : std::string("None")));
+        End(SequenceEndModes::Error);
+        return;
+    }
+    m_enemyRunningSequence = received;
+    SneakAttackAnimStep& step = m_sneakAttackDeathType == SneakAttackDeathType::InstantKill
+                                    ? m_sneakAttackExecutionAnimStep
+                                    : m_sneakAttackCriticalHitAnim;
+    step.SetNpcReceiveAttackSequence(received, m_enemyServerEntity.Get());
 }
 
 void SneakAttackSequence::Update() {
@@ -443,9 +519,22 @@ void SneakAttackSequence::End(SequenceEndModes endMode) {
     }
     if (m_myBasicDamageTarget && !PlayerInvulnerableSwitchIsOn())
         m_myBasicDamageTarget->SetAsInvulnerable(false, false, false);
+    if (IsLocalPlayer()) {
+        const auto params = Params();
+        if (ContextualActionSource* source = params ? params->ContextualActionSource() : nullptr)
+            source->InteractionFinished(m_contextualActionUser.Get(),
+                                        endMode == SequenceEndModes::Success);
+    }
+    SneakAttackReceivedSequence* victimSequence = m_enemyRunningSequence.Get();
+    m_enemyRunningSequence.Reset();
+    if (victimSequence != nullptr && victimSequence->RunningMode() != SequenceRunningModes::None)
+        victimSequence->End(endMode);
     m_enemyServerEntity.Reset();
-    m_enemyDamageTarget.Reset();
+    m_npcActorStateSwitcher.Reset();
+    // An animation step cut short by this end still lands its hit on the
+    // victim: forget it only after the step has ended.
     StepSequence::End(endMode);
+    m_enemyDamageTarget.Reset();
 }
 
 void SneakAttackSequence::Serialize(platform::BinaryWriter& writer) const {

@@ -14,7 +14,9 @@
 #include "combat/Damage.h"
 #include "core/timing/Timer.h"
 #include "items/definitions/ItemIds.h"
+#include "needs/ContextualActionSource.h"
 #include "platform/math/Vector3.h"
+#include "presentation/AnimationSyncFX.h"
 
 namespace game {
 
@@ -31,6 +33,8 @@ class InterruptSequenceParam;
 class MeleeWeapon;
 class ServerEntity;
 class Survivor;
+class SneakAttackReceivedSequence;
+class SneakAttackReceivedSequenceParam;
 class SneakAttackSequence;
 
 enum class SneakAttackDeathType : uint8_t { None = 0, InstantKill = 1, CriticalHit = 2 };
@@ -50,10 +54,21 @@ public:
     // The unique item id of the attacker's hand weapon.
     ItemIds m_weaponId = ItemIds::None;
 
+    // The source that offered the attack; none on a remote copy.
+    game::ContextualActionSource* ContextualActionSource() const {
+        return m_contextualActionSource.Get();
+    }
+    void SetContextualActionSource(game::ContextualActionSource* source) {
+        m_contextualActionSource = source;
+    }
+
     // Executor positions and directions each within a squared distance of
     // 0.1, and the same victim, death type and weapon.
     bool IsEqualTo(const SequenceParam* other) const override;
     void Recycle(bool recycleAll) override;
+
+private:
+    platform::Ref<game::ContextualActionSource> m_contextualActionSource;
 };
 
 // The sneak damage of a takedown. Without a living owner of the weapon: an
@@ -108,6 +123,15 @@ public:
     void Update() override;
     void End(SequenceEndModes endMode) override;
 
+    // Binds the victim's received sequence (running or in background) and
+    // its entity; anything else is logged and binds nothing.
+    void SetNpcReceiveAttackSequence(SneakAttackReceivedSequence* sequence,
+                                     ServerEntity* serverEntity);
+    SneakAttackReceivedSequence* BoundVictimSequence() const {
+        return m_enemyReceiveSneakAttackSequence.Get();
+    }
+    AnimationSyncFX& AnimationSyncFx() { return m_animationSyncFx; }
+
     // The hit has been delivered.
     bool Beaten() const { return m_beaten; }
     bool IsExecutionStep() const { return m_isExecutionStep; }
@@ -129,6 +153,7 @@ private:
     bool m_isExecutionStep = false;
     float m_totalAnimationTime = 1.0f;
     float m_hitSyncNormalized = 0.6f;
+    AnimationSyncFX m_animationSyncFx;
     Timer m_timer;
     std::shared_ptr<InterruptSequenceParam> m_interruptSequenceParam;
     SneakAttackSequence* m_mySequence = nullptr;
@@ -139,6 +164,8 @@ private:
     ActorStat* m_sneakAttackDegradation = nullptr;  // owned by the weapon's stat module
     PlaySimpleAnimationActionParameters m_playSimpleAnimationActionParameters;
     platform::Ref<MeleeWeapon> m_meleeWeapon;
+    platform::Ref<SneakAttackReceivedSequence> m_enemyReceiveSneakAttackSequence;
+    platform::Ref<ServerEntity> m_enemyServerEntity;
     platform::Ref<ActorStateSwitcher> m_actorStateSwitcher;
     bool m_beaten = false;
 };
@@ -184,6 +211,12 @@ public:
     const std::shared_ptr<InterruptSequenceParam>& InterruptParam() const {
         return m_interruptSequenceParam;
     }
+    // The victim's received sequence while this device drives it.
+    SneakAttackReceivedSequence* EnemyRunningSequence() const {
+        return m_enemyRunningSequence.Get();
+    }
+    // The victim is managed on this device.
+    bool IsVictimManagedLocally() const;
 
 private:
     SneakAttackGoTo m_sneakAttackGoTo;
@@ -194,6 +227,8 @@ private:
     platform::Ref<BasicDamageTarget> m_myBasicDamageTarget;
     platform::Ref<BasicDamageTarget> m_enemyDamageTarget;
     platform::Ref<ActorStateSwitcher> m_myActorStateSwitcher;
+    platform::Ref<ActorStateSwitcher> m_npcActorStateSwitcher;
+    platform::Ref<SneakAttackReceivedSequence> m_enemyRunningSequence;
     platform::Ref<MeleeWeapon> m_meleeWeapon;
     Damage m_damage;
     SneakAttackDeathType m_sneakAttackDeathType = SneakAttackDeathType::None;
@@ -203,6 +238,7 @@ private:
     platform::Ref<EquipmentHelper> m_equipmentHelper;
     platform::Ref<ServerEntity> m_enemyServerEntity;
     platform::Ref<ContextualActionUser> m_contextualActionUser;
+    std::shared_ptr<SneakAttackReceivedSequenceParam> m_sneakAttackReceivedSequenceParam;
     std::shared_ptr<InterruptSequenceParam> m_interruptSequenceParam;
 };
 

@@ -8,10 +8,16 @@
 #include "actors/actions/ActionContainer.h"
 #include "actors/actions/ActionControllerPlayer.h"
 #include "actors/actions/AnimationNotifier.h"
+#include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/SequencePlayer.h"
 #include "combat/BasicDamageTarget.h"
 #include "core/input/InputController.h"
+#include "creatures/NPCBrain.h"
+#include "creatures/SneakAttackReceivedSequence.h"
+#include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
 #include "platform/animation/Animator.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -68,13 +74,31 @@ protected:
         contextual->Initialize();
         attacker->AddComponent<Survivor>()->SetIsLocalPlayer(true);
 
-        victim = GameObject::Create("Victim");
-        auto* entity = victim->AddComponent<ServerEntity>();
-        entity->RegisterInClient("victim");
-        entity->SetServerId(7);
+        // The victim: a creature with its received sequence, managed on
+        // another device unless a test says otherwise.
+        WriteFile("templates/SneakAttackReceived.json", R"({ "name": "SneakAttackReceived",
+            "components": [ { "type": "SneakAttackReceivedSequence",
+              "sequenceType": "SneakAttackReceived", "sequencePriority": "Priority5" } ] })");
+        WriteFile("templates/Victim.json", R"({ "name": "Victim", "components": [
+            { "type": "SequencePlayer", "sequenceTemplates": ["SneakAttackReceived"] },
+            { "type": "ActorStateSwitcher" } ] })");
+        victim = platform::Instantiate("Victim");
+        ASSERT_NE(victim, nullptr);
+        victimEntity = victim->AddComponent<ServerEntity>();
+        victimEntity->RegisterInClient("victim");
+        victimEntity->SetServerId(7);
         victimTarget = victim->AddComponent<BasicDamageTarget>();
         victimTarget->Initialize(100.0f);
+        brain = victim->AddComponent<NPCBrain>();
+        victim->GetComponent<ActorStateSwitcher>()->Initialize(victim);
         victim->transform()->SetPosition(Vector3(0.0f, 0.0f, 5.0f));
+        source = victim->AddComponent<ContextualActionSource>();
+        source->OnInteractionStarted.Subscribe(this, [this](ContextualActionUser* user) {
+            notices.push_back(user == contextual ? "started" : "started by another");
+        });
+        source->OnInteractionFinished.Subscribe(this, [this](ContextualActionUser*, bool ok) {
+            notices.push_back(ok ? "finished" : "failed");
+        });
 
         sneak = GameObject::Create("Sneak")->AddComponent<SneakAttackSequence>();
         sneak->CriticalHitStep().SetTotalAnimationTime(0.5f);
@@ -93,8 +117,18 @@ protected:
         return param;
     }
 
+    // Frames until the attacker's current step is `step` (at most 40).
+    void RunUntilStep(int step) {
+        for (int i = 0; i < 40 && sneak->GetCurrentStepIndex() != step; ++i)
+            Frames(1, kFrame);
+    }
+
     GameObject* attacker = nullptr;
     GameObject* victim = nullptr;
+    ServerEntity* victimEntity = nullptr;
+    NPCBrain* brain = nullptr;
+    ContextualActionSource* source = nullptr;
+    std::vector<std::string> notices;
     HumanControllerMovementSpeed* speed = nullptr;
     HumanController* movement = nullptr;
     FeetController* feet = nullptr;
@@ -159,6 +193,140 @@ TEST_F(SneakAttackSequenceTest, CancellingDuringTheWalkRestoresTheAttacker) {
     EXPECT_FALSE(movement->IsOverridingMovementDirection()) << "the walk was stopped";
     EXPECT_TRUE(input->IsCrouching());
     EXPECT_TRUE(victimTarget->DamageBuffer().empty()) << "no hit without the walk's success";
+}
+
+TEST_F(SneakAttackSequenceTest, TheDeviceThatManagesTheVictimHoldsItThroughTheTakedown) {
+    // A critical hit lets the victim recover at the blow; an execution keeps
+    // it held until the takedown ends.
+    struct Case {
+        SneakAttackDeathType deathType;
+        int animationStep;
+        bool recoversAtTheHit;
+    } cases[] = {
+        {SneakAttackDeathType::CriticalHit, SneakAttackSequence::CRITICAL_HIT_STEP, true},
+        {SneakAttackDeathType::InstantKill, SneakAttackSequence::EXECUTION_STEP, false},
+    };
+    sneak->ExecutionStep().SetTotalAnimationTime(0.5f);
+    sneak->ExecutionStep().SetHitSyncNormalized(0.6f);
+    victimEntity->SetIsManagedLocally(true);
+    attacker->transform()->SetLocalScale(Vector3(1.1f, 1.1f, 1.1f));
+    for (const Case& c : cases) {
+        const int name = static_cast<int>(c.deathType);
+        notices.clear();
+        const size_t before = victimTarget->DamageBuffer().size();
+        attacker->transform()->SetPosition(Vector3());
+        auto param = Param();
+        param->m_sneakAttackDeathType = c.deathType;
+        param->SetContextualActionSource(source);
+        sneak->Play(1, param, nullptr);
+
+        SneakAttackReceivedSequence* received = sneak->EnemyRunningSequence();
+        ASSERT_NE(received, nullptr) << name;
+        EXPECT_NE(received->RunningMode(), SequenceRunningModes::None);
+        EXPECT_FALSE(brain->IsAIEnabled()) << name;
+        EXPECT_TRUE(brain->AIChangesLocked()) << name;
+        EXPECT_EQ(victim->transform()->localScale(), Vector3(1.1f, 1.1f, 1.1f)) << name;
+        EXPECT_EQ(notices, std::vector<std::string>{"started"}) << name;
+
+        attacker->transform()->SetPosition(param->m_executorPosition);
+        RunUntilStep(c.animationStep);
+        ASSERT_EQ(sneak->GetCurrentStepIndex(), c.animationStep) << name;
+        EXPECT_EQ(received->GetCurrentStepIndex(),
+                  c.deathType == SneakAttackDeathType::InstantKill
+                      ? SneakAttackReceivedSequence::EXECUTION_ANIM_STEP
+                      : -1)
+            << "only an execution plays the victim's animation";
+
+        for (int i = 0; i < 40 && victimTarget->DamageBuffer().size() == before; ++i)
+            Frames(1, kFrame);
+        ASSERT_EQ(victimTarget->DamageBuffer().size(), before + 1) << name;
+        EXPECT_EQ(received->RunningMode() == SequenceRunningModes::None, c.recoversAtTheHit)
+            << name;
+        EXPECT_EQ(brain->IsAIEnabled(), c.recoversAtTheHit) << name;
+
+        for (int i = 0; i < 40 && sneak->RunningMode() != SequenceRunningModes::None; ++i)
+            Frames(1, kFrame);
+        EXPECT_EQ(sneak->RunningMode(), SequenceRunningModes::None) << name;
+        EXPECT_EQ(received->RunningMode(), SequenceRunningModes::None) << name;
+        EXPECT_TRUE(brain->IsAIEnabled()) << name;
+        EXPECT_FALSE(brain->AIChangesLocked()) << name;
+        EXPECT_GE(brain->ThinkRequests(), 1) << "the AI decides at once";
+        EXPECT_EQ(victim->transform()->localScale(), Vector3::one()) << name;
+        EXPECT_EQ(notices, (std::vector<std::string>{"started", "finished"})) << name;
+        EXPECT_EQ(victimTarget->DamageBuffer().size(), before + 1) << "one hit, queued once";
+    }
+}
+
+TEST_F(SneakAttackSequenceTest, CancellingDuringTheWalkLetsTheVictimGoAndTellsTheSource) {
+    victimEntity->SetIsManagedLocally(true);
+    input->SetIsCrouching(true);
+    auto param = Param();
+    param->SetContextualActionSource(source);
+    sneak->Play(1, param, nullptr);
+    SneakAttackReceivedSequence* received = sneak->EnemyRunningSequence();
+    ASSERT_NE(received, nullptr);
+    Frames(2, kFrame);
+    sneak->End(SequenceEndModes::Cancel);
+    EXPECT_EQ(received->RunningMode(), SequenceRunningModes::None);
+    EXPECT_TRUE(received->LastTimePlayedWasCancelled());
+    EXPECT_TRUE(brain->IsAIEnabled());
+    EXPECT_TRUE(input->IsCrouching());
+    EXPECT_EQ(notices, (std::vector<std::string>{"started", "failed"}));
+    EXPECT_TRUE(victimTarget->DamageBuffer().empty());
+}
+
+TEST_F(SneakAttackSequenceTest, WhicheverDeviceManagesTheVictimDrivesItsSide) {
+    // A remote copy of the attacker never walks, but it still holds a victim
+    // managed here.
+    struct Case {
+        bool attackerLocal;
+        bool victimLocal;
+        int step;
+    } cases[] = {
+        {true, false, SneakAttackSequence::GO_TO_STEP},
+        {false, true, -1},
+        {false, false, -1},
+    };
+    input->SetToggled(true);
+    for (const Case& c : cases) {
+        attacker->GetComponent<Survivor>()->SetIsLocalPlayer(c.attackerLocal);
+        victimEntity->SetIsManagedLocally(c.victimLocal);
+        sneak->Play(1, Param(), nullptr);
+        EXPECT_EQ(sneak->EnemyRunningSequence() != nullptr, c.victimLocal) << c.attackerLocal;
+        EXPECT_EQ(brain->IsAIEnabled(), !c.victimLocal) << c.attackerLocal;
+        EXPECT_EQ(sneak->GetCurrentStepIndex(), c.step) << c.attackerLocal;
+        EXPECT_EQ(input->Toggled(), !c.attackerLocal) << "only the local player is locked";
+        sneak->End(SequenceEndModes::Cancel);
+        EXPECT_TRUE(brain->IsAIEnabled());
+        EXPECT_TRUE(input->Toggled());
+    }
+}
+
+TEST_F(SneakAttackSequenceTest, AVictimThatCannotReceiveTheTakedownEndsItWithError) {
+    GameObject* dog = GameObject::Create("Dog");  // no received sequence to play
+    auto* entity = dog->AddComponent<ServerEntity>();
+    entity->RegisterInClient("dog");
+    entity->SetServerId(8);
+    entity->SetIsManagedLocally(true);
+    dog->AddComponent<BasicDamageTarget>()->Initialize(50.0f);
+    dog->AddComponent<ActorStateSwitcher>()->Initialize(dog);
+    auto param = Param();
+    param->m_damageTargetID = 8;
+    platform::LogCapture capture;
+    sneak->Play(1, param, nullptr);
+    EXPECT_EQ(sneak->RunningMode(), SequenceRunningModes::None);
+    EXPECT_TRUE(sneak->LastTimePlayedWasCancelled());
+    EXPECT_TRUE(
+        capture.Contains("[ERROR] Failed to change npc state to SneakAttackReceivedSequence: Dog"));
+    EXPECT_TRUE(input->Toggled()) << "the attacker is given back";
+    EXPECT_FALSE(myTarget->IsInvulnerable());
+}
+
+TEST_F(SneakAttackSequenceTest, AnAnimationStepBindsOnlyARunningVictimSequence) {
+    platform::LogCapture capture;
+    sneak->CriticalHitStep().SetNpcReceiveAttackSequence(nullptr, nullptr);
+    EXPECT_EQ(sneak->CriticalHitStep().BoundVictimSequence(), nullptr);
+    EXPECT_TRUE(capture.Contains("[ERROR] Invalid enemy sneak attack sequence: Null"));
 }
 
 TEST_F(SneakAttackSequenceTest, StateBlockWritesItsFieldsAndNeverAliasesAnotherVictim) {

@@ -52,7 +52,15 @@ TEST_F(ShippedItemsTest, EveryItemIdHasExactlyOneDefinitionNamedAfterIt) {
         EXPECT_NE(database->GetItem(id), nullptr) << id;
 }
 
+// Only the kinds this library reads: other subsystems' definitions need their
+// own types registered, and the app's content test loads everything.
 TEST_F(ShippedItemsTest, EveryDefinitionLoadsWithoutError) {
-    platform::ContentErrors errors;
-    EXPECT_TRUE(platform::AssetDatabase::ValidateAll(errors)) << errors.ToString();
+    for (const char* kind : {"items", "loot", "recipes", "shop", "curves"}) {
+        for (const std::string& key : platform::AssetDatabase::Keys(kind)) {
+            platform::ContentErrors errors;
+            EXPECT_NE(platform::AssetDatabase::LoadAny(key, &errors), nullptr)
+                << key << ": " << errors.ToString();
+            EXPECT_TRUE(errors.Empty()) << key << ": " << errors.ToString();
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "items/shop/ShopContentDirectory.h"
 #include "items/shop/ShopLayout.h"
 #include "items/shop/ShopRewardInfo.h"
+#include "items/shop/ShopWindow.h"
 #include "items/transactions/TransactionUtils.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
@@ -138,7 +139,7 @@ void ShopProcessTransactionState::Enter(ShopManager& owner,
             MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(
                 cost.Quantity(), "buy_pack_" + ShopEnumName(content->ShopContentType()));
     }
-    ShopManager::OpenRewardsWindow(ShopManager::REWARDS_CONTEXT, std::move(rewardsInfo));
+    WindowDirectory::OpenRewardsWindow(ShopManager::REWARDS_CONTEXT, std::move(rewardsInfo));
     End(true);
 }
 
@@ -285,6 +286,47 @@ void ShopManager::InjectContent(const std::shared_ptr<ShopSlotContent>& slotCont
         m_currentShopLayoutSO->Layout().InjectContent(slotContent);
 }
 
+ShopUITemplatesDirectory* ShopManager::ShopUITemplatesDirectory() const {
+    if (game::ShopUITemplatesDirectory* directory = m_shopUITemplatesDirectory.Get())
+        return directory;
+    return gameObject()->GetComponent<game::ShopUITemplatesDirectory>();
+}
+
+void ShopManager::SetShopUITemplatesDirectory(game::ShopUITemplatesDirectory* directory) {
+    m_shopUITemplatesDirectory = directory;
+}
+
+const ShopUITemplate* ShopManager::GetSlotTemplate(ShopSlotType slotType,
+                                                   ShopContentCategory category) const {
+    const game::ShopUITemplatesDirectory* directory = ShopUITemplatesDirectory();
+    if (directory == nullptr) {
+        ShopDebugError("The shop has no ShopUI Templates Directory");
+        return nullptr;
+    }
+    return directory->GetShopUITemplate(slotType, category);
+}
+
+void ShopManager::AddSlotActive(const std::string& slotUniqueId,
+                                const std::string& contentUniqueId) {
+    m_slotsActiveDict[slotUniqueId] = contentUniqueId;
+}
+
+void ShopManager::RefreshUIIfNeeded() {
+    if (m_currentShopLayoutSO == nullptr)
+        return;
+    const game::ShopContentDirectory* directory = m_shopContentDirectory.Get();
+    for (const auto& [slotId, contentId] : m_slotsActiveDict) {
+        const ShopSlot* slot = m_currentShopLayoutSO->Layout().GetShopSlot(slotId);
+        const ShopSlotContentPtr entry = slot != nullptr ? slot->GetCurrentContent() : nullptr;
+        ShopContentPtr best;
+        if (entry == nullptr || directory == nullptr ||
+            !directory->GetShopContent(entry->ContentType(), best) || best->UniqueId() == contentId)
+            continue;
+        if (auto* window = WindowDirectory::GetWindowByType<ShopWindow>(WindowTypes::Shop))
+            window->RefreshSlot(*slot);
+    }
+}
+
 void ShopManager::ShopDebug(const std::string& text) const {
     if (m_showLogs)
         platform::Debug::Log("<color=#00AAFF>[SHOP MANAGER] " + text + " </color>");
@@ -297,17 +339,6 @@ void ShopManager::ShopDebugError(const std::string& text) const {
 void ShopManager::SaveGameNow() {
     if (SaveGameManager* save = SaveGameManager::Instance())
         save->SaveGame(true, true, false, false);
-}
-
-bool ShopManager::OpenRewardsWindow(const std::string& context,
-                                    std::shared_ptr<ShopRewardInfo> rewardsInfo) {
-    // The window directory has no typed opener for the rewards window yet;
-    // this packs its table as that opener will.
-    auto parameters = MakeWindowParameters();
-    parameters->Set("Context", context);
-    parameters->Set("Rewards", std::move(rewardsInfo));
-    return WindowDirectory::OpenWindowByEnum(WindowTypes::RewardsWindow, WindowOpenModes::Single,
-                                             std::move(parameters));
 }
 
 void ShopManager::Deserialize(platform::JsonReader& reader) {

@@ -5,6 +5,7 @@
 // rewards.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,10 @@ namespace game {
 class Inventory;
 class ShopLayoutSO;
 class ShopRewardInfo;
+class ShopSlot;
 class ShopSlotContent;
+struct ShopUITemplate;
+class ShopUITemplatesDirectory;
 
 class ShopManager : public platform::Component {
 public:
@@ -85,6 +89,21 @@ public:
     void AddShopContent(const ShopContent& content);
     void InjectContent(const std::shared_ptr<ShopSlotContent>& slotContent);
 
+    // The card templates; the manager's own object's directory when unset.
+    game::ShopUITemplatesDirectory* ShopUITemplatesDirectory() const;
+    void SetShopUITemplatesDirectory(game::ShopUITemplatesDirectory* directory);
+    // The directory's template for that slot shape and content category;
+    // null (logged) when there is none.
+    const ShopUITemplate* GetSlotTemplate(ShopSlotType slotType,
+                                          ShopContentCategory category) const;
+    // Records which content a slot's card shows, replacing an earlier entry.
+    void AddSlotActive(const std::string& slotUniqueId, const std::string& contentUniqueId);
+    // Slot unique id to the unique id of the content its card showed.
+    const std::map<std::string, std::string>& SlotsActive() const { return m_slotsActiveDict; }
+    // Rebuilds, in the shop window, the card of every recorded slot whose
+    // best content is no longer the one it showed; the record is kept.
+    void RefreshUIIfNeeded();
+
     // Information log, only with logs on.
     void ShopDebug(const std::string& text) const;
     // Error log, always.
@@ -92,10 +111,6 @@ public:
 
     // Saves the game at once and forced: before paying and after granting.
     static void SaveGameNow();
-    // Where the rewards of a purchase are shown: the rewards window, opened
-    // in single mode with the context and the bundle.
-    static bool OpenRewardsWindow(const std::string& context,
-                                  std::shared_ptr<ShopRewardInfo> rewardsInfo);
 
     // "m_currentShopLayoutSO" (layout key), "m_idleState" and
     // "m_processTransactionState" ({"m_id"}), "m_shopContentDirectory" (path
@@ -120,6 +135,8 @@ private:
     bool m_transactionInProgress = false;
     ShopState* m_currentState = nullptr;
     InProgressShopTransactionData m_ownTransactionData;
+    platform::Ref<game::ShopUITemplatesDirectory> m_shopUITemplatesDirectory;
+    std::map<std::string, std::string> m_slotsActiveDict;
 
     static inline platform::Ref<ShopManager> s_instance;
 };

@@ -7,10 +7,14 @@
 #include "items/shop/ShopManager.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "player/SurvivorPlayer.h"
 
 namespace game {
 
 namespace {
+
+// The experience source the shop's rewards name.
+constexpr const char* EXPERIENCE_CONTEXT = "Reward";
 
 // A free-standing slot of type All with a stack of its own: a copy of the
 // reward's item data under a new id.
@@ -23,10 +27,16 @@ std::unique_ptr<InventorySlot> OwnCopyOf(const InventorySlot& reward) {
     return std::make_unique<InventorySlot>(InventorySlotType::All, std::move(data), nullptr);
 }
 
-// The experience of an experience-item reward. The player's experience and
-// level-up are not part of the game yet, so the amount is only reported.
+// The experience of an experience-item reward goes to the main local player.
 void GainExperience(ShopManager& manager, int amount) {
     manager.ShopDebug("Reward experience " + std::to_string(amount));
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr) {
+        platform::Debug::LogError("[ERROR] [SHOP MANAGER] No local player to give " +
+                                  std::to_string(amount) + " reward experience");
+        return;
+    }
+    player->AddExperience(static_cast<float>(amount), EXPERIENCE_CONTEXT);
 }
 
 }  // namespace

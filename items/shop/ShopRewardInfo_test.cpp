@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/progress/TableExperienceModule.h"
 #include "items/shop/ShopTestSupport.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -89,6 +90,29 @@ TEST_F(ShopRewardsTest, AFullSafeGrowsBySlotsSoNoRewardIsLost) {
     EXPECT_EQ(safe.GetFilledSlotCount(), 7);
     EXPECT_EQ(safe.GetItemCount(ItemIds::Rope), 5);
     EXPECT_EQ(safe.GetItemCount(ItemIds::Tarp), 2);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(ShopRewardsTest, AnExperienceRewardRaisesTheLocalPlayersLevelAndFillsNoInventory) {
+    TableExperienceModule table;
+    table.m_experienceTable.m_tableKeys = {{1, 0.0f}, {2, 30.0f}, {3, 100.0f}};
+    player->SetTableExperience(&table);
+    const PricedItemSO experience(ItemIds::XPItem, 0.0f, 1000);
+    const ShopRewardInfo bundle(ChestRewardType::Wood, platform::Color(1, 1, 1, 1),
+                                {Reward(&experience, 50)});
+    const auto before = Layout();
+
+    bundle.ApplyRewards("", "");
+
+    EXPECT_FLOAT_EQ(player->Experience(), 50.0f);
+    EXPECT_EQ(player->Level(), 2);
+    EXPECT_EQ(Layout(), before) << "experience enters no inventory";
+    player->SetTableExperience(nullptr);
 }
 
 }  // namespace

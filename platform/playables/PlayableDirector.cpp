@@ -9,7 +9,7 @@ namespace platform {
 REGISTER_COMPONENT(PlayableDirector);
 
 void PlayableDirector::Update() {
-    if (!m_playing)
+    if (!m_playing || m_updateMode == DirectorUpdateMode::Manual)
         return;
     m_time += Time::deltaTime();
     if (m_time >= m_duration)

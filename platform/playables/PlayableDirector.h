@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// GameTime: the director moves its play head itself; Manual: only its owner
+// does (SetTime, then Evaluate).
+enum class DirectorUpdateMode { GameTime, Manual };
+
 class PlayableDirector : public Component {
 public:
     // The timeline's length in seconds.
@@ -16,6 +20,17 @@ public:
     double time() const { return m_time; }
     bool isPlaying() const { return m_playing; }
 
+    DirectorUpdateMode timeUpdateMode() const { return m_updateMode; }
+    void SetTimeUpdateMode(DirectorUpdateMode mode) { m_updateMode = mode; }
+    // Moves the play head without evaluating; kept within [0, duration].
+    void SetTime(double seconds) {
+        m_time = seconds < 0.0 ? 0.0 : (seconds > m_duration ? m_duration : seconds);
+    }
+    // Applies the tracks at the play head. Headless, it only records the
+    // time it showed, which is what the timeline's look is.
+    void Evaluate() { m_evaluatedTime = m_time; }
+    double evaluatedTime() const { return m_evaluatedTime; }
+
     // Plays on from the play head.
     void Play() { m_playing = true; }
     // Stops and puts the play head back to the start.
@@ -24,8 +39,8 @@ public:
         m_time = 0.0;
     }
 
-    // The play head advances with scaled time; at the end the timeline stops
-    // and rewinds.
+    // The play head advances with scaled time (in GameTime mode); at the end
+    // the timeline stops and rewinds.
     void Update() override;
 
     // Fields: "m_duration" (seconds), optional.
@@ -34,7 +49,9 @@ public:
 private:
     double m_duration = 0.0;
     double m_time = 0.0;
+    double m_evaluatedTime = 0.0;
     bool m_playing = false;
+    DirectorUpdateMode m_updateMode = DirectorUpdateMode::GameTime;
 };
 
 }  // namespace platform

@@ -20,6 +20,9 @@ public:
     const std::string& name() const;
     const std::string& path() const;
     int rootCount() const;
+    // The scene's place on the build list; -1 for a scene made at run time
+    // or not on the list.
+    int buildIndex() const;
     std::vector<GameObject*> GetRootGameObjects() const;
 
     bool operator==(const Scene&) const = default;

@@ -1,7 +1,9 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -225,6 +227,13 @@ int Scene::rootCount() const {
     return d != nullptr ? static_cast<int>(d->roots.size()) : 0;
 }
 
+int Scene::buildIndex() const {
+    SceneData* d = FindData(m_handle);
+    if (d == nullptr || d->path.empty())
+        return -1;
+    return SceneManager::GetBuildIndexByName(d->name);
+}
+
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     SceneData* d = FindData(m_handle);
     return d != nullptr ? d->roots : std::vector<GameObject*>{};
@@ -286,6 +295,78 @@ bool SceneManager::SceneExists(std::string_view name) {
         return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(ScenePath(name), ec);
+}
+
+std::vector<std::string> SceneManager::BuildSceneNames() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(S().folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            files.push_back(it->path().stem().string());
+    }
+    std::sort(files.begin(), files.end());
+    const std::set<std::string> present(files.begin(), files.end());
+
+    std::vector<std::string> names;
+    std::set<std::string> listed;
+    std::ifstream order(S().folder / BUILD_ORDER_FILE);
+    for (std::string line; std::getline(order, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (present.contains(line) && listed.insert(line).second)
+            names.push_back(line);
+    }
+    for (const std::string& file : files) {
+        if (!listed.contains(file))
+            names.push_back(file);
+    }
+    return names;
+}
+
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildSceneNames().size());
+}
+
+std::string SceneManager::GetScenePathByBuildIndex(int buildIndex) {
+    const std::vector<std::string> names = BuildSceneNames();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(names.size()))
+        return {};
+    return ScenePath(names[static_cast<size_t>(buildIndex)]).string();
+}
+
+int SceneManager::GetBuildIndexByName(std::string_view name) {
+    const std::vector<std::string> names = BuildSceneNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it != names.end() ? static_cast<int>(it - names.begin()) : -1;
+}
+
+namespace {
+
+// The scene's name at that build index; empty, with an error logged, outside
+// the list.
+std::string BuildSceneName(int buildIndex) {
+    const std::vector<std::string> names = SceneManager::BuildSceneNames();
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(names.size()))
+        return names[static_cast<size_t>(buildIndex)];
+    Debug::LogError("[ERROR] Scene with build index " + std::to_string(buildIndex) +
+                    " couldn't be loaded because it is not on the build list (" +
+                    std::to_string(names.size()) + " scenes)");
+    return {};
+}
+
+}  // namespace
+
+bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    const std::string name = BuildSceneName(buildIndex);
+    return !name.empty() && LoadScene(std::string_view(name), mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    const std::string name = BuildSceneName(buildIndex);
+    if (name.empty())
+        return nullptr;
+    return LoadSceneAsync(std::string_view(name), mode);
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {

@@ -50,12 +50,30 @@ public:
     static std::filesystem::path ScenePath(std::string_view name);
     static bool SceneExists(std::string_view name);
 
+    // The build's scene list, which a scene must be on to be loaded by index
+    // and which game code checks names against: every scene file of the
+    // folder, those named in "<folder>/BUILD_ORDER_FILE" (one name a line,
+    // the first scene the app opens first) in that order, then the others in
+    // ordinal order. Read afresh on each call, so a scene written meanwhile
+    // joins it; a name listed twice or without a file is skipped.
+    static constexpr const char* BUILD_ORDER_FILE = "BuildOrder.txt";
+    static std::vector<std::string> BuildSceneNames();
+    static int sceneCountInBuildSettings();
+    // The scene file's path; empty outside the list.
+    static std::string GetScenePathByBuildIndex(int buildIndex);
+    // -1 when the scene is not on the list.
+    static int GetBuildIndexByName(std::string_view name);
+
     // Loads at once. False, with the reason logged, when the file is missing
     // or broken; nothing is unloaded then.
     static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads over the next frames; null (error logged) when the file is missing.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    // By build index; outside the list: false (or null), error logged.
+    static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads over the next frame; null when the scene is not loaded or is the last one.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);

@@ -199,3 +199,35 @@ TEST_F(SceneTest, AsyncLoadOfBrokenSceneFailsWithoutTouchingTheCurrentOne) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Bad.json"));
     EXPECT_NE(GameObject::Find("Stay"), nullptr);
 }
+
+// The order file puts the first scenes in front; every other scene file
+// follows in ordinal order, and names without a file or listed twice drop out.
+TEST_F(SceneTest, TheBuildListOrdersTheFolderScenesByTheOrderFileFirst) {
+    for (const char* name : {"Beta", "Splash", "Alpha", "Empty"})
+        WriteFile(std::string("scenes/") + name + ".json", R"({"objects": []})");
+    WriteFile("scenes/BuildOrder.txt", "Splash\r\nEmpty\nGone\nSplash\n");
+
+    const std::vector<std::string> expected = {"Splash", "Empty", "Alpha", "Beta"};
+    EXPECT_EQ(SceneManager::BuildSceneNames(), expected);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("Alpha"), 2);
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("Gone"), -1);
+    EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(0),
+              SceneManager::ScenePath("Splash").string());
+    EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(4), "");
+
+    // A scene written later joins the list at once.
+    WriteFile("scenes/Aaron.json", R"({"objects": []})");
+    EXPECT_EQ(SceneManager::GetBuildIndexByName("Aaron"), 2);
+
+    ASSERT_TRUE(SceneManager::LoadScene(1));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Empty");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+    EXPECT_EQ(SceneManager::CreateScene("Splash").buildIndex(), -1);
+
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadScene(5));
+    EXPECT_EQ(SceneManager::LoadSceneAsync(-1), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Empty");
+}

@@ -2,6 +2,8 @@
 // common parameters and passes the event to the analytics client.
 #pragma once
 
+#include <string>
+
 #include "services/analytics/IAnalyticsEvent.h"
 
 namespace game {
@@ -12,6 +14,9 @@ public:
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;
     virtual void TrackEvent(const IAnalyticsEvent& eventToTrack) = 0;
+    // A fact about the player or device sent with every later event. A
+    // client without user properties drops them.
+    virtual void SetUserProperty(const std::string& /*name*/, const std::string& /*value*/) {}
 };
 
 }  // namespace game

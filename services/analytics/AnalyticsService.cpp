@@ -58,6 +58,16 @@ bool AnalyticsService::TrackEvent(const IAnalyticsEvent& eventToTrack) {
     return true;
 }
 
+bool AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
+    if (!IsInitialized()) {
+        platform::Debug::LogError(
+            "[Analytics] Service not initialized. Cannot set user property: " + name);
+        return false;
+    }
+    State().EventTracker->SetUserProperty(name, value);
+    return true;
+}
+
 void AnalyticsService::ResetForTests() {
     State() = AnalyticsConfig{};
 }

@@ -34,6 +34,9 @@ public:
     // Hands the event to the tracker. Before initialisation the event is lost
     // with an error log and false; the caller's operation goes on.
     static bool TrackEvent(const IAnalyticsEvent& eventToTrack);
+    // Hands a user property to the tracker; before initialisation it is lost
+    // with an error log and false, like an event.
+    static bool SetUserProperty(const std::string& name, const std::string& value);
 
     // Forgets the configuration, so a test's tracker is never reached after it.
     static void ResetForTests();

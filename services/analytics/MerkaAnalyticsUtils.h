@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BenchSO.h"
@@ -21,6 +23,7 @@
 #include "services/analytics/CraftItem.h"
 #include "services/analytics/FinishTask.h"
 #include "services/analytics/LearnRecipe.h"
+#include "services/analytics/NamedAnalyticsEvent.h"
 #include "services/analytics/SpendVirtualCurrency.h"
 
 namespace game {
@@ -44,7 +47,26 @@ public:
     // instead, through an overload taking the shop content once it exists.
     static void SendSpendVirtualCurrencyAnalytics(int amount, const std::string& context);
 
+    // "rate_us_view": the rate-us window was shown.
+    static void SendRateUsViewAnalytics();
+    // "rate_us_close" with "accepted": whether the player went to rate.
+    static void SendRateUsCloseAnalytics(bool accepted);
+    // "options_event" with the option's name and its new value, as texts.
+    static void SendOptionsEventAnalytics(const std::string& option, const std::string& action);
+    // "push_notif_popup" with the player's answer to the notification question.
+    static void SendPushNotificationPopupAnalytics(bool optionSelected);
+    // The survivor the next "receive_survivor" speaks of (its id).
+    static void StoreSurvivorForAnalytics(std::string survivorId) {
+        s_survivorForAnalytics = std::move(survivorId);
+    }
+    // "receive_survivor" for the survivor last stored, hired or turned away.
+    static void SendReceiveSurvivorAnalytics(bool hired);
+    // "level_unlock" with the unlocked level's name.
+    static void SendLevelUnlockNameAnalytics(const std::string& levelName);
+
 private:
+    static inline std::string s_survivorForAnalytics;
+
     static int32_t TaskSeconds(double seconds) {
         const int32_t whole = WholeSeconds(seconds);
         return whole == 1 ? 0 : whole;
@@ -89,8 +111,34 @@ inline void MerkaAnalyticsUtils::StartTask(TaskData& task, const BenchSO* benchS
 }
 
 inline void MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(int amount,
-                                                                 const std::string& context) {
+                                                                   const std::string& context) {
     SpendVirtualCurrency::Track("HARD_COIN", amount, context);
+}
+
+inline void MerkaAnalyticsUtils::SendRateUsViewAnalytics() {
+    NamedAnalyticsEvent::Track("rate_us_view", {});
+}
+
+inline void MerkaAnalyticsUtils::SendRateUsCloseAnalytics(bool accepted) {
+    NamedAnalyticsEvent::Track("rate_us_close", {{"accepted", accepted}});
+}
+
+inline void MerkaAnalyticsUtils::SendOptionsEventAnalytics(const std::string& option,
+                                                           const std::string& action) {
+    NamedAnalyticsEvent::Track("options_event", {{"option", option}, {"action", action}});
+}
+
+inline void MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(bool optionSelected) {
+    NamedAnalyticsEvent::Track("push_notif_popup", {{"option_selected", optionSelected}});
+}
+
+inline void MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(bool hired) {
+    NamedAnalyticsEvent::Track("receive_survivor",
+                               {{"survivor_id", s_survivorForAnalytics}, {"hired", hired}});
+}
+
+inline void MerkaAnalyticsUtils::SendLevelUnlockNameAnalytics(const std::string& levelName) {
+    NamedAnalyticsEvent::Track("level_unlock", {{"level_name", levelName}});
 }
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/timing/RoutineManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/localization/ArabicShaper.h"
 #include "ui/localization/Utf8.h"
 #include "ui/localization/VantorLocalization.h"
@@ -91,6 +94,50 @@ std::string VantorLocalizationExt::RTLFix(std::string_view text,
     const size_t last = std::max(startAt(lineStarts.size() - 1), consumed);
     result.append(text.substr(last));
     return RtlFix(result);
+}
+
+std::string VantorLocalizationExt::ArabicFix(const platform::Text& textComponent,
+                                             std::string_view text) {
+    if (!HasArabicGlyphs(text))
+        return std::string(text);
+    std::string builder(text);
+    std::vector<RichTextMatch> tags;
+    ExtractRichText(builder, tags);
+    RTLFix(textComponent, builder);
+    return builder;
+}
+
+void VantorLocalizationExt::ArabicFix(platform::Text* textComponent) {
+    if (textComponent == nullptr || !HasArabicGlyphs(textComponent->text()))
+        return;
+    RoutineManager::Instance()->StartCoroutine(
+        ArabicFixWaitForFrame(textComponent, textComponent->text()));
+}
+
+platform::Routine VantorLocalizationExt::ArabicFixWaitForFrame(
+    platform::Ref<platform::Text> textComponent, std::string text) {
+    co_await platform::WaitForEndOfFrame();
+    // The routine runs on the shared host, not on the text's object, so the
+    // text may have been destroyed meanwhile.
+    if (platform::Text* target = textComponent.Get())
+        target->SetText(ArabicFix(*target, text));
+}
+
+std::string VantorLocalizationExt::RTLFix(const platform::Text& textComponent,
+                                          std::string_view text) {
+    std::vector<size_t> lineStarts;
+    if (const platform::RectTransform* rect = textComponent.rectTransform()) {
+        const std::vector<size_t> lineEnds = platform::Text::BreakLines(
+            text, textComponent.fontSize(), textComponent.supportRichText(), rect->rect().width);
+        lineStarts.push_back(0);
+        for (size_t i = 0; i + 1 < lineEnds.size(); ++i)
+            lineStarts.push_back(lineEnds[i]);
+    }
+    return RTLFix(text, lineStarts);
+}
+
+void VantorLocalizationExt::RTLFix(const platform::Text& textComponent, std::string& builder) {
+    builder = RTLFix(textComponent, std::string_view(builder));
 }
 
 std::string VantorLocalizationExt::Localize(std::string_view text) {

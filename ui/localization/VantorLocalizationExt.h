@@ -10,6 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/object/Object.h"
+#include "platform/routine/Routine.h"
+
+namespace platform {
+class Text;
+}
+
 namespace game {
 
 class VantorLocalizationExt {
@@ -50,10 +57,26 @@ public:
     // there is no authoring-time pass-through.
     static std::string Localize(std::string_view text);
 
-    // TODO: the text-component overloads (ArabicFix with a component and the
-    // deferred fix a frame later, RTLFix laying the text out for the
-    // component's rectangle) come with the UI text widget; they reduce to
-    // the functions above.
+    // The full fix for a text component: a text without right-to-left
+    // glyphs unchanged; otherwise its rich-text tags dropped (they would be
+    // reversed with the letters), broken into the lines the component lays
+    // out for its current rect, and shaped.
+    static std::string ArabicFix(const platform::Text& textComponent, std::string_view text);
+    // The deferred fix: when the component's current text is right to left,
+    // fixes that text at the end of the frame, once the layout is settled,
+    // on the shared routine host. Any other text starts nothing.
+    static void ArabicFix(platform::Text* textComponent);
+    // Writes ArabicFix of the captured text into the component at the end of
+    // the frame, unless the component is gone by then; a text set meanwhile
+    // is overwritten.
+    static platform::Routine ArabicFixWaitForFrame(platform::Ref<platform::Text> textComponent,
+                                                   std::string text);
+
+    // RTLFix with the line starts of the component's own layout: its font
+    // size and rich-text setting, wrapped at its rect's width. A component
+    // without a rect lays the text out as one line.
+    static std::string RTLFix(const platform::Text& textComponent, std::string_view text);
+    static void RTLFix(const platform::Text& textComponent, std::string& builder);
 };
 
 }  // namespace game

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/object/GameObject.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/localization/Utf8.h"
 
 namespace game {
@@ -88,6 +93,71 @@ TEST(VantorLocalizationExtTest, RTLFixBreaksAtTheLayoutsLineStartsAndReversesEac
     for (const auto& c : cases) {
         EXPECT_EQ(VantorLocalizationExt::RTLFix(c.text, c.lineStarts), c.expected) << c.name;
     }
+}
+
+// The text-component forms, on a label of font size 14 (7 px a character)
+// in a rect 30 px wide: three Arabic letters and a space fit, two words do
+// not.
+class VantorLocalizationExtTextTest : public platform::testkit::EngineTest {
+protected:
+    platform::Text* MakeLabel(std::string_view text, bool withRect = true) {
+        platform::GameObject* go = platform::GameObject::Create("Label");
+        if (withRect)
+            go->AddComponent<platform::RectTransform>()->SetSizeDelta({30.0f, 40.0f});
+        auto* label = go->AddComponent<platform::Text>();
+        label->SetFontSize(14);
+        label->SetText(text);
+        return label;
+    }
+};
+
+TEST_F(VantorLocalizationExtTextTest, ArabicFixForAComponentWrapsStripsTagsAndShapes) {
+    const std::string word = U8(kBait);
+    const std::string shaped = U8(kBaitShaped);
+    platform::Text* label = MakeLabel("");
+    platform::Text* unplaced = MakeLabel("", false);
+    const struct {
+        const char* name;
+        const platform::Text* component;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"latin passes through with its tags", label, "<b>Plain text that wraps</b>",
+         "<b>Plain text that wraps</b>"},
+        {"tags dropped", label, "<color=red>" + word + "</color>", shaped},
+        {"wrap point becomes a line feed", label, word + " " + word, " " + shaped + "\n" + shaped},
+        {"explicit break kept once", label, word + "\n" + word, shaped + "\n" + shaped},
+        {"no rect: one line", unplaced, word + " " + word, shaped + " " + shaped},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VantorLocalizationExt::ArabicFix(*c.component, c.text), c.expected) << c.name;
+
+    std::string builder = word + " " + word;
+    VantorLocalizationExt::RTLFix(*label, builder);
+    EXPECT_EQ(builder, " " + shaped + "\n" + shaped);
+}
+
+TEST_F(VantorLocalizationExtTextTest, DeferredFixWritesTheCapturedTextAtTheEndOfTheFrame) {
+    const std::string word = U8(kBait);
+    platform::Text* label = MakeLabel(word);
+    VantorLocalizationExt::ArabicFix(label);
+    EXPECT_EQ(label->text(), word);  // not before the layout is settled
+    label->SetText("changed meanwhile");
+    Frames(1);
+    EXPECT_EQ(label->text(), U8(kBaitShaped));
+
+    // A text that is not right to left starts nothing.
+    const size_t running = platform::RoutineScheduler::RunningCount();
+    VantorLocalizationExt::ArabicFix(MakeLabel("Latin"));
+    EXPECT_EQ(platform::RoutineScheduler::RunningCount(), running);
+}
+
+TEST_F(VantorLocalizationExtTextTest, DeferredFixOfADestroyedTextDoesNothing) {
+    platform::Text* label = MakeLabel(U8(kBait));
+    VantorLocalizationExt::ArabicFix(label);
+    platform::Object::Destroy(label->gameObject());
+    Frames(2);  // under the sanitizers a write to the gone text would report
+    EXPECT_EQ(platform::GameObject::Find("Label"), nullptr);
 }
 
 }  // namespace

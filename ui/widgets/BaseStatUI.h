@@ -15,8 +15,10 @@ namespace game {
 class BaseStatUI : public platform::Component {
 public:
     // Shows the sprite (an asset key) and both texts in the row's parts that
-    // exist; the texts are kept either way.
-    void Initialize(std::string_view icon, std::string_view statName, std::string_view valueText);
+    // exist; the texts are kept either way. Row kinds of their own draw the
+    // row their way.
+    virtual void Initialize(std::string_view icon, std::string_view statName,
+                            std::string_view valueText);
 
     const std::string& IconKey() const { return m_iconKey; }
     const std::string& StatName() const { return m_statNameText; }

@@ -7,6 +7,8 @@
 #include "items/crafting/CraftingWindowOpenParam.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
+#include "items/shop/ShopContent.h"
+#include "items/shop/ShopRewardInfo.h"
 #include "items/transactions/Transaction.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -272,6 +274,27 @@ bool WindowDirectory::OpenShop(std::string_view context, ShopTapType tab, Window
     parameters->Set("Context", context.empty() ? std::string_view("Unknown") : context);
     parameters->Set("Tab", ToString(tab));
     return Open(WindowTypes::Shop, WindowOpenModes::Single, std::move(parameters), window);
+}
+
+bool WindowDirectory::OpenShopContentInfoWindow(std::string_view context,
+                                                std::shared_ptr<ShopContent> content,
+                                                bool setSpecialBg) {
+    auto parameters = MakeWindowParameters();
+    parameters->Set("Context", context);
+    parameters->Set("Content", std::move(content));
+    parameters->Set("SpecialBg", setSpecialBg);
+    Window* window = nullptr;
+    return Open(WindowTypes::ShopContentInfo, WindowOpenModes::Overlay, std::move(parameters),
+                window);
+}
+
+bool WindowDirectory::OpenRewardsWindow(std::string_view context,
+                                        std::shared_ptr<ShopRewardInfo> rewardsInfo) {
+    auto parameters = MakeWindowParameters();
+    parameters->Set("Context", context);
+    parameters->Set("Rewards", std::move(rewardsInfo));
+    Window* window = nullptr;
+    return Open(WindowTypes::RewardsWindow, WindowOpenModes::Single, std::move(parameters), window);
 }
 
 bool WindowDirectory::OpenPartySystemWindow(Window*& window) {

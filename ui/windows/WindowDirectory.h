@@ -31,6 +31,8 @@ class CraftRecipeSO;
 class CraftingWindowOpenParam;
 class Inventory;
 class InventoryPool;
+class ShopContent;
+class ShopRewardInfo;
 class Survivor;
 class SurvivorPlayer;
 class Transaction;
@@ -130,6 +132,12 @@ public:
                                   Window*& window);
     // Single mode; an empty context is stored as "Unknown", the tab by name.
     static bool OpenShop(std::string_view context, ShopTapType tab, Window*& window);
+    // Overlay mode, with "Context", "Content" and "SpecialBg".
+    static bool OpenShopContentInfoWindow(std::string_view context,
+                                          std::shared_ptr<ShopContent> content, bool setSpecialBg);
+    // Single mode, with "Context" and "Rewards".
+    static bool OpenRewardsWindow(std::string_view context,
+                                  std::shared_ptr<ShopRewardInfo> rewardsInfo);
     static bool OpenPartySystemWindow(Window*& window);
     static bool OpenDeathWindow(Survivor* survivor, Window*& window);
     static bool OpenEnergyTravelWindow(WindowOpenModes openMode, SurvivorPlayer* survivorPlayer,

@@ -1,0 +1,159 @@
+#include "app/SaveShow.h"
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Debug.h"
+#include "save/FileSave.h"
+#include "save/SaveGameJson.h"
+#include "save/SerializableGameData.h"
+
+namespace survivor {
+
+namespace {
+
+using game::FileSave;
+using game::FileSaveModes;
+using game::SerializableGameData;
+
+constexpr std::array<FileSaveModes, 3> kModeOrder = {
+    FileSaveModes::Plain, FileSaveModes::Compressed, FileSaveModes::CompressedAndEncrypted};
+
+std::string_view ModeName(FileSaveModes mode) {
+    switch (mode) {
+        case FileSaveModes::Plain:
+            return "Plain";
+        case FileSaveModes::Compressed:
+            return "Compressed";
+        case FileSaveModes::CompressedAndEncrypted:
+            return "CompressedAndEncrypted";
+        default:
+            return "None";
+    }
+}
+
+// The mode the file store gives files of this name; saves in progress carry
+// ".tmp" behind the mode's extension.
+std::optional<FileSaveModes> ModeFromName(const std::filesystem::path& file) {
+    std::filesystem::path name = file.filename();
+    if (name.extension() == ".tmp")
+        name = name.stem();
+    const std::string extension = name.extension().string();
+    if (extension == "." + std::string(FileSave::SAVEGAME_PLAIN_EXTENSION))
+        return FileSaveModes::Plain;
+    if (extension == "." + std::string(FileSave::SAVEGAME_COMPRESSED_EXTENSION))
+        return FileSaveModes::Compressed;
+    if (extension == "." + std::string(FileSave::SAVEGAME_COMPRESSED_ENCRIPTED_EXTENSION))
+        return FileSaveModes::CompressedAndEncrypted;
+    return std::nullopt;
+}
+
+// A header whose scramble marker is one the writer makes and whose data
+// length fits the bytes: what a block decoded in the wrong mode hardly ever
+// has.
+bool HeaderFits(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < SerializableGameData::HEADER_SIZE)
+        return false;
+    std::array<uint8_t, SerializableGameData::HEADER_SIZE> header{};
+    std::copy_n(bytes.begin(), header.size(), header.begin());
+    const uint8_t marker = header[2];
+    if (marker != 0) {
+        const int offset = SerializableGameData::DecodeOffset(marker);
+        if (SerializableGameData::EncodeOffset(offset) != marker)
+            return false;
+        SerializableGameData::EncryptDecrypt(header, offset,
+                                             SerializableGameData::ENCRYPTION_BYTES_TO_SKIP);
+    }
+    uint64_t dataLength = 0;
+    for (int i = 7; i >= 0; --i)
+        dataLength = (dataLength << 8) | header[7 + static_cast<size_t>(i)];
+    return dataLength >= SerializableGameData::HEADER_SIZE && dataLength <= bytes.size();
+}
+
+struct Decoded {
+    FileSaveModes mode = FileSaveModes::None;
+    std::vector<uint8_t> bytes;
+};
+
+struct Decoding {
+    std::optional<FileSaveModes> named;
+    std::optional<Decoded> chosen;
+    bool headerFits = false;
+    // Why each mode that was tried did not decode.
+    std::vector<std::string> failures;
+};
+
+// The first mode, the named one first, whose decoding gives a fitting header;
+// failing that, the first that decodes at all, so that a damaged block is
+// still shown.
+Decoding Decode(const std::filesystem::path& file) {
+    Decoding decoding;
+    decoding.named = ModeFromName(file);
+    std::vector<FileSaveModes> order;
+    if (decoding.named)
+        order.push_back(*decoding.named);
+    for (FileSaveModes mode : kModeOrder) {
+        if (!decoding.named || mode != *decoding.named)
+            order.push_back(mode);
+    }
+    // The decoders' log lines would only repeat the failures collected here.
+    const platform::LogCapture quiet;
+    for (FileSaveModes mode : order) {
+        try {
+            Decoded decoded{mode, FileSave::ReadBytesFromDisk(file.string(), mode)};
+            if (HeaderFits(decoded.bytes)) {
+                decoding.chosen = std::move(decoded);
+                decoding.headerFits = true;
+                return decoding;
+            }
+            if (!decoding.chosen)
+                decoding.chosen = std::move(decoded);
+        } catch (const std::exception& error) {
+            decoding.failures.push_back(std::string(ModeName(mode)) + ": " + error.what());
+        }
+    }
+    return decoding;
+}
+
+}  // namespace
+
+int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    Decoding decoding = Decode(file);
+    if (!decoding.chosen) {
+        err << "survivor save show: " << file.string() << " does not decode in any mode\n";
+        for (const std::string& failure : decoding.failures)
+            err << "  " << failure << "\n";
+        return 1;
+    }
+    const std::optional<Decoded>& decoded = decoding.chosen;
+    if (decoding.named && *decoding.named != decoded->mode)
+        err << "survivor save show: the name says " << ModeName(*decoding.named)
+            << ", the bytes read as " << ModeName(decoded->mode) << "\n";
+    // A block without a fitting header in a mode the name does not give may
+    // be one that did not decode.
+    if (!decoding.headerFits && decoding.named != decoded->mode) {
+        for (const std::string& failure : decoding.failures)
+            err << "survivor save show: " << failure << "\n";
+    }
+    const game::SaveBlockJson block = game::ReadSaveBlockAsJson(decoded->bytes);
+    nlohmann::ordered_json shown = {{"file", file.string()}, {"mode", ModeName(decoded->mode)}};
+    shown.update(block.json);
+    // Texts from a damaged file need not be UTF-8.
+    out << shown.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    if (block.complete)
+        return 0;
+    err << "survivor save show: reading stopped in section \"" << block.stoppedSection
+        << "\" at byte " << block.stoppedOffset << " of " << decoded->bytes.size() << " ("
+        << ModeName(decoded->mode) << " block): " << block.reason << "\n";
+    return 1;
+}
+
+}  // namespace survivor

@@ -1,0 +1,21 @@
+// `survivor save show FILE`: decodes a save file of any storage mode, main,
+// backup or copy, and prints its records as JSON.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace survivor {
+
+// Prints the file's storage mode, header facts and records as one JSON
+// object to `out`, and to `err` what went wrong. The mode comes from the
+// file's extension as the file store writes it ("pla", "crp", "enc", also
+// behind a ".tmp"); when the bytes do not decode that way into a block with a
+// fitting header, or the name gives no mode, the modes are tried in the order
+// plain, compressed, compressed and encrypted. Returns 0 when the whole block
+// read, 1 when the file cannot be read or decoded, or reading stopped at a
+// damaged section (the JSON then holds the sections before it, and `err`
+// names the section and the byte offset).
+int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+
+}  // namespace survivor

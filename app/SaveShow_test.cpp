@@ -1,0 +1,180 @@
+#include "app/SaveShow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "items/tasks/TaskData.h"
+#include "platform/io/Application.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "save/FileSave.h"
+#include "save/SerializableGameData.h"
+#include "save/SerializationExt.h"
+
+using game::FileSave;
+using game::FileSaveModes;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kSurvivorId = "survivor-unique-7";
+
+class SaveShowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("survivor_save_show_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Backup");
+        platform::Application::SetPersistentDataPath(root);
+
+        game::SerializableGameData data;
+        data.SerializablePlayer().SetPlayerName(std::string("Ada"));
+        auto survivor = std::make_shared<game::SerializableSurvivorData>();
+        survivor->SetName("Bo Hart");
+        survivor->SetUniqueID(std::string(kSurvivorId));
+        data.Survivors().push_back(survivor);
+        data.OptionsData().SetIndexOfLanguage(3);
+        // A task is stored under its class name, which the program must know.
+        auto task = std::make_shared<game::TaskData>();
+        task->targetId = game::ItemIds::HardCoin;
+        task->targetQuantity = 4;
+        auto tasks = std::make_shared<game::RecordList<game::ISerialize>>();
+        tasks->push_back(task);
+        data.SerializablePlayer().SetTasksData(tasks);
+        block = data.Serialize(false);
+    }
+    void TearDown() override {
+        platform::PlayerPrefs::ResetForTests();
+        platform::Application::SetPersistentDataPath({});
+        std::filesystem::remove_all(root);
+    }
+
+    // The exit code; the output and the messages are kept.
+    int Show(const std::filesystem::path& file) {
+        std::ostringstream output, messages;
+        const int code = survivor::ShowSave(file, output, messages);
+        out = output.str();
+        err = messages.str();
+        return code;
+    }
+
+    std::filesystem::path root;
+    std::vector<uint8_t> block;
+    std::string out, err;
+};
+
+TEST_F(SaveShowTest, ShowsTheRecordsOfEveryModeMainBackupOrRenamed) {
+    struct Case {
+        FileSaveModes mode;
+        bool backup;
+        bool renamed;
+        const char* shownMode;
+    };
+    const Case cases[] = {
+        {FileSaveModes::Plain, false, false, "Plain"},
+        {FileSaveModes::Compressed, false, false, "Compressed"},
+        {FileSaveModes::CompressedAndEncrypted, false, false, "CompressedAndEncrypted"},
+        {FileSaveModes::Plain, true, false, "Plain"},
+        {FileSaveModes::Compressed, true, false, "Compressed"},
+        {FileSaveModes::CompressedAndEncrypted, true, false, "CompressedAndEncrypted"},
+        // Without the store's extension the modes are tried in turn.
+        {FileSaveModes::Plain, false, true, "Plain"},
+        {FileSaveModes::Compressed, false, true, "Compressed"},
+        {FileSaveModes::CompressedAndEncrypted, false, true, "CompressedAndEncrypted"},
+    };
+    for (const Case& c : cases) {
+        std::string path = FileSave::GetCompleteAndUniquePath("SaveGame", c.mode, false, c.backup);
+        SCOPED_TRACE(path + (c.renamed ? " renamed" : ""));
+        FileSave::WriteBytesInDisk(path, block, c.mode);
+        if (c.renamed) {
+            const std::string copy = (root / "copied.save").string();
+            std::filesystem::rename(path, copy);
+            path = copy;
+        }
+        ASSERT_EQ(Show(path), 0) << err;
+        EXPECT_EQ(err, "");
+        json shown = json::parse(out);
+        EXPECT_EQ(shown["file"], path);
+        EXPECT_EQ(shown["mode"], c.shownMode);
+        EXPECT_EQ(shown["header"]["version"], 15);
+        EXPECT_EQ(shown["header"]["checksumOk"], true);
+        EXPECT_EQ(shown["body"]["m_serializablePlayer"]["m_playerName"], "Ada");
+        EXPECT_EQ(shown["body"]["m_survivors"][0]["Name"], "Bo Hart");
+        EXPECT_EQ(shown["body"]["m_optionsData"]["m_indexOfLanguage"], 3);
+        EXPECT_EQ(shown["body"]["m_serializablePlayer"]["m_tasksData"][0]["targetQuantity"], 4);
+        EXPECT_FALSE(shown.contains("readStopped"));
+    }
+}
+
+TEST_F(SaveShowTest, ADamagedSurvivorsSectionExitsWithOneNamingSectionAndOffset) {
+    // One byte more in the survivor id's count swallows the checkpoint.
+    const auto id = std::search(block.begin(), block.end(), kSurvivorId.begin(), kSurvivorId.end());
+    ASSERT_NE(id, block.end());
+    const size_t idAt = static_cast<size_t>(id - block.begin());
+    block[idAt - 4] = static_cast<uint8_t>(kSurvivorId.size() + 1);
+    const std::string offset = std::to_string(idAt + kSurvivorId.size() + 1);
+
+    for (FileSaveModes mode : {FileSaveModes::Plain, FileSaveModes::CompressedAndEncrypted}) {
+        const std::string path = FileSave::GetCompleteAndUniquePath("SaveGame", mode, false, false);
+        SCOPED_TRACE(path);
+        FileSave::WriteBytesInDisk(path, block, mode);
+        EXPECT_EQ(Show(path), 1);
+        EXPECT_NE(err.find("\"Survivors\""), std::string::npos) << err;
+        EXPECT_NE(err.find("at byte " + offset + " "), std::string::npos) << err;
+        // What was read before it is still shown.
+        json shown = json::parse(out);
+        EXPECT_EQ(shown["body"]["m_serializablePlayer"]["m_playerName"], "Ada");
+        EXPECT_EQ(shown["readStopped"]["section"], "Survivors");
+        EXPECT_FALSE(shown["body"].contains("m_optionsData"));
+    }
+}
+
+TEST_F(SaveShowTest, GarbageAndMissingFilesExitWithOneAndNeverCrash) {
+    EXPECT_EQ(Show(root / "missing.pla"), 1);
+    EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
+
+    std::mt19937 random(11);
+    const char* names[] = {"g.pla", "g.crp", "g.enc", "g.bin"};
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint8_t> bytes;
+        if (round % 2 == 0) {
+            // A real file, cut or with a flipped byte.
+            FileSave::WriteBytesInDisk((root / "real").string(), block,
+                                       static_cast<FileSaveModes>(1 + round % 3));
+            std::ifstream in(root / "real", std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+            if (round % 4 == 0)
+                bytes.resize(random() % bytes.size());
+            else
+                bytes[random() % bytes.size()] ^= 0x5A;
+        } else {
+            bytes.resize(random() % 400);
+            for (uint8_t& b : bytes)
+                b = static_cast<uint8_t>(random());
+        }
+        const std::filesystem::path path = root / names[round % 4];
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const int code = Show(path);
+        EXPECT_TRUE(code == 0 || code == 1) << code;
+        if (code == 1) {
+            EXPECT_FALSE(err.empty());
+        }
+        if (!out.empty()) {
+            EXPECT_TRUE(json::accept(out));
+        }
+    }
+}
+
+}  // namespace

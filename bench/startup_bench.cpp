@@ -1,0 +1,116 @@
+// The cost of a first start: from the first frame of "Splash" to live
+// gameplay in the tutorial level ("FTUE Level" active and its level
+// bootstrap finished), the way `survivor run` starts the game on the
+// shipped content with an empty data folder. Reports the frames it takes at
+// the runner's 60 frames per second and the process's peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Runner.h"
+#include "flow/GameController.h"
+#include "flow/LevelInitBootstrap.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/io/Application.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Engine.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr float kStep = 1.0f / 60.0f;
+// Two minutes of game time: a start that takes longer is a failure.
+constexpr int kFrameLimit = 60 * 120;
+// The developer mode a normal device ends with.
+constexpr int kNormalDevice = 1;
+
+// The runner's folders, over the shipped content and a data folder of the
+// run's own.
+void PointAtContent(const std::filesystem::path& assets, const std::filesystem::path& data) {
+    Application::SetDataPath(assets);
+    Application::SetPersistentDataPath(data);
+    SceneManager::SetScenesFolder(assets / "scenes");
+    ObjectTemplate::SetTemplatesFolder(assets / "templates");
+    AssetDatabase::SetDefinitionsFolder(assets / "definitions");
+    AnimatorController::SetFolder(assets / "controllers");
+}
+
+bool InLiveGameplay() {
+    const game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+    return SceneManager::GetActiveScene().name() == "FTUE Level" && level != nullptr &&
+           level->HasFinished();
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_StartupToLiveGameplay(benchmark::State& state) {
+    const std::filesystem::path assets = survivor::DefaultAssetsDir();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "survivor_startup_bench";
+    // The start logs every bootstrap step; printing them is not starting.
+    Debug::SetMuted(true);
+    int frames = 0;
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        PlayerPrefs::ResetForTests();
+        PointAtContent(assets, data);
+        state.ResumeTiming();
+
+        if (!SceneManager::LoadScene("Splash")) {
+            state.SkipWithError("the scene Splash did not load");
+            break;
+        }
+        frames = 0;
+        while (!InLiveGameplay() && frames < kFrameLimit && !Engine::quitRequested()) {
+            Engine::RunFrame(kStep);
+            ++frames;
+            // No analytics answer here: the start would wait its 10 s for the
+            // developer mode, so the device is told it is a normal one, as
+            // the answer would.
+            if (game::GameController* controller = game::GameController::Instance();
+                controller != nullptr && controller->DevMode() == 0)
+                controller->SetDevMode(kNormalDevice);
+        }
+        gameSeconds = Time::time();
+        const bool live = InLiveGameplay();
+        const std::string stoppedIn = SceneManager::GetActiveScene().name();
+
+        state.PauseTiming();
+        Engine::Reset();
+        state.ResumeTiming();
+        if (!live) {
+            state.SkipWithError(("no live gameplay after " + std::to_string(frames) +
+                                 " frames; active scene '" + stoppedIn + "'")
+                                    .c_str());
+            break;
+        }
+    }
+    Debug::SetMuted(false);
+    PlayerPrefs::ResetForTests();
+    std::filesystem::remove_all(data);
+    state.counters["frames"] = frames;
+    state.counters["game_s"] = gameSeconds;
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_StartupToLiveGameplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#include "city/CityData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "city/CityItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "items/inventory/InventoryTestSupport.h"
+
+using namespace game;
+
+namespace {
+
+constexpr ItemIds kChest = ItemIds::ChestBox1;
+constexpr ItemIds kBuilding = ItemIds::StorageLevel1;
+constexpr ItemIds kRope = ItemIds::Rope;
+
+class TestChest : public ChestSO {
+public:
+    explicit TestChest(ItemIds id) { m_id = id; }
+};
+
+class CityDataTest : public game::testing::InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        m_chest = std::make_unique<TestChest>(kChest);
+        std::vector<const GameItemSO*> items = {m_chest.get(), Make({kBuilding, 1}),
+                                                Make({kRope, 10})};
+        auto* database = platform::GameObject::Create("Database")->AddComponent<ItemDatabase>();
+        database->SetItems(std::move(items));
+        database->Init();
+    }
+    static std::unique_ptr<Inventory> ChestInventory(int rope) {
+        auto inventory = std::make_unique<Inventory>(InventoryTypes::Chest, 3, "Chest", 0);
+        if (rope > 0)
+            inventory->AddItems(kRope, rope);
+        return inventory;
+    }
+
+    std::unique_ptr<TestChest> m_chest;
+};
+
+TEST_F(CityDataTest, ACloneSharesNothingWithItsCityAndFindsTheSameChests) {
+    CityData city;
+    auto building = std::make_unique<BuildingData>("b1", 2, 3, kBuilding, nullptr);
+    building->SetAnchorsContentLength(2);
+    building->m_anchorsContent[1] =
+        std::make_unique<CityItemData>("anchored", 2, 3, kChest, ChestInventory(1));
+    building->m_anchorsContent[1]->m_parentBuilding = building.get();
+    building->m_buildingDoorData.m_life = 40;
+    city.AddBuildingData(std::move(building));
+    city.AddCityItemData(std::make_unique<CityItemData>("free", 5, 5, kChest, ChestInventory(4)));
+    city.AddCityItemData(std::make_unique<CityItemData>("rope", 6, 6, kRope, nullptr));
+    city.m_citySurvivorsData.emplace_back().m_name = "Ana";
+
+    const std::unique_ptr<CityData> clone = city.Clone();
+    ASSERT_EQ(clone->m_buildingData.size(), 1u);
+    const BuildingData& copied = *clone->m_buildingData[0];
+    EXPECT_EQ(copied.m_uniqueId, "b1");
+    EXPECT_EQ(copied.m_buildingDoorData.m_life, 40);
+    ASSERT_EQ(copied.m_anchorsContent.size(), 2u);
+    EXPECT_EQ(copied.m_anchorsContent[0], nullptr);
+    ASSERT_NE(copied.m_anchorsContent[1], nullptr);
+    EXPECT_EQ(copied.m_anchorsContent[1]->m_parentBuilding, &copied);
+    ASSERT_EQ(clone->m_citySurvivorsData.size(), 1u);
+    EXPECT_EQ(clone->m_citySurvivorsData[0].m_name, "Ana");
+
+    // Chests: free-standing first, then anchored; the rope is none.
+    const auto original = city.GetAllCityChest();
+    const auto chests = clone->GetAllCityChest();
+    ASSERT_EQ(chests.size(), 2u);
+    ASSERT_EQ(original.size(), 2u);
+    EXPECT_EQ(chests[0]->m_uniqueId, "free");
+    EXPECT_EQ(chests[1]->m_uniqueId, "anchored");
+    for (size_t i = 0; i < chests.size(); ++i) {
+        EXPECT_NE(chests[i]->Inventory(), original[i]->Inventory());
+        EXPECT_EQ(chests[i]->Inventory()->GetItemCount(kRope),
+                  original[i]->Inventory()->GetItemCount(kRope));
+    }
+    // Taking from the copy leaves the original's stacks alone.
+    chests[0]->Inventory()->SubtractItems(kRope, 3);
+    EXPECT_EQ(chests[0]->Inventory()->GetItemCount(kRope), 1);
+    EXPECT_EQ(original[0]->Inventory()->GetItemCount(kRope), 4);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "flow/CityInitBootstrap.h"
+
+#include "city/CityData.h"
+#include "city/CityManager.h"
+#include "combat/PlayerMeleeWeaponSequence.h"
+#include "flow/GameConfig.h"
+#include "items/crafting/CraftingController.h"
+#include "items/inventory/InventoryPool.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/SurvivorPlayer.h"
+#include "presentation/DayNightManager.h"
+#include "save/SaveGameManager.h"
+#include "ui/GameUI.h"
+
+namespace game {
+
+REGISTER_COMPONENT(CityInitBootstrap);
+
+namespace {
+
+// The tutorial counts as done when the game configuration skips it.
+bool IsFtueCompleted(const SurvivorPlayer& player) {
+    const GameConfig* config = GameConfig::Instance();
+    return player.FtueCompleted() || (config != nullptr && config->SkipFtue());
+}
+
+}  // namespace
+
+bool CityInitBootstrap::SetupContextFromLoadingData(const GenericDataContainer* /*dataContainer*/) {
+    return true;
+}
+
+void CityInitBootstrap::SetupCityInventories(SurvivorPlayer* player) {
+    if (player == nullptr || player != SurvivorPlayer::MainLocalPlayer())
+        return;
+    for (CityItemData* chest : player->CityData().GetAllCityChest()) {
+        if (chest->Inventory() != nullptr)
+            player->InventoryPool().AddInventory(chest->Inventory());
+    }
+}
+
+void CityInitBootstrap::RemoveCityInventories(SurvivorPlayer* player) {
+    if (player == nullptr || player != SurvivorPlayer::MainLocalPlayer())
+        return;
+    for (CityItemData* chest : player->CityData().GetAllCityChest()) {
+        if (chest->Inventory() != nullptr)
+            player->InventoryPool().RemoveInventory(chest->Inventory());
+    }
+}
+
+platform::Routine CityInitBootstrap::StartInitRoutine() {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    CityManager* city = CityManager::Instance();
+    if (player == nullptr || city == nullptr) {
+        CancelInitBootstrap(player == nullptr ? "[ERROR] The city needs a main local player."
+                                              : "[ERROR] The city needs a city manager.");
+        co_return;
+    }
+    platform::Ref<SurvivorPlayer> playerRef(player);
+
+    if (!player->BuiltInitialCity()) {
+        // The record is replaced in place: the player owns its city.
+        std::unique_ptr<CityData> initial = city->InitialCity().Clone();
+        CityData& own = player->CityData();
+        own.m_buildingData = std::move(initial->m_buildingData);
+        own.m_cityItemsData = std::move(initial->m_cityItemsData);
+        own.m_technologiesLevelData = std::move(initial->m_technologiesLevelData);
+        own.m_cityObjectsDestroyed = std::move(initial->m_cityObjectsDestroyed);
+        own.m_citySurvivorsData = std::move(initial->m_citySurvivorsData);
+        if (CraftingController* crafting = CraftingController::Instance())
+            crafting->OverrideCityData(&own);
+    }
+    if (GameUI* ui = GameUI::Instance())
+        ui->InitializeUI(GameUiType::PlayerDefault);
+    city->SetIsBuildingCity(true);
+
+    co_await city->Initialize(&player->CityData());
+    if (!playerRef) {
+        CancelInitBootstrap("[ERROR] The main local player went away while the city was built.");
+        co_return;
+    }
+
+    if (IsFtueCompleted(*player))
+        city->InitializeAutoWindowsInitBootstrap();
+    else
+        co_await city->InitializeFtue();
+
+    player->SetBuiltInitialCity(true);
+    if (SaveGameManager* save = SaveGameManager::Instance()) {
+        save->SetSuppressAutoSave(false);
+        save->AutoSave(false);
+    }
+    city->SetIsBuildingCity(false);
+    if (!DayNightManager::IsSet())
+        DayNightManager::SetTimeOfDay(DayNightEnum::UseGameClock);
+    SetupCityInventories(player);
+    PlayerMeleeWeaponSequence::LockMeleeAttacks = false;
+    FinishInitBootstrap();
+}
+
+void CityInitBootstrap::FinishInitBootstrap() {
+    if (!m_initErrors.HasErrors())
+        s_active = this;
+    SceneInitBootstrap::FinishInitBootstrap();
+}
+
+void CityInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
+    RemoveCityInventories(SurvivorPlayer::MainLocalPlayer());
+    SceneInitBootstrap::InitBootstrapRecycle(recycleAllCall);
+    if (s_active == this)
+        s_active.Reset();
+}
+
+void CityInitBootstrap::OnDestroy() {
+    if (s_active == this)
+        InitBootstrapRecycle(true);
+    SceneInitBootstrap::OnDestroy();
+}
+
+}  // namespace game

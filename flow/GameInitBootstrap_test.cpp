@@ -1,0 +1,212 @@
+#include "flow/GameInitBootstrap.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/GameConfig.h"
+#include "flow/GameConfigMono.h"
+#include "flow/GameController.h"
+#include "flow/GameVersion.h"
+#include "flow/LoadingInitBootstrap.h"
+#include "flow/LoadingScreen.h"
+#include "flow/PlayerInitBootstrap.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "save/SaveGameManager.h"
+#include "save/ScriptableSaveGameProvider.h"
+#include "save/SerializableGameData.h"
+#include "services/FeatureConfig.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::LogCapture;
+using platform::LogType;
+
+// Counts its runs; finishes at once.
+class CountingBootstrap : public InitBootstrap {
+public:
+    int runs = 0;
+
+protected:
+    platform::Routine StartInitRoutine() override {
+        ++runs;
+        FinishInitBootstrap();
+        co_return;
+    }
+};
+
+class GameInitBootstrapTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::PlayerPrefs::ResetForTests();
+        GameConfig::ResetActiveGameConfig();
+        FeatureConfig::SetServerEnabled(false);
+        PlayerInitBootstrap::ResetStatics();
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    }
+    void TearDown() override {
+        PlayerInitBootstrap::ResetStatics();
+        GameConfig::ResetActiveGameConfig();
+        FeatureConfig::SetServerEnabled(true);
+        platform::PlayerPrefs::ResetForTests();
+        EngineTest::TearDown();
+        platform::AssetDatabase::Reset();
+    }
+
+    static void Read(platform::Component& component, const char* json) {
+        platform::ContentErrors errors;
+        const nlohmann::json node = nlohmann::json::parse(json);
+        platform::JsonReader reader(node, "test", "", errors);
+        component.Deserialize(reader);
+        ASSERT_TRUE(errors.Empty()) << errors.ToString();
+    }
+
+    // The start-up's objects: configuration with `minGameVersion`, a build
+    // of version 1.0.0, a save manager over an in-memory record, a survivor
+    // in the scene, and the controller that starts it all.
+    void StartGame(const char* minGameVersion, const std::function<void()>& beforeStart = {}) {
+        WriteFile("definitions/configs/GameConfig.json",
+                  std::string(R"({ "type": "GameConfigSO", "m_minGameVersion": ")") +
+                      minGameVersion + R"(" })");
+        GameObject* initObject = GameObject::Create("Game Init");
+        initObject->SetActive(false);
+        auto* version = initObject->AddComponent<GameVersion>();
+        version->Configure("1.0.0", 1);
+        auto* mono = initObject->AddComponent<GameConfigMono>();
+        Read(*mono, R"({ "m_defaultConfig": "configs/GameConfig" })");
+        init = initObject->AddComponent<GameInitBootstrap>();
+        init->SetGameConfigMono(mono);
+        auto* save = initObject->AddComponent<SaveGameManager>();
+        save->SetLocalSaveGameProvider(&provider);
+        initObject->SetActive(true);
+
+        GameObject* survivor = GameObject::Create("Scene Survivor");
+        survivor->SetTag("Player");
+        survivor->AddComponent<Survivor>();
+        survivor->AddComponent<PlayerInitBootstrap>();
+
+        GameObject::Create("Game Controller")->AddComponent<GameController>();
+        if (beforeStart)
+            beforeStart();
+        for (int i = 0; i < 100 && !init->HasFinished(); ++i)
+            Frames(1);
+    }
+
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        for (const auto& entry : init->StateEntries())
+            steps.push_back(entry->Context());
+        return steps;
+    }
+
+    ScriptableSaveGameProvider provider;
+    GameInitBootstrap* init = nullptr;
+};
+
+TEST_F(GameInitBootstrapTest, StartUpLoadsTheSaveAndRegistersTheMainPlayerInOrder) {
+    provider.HeldRecord()->SerializablePlayer().SetPlayerName(std::string("Ana"));
+    platform::PlayerPrefs::SetString(GameInitBootstrap::USER_ID_KEY, "user-7");
+    LogCapture log;
+    StartGame("");
+    ASSERT_TRUE(init->HasFinished());
+    EXPECT_FALSE(init->InitErrors().HasErrors()) << init->InitErrors().ToString();
+
+    const std::vector<std::string> expected = {"Start",
+                                               "Game Config",
+                                               "Load Game",
+                                               "Initialize Main Local PLayer Data",
+                                               "Setup Managers before Scene",
+                                               "Create Default Pools",
+                                               "Initialize New Scene",
+                                               "Custom Scene Behaviour",
+                                               "Finish"};
+    EXPECT_EQ(Steps(), expected);
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->PlayerId(), "user-7");
+    EXPECT_EQ(player->PlayerName(), "Ana");
+    EXPECT_EQ(player->GetSurvivor(), nullptr) << "no survivor is placed at start-up";
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(GameInitBootstrap::BASE_FROM_START_KEY), 1);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "No SceneInitBootstrap found in"));
+
+    LogCapture again;
+    init->StartInit(nullptr);
+    EXPECT_TRUE(again.Contains(LogType::Error, "GameInitBootstrap can be initialized only once."));
+    EXPECT_EQ(init->StateEntries().back()->Context(), "Finish");
+}
+
+TEST_F(GameInitBootstrapTest, MinimumVersionAboveTheBuildStopsTheStartUpWithCodeOne) {
+    StartGame("2.0");
+    ASSERT_TRUE(init->HasFinished());
+    int gateErrors = 0;
+    EXPECT_TRUE(init->InitErrors().HasErrors(GameInitBootstrap::INVALID_GAME_VERSION_ERROR_CODE,
+                                             gateErrors));
+    EXPECT_NE(init->InitErrors().ToString().find(
+                  "GameConfig Min Required Version : 2.0 Game Version: 1.0.0"),
+              std::string::npos);
+    EXPECT_EQ(SurvivorPlayer::MainLocalPlayer(), nullptr) << "nothing after the gate ran";
+    EXPECT_FALSE(provider.HeldRecord()->SerializablePlayer().PlayerId().has_value());
+
+    LogCapture log;
+    init->InitBootstrapRecycle(false);
+    EXPECT_TRUE(log.Contains("It is forbidden to recycle the GameInitBootstrap!"));
+    EXPECT_TRUE(init->HasFinished()) << "a failed start-up cannot run again either";
+}
+
+// The splash's partial loading waits for a target that a failed start-up
+// never chooses, after it closed every window (the prompt too).
+TEST_F(GameInitBootstrapTest, FailedStartUpTakesTheWaitingLoadingToEmptyAndOpensThePromptAgain) {
+    WriteFile("scenes/Empty.json", R"({"objects": []})");
+    platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
+    LoadingInitBootstrap* loader = nullptr;
+    LogCapture log;
+    StartGame("2.0", [&] {
+        GameObject* go = GameObject::Create("Loader");
+        GameObject::DontDestroyOnLoad(go);
+        loader = go->AddComponent<LoadingInitBootstrap>();
+        loader->StartPartialLoading();
+    });
+    ASSERT_TRUE(init->HasFinished());
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return loader->HasFinished(); }, 300, 0.02f));
+    Frames(2);
+    EXPECT_FALSE(loader->InitErrors().HasErrors()) << loader->InitErrors().ToString();
+    EXPECT_EQ(loader->SceneToLoad(), GameInitBootstrap::FAILED_START_UP_SCENE);
+    EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), "Empty");
+    EXPECT_TRUE(log.Contains("The start-up failed: no player is placed in Empty"));
+    // The prompt opened at the gate, then once more after the loading.
+    size_t prompts = 0;
+    for (const auto& entry : log.Entries())
+        prompts += entry.message.find("Opening the prompt UPDATE_GAME_TITLE") != std::string::npos;
+    EXPECT_EQ(prompts, 2u);
+}
+
+TEST_F(GameInitBootstrapTest, CustomSceneBehaviourRegisteredTwiceStartsOnceAndTheListEmpties) {
+    auto* custom = GameObject::Create("Custom")->AddComponent<CountingBootstrap>();
+    GameInitBootstrap::AddCustomSceneBehaviour(custom);
+    GameInitBootstrap::AddCustomSceneBehaviour(custom);
+    EXPECT_EQ(GameInitBootstrap::CustomSceneBehaviourCount(), 1u);
+    StartGame("");
+    EXPECT_EQ(custom->runs, 1);
+    EXPECT_EQ(GameInitBootstrap::CustomSceneBehaviourCount(), 0u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,612 @@
+#include "flow/PlayerInitBootstrap.h"
+
+#include <algorithm>
+
+#include "core/pools/AssetLoader.h"
+#include "flow/GameController.h"
+#include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/GameItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySO.h"
+#include "items/inventory/InventorySlot.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
+#include "player/EquipmentHelper.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntity.h"
+#include "save/GameStateToGameDataConverter.h"
+#include "save/SaveGameManager.h"
+#include "save/SerializableGameData.h"
+#include "ui/GameUI.h"
+#include "ui/localization/RichTextEscape.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
+
+namespace game {
+
+REGISTER_COMPONENT(PlayerInitBootstrap);
+REGISTER_COMPONENT(PlayerInventories);
+// The survivor object template names it beside its bootstrap; a registration
+// of the same type elsewhere is accepted as the same one.
+REGISTER_COMPONENT(Survivor);
+
+namespace {
+
+// The level and experience a new registration starts with; the saved data
+// applied next replaces them.
+constexpr int REGISTRATION_LEVEL = 100;
+constexpr float REGISTRATION_EXPERIENCE = 2302156.0f;
+
+const InventorySO* LoadInventoryTemplate(platform::JsonReader& reader, std::string_view field) {
+    std::string key;
+    if (!reader.Optional(field, key) || key.empty())
+        return nullptr;
+    const InventorySO* inventory =
+        platform::AssetDatabase::Load<InventorySO>(key, &reader.Errors());
+    if (inventory == nullptr)
+        reader.Error(field, "'" + key + "' couldn't be loaded");
+    return inventory;
+}
+
+bool FirstInventory(SurvivorPlayer& player, InventoryTypes type, Inventory*& inventory) {
+    return player.InventoryPool().GetFirstInventoryOfType(type, inventory);
+}
+
+}  // namespace
+
+std::string_view ToString(PlayerInitBootstrap::InitMode mode) {
+    switch (mode) {
+        case PlayerInitBootstrap::InitMode::All:
+            return "All";
+        case PlayerInitBootstrap::InitMode::OnlyData:
+            return "OnlyData";
+        case PlayerInitBootstrap::InitMode::OnlySurvivorInstantiation:
+            return "OnlySurvivorInstantiation";
+    }
+    return "Unknown";
+}
+
+// --- PlayerInventories -------------------------------------------------------
+
+PlayerInventories::PlayerInventories() = default;
+PlayerInventories::~PlayerInventories() = default;
+
+PlayerInventories* PlayerInventories::For(SurvivorPlayer& player) {
+    platform::GameObject* owner = player.gameObject();
+    PlayerInventories* found = nullptr;
+    for (PlayerInventories* holder : owner->GetComponents<PlayerInventories>()) {
+        if (holder->IsPendingDestroy())
+            continue;
+        if (!holder->m_player)
+            platform::Object::Destroy(holder);
+        else if (holder->m_player.Get() == &player)
+            found = holder;
+    }
+    if (found == nullptr) {
+        found = owner->AddComponent<PlayerInventories>();
+        found->m_player = &player;
+    }
+    return found;
+}
+
+Inventory* PlayerInventories::Keep(std::unique_ptr<Inventory> inventory) {
+    m_inventories.push_back(std::move(inventory));
+    return m_inventories.back().get();
+}
+
+// --- Creation ------------------------------------------------------------------
+
+void PlayerInitBootstrap::Awake() {
+    if (!s_instance)
+        s_instance = this;
+}
+
+void PlayerInitBootstrap::OnDestroy() {
+    // A creation cut short by its object going must not hold the match join.
+    if (IsRunning())
+        PlayerCreationFinished(m_serializablePlayerData.PlayerId().value_or(""));
+    if (s_instance == this)
+        s_instance.Reset();
+}
+
+bool PlayerInitBootstrap::RegisterPlayerCreation(std::string_view playerId) {
+    if (std::find(s_playersBeingCreated.begin(), s_playersBeingCreated.end(), playerId) !=
+        s_playersBeingCreated.end()) {
+        platform::Debug::LogError("[ERROR] Player with id " + std::string(playerId) +
+                                  " is already being created.");
+        return false;
+    }
+    if (s_playersBeingCreated.capacity() < 5)
+        s_playersBeingCreated.reserve(5);
+    s_playersBeingCreated.emplace_back(playerId);
+    return true;
+}
+
+bool PlayerInitBootstrap::PlayerCreationFinished(std::string_view playerId) {
+    auto it = std::find(s_playersBeingCreated.begin(), s_playersBeingCreated.end(), playerId);
+    if (it == s_playersBeingCreated.end()) {
+        platform::Debug::LogError("[ERROR] Player with id " + std::string(playerId) +
+                                  " isn't in the list of players being created.");
+        return false;
+    }
+    s_playersBeingCreated.erase(it);
+    return true;
+}
+
+Survivor* PlayerInitBootstrap::SearchSurvivorInScene(std::string_view userId) {
+    for (platform::GameObject* go : platform::GameObject::FindGameObjectsWithTag("Player")) {
+        auto* survivor = go->GetComponent<Survivor>();
+        auto* bootstrap = go->GetComponent<PlayerInitBootstrap>();
+        if (survivor == nullptr || bootstrap == nullptr)
+            continue;
+        if (bootstrap->IsReservedForOtherUser(userId))
+            continue;
+        bootstrap->ReserveSurvivorForPlayer(userId);
+        return survivor;
+    }
+    return nullptr;
+}
+
+void PlayerInitBootstrap::CreateSurvivorPrefabInstance(std::string_view playerId, bool isMale,
+                                                       SurvivorCallback callback) {
+    Survivor* sceneSurvivor = SearchSurvivorInScene(playerId);
+    platform::Debug::Log("CreateSurvivorPrefabInstance for " + std::string(playerId) +
+                         " scene survivor? : " +
+                         (sceneSurvivor == nullptr ? std::string("No")
+                                                   : "Yes " + sceneSurvivor->gameObject()->name()));
+    if (sceneSurvivor != nullptr) {
+        callback(true, sceneSurvivor);
+        return;
+    }
+    const ItemIds itemId = isMale ? ItemIds::SurvivorPlayerMale : ItemIds::SurvivorPlayerFemale;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* item = database != nullptr ? database->GetItem(itemId) : nullptr;
+    AssetLoader* loader = item != nullptr ? AssetLoader::Instance() : nullptr;
+    if (item == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Can't create player isMale: {0} because the there isn't an item in the "
+            "ItemDatabase with the ItemId: {1}",
+            isMale, static_cast<int>(itemId)));
+    }
+    // Without a loader nothing can come: the caller must still hear of it.
+    if (loader == nullptr) {
+        callback(false, nullptr);
+        return;
+    }
+    const int request =
+        loader->LoadSceneObject(&item->ItemTemplate(), [callback](platform::GameObject* instance) {
+            Survivor* survivor = instance != nullptr ? instance->GetComponent<Survivor>() : nullptr;
+            callback(survivor != nullptr, survivor);
+        });
+    if (request < 0)
+        callback(false, nullptr);
+}
+
+void PlayerInitBootstrap::CreateMainLocalPlayer(SerializableGameData& gameData, InitMode initMode,
+                                                CreationCallback callback) {
+    const std::string playerId = gameData.SerializablePlayer().PlayerId().value_or("");
+    RegisterPlayerCreation(playerId);
+    SerializableGameData* record = &gameData;
+    CreateSurvivorPrefabInstance(
+        playerId, true, [record, initMode, playerId, callback](bool success, Survivor* survivor) {
+            auto* bootstrap = success ? survivor->GetComponent<PlayerInitBootstrap>() : nullptr;
+            if (bootstrap == nullptr) {
+                if (success)
+                    platform::Debug::LogError("[ERROR] The survivor has no PlayerInitBootstrap: " +
+                                              survivor->gameObject()->name());
+                PlayerCreationFinished(playerId);
+                if (callback)
+                    callback(false, nullptr);
+                return;
+            }
+            bootstrap->SetupContextForMainLocalPlayer(survivor, *record, initMode);
+            bootstrap->StartInit(callback);
+        });
+}
+
+void PlayerInitBootstrap::CreatePlayer(const SerializablePlayerData& playerData, bool isLocal,
+                                       InitMode initMode, CreationCallback callback) {
+    const std::string playerId = playerData.PlayerId().value_or("");
+    RegisterPlayerCreation(playerId);
+    CreateSurvivorPrefabInstance(
+        playerId, true,
+        [playerData, isLocal, initMode, playerId, callback](bool success, Survivor* survivor) {
+            auto* bootstrap = success ? survivor->GetComponent<PlayerInitBootstrap>() : nullptr;
+            if (bootstrap == nullptr) {
+                PlayerCreationFinished(playerId);
+                if (callback)
+                    callback(false, nullptr);
+                return;
+            }
+            bootstrap->SetupContextForPlayer(survivor, isLocal, playerData, initMode);
+            bootstrap->StartInit(callback);
+        });
+}
+
+void PlayerInitBootstrap::CreatePlayer(std::string_view playerId, std::string_view playerName,
+                                       int playerLevel, const ItemListPtr& equipment, bool isLocal,
+                                       CreationCallback callback) {
+    const SerializablePlayerData data(std::string(playerId), std::string(playerName), playerLevel,
+                                      equipment != nullptr ? *equipment : ItemList());
+    CreatePlayer(data, isLocal, InitMode::All, std::move(callback));
+}
+
+void PlayerInitBootstrap::SetupContextForPlayer(Survivor* survivor, bool isLocal,
+                                                const SerializablePlayerData& playerData,
+                                                InitMode initMode) {
+    m_survivor = survivor;
+    m_isLocalPlayer = isLocal;
+    m_isMainLocalPlayer = false;
+    m_serializablePlayerData = playerData;
+    m_serializableGameData = nullptr;
+    m_initMode = initMode;
+}
+
+void PlayerInitBootstrap::SetupContextForMainLocalPlayer(Survivor* survivor,
+                                                         SerializableGameData& gameData,
+                                                         InitMode initMode) {
+    SetupContextForPlayer(survivor, true, gameData.SerializablePlayer(), initMode);
+    m_isMainLocalPlayer = true;
+    m_serializableGameData = &gameData;
+}
+
+Survivor* PlayerInitBootstrap::GetInitializedSurvivor() const {
+    if (!HasFinished())
+        platform::Debug::LogWarning(
+            "[ERROR] You can't get the survivor if the init bootstrap hasn't finished");
+    return m_survivor.Get();
+}
+
+// --- Inventories ---------------------------------------------------------------
+
+std::unique_ptr<Inventory> PlayerInitBootstrap::CreateNewInventoryFromTemplate(
+    std::string_view playerName, const Inventory& inventory, std::string_view inventoryName) {
+    const std::string name = std::string(playerName) + " " + std::string(inventoryName);
+    auto created = std::make_unique<Inventory>(inventory.InventoryType(), inventory.SlotCount(),
+                                               name, inventory.ColorIndex());
+    created->SetInventoryKeyName(name);
+    for (int i = 0; i < inventory.SlotCount(); ++i)
+        created->GetSlot(i)->CreateSlotAndCopyInfoFrom(*inventory.GetSlot(i), true);
+    created->RefreshParentToAllSlots();
+    return created;
+}
+
+void PlayerInitBootstrap::SetInventoryTemplates(const InventorySO* global,
+                                                const InventorySO* equipment,
+                                                const InventorySO* bag, const InventorySO* safe) {
+    m_globalInventoryTemplate = global;
+    m_equipmentInventoryTemplate = equipment;
+    m_bagInventoryTemplate = bag;
+    m_safeInventoryTemplate = safe;
+}
+
+void PlayerInitBootstrap::SetupPlayerInventories(SurvivorPlayer& player) {
+    PlayerInventories* holder = PlayerInventories::For(player);
+    // A player set up again (a second data run) starts from new inventories.
+    for (Inventory* old : std::vector<Inventory*>(player.InventoryPool().Inventories()))
+        player.InventoryPool().RemoveInventory(old);
+    player.SetEquipment(nullptr);
+    holder->Clear();
+
+    const std::string& name = player.PlayerName();
+    auto make = [&](const InventorySO* tmpl, std::string_view inventoryName) -> Inventory* {
+        if (tmpl == nullptr)
+            return nullptr;
+        return holder->Keep(CreateNewInventoryFromTemplate(name, tmpl->Content(), inventoryName));
+    };
+    if (Inventory* global = make(m_globalInventoryTemplate, "Global Inventory"))
+        player.InventoryPool().AddInventory(global);
+    Inventory* equipment = make(m_equipmentInventoryTemplate, "Equipment Inventory");
+    player.SetEquipment(equipment);
+    if (Inventory* bag = make(m_bagInventoryTemplate, "Bag Inventory"))
+        player.InventoryPool().AddInventory(bag);
+    if (Inventory* safe = make(m_safeInventoryTemplate, "Safe Inventory"))
+        player.InventoryPool().AddInventory(safe);
+    // TODO: SurvivorPlayer.InventoriesSetupFinished(equipment, bag) once the
+    // player record subscribes to its inventories' changes.
+}
+
+void PlayerInitBootstrap::CheckInventoryIntegrity(SurvivorPlayer& player) {
+    Inventory* bag = nullptr;
+    if (!FirstInventory(player, InventoryTypes::Bag, bag))
+        return;
+    int expected =
+        m_bagInventoryTemplate != nullptr ? m_bagInventoryTemplate->Content().SlotCount() : 0;
+    const InventorySlot* backpackSlot = nullptr;
+    if (Inventory* equipment = player.Equipment()) {
+        InventorySlot* slot = nullptr;
+        if (equipment->GetSlot(InventorySlotType::Bag, slot) && slot != nullptr && !slot->IsEmpty())
+            backpackSlot = slot;
+    }
+    if (backpackSlot != nullptr) {
+        if (const auto* clothes = dynamic_cast<const ClothesSO*>(backpackSlot->InventoryItem()))
+            expected += clothes->InventorySlotsToAdd();
+    }
+    const int actual = bag->SlotCount();
+    if (actual == expected)
+        return;
+    if (actual < expected) {
+        if (backpackSlot == nullptr) {
+            platform::Debug::LogError(platform::Format(
+                "[ERROR] Player {0} bag inventory has LESS slots than expected: {1} < {2} but no "
+                "backpack is equipped.",
+                player.PlayerName(), actual, expected));
+            return;
+        }
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Player {0} bag inventory has LESS slots than expected: {1} "
+                             "< {2}",
+                             player.PlayerName(), actual, expected));
+        bag->AddSlotsToInventoryWithSlotsOwner(backpackSlot->InventoryItem(), expected - actual);
+        return;
+    }
+    platform::Debug::LogError(
+        platform::Format("[ERROR] Player {0} bag inventory has MORE slots than expected: {1} > {2}",
+                         player.PlayerName(), actual, expected));
+    Inventory* safe = nullptr;
+    FirstInventory(player, InventoryTypes::Safe, safe);
+    // Slot by slot, so an item the safe does not take is known and kept.
+    for (int i = expected; i < actual; ++i) {
+        InventorySlot* slot = bag->GetSlot(i);
+        if (slot->IsEmpty() || safe == nullptr || !safe->AcceptItems())
+            continue;
+        if (safe->AddItems(true, {slot}))
+            slot->Clean();
+    }
+    // Only the empty tail goes: a surplus item that found no safe keeps its
+    // slot rather than being dropped with it.
+    int removable = 0;
+    for (int i = actual - 1; i >= expected && bag->GetSlot(i)->IsEmpty(); --i)
+        ++removable;
+    if (removable < actual - expected)
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Player {0} keeps {1} surplus bag slots: their items found no safe.",
+            player.PlayerName(), actual - expected - removable));
+    if (removable > 0)
+        bag->RemoveSlotsToInventory(removable);
+}
+
+void PlayerInitBootstrap::AddInitialItems(SurvivorPlayer& player) {
+    for (const InventorySO* tmpl : m_globalInventoriesWhenCreatePlayerTemplate) {
+        if (tmpl == nullptr)
+            continue;
+        Inventory* target = nullptr;
+        if (!FirstInventory(player, tmpl->Content().InventoryType(), target))
+            continue;
+        for (const auto& templateSlot : tmpl->Content().GetSlots()) {
+            if (templateSlot->IsEmpty())
+                continue;
+            InventorySlot copy;
+            copy.CreateSlotAndCopyInfoFrom(*templateSlot, true);
+            target->AddItemIntelligent(copy, true);
+        }
+    }
+}
+
+// --- Registration and the run ------------------------------------------------
+
+SurvivorPlayer* PlayerInitBootstrap::RegisterPlayer(const SerializablePlayerData& playerData,
+                                                    bool isLocal, Teams team) {
+    GameController* controller = GameController::Instance();
+    SurvivorPlayer* player = nullptr;
+    const std::string id = playerData.PlayerId().value_or("");
+    if (controller != nullptr && !controller->GetPlayerById(id, player))
+        player = controller->RegisterNewPlayer(isLocal, playerData.PlayerName().value_or(""), id,
+                                               REGISTRATION_LEVEL, REGISTRATION_EXPERIENCE, team);
+    if (player == nullptr) {
+        m_initErrors.AddError(0, "Couldn't create a new player. Stopping player init");
+        FinishInitBootstrap();
+    }
+    return player;
+}
+
+std::string PlayerInitBootstrap::PlayerTypeName() const {
+    if (m_isMainLocalPlayer)
+        return "Main Local Player";
+    return m_isLocalPlayer ? "Local Player" : "Remote Player";
+}
+
+bool PlayerInitBootstrap::InitializeData() {
+    const std::string id = m_serializablePlayerData.PlayerId().value_or("");
+    const std::string name = m_serializablePlayerData.PlayerName().value_or("");
+    BeginState(platform::Format("Register SurvivorPlayer InitMode: {0} Name: {1} Id: {2}",
+                                ToString(m_initMode), name, id));
+    // TODO: the game server's display name replaces the name of the main
+    // local player once the session manager offers it.
+    SurvivorPlayer* player =
+        RegisterPlayer(m_serializablePlayerData, m_isLocalPlayer, Teams::TeamA);
+    if (HasFinished())
+        return false;
+    if (player == nullptr) {
+        CancelInitBootstrap("[ERROR] Failed to register player: " + id + " " + name);
+        return false;
+    }
+
+    BeginState("Setup Inventories");
+    SetupPlayerInventories(*player);
+    if (m_isMainLocalPlayer && m_serializableGameData != nullptr) {
+        GameStateToGameDataConverter::MainLocalPlayerFromData(*m_serializableGameData, *player);
+        // TODO: SurvivorPlayer.UpdateExtraData and the quest log's
+        // notification refresh once they exist.
+        if (m_serializableGameData->IsNewSaveGame() &&
+            !m_serializableGameData->InitialItemsAdded()) {
+            m_serializableGameData->SetInitialItemsAdded(true);
+            AddInitialItems(*player);
+            // Saved state changed: the items and their mark reach the file
+            // together, so a restart neither loses nor repeats them.
+            if (SaveGameManager* save = SaveGameManager::Instance())
+                save->SaveGame(false, false, false, false);
+        }
+    } else {
+        GameStateToGameDataConverter::PlayerFromData(m_serializablePlayerData, *player);
+    }
+    // TODO: SurvivorPlayer.CalculatePlayerInventoriesLevel, and the display
+    // name from the game server once its player data is ready.
+    return true;
+}
+
+platform::Routine PlayerInitBootstrap::StartInitRoutine() {
+    const std::string id = m_serializablePlayerData.PlayerId().value_or("");
+    platform::Debug::Log(platform::Format(
+        "<color=white>Player Init Bootstrap: Player Type: {0} InitMode: {1} {2} {3}</color>",
+        PlayerTypeName(), ToString(m_initMode), m_serializablePlayerData.PlayerName().value_or(""),
+        id));
+
+    if (m_initMode == InitMode::All || m_initMode == InitMode::OnlyData) {
+        if (!InitializeData())
+            co_return;
+        if (m_initMode == InitMode::OnlyData) {
+            FinishInitBootstrap();
+            co_return;
+        }
+    } else if (m_initMode != InitMode::OnlySurvivorInstantiation) {
+        FinishInitBootstrap();
+        co_return;
+    }
+
+    SurvivorPlayer* player = nullptr;
+    GameController* controller = GameController::Instance();
+    if (controller == nullptr || !controller->GetPlayerById(id, player)) {
+        CancelInitBootstrap(
+            platform::Format("Init mode is {0} but there isn't any player registered with id: {1}",
+                             ToString(m_initMode), id));
+        co_return;
+    }
+    Survivor* survivor = m_survivor.Get();
+    if (survivor == nullptr) {
+        CancelInitBootstrap("Error creating a Survivor instance.");
+        co_return;
+    }
+    // TODO: the developer player template once SurvivorPlayerTemplateSO
+    // exists (m_usePlayerTemplate is read but has nothing to inject).
+
+    BeginState("Create Visual Player");
+    // TODO: the visual model from the player's look (InstantiatePlayerHelper)
+    // once the survivor's model is assembled from body parts; until then the
+    // survivor object is its own model.
+    player->SetSurvivor(survivor);
+
+    BeginState("Initialize Survivor");
+    survivor->SetIsLocalPlayer(m_isLocalPlayer);
+    CheckInventoryIntegrity(*player);
+    if (!m_isLocalPlayer)
+        survivor->transform()->SetPosition(
+            platform::Vector3(REMOTE_PARKING, REMOTE_PARKING_HEIGHT, REMOTE_PARKING));
+
+    if (m_isLocalPlayer) {
+        const float waitStart = platform::Time::unscaledTime();
+        auto equipped = platform::WaitUntil::Owning([survivor = m_survivor, waitStart] {
+            const EquipmentHelper* helper =
+                survivor ? survivor->GetComponent<EquipmentHelper>() : nullptr;
+            return helper == nullptr || helper->HasMainEquippedItem() ||
+                   platform::Time::unscaledTime() - waitStart >= PRIMARY_ITEM_WAIT;
+        });
+        co_await std::move(equipped);
+        // TODO: "Select Player Spawn Point" once the scene connections exist.
+    }
+
+    if (id != GHOST_PLAYER_ID) {
+        auto state = BeginState("Linking with server", SERVER_LINK_TIME_OUT);
+        auto linked = platform::WaitUntil::Owning([survivor = m_survivor, state] {
+            const ServerEntity* entity =
+                survivor ? survivor->GetComponent<ServerEntity>() : nullptr;
+            // A survivor without a networked entity has nothing to link.
+            return entity == nullptr || entity->IsLinkedWithServer() || state->TimeOut();
+        });
+        co_await std::move(linked);
+        if (state->TimeOut())
+            platform::Debug::LogError("[ERROR] TIMEOUT LINKING PLAYER WITH SERVER");
+    }
+
+    BeginState("Register Survivor In Managers");
+    if (!m_survivor) {
+        CancelInitBootstrap("Error creating a Survivor instance.");
+        co_return;
+    }
+    // TODO: CameraManager.SetupPlayer and the visual culling's target once
+    // they exist.
+    if (GameUI::IsAvailable())
+        GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
+
+    if (!m_isLocalPlayer) {
+        // TODO: the attachable entities of the level for a local survivor.
+        if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance()) {
+            // Another player chose the name: it must not open tags in the toast.
+            const std::string names[] = {EscapeRichText(player->PlayerName())};
+            toasts->ShowMessage(VantorLocalization::Get(PLAYER_JOINED_KEY, names), true);
+        }
+    }
+
+    co_await platform::WaitForSeconds(0.25f);
+    FinishInitBootstrap();
+}
+
+void PlayerInitBootstrap::FinishInitBootstrap() {
+    if (HasFinished()) {
+        InitBootstrap::FinishInitBootstrap();
+        return;
+    }
+    InitBootstrap::FinishInitBootstrap();
+    PlayerCreationFinished(m_serializablePlayerData.PlayerId().value_or(""));
+    if (m_initErrors.HasErrors())
+        InitBootstrapRecycle(false);
+}
+
+void PlayerInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
+    const bool hadFinished = HasFinished();
+    const bool wasRunning = IsRunning();
+    const std::string id = m_serializablePlayerData.PlayerId().value_or("");
+    InitBootstrap::InitBootstrapRecycle(recycleAllCall);
+    if (hadFinished) {
+        if (Survivor* survivor = m_survivor.Get()) {
+            SurvivorPlayer* player = survivor->Player();
+            // TODO: the minimap, visual culling, server entity and grid
+            // near-zone releases once those services exist.
+            if (player != nullptr && !player->IsLocalPlayer()) {
+                if (GameController* controller = GameController::Instance())
+                    controller->UnregisterPlayer(player->PlayerId());
+            }
+            if (GameUI::IsAvailable())
+                GameUI::Instance()->UnregisterSurvivor(survivor);
+            platform::Object::Destroy(survivor->gameObject());
+        }
+    } else if (wasRunning) {
+        PlayerCreationFinished(id);
+    }
+    m_survivor.Reset();
+    m_isLocalPlayer = false;
+    m_isMainLocalPlayer = false;
+    m_serializablePlayerData = SerializablePlayerData();
+    m_serializableGameData = nullptr;
+    m_initMode = InitMode::All;
+}
+
+void PlayerInitBootstrap::Deserialize(platform::JsonReader& reader) {
+    InitBootstrap::Deserialize(reader);
+    m_globalInventoryTemplate = LoadInventoryTemplate(reader, "m_globalInventoryTemplate");
+    m_equipmentInventoryTemplate = LoadInventoryTemplate(reader, "m_equipmentInventoryTemplate");
+    m_bagInventoryTemplate = LoadInventoryTemplate(reader, "m_bagInventoryTemplate");
+    m_safeInventoryTemplate = LoadInventoryTemplate(reader, "m_safeInventoryTemplate");
+    std::vector<std::string> keys;
+    reader.Optional("m_globalInventoriesWhenCreatePlayerTemplate", keys);
+    m_globalInventoriesWhenCreatePlayerTemplate.clear();
+    for (const std::string& key : keys) {
+        const InventorySO* tmpl = platform::AssetDatabase::Load<InventorySO>(key, &reader.Errors());
+        if (tmpl == nullptr)
+            reader.Error("m_globalInventoriesWhenCreatePlayerTemplate",
+                         "'" + key + "' couldn't be loaded");
+        else
+            m_globalInventoriesWhenCreatePlayerTemplate.push_back(tmpl);
+    }
+    reader.Optional("m_usePlayerTemplate", m_usePlayerTemplate);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The base of everything a survivor can act on where it stands (doors,
+// containers, benches, an unaware creature's back): the behaviour that carries
+// the action out tells it when the interaction begins and how it ended.
+#pragma once
+
+#include "needs/ContextualActionUser.h"
+#include "platform/core/Event.h"
+#include "platform/math/Color.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+// TODO: detection in reach, the floating icon object and the action buttons;
+// so far the interaction notices and the icon's colour.
+class ContextualActionSource : public platform::Component {
+public:
+    // Raised by InteractionStarted with the user.
+    platform::Event<ContextualActionUser*> OnInteractionStarted;
+    // Raised by InteractionFinished with the user and whether it succeeded.
+    platform::Event<ContextualActionUser*, bool> OnInteractionFinished;
+
+    virtual void InteractionStarted(ContextualActionUser* user) {
+        m_interactingUser = user;
+        OnInteractionStarted.Invoke(user);
+    }
+    virtual void InteractionFinished(ContextualActionUser* user, bool success) {
+        m_interactingUser.Reset();
+        OnInteractionFinished.Invoke(user, success);
+    }
+    // Between a start and its finish.
+    bool IsInteracting() const { return static_cast<bool>(m_interactingUser); }
+
+    // The tint of the source's floating icon.
+    const platform::Color& IconColor() const { return m_iconColor; }
+    void SetIconColor(const platform::Color& color) { m_iconColor = color; }
+
+private:
+    platform::Ref<ContextualActionUser> m_interactingUser;
+    platform::Color m_iconColor = platform::Color::white();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// Conversions shared by the online features: epoch milliseconds to and from
+// UTC date-times, and a dictionary as one line of text for logs and displays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/time/DateTime.h"
+
+namespace game {
+
+class ServerExt {
+public:
+    // The UTC date-time `milliseconds` after 1970-01-01 00:00:00 UTC. Negative
+    // values count as 0; values past the last representable date give it.
+    static platform::DateTime ToDateTime(int64_t milliseconds);
+    // Whole milliseconds from the epoch to the date-time, truncated toward zero.
+    static int64_t ToEpoch(const platform::DateTime& dateTime);
+    // "key: value, key: value" in the dictionary's order; empty for anything
+    // but a non-empty JSON object. Text values appear without quotes, nested
+    // objects and arrays as compact JSON.
+    static std::string ToStringKeyValue(const nlohmann::json& dictionary);
+};
+
+}  // namespace game

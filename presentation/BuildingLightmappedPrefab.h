@@ -1,0 +1,32 @@
+// A building with baked lighting. What the scenario buildings need of it so
+// far: showing or hiding its roof (ceiling, shadow-only ceiling, interior).
+#pragma once
+
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
+
+namespace game {
+
+// TODO: the baked lighting data and the main light's inside flag.
+class BuildingLightmappedPrefab : public platform::Component {
+public:
+    // The objects a hidden roof switches off.
+    void AddRoofPart(platform::GameObject* part) { m_roofParts.emplace_back(part); }
+    void ShowRoof(bool show) {
+        m_roofShown = show;
+        for (const auto& part : m_roofParts) {
+            if (part)
+                part->SetActive(show);
+        }
+    }
+    bool RoofShown() const { return m_roofShown; }
+
+private:
+    std::vector<platform::Ref<platform::GameObject>> m_roofParts;
+    bool m_roofShown = true;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// A terrain skin definition. What the level's storm needs of it so far: the
+// switch of the current skin that allows storms.
+#pragma once
+
+namespace game {
+
+// TODO: the skin's textures, colours and post-processing table.
+class TerrainSkinSO {
+public:
+    TerrainSkinSO() = delete;
+
+    // Set by the skin in use; a scene without a skin allows storms.
+    static inline bool m_stormControllerOn = true;
+};
+
+}  // namespace game

@@ -1,0 +1,222 @@
+#include "save/LocalFileSaveGameProvider.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/io/Application.h"
+#include "platform/io/File.h"
+#include "platform/log/Debug.h"
+#include "save/FileSave.h"
+#include "save/SerializableGameData.h"
+
+using namespace game;
+using platform::File;
+using platform::LogCapture;
+using platform::LogType;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr FileSaveModes kModes[] = {FileSaveModes::Plain, FileSaveModes::Compressed,
+                                    FileSaveModes::CompressedAndEncrypted};
+
+// What one provider call answered; `calls` catches a second answer.
+struct LoadAnswer {
+    int calls = 0;
+    bool success = false;
+    std::shared_ptr<SerializableGameData> record;
+};
+
+std::shared_ptr<SerializableGameData> RecordWithExperience(float experience) {
+    auto record = std::make_shared<SerializableGameData>();
+    record->SerializablePlayer().SetExperience(experience);
+    return record;
+}
+
+class LocalFileSaveGameProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "survivor_localsave_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        platform::Application::SetPersistentDataPath(m_dir);
+    }
+    void TearDown() override {
+        platform::Application::SetPersistentDataPath({});
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    LoadAnswer Load() {
+        LoadAnswer answer;
+        m_provider.LoadGame(
+            [&answer](bool success, std::shared_ptr<SerializableGameData> record) {
+                ++answer.calls;
+                answer.success = success;
+                answer.record = std::move(record);
+            },
+            false);
+        EXPECT_EQ(answer.calls, 1);
+        EXPECT_EQ(answer.record != nullptr, answer.success);
+        return answer;
+    }
+    // The save's answer; -1 when it never came.
+    int Save(std::shared_ptr<SerializableGameData> record) {
+        int calls = 0;
+        int result = -1;
+        m_provider.SaveGame(
+            std::move(record),
+            [&](bool success) {
+                ++calls;
+                result = success ? 1 : 0;
+            },
+            false, false);
+        EXPECT_EQ(calls, 1);
+        return result;
+    }
+    std::string Main() const {
+        return FileSave::GetCompleteAndUniquePath("SaveGame", m_provider.FileMode(), false, false);
+    }
+    std::string Backup() const {
+        return FileSave::GetCompleteAndUniquePath("SaveGame", m_provider.FileMode(), false, true);
+    }
+    float ExperienceIn(const std::string& path) const {
+        Bytes bytes = FileSave::ReadBytesFromDisk(path, m_provider.FileMode());
+        SerializableGameData record;
+        EXPECT_EQ(record.Deserialize(bytes), SaveBlockVerdict::Readable) << path;
+        return record.SerializablePlayer().Experience();
+    }
+    size_t KeptAside() const {
+        size_t count = 0;
+        for (const fs::path& file : platform::Directory::GetFiles(m_dir / "Backup"))
+            count += file.filename().string().find("_damaged") != std::string::npos;
+        return count;
+    }
+
+    LogCapture m_log;
+    fs::path m_dir;
+    LocalFileSaveGameProvider m_provider;
+};
+
+TEST_F(LocalFileSaveGameProviderTest, ASavedRecordLoadsBackInEveryMode) {
+    for (FileSaveModes mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_provider.SetFileMode(mode);
+        EXPECT_EQ(Save(RecordWithExperience(1234.0f)), 1);
+        EXPECT_TRUE(File::Exists(Main()));
+
+        LoadAnswer loaded = Load();
+        ASSERT_TRUE(loaded.success);
+        EXPECT_FALSE(loaded.record->IsNewSaveGame());
+        EXPECT_FLOAT_EQ(loaded.record->SerializablePlayer().Experience(), 1234.0f);
+    }
+}
+
+TEST_F(LocalFileSaveGameProviderTest, WithNoFileTheGameStartsFromANewRecordMarkedNew) {
+    LoadAnswer loaded = Load();
+    ASSERT_TRUE(loaded.success);
+    EXPECT_TRUE(loaded.record->IsNewSaveGame());
+}
+
+// The main file holds the newest save, the backup the one before; each kind
+// of damage to the main file must bring back the backup, in every mode, and
+// the damaged file must not become the backup at the next save.
+TEST_F(LocalFileSaveGameProviderTest, AMainFileThatDoesNotReadOrParseLoadsTheBackup) {
+    struct Damage {
+        const char* name;
+        void (*apply)(const std::string& path, FileSaveModes mode);
+    };
+    const Damage damages[] = {
+        {"missing", [](const std::string& path, FileSaveModes) { File::Delete(path); }},
+        {"not decodable",
+         [](const std::string& path, FileSaveModes) {
+             ASSERT_TRUE(File::WriteAtomic(path, Bytes{1, 2, 3, 4, 5}));
+         }},
+        {"decodes but is cut short",
+         [](const std::string& path, FileSaveModes mode) {
+             Bytes block = RecordWithExperience(7.0f)->Serialize(false);
+             block.resize(block.size() / 2);
+             FileSave::WriteBytesInDisk(path, block, mode);
+         }},
+        {"decodes but is not a save",
+         [](const std::string& path, FileSaveModes mode) {
+             FileSave::WriteBytesInDisk(path, Bytes(64, 0xAB), mode);
+         }},
+    };
+    for (FileSaveModes mode : kModes) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(std::string(damage.name) + " in mode " +
+                         std::to_string(static_cast<int>(mode)));
+            fs::remove_all(m_dir);
+            fs::create_directories(m_dir);
+            m_provider.SetFileMode(mode);
+            ASSERT_EQ(Save(RecordWithExperience(1.0f)), 1);
+            ASSERT_EQ(Save(RecordWithExperience(2.0f)), 1);
+            damage.apply(Main(), mode);
+
+            LoadAnswer loaded = Load();
+            ASSERT_TRUE(loaded.success);
+            EXPECT_FALSE(loaded.record->IsNewSaveGame());
+            EXPECT_FLOAT_EQ(loaded.record->SerializablePlayer().Experience(), 1.0f);
+
+            ASSERT_EQ(Save(RecordWithExperience(3.0f)), 1);
+            EXPECT_FLOAT_EQ(ExperienceIn(Main()), 3.0f);
+            EXPECT_FLOAT_EQ(ExperienceIn(Backup()), 1.0f);
+        }
+    }
+}
+
+TEST_F(LocalFileSaveGameProviderTest, WhenNeitherFileParsesANewGameStartsAndBothAreKeptAside) {
+    ASSERT_EQ(Save(RecordWithExperience(1.0f)), 1);
+    ASSERT_EQ(Save(RecordWithExperience(2.0f)), 1);
+    for (const std::string& path : {Main(), Backup()})
+        FileSave::WriteBytesInDisk(path, Bytes(64, 0xAB), m_provider.FileMode());
+
+    LoadAnswer loaded = Load();
+    ASSERT_TRUE(loaded.success);
+    EXPECT_TRUE(loaded.record->IsNewSaveGame());
+    EXPECT_TRUE(m_log.Contains(LogType::Error, "Failed to deserialize save file"));
+    EXPECT_EQ(KeptAside(), 2u);
+
+    // The new game's saves cannot push the damaged files out.
+    ASSERT_EQ(Save(RecordWithExperience(5.0f)), 1);
+    ASSERT_EQ(Save(RecordWithExperience(6.0f)), 1);
+    EXPECT_EQ(KeptAside(), 2u);
+    EXPECT_FLOAT_EQ(Load().record->SerializablePlayer().Experience(), 6.0f);
+}
+
+TEST_F(LocalFileSaveGameProviderTest, AFileOfANewerFormatIsRefusedAndNeverSavedOver) {
+    Bytes newer = RecordWithExperience(9.0f)->Serialize(false);
+    newer[0] = static_cast<uint8_t>(SerializableGameData::VERSION + 1);
+    ASSERT_TRUE(File::WriteAtomic(Main(), newer));
+
+    LoadAnswer loaded = Load();
+    EXPECT_FALSE(loaded.success);
+    EXPECT_TRUE(m_log.Contains(LogType::Error, "newer version"));
+
+    EXPECT_EQ(Save(RecordWithExperience(1.0f)), 0);
+    Bytes onDisk;
+    ASSERT_TRUE(File::ReadAllBytes(Main(), onDisk));
+    EXPECT_EQ(onDisk, newer);
+    EXPECT_FALSE(File::Exists(Backup()));
+    EXPECT_EQ(KeptAside(), 0u);
+}
+
+TEST_F(LocalFileSaveGameProviderTest, ASaveThatCannotBeWrittenReportsFailure) {
+    // A persistent folder below a plain file can never be created.
+    ASSERT_TRUE(File::WriteAtomic(m_dir / "blocker", Bytes{1}));
+    platform::Application::SetPersistentDataPath(m_dir / "blocker" / "data");
+
+    EXPECT_EQ(Save(RecordWithExperience(1.0f)), 0);
+    EXPECT_TRUE(
+        m_log.Contains(LogType::Error, "Error saving the game in LocalFileSaveGameProvider"));
+}
+
+}  // namespace

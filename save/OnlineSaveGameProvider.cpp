@@ -1,0 +1,184 @@
+#include "save/OnlineSaveGameProvider.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/GameController.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "save/SerializableGameData.h"
+#include "save/SerializationExt.h"
+
+namespace game {
+
+REGISTER_ASSET(OnlineSaveGameProvider);
+
+using platform::Debug;
+
+namespace {
+
+constexpr std::string_view PROVIDER_NAME = "OnlineSaveGameProvider";
+
+// Halves go to the even neighbour; values beyond the integers are limited to
+// them, and a value that is not a number counts as 0.
+int RoundHalfToEven(float value) {
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::nearbyint(static_cast<double>(value));
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
+void LogSaveError(std::string_view reason) {
+    Debug::LogError(
+        platform::Format("[ERROR] Error saving the game in {0} {1}", PROVIDER_NAME, reason));
+}
+
+}  // namespace
+
+void OnlineSaveGameProvider::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_encryptionEnabled", m_encryptionEnabled);
+}
+
+void OnlineSaveGameProvider::ProcessGameData(const SerializableGameData* serializableGameData) {
+    if (serializableGameData == nullptr)
+        return;
+    const SerializablePlayerData& player = serializableGameData->SerializablePlayer();
+    m_progress1 = RoundHalfToEven(player.Experience());
+    m_progress2 = serializableGameData->SerializableCity().Level();
+    m_progress3 = player.CraftedItemCount();
+    m_premiumCurrency =
+        SerializationExt::GetCount(player.GlobalInventory().get(), ItemIds::HardCoin);
+    m_hasLocalData = true;
+    m_isHacked = serializableGameData->IsHacked();
+}
+
+void OnlineSaveGameProvider::LoadLocalSaveGame(LoadCallback callback) {
+    LocalLoad load = ReadSaveFile(FileSaveModes::Plain);
+    if (load.success)
+        ProcessGameData(load.record.get());
+    if (callback)
+        callback(load.success, std::move(load.record));
+}
+
+void OnlineSaveGameProvider::LoadGame(LoadCallback callback, bool forceDownload) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr || !NakamaSessionManager::IsDataReady()) {
+        LoadLocalSaveGame(std::move(callback));
+        return;
+    }
+    if (!m_hasLocalData && !forceDownload)
+        LoadLocalSaveGame(nullptr);
+    std::weak_ptr<int> alive = m_alive;
+    session->LoadGame(m_progress1, m_progress2, m_progress3, forceDownload,
+                      [this, alive, callback = std::move(callback)](
+                          bool success, const std::string& base64) mutable {
+                          if (alive.expired()) {
+                              if (callback)
+                                  callback(false, nullptr);
+                              return;
+                          }
+                          OnDownloaded(success, base64, std::move(callback));
+                      });
+}
+
+void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base64,
+                                          LoadCallback callback) {
+    if (!success || base64.empty()) {
+        Debug::Log("<color=white>Using local save game</color>");
+        LoadLocalSaveGame(std::move(callback));
+        return;
+    }
+    Debug::Log("<color=green>Downloaded: Success!</color>");
+
+    std::string failure;
+    std::vector<uint8_t> bytes;
+    auto record = std::make_shared<SerializableGameData>();
+    if (!platform::Base64::Decode(base64, bytes)) {
+        failure = "the server's save is not Base64 text";
+    } else if (const SaveBlockVerdict verdict = CheckSaveBlock(bytes);
+               verdict == SaveBlockVerdict::Refused) {
+        failure = "the server's save was written by a newer version of the game";
+    } else if (verdict == SaveBlockVerdict::Damaged) {
+        failure = "the server's save is damaged";
+    } else {
+        // Reading unscrambles its block in place; the file keeps the bytes
+        // as the server sent them, which read back the same way.
+        std::vector<uint8_t> readable = bytes;
+        if (record->Deserialize(readable) != SaveBlockVerdict::Readable)
+            failure = record->ReadError();
+        else if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME))
+            failure = "the local save file must not be replaced";
+        else if (!FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain))
+            failure = "the downloaded save could not be stored";
+    }
+    if (!failure.empty()) {
+        Debug::LogError(
+            platform::Format("[ERROR] Failed to deserialize online save file: {0}", failure));
+        LoadLocalSaveGame(std::move(callback));
+        return;
+    }
+    if (callback)
+        callback(true, std::move(record));
+}
+
+void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> serializableGameData,
+                                      SaveCallback callback, bool forceUpload, bool forceDownload) {
+    auto report = [&callback](bool success) {
+        if (callback)
+            callback(success);
+    };
+    if (serializableGameData == nullptr) {
+        LogSaveError("there is no save record");
+        report(false);
+        return;
+    }
+    if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME)) {
+        report(false);
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    bool storedLocally = false;
+    try {
+        GameController::CheckUserHash(true);
+        ProcessGameData(serializableGameData.get());
+        bytes = serializableGameData->Serialize(m_encryptionEnabled);
+        storedLocally = FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain);
+        if (!storedLocally)
+            LogSaveError("the save file could not be written");
+    } catch (const std::exception& e) {
+        LogSaveError(e.what());
+        report(false);
+        return;
+    }
+
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr || !NakamaSessionManager::IsDataReady()) {
+        report(storedLocally);
+        return;
+    }
+    // Uploaded even when the local file failed: the server copy then holds
+    // the progress the device could not keep.
+    session->SaveGame(platform::Base64::Encode(bytes), m_progress1, m_progress2, m_progress3,
+                      forceUpload, m_premiumCurrency, m_isHacked, forceDownload,
+                      [storedLocally, callback = std::move(callback)](bool uploaded) {
+                          if (uploaded)
+                              Debug::Log("<color=green>Upload: Success!</color>");
+                          else
+                              Debug::Log("<color=white>Upload: </color><color=red>Failed!</color>");
+                          if (callback)
+                              callback(storedLocally && uploaded);
+                      });
+}
+
+}  // namespace game

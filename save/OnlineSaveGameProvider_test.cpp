@@ -1,0 +1,331 @@
+#include "save/OnlineSaveGameProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/io/Application.h"
+#include "platform/io/File.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Clock.h"
+#include "save/FileSave.h"
+#include "save/SerializableGameData.h"
+
+using namespace game;
+using platform::LogCapture;
+using platform::LogType;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct RpcCall {
+    std::string id;
+    nlohmann::json payload;
+    // A failed call is a server fault, which leaves the session as it is.
+    std::function<void(bool success, const std::string& payload)> reply;
+};
+
+// Keeps every call for the test to answer when it chooses, as the server's
+// replies come in later frames.
+class ServerDouble : public IRemoteProcedureClient {
+public:
+    explicit ServerDouble(std::vector<RpcCall>& calls) : m_calls(calls) {}
+    void Rpc(const platform::GameSession&, const std::string& id, const std::string& payload,
+             Reply reply) override {
+        // "send_device_id" sends plain text, which is kept as discarded JSON.
+        m_calls.push_back({id, nlohmann::json::parse(payload, nullptr, false),
+                           [reply = std::move(reply)](bool success, const std::string& text) {
+                               platform::GameServerError error;
+                               if (!success) {
+                                   error.kind = platform::GameServerErrorKind::Http;
+                                   error.httpStatus = 500;
+                                   error.message = "Internal error";
+                               }
+                               reply(error, text);
+                           }});
+    }
+
+private:
+    std::vector<RpcCall>& m_calls;
+};
+
+std::shared_ptr<SerializableGameData> RecordWithExperience(float experience) {
+    auto record = std::make_shared<SerializableGameData>();
+    record->SerializablePlayer().SetExperience(experience);
+    return record;
+}
+
+class OnlineSaveGameProviderTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        platform::Clock::SetUtcNow(
+            platform::DateTime(2026, 3, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
+    }
+    void TearDown() override {
+        platform::Clock::UseSystemClock();
+        platform::Application::SetPersistentDataPath({});
+        EngineTest::TearDown();
+    }
+
+    NakamaSessionManager* AddSession(SessionState state, bool tokenValid = true) {
+        auto* session =
+            platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
+        session->SetState(state);
+        // A signed-in session whose token expires in an hour, or expired.
+        const int64_t expiry =
+            platform::Clock::UtcNow().AddSeconds(tokenValid ? 3600 : -1).ToUnixTimeSeconds();
+        std::string claims =
+            platform::Base64::Encode(R"({"uid":"u1","exp":)" + std::to_string(expiry) + "}");
+        claims.erase(claims.find_last_not_of('=') + 1);
+        for (char& c : claims)
+            c = c == '+' ? '-' : c == '/' ? '_' : c;
+        platform::GameSession signedIn;
+        EXPECT_TRUE(platform::GameSession::Restore("h." + claims + ".s", "", signedIn));
+        session->SetSession(signedIn);
+        session->SetRemoteProcedureClient(std::make_unique<ServerDouble>(m_calls));
+        return session;
+    }
+
+    static std::string LocalFile() {
+        return FileSave::GetCompleteAndUniquePath("SaveGame", FileSaveModes::Plain, false, false);
+    }
+    static float LocalExperience() {
+        Bytes bytes = FileSave::ReadBytesFromDisk(LocalFile(), FileSaveModes::Plain);
+        SerializableGameData record;
+        EXPECT_EQ(record.Deserialize(bytes), SaveBlockVerdict::Readable);
+        return record.SerializablePlayer().Experience();
+    }
+    // Writes the local save as a previous run left it.
+    static void WriteLocal(float experience) {
+        ASSERT_TRUE(FileSave::Save("SaveGame", RecordWithExperience(experience)->Serialize(true),
+                                   FileSaveModes::Plain));
+    }
+
+    // The save's answer so far: -1 while none came.
+    int m_saved = -1;
+    int m_saveCalls = 0;
+    OnlineSaveGameProvider::SaveCallback SaveAnswer() {
+        return [this](bool success) {
+            ++m_saveCalls;
+            m_saved = success ? 1 : 0;
+        };
+    }
+    int m_loadCalls = 0;
+    bool m_loadSuccess = false;
+    std::shared_ptr<SerializableGameData> m_loaded;
+    OnlineSaveGameProvider::LoadCallback LoadAnswer() {
+        return [this](bool success, std::shared_ptr<SerializableGameData> record) {
+            ++m_loadCalls;
+            m_loadSuccess = success;
+            m_loaded = std::move(record);
+        };
+    }
+
+    LogCapture m_log;
+    std::vector<RpcCall> m_calls;
+    OnlineSaveGameProvider m_provider;
+};
+
+TEST_F(OnlineSaveGameProviderTest, WithoutADataReadySessionASaveIsLocalAndAnsweredAtOnce) {
+    struct Case {
+        const char* name;
+        bool session;
+        SessionState state;
+        bool tokenValid;
+    };
+    const Case cases[] = {
+        {"no session manager", false, SessionState::Ready, true},
+        {"signed in, account not applied", true, SessionState::Connected, true},
+        {"expired token", true, SessionState::Ready, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine::Reset();
+        m_calls.clear();
+        m_saved = -1;
+        if (c.session)
+            AddSession(c.state, c.tokenValid);
+        m_provider.SaveGame(RecordWithExperience(3.0f), SaveAnswer(), false, false);
+        EXPECT_EQ(m_saved, 1);
+        EXPECT_TRUE(m_calls.empty());
+        EXPECT_FLOAT_EQ(LocalExperience(), 3.0f);
+    }
+}
+
+TEST_F(OnlineSaveGameProviderTest, ASaveWritesTheLocalFileFirstAndReportsTheUploadsOutcome) {
+    struct Case {
+        const char* name;
+        bool callSucceeds;
+        const char* reply;
+        int expected;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"uploaded", true, R"({"save_count": 4})", 1, "Upload: Success!"},
+        {"call failed", false, "", 0, "Failed!"},
+        {"reply not a JSON object", true, "oops", 0, "Failed!"},
+    };
+    AddSession(SessionState::Ready);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_calls.clear();
+        m_saved = -1;
+        m_saveCalls = 0;
+        m_log.Clear();
+        auto record = RecordWithExperience(12.5f);
+        record->SerializableCity().SetLevel(4);
+        record->SerializablePlayer().SetCraftedItemCount(9);
+        m_provider.SaveGame(record, SaveAnswer(), true, false);
+
+        ASSERT_EQ(m_calls.size(), 1u);
+        EXPECT_EQ(m_saved, -1);
+        const nlohmann::json& sent = m_calls[0].payload;
+        EXPECT_EQ(m_calls[0].id, "save_game");
+        Bytes local;
+        ASSERT_TRUE(platform::File::ReadAllBytes(LocalFile(), local));
+        EXPECT_EQ(sent["base64"], platform::Base64::Encode(local));
+        EXPECT_EQ(sent["progress"], 12);
+        EXPECT_EQ(sent["progress2"], 4);
+        EXPECT_EQ(sent["progress3"], 9);
+        EXPECT_EQ(sent["force"], true);
+        EXPECT_EQ(sent["force_download"], false);
+
+        m_calls[0].reply(c.callSucceeds, c.reply);
+        EXPECT_EQ(m_saved, c.expected);
+        EXPECT_EQ(m_saveCalls, 1);
+        EXPECT_TRUE(m_log.Contains(c.logLine));
+    }
+}
+
+TEST_F(OnlineSaveGameProviderTest, ProgressValuesComeFromTheRecordWithExperienceRoundedHalfToEven) {
+    struct Case {
+        float experience;
+        int progress;
+    };
+    const Case cases[] = {{1234.5f, 1234}, {1235.5f, 1236}, {2.5f, 2}, {3.5f, 4}, {7.4f, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.experience);
+        OnlineSaveGameProvider provider;
+        auto record = RecordWithExperience(c.experience);
+        record->SerializableCity().SetLevel(3);
+        record->SerializablePlayer().SetCraftedItemCount(11);
+        record->SerializablePlayer().SetGlobalInventory(
+            std::make_shared<RecordList<SerializableItemData>>(RecordList<SerializableItemData>{
+                std::make_shared<SerializableItemData>(ItemIds::HardCoin, 30), nullptr,
+                std::make_shared<SerializableItemData>(static_cast<ItemIds>(40), 5),
+                std::make_shared<SerializableItemData>(ItemIds::HardCoin, 12)}));
+        provider.ProcessGameData(record.get());
+        EXPECT_EQ(provider.Progress1(), c.progress);
+        EXPECT_EQ(provider.Progress2(), 3);
+        EXPECT_EQ(provider.Progress3(), 11);
+        EXPECT_EQ(provider.PremiumCurrency(), 42);
+        EXPECT_TRUE(provider.HasLocalData());
+    }
+}
+
+TEST_F(OnlineSaveGameProviderTest, AServerCopyIsReturnedAndReplacesTheLocalFile) {
+    WriteLocal(10.0f);
+    AddSession(SessionState::Ready);
+    m_provider.LoadGame(LoadAnswer(), false);
+
+    // A fresh provider reads the local file first, for the request's values.
+    ASSERT_EQ(m_calls.size(), 1u);
+    EXPECT_EQ(m_calls[0].id, "load_game");
+    EXPECT_EQ(m_calls[0].payload["progress"], 10);
+    EXPECT_EQ(m_loadCalls, 0);
+
+    const Bytes server = RecordWithExperience(99.0f)->Serialize(true);
+    m_calls[0].reply(true, nlohmann::json{{"base64", platform::Base64::Encode(server)}}.dump());
+    ASSERT_EQ(m_loadCalls, 1);
+    ASSERT_TRUE(m_loadSuccess);
+    EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 99.0f);
+    EXPECT_FALSE(m_loaded->IsNewSaveGame());
+    EXPECT_FLOAT_EQ(LocalExperience(), 99.0f);
+    EXPECT_EQ(m_provider.Progress1(), 10);
+}
+
+TEST_F(OnlineSaveGameProviderTest, WhenTheServerSendsNothingUsableTheLocalFileIsUsed) {
+    Bytes newer = RecordWithExperience(50.0f)->Serialize(false);
+    newer[0] = static_cast<uint8_t>(SerializableGameData::VERSION + 1);
+    Bytes cutShort = RecordWithExperience(50.0f)->Serialize(false);
+    cutShort.resize(cutShort.size() / 2);
+    struct Case {
+        const char* name;
+        bool callSucceeds;
+        std::string reply;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"call failed", false, "", "Using local save game"},
+        {"no save on the server", true, R"({"base64": "", "message": "none yet"})",
+         "Download Message: none yet"},
+        {"not Base64", true, R"({"base64": "%%%"})", "Failed to deserialize online save file"},
+        {"damaged", true, nlohmann::json{{"base64", platform::Base64::Encode(cutShort)}}.dump(),
+         "Failed to deserialize online save file"},
+        {"newer format", true, nlohmann::json{{"base64", platform::Base64::Encode(newer)}}.dump(),
+         "newer version"},
+    };
+    WriteLocal(10.0f);
+    AddSession(SessionState::Ready);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_calls.clear();
+        m_loadCalls = 0;
+        m_log.Clear();
+        m_provider.LoadGame(LoadAnswer(), false);
+        ASSERT_EQ(m_calls.size(), 1u);
+        m_calls[0].reply(c.callSucceeds, c.reply);
+        ASSERT_EQ(m_loadCalls, 1);
+        ASSERT_TRUE(m_loadSuccess);
+        EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 10.0f);
+        EXPECT_TRUE(m_log.Contains(c.logLine));
+        EXPECT_FLOAT_EQ(LocalExperience(), 10.0f);
+    }
+}
+
+TEST_F(OnlineSaveGameProviderTest, ALocalFileOfANewerFormatFailsTheLoadAndIsNeverSavedOver) {
+    Bytes newer = RecordWithExperience(9.0f)->Serialize(false);
+    newer[0] = static_cast<uint8_t>(SerializableGameData::VERSION + 1);
+    ASSERT_TRUE(platform::File::WriteAtomic(LocalFile(), newer));
+
+    m_provider.LoadGame(LoadAnswer(), false);
+    ASSERT_EQ(m_loadCalls, 1);
+    EXPECT_FALSE(m_loadSuccess);
+    EXPECT_EQ(m_loaded, nullptr);
+
+    AddSession(SessionState::Ready);
+    m_provider.SaveGame(RecordWithExperience(1.0f), SaveAnswer(), false, false);
+    EXPECT_EQ(m_saved, 0);
+    EXPECT_TRUE(m_calls.empty());
+    Bytes onDisk;
+    ASSERT_TRUE(platform::File::ReadAllBytes(LocalFile(), onDisk));
+    EXPECT_EQ(onDisk, newer);
+}
+
+TEST_F(OnlineSaveGameProviderTest, AReplyThatFindsTheProviderGoneStillAnswersWithFailure) {
+    AddSession(SessionState::Ready);
+    auto provider = std::make_unique<OnlineSaveGameProvider>();
+    provider->LoadGame(LoadAnswer(), true);
+    ASSERT_EQ(m_calls.size(), 1u);
+    provider.reset();
+
+    const Bytes server = RecordWithExperience(99.0f)->Serialize(true);
+    m_calls[0].reply(true, nlohmann::json{{"base64", platform::Base64::Encode(server)}}.dump());
+    EXPECT_EQ(m_loadCalls, 1);
+    EXPECT_FALSE(m_loadSuccess);
+    EXPECT_FALSE(platform::File::Exists(LocalFile()));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "save/SaveGameProvider.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/core/Format.h"
+#include "platform/io/File.h"
+#include "platform/log/Debug.h"
+#include "save/SerializableGameData.h"
+
+namespace game {
+
+using platform::Debug;
+
+namespace {
+
+std::shared_ptr<SerializableGameData> NewRecord(bool isNew) {
+    auto record = std::make_shared<SerializableGameData>();
+    record->SetIsNewSaveGame(isNew);
+    return record;
+}
+
+bool HasSaveHeader(std::span<const uint8_t> bytes) {
+    if (bytes.size() < static_cast<size_t>(SerializableGameData::HEADER_SIZE))
+        return false;
+    std::array<uint8_t, SerializableGameData::HEADER_SIZE> header{};
+    std::copy_n(bytes.begin(), header.size(), header.begin());
+    const uint8_t marker = header[2];
+    if (marker != 0) {
+        const int offset = SerializableGameData::DecodeOffset(marker);
+        if (SerializableGameData::EncodeOffset(offset) != marker)
+            return false;
+        SerializableGameData::EncryptDecrypt(header, offset,
+                                             SerializableGameData::ENCRYPTION_BYTES_TO_SKIP);
+    }
+    uint64_t dataLength = 0;
+    for (int i = 7; i >= 0; --i)
+        dataLength = (dataLength << 8) | header[7 + i];
+    return dataLength >= header.size() && dataLength <= bytes.size();
+}
+
+}  // namespace
+
+SaveBlockVerdict SaveGameProvider::CheckSaveBlock(std::span<const uint8_t> bytes) {
+    const int version = bytes.size() >= 2 ? bytes[0] | (bytes[1] << 8) : 0;
+    if (version > SerializableGameData::VERSION && !HasSaveHeader(bytes)) {
+        Debug::LogWarning(
+            "[Save Game] The save block is not a save of any version; it counts as damaged");
+        return SaveBlockVerdict::Damaged;
+    }
+    return SerializableGameData::CheckBlock(bytes);
+}
+
+SaveGameProvider::LocalLoad SaveGameProvider::ReadSaveFile(FileSaveModes mode) {
+    const std::string fileName(SAVE_GAME);
+    FileLoadResult file = FileSave::Load(fileName, mode, &SaveGameProvider::CheckSaveBlock);
+    if (file.refused) {
+        m_refusedFile = true;
+        Debug::LogError(
+            "[ERROR] The save game was written by a newer version of the game than this one; it "
+            "is left untouched and is not saved over. Update the game to continue it.");
+        return {false, nullptr};
+    }
+    if (!file.success) {
+        // The file store has kept both files aside, so the new game's saves
+        // cannot replace them.
+        Debug::LogError(
+            "[ERROR] Failed to deserialize save file: neither the save file nor its backup can "
+            "be read; a new game starts");
+        return {true, NewRecord(true)};
+    }
+    std::shared_ptr<SerializableGameData> record = NewRecord(file.isNew);
+    if (!file.isNew && !file.bytes.empty()) {
+        // The block passed the same reader in the file store's check; a
+        // record that still does not read is never handed out half filled.
+        if (record->Deserialize(file.bytes) != SaveBlockVerdict::Readable) {
+            Debug::LogError(platform::Format("[ERROR] Failed to deserialize save file: {0}",
+                                             record->ReadError()));
+            record = NewRecord(true);
+        }
+    }
+    return {true, std::move(record)};
+}
+
+bool SaveGameProvider::RefusesToSave(FileSaveModes mode, std::string_view providerName) const {
+    if (!m_refusedFile)
+        return false;
+    const std::string fileName(SAVE_GAME);
+    if (!platform::File::Exists(FileSave::GetCompleteAndUniquePath(fileName, mode, false, false)) &&
+        !platform::File::Exists(FileSave::GetCompleteAndUniquePath(fileName, mode, false, true))) {
+        return false;
+    }
+    Debug::LogError(platform::Format(
+        "[ERROR] Error saving the game in {0} {1}", providerName,
+        "the save file was written by a newer version of the game and is not replaced"));
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+// Where the save manager sends the save record and gets it back. The manager
+// knows only this base; the scene assigns one provider asset (local file,
+// local file plus game server, or memory), which lives as long as the game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/assets/ScriptableObject.h"
+#include "save/FileSave.h"
+
+namespace game {
+
+class SerializableGameData;
+
+class SaveGameProvider : public platform::ScriptableObject {
+public:
+    // The record is null when success is false.
+    using LoadCallback =
+        std::function<void(bool success, std::shared_ptr<SerializableGameData> record)>;
+    using SaveCallback = std::function<void(bool success)>;
+
+    // The base name of every provider's save file.
+    static constexpr std::string_view SAVE_GAME = "SaveGame";
+
+    // Callbacks may be null; a non-null one is called at most once per call,
+    // in the same call or later on the main thread.
+    virtual void LoadGame(LoadCallback callback, bool forceDownload) = 0;
+    virtual void SaveGame(std::shared_ptr<SerializableGameData> serializableGameData,
+                          SaveCallback callback, bool forceUpload, bool forceDownload) = 0;
+
+protected:
+    // The record's block check, except that a block whose first bytes read
+    // as a newer version but whose header is not a save header at all (a
+    // scramble marker this build cannot decode, a data length that does not
+    // fit the block) counts as damaged: random damage must bring back the
+    // backup, not lock the game out of its save.
+    static SaveBlockVerdict CheckSaveBlock(std::span<const uint8_t> bytes);
+
+    struct LocalLoad {
+        bool success = false;
+        std::shared_ptr<SerializableGameData> record;
+    };
+
+    // Reads the save file of the mode, the record's parse deciding whether
+    // the main file or its backup is used. A missing file gives a new record
+    // marked new. When neither file reads, both are kept aside by the file
+    // store and the game starts from a new record marked new. A file written
+    // by a newer build fails the load and is left as it is; from then on
+    // this provider refuses to save over it.
+    LocalLoad ReadSaveFile(FileSaveModes mode);
+    // True, with an error naming the provider, while a file that this build
+    // refused to read is still there: a save would push it out.
+    bool RefusesToSave(FileSaveModes mode, std::string_view providerName) const;
+
+private:
+    bool m_refusedFile = false;
+};
+
+}  // namespace game

@@ -1,0 +1,527 @@
+#include "save/SerializableGameData.h"
+
+#include <cmath>
+#include <limits>
+
+#include "flow/GameVersion.h"
+#include "items/loot/LootTableSO.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/time/Clock.h"
+#include "save/SerializableLootData.h"
+#include "save/SerializationExt.h"
+
+namespace game {
+
+namespace {
+
+constexpr uint8_t kDeadBodyFlag = 0x80;
+constexpr uint8_t kUserIdHashFlag = 0x40;
+constexpr size_t kMaxByteCount = 255;
+constexpr size_t kMaxOneTimeEvents = 65535;
+constexpr int kMinScrambleOffset = 1;
+constexpr int kMaxScrambleOffset = 14;
+constexpr int kMinPaddingWords = 4;
+constexpr int kMaxPaddingWords = 6;
+
+void PutLE(std::vector<uint8_t>& block, size_t at, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        block[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint8_t WeightToByte(float weight) {
+    if (!(weight > 0.0f))  // also a weight that is not a number
+        return 0;
+    const float scaled = std::min(weight, 1.0f) * 255.0f;
+    // The default rounding mode sends halves to the even neighbour.
+    return static_cast<uint8_t>(std::nearbyint(scaled));
+}
+
+}  // namespace
+
+const std::array<uint8_t, 16> SerializableGameData::m_noise = {
+    0x5A, 0xC3, 0x17, 0x8E, 0x61, 0xF4, 0x2B, 0x9D, 0x36, 0xE8, 0x4F, 0xB1, 0x72, 0x0D, 0xA6, 0xD9,
+};
+
+SerializableGameData::SerializableGameData() : m_lastSaveGameDate(platform::Clock::Now()) {}
+
+std::mt19937& SerializableGameData::RandomSource() {
+    static std::mt19937 random(
+        static_cast<std::mt19937::result_type>(platform::Clock::UtcNow().Millisecond()));
+    return random;
+}
+
+// ---- Writing ----
+
+std::vector<uint8_t> SerializableGameData::Serialize(bool useEncryption) {
+    m_isEncrypted = useEncryption;
+    std::vector<uint8_t> block;
+    block.reserve(INITIAL_BUFFER_SIZE);
+    Header(block, 0, 0);
+    {
+        platform::BinaryWriter writer(block);
+        Serialize(writer);
+    }
+    return Finish(block);
+}
+
+void SerializableGameData::Header(std::vector<uint8_t>& block, int64_t dataLength,
+                                  int32_t checksum) {
+    if (m_isEncrypted) {
+        std::uniform_int_distribution<int> offsets(kMinScrambleOffset, kMaxScrambleOffset);
+        m_offset = offsets(RandomSource());
+    } else {
+        m_offset = 0;
+    }
+    if (block.size() < HEADER_SIZE)
+        block.resize(HEADER_SIZE);
+    PutLE(block, 0, static_cast<uint16_t>(VERSION), 2);
+    block[2] = m_isEncrypted ? EncodeOffset(m_offset) : uint8_t{0};
+    PutLE(block, 3, static_cast<uint32_t>(checksum), 4);
+    PutLE(block, 7, static_cast<uint64_t>(dataLength), 8);
+    block[15] = m_isHacked ? 1 : 0;
+}
+
+std::vector<uint8_t> SerializableGameData::Finish(std::vector<uint8_t>& block) {
+    const int64_t dataLength = static_cast<int64_t>(block.size());
+    const int32_t checksum = SerializationExt::CheckSum(
+        block, block.size(), CHECK_SUM_BYTES_TO_SKIP, dataLength - CHECK_SUM_BYTES_TO_SKIP);
+    Header(block, dataLength, checksum);
+    if (m_isEncrypted) {
+        platform::BinaryWriter writer(block);
+        std::uniform_int_distribution<int> counts(kMinPaddingWords, kMaxPaddingWords);
+        std::uniform_int_distribution<int32_t> words(0, std::numeric_limits<int32_t>::max() - 1);
+        for (int count = counts(RandomSource()); count > 0; --count)
+            writer.Write(words(RandomSource()));
+    }
+    std::vector<uint8_t> result = std::move(block);
+    block.clear();
+    if (m_isEncrypted)
+        EncryptDecrypt(result, m_offset, ENCRYPTION_BYTES_TO_SKIP);
+    return result;
+}
+
+void SerializableGameData::EncryptDecrypt(std::span<uint8_t> bytes, int offset, int bytesToSkip) {
+    size_t j = static_cast<size_t>(((offset % 16) + 16) % 16);
+    for (size_t i = static_cast<size_t>(std::max(bytesToSkip, 0)); i < bytes.size(); ++i) {
+        bytes[i] ^= m_noise[j];
+        j = (j + 1) % m_noise.size();
+    }
+}
+
+uint8_t SerializableGameData::EncodeOffset(int offset) {
+    // High nibble the offset, low nibble its complement: never 0.
+    const int reduced = ((offset % 16) + 16) % 16;
+    return static_cast<uint8_t>((reduced << 4) | (~reduced & 0x0F));
+}
+
+int SerializableGameData::DecodeOffset(uint8_t marker) {
+    return marker >> 4;
+}
+
+void SerializableGameData::Checkpoint(platform::BinaryWriter& writer, int64_t /*previousPosition*/,
+                                      std::string_view name) {
+    SerializationExt::Checkpoint(writer, name);
+}
+
+void SerializableGameData::Serialize(platform::BinaryWriter& writer) const {
+    const bool deadBody = m_playerDeadBodyData.ThereIsDeadBody();
+    uint8_t flags = 0;
+    if (deadBody)
+        flags |= kDeadBodyFlag;
+    if (m_userIdHash != 0)
+        flags |= kUserIdHashFlag;
+    writer.Write(flags);
+    SerializationExt::WriteLowPrecisionUtc(writer);
+    if (m_userIdHash != 0)
+        writer.Write(m_userIdHash);
+    writer.Write(std::string_view(GameVersion::GetGameVersion()));
+
+    m_serializablePlayer.Serialize(writer);
+    Checkpoint(writer, 0, "Player");
+    m_serializableCity.Serialize(writer);
+    Checkpoint(writer, 0, "City");
+
+    LootTablesSaveRecord loot;
+    LootTableSO::Serialize(loot);
+    HardCoinLootTableSO::Serialize(loot);
+    RecentRewardsData recentRewards;
+    recentRewards.SetRecentRewards(loot.recentRewards);
+    recentRewards.Serialize(writer);
+    HardCoinCounterData hardCoins;
+    hardCoins.SetHardCoinCounter(loot.hardCoinCounter);
+    hardCoins.SetResetCounter(loot.resetCounter);
+    hardCoins.Serialize(writer);
+    Checkpoint(writer, 0, "Loot Tables");
+
+    m_userMissions.Serialize(writer);
+    m_userMissionConnectionData.Serialize(writer);
+    Checkpoint(writer, 0, "Missions");
+
+    SerializeGameLootData(writer);
+
+    SerializationExt::WriteFixed(writer, &m_survivors);
+    Checkpoint(writer, 0, "Survivors");
+
+    if (deadBody) {
+        m_playerDeadBodyData.Serialize(writer);
+        Checkpoint(writer, 0, "Dead Body");
+    }
+    m_userUnlockData.Serialize(writer);
+    Checkpoint(writer, 0, "User Unlocks");
+    m_storeTransactionInProgress.Serialize(writer);
+    Checkpoint(writer, 0, "Store Transaction In Progress");
+    m_optionsData.Serialize(writer);
+    Checkpoint(writer, 0, "Options Data");
+    m_vitalStatesData.Serialize(writer);
+    Checkpoint(writer, 0, "Vital States Data");
+    SerializeBoosterData(writer);
+    Checkpoint(writer, 0, "Booster Data");
+    m_playerExtraData.Serialize(writer);
+    Checkpoint(writer, 0, "Extra Data");
+
+    const size_t eventCount = std::min(m_oneTimeEvents.size(), kMaxOneTimeEvents);
+    if (eventCount < m_oneTimeEvents.size())
+        platform::Debug::LogWarning(
+            platform::Format("Only the first {0} of {1} one-time events are saved", eventCount,
+                             m_oneTimeEvents.size()));
+    writer.Write(static_cast<uint16_t>(eventCount));
+    for (size_t i = 0; i < eventCount; ++i)
+        writer.Write(static_cast<uint16_t>(m_oneTimeEvents[i]));
+    Checkpoint(writer, 0, "One-time Events");
+
+    m_playerQuestData.Serialize(writer);
+    Checkpoint(writer, 0, "Quests");
+}
+
+void SerializableGameData::SerializeGameLootData(platform::BinaryWriter& writer) const {
+    const size_t listCount = std::min(m_survivorRaritiesWeights.size(), kMaxByteCount);
+    if (listCount < m_survivorRaritiesWeights.size())
+        platform::Debug::LogWarning(
+            platform::Format("Only the first {0} of {1} rarity weight lists are saved", listCount,
+                             m_survivorRaritiesWeights.size()));
+    writer.Write(static_cast<uint8_t>(listCount));
+    for (size_t i = 0; i < listCount; ++i) {
+        const std::vector<float>& weights = m_survivorRaritiesWeights[i];
+        const size_t weightCount = std::min(weights.size(), kMaxByteCount);
+        if (weightCount < weights.size())
+            platform::Debug::LogWarning(
+                platform::Format("Only the first {0} of {1} rarity weights of a list are saved",
+                                 weightCount, weights.size()));
+        writer.Write(static_cast<uint8_t>(weightCount));
+        for (size_t w = 0; w < weightCount; ++w)
+            writer.Write(WeightToByte(weights[w]));
+    }
+}
+
+void SerializableGameData::SerializeBoosterData(platform::BinaryWriter& writer) const {
+    // Null entries are not boosters: they are left out, and the count says
+    // how many records follow.
+    std::vector<const BoosterData*> boosters;
+    for (const auto& booster : m_boostersData) {
+        if (booster != nullptr && boosters.size() < kMaxByteCount)
+            boosters.push_back(booster.get());
+    }
+    const size_t present =
+        static_cast<size_t>(std::count_if(m_boostersData.begin(), m_boostersData.end(),
+                                          [](const auto& booster) { return booster != nullptr; }));
+    if (boosters.size() < present)
+        platform::Debug::LogWarning(platform::Format("Only the first {0} of {1} boosters are saved",
+                                                     boosters.size(), present));
+    writer.Write(static_cast<uint8_t>(boosters.size()));
+    for (const BoosterData* booster : boosters)
+        booster->Serialize(writer);
+}
+
+// ---- Reading ----
+
+SaveBlockVerdict SerializableGameData::Deserialize(std::span<uint8_t> bytes) {
+    return ReadBlock(bytes, true);
+}
+
+SaveBlockVerdict SerializableGameData::CheckBlock(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+    SerializableGameData probe;
+    SaveBlockVerdict verdict;
+    {
+        // The real read logs what it finds; the probe's lines would only
+        // repeat them.
+        platform::LogCapture quiet;
+        verdict = probe.ReadBlock(copy, false);
+    }
+    if (verdict == SaveBlockVerdict::Readable && probe.HasErrors()) {
+        verdict = SaveBlockVerdict::Damaged;
+        probe.m_readError = "a section of the save block is damaged";
+    }
+    if (verdict == SaveBlockVerdict::Refused)
+        platform::Debug::LogError("[ERROR] " + probe.m_readError);
+    else if (verdict == SaveBlockVerdict::Damaged)
+        platform::Debug::LogWarning("[Save Game] " + probe.m_readError);
+    return verdict;
+}
+
+SaveBlockVerdict SerializableGameData::ReadBlock(std::span<uint8_t> bytes,
+                                                 bool applyClassWideState) {
+    m_checkpointFailed = false;
+    m_readError.clear();
+    if (bytes.size() < HEADER_SIZE) {
+        m_readError = platform::Format("The save block of {0} bytes is shorter than its header",
+                                       bytes.size());
+        return SaveBlockVerdict::Damaged;
+    }
+    platform::BinaryReader reader(bytes);
+    const int version = reader.ReadUInt16();
+    if (version > VERSION) {
+        // Only a block with a header of this layout is a save of a newer
+        // build; other bytes are damage, for which the backup stands in.
+        std::array<uint8_t, HEADER_SIZE> header{};
+        std::copy_n(bytes.begin(), HEADER_SIZE, header.begin());
+        const uint8_t marker = header[2];
+        const bool markerValid = marker == 0 || EncodeOffset(DecodeOffset(marker)) == marker;
+        if (marker != 0)
+            EncryptDecrypt(header, DecodeOffset(marker), ENCRYPTION_BYTES_TO_SKIP);
+        uint64_t dataLength = 0;
+        for (int i = 7; i >= 0; --i)
+            dataLength = (dataLength << 8) | header[7 + static_cast<size_t>(i)];
+        if (!markerValid || dataLength < HEADER_SIZE || dataLength > bytes.size()) {
+            m_readError = platform::Format(
+                "The {0} bytes are no save block: format version {1} with a header that does "
+                "not fit",
+                bytes.size(), version);
+            return SaveBlockVerdict::Damaged;
+        }
+        m_readError = platform::Format(
+            "The save block has format version {0}, newer than the version {1} this build "
+            "reads: it is refused and left as it is",
+            version, VERSION);
+        if (applyClassWideState)
+            platform::Debug::LogError("[ERROR] " + m_readError);
+        return SaveBlockVerdict::Refused;
+    }
+    if (applyClassWideState)
+        s_currentSaveGameVersion = version;
+
+    const uint8_t marker = reader.ReadByte();
+    m_isEncrypted = marker != 0;
+    if (m_isEncrypted) {
+        m_offset = DecodeOffset(marker);
+        EncryptDecrypt(bytes, m_offset, ENCRYPTION_BYTES_TO_SKIP);
+        // The array is now a plain block and says so: read or stored again,
+        // it must not be unscrambled a second time.
+        bytes[2] = 0;
+    } else {
+        m_offset = 0;
+    }
+    m_checkSum = reader.ReadInt32();
+    m_dataLength = reader.ReadInt64();
+    const bool headerHacked = reader.ReadBoolean();
+
+    ReadBody(reader, version, VERSION, applyClassWideState);
+    if (!reader.Ok()) {
+        m_readError =
+            platform::Format("The save block is cut short or malformed at byte {0} of {1}",
+                             reader.Position(), bytes.size());
+        return SaveBlockVerdict::Damaged;
+    }
+
+    // The length comes from the file: a crafted value near the lowest Int64
+    // must not overflow the subtraction (any length below 1 sums up to the
+    // reading position).
+    const int64_t summedLength = m_dataLength < std::numeric_limits<int64_t>::min() / 2
+                                     ? -1
+                                     : m_dataLength - CHECK_SUM_BYTES_TO_SKIP;
+    const int32_t checksum = SerializationExt::CheckSum(
+        std::span<const uint8_t>(bytes), reader.Position(), CHECK_SUM_BYTES_TO_SKIP, summedLength);
+    if (headerHacked) {
+        m_isHacked = true;
+        platform::Debug::Log("<color=orange>Game data marked as hacked</color>");
+    } else if (checksum == m_checkSum) {
+        m_isHacked = false;
+    } else {
+        // A block whose reading stopped at a failed checkpoint is damaged,
+        // not edited.
+        m_isHacked = !m_checkpointFailed;
+        if (m_isHacked)
+            platform::Debug::Log(
+                "<color=orange>Check sum failed! Game data marked as hacked</color>");
+    }
+    return SaveBlockVerdict::Readable;
+}
+
+bool SerializableGameData::Checkpoint(platform::BinaryReader& reader, std::string_view name) {
+    if (SerializationExt::Checkpoint(reader, name))
+        return true;
+    m_checkpointFailed = true;
+    return false;
+}
+
+void SerializableGameData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
+                                       int applicationSaveGameVersion) {
+    // Without a header the data ends where the stream does.
+    m_checkpointFailed = false;
+    m_dataLength = static_cast<int64_t>(reader.Length());
+    ReadBody(reader, saveGameVersion, applicationSaveGameVersion, true);
+}
+
+void SerializableGameData::ReadBody(platform::BinaryReader& reader, int v, int appVersion,
+                                    bool applyClassWideState) {
+    // A section ends well only when its bytes were there and its checkpoint
+    // follows; a reader that ran out is the caller's error, not a checkpoint's.
+    auto sectionEnd = [&](std::string_view name) {
+        return reader.Ok() && Checkpoint(reader, name);
+    };
+
+    const uint8_t flags = reader.ReadByte();
+    const bool deadBody = (flags & kDeadBodyFlag) != 0;
+    const bool hasUserIdHash = (flags & kUserIdHashFlag) != 0;
+    const platform::DateTime saveDate = SerializationExt::ReadLowPrecisionUtc(reader);
+    if (!reader.Ok())
+        return;
+    m_lastSaveGameDate = saveDate;
+    if (hasUserIdHash)
+        m_userIdHash = reader.ReadUInt16();
+    if (v > 8)
+        m_gameVersion = reader.ReadString();
+
+    m_serializablePlayer.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Player"))
+        return;
+    m_serializableCity.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("City"))
+        return;
+
+    RecentRewardsData recentRewards;
+    recentRewards.Deserialize(reader, v, appVersion);
+    HardCoinCounterData hardCoins;
+    hardCoins.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Loot Tables"))
+        return;
+    if (applyClassWideState) {
+        LootTablesSaveRecord loot;
+        loot.recentRewards = recentRewards.RecentRewards();
+        loot.itemIdsCount = recentRewards.ItemIdsCount();
+        loot.hardCoinCounter = hardCoins.HardCoinCounter();
+        loot.resetCounter = hardCoins.ResetCounter();
+        LootTableSO::Deserialize(loot);
+        HardCoinLootTableSO::Deserialize(loot);
+    }
+
+    m_userMissions.Deserialize(reader, v, appVersion);
+    m_userMissionConnectionData.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Missions"))
+        return;
+
+    DeserializeGameLootData(reader);
+
+    RecordListPtr<SerializableSurvivorData> survivors =
+        SerializationExt::ReadListFixed<SerializableSurvivorData>(reader, v, appVersion);
+    m_survivors =
+        survivors != nullptr ? std::move(*survivors) : RecordList<SerializableSurvivorData>{};
+    if (!sectionEnd("Survivors"))
+        return;
+
+    if (deadBody) {
+        m_playerDeadBodyData.Deserialize(reader, v, appVersion);
+        if (!sectionEnd("Dead Body"))
+            return;
+    }
+    m_userUnlockData.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("User Unlocks"))
+        return;
+    m_storeTransactionInProgress.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Store Transaction In Progress"))
+        return;
+    m_optionsData.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Options Data"))
+        return;
+    if (v > 3) {
+        m_vitalStatesData.Deserialize(reader, v, appVersion);
+        if (!sectionEnd("Vital States Data"))
+            return;
+    }
+    if (v > 4) {
+        DeserializeBoosterData(reader, v, appVersion);
+        if (!sectionEnd("Booster Data"))
+            return;
+    }
+    m_playerExtraData.Deserialize(reader, v, appVersion);
+    if (!sectionEnd("Extra Data"))
+        return;
+    if (v > 10) {
+        const uint16_t count = reader.ReadUInt16();
+        std::vector<OneTimeEvent> events;
+        if (count <= reader.Remaining() / 2) {
+            events.reserve(count);
+            for (uint16_t i = 0; i < count; ++i)
+                events.push_back(static_cast<OneTimeEvent>(reader.ReadUInt16()));
+        } else {
+            SerializationExt::FailRead(reader, "more one-time events than bytes left");
+        }
+        if (!reader.Ok())
+            return;
+        m_oneTimeEvents = std::move(events);
+        if (!sectionEnd("One-time Events"))
+            return;
+    }
+    if (ReachedEndOfData(reader))
+        return;
+    if (v > 11) {
+        m_playerQuestData.Deserialize(reader, v, appVersion);
+        if (!sectionEnd("Quests"))
+            return;
+    }
+    ReachedEndOfData(reader);
+}
+
+void SerializableGameData::DeserializeGameLootData(platform::BinaryReader& reader) {
+    ClearRarityWeights();
+    const uint8_t listCount = reader.ReadByte();
+    for (uint8_t i = 0; i < listCount && reader.Ok(); ++i) {
+        const uint8_t weightCount = reader.ReadByte();
+        std::vector<float> weights;
+        weights.reserve(weightCount);
+        for (uint8_t w = 0; w < weightCount && reader.Ok(); ++w)
+            weights.push_back(static_cast<float>(reader.ReadByte()) / 255.0f);
+        if (!reader.Ok())
+            return;
+        AddRarityWeights(weights);
+    }
+}
+
+void SerializableGameData::DeserializeBoosterData(platform::BinaryReader& reader,
+                                                  int saveGameVersion,
+                                                  int applicationSaveGameVersion) {
+    m_boostersData.clear();
+    const uint8_t count = reader.ReadByte();
+    for (uint8_t i = 0; i < count && reader.Ok(); ++i) {
+        auto booster = std::make_shared<BoosterData>();
+        booster->Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
+        if (!reader.Ok())
+            return;
+        m_boostersData.push_back(std::move(booster));
+    }
+}
+
+bool SerializableGameData::ReachedEndOfData(const platform::BinaryReader& reader) const {
+    if (static_cast<int64_t>(reader.Position()) < m_dataLength)
+        return false;
+    platform::Debug::Log("Reached end of data");
+    return true;
+}
+
+void SerializableGameData::AddRarityWeights(const std::vector<float>& weights) {
+    for (std::vector<float>& list : m_survivorRaritiesWeights) {
+        if (list.empty()) {
+            list = weights;
+            return;
+        }
+    }
+    m_survivorRaritiesWeights.push_back(weights);
+}
+
+void SerializableGameData::ClearRarityWeights() {
+    for (std::vector<float>& list : m_survivorRaritiesWeights)
+        list.clear();
+}
+
+}  // namespace game

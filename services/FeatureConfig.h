@@ -1,0 +1,17 @@
+// Build-wide feature switches that other subsystems consult.
+#pragma once
+
+namespace game {
+
+class FeatureConfig {
+public:
+    // Whether online play is enabled; when off, the game configuration comes
+    // only from the built-in default or the test record.
+    static bool ServerEnabled() { return s_serverEnabled; }
+    static void SetServerEnabled(bool enabled) { s_serverEnabled = enabled; }
+
+private:
+    static inline bool s_serverEnabled = true;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// The object that carries the analytics service through the app's life; it
+// survives the teardown after the game is kicked out, so a restart reports
+// through the same service.
+#pragma once
+
+#include "platform/object/Component.h"
+
+namespace game {
+
+// TODO: the service's start-up and the developer-mode check it runs.
+class AnalyticsManager : public platform::Component {};
+
+}  // namespace game

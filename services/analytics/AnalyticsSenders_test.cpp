@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/FtueLandmark.h"
+#include "services/analytics/LevelStart.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
+#include "services/performance/FPSDisplay.h"
+
+namespace game {
+namespace {
+
+class RecordingTracker : public AAnalyticsTracker {
+public:
+    void Initialize() override { initialized = true; }
+    bool IsInitialized() const override { return initialized; }
+    void TrackEvent(const IAnalyticsEvent& e) override {
+        keys.push_back(e.GetEventKey());
+        fields.push_back(e.GetTrackingFields());
+    }
+    void SetUserProperty(const std::string& name, const std::string& value) override {
+        properties.emplace_back(name, value);
+    }
+
+    bool initialized = false;
+    std::vector<std::string> keys;
+    std::vector<AnalyticsFields> fields;
+    std::vector<std::pair<std::string, std::string>> properties;
+};
+
+class AnalyticsSendersTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AnalyticsService::ResetForTests();
+        AnalyticsService::Initialize(&tracker);
+    }
+    void TearDown() override {
+        AnalyticsService::ResetForTests();
+        EngineTest::TearDown();
+    }
+
+    RecordingTracker tracker;
+};
+
+TEST_F(AnalyticsSendersTest, EachSenderSendsItsEventWithItsFieldsInOrder) {
+    struct Case {
+        std::function<void()> send;
+        std::string key;
+        AnalyticsFields fields;
+    };
+    const std::vector<Case> cases = {
+        {[] { MerkaAnalyticsUtils::SendRateUsViewAnalytics(); }, "rate_us_view", {}},
+        {[] { MerkaAnalyticsUtils::SendRateUsCloseAnalytics(true); },
+         "rate_us_close",
+         {{"accepted", true}}},
+        {[] { MerkaAnalyticsUtils::SendOptionsEventAnalytics("music", "False"); },
+         "options_event",
+         {{"option", std::string("music")}, {"action", std::string("False")}}},
+        {[] { MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(false); },
+         "push_notif_popup",
+         {{"option_selected", false}}},
+        {[] {
+             MerkaAnalyticsUtils::StoreSurvivorForAnalytics("survivor_7");
+             MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(true);
+         },
+         "receive_survivor",
+         {{"survivor_id", std::string("survivor_7")}, {"hired", true}}},
+        {[] { MerkaAnalyticsUtils::SendLevelUnlockNameAnalytics("ftue"); },
+         "level_unlock",
+         {{"level_name", std::string("ftue")}}},
+        {[] { FtueLandmark::Track(1, "StartLoadingScreen"); },
+         "ftue_landmark",
+         {{"ftue_step_number", int32_t{1}},
+          {"ftue_step_description", std::string("StartLoadingScreen")}}},
+        {[] { LevelStart::Track("ftue", "-1", -1); },
+         "level_start",
+         {{"level_name", std::string("ftue")},
+          {"level_from", std::string("-1")},
+          {"travel_points", int32_t{-1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        tracker.keys.clear();
+        tracker.fields.clear();
+        c.send();
+        ASSERT_EQ(tracker.keys, std::vector<std::string>{c.key});
+        EXPECT_EQ(tracker.fields[0], c.fields);
+    }
+}
+
+TEST_F(AnalyticsSendersTest, LandmarkUsesTheConfiguredEventAndStepNames) {
+    RecordingTracker other;
+    AnalyticsService::Initialize(AnalyticsConfig{&other, "tutorial", "step"});
+    FtueLandmark::Track(3, "StartFTUECinematic");
+    ASSERT_EQ(other.keys, std::vector<std::string>{"tutorial"});
+    EXPECT_EQ(other.fields[0][0], (std::pair<std::string, AnalyticsValue>{"step", int32_t{3}}));
+}
+
+TEST_F(AnalyticsSendersTest, UserPropertiesReachTheTrackerOnlyOnceInitialised) {
+    EXPECT_TRUE(AnalyticsService::SetUserProperty("install_date", "2026-12-26"));
+    AnalyticsService::ResetForTests();
+    platform::LogCapture log;
+    EXPECT_FALSE(AnalyticsService::SetUserProperty("version_install", "1.0"));
+    EXPECT_EQ(tracker.properties,
+              (std::vector<std::pair<std::string, std::string>>{{"install_date", "2026-12-26"}}));
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "Cannot set user property"));
+}
+
+TEST_F(AnalyticsSendersTest, FpsInfoSendsMinimumMaximumAndTimeWeightedMeanThenRestarts) {
+    auto* fps = platform::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
+    ASSERT_EQ(FPSDisplay::Instance(), fps);
+    Frames(2, 0.02f);
+    Frames(1, 0.05f);
+    fps->SendFPSInfo("1_2", false);
+    ASSERT_EQ(tracker.keys, std::vector<std::string>{"health_check"});
+    const AnalyticsFields& f = tracker.fields[0];
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[0], (std::pair<std::string, AnalyticsValue>{"window_id", std::string("1_2")}));
+    EXPECT_EQ(f[1].first, "fps_min");
+    EXPECT_NEAR(std::get<float>(f[1].second), 20.0f, 0.01f);
+    EXPECT_EQ(f[2].first, "fps_max");
+    EXPECT_NEAR(std::get<float>(f[2].second), 50.0f, 0.01f);
+    EXPECT_EQ(f[3].first, "fps_mean");
+    EXPECT_NEAR(std::get<float>(f[3].second), 3.0f / 0.09f, 0.01f);
+    EXPECT_EQ(f[4], (std::pair<std::string, AnalyticsValue>{"ftue_done", false}));
+
+    // A new measurement: nothing measured yet sends zeros, never a division by zero.
+    fps->SendFPSInfo("2_3", true);
+    EXPECT_EQ(std::get<float>(tracker.fields[1][1].second), 0.0f);
+    EXPECT_EQ(std::get<float>(tracker.fields[1][3].second), 0.0f);
+}
+
+}  // namespace
+}  // namespace game

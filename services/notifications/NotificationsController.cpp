@@ -1,0 +1,73 @@
+#include "services/notifications/NotificationsController.h"
+
+#include "platform/log/Debug.h"
+#include "player/SurvivorPlayer.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
+#include "ui/windows/WindowDirectory.h"
+#include "ui/windows/WindowManager.h"
+#include "ui/windows/WindowTypes.h"
+
+namespace game {
+namespace {
+
+bool OptionsWindowOpen() {
+    return WindowManager::GetWindowTypeOpen() == WindowTypes::OptionsWindow;
+}
+
+// The option lives in the main local player's options; without a player
+// (permission asked before the save is read) there is nothing to turn.
+void SetNotificationsOption(bool enabled) {
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
+        player->OptionsData().SetEnableNotifications(enabled);
+}
+
+// The options window reads the option again when it is shown.
+// TODO: OptionsWindow.RefreshNotifications once the options window exists.
+void RefreshOptionsWindow() {}
+
+}  // namespace
+
+NotificationsController& NotificationsController::Instance() {
+    static NotificationsController instance;
+    return instance;
+}
+
+void NotificationsController::Initialize() {
+    m_initialized = true;
+    platform::Debug::Log(m_startedFromNotification
+                             ? "[Notifications] Initialised; the app was started from a "
+                               "notification."
+                             : "[Notifications] Initialised.");
+}
+
+void NotificationsController::RequestNotificationPermission(bool fromSettings) {
+    if (m_sdkLevel >= FIRST_SDK_LEVEL_WITH_PERMISSION && !m_hasPermission) {
+        ++m_permissionRequests;
+        const bool granted = m_answer == NotificationPermissionAnswer::Granted;
+        m_hasPermission = granted;
+        ApplyAnswer(granted);
+        return;
+    }
+    SetNotificationsOption(true);
+    if (fromSettings)
+        RefreshOptionsWindow();
+    else
+        MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(true);
+}
+
+void NotificationsController::ApplyAnswer(bool granted) {
+    SetNotificationsOption(granted);
+    if (OptionsWindowOpen()) {
+        RefreshOptionsWindow();
+        if (!granted)
+            WindowDirectory::OpenNotificationsPopUpInfo();
+        return;
+    }
+    MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(granted);
+}
+
+void NotificationsController::ResetForTests() {
+    *this = NotificationsController{};
+}
+
+}  // namespace game

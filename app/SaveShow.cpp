@@ -56,28 +56,6 @@ std::optional<FileSaveModes> ModeFromName(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-// A header whose scramble marker is one the writer makes and whose data
-// length fits the bytes: what a block decoded in the wrong mode hardly ever
-// has.
-bool HeaderFits(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < SerializableGameData::HEADER_SIZE)
-        return false;
-    std::array<uint8_t, SerializableGameData::HEADER_SIZE> header{};
-    std::copy_n(bytes.begin(), header.size(), header.begin());
-    const uint8_t marker = header[2];
-    if (marker != 0) {
-        const int offset = SerializableGameData::DecodeOffset(marker);
-        if (SerializableGameData::EncodeOffset(offset) != marker)
-            return false;
-        SerializableGameData::EncryptDecrypt(header, offset,
-                                             SerializableGameData::ENCRYPTION_BYTES_TO_SKIP);
-    }
-    uint64_t dataLength = 0;
-    for (int i = 7; i >= 0; --i)
-        dataLength = (dataLength << 8) | header[7 + static_cast<size_t>(i)];
-    return dataLength >= SerializableGameData::HEADER_SIZE && dataLength <= bytes.size();
-}
-
 struct Decoded {
     FileSaveModes mode = FileSaveModes::None;
     std::vector<uint8_t> bytes;
@@ -109,7 +87,7 @@ Decoding Decode(const std::filesystem::path& file) {
     for (FileSaveModes mode : order) {
         try {
             Decoded decoded{mode, FileSave::ReadBytesFromDisk(file.string(), mode)};
-            if (HeaderFits(decoded.bytes)) {
+            if (SerializableGameData::HasFittingHeader(decoded.bytes)) {
                 decoding.chosen = std::move(decoded);
                 decoding.headerFits = true;
                 return decoding;

@@ -21,30 +21,11 @@ std::shared_ptr<SerializableGameData> NewRecord(bool isNew) {
     return record;
 }
 
-bool HasSaveHeader(std::span<const uint8_t> bytes) {
-    if (bytes.size() < static_cast<size_t>(SerializableGameData::HEADER_SIZE))
-        return false;
-    std::array<uint8_t, SerializableGameData::HEADER_SIZE> header{};
-    std::copy_n(bytes.begin(), header.size(), header.begin());
-    const uint8_t marker = header[2];
-    if (marker != 0) {
-        const int offset = SerializableGameData::DecodeOffset(marker);
-        if (SerializableGameData::EncodeOffset(offset) != marker)
-            return false;
-        SerializableGameData::EncryptDecrypt(header, offset,
-                                             SerializableGameData::ENCRYPTION_BYTES_TO_SKIP);
-    }
-    uint64_t dataLength = 0;
-    for (int i = 7; i >= 0; --i)
-        dataLength = (dataLength << 8) | header[7 + i];
-    return dataLength >= header.size() && dataLength <= bytes.size();
-}
-
 }  // namespace
 
 SaveBlockVerdict SaveGameProvider::CheckSaveBlock(std::span<const uint8_t> bytes) {
     const int version = bytes.size() >= 2 ? bytes[0] | (bytes[1] << 8) : 0;
-    if (version > SerializableGameData::VERSION && !HasSaveHeader(bytes)) {
+    if (version > SerializableGameData::VERSION && !SerializableGameData::HasFittingHeader(bytes)) {
         Debug::LogWarning(
             "[Save Game] The save block is not a save of any version; it counts as damaged");
         return SaveBlockVerdict::Damaged;

@@ -1,5 +1,6 @@
 #include "save/SerializableGameData.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -237,6 +238,24 @@ void SerializableGameData::SerializeBoosterData(platform::BinaryWriter& writer) 
 
 SaveBlockVerdict SerializableGameData::Deserialize(std::span<uint8_t> bytes) {
     return ReadBlock(bytes, true);
+}
+
+bool SerializableGameData::HasFittingHeader(std::span<const uint8_t> bytes) {
+    if (bytes.size() < static_cast<size_t>(HEADER_SIZE))
+        return false;
+    std::array<uint8_t, HEADER_SIZE> header{};
+    std::copy_n(bytes.begin(), header.size(), header.begin());
+    const uint8_t marker = header[2];
+    if (marker != 0) {
+        const int offset = DecodeOffset(marker);
+        if (EncodeOffset(offset) != marker)
+            return false;
+        EncryptDecrypt(header, offset, ENCRYPTION_BYTES_TO_SKIP);
+    }
+    uint64_t dataLength = 0;
+    for (int i = 7; i >= 0; --i)
+        dataLength = (dataLength << 8) | header[7 + i];
+    return dataLength >= header.size() && dataLength <= bytes.size();
 }
 
 SaveBlockVerdict SerializableGameData::CheckBlock(std::span<const uint8_t> bytes) {

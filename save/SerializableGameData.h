@@ -98,6 +98,10 @@ public:
     // backup stands in; Readable otherwise. Reads a copy and changes no
     // state of the game.
     static SaveBlockVerdict CheckBlock(std::span<const uint8_t> bytes);
+    // Whether the bytes open with a header this build can read: a scramble
+    // marker it can decode and a data length that fits the bytes. Garbage,
+    // or a block decoded in the wrong file mode, hardly ever has one.
+    static bool HasFittingHeader(std::span<const uint8_t> bytes);
 
     // ISerialize: the body only.
     void Serialize(platform::BinaryWriter& writer) const override;

@@ -90,15 +90,7 @@ struct RawReply {
     std::string body;
 };
 
-GameServerError MakeError(GameServerErrorKind kind, std::string message, int status = 0,
-                          int code = 0) {
-    GameServerError e;
-    e.kind = kind;
-    e.httpStatus = status;
-    e.code = code;
-    e.message = std::move(message);
-    return e;
-}
+using gameserver_json::MakeError;
 
 GameServerError Malformed() {
     return MakeError(GameServerErrorKind::Malformed, "Malformed reply from server");

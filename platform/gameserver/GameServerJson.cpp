@@ -350,4 +350,13 @@ ChannelMessageAck ReadChannelMessageAck(const json& j) {
     return a;
 }
 
+GameServerError MakeError(GameServerErrorKind kind, std::string message, int status, int code) {
+    GameServerError e;
+    e.kind = kind;
+    e.httpStatus = status;
+    e.code = code;
+    e.message = std::move(message);
+    return e;
+}
+
 }  // namespace platform::gameserver_json

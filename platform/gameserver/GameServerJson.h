@@ -41,4 +41,8 @@ Channel ReadChannel(const json& j);
 ChannelMessage ReadChannelMessage(const json& j);
 ChannelMessageAck ReadChannelMessageAck(const json& j);
 
+// An error of the kind with its message, HTTP status and server code.
+GameServerError MakeError(GameServerErrorKind kind, std::string message, int status = 0,
+                          int code = 0);
+
 }  // namespace platform::gameserver_json

@@ -23,15 +23,7 @@ using nlohmann::json;
 namespace gj = gameserver_json;
 using Clock = std::chrono::steady_clock;
 
-GameServerError MakeError(GameServerErrorKind kind, std::string message, int status = 0,
-                          int code = 0) {
-    GameServerError e;
-    e.kind = kind;
-    e.httpStatus = status;
-    e.code = code;
-    e.message = std::move(message);
-    return e;
-}
+using gameserver_json::MakeError;
 
 GameServerError MalformedMessage() {
     return MakeError(GameServerErrorKind::Malformed, "Malformed message from server");

@@ -1,9 +1,14 @@
 #include "app/Runner.h"
 
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
@@ -17,6 +22,8 @@
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "save/OnlineSaveGameProvider.h"
+#include "save/SaveGameManager.h"
 
 namespace survivor {
 
@@ -38,7 +45,213 @@ void LogShownTexts() {
     }
 }
 
+// How long, in wall-clock time, the runner waits for the game server: the
+// sign-in before the first scene, and the uploads still unanswered after the
+// last frame. Longer than the client's own time-out of a call, so a silent
+// server ends in the client's error rather than here.
+constexpr double SIGN_IN_WAIT_SECONDS = 15.0;
+constexpr double UPLOAD_WAIT_SECONDS = 15.0;
+
+// While the game waits for the server, frames run in real time: each lasts
+// at least its step of wall-clock time, as on a device, so the server's
+// answers (which reach the game only inside a frame) arrive after as much
+// game time as they took.
+void RunRealTimeFrame(float step) {
+    const auto start = std::chrono::steady_clock::now();
+    Engine::RunFrame(step);
+    std::this_thread::sleep_until(start +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(step)));
+}
+
+// Runs real-time frames until `done` holds or `limitSeconds` of wall-clock
+// time have passed.
+template <class Pred>
+bool RunRealTimeFramesUntil(Pred&& done, float step, double limitSeconds) {
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(limitSeconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        RunRealTimeFrame(step);
+    }
+    return true;
+}
+
+// The game-server half of a run with a server: the session (made before the
+// first scene, so the game starts signed in, as it would after a splash that
+// lasts longer than a sign-in), the online save provider handed to the
+// save manager in place of the scene's, and the log lines of the sign-in and
+// of every upload. Never logs a token or a key.
+class OnlineRun {
+public:
+    OnlineRun(std::string host, uint16_t port) : m_host(std::move(host)), m_port(port) {}
+
+    // Makes the session and steps frames until it is signed in, failed or
+    // the wait ran out; the run goes on in every case.
+    void SignIn(float step) {
+        GameObject* object = GameObject::Create("Game Server Session");
+        object->SetActive(false);
+        auto* session = object->AddComponent<game::NakamaSessionManager>();
+        session->SetHosts(m_host, m_host);
+        session->SetHostType(game::HostType::Development);
+        session->SetPort(m_port);
+        session->Settings().m_scheme = "http";
+        session->SetAutoConnect(true);
+        m_session = session;
+        m_ready = session->OnServerReady.Connect([this] {
+            Debug::Log("Game server: signed in as user " + game::NakamaSessionManager::UserId());
+            if (const game::NakamaSessionManager* s = m_session.Get();
+                s != nullptr && s->State() == game::SessionState::Maintenance)
+                Debug::Log("Game server: the account is under maintenance; saves are not uploaded");
+            m_saveCount = m_session->SaveCount();
+        });
+        m_failed = session->OnConnectionFailed.Connect([this] { ++m_failures; });
+        Debug::Log(Format("Game server: signing in at {0}", Address()));
+        // Awake configures the client from the settings above.
+        object->SetActive(true);
+
+        // A session that switched itself off (online play disabled) will
+        // never answer.
+        const bool answered = RunRealTimeFramesUntil(
+            [this] {
+                const game::NakamaSessionManager* s = m_session.Get();
+                return game::NakamaSessionManager::IsDataReady() || m_failures > 0 ||
+                       s == nullptr || !s->gameObject()->activeInHierarchy();
+            },
+            step, SIGN_IN_WAIT_SECONDS);
+        if (game::NakamaSessionManager::IsDataReady())
+            return;
+        Debug::LogWarning(
+            Format("[WARNING] Game server: could not sign in at {0} ({1}); the game plays on local "
+                   "data and the session keeps trying",
+                   Address(), answered ? "the sign-in failed" : "no answer in time"));
+    }
+
+    // The scene's save manager, once it exists, saves through the online
+    // provider. Called after the first scene's load and after every frame:
+    // the shipped start makes the manager at least a frame before it loads
+    // the save.
+    void WatchSaveManager() {
+        game::SaveGameManager* manager = game::SaveGameManager::Instance();
+        if (manager == nullptr || manager == m_manager.Get())
+            return;
+        m_manager = manager;
+        manager->SetLocalSaveGameProvider(&m_provider);
+        m_applied = manager->SaveGameApplied().Connect([this](bool, bool) {
+            // The provider uploads exactly when the session is ready for data.
+            if (game::NakamaSessionManager::IsDataReady())
+                ++m_uploadsInFlight;
+        });
+        m_saved = manager->GameSaved().Connect([this](bool stored) { OnGameSaved(stored); });
+    }
+
+    // The game waits for a save download, or an upload is unanswered.
+    bool WaitingForServer() const {
+        const game::SaveGameManager* manager = m_manager.Get();
+        return (manager != nullptr && manager->IsLoading()) || m_uploadsInFlight > 0;
+    }
+
+    // Runs frames until every upload made has been answered, or the wait
+    // ran out.
+    void FinishUploads(float step) {
+        if (m_uploadsInFlight == 0)
+            return;
+        if (!RunRealTimeFramesUntil([this] { return m_uploadsInFlight == 0; }, step,
+                                    UPLOAD_WAIT_SECONDS))
+            Debug::LogWarning(
+                Format("[WARNING] Game server: {0} upload(s) still unanswered when the run ended",
+                       m_uploadsInFlight));
+    }
+
+private:
+    std::string Address() const {
+        return m_host.find(':') != std::string::npos ? Format("[{0}]:{1}", m_host, m_port)
+                                                     : Format("{0}:{1}", m_host, m_port);
+    }
+
+    // A save the provider also uploaded reports true only when both the
+    // local write and the upload succeeded; the account's save count, which
+    // every stored upload moves, tells the upload's own outcome.
+    void OnGameSaved(bool stored) {
+        if (m_uploadsInFlight == 0)
+            return;
+        --m_uploadsInFlight;
+        const game::NakamaSessionManager* session = m_session.Get();
+        const int saveCount = session != nullptr ? session->SaveCount() : m_saveCount;
+        if (stored || saveCount != m_saveCount)
+            Debug::Log(
+                Format("Game server: uploaded the save (save {0} of the account)", saveCount));
+        else
+            Debug::LogWarning("[WARNING] Game server: the save was not uploaded");
+        m_saveCount = saveCount;
+    }
+
+    std::string m_host;
+    uint16_t m_port = 0;
+    Ref<game::NakamaSessionManager> m_session;
+    Ref<game::SaveGameManager> m_manager;
+    game::OnlineSaveGameProvider m_provider;
+    int m_failures = 0;
+    int m_uploadsInFlight = 0;
+    int m_saveCount = 0;
+    ScopedConnection m_ready;
+    ScopedConnection m_failed;
+    ScopedConnection m_applied;
+    ScopedConnection m_saved;
+};
+
 }  // namespace
+
+bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port,
+                        std::string& error) {
+    std::string_view hostPart;
+    std::string_view portPart;
+    if (!text.empty() && text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':') {
+            error = "expected [ADDRESS]:PORT";
+            return false;
+        }
+        hostPart = text.substr(1, close - 1);
+        portPart = text.substr(close + 2);
+    } else {
+        const size_t colon = text.rfind(':');
+        if (colon == std::string_view::npos) {
+            error = "expected HOST:PORT";
+            return false;
+        }
+        hostPart = text.substr(0, colon);
+        portPart = text.substr(colon + 1);
+        if (hostPart.find(':') != std::string_view::npos) {
+            error = "an IPv6 address goes in brackets: [ADDRESS]:PORT";
+            return false;
+        }
+    }
+    if (hostPart.empty()) {
+        error = "the host is empty";
+        return false;
+    }
+    for (const char c : hostPart) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '@' || c == '[' || c == ']' ||
+            c == 0x7f) {
+            error = "the host holds a character no host name or address has";
+            return false;
+        }
+    }
+    unsigned value = 0;
+    const char* first = portPart.data();
+    const char* last = portPart.data() + portPart.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (portPart.empty() || ec != std::errc() || end != last || value < 1 || value > 65535) {
+        error = "the port must be a number from 1 to 65535";
+        return false;
+    }
+    host = std::string(hostPart);
+    port = static_cast<uint16_t>(value);
+    return true;
+}
 
 std::filesystem::path DefaultAssetsDir() {
     std::error_code ec;
@@ -53,6 +266,16 @@ int Run(const RunOptions& options) {
     if (options.step <= 0.0f || !std::isfinite(options.step)) {
         Debug::LogError("[ERROR] The frame step must be a positive number of seconds");
         return 2;
+    }
+    std::unique_ptr<OnlineRun> online;
+    if (!options.server.empty()) {
+        std::string host, error;
+        uint16_t port = 0;
+        if (!ParseServerAddress(options.server, host, port, error)) {
+            Debug::LogError("[ERROR] Bad game server address '" + options.server + "': " + error);
+            return 2;
+        }
+        online = std::make_unique<OnlineRun>(std::move(host), port);
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assetsDir, ec)) {
@@ -84,6 +307,8 @@ int Run(const RunOptions& options) {
     if (options.offlineNetwork)
         Network::SetInternetReachability(NetworkReachability::NotReachable);
 
+    if (online)
+        online->SignIn(options.step);
     if (!SceneManager::LoadScene(options.scene)) {
         Engine::Reset();
         Network::SetInternetReachability(reachability);
@@ -94,8 +319,18 @@ int Run(const RunOptions& options) {
         options.seconds > 0.0
             ? static_cast<int>(std::ceil(options.seconds / static_cast<double>(options.step)))
             : options.frames;
-    for (int i = 0; i < frames && !Engine::quitRequested(); ++i)
-        Engine::RunFrame(options.step);
+    if (online)
+        online->WatchSaveManager();
+    for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
+        if (online && online->WaitingForServer())
+            RunRealTimeFrame(options.step);
+        else
+            Engine::RunFrame(options.step);
+        if (online)
+            online->WatchSaveManager();
+    }
+    if (online && !Engine::quitRequested())
+        online->FinishUploads(options.step);
 
     LogShownTexts();
     Engine::Quit();

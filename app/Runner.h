@@ -1,10 +1,12 @@
 // The headless game runner behind `survivor run`: points the platform at the
 // content and data folders, starts the engine on the first scene and steps
-// frames at a fixed step.
+// frames at a fixed step, optionally signed in to a game server.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace survivor {
 
@@ -17,14 +19,25 @@ struct RunOptions {
     float step = 1.0f / 60.0f;
     // The device reports no network reachability: the start gate stops there.
     bool offlineNetwork = false;
+    // "HOST:PORT" of a game server (http) to sign in to before the first
+    // scene; the save then goes through the online provider. Empty: the game
+    // plays on local data only.
+    std::string server;
 };
+
+// Splits "HOST:PORT" ("[v6-address]:PORT" for an IPv6 host). False, with the
+// reason in `error`, unless the host is a non-empty name or address without
+// spaces, slashes or '@' and the port a decimal number from 1 to 65535.
+bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port,
+                        std::string& error);
 
 // The default content folder: "assets" beside the program's source tree as
 // built, or the working folder's "assets".
 std::filesystem::path DefaultAssetsDir();
 
 // Runs the game; returns the process exit code (0 on success, 1 when the
-// first scene is missing or broken, 2 on bad options).
+// first scene is missing or broken, 2 on bad options). A server that cannot
+// be reached is no failure: the game then plays on local data.
 int Run(const RunOptions& options);
 
 }  // namespace survivor

@@ -1,12 +1,30 @@
 #include "app/Runner.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "devserver/DevServer.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "save/FileSave.h"
+#include "save/SaveGameProvider.h"
 
 using namespace platform;
 
@@ -67,4 +85,259 @@ TEST_F(RunnerTest, SecondsAreTurnedIntoFramesAtTheStep) {
     LogCapture log;
     EXPECT_EQ(survivor::Run(options), 0);
     EXPECT_TRUE(log.Contains("Ran 4 frames (1.00 s of game time)"));
+}
+
+// --- The server address ---
+
+TEST(RunnerServerAddressTest, ParsesHostAndPortAndRejectsWhatNoServerAddressIs) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:7350", true, "127.0.0.1", 7350},
+        {"game.example.org:1", true, "game.example.org", 1},
+        {"localhost:65535", true, "localhost", 65535},
+        {"[::1]:7350", true, "::1", 7350},
+        {"127.0.0.1", false, "", 0},
+        {"127.0.0.1:", false, "", 0},
+        {":7350", false, "", 0},
+        {"127.0.0.1:0", false, "", 0},
+        {"127.0.0.1:65536", false, "", 0},
+        {"127.0.0.1:73a0", false, "", 0},
+        {"127.0.0.1:+80", false, "", 0},
+        {"127.0.0.1: 80", false, "", 0},
+        {"::1:7350", false, "", 0},
+        {"[::1]7350", false, "", 0},
+        {"[::1:7350", false, "", 0},
+        {"[]:7350", false, "", 0},
+        {"http://host:7350", false, "", 0},
+        {"user@host:7350", false, "", 0},
+        {"a host:7350", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string host = "unchanged", error;
+        uint16_t port = 9;
+        EXPECT_EQ(survivor::ParseServerAddress(c.text, host, port, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host) << c.text;
+            EXPECT_EQ(port, c.port) << c.text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+            EXPECT_EQ(host, "unchanged") << c.text;
+        }
+    }
+}
+
+TEST_F(RunnerTest, ABadServerAddressIsABadOption) {
+    Write("assets/scenes/Splash.json", R"({"objects": []})");
+    options.server = "127.0.0.1";
+    LogCapture log;
+    EXPECT_EQ(survivor::Run(options), 2);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Bad game server address '127.0.0.1'"));
+    EXPECT_FALSE(log.Contains("Ran "));
+}
+
+// --- The shipped start, offline and against survivor-devserver ---
+
+namespace {
+
+// The shipped game from "Splash" in a data folder of the test's own, with
+// survivor-devserver on a free port when a test starts one. The start waits
+// 10 s for the developer mode before it loads the save, so a run reaches the
+// tutorial level and its first save after some 15 s of game time.
+class RunnerShippedGameTest : public ::testing::Test {
+protected:
+    static constexpr const char* SERVER_KEY = "defaultkey";  // the session's defaults
+    static constexpr const char* HTTP_KEY = "defaulthttpkey";
+
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("survivor_runner_game_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        options.assetsDir = survivor::DefaultAssetsDir();
+        options.dataDir = root / "data";
+        options.seconds = 20.0;
+        options.step = 1.0f / 30.0f;
+    }
+    void TearDown() override {
+        StopServer();
+        PlayerPrefs::ResetForTests();
+        Application::SetPersistentDataPath({});
+        std::filesystem::remove_all(root);
+    }
+
+    void StartServer() {
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = SERVER_KEY;
+        o.httpKey = HTTP_KEY;
+        o.database = (root / "server.db").string();
+        o.moduleDir = SURVIVOR_SERVER_DIR;
+        o.quiet = true;
+        server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+        port = server->Port();
+        serverThread = std::thread([this] { server->Run(); });
+    }
+    void StopServer() {
+        if (server)
+            server->Stop();
+        if (serverThread.joinable())
+            serverThread.join();
+        server.reset();
+    }
+
+    // The save the server hands to a fresh device of the account that signed
+    // in with `uniqueId`: what the "load_game" procedure answers a forced
+    // download.
+    std::vector<uint8_t> ServerSave(const std::string& uniqueId) {
+        platform::GameServerConfig config;
+        config.port = port;
+        config.serverKey = SERVER_KEY;
+        config.httpKey = HTTP_KEY;
+        platform::GameServerClient client(config);
+        auto pump = [&client](const std::function<bool()>& done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done() && std::chrono::steady_clock::now() < end) {
+                client.DispatchCallbacks();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        // The custom id the session signs in with, from its default settings.
+        std::string loginId = uniqueId;
+        if (const size_t at = loginId.find(game::NakamaSessionManager::TARVEL_ID);
+            at != std::string::npos)
+            loginId.erase(at, std::string_view(game::NakamaSessionManager::TARVEL_ID).size());
+        loginId = settings.m_loginIdPrefix + loginId + settings.m_loginIdSuffix;
+        bool signedIn = false;
+        platform::GameSession session;
+        client.AuthenticateCustom(
+            loginId, uniqueId, false,
+            [&](const platform::GameServerError& error, const platform::GameSession& s) {
+                EXPECT_TRUE(error.Ok()) << error.message;
+                session = s;
+                signedIn = true;
+            });
+        EXPECT_TRUE(pump([&] { return signedIn; }));
+        bool answered = false;
+        std::string reply;
+        client.Rpc(session, "load_game",
+                   R"({"force_count":0,"progress":0,"progress2":0,)"
+                   R"("progress3":0,"save_count":0})",
+                   [&](const platform::GameServerError& error, const platform::RpcResult& r) {
+                       EXPECT_TRUE(error.Ok()) << error.message;
+                       reply = r.payload;
+                       answered = true;
+                   });
+        EXPECT_TRUE(pump([&] { return answered; }));
+        const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+        std::vector<uint8_t> bytes;
+        if (parsed.is_object() && parsed.contains("base64") && parsed["base64"].is_string())
+            EXPECT_TRUE(platform::Base64::Decode(parsed["base64"].get<std::string>(), bytes));
+        else
+            ADD_FAILURE() << "the server holds no save: " << reply;
+        return bytes;
+    }
+
+    static std::vector<uint8_t> LocalSave(game::FileSaveModes mode) {
+        game::FileLoadResult file =
+            game::FileSave::Load(std::string(game::SaveGameProvider::SAVE_GAME), mode);
+        EXPECT_TRUE(file.success);
+        EXPECT_FALSE(file.isNew);
+        return file.bytes;
+    }
+
+    const game::NakamaSessionManager::AdvancedSettings settings;
+    std::filesystem::path root;
+    survivor::RunOptions options;
+    std::unique_ptr<devserver::DevServer> server;
+    std::thread serverThread;
+    uint16_t port = 0;
+};
+
+// A free loopback port with nothing listening on it.
+uint16_t UnusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+size_t CountContaining(const LogCapture& log, std::string_view part) {
+    size_t count = 0;
+    for (const auto& entry : log.Entries())
+        count += entry.message.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(RunnerShippedGameTest, WithoutAServerTheGameReachesTheTutorialOnLocalData) {
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+    EXPECT_FALSE(log.Contains("Game server"));
+    // No session exists, so nothing signs in or retries.
+    EXPECT_FALSE(log.Contains("Authentication Failed"));
+    EXPECT_FALSE(LocalSave(game::FileSaveModes::Compressed).empty());
+}
+
+TEST_F(RunnerShippedGameTest, WithAServerTheGameSignsInAndTheServerHoldsItsSave) {
+    StartServer();
+    options.server = "127.0.0.1:" + std::to_string(port);
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Game server: signing in at 127.0.0.1:" + std::to_string(port)));
+    EXPECT_TRUE(log.Contains("Game server: signed in as user "));
+    EXPECT_TRUE(log.Contains("Game server: uploaded the save (save 1 of the account)"));
+    EXPECT_FALSE(log.Contains("not uploaded"));
+    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+
+    // The last upload is the last local write: the provider sends the bytes
+    // it stores.
+    const std::string uniqueId = PlayerPrefs::GetString(game::NakamaSessionManager::DEVICE_ID_KEY);
+    ASSERT_FALSE(uniqueId.empty());
+    const std::vector<uint8_t> local = LocalSave(game::FileSaveModes::Plain);
+    EXPECT_FALSE(local.empty());
+    EXPECT_EQ(ServerSave(uniqueId), local);
+
+    const std::string token = PlayerPrefs::GetString(game::NakamaSessionManager::TOKEN_KEY);
+    ASSERT_FALSE(token.empty());
+    std::vector<std::string> secrets = {token, SERVER_KEY, HTTP_KEY};
+    for (const std::string* part : {&settings.m_loginIdPrefix, &settings.m_loginIdSuffix}) {
+        if (!part->empty())
+            secrets.push_back(*part);
+    }
+    for (const auto& entry : log.Entries()) {
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(entry.message.find(secret), std::string::npos)
+                << "a secret was logged: " << entry.message;
+    }
+}
+
+TEST_F(RunnerShippedGameTest,
+       AServerThatCannotBeReachedLeavesTheGameOnLocalDataWithoutARetryStorm) {
+    options.server = "127.0.0.1:" + std::to_string(UnusedPort());
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Game server: could not sign in"));
+    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+    EXPECT_FALSE(log.Contains("Game server: uploaded"));
+    EXPECT_FALSE(LocalSave(game::FileSaveModes::Plain).empty());
+    // The session's retry schedule: 1 s after each of the first three
+    // failures, then 5 s; 20 s of game time hold seven attempts, a retry in
+    // every frame hundreds.
+    EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
 }

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
     frames->excludes(seconds);
     runCmd->add_flag("--offline-network", run.offlineNetwork,
                      "The device reports no network reachability (the start gate stops)");
+    runCmd->add_option("--server", run.server,
+                       "Sign in to the game server at HOST:PORT (http) before the first scene and "
+                       "save through it; without it the game plays on local data");
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "camera_hud/CameraBrain.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
@@ -53,6 +54,12 @@ public:
             if (registeredType == type && object)
                 object->SetActive(toggle);
         }
+    }
+    // The camera brain on the main camera, or null without either; the
+    // camera tracks of cinematics drive it.
+    CameraBrain* Brain() const {
+        platform::Camera* camera = platform::Camera::main();
+        return camera != nullptr ? camera->GetComponent<CameraBrain>() : nullptr;
     }
     bool BlockCameraChanges() const { return m_blockCameraChanges; }
     void SetBlockCameraChanges(bool block) { m_blockCameraChanges = block; }

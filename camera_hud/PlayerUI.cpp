@@ -2,6 +2,8 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
 
 namespace game {
 
@@ -22,6 +24,33 @@ void PlayerUI::SetRangedButton(platform::GameObject* button) {
 bool PlayerUI::IsRangedButtonActive() const {
     const platform::GameObject* button = m_rangedButton.Get();
     return button != nullptr && button->activeInHierarchy();
+}
+
+Survivor* PlayerUI::GetSurvivor() const {
+    return m_survivor.Get();
+}
+
+void PlayerUI::SetSurvivor(Survivor* survivor) {
+    m_survivor = survivor;
+}
+
+platform::GameObject* PlayerUI::BatteryAndClock() const {
+    return m_batteryAndClock.Get();
+}
+
+void PlayerUI::SetBatteryAndClock(platform::GameObject* block) {
+    m_batteryAndClock = block;
+}
+
+void PlayerUI::CheckBatteryAndClock() {
+    platform::GameObject* block = m_batteryAndClock.Get();
+    if (block == nullptr)
+        return;
+    block->SetActive(false);
+    const Survivor* survivor = m_survivor.Get();
+    SurvivorPlayer* player = survivor != nullptr ? survivor->Player() : nullptr;
+    if (player != nullptr && player->OptionsData().EnableBatteryAndTime())
+        block->SetActive(true);
 }
 
 void PlayerUI::Awake() {

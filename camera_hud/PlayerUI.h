@@ -12,6 +12,8 @@ class GameObject;
 
 namespace game {
 
+class Survivor;
+
 // TODO: the HUD's sections, buttons and panels; only what the input
 // controller reads is here so far.
 class PlayerUI : public platform::Component {
@@ -25,11 +27,23 @@ public:
     // The ranged-attack button exists and is active in the hierarchy.
     bool IsRangedButtonActive() const;
 
+    // The survivor the HUD shows; null before one is bound.
+    Survivor* GetSurvivor() const;
+    void SetSurvivor(Survivor* survivor);
+    // The block with the battery level and the clock.
+    platform::GameObject* BatteryAndClock() const;
+    void SetBatteryAndClock(platform::GameObject* block);
+    // Hides the battery-and-clock block, then shows it when the HUD's
+    // survivor exists and its player's options enable the display.
+    void CheckBatteryAndClock();
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
     platform::Ref<platform::GameObject> m_rangedButton;
+    platform::Ref<Survivor> m_survivor;
+    platform::Ref<platform::GameObject> m_batteryAndClock;
 
     static inline platform::Ref<PlayerUI> s_instance;
 };

@@ -9,6 +9,7 @@
 #include <boost/beast.hpp>
 
 #include "devserver/HttpApi.h"
+#include "devserver/Matches.h"
 #include "devserver/Realtime.h"
 
 namespace devserver {
@@ -35,8 +36,14 @@ struct DevServer::Impl {
     asio::io_context ioc{1};
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::signal_set> signals;
+    // The matches' tick loop runs on this thread too: one timer, armed for
+    // the earliest tick that is due.
+    asio::steady_timer tickTimer{ioc};
+    int64_t tickArmedAt = -1;
+    uint64_t tickGeneration = 0;
 
     void Accept();
+    void ScheduleTicks();
 };
 
 namespace {
@@ -198,12 +205,34 @@ private:
 
 }  // namespace
 
+void DevServer::Impl::ScheduleTicks() {
+    const int64_t next = core.AllMatches().NextDueMs();
+    if (next < 0 || (tickArmedAt >= 0 && tickArmedAt <= next))
+        return;
+    tickArmedAt = next;
+    const uint64_t generation = ++tickGeneration;
+    tickTimer.expires_at(std::chrono::steady_clock::time_point(std::chrono::milliseconds(next)));
+    tickTimer.async_wait([this, generation](beast::error_code ec) {
+        // A wait replaced by an earlier one ends aborted; only the newest counts.
+        if (ec || generation != tickGeneration)
+            return;
+        tickArmedAt = -1;
+        core.AllMatches().RunDue(Matches::SteadyNowMs());
+        ScheduleTicks();
+    });
+}
+
 void DevServer::Impl::Accept() {
     acceptor->async_accept([this](beast::error_code ec, tcp::socket s) {
         if (ec == asio::error::operation_aborted)
             return;
-        if (!ec)
+        if (!ec) {
+            // Replies are small and often several are in flight on one socket:
+            // without this each burst waits on the client's delayed acknowledgement.
+            beast::error_code ignored;
+            s.set_option(tcp::no_delay(true), ignored);
             std::make_shared<HttpSession>(*this, std::move(s))->Read();
+        }
         Accept();
     });
 }
@@ -213,8 +242,10 @@ DevServer::DevServer(DevServerOptions options)
 
 DevServer::~DevServer() {
     // Sessions still queued in the io_context die with it; they must not
-    // start writes while it goes away.
+    // start writes while it goes away, nor arm the tick timer, which goes
+    // first.
     m_impl->shuttingDown = true;
+    m_impl->core.AllMatches().SetWake(nullptr);
 }
 
 bool DevServer::Start(std::string& error) {
@@ -242,6 +273,8 @@ bool DevServer::Start(std::string& error) {
     }
     m_impl->acceptor.emplace(std::move(acceptor));
     m_impl->Accept();
+    Impl* impl = m_impl.get();
+    m_impl->core.AllMatches().SetWake([impl] { impl->ScheduleTicks(); });
     if (o.stopOnSignal) {
         m_impl->signals.emplace(m_impl->ioc, SIGINT, SIGTERM);
         m_impl->signals->async_wait([this](beast::error_code ec, int) {

@@ -1,6 +1,7 @@
 // survivor-devserver as an object: binds the loopback address, serves the
 // REST API and the realtime socket on one network thread, and runs the game's
-// server module. Tests start one on a free port inside the test.
+// server module and its matches' tick loops on that same thread. Tests start
+// one on a free port inside the test.
 #pragma once
 
 #include <cstdint>

@@ -97,6 +97,22 @@ bool ServerKeyValid(const std::string& authorization, const std::string& serverK
     return decoded.substr(0, decoded.find(':')) == serverKey;
 }
 
+bool KindOf(const std::string& name, AuthKind& kind) {
+    static const std::pair<const char*, AuthKind> KINDS[] = {
+        {"custom", AuthKind::Custom},
+        {"device", AuthKind::Device},
+        {"google", AuthKind::Google},
+        {"gamecenter", AuthKind::GameCenter},
+    };
+    for (const auto& [text, k] : KINDS) {
+        if (name == text) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BearerToken(const std::string& authorization, std::string& token) {
     const std::string prefix = "Bearer ";
     if (authorization.compare(0, prefix.size(), prefix) != 0)
@@ -201,15 +217,14 @@ HttpResponse HttpApi::Route(const HttpRequest& request) {
                 return ErrorResponse(error);
             return Ok(reply);
         }
-        const std::string kind = path.substr(authPrefix.size());
-        if (kind != "custom" && kind != "device")
+        AuthKind kind;
+        if (!KindOf(path.substr(authPrefix.size()), kind))
             return ErrorResponse(ErrorCode::NotFound, "Not found");
-        std::string create = "true", username;
+        std::string create = "true", username, id;
         FirstParam(query, "create", create);
         FirstParam(query, "username", username);
-        if (!m_core.Authenticate(kind == "custom" ? AuthKind::Custom : AuthKind::Device,
-                                 StringOf(body, "id"), username, create != "false", vars, reply,
-                                 error))
+        if (!m_core.IdentityOf(kind, body, id, error) ||
+            !m_core.Authenticate(kind, id, username, create != "false", vars, reply, error))
             return ErrorResponse(error);
         return Ok(reply);
     }
@@ -302,6 +317,25 @@ HttpResponse HttpApi::Route(const HttpRequest& request) {
         account.updateTime = m_core.NowSeconds();
         if (!m_core.Data().UpdateAccount(account))
             return ErrorResponse(ErrorCode::Internal, "Error while trying to update account.");
+        return Ok(json::object());
+    }
+
+    const std::string linkPrefix = "/v2/account/link/";
+    const std::string unlinkPrefix = "/v2/account/unlink/";
+    const bool isLink = path.compare(0, linkPrefix.size(), linkPrefix) == 0;
+    if ((isLink || path.compare(0, unlinkPrefix.size(), unlinkPrefix) == 0) && method == "POST") {
+        AuthKind kind;
+        if (!KindOf(path.substr(isLink ? linkPrefix.size() : unlinkPrefix.size()), kind))
+            return ErrorResponse(ErrorCode::NotFound, "Not found");
+        json body;
+        if (!ParseObject(request.body, body))
+            return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
+        std::string id;
+        ApiError error;
+        if (!m_core.IdentityOf(kind, body, id, error) ||
+            !(isLink ? m_core.Link(caller.userId, kind, id, error)
+                     : m_core.Unlink(caller.userId, kind, id, error)))
+            return ErrorResponse(error);
         return Ok(json::object());
     }
 

@@ -8,6 +8,7 @@
 #include <lua5.1/lua.hpp>
 #include <nlohmann/json.hpp>
 
+#include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
 
@@ -486,6 +487,162 @@ int NkBase64Decode(lua_State* L, ServerCore&, std::string& err) {
     return 1;
 }
 
+int NkAccountUpdateId(lua_State* L, ServerCore& core, std::string& err) {
+    Account a;
+    if (lua_type(L, 1) != LUA_TSTRING || !core.Data().GetAccount(ToText(L, 1), a)) {
+        err = "account not found";
+        return -1;
+    }
+    if (!lua_isnoneornil(L, 2)) {
+        nlohmann::json metadata;
+        if (lua_type(L, 2) != LUA_TTABLE || !ToJson(L, 2, 0, metadata, err))
+            return -1;
+        a.metadata = Dump(metadata.is_object() ? metadata : nlohmann::json::object());
+    }
+    // Positional, as the runtime takes them; nil leaves a field as it is.
+    std::string* const fields[] = {&a.username, &a.displayName, &a.timezone,
+                                   &a.location, &a.langTag,     &a.avatarUrl};
+    const std::string oldName = a.username;
+    for (int i = 0; i < 6; ++i) {
+        const int index = 3 + i;
+        if (lua_isnoneornil(L, index))
+            continue;
+        if (lua_type(L, index) != LUA_TSTRING) {
+            err = "account_update_id expects strings or nil";
+            return -1;
+        }
+        *fields[i] = ToText(L, index);
+    }
+    std::string other;
+    if (a.username.empty() || a.username.size() > 128 ||
+        (a.username != oldName && core.Data().FindUserIdByUsername(a.username, other))) {
+        err = "username invalid or already in use";
+        return -1;
+    }
+    a.updateTime = core.NowSeconds();
+    if (!core.Data().UpdateAccount(a)) {
+        err = "failed to update account";
+        return -1;
+    }
+    return 0;
+}
+
+int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_create expects a module name";
+        return -1;
+    }
+    nlohmann::json params = nlohmann::json::object();
+    if (!lua_isnoneornil(L, 2) && !ToJson(L, 2, 0, params, err))
+        return -1;
+    std::string id;
+    if (!core.AllMatches().CreateAuthoritative(ToText(L, 1), params, id, err))
+        return -1;
+    lua_pushlstring(L, id.data(), id.size());
+    return 1;
+}
+
+int NkMatchGet(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_get expects a match id";
+        return -1;
+    }
+    nlohmann::json match;
+    if (!core.AllMatches().Describe(ToText(L, 1), match))
+        lua_pushnil(L);
+    else
+        PushJson(L, match, 0);
+    return 1;
+}
+
+int NkMatchSignal(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING || lua_type(L, 2) != LUA_TSTRING) {
+        err = "match_signal expects a match id and a string";
+        return -1;
+    }
+    std::string result;
+    if (!core.AllMatches().Signal(ToText(L, 1), ToText(L, 2), result, err))
+        return -1;
+    lua_pushlstring(L, result.data(), result.size());
+    return 1;
+}
+
+// A presence list argument: nil and an empty table both mean "everyone".
+bool PresenceArgument(lua_State* L, int index, nlohmann::json& out, std::string& err) {
+    out = nullptr;
+    if (lua_isnoneornil(L, index))
+        return true;
+    if (lua_type(L, index) != LUA_TTABLE || !ToJson(L, index, 0, out, err)) {
+        if (err.empty())
+            err = "expects a list of presences";
+        return false;
+    }
+    if (out.empty())
+        out = nullptr;
+    else if (!out.is_array()) {
+        err = "expects a list of presences";
+        return false;
+    }
+    return true;
+}
+
+// Dispatcher functions carry the match id as their second upvalue.
+std::string DispatcherMatch(lua_State* L) {
+    return ToText(L, lua_upvalueindex(2));
+}
+
+int DispatcherBroadcast(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TNUMBER) {
+        err = "broadcast_message expects an op code";
+        return -1;
+    }
+    const double op = lua_tonumber(L, 1);
+    std::string data;
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        data = ToText(L, 2);
+    } else if (!lua_isnoneornil(L, 2)) {
+        err = "broadcast_message expects data as a string";
+        return -1;
+    }
+    nlohmann::json presences, sender;
+    if (!PresenceArgument(L, 3, presences, err))
+        return -1;
+    if (!lua_isnoneornil(L, 4) && (lua_type(L, 4) != LUA_TTABLE || !ToJson(L, 4, 0, sender, err))) {
+        if (err.empty())
+            err = "broadcast_message expects the sender as a presence";
+        return -1;
+    }
+    if (!(op == std::floor(op)) || std::fabs(op) > 9.0e15) {
+        err = "broadcast_message expects a whole op code";
+        return -1;
+    }
+    if (!core.AllMatches().Broadcast(DispatcherMatch(L), static_cast<int64_t>(op), data, presences,
+                                     sender, err))
+        return -1;
+    return 0;
+}
+
+int DispatcherKick(lua_State* L, ServerCore& core, std::string& err) {
+    nlohmann::json presences;
+    if (!PresenceArgument(L, 1, presences, err))
+        return -1;
+    if (presences.is_null())
+        return 0;
+    if (!core.AllMatches().Kick(DispatcherMatch(L), presences, err))
+        return -1;
+    return 0;
+}
+
+int DispatcherLabel(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_label_update expects a string";
+        return -1;
+    }
+    if (!core.AllMatches().UpdateLabel(DispatcherMatch(L), ToText(L, 1), err))
+        return -1;
+    return 0;
+}
+
 struct NkFunction {
     const char* name;
     lua_CFunction function;
@@ -500,6 +657,10 @@ const NkFunction NK_FUNCTIONS[] = {
     {"storage_delete", Wrap<NkStorageDelete>},
     {"notification_send", Wrap<NkNotificationSend>},
     {"account_get_id", Wrap<NkAccountGetId>},
+    {"account_update_id", Wrap<NkAccountUpdateId>},
+    {"match_create", Wrap<NkMatchCreate>},
+    {"match_get", Wrap<NkMatchGet>},
+    {"match_signal", Wrap<NkMatchSignal>},
     {"time", Wrap<NkTime>},
     {"uuid_v4", Wrap<NkUuidV4>},
     {"logger_info", Wrap<NkLoggerInfo>},
@@ -508,6 +669,28 @@ const NkFunction NK_FUNCTIONS[] = {
     {"base64_encode", Wrap<NkBase64Encode>},
     {"base64_decode", Wrap<NkBase64Decode>},
 };
+
+const NkFunction DISPATCHER_FUNCTIONS[] = {
+    {"broadcast_message", Wrap<DispatcherBroadcast>},
+    {"match_kick", Wrap<DispatcherKick>},
+    {"match_label_update", Wrap<DispatcherLabel>},
+};
+
+const char* const HANDLER_FUNCTIONS[] = {
+    "match_init", "match_join_attempt", "match_join",   "match_leave",
+    "match_loop", "match_terminate",    "match_signal",
+};
+
+void PushMatchContext(lua_State* L, const LuaMatch& match) {
+    lua_createtable(L, 0, 6);
+    lua_newtable(L);
+    lua_setfield(L, -2, "env");
+    SetString(L, "execution_mode", "match");
+    SetString(L, "match_id", match.matchId);
+    SetString(L, "match_node", "devserver");
+    SetString(L, "match_label", match.label);
+    SetNumber(L, "match_tick_rate", match.tickRate);
+}
 
 void OpenLibrary(lua_State* L, lua_CFunction open, const char* name) {
     lua_pushcfunction(L, open);
@@ -704,6 +887,221 @@ bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::st
     }
     lua_settop(L, top);
     return ok;
+}
+
+bool LuaRuntime::MatchInit(const std::string& module, const std::string& matchId,
+                           const nlohmann::json& params, LuaMatch& match, std::string& error) {
+    if (!m_state) {
+        error = "no server module is loaded";
+        return false;
+    }
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    lua_getglobal(L, "require");
+    lua_pushlstring(L, module.data(), module.size());
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        error = "match handler " + module + ": " + ToText(L, -1);
+        lua_settop(L, top);
+        return false;
+    }
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        error = "module " + module + " is not a match handler";
+        lua_settop(L, top);
+        return false;
+    }
+    for (const char* name : HANDLER_FUNCTIONS) {
+        RawField(L, top + 1, name);
+        const bool ok = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+        if (!ok) {
+            error = "match handler " + module + " lacks " + name;
+            lua_settop(L, top);
+            return false;
+        }
+    }
+    match.matchId = matchId;
+    match.handler = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    lua_createtable(L, 0, 3);
+    for (const NkFunction& f : DISPATCHER_FUNCTIONS) {
+        lua_pushlightuserdata(L, &m_core);
+        lua_pushlstring(L, matchId.data(), matchId.size());
+        lua_pushcclosure(L, f.function, 2);
+        lua_setfield(L, -2, f.name);
+    }
+    match.dispatcher = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    lua_rawgeti(L, LUA_REGISTRYINDEX, match.handler);
+    RawField(L, lua_gettop(L), "match_init");
+    lua_remove(L, -2);
+    PushMatchContext(L, match);
+    PushJson(L, params.is_null() ? nlohmann::json::object() : params, 0);
+    if (lua_pcall(L, 2, 3, 0) != 0) {
+        error = "match_init: " + ToText(L, -1);
+        lua_settop(L, top);
+        MatchRelease(match);
+        return false;
+    }
+    const int rate = lua_type(L, -2) == LUA_TNUMBER ? ToInt(lua_tonumber(L, -2)) : 0;
+    if (lua_isnil(L, -3)) {
+        error = "match_init returned no state";
+    } else if (lua_type(L, -2) != LUA_TNUMBER || lua_tonumber(L, -2) != rate || rate < 1 ||
+               rate > Matches::MAX_TICK_RATE) {
+        error = "match_init returned a tick rate outside 1 to " +
+                std::to_string(Matches::MAX_TICK_RATE);
+    } else if (!lua_isnil(L, -1) && lua_type(L, -1) != LUA_TSTRING) {
+        error = "match_init returned a label that is not a string";
+    }
+    if (!error.empty()) {
+        lua_settop(L, top);
+        MatchRelease(match);
+        return false;
+    }
+    match.tickRate = rate;
+    match.label = lua_isnil(L, -1) ? std::string() : ToText(L, -1);
+    lua_pushvalue(L, -3);
+    match.state = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_settop(L, top);
+    return true;
+}
+
+bool LuaRuntime::PushHandlerCall(LuaMatch& match, const char* function, int64_t tick,
+                                 std::string& error) {
+    lua_State* L = m_state;
+    lua_checkstack(L, 8);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, match.handler);
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        error = "match handler is gone";
+        return false;
+    }
+    RawField(L, lua_gettop(L), function);
+    lua_remove(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        error = std::string("match handler lacks ") + function;
+        return false;
+    }
+    PushMatchContext(L, match);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, match.dispatcher);
+    lua_pushnumber(L, static_cast<double>(tick));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, match.state);
+    return true;
+}
+
+bool LuaRuntime::FinishHandlerCall(LuaMatch& match, const char* function, int extraArgs,
+                                   int results, int top, std::string& error) {
+    lua_State* L = m_state;
+    if (lua_pcall(L, 4 + extraArgs, results, 0) != 0) {
+        error = std::string(function) + ": " + ToText(L, -1);
+        lua_settop(L, top);
+        return false;
+    }
+    if (lua_isnil(L, -results)) {
+        error.clear();
+        lua_settop(L, top);
+        return false;
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, match.state);
+    lua_pushvalue(L, -results);
+    match.state = luaL_ref(L, LUA_REGISTRYINDEX);
+    return true;
+}
+
+bool LuaRuntime::MatchJoinAttempt(LuaMatch& match, int64_t tick, const nlohmann::json& presence,
+                                  const nlohmann::json& metadata, bool& accept, std::string& reason,
+                                  std::string& error) {
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    if (!PushHandlerCall(match, "match_join_attempt", tick, error))
+        return false;
+    PushJson(L, presence, 0);
+    PushJson(L, metadata.is_object() ? metadata : nlohmann::json::object(), 0);
+    if (!FinishHandlerCall(match, "match_join_attempt", 2, 3, top, error))
+        return false;
+    accept = lua_toboolean(L, -2) != 0;
+    reason = lua_type(L, -1) == LUA_TSTRING ? ToText(L, -1) : std::string();
+    lua_settop(L, top);
+    return true;
+}
+
+bool LuaRuntime::MatchPresences(LuaMatch& match, const char* function, int64_t tick,
+                                const std::vector<nlohmann::json>& presences, std::string& error) {
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    if (!PushHandlerCall(match, function, tick, error))
+        return false;
+    lua_createtable(L, static_cast<int>(presences.size()), 0);
+    int i = 1;
+    for (const nlohmann::json& p : presences) {
+        PushJson(L, p, 0);
+        lua_rawseti(L, -2, i++);
+    }
+    if (!FinishHandlerCall(match, function, 1, 1, top, error))
+        return false;
+    lua_settop(L, top);
+    return true;
+}
+
+bool LuaRuntime::MatchLoop(LuaMatch& match, int64_t tick, const std::vector<MatchMessage>& messages,
+                           std::string& error) {
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    if (!PushHandlerCall(match, "match_loop", tick, error))
+        return false;
+    lua_createtable(L, static_cast<int>(messages.size()), 0);
+    int i = 1;
+    for (const MatchMessage& m : messages) {
+        lua_createtable(L, 0, 5);
+        PushJson(L, m.sender, 0);
+        lua_setfield(L, -2, "sender");
+        SetNumber(L, "op_code", static_cast<double>(m.opCode));
+        SetString(L, "data", m.data);
+        lua_pushboolean(L, m.reliable);
+        lua_setfield(L, -2, "reliable");
+        SetNumber(L, "receive_time_ms", static_cast<double>(m.receiveTimeMs));
+        lua_rawseti(L, -2, i++);
+    }
+    if (!FinishHandlerCall(match, "match_loop", 1, 1, top, error))
+        return false;
+    lua_settop(L, top);
+    return true;
+}
+
+bool LuaRuntime::MatchTerminate(LuaMatch& match, int64_t tick, int graceSeconds,
+                                std::string& error) {
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    if (!PushHandlerCall(match, "match_terminate", tick, error))
+        return false;
+    lua_pushnumber(L, graceSeconds);
+    if (!FinishHandlerCall(match, "match_terminate", 1, 1, top, error))
+        return false;
+    lua_settop(L, top);
+    return true;
+}
+
+bool LuaRuntime::MatchSignal(LuaMatch& match, int64_t tick, const std::string& data,
+                             std::string& result, std::string& error) {
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    if (!PushHandlerCall(match, "match_signal", tick, error))
+        return false;
+    lua_pushlstring(L, data.data(), data.size());
+    if (!FinishHandlerCall(match, "match_signal", 1, 2, top, error))
+        return false;
+    result = lua_type(L, -1) == LUA_TSTRING ? ToText(L, -1) : std::string();
+    lua_settop(L, top);
+    return true;
+}
+
+void LuaRuntime::MatchRelease(LuaMatch& match) {
+    if (!m_state)
+        return;
+    for (int* ref : {&match.handler, &match.state, &match.dispatcher}) {
+        luaL_unref(m_state, LUA_REGISTRYINDEX, *ref);
+        *ref = LUA_NOREF;
+    }
 }
 
 }  // namespace devserver

@@ -1,11 +1,15 @@
 // The embedded Lua 5.1 that runs the game's server module as the game
 // server's Lua runtime would: the module's files are required at start-up and
-// register their procedures through the `nk` API subset they use.
+// register their procedures through the `nk` API subset they use; match
+// handlers of the module run authoritative matches.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 struct lua_State;
 
@@ -14,6 +18,26 @@ namespace devserver {
 class ServerCore;
 struct ApiError;
 struct Caller;
+
+// One match-state message as match_loop receives it.
+struct MatchMessage {
+    nlohmann::json sender;  // the presence object
+    int64_t opCode = 0;
+    std::string data;  // the raw bytes
+    bool reliable = true;
+    int64_t receiveTimeMs = 0;
+};
+
+// The Lua objects of one running match handler: registry references to the
+// handler table, its state, its dispatcher and its context.
+struct LuaMatch {
+    int handler = -2;  // LUA_NOREF
+    int state = -2;
+    int dispatcher = -2;
+    std::string matchId;
+    std::string label;
+    int tickRate = 0;
+};
 
 class LuaRuntime {
 public:
@@ -33,11 +57,36 @@ public:
               const std::map<std::string, std::vector<std::string>>& query, std::string& result,
               ApiError& error);
 
+    // Match handlers. Each call but MatchInit returns false when the match
+    // is to end: the handler returned no state (error empty) or raised an
+    // error (error holds it). Calls of one match must not nest.
+    bool MatchInit(const std::string& module, const std::string& matchId,
+                   const nlohmann::json& params, LuaMatch& match, std::string& error);
+    bool MatchJoinAttempt(LuaMatch& match, int64_t tick, const nlohmann::json& presence,
+                          const nlohmann::json& metadata, bool& accept, std::string& reason,
+                          std::string& error);
+    // function: "match_join" or "match_leave".
+    bool MatchPresences(LuaMatch& match, const char* function, int64_t tick,
+                        const std::vector<nlohmann::json>& presences, std::string& error);
+    bool MatchLoop(LuaMatch& match, int64_t tick, const std::vector<MatchMessage>& messages,
+                   std::string& error);
+    bool MatchTerminate(LuaMatch& match, int64_t tick, int graceSeconds, std::string& error);
+    bool MatchSignal(LuaMatch& match, int64_t tick, const std::string& data, std::string& result,
+                     std::string& error);
+    void MatchRelease(LuaMatch& match);
+
     // Lower-cased, as procedure ids are compared.
     static std::string NormalizeId(const std::string& id);
 
 private:
     void CreateState();
+    // Pushes the handler's function, context, dispatcher, tick and state;
+    // false when the function is missing.
+    bool PushHandlerCall(LuaMatch& match, const char* function, int64_t tick, std::string& error);
+    // Runs the call PushHandlerCall prepared with extra arguments; stores the
+    // first result as the new state.
+    bool FinishHandlerCall(LuaMatch& match, const char* function, int extraArgs, int results,
+                           int top, std::string& error);
 
     ServerCore& m_core;
     lua_State* m_state = nullptr;

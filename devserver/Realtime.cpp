@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 
 namespace devserver {
@@ -40,6 +41,20 @@ void Realtime::Close(const std::string& sessionId) {
     m_sessions.erase(it);
     if (closed.hasStatus)
         StatusEvent(sessionId, closed, false);
+    m_core.AllMatches().SessionClosed(sessionId);
+}
+
+void Realtime::SendTo(const std::string& sessionId, const std::string& text) {
+    if (auto it = m_sessions.find(sessionId); it != m_sessions.end())
+        it->second.send(text);
+}
+
+bool Realtime::PresenceOf(const std::string& sessionId, nlohmann::json& presence) const {
+    auto it = m_sessions.find(sessionId);
+    if (it == m_sessions.end())
+        return false;
+    presence = Presence(sessionId, it->second);
+    return true;
 }
 
 bool Realtime::IsOnline(const std::string& userId) const {
@@ -198,8 +213,49 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
                  {"self", Presence(sessionId, s)}}}});
     } else if (has("channel_leave")) {
         Reply(s, cid, nlohmann::json::object());
+    } else if (has("match_create") || has("match_join") || has("match_leave") ||
+               has("match_data_send") || has("matchmaker_add") || has("matchmaker_remove")) {
+        DispatchMatch(sessionId, envelope, cid);
     } else {
         Error(s, cid, UNRECOGNIZED_PAYLOAD, "Unrecognized message.");
+    }
+}
+
+void Realtime::DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
+                             const nlohmann::json& cid) {
+    Matches& matches = m_core.AllMatches();
+    // The session is looked up again at reply time, as after a procedure
+    // call: a reply must never reach a record that is gone.
+    const Matches::Reply reply = [&](nlohmann::json body) {
+        if (auto it = m_sessions.find(sessionId); it != m_sessions.end())
+            Reply(it->second, cid, std::move(body));
+    };
+    const auto has = [&](const char* name) {
+        auto m = envelope.find(name);
+        return m != envelope.end() && m->is_object();
+    };
+    SocketError error;
+    bool ok = true;
+    if (has("match_create")) {
+        ok = matches.Create(sessionId, envelope["match_create"], reply, error);
+    } else if (has("match_join")) {
+        ok = matches.Join(sessionId, envelope["match_join"], reply, error);
+    } else if (has("match_leave")) {
+        ok = matches.Leave(sessionId, envelope["match_leave"], error);
+        if (ok)
+            reply(nlohmann::json::object());
+    } else if (has("match_data_send")) {
+        ok = matches.SendData(sessionId, envelope["match_data_send"], error);
+    } else if (has("matchmaker_add")) {
+        ok = matches.MatchmakerAdd(sessionId, envelope["matchmaker_add"], reply, error);
+    } else {
+        ok = matches.MatchmakerRemove(sessionId, envelope["matchmaker_remove"], error);
+        if (ok)
+            reply(nlohmann::json::object());
+    }
+    if (!ok) {
+        if (auto it = m_sessions.find(sessionId); it != m_sessions.end())
+            Error(it->second, cid, error.code, error.message);
     }
 }
 

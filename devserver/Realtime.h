@@ -1,7 +1,8 @@
 // The realtime side of the development server: one record per open socket
 // and the JSON envelopes the client sends over it (rpc, ping, status, chat
-// rooms), with server pushes (notifications, status events). Transport-free:
-// the socket layer hands in texts and gets texts to send.
+// rooms, matches and the matchmaker), with server pushes (notifications,
+// status events, match data and presences). Transport-free: the socket layer
+// hands in texts and gets texts to send.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
     void Receive(const std::string& sessionId, std::string_view text);
 
     void PushNotification(const std::string& userId, const nlohmann::json& notification);
+    // One text to one socket; nothing when it is gone.
+    void SendTo(const std::string& sessionId, const std::string& text);
+    // {"user_id", "session_id", "username", ...} of an open socket.
+    bool PresenceOf(const std::string& sessionId, nlohmann::json& presence) const;
     bool IsOnline(const std::string& userId) const;
     size_t SessionCount() const { return m_sessions.size(); }
 
@@ -48,6 +53,8 @@ private:
 
     void Dispatch(const std::string& sessionId, const nlohmann::json& envelope,
                   const nlohmann::json& cid);
+    void DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
+                       const nlohmann::json& cid);
     void Reply(Session& s, const nlohmann::json& cid, nlohmann::json body);
     void Error(Session& s, const nlohmann::json& cid, int code, const std::string& message);
     nlohmann::json Presence(const std::string& sessionId, const Session& s) const;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "devserver/LuaRuntime.h"
+#include "devserver/Matches.h"
 #include "devserver/Realtime.h"
 #include "platform/codec/Crypto.h"
 
@@ -36,7 +37,8 @@ std::string VersionOf(const std::string& value) {
 ServerCore::ServerCore(DevServerOptions options)
     : m_options(std::move(options)),
       m_lua(std::make_unique<LuaRuntime>(*this)),
-      m_realtime(std::make_unique<Realtime>(*this)) {}
+      m_realtime(std::make_unique<Realtime>(*this)),
+      m_matches(std::make_unique<Matches>(*this)) {}
 
 ServerCore::~ServerCore() = default;
 
@@ -100,20 +102,80 @@ std::string ServerCore::IssueToken(const Account& account, const nlohmann::json&
     return Tokens::Sign(claims, refresh ? m_options.refreshKey : m_options.sessionKey);
 }
 
+// Google and Game Center tokens cannot be checked here: the development
+// server has no network access to either platform and no keys of theirs.
+// It takes these development forms instead, which no production server would:
+//  - Google: an ID token (three base64url parts) whose payload names the
+//    account in "sub", read without checking the signature; or any other
+//    text of 1-128 bytes, which is taken as the Google id itself.
+//  - Game Center: "player_id" and "bundle_id" must be given; the player id
+//    is the Game Center id; salt, signature, timestamp and key address are
+//    not checked.
+bool ServerCore::IdentityOf(AuthKind kind, const nlohmann::json& body, std::string& id,
+                            ApiError& error) {
+    const auto text = [&](const char* key) {
+        auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    switch (kind) {
+        case AuthKind::Custom:
+            id = text("id");
+            if (id.size() < 6 || id.size() > 128)
+                return Fail(error, ErrorCode::InvalidArgument,
+                            "Custom ID invalid, must be 6-128 bytes.");
+            return true;
+        case AuthKind::Device:
+            id = text("id");
+            if (id.size() < 10 || id.size() > 128)
+                return Fail(error, ErrorCode::InvalidArgument,
+                            "Device ID invalid, must be 10-128 bytes.");
+            return true;
+        case AuthKind::Google: {
+            const std::string token = text("token");
+            id = token;
+            const size_t first = token.find('.');
+            const size_t second = first == std::string::npos ? first : token.find('.', first + 1);
+            std::string payload;
+            if (second != std::string::npos && token.find('.', second + 1) == std::string::npos &&
+                Tokens::Base64UrlDecode(token.substr(first + 1, second - first - 1), payload)) {
+                const nlohmann::json claims = nlohmann::json::parse(payload, nullptr, false);
+                if (claims.is_object() && claims.contains("sub") && claims["sub"].is_string())
+                    id = claims["sub"].get<std::string>();
+            }
+            if (id.empty() || id.size() > 128)
+                return Fail(error, ErrorCode::InvalidArgument, "Google access token is required.");
+            return true;
+        }
+        case AuthKind::GameCenter:
+            id = text("player_id");
+            if (id.empty() || id.size() > 128 || text("bundle_id").empty())
+                return Fail(error, ErrorCode::InvalidArgument, "GameCenter credentials required.");
+            return true;
+    }
+    return Fail(error, ErrorCode::InvalidArgument, "Unknown identity.");
+}
+
 bool ServerCore::Authenticate(AuthKind kind, const std::string& id, const std::string& username,
                               bool create, const nlohmann::json& vars, nlohmann::json& reply,
                               ApiError& error) {
-    const bool custom = kind == AuthKind::Custom;
-    const size_t minLength = custom ? 6 : 10;
-    if (id.size() < minLength || id.size() > 128)
-        return Fail(error, ErrorCode::InvalidArgument,
-                    custom ? "Custom ID invalid, must be 6-128 bytes."
-                           : "Device ID invalid, must be 10-128 bytes.");
     if (username.size() > 128)
         return Fail(error, ErrorCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
     std::string userId;
-    const bool found = custom ? m_store.FindUserIdByCustomId(id, userId)
-                              : m_store.FindUserIdByDeviceId(id, userId);
+    bool found = false;
+    switch (kind) {
+        case AuthKind::Custom:
+            found = m_store.FindUserIdByCustomId(id, userId);
+            break;
+        case AuthKind::Device:
+            found = m_store.FindUserIdByDeviceId(id, userId);
+            break;
+        case AuthKind::Google:
+            found = m_store.FindUserIdByGoogleId(id, userId);
+            break;
+        case AuthKind::GameCenter:
+            found = m_store.FindUserIdByGamecenterId(id, userId);
+            break;
+    }
     Account account;
     bool created = false;
     if (found) {
@@ -127,10 +189,14 @@ bool ServerCore::Authenticate(AuthKind kind, const std::string& id, const std::s
         std::string other;
         if (m_store.FindUserIdByUsername(account.username, other))
             return Fail(error, ErrorCode::AlreadyExists, "Username is already in use.");
-        if (custom)
+        if (kind == AuthKind::Custom)
             account.customId = id;
+        else if (kind == AuthKind::Google)
+            account.googleId = id;
+        else if (kind == AuthKind::GameCenter)
+            account.gamecenterId = id;
         account.createTime = account.updateTime = NowSeconds();
-        if (!m_store.CreateAccount(account, custom ? std::string() : id))
+        if (!m_store.CreateAccount(account, kind == AuthKind::Device ? id : std::string()))
             return Fail(error, ErrorCode::Internal, "Error finding or creating user account.");
         created = true;
         LogInfo("Created account " + account.id);
@@ -138,6 +204,83 @@ bool ServerCore::Authenticate(AuthKind kind, const std::string& id, const std::s
     reply = {{"created", created},
              {"token", IssueToken(account, vars, false)},
              {"refresh_token", IssueToken(account, vars, true)}};
+    return true;
+}
+
+bool ServerCore::Link(const std::string& userId, AuthKind kind, const std::string& id,
+                      ApiError& error) {
+    Account account;
+    if (!m_store.GetAccount(userId, account))
+        return Fail(error, ErrorCode::NotFound, "User account not found.");
+    std::string owner;
+    bool taken = false;
+    const char* message = "";
+    switch (kind) {
+        case AuthKind::Custom:
+            taken = m_store.FindUserIdByCustomId(id, owner);
+            account.customId = id;
+            message = "Custom ID is already in use.";
+            break;
+        case AuthKind::Device:
+            taken = m_store.FindUserIdByDeviceId(id, owner);
+            message = "Device ID already in use.";
+            break;
+        case AuthKind::Google:
+            taken = m_store.FindUserIdByGoogleId(id, owner);
+            account.googleId = id;
+            message = "Google ID is already in use.";
+            break;
+        case AuthKind::GameCenter:
+            taken = m_store.FindUserIdByGamecenterId(id, owner);
+            account.gamecenterId = id;
+            message = "GameCenter ID is already in use.";
+            break;
+    }
+    if (taken && owner != userId)
+        return Fail(error, ErrorCode::AlreadyExists, message);
+    account.updateTime = NowSeconds();
+    const bool ok =
+        kind == AuthKind::Device ? m_store.AddDevice(userId, id) : m_store.UpdateLinks(account);
+    if (!ok)
+        return Fail(error, ErrorCode::Internal, "Error while trying to link.");
+    return true;
+}
+
+bool ServerCore::Unlink(const std::string& userId, AuthKind kind, const std::string& id,
+                        ApiError& error) {
+    Account account;
+    if (!m_store.GetAccount(userId, account))
+        return Fail(error, ErrorCode::NotFound, "User account not found.");
+    const size_t ways = account.devices.size() + !account.customId.empty() +
+                        !account.googleId.empty() + !account.gamecenterId.empty();
+    bool has = false;
+    switch (kind) {
+        case AuthKind::Custom:
+            has = account.customId == id;
+            account.customId.clear();
+            break;
+        case AuthKind::Device:
+            for (const std::string& d : account.devices)
+                has = has || d == id;
+            break;
+        case AuthKind::Google:
+            has = account.googleId == id;
+            account.googleId.clear();
+            break;
+        case AuthKind::GameCenter:
+            has = account.gamecenterId == id;
+            account.gamecenterId.clear();
+            break;
+    }
+    if (!has || ways < 2)
+        return Fail(error, ErrorCode::PermissionDenied,
+                    "Cannot unlink last account identifier. Check profile exists and is not last "
+                    "link.");
+    account.updateTime = NowSeconds();
+    const bool ok =
+        kind == AuthKind::Device ? m_store.RemoveDevice(userId, id) : m_store.UpdateLinks(account);
+    if (!ok)
+        return Fail(error, ErrorCode::Internal, "Error while trying to unlink.");
     return true;
 }
 
@@ -173,6 +316,10 @@ nlohmann::json ServerCore::AccountJson(const Account& a) {
                            {"online", Socket().IsOnline(a.id)},
                            {"create_time", IsoTime(a.createTime)},
                            {"update_time", IsoTime(a.updateTime)}};
+    if (!a.googleId.empty())
+        user["google_id"] = a.googleId;
+    if (!a.gamecenterId.empty())
+        user["gamecenter_id"] = a.gamecenterId;
     nlohmann::json devices = nlohmann::json::array();
     for (const std::string& d : a.devices)
         devices.push_back({{"id", d}});

@@ -20,6 +20,7 @@
 namespace devserver {
 
 class LuaRuntime;
+class Matches;
 class Realtime;
 
 struct DevServerOptions {
@@ -67,7 +68,8 @@ struct Caller {
     int64_t expiresAt = 0;
 };
 
-enum class AuthKind { Custom, Device };
+// The ways to sign in, which are also the ids an account can link.
+enum class AuthKind { Custom, Device, Google, GameCenter };
 
 class ServerCore {
 public:
@@ -90,8 +92,15 @@ public:
     Store& Data() { return m_store; }
     LuaRuntime& Lua() { return *m_lua; }
     Realtime& Socket() { return *m_realtime; }
+    Matches& AllMatches() { return *m_matches; }
 
-    // Sign-in; reply is the session object {"created", "token", "refresh_token"}.
+    // The id a sign-in, link or unlink body names ({"id"} for custom and
+    // device ids, {"token"} for Google, the identity values for Game Center),
+    // checked as the game server checks it. The development server cannot
+    // verify platform tokens; the forms it takes are in ServerCore.cpp.
+    bool IdentityOf(AuthKind kind, const nlohmann::json& body, std::string& id, ApiError& error);
+    // Sign-in by an id IdentityOf gave; reply is the session object
+    // {"created", "token", "refresh_token"}.
     bool Authenticate(AuthKind kind, const std::string& id, const std::string& username,
                       bool create, const nlohmann::json& vars, nlohmann::json& reply,
                       ApiError& error);
@@ -99,6 +108,12 @@ public:
                  ApiError& error);
     // The claims of a valid, unexpired session token of an existing account.
     bool VerifySession(std::string_view token, TokenClaims& claims);
+    // Adds an id to the user's account (a custom, Google or Game Center id
+    // replaces the one there); AlreadyExists when another account has it.
+    bool Link(const std::string& userId, AuthKind kind, const std::string& id, ApiError& error);
+    // Removes the id when the account has it and keeps another way to sign
+    // in; PermissionDenied otherwise.
+    bool Unlink(const std::string& userId, AuthKind kind, const std::string& id, ApiError& error);
 
     nlohmann::json AccountJson(const Account& account);
 
@@ -134,6 +149,8 @@ private:
     Store m_store;
     std::unique_ptr<LuaRuntime> m_lua;
     std::unique_ptr<Realtime> m_realtime;
+    // Holds references into the Lua state: declared after it, so gone first.
+    std::unique_ptr<Matches> m_matches;
 };
 
 }  // namespace devserver

@@ -64,6 +64,18 @@ CREATE TABLE IF NOT EXISTS notification (
   sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);
 )";
 
+// Columns added after the first schema, so that older database files open;
+// adding one that is already there fails harmlessly.
+const char* const ADDED_COLUMNS[] = {
+    "ALTER TABLE users ADD COLUMN google_id TEXT",
+    "ALTER TABLE users ADD COLUMN gamecenter_id TEXT",
+};
+
+const char* const ADDED_INDEXES = R"(
+CREATE UNIQUE INDEX IF NOT EXISTS users_google_id ON users(google_id);
+CREATE UNIQUE INDEX IF NOT EXISTS users_gamecenter_id ON users(gamecenter_id);
+)";
+
 }  // namespace
 
 Store::Store() = default;
@@ -81,6 +93,13 @@ bool Store::Open(const std::string& path, std::string& error) {
     }
     char* message = nullptr;
     if (sqlite3_exec(m_db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : "schema";
+        sqlite3_free(message);
+        return false;
+    }
+    for (const char* sql : ADDED_COLUMNS)
+        Exec(sql);
+    if (sqlite3_exec(m_db, ADDED_INDEXES, nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "schema";
         sqlite3_free(message);
         return false;
@@ -125,11 +144,19 @@ bool Store::FindUserIdByUsername(const std::string& username, std::string& userI
     return FindOne(m_db, "SELECT id FROM users WHERE username = ?", username, userId);
 }
 
+bool Store::FindUserIdByGoogleId(const std::string& googleId, std::string& userId) {
+    return FindOne(m_db, "SELECT id FROM users WHERE google_id = ?", googleId, userId);
+}
+
+bool Store::FindUserIdByGamecenterId(const std::string& gamecenterId, std::string& userId) {
+    return FindOne(m_db, "SELECT id FROM users WHERE gamecenter_id = ?", gamecenterId, userId);
+}
+
 bool Store::GetAccount(const std::string& userId, Account& out) {
-    Statement s(
-        m_db,
-        "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone, "
-        "metadata, IFNULL(custom_id, ''), create_time, update_time FROM users WHERE id = ?");
+    Statement s(m_db,
+                "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone, "
+                "metadata, IFNULL(custom_id, ''), create_time, update_time, IFNULL(google_id, ''), "
+                "IFNULL(gamecenter_id, '') FROM users WHERE id = ?");
     s.Bind(1, userId);
     if (s.Step() != SQLITE_ROW)
         return false;
@@ -145,6 +172,8 @@ bool Store::GetAccount(const std::string& userId, Account& out) {
     a.customId = s.Text(8);
     a.createTime = s.Int(9);
     a.updateTime = s.Int(10);
+    a.googleId = s.Text(11);
+    a.gamecenterId = s.Text(12);
     Statement d(m_db, "SELECT id FROM user_device WHERE user_id = ? ORDER BY rowid");
     d.Bind(1, userId);
     while (d.Step() == SQLITE_ROW)
@@ -158,11 +187,13 @@ bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
         return false;
     Statement s(m_db,
                 "INSERT INTO users (id, username, display_name, avatar_url, lang_tag, location, "
-                "timezone, metadata, custom_id, create_time, update_time) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?)");
+                "timezone, metadata, custom_id, create_time, update_time, google_id, "
+                "gamecenter_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?, "
+                "NULLIF(?, ''), NULLIF(?, ''))");
     s.Bind(1, a.id).Bind(2, a.username).Bind(3, a.displayName).Bind(4, a.avatarUrl);
     s.Bind(5, a.langTag).Bind(6, a.location).Bind(7, a.timezone).Bind(8, a.metadata);
     s.Bind(9, a.customId).Bind(10, a.createTime).Bind(11, a.updateTime);
+    s.Bind(12, a.googleId).Bind(13, a.gamecenterId);
     bool ok = s.Run();
     if (ok && !deviceId.empty()) {
         Statement d(m_db, "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
@@ -184,6 +215,30 @@ bool Store::UpdateAccount(const Account& a) {
     s.Bind(5, a.location).Bind(6, a.timezone).Bind(7, a.metadata).Bind(8, a.updateTime);
     s.Bind(9, a.id);
     return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool Store::UpdateLinks(const Account& a) {
+    Statement s(m_db,
+                "UPDATE users SET custom_id = NULLIF(?, ''), google_id = NULLIF(?, ''), "
+                "gamecenter_id = NULLIF(?, ''), update_time = ? WHERE id = ?");
+    s.Bind(1, a.customId).Bind(2, a.googleId).Bind(3, a.gamecenterId).Bind(4, a.updateTime);
+    s.Bind(5, a.id);
+    return s.Run() && sqlite3_changes(m_db) == 1;
+}
+
+bool Store::AddDevice(const std::string& userId, const std::string& deviceId) {
+    std::string owner;
+    if (FindUserIdByDeviceId(deviceId, owner))
+        return owner == userId;
+    Statement d(m_db, "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
+    d.Bind(1, deviceId).Bind(2, userId);
+    return d.Run();
+}
+
+bool Store::RemoveDevice(const std::string& userId, const std::string& deviceId) {
+    Statement d(m_db, "DELETE FROM user_device WHERE id = ? AND user_id = ?");
+    d.Bind(1, deviceId).Bind(2, userId);
+    return d.Run() && sqlite3_changes(m_db) == 1;
 }
 
 bool Store::ReadObject(const std::string& collection, const std::string& key,

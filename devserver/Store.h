@@ -1,5 +1,6 @@
 // The development server's persistent data in SQLite: accounts with their
-// custom and device ids, storage objects and stored notifications.
+// custom, device, Google and Game Center ids, storage objects and stored
+// notifications.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct Account {
     std::string timezone;
     std::string metadata = "{}";  // JSON object text
     std::string customId;
+    std::string googleId;
+    std::string gamecenterId;
     std::vector<std::string> devices;
     int64_t createTime = 0;  // unix seconds
     int64_t updateTime = 0;
@@ -63,10 +66,19 @@ public:
     bool FindUserIdByCustomId(const std::string& customId, std::string& userId);
     bool FindUserIdByDeviceId(const std::string& deviceId, std::string& userId);
     bool FindUserIdByUsername(const std::string& username, std::string& userId);
+    bool FindUserIdByGoogleId(const std::string& googleId, std::string& userId);
+    bool FindUserIdByGamecenterId(const std::string& gamecenterId, std::string& userId);
     bool GetAccount(const std::string& userId, Account& out);
     // Inserts the account and, when given, its first device id.
     bool CreateAccount(const Account& account, const std::string& deviceId);
+    // The profile fields and the metadata; the sign-in ids are left alone.
     bool UpdateAccount(const Account& account);
+    // Sets the account's custom, Google and Game Center ids as the account
+    // holds them (empty clears one). False when another account owns one.
+    bool UpdateLinks(const Account& account);
+    // False when the device id belongs to another account already.
+    bool AddDevice(const std::string& userId, const std::string& deviceId);
+    bool RemoveDevice(const std::string& userId, const std::string& deviceId);
 
     bool ReadObject(const std::string& collection, const std::string& key,
                     const std::string& userId, StorageObject& out);

@@ -11,6 +11,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
@@ -24,6 +25,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/review/InAppReview.h"
 #include "ui/GameUI.h"
+#include "ui/options/OptionsPopup.h"
 #include "ui/windows/WindowManager.h"
 #include "world_map/MissionConfig.h"
 
@@ -43,6 +45,22 @@ constexpr const char* FTUE_LEVEL_SCENE = "FTUE Level";
 
 void GameController::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_masterGameplayPrefab", m_masterGameplayPrefab);
+    reader.Optional("m_tollenOptionsWindow", m_tollenOptionsWindow);
+}
+
+OptionsPopup* GameController::OpenTollenOptions() {
+    auto tmpl = platform::ObjectTemplate::Load(m_tollenOptionsWindow);
+    platform::GameObject* instance = tmpl != nullptr ? tmpl->Instantiate() : nullptr;
+    OptionsPopup* popup = instance != nullptr ? instance->GetComponent<OptionsPopup>() : nullptr;
+    if (popup == nullptr) {
+        platform::Debug::LogError("[ERROR] No quick settings popup in template '" +
+                                  m_tollenOptionsWindow + "'");
+        if (instance != nullptr)
+            platform::Object::Destroy(instance);
+        return nullptr;
+    }
+    popup->Open();
+    return popup;
 }
 
 void GameController::Awake() {

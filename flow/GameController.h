@@ -24,6 +24,7 @@
 namespace game {
 
 class GenericDataContainer;
+class OptionsPopup;
 class SurvivorPlayer;
 enum class Teams : int32_t;
 
@@ -142,8 +143,13 @@ public:
     game::InAppReview* InAppReview() const { return m_inAppReview.Get(); }
     void SetInAppReview(game::InAppReview* review) { m_inAppReview = review; }
 
+    // Makes a fresh quick settings popup from "m_tollenOptionsWindow" and
+    // opens it; null (logged) when the template is missing or has no popup.
+    OptionsPopup* OpenTollenOptions();
+
     // "m_masterGameplayPrefab": the template id of the persistent gameplay
-    // root (optional).
+    // root; "m_tollenOptionsWindow": the quick settings popup's template id
+    // (both optional).
     void Deserialize(platform::JsonReader& reader) override;
     // The app-lifetime set-up; a second controller destroys its object.
     void Awake() override;
@@ -160,6 +166,7 @@ private:
     void StartGameInitialisation();
 
     std::string m_masterGameplayPrefab;
+    std::string m_tollenOptionsWindow;
     std::vector<platform::Ref<SurvivorPlayer>> m_players;
     int m_playersCount = 0;
     platform::Ref<ActorStateSwitcher> m_stateSwitcher;

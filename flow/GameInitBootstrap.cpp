@@ -6,6 +6,7 @@
 #include "core/pools/PoolManager.h"
 #include "devtools/VantorDebug.h"
 #include "flow/CityInitBootstrap.h"
+#include "flow/CreateMatchInitBootstrap.h"
 #include "flow/GameConfig.h"
 #include "flow/GameConfigMono.h"
 #include "flow/GameController.h"
@@ -26,6 +27,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
@@ -33,6 +35,7 @@
 #include "save/SerializableGameData.h"
 #include "services/notifications/NotificationsController.h"
 #include "ui/GameUI.h"
+#include "ui/floating/FloatingUIManager.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/GameUIBase.h"
@@ -336,7 +339,10 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
         s_customSceneBehaviour.clear();
         co_return;
     }
-    // TODO: FloatingUIManager's main camera once the floating UI exists.
+    // Each scene brings its own main camera; the floating elements are placed
+    // through the one of the scene now open.
+    if (FloatingUIManager* floating = FloatingUIManager::Instance())
+        floating->SetMainCamera(platform::Camera::main());
     if (GameUI::IsAvailable()) {
         GameUI::Instance()->InitializeUI(GameUiType::PlayerDefault);
         GameUI::Instance()->ToggleLayerUI(GameUILayerTypes::Gameplay, true, 0.0f);
@@ -420,8 +426,20 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
     }
 
     LoadingScreen::IncreaseLoadingStep();
-    // TODO: the automatic private match (CreateMatchInitBootstrap) and the
-    // world-map state once matches and the world-map controller exist.
+    CreateMatchInitBootstrap* matchCreation = nullptr;
+    if (CreateMatchInitBootstrap::CreateSeamlessMatchIfNeeded(matchCreation)) {
+        const auto matchState = initBootstrap.BeginState(
+            "Create Match Automatically because of Party", CreateMatchInitBootstrap::TIME_OUT);
+        // The level goes on after the wait even while the creation still runs.
+        const platform::Ref<CreateMatchInitBootstrap> creation = matchCreation;
+        while (creation && creation->IsRunning() && !matchState->TimeOut())
+            co_await platform::NextFrame{};
+        if (creation && creation->InitErrors().HasErrors())
+            platform::Debug::LogWarning(
+                "[WARNING] Error creating a match automatically. The level will load as usual.");
+        matchState->Finish();
+    }
+    // TODO: the world-map state once the world-map controller exists.
 
     LoadingScreen::IncreaseLoadingStep();
     const auto customState = initBootstrap.BeginState("Custom Scene Behaviour");

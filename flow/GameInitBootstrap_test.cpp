@@ -22,6 +22,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
@@ -31,6 +32,9 @@
 #include "save/ScriptableSaveGameProvider.h"
 #include "save/SerializableGameData.h"
 #include "services/FeatureConfig.h"
+#include "ui/GameUI.h"
+#include "ui/floating/FloatingUI.h"
+#include "ui/floating/FloatingUIManager.h"
 
 namespace game {
 namespace {
@@ -206,6 +210,48 @@ TEST_F(GameInitBootstrapTest, CustomSceneBehaviourRegisteredTwiceStartsOnceAndTh
     StartGame("");
     EXPECT_EQ(custom->runs, 1);
     EXPECT_EQ(GameInitBootstrap::CustomSceneBehaviourCount(), 0u);
+}
+
+// The floating UI lives with the game UI across scenes and has started
+// before the scene's camera exists: the start-up hands it the main camera.
+TEST_F(GameInitBootstrapTest, StartUpPlacesFloatingElementsThroughTheScenesMainCamera) {
+    GameObject* root = GameObject::Create("Game UI");
+    root->SetActive(false);
+    GameObject* layer = GameObject::Create("Floating");
+    layer->transform()->SetParent(root->transform(), false);
+    layer->AddComponent<platform::RectTransform>();
+    auto* canvas = layer->AddComponent<platform::Canvas>();
+    layer->AddComponent<platform::CanvasGroup>();
+    auto* floating = layer->AddComponent<FloatingUIManager>();
+    floating->SetUiCanvas(canvas);
+    root->AddComponent<GameUI>()->SetLayers({GameUILayer(GameUILayerTypes::Floating, canvas)});
+    root->SetActive(true);
+    Frames(1);
+    ASSERT_EQ(floating->MainCamera(), nullptr);
+
+    GameObject* marker = GameObject::Create("Marker");
+    marker->AddComponent<platform::RectTransform>();
+    auto* label = marker->AddComponent<FloatingUI>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({2, 1, 10});
+    floating->RegisterFloatingObject(marker, crate->transform());
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+
+    StartGame("");
+    ASSERT_TRUE(init->HasFinished());
+    EXPECT_FALSE(init->InitErrors().HasErrors()) << init->InitErrors().ToString();
+    EXPECT_EQ(floating->MainCamera(), camera);
+    Frames(1);
+    const platform::Vector3 viewport = camera->WorldToViewportPoint(crate->transform()->position());
+    const auto* rect = marker->GetComponent<platform::RectTransform>();
+    EXPECT_EQ(label->transform()->parent(), layer->transform()) << "on the floating layer";
+    EXPECT_NEAR(rect->anchorMin().x, viewport.x, 1e-4f);
+    EXPECT_NEAR(rect->anchorMin().y, viewport.y, 1e-4f);
+    EXPECT_NEAR(rect->anchorMax().x, viewport.x, 1e-4f);
+    EXPECT_NEAR(rect->anchorMax().y, viewport.y, 1e-4f);
+    EXPECT_NE(rect->anchorMin(), platform::Vector2(0.5f, 0.5f)) << "off the screen's centre";
 }
 
 }  // namespace

@@ -7,14 +7,15 @@
 #include <map>
 #include <utility>
 
+#include "online/PlatformSignIn.h"
 #include "online/ServerExt.h"
 
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
+#include "platform/gameserver/PlatformAccounts.h"
 #include "platform/log/Debug.h"
-#include "platform/math/Guid.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -22,6 +23,10 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "services/FeatureConfig.h"
+
+#if !defined(SURVIVOR_LOGIN_ID_PREFIX) || !defined(SURVIVOR_LOGIN_ID_SUFFIX)
+#error "SURVIVOR_LOGIN_ID_PREFIX and SURVIVOR_LOGIN_ID_SUFFIX are set by online/CMakeLists.txt"
+#endif
 
 namespace game {
 
@@ -102,14 +107,6 @@ int IntegerOr0(const ServerDictionary& reply, const char* key) {
     return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
 }
 
-std::string RemoveAll(std::string text, const std::string& part) {
-    if (part.empty())
-        return text;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-        text.erase(at, part.size());
-    return text;
-}
-
 std::string ReplaceAll(std::string text, const std::string& part, const std::string& with) {
     if (part.empty())
         return text;
@@ -127,6 +124,16 @@ std::string ErrorText(const GameServerError& error) {
 }
 
 }  // namespace
+
+const std::string& NakamaSessionManager::AdvancedSettings::BuildLoginIdPrefix() {
+    static const std::string prefix = SURVIVOR_LOGIN_ID_PREFIX;
+    return prefix;
+}
+
+const std::string& NakamaSessionManager::AdvancedSettings::BuildLoginIdSuffix() {
+    static const std::string suffix = SURVIVOR_LOGIN_ID_SUFFIX;
+    return suffix;
+}
 
 NakamaSessionManager::NakamaSessionManager() = default;
 
@@ -166,6 +173,11 @@ std::string NakamaSessionManager::UserId() {
 bool NakamaSessionManager::IsOnlineMatch() {
     const NakamaSessionManager* session = Instance();
     return session != nullptr && session->m_rtState == RTState::InMatch;
+}
+
+bool NakamaSessionManager::IsAdminSession() {
+    const NakamaSessionManager* session = Instance();
+    return session != nullptr && session->m_isAdminSession;
 }
 
 platform::DateTime NakamaSessionManager::UtcNow() {
@@ -242,6 +254,13 @@ void NakamaSessionManager::Awake() {
 
 void NakamaSessionManager::Init() {
     m_initialised = true;
+    // The platform identity is asked for once per run, ahead of the sign-in.
+    if (platform::PlatformAccounts::Service() == platform::PlatformAccountService::GameCenter &&
+        GameCenter::CurrentState() == GameCenter::State::None)
+        GameCenter::Authenticate(false);
+    if (platform::PlatformAccounts::Service() == platform::PlatformAccountService::GooglePlay &&
+        GooglePlay::CurrentState() == GooglePlay::State::None)
+        GooglePlay::Authenticate();
     if (transform()->parent() == nullptr)
         platform::GameObject::DontDestroyOnLoad(gameObject());
     m_notificationCursor = platform::PlayerPrefs::GetString(NOTIFICATION_CURSOR_KEY);
@@ -376,12 +395,23 @@ void NakamaSessionManager::Authenticate(bool ignoreTokens) {
     m_state = SessionState::Authenticating;
     m_rtState = RTState::None;
     ++m_signInGeneration;
+    m_followedLink = false;
     if (ignoreTokens)
         m_token.clear();
     if (AuthenticateWithToken(m_token))
         return;
     SetToken({});
-    AuthenticateWithUniqueId({}, nullptr);
+    switch (platform::PlatformAccounts::Service()) {
+        case platform::PlatformAccountService::GameCenter:
+            AuthenticateWithGameCenter();
+            break;
+        case platform::PlatformAccountService::GooglePlay:
+            AuthenticateWithGooglePlay();
+            break;
+        case platform::PlatformAccountService::None:
+            AuthenticateWithUniqueId({}, nullptr);
+            break;
+    }
 }
 
 bool NakamaSessionManager::AuthenticateWithToken(const std::string& token) {
@@ -395,57 +425,6 @@ bool NakamaSessionManager::AuthenticateWithToken(const std::string& token) {
     m_sessionType = SessionType::Token;
     AuthenticationFinished(true);
     return true;
-}
-
-void NakamaSessionManager::AuthenticateWithUniqueId(const std::string& uniqueIdArg,
-                                                    DoneCallback callback) {
-    const std::string uniqueId = uniqueIdArg.empty() ? GetUniqueId() : uniqueIdArg;
-    if (!m_client) {
-        AuthenticationFinished(false);
-        if (callback)
-            callback(false);
-        return;
-    }
-    const uint64_t generation = m_signInGeneration;
-    platform::Ref<NakamaSessionManager> self = this;
-    m_client->AuthenticateCustom(
-        GetLoginId(uniqueId), uniqueId, true,
-        [self, generation, uniqueId, callback = std::move(callback)](
-            const GameServerError& error, const platform::GameSession& session) {
-            NakamaSessionManager* me = self.Get();
-            // An abandoned sign-in (a newer one started, or the client was
-            // rebuilt) ends nothing; a Disconnect meanwhile is handled below.
-            if (me == nullptr || (generation != me->m_signInGeneration &&
-                                  me->m_state != SessionState::Disconnected)) {
-                if (callback)
-                    callback(false);
-                return;
-            }
-            if (!error.Ok()) {
-                Debug::LogError("[ERROR] Can't login with unique id: " + uniqueId);
-                me->ProcessStandardErrors(error, "AuthenticateWithUniqueId");
-                // Whatever the error, the sign-in ends: a refusal (wrong key,
-                // bad id, server fault) retries on the schedule like a lost
-                // network instead of leaving the session authenticating.
-                if (me->m_state == SessionState::Authenticating ||
-                    me->m_state == SessionState::Disconnected)
-                    me->AuthenticationFinished(false);
-                if (callback)
-                    callback(false);
-                return;
-            }
-            me->m_session = session;
-            me->m_sessionType = SessionType::UniqueId;
-            const bool valid = IsSessionValid(&me->m_session);
-            if (valid) {
-                Debug::Log(
-                    Format("<color=green>Authenticated with Username: {0}</color>", uniqueId));
-                me->SetToken(session.AuthToken());
-            }
-            me->AuthenticationFinished(valid);
-            if (callback)
-                callback(valid);
-        });
 }
 
 void NakamaSessionManager::AuthenticationFinished(bool success) {
@@ -515,6 +494,19 @@ void NakamaSessionManager::GetPlayerData() {
         }
         if (account.user.id.empty())
             return;
+        if (!me->m_isAdminSession && !me->m_linkAuthenticate && !me->m_account.m_isLinked) {
+            std::string conflictId;
+            if (!me->CheckAssociatedIds(account.user, conflictId)) {
+                if (conflictId != me->m_lastConflictId) {
+                    Debug::Log("Account mismatch detected! Reconnecting...");
+                    me->m_lastConflictId = conflictId;
+                    me->Reconnect();
+                    return;
+                }
+                Debug::Log("Account mismatch persists");
+            }
+        }
+        me->m_lastConflictId.clear();
         me->ApplyAccount(account);
     });
 }
@@ -561,9 +553,29 @@ void NakamaSessionManager::ApplyAccount(const platform::ApiAccount& account) {
         platform::PlayerPrefs::SetInt(QUARANTINE, quarantine ? 1 : 0);
         platform::PlayerPrefs::Save();
     }
+    auto linkValue = metadata.find("link");
+    const std::string link =
+        linkValue != metadata.end() && linkValue->is_string() ? linkValue->get<std::string>() : "";
+    // A sign-in follows one link at most: two accounts naming each other
+    // would otherwise sign in to one another without end.
+    if (!m_linkAuthenticate && !link.empty() && !m_followedLink) {
+        if (m_removeLinkOnAuthenticate) {
+            Debug::Log("<color=white>Removing account link...</color>");
+            m_removeLinkOnAuthenticate = false;
+            m_account.m_isLinked = false;
+            UnlinkAccountInternal();
+        } else {
+            Debug::Log(
+                "<color=white>This account is linked to a different Id. Reconnecting...</color>");
+            AuthenticateLinkedAccount(link);
+            return;
+        }
+    }
     m_state = SessionState::Ready;
     if (maintenance != metadata.end())
         ParseMaintenance(*maintenance);
+    if (!m_isAdminSession && !m_linkAuthenticate && !m_account.m_isLinked)
+        AssociateAndCacheIds(account.user);
     OnServerReady.Invoke();
     const std::string& userId = m_session.UserId();
     if (!m_lastUserId.empty() && !userId.empty() && m_lastUserId != userId) {
@@ -667,45 +679,6 @@ void NakamaSessionManager::Reconnect() {
     Disconnect();
 }
 
-// --- Device identity ---
-
-std::string NakamaSessionManager::GetDeviceId() {
-    std::string stored = platform::PlayerPrefs::GetString(DEVICE_ID_KEY2);
-    if (!stored.empty())
-        return stored;
-    stored = platform::Guid::NewGuid().ToString();
-    platform::PlayerPrefs::SetString(DEVICE_ID_KEY2, stored);
-    platform::PlayerPrefs::Save();
-    return stored;
-}
-
-std::string NakamaSessionManager::GetUniqueId() {
-    std::string uniqueId = platform::PlayerPrefs::GetString(DEVICE_ID_KEY);
-    bool isNew = false;
-    if (uniqueId.empty() || uniqueId == "undefined") {
-        uniqueId = GetDeviceId();
-        isNew = true;
-    }
-    if (uniqueId.find(TARVEL_ID) == std::string::npos) {
-        uniqueId += TARVEL_ID;
-        SetUniqueId(uniqueId);
-    } else if (isNew) {
-        SetUniqueId(uniqueId);
-    }
-    return uniqueId;
-}
-
-void NakamaSessionManager::SetUniqueId(const std::string& uniqueId) {
-    platform::PlayerPrefs::SetString(DEVICE_ID_KEY, uniqueId);
-    platform::PlayerPrefs::SetString(DEVICE_ID_KEY2, uniqueId);
-    platform::PlayerPrefs::Save();
-}
-
-std::string NakamaSessionManager::GetLoginId(const std::string& uniqueId) const {
-    const std::string id = uniqueId.empty() ? GetUniqueId() : uniqueId;
-    return m_settings.m_loginIdPrefix + RemoveAll(id, TARVEL_ID) + m_settings.m_loginIdSuffix;
-}
-
 // --- Remote procedures ---
 
 void NakamaSessionManager::RPC(const std::string& eventKey, RpcCallback callback) {
@@ -778,9 +751,7 @@ void NakamaSessionManager::ProcessStandardErrors(const GameServerError& error,
     // the server whatever their text says.
     if (error.kind == GameServerErrorKind::Network || error.kind == GameServerErrorKind::Timeout) {
         Debug::Log(Format("[MANAGED ERROR]: {0}", Redact(error.message)));
-        m_session = {};
-        if (m_state != SessionState::Disconnected)
-            AuthenticationFinished(false);
+        ServerLost();
         return;
     }
     Debug::LogError(Format("[ERROR]: {0} Context: {1}", Redact(ErrorText(error)), Redact(context)));
@@ -793,15 +764,25 @@ bool NakamaSessionManager::ProcessStandardErrors(const std::string& message) {
         m_tokenIsInvalid = true;
     } else if (message == "Error: NameResolutionFailure" || message == "Connection timed out" ||
                message == "Network is unreachable" || message == "Connection refused") {
-        m_session = {};
-        // After a Disconnect the loss changes nothing: no retry is wanted.
-        if (m_state != SessionState::Disconnected)
-            AuthenticationFinished(false);
+        ServerLost();
     } else {
         return false;
     }
     Debug::Log(Format("[MANAGED ERROR]: {0}", message));
     return true;
+}
+
+void NakamaSessionManager::ServerLost() {
+    // The developer tools own the state while they restart the server, and
+    // losing it then is what they expect: a call that was in flight (the
+    // device id sent after the socket opened, a round trip) must not start
+    // the retry schedule behind their back. They sign in afresh when done.
+    if (m_state == SessionState::ServerRestarting)
+        return;
+    m_session = {};
+    // After a Disconnect the loss changes nothing: no retry is wanted.
+    if (m_state != SessionState::Disconnected)
+        AuthenticationFinished(false);
 }
 
 void NakamaSessionManager::LogServerNotReadyError() const {
@@ -814,7 +795,8 @@ void NakamaSessionManager::LogServerNotReadyError() const {
 std::string NakamaSessionManager::Redact(std::string text) const {
     for (const std::string* secret :
          {&m_session.AuthToken(), &m_session.RefreshToken(), &m_token, &m_settings.m_serverKey,
-          &m_settings.m_httpKey, &m_settings.m_loginIdPrefix, &m_settings.m_loginIdSuffix})
+          &m_settings.m_httpKey, &m_settings.m_loginIdPrefix, &m_settings.m_loginIdSuffix,
+          &GooglePlay::Token(), &GameCenter::Signature()})
         text = ReplaceAll(std::move(text), *secret, REDACTED);
     return text;
 }

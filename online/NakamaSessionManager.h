@@ -24,7 +24,11 @@
 #include "platform/gameserver/GameSession.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/routine/Routine.h"
 #include "platform/time/DateTime.h"
+#include "realtime/MatchEntityData.h"
+#include "realtime/MatchInvite.h"
+#include "realtime/RTPlayerData.h"
 #include "realtime/RTState.h"
 
 namespace platform {
@@ -71,9 +75,14 @@ public:
         // Secrets: never logged.
         std::string m_serverKey = "defaultkey";
         std::string m_httpKey = "defaulthttpkey";
-        // The fixed text around the unique id in the login id; secrets.
-        std::string m_loginIdPrefix;
-        std::string m_loginIdSuffix;
+        // The fixed text around the unique id in the login id; secrets. The
+        // defaults are the build's (SURVIVOR_LOGIN_ID_PREFIX and
+        // SURVIVOR_LOGIN_ID_SUFFIX, online/CMakeLists.txt): 17 characters
+        // before, 14 after.
+        static const std::string& BuildLoginIdPrefix();
+        static const std::string& BuildLoginIdSuffix();
+        std::string m_loginIdPrefix = BuildLoginIdPrefix();
+        std::string m_loginIdSuffix = BuildLoginIdSuffix();
         std::string m_certificateName;
         std::string m_debugUser;
         bool m_verboseLogging = false;
@@ -135,6 +144,8 @@ public:
     static int64_t ServerTimeOffsetMS() { return s_serverTimeOffsetMilliseconds; }
     // A session manager exists and its realtime state is InMatch.
     static bool IsOnlineMatch();
+    // A support session logged in as another player is active.
+    static bool IsAdminSession();
 
     SessionState State() const { return m_state; }
     // Moved by the sign-in, maintenance and the developer tools.
@@ -262,6 +273,52 @@ public:
     // Custom-id sign-in; an empty unique id is this device's.
     void AuthenticateWithUniqueId(const std::string& uniqueId, DoneCallback callback);
 
+    // Platform sign-in. How long the wait for the platform identity lasts
+    // (unscaled seconds, at most 0.1 s counted per frame).
+    static constexpr float SOCIAL_TIMEOUT = 6.0f;
+    // Wait for the platform identity, then sign in with it; every failure
+    // (no identity, no token, an invalid session, an error) falls back to
+    // the custom id.
+    void AuthenticateWithGooglePlay();
+    void AuthenticateWithGameCenter();
+    // Server sign-in with a platform identity; only an account that already
+    // has it signs in.
+    void AuthenticateWithGooglePlay(const std::string& token);
+    void AuthenticateWithGameCenter(const std::string& bundleId, const std::string& playerId,
+                                    const std::string& publicKeyUrl, const std::string& salt,
+                                    const std::string& signature,
+                                    const std::string& timestampSeconds);
+    // The wait routines: call back whether the platform record signed in.
+    platform::Routine GooglePlayCoroutine(DoneCallback callback);
+    platform::Routine GameCenterCoroutine(DoneCallback callback);
+    void OnGooglePlayAuthenticate(bool success);
+    void OnGameCenterAuthenticate(bool success);
+
+    // Platform ids of the account: associated after each account-data load
+    // when missing, checked against the device's, unlinked on request.
+    void AssociateAndCacheIds(const platform::ApiUser& user);
+    void AssociateGoogle();
+    void AssociateGameCenter();
+    void OnGooglePlayAssociate(bool success);
+    void OnGameCenterAssociate(bool success);
+    // False when the account's Game Center id is not the device's (letter
+    // case aside); conflictId is then the device's.
+    bool CheckAssociatedIds(const platform::ApiUser& user, std::string& conflictId) const;
+    void UnlinkSocial();
+    void OnGooglePlayUnlink(bool success);
+    void OnGameCenterUnlink(bool success);
+    // Rechecks the platform identity and reconnects when it changed.
+    platform::Routine CheckSocialCoroutine();
+    // The platform player id of the last platform sign-in; empty for none.
+    const std::string& LastSocialId() const { return m_lastSocialId; }
+
+    // Account links: a linked account's sign-ins move on to the account its
+    // metadata names. UnlinkAccount has the next load of the device's own
+    // account remove the link.
+    void UnlinkAccount();
+    void UnlinkAccountInternal();
+    bool RemoveLinkOnAuthenticate() const { return m_removeLinkOnAuthenticate; }
+
     // Remote procedures. The callback runs once, on the main thread.
     void RPC(const std::string& eventKey, const std::string& payload, bool ignoreReadyStatus,
              RpcCallback callback);
@@ -309,6 +366,18 @@ private:
     bool ParseMaintenance(const ServerDictionary& value);
     void ApplyAccount(const platform::ApiAccount& account);
     void SendDeviceId();
+    // A server call found the server gone: the session is dropped and the
+    // sign-in retried on the schedule, except while the server restarts.
+    void ServerLost();
+    // Stops the platform's running wait routine and starts a new one that
+    // calls done; done(false) at once when routines cannot run.
+    void StartPlatformWait(bool googlePlay, void (NakamaSessionManager::*done)(bool));
+    // The redirect of a load to the linked account's unique id.
+    void AuthenticateLinkedAccount(const std::string& link);
+    // The answer of a sign-in with a platform identity: a valid session ends
+    // the sign-in, anything else falls back to the custom id.
+    platform::GameServerCallback<platform::GameSession> PlatformSignInReply(const char* context,
+                                                                            std::string successLog);
     double UnscaledNow() const;
     // The text with every secret the session knows cut out.
     std::string Redact(std::string text) const;
@@ -339,6 +408,13 @@ private:
     bool m_localQuarantine = false;
     bool m_isAdminSession = false;
     bool m_linkAuthenticate = false;
+    bool m_removeLinkOnAuthenticate = false;
+    // This sign-in has moved on to a linked account once already.
+    bool m_followedLink = false;
+    std::string m_lastSocialId;
+    std::string m_lastConflictId;
+    platform::Coroutine m_googlePlayRoutine;
+    platform::Coroutine m_gameCenterRoutine;
     std::string m_lastUserId;
     platform::DateTime m_maintanence;
     int m_forceCount = 0;
@@ -373,6 +449,108 @@ private:
 
     static inline platform::Ref<NakamaSessionManager> s_instance;
     static inline int64_t s_serverTimeOffsetMilliseconds = 0;
+
+    // Display names
+public:
+    // The answer of a name call: success, and the error text (unique names)
+    // or the name the server made (default names); empty for none.
+    using DisplayNameCallback = std::function<void(bool success, const std::string& value)>;
+
+    // The account's cached display name; empty without a session manager.
+    static std::string DisplayName();
+    // Without the white space at both ends and with every run of blanks
+    // inside collapsed to one.
+    static std::string TrimDisplayName(const std::string& displayName);
+    // Refuses, with "FORBIDDEN_NAME" and without asking the server, an empty
+    // name or one that begins with the default prefix (without case);
+    // otherwise "set_unique_display_name" with the trimmed name, which on
+    // success becomes the cached name. Calls back exactly once.
+    void SetUniqueDisplayName(const std::string& displayName, DisplayNameCallback callback);
+    // "set_default_name" with the default prefix; the name made becomes the
+    // cached one. An empty prefix is refused. Calls back exactly once.
+    void SetDefaultDisplayName(DisplayNameCallback callback);
+    // End of the display names block.
+
+    // Realtime match
+public:
+    // The session-managed op codes of match messages; game packets are positive.
+    enum class MatchOpCode : int64_t {
+        SystemMessage = -1,
+        StringMessage = -2,
+        TerminateMatch = -6,
+        PlayerConfig = -8,
+    };
+
+    // Creates a private match on the server ("private_match") and joins it.
+    // The blobs may be empty; the entities go with the request only when
+    // there are any. Calls back once, true when the match was joined.
+    void CreatePrivateMatch(const std::string& playerConfigBase64,
+                            const std::string& missionConfigBase64,
+                            const std::vector<MatchEntityData>* existingEntities,
+                            DoneCallback callback);
+    // Joins a match by id; the id of the match already joined is refused, a
+    // different one leaves the current match first.
+    void JoinMatch(const std::string& matchId, DoneCallback callback);
+    // Always ends in SocketConnected (None without a socket) and reports true.
+    void LeaveMatch(DoneCallback callback);
+    // "invite_to_match" for the joined match; an empty id reports false.
+    void InviteToMatch(const std::string& userId, DoneCallback callback);
+    void InviteToMatch(const std::vector<std::string>& userIds, DoneCallback callback);
+    void RevokeMatchInvites(const std::vector<std::string>& userIds, DoneCallback callback);
+    // Forgets the first held invitation to that match; reports true.
+    void RejectMatchInvite(const std::string& matchId, DoneCallback callback);
+    // Sends the record (op code -8) while in a match; nothing otherwise.
+    void SendRTPlayerData(const RTPlayerData& rtPlayerData);
+    // The match's record of that user, or null.
+    const RTPlayerData* GetMatchPlayer(const std::string& userId) const;
+
+    const platform::Match* ActiveMatch() const { return m_match ? &*m_match : nullptr; }
+    const std::vector<RTPlayerData>& ActivePlayers() const { return m_players; }
+    int ActivePlayerCount() const;
+    const std::vector<MatchInvite>& MatchInvites() const { return m_matchInvites; }
+    const std::vector<std::string>& InvitedPlayers() const { return m_invitedPlayers; }
+    bool CanRejoinMatch() const { return !m_lastMatchId.empty(); }
+    const std::string& HostUserId() const { return m_hostUserId; }
+    // The creator's mission blob as the server last sent it; empty until then
+    // and after every join and leave.
+    const std::string& MatchMissionConfig64() const { return m_matchMissionConfig64; }
+
+    // One drained match state: -6 ends the match, -2 is text, -1 the
+    // server's system message, anything else goes to OnRTBytes.
+    void ProcessMatchState(const platform::MatchData& matchState);
+    // One parsed system message; keys of the wrong shape are skipped.
+    void ProcessRealtimeMatchMessageJson(const ServerDictionary& payload);
+    // One drained presence event: the leaves, then the joins.
+    void ProcessMatchPresence(const platform::MatchPresenceEvent& presence);
+
+    // (payload, op code, sender user id or empty)
+    platform::Event<const std::vector<uint8_t>&, int64_t, const std::string&> OnRTBytes;
+    platform::Event<const std::string&, int64_t, const std::string&> OnRTMessage;
+    // (user id, whether its record is known)
+    platform::Event<const std::string&, bool> OnPlayerJoined;
+    platform::Event<const std::string&> OnPlayerLeft;
+    platform::Event<const std::string&> OnPlayerKicked;
+    platform::Event<const MatchEntityData&> OnEntityData;
+    platform::Event<int> OnEntityRemoved;
+
+    // Unscaled time of the last player arrival.
+    static inline float LastPlayerJoined = 0.0f;
+
+private:
+    // The match processors of this session, unless others were set.
+    void UseMatchProcessors();
+    void SetJoinedMatch(const platform::Match& match);
+
+    std::optional<platform::Match> m_match;
+    std::string m_lastMatchId;
+    std::vector<RTPlayerData> m_players;
+    std::vector<RTPlayerData> m_playersPendingOfData;
+    std::vector<MatchInvite> m_matchInvites;
+    std::vector<std::string> m_invitedPlayers;
+    std::string m_hostUserId;
+    std::string m_matchMissionConfig64;
+    bool m_usesOwnMatchProcessors = false;
+    // End of the realtime match block.
 };
 
 }  // namespace game

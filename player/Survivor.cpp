@@ -23,6 +23,30 @@ void Survivor::SetPlayer(SurvivorPlayer* player) {
     m_player = player;
 }
 
+void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool /*firstTime*/) {
+    SurvivorPlayer* player = m_player.Get();
+    if (player == nullptr) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    m_look.isMale = player->IsMale();
+    m_look.hairIndex = player->HairIndex();
+    m_look.beardIndex = player->BeardIndex();
+    m_look.hairColorIndex = player->HairColorIndex();
+    m_look.skinColorIndex = player->SkinColorIndex();
+    ++m_visualBuilds;
+    if (callback)
+        callback(true);
+}
+
+void Survivor::OptionsChanged() {
+    SurvivorPlayer* player = m_player.Get();
+    if (!m_isLocalPlayer || player == nullptr)
+        return;
+    m_autoAim360 = player->OptionsData().UseSimpleControllers();
+}
+
 GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, float duration,
                                                   bool showProgressBar, const std::string& sprite,
                                                   SequenceTypes sequenceType,
@@ -62,17 +86,18 @@ GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, f
     return dynamic_cast<GenericAnimationSequence*>(switcher->RunningSequence());
 }
 
-void Survivor::ToggleIntroMode(bool toggle) {
+bool Survivor::ToggleIntroMode(bool toggle) {
     ActorStateSwitcher* switcher = GetComponent<ActorStateSwitcher>();
-    if (toggle) {
-        if (switcher != nullptr)
-            switcher->TryToChangeState(std::make_shared<SequenceParam>(SequenceTypes::Intro));
-        return;
-    }
+    if (toggle)
+        return switcher != nullptr &&
+               switcher->TryToChangeState(std::make_shared<SequenceParam>(SequenceTypes::Intro));
     if (switcher == nullptr || switcher->GetCurrentStateType() != SequenceTypes::Intro ||
-        !switcher->TryToStopState(SequenceTypes::Intro))
+        !switcher->TryToStopState(SequenceTypes::Intro)) {
         platform::Debug::LogError("[ERROR] There isn't an intro sequence running in player: " +
                                   gameObject()->name());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace game

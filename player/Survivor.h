@@ -13,6 +13,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
+#include "player/SurvivorLook.h"
 
 namespace game {
 
@@ -105,12 +106,36 @@ public:
     void SetPendingItemToBeEquipped(bool pending) { m_pendingItemToBeEquipped = pending; }
 
     // True asks the state switcher for the intro sequence; false stops it,
-    // and logs when no intro runs. Defined in the player library.
-    void ToggleIntroMode(bool toggle);
+    // and logs when no intro runs. Whether the intro started or stopped.
+    // Defined in the player library.
+    bool ToggleIntroMode(bool toggle);
 
     // The groups the survivor's attacks may hit.
     DamageGroups DoDamageTo() const { return m_doDamageTo; }
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
+
+    // The player's options changed: for the local player, 360-degree
+    // auto-aim follows the simple-controls option. Defined in the player
+    // library.
+    // TODO: re-check the aim step of a running grenade throw once throws
+    // exist.
+    void OptionsChanged();
+    // Simple controls aim at targets all around the survivor.
+    bool AutoAim360() const { return m_autoAim360; }
+
+    // Refreshes the look from the player record and rebuilds the visual
+    // model with it; the callback (may be empty) gets the success, false
+    // without a player record. Defined in the player library.
+    void CreateVisualSurvivor(std::function<void(bool)> callback, bool firstTime);
+    // The look the visual model was last built with, and how often it was
+    // built.
+    const SurvivorLook& Look() const { return m_look; }
+    int VisualBuilds() const { return m_visualBuilds; }
+    // The model's root; the survivor's own object when none is set.
+    platform::Transform* VisualParent() const {
+        return m_visualParent ? m_visualParent.Get() : transform();
+    }
+    void SetVisualParent(platform::Transform* visualParent) { m_visualParent = visualParent; }
 
 private:
     bool m_isLocalPlayer = false;
@@ -123,6 +148,10 @@ private:
     float m_reconnectElapsed = 0.0f;
     float m_reconnectDuration = 0.0f;
     bool m_pendingItemToBeEquipped = false;
+    bool m_autoAim360 = false;
+    SurvivorLook m_look;
+    int m_visualBuilds = 0;
+    platform::Ref<platform::Transform> m_visualParent;
     // Every generic animation request reuses this one record.
     std::shared_ptr<GenericAnimationSequenceParam> m_animationParam;
 };

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace game {
 
 class BatterySavingMode {
 public:
     enum class TypeEnum : int32_t { InGame = 0, HeavyThrottling = 1 };
+    // The player's choice: never save, save when the game decides, always.
+    enum class StateEnum : int32_t { Off = 0, Auto = 1, On = 2 };
+
+    static constexpr std::string_view BATTERY_MODE_KEY = "BATTERY_MODE";
 
     BatterySavingMode() = delete;
 
@@ -22,20 +27,40 @@ public:
     static bool Enabled() { return s_enabled; }
     static void SetEnabled(bool value) { s_enabled = value; }
 
+    static StateEnum State() { return s_state; }
+    // A different state is applied and stored under "BATTERY_MODE"; the
+    // same state changes nothing. On engages saving, Off and Auto release it
+    // until the per-frame check engages it.
+    static void SetState(StateEnum state);
+    // Reloads and applies the stored state; nothing when none is stored.
+    // A stored value outside the states counts as Auto.
+    static void RefreshStatus();
+    // Wakes full-rate rendering and keeps saving from re-engaging for
+    // `duration` seconds of unscaled time from now.
+    static void StartTransition(float duration);
+    // Full-rate rendering is held by a transition at this moment.
+    static bool InTransition();
+    // The state's name: "Off", "Auto", "On".
+    static std::string_view StateName(StateEnum state);
+
     // Back to the start-up values; for tests.
     static void Reset() {
         s_type = TypeEnum::InGame;
         s_limitMaxQuality = true;
         s_enabled = false;
+        s_state = StateEnum::Auto;
+        s_transitionEnd = -1.0;
     }
 
-    // TODO: the state with its stored value, the per-frame check that a new
-    // type forces, the transition and the rendering rate it drives.
+    // TODO: the per-frame check that a new type forces and the rendering
+    // rate it drives.
 
 private:
     static inline TypeEnum s_type = TypeEnum::InGame;
     static inline bool s_limitMaxQuality = true;
     static inline bool s_enabled = false;
+    static inline StateEnum s_state = StateEnum::Auto;
+    static inline double s_transitionEnd = -1.0;
 };
 
 }  // namespace game

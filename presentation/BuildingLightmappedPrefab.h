@@ -1,5 +1,6 @@
-// A building with baked lighting. What the scenario buildings need of it so
-// far: showing or hiding its roof (ceiling, shadow-only ceiling, interior).
+// A building with baked lighting. What the scenario buildings and the
+// developer switches need of it so far: showing or hiding its roof (ceiling,
+// shadow-only ceiling, interior) and re-applying its lighting.
 #pragma once
 
 #include <vector>
@@ -24,9 +25,16 @@ public:
     }
     bool RoofShown() const { return m_roofShown; }
 
+    // Re-applies the baked lighting data to the building's materials.
+    // TODO: the lighting data itself; so far only the applications are
+    // counted.
+    void ReplaceMaterials() { ++m_materialApplications; }
+    int MaterialApplications() const { return m_materialApplications; }
+
 private:
     std::vector<platform::Ref<platform::GameObject>> m_roofParts;
     bool m_roofShown = true;
+    int m_materialApplications = 0;
 };
 
 }  // namespace game

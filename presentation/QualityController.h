@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
 
 namespace game {
 
@@ -16,13 +20,46 @@ enum class QualityEnum : int32_t {
     Ultra = 20,
 };
 
-// TODO: the maximum quality, SetQualityLevel with its stored settings, and
-// the frame rate and battery saving that LoadCustomSettings switches.
-class QualityController {
+// The scene's quality controller applies levels chosen in the options and
+// stores them; the level in force and the device's maximum are static.
+// TODO: the render settings (shadows, resolution scale, effects) a level
+// stands for.
+class QualityController : public platform::Component {
 public:
-    // Applies the level; it is the current one from then on.
-    static void LoadCustomSettings(QualityEnum quality) { s_currentQualityLevel = quality; }
+    static constexpr std::string_view QUALITY_LEVEL_KEY = "QUALITY_LEVEL";
+    static constexpr std::string_view SCREEN_HEIGHT_KEY = "QUALITY_SCREEN_HEIGHT";
+
+    // The registered controller, or null.
+    static QualityController* Instance() { return s_instance.Get(); }
+
+    // Applies the level; it is the current one from then on. The three
+    // lowest levels also turn the high frame rate off and battery saving
+    // on, the three highest the reverse.
+    static void LoadCustomSettings(QualityEnum quality);
     static QualityEnum CurrentQualityLevel() { return s_currentQualityLevel; }
+    // The highest level the device may use.
+    static QualityEnum MaxQuality() { return s_maxQuality; }
+    static void SetMaxQuality(QualityEnum quality) { s_maxQuality = quality; }
+
+    // Applies the level, capped by the maximum, through the registered
+    // controller (logged when there is none). When the level or the screen
+    // height changed and the controller loads and saves its settings, both
+    // are stored, whatever `save` says; `save` also stores them unchanged.
+    static void SetQualityLevel(QualityEnum quality, int screenHeight, bool save);
+
+    bool LoadAndSaveSettings() const { return m_loadAndSaveSettings; }
+    void SetLoadAndSaveSettings(bool value) { m_loadAndSaveSettings = value; }
+
+    // Back to High with an Ultra maximum; for tests.
+    static void Reset() {
+        s_currentQualityLevel = QualityEnum::High;
+        s_maxQuality = QualityEnum::Ultra;
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Field "m_loadAndSaveSettings", optional.
+    void Deserialize(platform::JsonReader& reader) override;
 
     // The diagonal in inches is at least LARGE_SCREEN_INCHES. A reported
     // density above 1000 or below 25 dpi is not trusted and read as 150.
@@ -31,7 +68,12 @@ public:
     static constexpr float LARGE_SCREEN_INCHES = 7.8f;
 
 private:
+    bool m_loadAndSaveSettings = true;
+    int m_screenHeight = 0;
+
     static inline QualityEnum s_currentQualityLevel = QualityEnum::High;
+    static inline QualityEnum s_maxQuality = QualityEnum::Ultra;
+    static inline platform::Ref<QualityController> s_instance;
 };
 
 }  // namespace game

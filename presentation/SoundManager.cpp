@@ -1,11 +1,33 @@
 #include "presentation/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/AudioCue.h"
 
 namespace game {
 
+namespace {
+
+// log10 of 0 has no level; the mixer's floor is -80 dB.
+float MixerLevel(float volume) {
+    return 20.0f * std::log10(std::max(volume, 0.0001f));
+}
+
+}  // namespace
+
 REGISTER_COMPONENT(SoundManager);
+
+void SoundManager::SetMusicVolume(float volume) {
+    s_musicMixerLevel = MixerLevel(volume);
+    platform::PlayerPrefs::SetFloat("MUSIC_VOLUME_KEY", volume);
+}
+
+void SoundManager::SetFXVolume(float volume) {
+    s_fxMixerLevel = MixerLevel(volume);
+    platform::PlayerPrefs::SetFloat("FX_VOLUME_KEY", volume);
+}
 
 SoundManager* SoundManager::Instance() {
     return s_instance.Get();

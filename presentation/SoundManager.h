@@ -26,6 +26,19 @@ public:
     // preferences; 0 when never stored.
     static float GetMusicVolume() { return platform::PlayerPrefs::GetFloat("SoundMusicVolume"); }
     static float GetFXVolume() { return platform::PlayerPrefs::GetFloat("SoundFXVolume"); }
+    // Set the mixer's music or effects level to 20·log10(volume) decibels
+    // and store the volume under "MUSIC_VOLUME_KEY" or "FX_VOLUME_KEY". A
+    // volume at or below 0.0001 is the mixer's floor, -80 dB.
+    static void SetMusicVolume(float volume);
+    static void SetFXVolume(float volume);
+    // The mixer levels in decibels; 0 until set.
+    static float MusicMixerLevel() { return s_musicMixerLevel; }
+    static float FXMixerLevel() { return s_fxMixerLevel; }
+    // Mixer levels back to 0 dB; for tests.
+    static void ResetMixer() {
+        s_musicMixerLevel = 0.0f;
+        s_fxMixerLevel = 0.0f;
+    }
 
     // Raised for every play started, with its definition and position; the
     // headless engine has no audio output, so this is where a play shows.
@@ -38,6 +51,8 @@ public:
 
 private:
     static inline platform::Ref<SoundManager> s_instance;
+    static inline float s_musicMixerLevel = 0.0f;
+    static inline float s_fxMixerLevel = 0.0f;
 };
 
 }  // namespace game

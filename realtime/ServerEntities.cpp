@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Debug.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -29,6 +30,30 @@ bool ServerEntities::GetEntityByLocalId(std::string_view localId, ServerEntity*&
 void ServerEntities::ResetAll() {
     s_entities.clear();
     s_localEntityStorage = nullptr;
+}
+
+std::vector<MatchEntityData> ServerEntities::PrepareEntitiesForMatchCreation() {
+    std::vector<MatchEntityData> records;
+    for (const auto& ref : s_entities) {
+        const ServerEntity* entity = ref.Get();
+        int serverId = -1;
+        if (entity == nullptr || !entity->TryToGetServerId(serverId))
+            continue;
+        MatchEntityData record = entity->LocalEntityData();
+        record.id = serverId;
+        record.localId = entity->LocalId();
+        record.type = entity->Type();
+        platform::Debug::Log("SERVER ENTITY ADDED IN MATCH CREATION: " + record.ToString());
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void ServerEntities::SetupEntitiesWhenJoinedToMatch(bool /*onlyPlayers*/) {
+    // TODO: keep the records the match sends for entities without an object
+    // here (pending) and create their objects (players: their survivor;
+    // otherwise creatures and attachables by their item definition). Until
+    // then a joining device builds only the level's own entities.
 }
 
 bool ServerEntities::Register(ServerEntity* entity) {

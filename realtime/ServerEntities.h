@@ -7,6 +7,7 @@
 
 #include "platform/object/Object.h"
 #include "realtime/ILocalEntityStorage.h"
+#include "realtime/MatchEntityData.h"
 
 namespace game {
 
@@ -26,6 +27,13 @@ public:
     static const std::vector<platform::Ref<ServerEntity>>& GetAllEntities() { return s_entities; }
     // Forgets every entity and the store.
     static void ResetAll();
+
+    // The records of the bound entities, in registration order, for a new
+    // match.
+    static std::vector<MatchEntityData> PrepareEntitiesForMatchCreation();
+    // Creates the objects of the records the match sent that have none on
+    // this device: players only, or everything.
+    static void SetupEntitiesWhenJoinedToMatch(bool onlyPlayers);
 
 private:
     friend class ServerEntity;

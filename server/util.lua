@@ -43,6 +43,40 @@ function M.integer(t, name)
     return v
 end
 
+-- An optional text field, the empty text when absent.
+function M.text(t, name)
+    local v = t[name]
+    if v == nil then
+        return ""
+    end
+    if type(v) ~= "string" then
+        error({ "invalid payload: " .. name .. " must be a string", M.INVALID_ARGUMENT })
+    end
+    return v
+end
+
+-- An optional list of user ids (texts), empty when absent.
+function M.id_list(t, name, limit)
+    local v = t[name]
+    if v == nil then
+        return {}
+    end
+    if type(v) ~= "table" then
+        error({ "invalid payload: " .. name .. " must be a list of ids", M.INVALID_ARGUMENT })
+    end
+    local ids = {}
+    for _, id in ipairs(v) do
+        if type(id) ~= "string" then
+            error({ "invalid payload: " .. name .. " must be a list of ids", M.INVALID_ARGUMENT })
+        end
+        ids[#ids + 1] = id
+    end
+    if #ids > limit then
+        error({ "invalid payload: at most " .. limit .. " ids", M.INVALID_ARGUMENT })
+    end
+    return ids
+end
+
 -- An optional boolean field, false when absent.
 function M.boolean(t, name)
     local v = t[name]

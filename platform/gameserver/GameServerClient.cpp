@@ -379,7 +379,30 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
         Send(http::verb::post, "/v2/account/authenticate/" + kind + Query(params),
              Basic(config.serverKey), body.dump(), Typed(std::move(callback), ReadSession));
     }
+
+    // kind: "custom", "device", "google" or "gamecenter".
+    void Link(bool link, const std::string& kind, const GameSession& session, const json& body,
+              GameServerDone callback) {
+        Finisher finish = Done(std::move(callback));
+        if (HasSession(session, finish))
+            Send(http::verb::post,
+                 std::string(link ? "/v2/account/link/" : "/v2/account/unlink/") + kind,
+                 Bearer(session), body.dump(), std::move(finish));
+    }
 };
+
+namespace {
+
+json GameCenterBody(const GameCenterCredentials& c) {
+    return {{"player_id", c.playerId},
+            {"bundle_id", c.bundleId},
+            {"timestamp_seconds", std::to_string(c.timestampSeconds)},
+            {"salt", c.salt},
+            {"signature", c.signature},
+            {"public_key_url", c.publicKeyUrl}};
+}
+
+}  // namespace
 
 GameServerClient::GameServerClient(GameServerConfig config)
     : m_impl(std::make_shared<Impl>(std::move(config))) {
@@ -420,14 +443,49 @@ void GameServerClient::AuthenticateGoogle(const std::string& token, const std::s
 void GameServerClient::AuthenticateGameCenter(const GameCenterCredentials& c,
                                               const std::string& username, bool create,
                                               SessionCallback callback) {
-    m_impl->Authenticate("gamecenter",
-                         {{"player_id", c.playerId},
-                          {"bundle_id", c.bundleId},
-                          {"timestamp_seconds", std::to_string(c.timestampSeconds)},
-                          {"salt", c.salt},
-                          {"signature", c.signature},
-                          {"public_key_url", c.publicKeyUrl}},
-                         username, create, std::move(callback));
+    m_impl->Authenticate("gamecenter", GameCenterBody(c), username, create, std::move(callback));
+}
+
+void GameServerClient::LinkCustom(const GameSession& session, const std::string& id,
+                                  GameServerDone callback) {
+    m_impl->Link(true, "custom", session, {{"id", id}}, std::move(callback));
+}
+
+void GameServerClient::LinkDevice(const GameSession& session, const std::string& id,
+                                  GameServerDone callback) {
+    m_impl->Link(true, "device", session, {{"id", id}}, std::move(callback));
+}
+
+void GameServerClient::LinkGoogle(const GameSession& session, const std::string& token,
+                                  GameServerDone callback) {
+    m_impl->Link(true, "google", session, {{"token", token}}, std::move(callback));
+}
+
+void GameServerClient::LinkGameCenter(const GameSession& session,
+                                      const GameCenterCredentials& credentials,
+                                      GameServerDone callback) {
+    m_impl->Link(true, "gamecenter", session, GameCenterBody(credentials), std::move(callback));
+}
+
+void GameServerClient::UnlinkCustom(const GameSession& session, const std::string& id,
+                                    GameServerDone callback) {
+    m_impl->Link(false, "custom", session, {{"id", id}}, std::move(callback));
+}
+
+void GameServerClient::UnlinkDevice(const GameSession& session, const std::string& id,
+                                    GameServerDone callback) {
+    m_impl->Link(false, "device", session, {{"id", id}}, std::move(callback));
+}
+
+void GameServerClient::UnlinkGoogle(const GameSession& session, const std::string& token,
+                                    GameServerDone callback) {
+    m_impl->Link(false, "google", session, {{"token", token}}, std::move(callback));
+}
+
+void GameServerClient::UnlinkGameCenter(const GameSession& session,
+                                        const GameCenterCredentials& credentials,
+                                        GameServerDone callback) {
+    m_impl->Link(false, "gamecenter", session, GameCenterBody(credentials), std::move(callback));
 }
 
 void GameServerClient::SessionRefresh(const GameSession& session, SessionCallback callback) {

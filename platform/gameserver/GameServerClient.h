@@ -48,6 +48,21 @@ public:
     // A new session from the session's refresh token.
     void SessionRefresh(const GameSession& session, SessionCallback callback);
 
+    // Adds a sign-in identity to the session's account, or removes one; the
+    // ids and tokens are those of the sign-ins above. The server refuses an
+    // identity another account has, and removing the account's last one.
+    void LinkCustom(const GameSession& session, const std::string& id, GameServerDone callback);
+    void LinkDevice(const GameSession& session, const std::string& id, GameServerDone callback);
+    void LinkGoogle(const GameSession& session, const std::string& token, GameServerDone callback);
+    void LinkGameCenter(const GameSession& session, const GameCenterCredentials& credentials,
+                        GameServerDone callback);
+    void UnlinkCustom(const GameSession& session, const std::string& id, GameServerDone callback);
+    void UnlinkDevice(const GameSession& session, const std::string& id, GameServerDone callback);
+    void UnlinkGoogle(const GameSession& session, const std::string& token,
+                      GameServerDone callback);
+    void UnlinkGameCenter(const GameSession& session, const GameCenterCredentials& credentials,
+                          GameServerDone callback);
+
     void GetAccount(const GameSession& session, GameServerCallback<ApiAccount> callback);
     void UpdateAccount(const GameSession& session, const AccountUpdate& update,
                        GameServerDone callback);

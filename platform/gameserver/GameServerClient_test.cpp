@@ -3,6 +3,8 @@
 // give.
 #include "platform/gameserver/GameServerClient.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,83 @@ TEST_F(GameServerClientTest, AccountIsReadAndUpdatedAndAnExpiredSessionIsRefresh
     EXPECT_EQ(m_client->PendingRequests(), 0u);
     Wait(none);
     EXPECT_EQ(none.error.kind, GameServerErrorKind::Refused);
+}
+
+TEST_F(GameServerClientTest, SignInIdsAreLinkedAndUnlinkedButNeverTheAccountsLast) {
+    const GameSession session = SignIn("link-player-one");
+    const GameCenterCredentials gameCenter{"gc-player-1", "com.game", 1700000000,
+                                           "salt",        "sig",      "https://keys.example/gc"};
+    struct Case {
+        const char* name;
+        std::function<void(const GameSession&, GameServerDone)> link;
+        std::function<void(const GameSession&, GameServerDone)> unlink;
+        std::function<bool(const ApiAccount&)> present;
+    };
+    const Case cases[] = {
+        {"device", [&](auto& s, auto d) { m_client->LinkDevice(s, "device-0001-abc", d); },
+         [&](auto& s, auto d) { m_client->UnlinkDevice(s, "device-0001-abc", d); },
+         [](const ApiAccount& a) {
+             return std::find(a.deviceIds.begin(), a.deviceIds.end(), "device-0001-abc") !=
+                    a.deviceIds.end();
+         }},
+        {"google", [&](auto& s, auto d) { m_client->LinkGoogle(s, "google-sub-1", d); },
+         [&](auto& s, auto d) { m_client->UnlinkGoogle(s, "google-sub-1", d); },
+         [](const ApiAccount& a) { return a.user.googleId == "google-sub-1"; }},
+        {"game center", [&](auto& s, auto d) { m_client->LinkGameCenter(s, gameCenter, d); },
+         [&](auto& s, auto d) { m_client->UnlinkGameCenter(s, gameCenter, d); },
+         [](const ApiAccount& a) { return a.user.gamecenterId == "gc-player-1"; }},
+    };
+    const auto account = [&] {
+        Outcome<ApiAccount> read;
+        m_client->GetAccount(session, read.Callback());
+        EXPECT_TRUE(Pump([&] { return read.done; }));
+        EXPECT_TRUE(read.error.Ok()) << read.error.message;
+        return read.value;
+    };
+    for (const Case& c : cases) {
+        DoneOutcome linked;
+        c.link(session, linked.Callback());
+        Wait(linked);
+        EXPECT_TRUE(linked.error.Ok()) << c.name << ": " << linked.error.message;
+        EXPECT_TRUE(c.present(account())) << c.name;
+    }
+    // A linked id signs in to the account without creating one.
+    Outcome<GameSession> byGoogle;
+    m_client->AuthenticateGoogle("google-sub-1", "", false, byGoogle.Callback());
+    Wait(byGoogle);
+    EXPECT_EQ(byGoogle.value.UserId(), session.UserId()) << byGoogle.error.message;
+
+    // Another account cannot take them.
+    const GameSession other = SignIn("link-player-two");
+    for (const Case& c : cases) {
+        DoneOutcome taken;
+        c.link(other, taken.Callback());
+        Wait(taken);
+        EXPECT_EQ(taken.error.httpStatus, 409) << c.name;
+    }
+
+    for (const Case& c : cases) {
+        DoneOutcome unlinked;
+        c.unlink(session, unlinked.Callback());
+        Wait(unlinked);
+        EXPECT_TRUE(unlinked.error.Ok()) << c.name << ": " << unlinked.error.message;
+        EXPECT_FALSE(c.present(account())) << c.name;
+    }
+    // The custom id is now the only way in and stays.
+    DoneOutcome last;
+    m_client->UnlinkCustom(session, "link-player-one", last.Callback());
+    Wait(last);
+    EXPECT_EQ(last.error.httpStatus, 403);
+    DoneOutcome renamed;
+    m_client->LinkCustom(session, "link-player-new", renamed.Callback());
+    Wait(renamed);
+    EXPECT_TRUE(renamed.error.Ok()) << renamed.error.message;
+    EXPECT_EQ(account().customId, "link-player-new");
+
+    DoneOutcome noSession;
+    m_client->LinkDevice(GameSession(), "device-0002-abc", noSession.Callback());
+    Wait(noSession);
+    EXPECT_EQ(noSession.error.kind, GameServerErrorKind::Refused);
 }
 
 TEST_F(GameServerClientTest, ProceduresAnswerBySessionAndByHttpKey) {

@@ -64,6 +64,11 @@ public:
                                                                  const tcp::endpoint& endpoint) {
                         if (ec2)
                             return self->End(NetEvent::Failed, ConnectError(ec2));
+                        // Small frames go out at once: without this, a burst of
+                        // messages waits on the peer's delayed acknowledgement.
+                        beast::error_code ignored;
+                        beast::get_lowest_layer(self->m_ws).socket().set_option(
+                            tcp::no_delay(true), ignored);
                         self->Handshake(host + ":" + std::to_string(endpoint.port()), target);
                     });
             });

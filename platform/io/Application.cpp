@@ -90,4 +90,15 @@ void Application::SetDebugBuild(bool debugBuild) {
     g_debugBuild = debugBuild;
 }
 
+namespace {
+bool g_editor = false;
+}  // namespace
+
+bool Application::isEditor() {
+    return g_editor;
+}
+void Application::SetEditor(bool editor) {
+    g_editor = editor;
+}
+
 }  // namespace platform

@@ -27,6 +27,12 @@ public:
     // NDEBUG by default; the runner and tests may set it.
     static bool isDebugBuild();
     static void SetDebugBuild(bool debugBuild);
+
+    // Running inside the engine's editor rather than on a device: editor
+    // test modes apply only there. False unless a development tool or a test
+    // sets it.
+    static bool isEditor();
+    static void SetEditor(bool editor);
 };
 
 }  // namespace platform

@@ -56,6 +56,7 @@ bool Execute(GameObject* go, void (H::*method)(PointerEventData&)) {
             handlers.emplace_back(c.get());
     }
     bool delivered = false;
+    S().data.used = false;
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.Get();
         if (c == nullptr || !c->isActiveAndEnabled())

@@ -33,6 +33,12 @@ public:
     Ref<GameObject> pointerPress;
     Ref<GameObject> pointerDrag;
     bool dragging = false;
+    // Which finger: 0 for the first (and the mouse), 1 for a second, ...
+    int pointerId = 0;
+    // Set by a handler that has dealt with the event; cleared before each
+    // event is sent.
+    bool used = false;
+    void Use() { used = true; }
 };
 
 class IPointerDownHandler {

@@ -3,6 +3,7 @@
 #include "platform/log/Debug.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
+#include "ui/options/OptionsWindow.h"
 #include "ui/windows/WindowDirectory.h"
 #include "ui/windows/WindowManager.h"
 #include "ui/windows/WindowTypes.h"
@@ -21,9 +22,11 @@ void SetNotificationsOption(bool enabled) {
         player->OptionsData().SetEnableNotifications(enabled);
 }
 
-// The options window reads the option again when it is shown.
-// TODO: OptionsWindow.RefreshNotifications once the options window exists.
-void RefreshOptionsWindow() {}
+// The options window shows the option the answer left.
+void RefreshOptionsWindow() {
+    if (auto* window = WindowDirectory::GetWindowByType<OptionsWindow>(WindowTypes::OptionsWindow))
+        window->RefreshNotifications();
+}
 
 }  // namespace
 

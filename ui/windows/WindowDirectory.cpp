@@ -19,6 +19,7 @@
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "ui/GameUI.h"
+#include "ui/popups/InfoWindow.h"
 #include "ui/windows/WindowManager.h"
 
 namespace game {
@@ -216,7 +217,7 @@ bool WindowDirectory::OpenChestNameAndColorPopUp(WindowOpenModes openMode,
 
 bool WindowDirectory::OpenInfoWindow(WindowOpenModes openMode, std::string_view titleKey,
                                      std::string_view messageKey, bool useMaxPriority,
-                                     Window*& window) {
+                                     Window*& window, std::function<void()> customAcceptBehaviour) {
     auto parameters = MakeWindowParameters();
     parameters->Set("Title", titleKey);
     parameters->Set("Message", messageKey);
@@ -230,8 +231,11 @@ bool WindowDirectory::OpenInfoWindow(WindowOpenModes openMode, std::string_view 
                 layer->SetTemporalOverrideSorting();
         }
     }
-    // TODO: the custom accept action, handed to the info window after the
-    // opening once that window class exists.
+    // After the opening, which clears it.
+    if (customAcceptBehaviour) {
+        if (auto* infoWindow = dynamic_cast<InfoWindow*>(window))
+            infoWindow->SetCustomBehaviourForAcceptButton(std::move(customAcceptBehaviour));
+    }
     return true;
 }
 

@@ -113,9 +113,11 @@ public:
                                            int colorIndex, ChestNameAndColorCallback callback,
                                            Window*& window);
     // With `useMaxPriority` the active level's canvas draws above everything
-    // until it is next switched.
+    // until it is next switched. A custom accept action runs instead of the
+    // close when the player accepts.
     static bool OpenInfoWindow(WindowOpenModes openMode, std::string_view titleKey,
-                               std::string_view messageKey, bool useMaxPriority, Window*& window);
+                               std::string_view messageKey, bool useMaxPriority, Window*& window,
+                               std::function<void()> customAcceptBehaviour = {});
     static bool OpenConfigPlayerWindow(WindowOpenModes openMode, Survivor* survivor,
                                        Window*& window);
     // `showShop` is not passed on to this window.

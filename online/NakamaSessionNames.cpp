@@ -1,0 +1,115 @@
+// The display-name operations of the session: the player's unique name and
+// the server-made default name.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "online/NakamaSessionManager.h"
+#include "platform/log/Debug.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* FORBIDDEN_NAME = "FORBIDDEN_NAME";
+
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), IsSpace);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The text of a reply's key, or empty when it holds none.
+std::string TextOf(const ServerDictionary& reply, const char* key) {
+    if (!reply.is_object())
+        return {};
+    auto it = reply.find(key);
+    return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::string NakamaSessionManager::DisplayName() {
+    NakamaSessionManager* session = Instance();
+    return session != nullptr ? session->m_account.m_displayName : std::string();
+}
+
+std::string NakamaSessionManager::TrimDisplayName(const std::string& displayName) {
+    if (displayName.empty())
+        return displayName;
+    const auto first = std::find_if_not(displayName.begin(), displayName.end(), IsSpace);
+    const auto last = std::find_if_not(displayName.rbegin(), displayName.rend(), IsSpace).base();
+    std::string trimmed;
+    for (auto it = first; it < last; ++it) {
+        if (*it == ' ' && !trimmed.empty() && trimmed.back() == ' ')
+            continue;
+        trimmed += *it;
+    }
+    return trimmed;
+}
+
+void NakamaSessionManager::SetUniqueDisplayName(const std::string& displayName,
+                                                DisplayNameCallback callback) {
+    auto answer = [&callback](bool success, const std::string& value) {
+        if (callback)
+            callback(success, value);
+    };
+    if (IsBlank(displayName)) {
+        platform::Debug::LogError(
+            "[ERROR]: You cannot choose an empty string as a unique display name");
+        answer(false, FORBIDDEN_NAME);
+        return;
+    }
+    const std::string trimmed = TrimDisplayName(displayName);
+    if (Lower(trimmed).starts_with(Lower(m_settings.m_defaultNamePrefix))) {
+        platform::Debug::LogError(
+            "[ERROR]: You cannot choose a name that begins with the default prefix");
+        answer(false, FORBIDDEN_NAME);
+        return;
+    }
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC("set_unique_display_name", trimmed,
+        [self, trimmed, callback = std::move(callback)](bool success,
+                                                        const ServerDictionary& reply) {
+            if (success) {
+                if (NakamaSessionManager* me = self.Get())
+                    me->m_account.m_displayName = trimmed;
+            }
+            if (callback)
+                callback(success, success ? std::string() : TextOf(reply, "error"));
+        });
+}
+
+void NakamaSessionManager::SetDefaultDisplayName(DisplayNameCallback callback) {
+    if (IsBlank(m_settings.m_defaultNamePrefix)) {
+        platform::Debug::LogError(
+            "[ERROR]: You cannot choose an empty prefix for the default display name!");
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC("set_default_name", m_settings.m_defaultNamePrefix,
+        [self, callback = std::move(callback)](bool success, const ServerDictionary& reply) {
+            std::string name;
+            if (success)
+                name = TextOf(reply, "display_name");
+            if (!name.empty()) {
+                if (NakamaSessionManager* me = self.Get())
+                    me->m_account.m_displayName = name;
+            }
+            if (callback)
+                callback(success, name);
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,326 @@
+// The shared fixtures of the session tests: survivor-devserver over loopback
+// with the game's module and test procedures, a session made against it, and
+// frame pumps. Every test also checks that no secret of the session reached
+// the log.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/DevServer.h"
+#include "devserver/Store.h"
+#include "online/NakamaSessionManager.h"
+#include "online/PlatformSignIn.h"
+#include "online/ServerExt.h"
+#include "platform/codec/Base64.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/gameserver/PlatformAccounts.h"
+#include "platform/io/Application.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Engine.h"
+#include "services/FeatureConfig.h"
+
+namespace game::session_test {
+
+using platform::LogCapture;
+using platform::PlayerPrefs;
+
+inline constexpr const char* SERVER_KEY = "srv-key-7f3a";
+inline constexpr const char* HTTP_KEY = "http-key-91c2";
+inline constexpr const char* PREFIX = "PFX-secret-prefix";
+inline constexpr const char* SUFFIX = "SFX$secret_sfx";
+inline constexpr int64_t START_MS = 1'700'000'000'000;
+
+// The game's module with a scripted procedure and, in the "scripted" set,
+// an upload that answers with the text its base64 holds.
+inline std::string ModuleDir(bool scriptedUploads) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("session_test_" + std::to_string(::getpid()) +
+                                                      (scriptedUploads ? "_scripted" : "_game"));
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR)) {
+        if (entry.path().extension() == ".lua")
+            fs::copy_file(entry.path(), dir / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+    std::ofstream(dir / "zz_test_echo.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function(_, payload)
+  if payload == "raise" then error({ "scripted failure", 13 }) end
+  if payload == "" then return nil end
+  return payload
+end, "test_echo")
+nk.register_rpc(function(context, payload)
+  nk.notification_send(context.user_id, "TEST_SUBJECT", { value = payload }, 5, nil, false)
+  return nil
+end, "test_notify")
+nk.register_rpc(function(context, _)
+  nk.account_update_id(context.user_id, {})
+  return nil
+end, "unlink_account")
+)";
+    if (scriptedUploads) {
+        std::ofstream(dir / "zz_test_upload.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function(_, payload)
+  return nk.base64_decode(nk.json_decode(payload).base64)
+end, "save_game")
+)";
+    }
+    return dir.string();
+}
+
+class NakamaSessionManagerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        PlayerPrefs::ResetForTests();
+        ResetPlatform();
+        platform::Clock::SetUtcNow(platform::DateTime::FromUnixTimeMilliseconds(START_MS));
+        m_database = (Root() / "server.db").string();
+    }
+
+    void TearDown() override {
+        std::vector<std::string> secrets = {
+            SERVER_KEY,
+            HTTP_KEY,
+            PREFIX,
+            SUFFIX,
+            NakamaSessionManager::AdvancedSettings::BuildLoginIdPrefix(),
+            NakamaSessionManager::AdvancedSettings::BuildLoginIdSuffix()};
+        secrets.insert(secrets.end(), m_tokens.begin(), m_tokens.end());
+        if (const std::string stored = PlayerPrefs::GetString(NakamaSessionManager::TOKEN_KEY);
+            !stored.empty())
+            secrets.push_back(stored);
+        platform::Engine::Reset();
+        ResetPlatform();
+        for (const auto& entry : m_log.Entries()) {
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(entry.message.find(secret), std::string::npos)
+                    << "a secret was logged: " << entry.message;
+        }
+        StopServer();
+        platform::Clock::UseSystemClock();
+        PlayerPrefs::ResetForTests();
+        platform::Application::SetPersistentDataPath({});
+        EngineTest::TearDown();
+    }
+
+    // The device: its own identifier, no platform account service.
+    static void ResetPlatform() {
+        platform::DeviceInfo::Reset();
+        platform::PlatformAccounts::Reset();
+        GameCenter::Reset();
+        GooglePlay::ResetStaticValues();
+    }
+
+    void StartServer(bool scriptedUploads = false, uint16_t port = 0) {
+        devserver::DevServerOptions o;
+        o.port = port;
+        o.serverKey = SERVER_KEY;
+        o.httpKey = HTTP_KEY;
+        o.sessionKey = "session-signing-key";
+        o.refreshKey = "refresh-signing-key";
+        o.tokenExpirySeconds = m_tokenExpirySeconds;
+        o.refreshExpirySeconds = 600;
+        o.database = m_database;
+        o.moduleDir = ModuleDir(scriptedUploads);
+        o.quiet = true;
+        o.clock = [this] { return m_serverMs.load(); };
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_port = m_server->Port();
+        m_thread = std::thread([this] { m_server->Run(); });
+    }
+
+    void StopServer() {
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+    }
+
+    // The device's and the server's clocks move together.
+    void AdvanceClocks(double seconds) {
+        platform::Clock::Advance(platform::TimeSpan::FromSeconds(seconds));
+        m_serverMs += static_cast<int64_t>(seconds * 1000);
+    }
+
+    NakamaSessionManager* CreateSession(bool autoConnect = true,
+                                        const std::string& serverKey = SERVER_KEY) {
+        platform::GameObject* go = platform::GameObject::Create("Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetPort(m_port);
+        session->Settings().m_serverKey = serverKey;
+        session->Settings().m_httpKey = HTTP_KEY;
+        session->Settings().m_loginIdPrefix = PREFIX;
+        session->Settings().m_loginIdSuffix = SUFFIX;
+        session->SetAutoConnect(autoConnect);
+        session->SetUnscaledClock([this] { return m_unscaled; });
+        session->OnConnectionFailed.Subscribe(this, [this] { ++m_connectionFailures; });
+        go->SetActive(true);
+        return session;
+    }
+
+    // Runs frames until the condition holds; false when the time ran out.
+    static bool Pump(const std::function<bool()>& done, double seconds = 10.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            platform::Engine::RunFrame(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    NakamaSessionManager* ReadySession() {
+        NakamaSessionManager* session = CreateSession();
+        EXPECT_TRUE(Pump([&] { return session->State() == SessionState::Ready; }));
+        if (session->CurrentSession() != nullptr)
+            m_tokens.push_back(session->CurrentSession()->AuthToken());
+        return session;
+    }
+
+    struct RpcOutcome {
+        bool done = false;
+        bool success = false;
+        ServerDictionary reply;
+    };
+    RpcOutcome CallAndWait(NakamaSessionManager* session, const std::string& id,
+                           const std::string& payload, bool ignoreReady = false) {
+        RpcOutcome out;
+        session->RPC(id, payload, ignoreReady, [&out](bool ok, const ServerDictionary& reply) {
+            out.done = true;
+            out.success = ok;
+            out.reply = reply;
+        });
+        EXPECT_TRUE(Pump([&] { return out.done; }));
+        return out;
+    }
+
+    bool SaveAndWait(NakamaSessionManager* session, const std::string& base64, int progress,
+                     bool force = false) {
+        int result = -1;
+        session->SaveGame(base64, progress, 0, 0, force, 0, false, false,
+                          [&result](bool ok) { result = ok; });
+        EXPECT_TRUE(Pump([&] { return result >= 0; }));
+        return result == 1;
+    }
+
+    std::pair<bool, std::string> LoadAndWait(NakamaSessionManager* session, int progress,
+                                             bool force) {
+        std::pair<bool, std::string> out;
+        bool done = false;
+        session->LoadGame(progress, 0, 0, force, [&](bool ok, const std::string& base64) {
+            done = true;
+            out = {ok, base64};
+        });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        return out;
+    }
+
+    // Writes account metadata into the server's database between requests.
+    void SetMetadata(const std::string& userId, const std::string& metadata) {
+        devserver::Store store;
+        std::string error;
+        ASSERT_TRUE(store.Open(m_database, error)) << error;
+        devserver::Account account;
+        ASSERT_TRUE(store.GetAccount(userId, account));
+        account.metadata = metadata;
+        ASSERT_TRUE(store.UpdateAccount(account));
+    }
+
+    LogCapture m_log;
+    std::atomic<int64_t> m_serverMs{START_MS};
+    double m_unscaled = 100.0;
+    // Counters of events raised until the session goes, after the test body.
+    int m_connectionFailures = 0;
+    int m_events = 0;
+    std::string m_database;
+    std::vector<std::string> m_tokens;
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+    uint16_t m_port = 0;
+    int m_tokenExpirySeconds = 60;
+};
+
+// A session with its socket open and the system room joined.
+// A session with its socket open and the system room joined.
+class SocketSessionTest : public NakamaSessionManagerTest {
+protected:
+    NakamaSessionManager* SocketSession() {
+        NakamaSessionManager* session = ReadySession();
+        EXPECT_TRUE(Pump([&] {
+            return session->GetRTState() == RTState::SocketConnected &&
+                   session->SystemChat() != nullptr;
+        }));
+        session->OnRTStateChanged.Subscribe(
+            this, [this](RTState now, RTState before) { m_rtChanges.emplace_back(now, before); });
+        return session;
+    }
+
+    // Runs frames with the unscaled clock moving, so timers fall due.
+    bool PumpTimed(const std::function<bool()>& done, double seconds = 10.0) {
+        return Pump(
+            [&] {
+                m_unscaled += 0.05;
+                return done();
+            },
+            seconds);
+    }
+
+    static platform::ChannelMessage Message(const std::string& channelId,
+                                            const std::string& content) {
+        platform::ChannelMessage message;
+        message.channelId = channelId;
+        message.content = content;
+        return message;
+    }
+
+    std::vector<std::pair<RTState, RTState>> m_rtChanges;
+};
+
+// Answers procedure calls when the test says, after moving the device clock.
+class ScriptedProcedures : public IRemoteProcedureClient {
+public:
+    void Rpc(const platform::GameSession&, const std::string& id, const std::string&,
+             Reply reply) override {
+        m_calls.push_back(id);
+        m_reply = std::move(reply);
+    }
+    void Answer(double afterMs, const std::string& payload) {
+        platform::Clock::Advance(platform::TimeSpan(static_cast<int64_t>(afterMs * 10'000)));
+        Reply reply = std::move(m_reply);
+        m_reply = nullptr;
+        reply({}, payload);
+    }
+    std::vector<std::string> m_calls;
+    Reply m_reply;
+};
+
+}  // namespace game::session_test

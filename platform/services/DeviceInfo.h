@@ -1,0 +1,33 @@
+// Facts about the device the game runs on, as support mails and analytics
+// report them: the model, the operating system, a stable identifier of the
+// device, and whether the game runs inside the development editor. Headless,
+// each has a default read from the host; the runner and tests may set them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DeviceInfo {
+public:
+    DeviceInfo() = delete;
+
+    // "Headless" unless set.
+    static const std::string& deviceModel();
+    static void SetDeviceModel(std::string_view model);
+    // The host's system name and release ("Linux 6.1.0") unless set.
+    static const std::string& operatingSystem();
+    static void SetOperatingSystem(std::string_view description);
+    // The host's machine id unless set; "" when the host has none.
+    static const std::string& deviceUniqueIdentifier();
+    static void SetDeviceUniqueIdentifier(std::string_view identifier);
+    // False unless set: a built game never runs in the editor.
+    static bool isEditor();
+    static void SetIsEditor(bool isEditor);
+
+    // Back to the host's defaults.
+    static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/io/Application.h"
+#include "platform/io/File.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/testing/EngineFixture.h"
+
+namespace platform {
+namespace {
+
+class ScreenCaptureTest : public testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ScreenCapture::Reset();
+        Application::SetPersistentDataPath(Root() / "data");
+    }
+    void TearDown() override {
+        ScreenCapture::Reset();
+        Application::SetPersistentDataPath({});
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(ScreenCaptureTest, ACaptureIsWrittenAtTheEndOfTheFrameAsAPngImage) {
+    const auto path = Application::persistentDataPath() / "shot.png";
+    ScreenCapture::CaptureScreenshot("shot.png");
+    EXPECT_FALSE(File::Exists(path)) << "written only at the end of the frame";
+    EXPECT_EQ(ScreenCapture::PendingCaptures(), 1);
+    Frames(1);
+    ASSERT_TRUE(File::Exists(path));
+    EXPECT_EQ(ScreenCapture::PendingCaptures(), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(File::ReadAllBytes(path, bytes));
+    const std::vector<uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GE(bytes.size(), signature.size());
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin()));
+
+    // A later frame without a request writes nothing again.
+    ASSERT_TRUE(File::Delete(path));
+    Frames(2);
+    EXPECT_FALSE(File::Exists(path));
+}
+
+TEST(ShareSheetTest, FileAddressesAreUnderTheProviderAuthorityWithOneSlash) {
+    EXPECT_EQ(ShareSheet::UriForFile("app.provider", "/data/shot.png"),
+              "content://app.provider/data/shot.png");
+    EXPECT_EQ(ShareSheet::UriForFile("app.provider", "shot.png"),
+              "content://app.provider/shot.png");
+}
+
+TEST(ShareSheetTest, StartedRequestsAreKeptInOrderUntilReset) {
+    ShareSheet::Reset();
+    ShareIntent first;
+    first.text = "one";
+    ShareIntent second;
+    second.text = "two";
+    ShareSheet::Start(first);
+    ShareSheet::Start(second);
+    ASSERT_EQ(ShareSheet::Started().size(), 2u);
+    EXPECT_EQ(ShareSheet::Started()[0].text, "one");
+    EXPECT_EQ(ShareSheet::Started()[1].text, "two");
+    ShareSheet::SetPackageName("other.app");
+    ShareSheet::Reset();
+    EXPECT_TRUE(ShareSheet::Started().empty());
+    EXPECT_EQ(ShareSheet::PackageName(), "com.survivor.game");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/services/SystemBrowser.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+}
+
+}  // namespace
+
+void SystemBrowser::OpenURL(std::string_view url) {
+    Opened().emplace_back(url);
+}
+
+const std::vector<std::string>& SystemBrowser::OpenedUrls() {
+    return Opened();
+}
+
+void SystemBrowser::Reset() {
+    Opened().clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/io/Application.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/testing/EngineFixture.h"
+#include "presentation/BatterySavingMode.h"
+#include "presentation/FPSController.h"
+#include "presentation/QualityController.h"
+#include "presentation/SoundManager.h"
+
+namespace game {
+namespace {
+
+using platform::PlayerPrefs;
+using State = BatterySavingMode::StateEnum;
+
+// The device settings with their stored preferences in the test's folder.
+class DeviceSettingsTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        PlayerPrefs::ResetForTests();
+        QualityController::Reset();
+        FPSController::Reset();
+        BatterySavingMode::Reset();
+        SoundManager::ResetMixer();
+    }
+    void TearDown() override {
+        QualityController::Reset();
+        FPSController::Reset();
+        BatterySavingMode::Reset();
+        SoundManager::ResetMixer();
+        EngineTest::TearDown();
+        PlayerPrefs::ResetForTests();
+        platform::Application::SetPersistentDataPath({});
+    }
+};
+
+TEST_F(DeviceSettingsTest, ALevelIsStoredWhenItChangesOrWhenAskedAndCappedByTheMaximum) {
+    {
+        platform::LogCapture capture;
+        QualityController::SetQualityLevel(QualityEnum::Low, 0, true);
+        EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::High)
+            << "nothing applies without a controller";
+        EXPECT_TRUE(capture.Contains("No quality controller found in the scene"));
+    }
+    auto* controller = platform::GameObject::Create("Quality")->AddComponent<QualityController>();
+    QualityController::SetQualityLevel(QualityEnum::High, 0, false);
+    EXPECT_FALSE(PlayerPrefs::HasKey(QualityController::QUALITY_LEVEL_KEY)) << "unchanged";
+    QualityController::SetQualityLevel(QualityEnum::Low, 0, false);
+    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 3);
+
+    controller->SetLoadAndSaveSettings(false);
+    QualityController::SetQualityLevel(QualityEnum::Medium, 0, false);
+    EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::Medium);
+    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 3)
+        << "a controller that does not save keeps the stored level";
+    QualityController::SetQualityLevel(QualityEnum::Medium, 0, true);
+    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 5);
+
+    QualityController::SetMaxQuality(QualityEnum::High);
+    QualityController::SetQualityLevel(QualityEnum::Ultra, 0, true);
+    EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::High);
+}
+
+TEST_F(DeviceSettingsTest, LowLevelsSaveBatteryAtThirtyFramesAndHighLevelsTheReverse) {
+    struct Case {
+        QualityEnum level;
+        bool highFps;
+        State battery;
+    };
+    const std::vector<Case> cases = {
+        {QualityEnum::VeryLow, false, State::On}, {QualityEnum::VeryHigh, true, State::Off},
+        {QualityEnum::Medium, false, State::On},  {QualityEnum::High, true, State::Off},
+        {QualityEnum::Low, false, State::On},     {QualityEnum::Ultra, true, State::Off},
+    };
+    for (const Case& c : cases) {
+        QualityController::LoadCustomSettings(c.level);
+        EXPECT_EQ(FPSController::IsHighFrameRate(), c.highFps) << static_cast<int>(c.level);
+        EXPECT_EQ(FPSController::TargetFrameRate(), c.highFps ? 60 : 30);
+        EXPECT_EQ(BatterySavingMode::State(), c.battery) << static_cast<int>(c.level);
+        EXPECT_EQ(BatterySavingMode::Enabled(), c.battery == State::On);
+    }
+}
+
+TEST_F(DeviceSettingsTest, TheBatteryStateIsStoredOnChangeAndReloadedOnlyWhenStored) {
+    BatterySavingMode::RefreshStatus();
+    EXPECT_EQ(BatterySavingMode::State(), State::Auto) << "nothing stored, nothing changes";
+    BatterySavingMode::SetState(State::Auto);
+    EXPECT_FALSE(PlayerPrefs::HasKey(BatterySavingMode::BATTERY_MODE_KEY)) << "same state";
+    BatterySavingMode::SetState(State::On);
+    EXPECT_EQ(PlayerPrefs::GetInt(BatterySavingMode::BATTERY_MODE_KEY), 2);
+    EXPECT_TRUE(BatterySavingMode::Enabled());
+
+    const std::vector<std::pair<int, State>> stored = {
+        {0, State::Off}, {2, State::On}, {1, State::Auto}, {7, State::Auto}};
+    for (const auto& [value, state] : stored) {
+        PlayerPrefs::SetInt(BatterySavingMode::BATTERY_MODE_KEY, value);
+        BatterySavingMode::RefreshStatus();
+        EXPECT_EQ(BatterySavingMode::State(), state) << value;
+        EXPECT_EQ(BatterySavingMode::Enabled(), state == State::On) << value;
+    }
+}
+
+TEST_F(DeviceSettingsTest, TheFrameRateIsStoredOnlyWhenItChanges) {
+    FPSController::SetIsHighFrameRate(false);
+    EXPECT_FALSE(PlayerPrefs::HasKey(FPSController::HIGH_FPS_KEY));
+    FPSController::SetIsHighFrameRate(true);
+    EXPECT_EQ(PlayerPrefs::GetInt(FPSController::HIGH_FPS_KEY), 1);
+    FPSController::Reset();
+    FPSController::LoadStored();
+    EXPECT_TRUE(FPSController::IsHighFrameRate());
+    EXPECT_EQ(FPSController::TargetFrameRate(), 60);
+}
+
+TEST_F(DeviceSettingsTest, VolumesSetTheMixerInDecibelsWithAFloorAndAreStored) {
+    const std::vector<std::pair<float, float>> table = {
+        {1.0f, 0.0f}, {0.1f, -20.0f}, {0.01f, -40.0f}, {0.0f, -80.0f}, {-1.0f, -80.0f}};
+    for (const auto& [volume, level] : table) {
+        SoundManager::SetMusicVolume(volume);
+        SoundManager::SetFXVolume(volume);
+        EXPECT_NEAR(SoundManager::MusicMixerLevel(), level, 1e-4f) << volume;
+        EXPECT_NEAR(SoundManager::FXMixerLevel(), level, 1e-4f) << volume;
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MUSIC_VOLUME_KEY"), volume);
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FX_VOLUME_KEY"), volume);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,321 @@
+#include "realtime/MultiplayerGameController.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "devtools/VantorDebug.h"
+#include "flow/GameController.h"
+#include "flow/LevelInitBootstrap.h"
+#include "flow/PlayerInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "save/GameStateToGameDataConverter.h"
+#include "save/ProgressRecords.h"
+#include "save/SerializablePlayerData.h"
+#include "save/SerializationExt.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
+
+namespace game {
+
+REGISTER_COMPONENT(MultiplayerGameController);
+
+using platform::Debug;
+using platform::Format;
+
+namespace {
+
+void Toast(const char* key, const std::string& playerName) {
+    if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance()) {
+        const std::string replacements[] = {playerName};
+        toasts->ShowMessage(VantorLocalization::Get(key, replacements), true);
+    }
+}
+
+std::string RTStateName(RTState state) {
+    switch (state) {
+        case RTState::None:
+            return "None";
+        case RTState::LeavingMatch:
+            return "LeavingMatch";
+        case RTState::ClosingSocket:
+            return "ClosingSocket";
+        case RTState::ConnectingSocket:
+            return "ConnectingSocket";
+        case RTState::SocketConnected:
+            return "SocketConnected";
+        case RTState::Matchmaking:
+            return "Matchmaking";
+        case RTState::JoiningMatch:
+            return "JoiningMatch";
+        case RTState::CreatingPrivateMatch:
+            return "CreatingPrivateMatch";
+        case RTState::InMatch:
+            return "InMatch";
+        case RTState::SocketClosed:
+            return "SocketClosed";
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
+}  // namespace
+
+void MultiplayerGameController::Awake() {
+    if (!s_instance)
+        s_instance = this;
+}
+
+void MultiplayerGameController::Start() {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr) {
+        SetEnabled(false);
+        return;
+    }
+    session->OnRTStateChanged.Subscribe(this, &MultiplayerGameController::OnRTStateChanged);
+    session->OnPlayerJoined.Subscribe(this, &MultiplayerGameController::OnPlayerJoined);
+    session->OnPlayerLeft.Subscribe(this, &MultiplayerGameController::OnPlayerLeft);
+    session->OnPlayerKicked.Subscribe(this, &MultiplayerGameController::OnPlayerKicked);
+    m_subscribed = true;
+}
+
+void MultiplayerGameController::OnDestroy() {
+    Unsubscribe();
+    if (s_instance.Get() == this)
+        s_instance.Reset();
+}
+
+void MultiplayerGameController::Unsubscribe() {
+    if (!m_subscribed)
+        return;
+    m_subscribed = false;
+    if (NakamaSessionManager* session = NakamaSessionManager::Instance()) {
+        session->OnRTStateChanged.Unsubscribe(this, &MultiplayerGameController::OnRTStateChanged);
+        session->OnPlayerJoined.Unsubscribe(this, &MultiplayerGameController::OnPlayerJoined);
+        session->OnPlayerLeft.Unsubscribe(this, &MultiplayerGameController::OnPlayerLeft);
+        session->OnPlayerKicked.Unsubscribe(this, &MultiplayerGameController::OnPlayerKicked);
+    }
+}
+
+void MultiplayerGameController::Deserialize(platform::JsonReader& reader) {
+    reader.Object(
+        "m_devMultiplayerOptions",
+        [this](platform::JsonReader& o) {
+            o.Optional("m_useAuthoritativeDamage",
+                       m_devMultiplayerOptions.m_useAuthoritativeDamage);
+        },
+        false);
+    reader.Object(
+        "m_releaseMultiplayerOptions",
+        [this](platform::JsonReader& o) {
+            o.Optional("m_useAuthoritativeDamage",
+                       m_releaseMultiplayerOptions.m_useAuthoritativeDamage);
+        },
+        false);
+}
+
+void MultiplayerGameController::StartPrivateMatch(SurvivorPlayer* player,
+                                                  const std::shared_ptr<MissionData>& missionData,
+                                                  const std::vector<MatchEntityData>& matchEntities,
+                                                  DoneCallback callback) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const RTState state = session != nullptr ? session->GetRTState() : RTState::None;
+    if (session == nullptr || state <= RTState::ConnectingSocket || player == nullptr) {
+        Debug::LogWarning(Format("[WARNING] Invalid Real Time State {0}", RTStateName(state)));
+        return;
+    }
+    session->CreatePrivateMatch(GetPlayerConfigBase64(*player),
+                                GetMissionConfigBase64(missionData.get()), &matchEntities,
+                                std::move(callback));
+}
+
+std::string MultiplayerGameController::GetPlayerConfigBase64(const SurvivorPlayer& player) const {
+    platform::BinaryWriter writer;
+    ItemListPtr equipment;
+    GameStateToGameDataConverter::InventoryToData(player.Equipment(), equipment);
+    SerializationExt::WriteEquipment(writer, equipment.get());
+    writer.Write(player.IsMale());
+    writer.Write(static_cast<uint8_t>(player.SkinColorIndex() & 0xFF));
+    writer.Write(static_cast<uint8_t>(player.HairColorIndex() & 0xFF));
+    writer.Write(static_cast<uint8_t>(player.HairIndex() & 0xFF));
+    writer.Write(static_cast<uint8_t>(player.BeardIndex() & 0xFF));
+    return platform::Base64::Encode(writer.Data());
+}
+
+std::string MultiplayerGameController::GetMissionConfigBase64(MissionData* missionData) {
+    platform::BinaryWriter writer;
+    writer.Write(missionData != nullptr);
+    if (missionData != nullptr)
+        missionData->SerializeForMatchCreation(writer);
+    m_selectedOptions =
+        VantorDebug::IsDebug() ? m_devMultiplayerOptions : m_releaseMultiplayerOptions;
+    m_selectedOptions.m_remoteOptions = false;
+    m_selectedOptions.Serialize(writer);
+    return platform::Base64::Encode(writer.Data());
+}
+
+SerializablePlayerData MultiplayerGameController::ConfigToPlayer(
+    const RTPlayerData& realTimePlayer) const {
+    SerializablePlayerData record;
+    record.SetPlayerId(realTimePlayer.m_userId);
+    record.SetPlayerName(realTimePlayer.m_displayName);
+    record.SetLevel(1);
+    if (realTimePlayer.m_configBase64.empty())
+        return record;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::Base64::Decode(realTimePlayer.m_configBase64, bytes)) {
+        error = "not base64";
+    } else {
+        platform::BinaryReader reader(bytes);
+        ItemListPtr equipment = SerializationExt::ReadEquipment(reader, 0, 0);
+        if (reader.Ok() && equipment != nullptr)
+            record.SetEquipment(*equipment);
+        if (reader.Ok()) {
+            const bool isMale = reader.ReadByte() == 1;
+            const int skin = reader.ReadByte();
+            const int hairColor = reader.ReadByte();
+            const int hair = reader.ReadByte();
+            const int beard = reader.ReadByte();
+            // Each value is taken only when it was there to be read.
+            if (reader.Ok()) {
+                record.SetIsMale(isMale);
+                record.SetSkinColorIndex(skin);
+                record.SetHairColorIndex(hairColor);
+                record.SetHairIndex(hair);
+                record.SetBeardIndex(beard);
+            }
+        }
+        if (!reader.Ok())
+            error = "the blob ends early";
+    }
+    if (!error.empty())
+        Debug::LogError(Format(
+            "[ERROR] Can't deserialize player config. Player: {0} {1} base64: {2} Exception: {3}",
+            realTimePlayer.m_displayName, realTimePlayer.m_userId, realTimePlayer.m_configBase64,
+            error));
+    return record;
+}
+
+bool MultiplayerGameController::Base64ToMission(const std::string& missionConfig64,
+                                                std::shared_ptr<MissionData>& missionData,
+                                                MultiplayerOptions& multiplayerOptions) const {
+    missionData = std::make_shared<MissionData>();
+    multiplayerOptions = MultiplayerOptions{};
+    multiplayerOptions.m_remoteOptions = true;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::Base64::Decode(missionConfig64, bytes)) {
+        error = "The text is not base 64";
+    } else {
+        platform::BinaryReader reader(bytes);
+        if (reader.ReadBoolean())
+            missionData->DeserializeForMatchCreation(reader);
+        multiplayerOptions.Deserialize(reader);
+        if (!reader.Ok())
+            error = "The mission config ends early";
+    }
+    if (error.empty())
+        return true;
+    Debug::LogError("[ERROR] Can't deserialize mission config in base 64. Exception: " + error);
+    missionData = nullptr;
+    return false;
+}
+
+void MultiplayerGameController::SetupPlayers(bool exitFromMatch) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    GameController* game = GameController::Instance();
+    if (session == nullptr || game == nullptr)
+        return;
+    // A copy: a creation may call back at once and change the session's list.
+    const std::vector<RTPlayerData> players = session->ActivePlayers();
+    for (const RTPlayerData& player : players) {
+        if (!player.m_isConnected || player.m_waitingForPlayerData)
+            continue;
+        SurvivorPlayer* existing = nullptr;
+        const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        if (!game->GetPlayerById(player.m_userId, existing) && level != nullptr &&
+            level->HasFinished())
+            RegisterMatchPlayer(player);
+    }
+    std::vector<SurvivorPlayer*> all = game->Players();
+    for (size_t i = all.size(); i-- > 0;) {
+        SurvivorPlayer* player = all[i];
+        if (player == nullptr || player->IsLocalPlayer() || player->PlayerId() == GHOST_PLAYER_ID)
+            continue;
+        if (exitFromMatch) {
+            RemoveMatchPlayer(player);
+            continue;
+        }
+        const RTPlayerData* listed = session->GetMatchPlayer(player->PlayerId());
+        if ((listed == nullptr || !listed->m_isConnected) && player->GetSurvivor() != nullptr)
+            RemoveMatchPlayer(player);
+    }
+    // TODO: mark the match's host among the game controller's players once
+    // the player record carries a host flag.
+}
+
+void MultiplayerGameController::RegisterMatchPlayer(const RTPlayerData& realTimePlayer) {
+    if (std::find(m_pendingPlayerToBeCreated.begin(), m_pendingPlayerToBeCreated.end(),
+                  realTimePlayer.m_userId) != m_pendingPlayerToBeCreated.end())
+        return;
+    m_pendingPlayerToBeCreated.push_back(realTimePlayer.m_userId);
+    Toast(PLAYER_JOINING_MSG, realTimePlayer.m_displayName);
+    const SerializablePlayerData record = ConfigToPlayer(realTimePlayer);
+    platform::Ref<MultiplayerGameController> self = this;
+    const std::string userId = realTimePlayer.m_userId;
+    PlayerInitBootstrap::CreatePlayer(record, false, PlayerInitBootstrap::InitMode::OnlyData,
+                                      [self, userId](bool, InitBootstrap*) {
+                                          if (MultiplayerGameController* me = self.Get())
+                                              std::erase(me->m_pendingPlayerToBeCreated, userId);
+                                      });
+}
+
+void MultiplayerGameController::RemoveMatchPlayer(SurvivorPlayer* survivorPlayer) {
+    if (survivorPlayer == nullptr)
+        return;
+    const std::string playerId = survivorPlayer->PlayerId();
+    const std::string playerName = survivorPlayer->PlayerName();
+    PlayerInitBootstrap* bootstrap = nullptr;
+    if (Survivor* survivor = survivorPlayer->GetSurvivor())
+        bootstrap = survivor->gameObject()->GetComponent<PlayerInitBootstrap>();
+    if (bootstrap != nullptr)
+        bootstrap->InitBootstrapRecycle(false);
+    else if (GameController* game = GameController::Instance())
+        game->UnregisterPlayer(playerId);
+    std::erase(m_pendingPlayerToBeCreated, playerId);
+    Toast(PLAYER_LEFT_MSG, playerName);
+}
+
+void MultiplayerGameController::OnRTStateChanged(RTState state, RTState) {
+    if (state == RTState::None || state == RTState::LeavingMatch)
+        SetupPlayers(true);
+    else if (state == RTState::InMatch)
+        SetupPlayers(false);
+}
+
+void MultiplayerGameController::OnPlayerJoined(const std::string&, bool complete) {
+    if (complete)
+        SetupPlayers(false);
+}
+
+void MultiplayerGameController::OnPlayerLeft(const std::string&) {
+    SetupPlayers(true);
+}
+
+void MultiplayerGameController::OnPlayerKicked(const std::string& userId) {
+    GameController* game = GameController::Instance();
+    SurvivorPlayer* player = nullptr;
+    if (game != nullptr && game->GetPlayerById(userId, player) && player->IsLocalPlayer() &&
+        NakamaSessionManager::IsOnlineMatch())
+        NakamaSessionManager::Instance()->LeaveMatch(nullptr);
+    SetupPlayers(true);
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+// The configuration blobs a match is created with: the player's look and
+// equipment, and the mission record with the match options.
+#include "realtime/MultiplayerGameController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/codec/Base64.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "player/SurvivorPlayer.h"
+#include "save/ProgressRecords.h"
+#include "save/SerializablePlayerData.h"
+#include "save/SerializationExt.h"
+
+namespace game {
+namespace {
+
+using platform::LogCapture;
+using platform::LogType;
+
+class MultiplayerGameControllerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        controller =
+            platform::GameObject::Create("Multiplayer")->AddComponent<MultiplayerGameController>();
+    }
+    MultiplayerGameController* controller = nullptr;
+};
+
+TEST_F(MultiplayerGameControllerTest, APlayerBlobIsTheEquipmentListThenTheFiveLookBytes) {
+    auto* player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetIsMale(false);
+    player->SetSkinColorIndex(3);
+    player->SetHairColorIndex(1);
+    player->SetHairIndex(0);
+    player->SetBeardIndex(2);
+    platform::BinaryWriter expected;
+    const ItemList none;
+    SerializationExt::WriteEquipment(expected, &none);
+    for (uint8_t b : {0, 3, 1, 0, 2})
+        expected.Write(b);
+    const std::string blob = controller->GetPlayerConfigBase64(*player);
+    EXPECT_EQ(blob, platform::Base64::Encode(expected.Data()));
+
+    // Only the low 8 bits of an index travel.
+    player->SetIsMale(true);
+    player->SetBeardIndex(258);
+    RTPlayerData remote;
+    remote.m_userId = "u2";
+    remote.m_displayName = "Cy";
+    remote.m_configBase64 = controller->GetPlayerConfigBase64(*player);
+    const SerializablePlayerData record = controller->ConfigToPlayer(remote);
+    EXPECT_EQ(record.PlayerId(), "u2");
+    EXPECT_EQ(record.PlayerName(), "Cy");
+    EXPECT_EQ(record.Level(), 1);
+    EXPECT_TRUE(record.IsMale());
+    EXPECT_EQ(record.SkinColorIndex(), 3);
+    EXPECT_EQ(record.HairColorIndex(), 1);
+    EXPECT_EQ(record.HairIndex(), 0);
+    EXPECT_EQ(record.BeardIndex(), 2);
+}
+
+TEST_F(MultiplayerGameControllerTest, AnUnreadablePlayerBlobStillGivesThePlayerWithTheDefaultLook) {
+    const SerializablePlayerData defaults;
+    for (const char* blob : {"%%%", "AA=="}) {
+        LogCapture log;
+        RTPlayerData remote;
+        remote.m_userId = "u3";
+        remote.m_displayName = "Di";
+        remote.m_configBase64 = blob;
+        const SerializablePlayerData record = controller->ConfigToPlayer(remote);
+        EXPECT_EQ(record.PlayerId(), "u3");
+        EXPECT_EQ(record.SkinColorIndex(), defaults.SkinColorIndex());
+        EXPECT_EQ(record.IsMale(), defaults.IsMale());
+        EXPECT_TRUE(log.Contains(LogType::Error,
+                                 std::string("[ERROR] Can't deserialize player config. Player: Di "
+                                             "u3 base64: ") +
+                                     blob))
+            << blob;
+    }
+}
+
+TEST_F(MultiplayerGameControllerTest, AMissionBlobCarriesTheMissionAndTheCreatorsOptions) {
+    EXPECT_EQ(controller->GetMissionConfigBase64(nullptr), "AAE=");
+
+    auto mission = std::make_shared<MissionData>();
+    mission->SetMissionId("m_forest");
+    mission->SetSceneName("Forest Level");
+    mission->SetCurrentLevelIndex(1);
+    std::shared_ptr<LevelConfigData> level;
+    ASSERT_TRUE(mission->GetOrCreateLevelConfigData(1, true, level));
+    level->SetIsDay(false);
+    controller->m_devMultiplayerOptions.m_useAuthoritativeDamage = false;
+    const std::string blob = controller->GetMissionConfigBase64(mission.get());
+    EXPECT_FALSE(controller->m_selectedOptions.m_useAuthoritativeDamage);
+    EXPECT_FALSE(controller->m_selectedOptions.m_remoteOptions);
+
+    std::shared_ptr<MissionData> received;
+    MultiplayerOptions options;
+    ASSERT_TRUE(controller->Base64ToMission(blob, received, options));
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->MissionId(), "m_forest");
+    EXPECT_EQ(received->SceneName(), "Forest Level");
+    EXPECT_EQ(received->CurrentLevelIndex(), 1);
+    ASSERT_EQ(received->LevelsData().size(), 2u);
+    EXPECT_FALSE(received->LevelsData()[1]->IsDay());
+    EXPECT_FALSE(options.m_useAuthoritativeDamage);
+    EXPECT_TRUE(options.m_remoteOptions);
+}
+
+TEST_F(MultiplayerGameControllerTest, ABlobThatIsNotABase64MissionGivesNoMission) {
+    for (const char* blob : {"not base64!", "", "AQ=="}) {
+        LogCapture log;
+        std::shared_ptr<MissionData> mission = std::make_shared<MissionData>();
+        MultiplayerOptions options;
+        EXPECT_FALSE(controller->Base64ToMission(blob, mission, options)) << blob;
+        EXPECT_EQ(mission, nullptr);
+        EXPECT_TRUE(log.Contains(
+            LogType::Error, "[ERROR] Can't deserialize mission config in base 64. Exception: "));
+    }
+    // Without a mission the record keeps its defaults.
+    std::shared_ptr<MissionData> mission;
+    MultiplayerOptions options;
+    ASSERT_TRUE(controller->Base64ToMission("AAA=", mission, options));
+    EXPECT_EQ(mission->MissionId(), MissionData().MissionId());
+    EXPECT_TRUE(mission->SceneName().empty());
+    EXPECT_FALSE(options.m_useAuthoritativeDamage);
+}
+
+}  // namespace
+}  // namespace game

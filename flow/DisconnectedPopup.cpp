@@ -70,9 +70,7 @@ void DisconnectedPopup::Start() {
     DestroyGarbage();
     switch (GameController::DisconnectedType()) {
         case DisconnectedType::UserChanged:
-            // TODO: raise NakamaSessionManager's force-download flag here, so
-            // the restart downloads the server's copy, once the session
-            // manager carries it.
+            NakamaSessionManager::SetForceDownload(true);
             ScheduleExit(false);
             break;
         case DisconnectedType::DeviceLogin:

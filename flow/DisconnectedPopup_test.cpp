@@ -56,6 +56,7 @@ protected:
         GameController::SetMaintenanceEnds(platform::DateTime());
         FeatureConfig::SetServerEnabled(true);
         platform::Time::SetTimeScale(1.0f);
+        NakamaSessionManager::SetForceDownload(false);
         EngineTest::TearDown();
     }
 
@@ -139,6 +140,8 @@ TEST_F(DisconnectedPopupTest, EachReasonShowsItsPanelOrLeavesForItsScene) {
         platform::Time::SetTimeScale(0.0f);
         OpenScreen(c.reason);
         EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+        EXPECT_EQ(NakamaSessionManager::ForceDownload(), c.reason == DisconnectedType::UserChanged)
+            << "only a change of user takes the server's copy on the restart";
         EXPECT_EQ(disconnected->activeSelf(), c.disconnectedShown);
         EXPECT_EQ(maintenance->activeSelf(), c.maintenanceShown);
         Frames(3, 0.02f);

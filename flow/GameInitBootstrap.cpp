@@ -1,6 +1,7 @@
 #include "flow/GameInitBootstrap.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/data/GenericDataContainer.h"
 #include "core/pools/PoolManager.h"
@@ -22,6 +23,7 @@
 #include "items/tasks/TaskManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/object/GameObject.h"
@@ -30,6 +32,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SystemBrowser.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
@@ -144,15 +147,24 @@ void GameInitBootstrap::FinishInitBootstrap() {
         m_failureRoutine = StartCoroutine(ShowFailureOverLoading());
 }
 
+void GameInitBootstrap::OpenStorePage() {
+    platform::SystemBrowser::OpenURL(
+        platform::Application::platform() == platform::RuntimePlatform::Android ? ANDROID_STORE_URL
+                                                                                : IOS_STORE_URL);
+}
+
 void GameInitBootstrap::OpenFailurePrompt(bool versionGate) {
-    // TODO: the update prompt's accept action (the store page) once the info
-    // window takes one.
     platform::Debug::Log(std::string("[GAME INIT] Opening the prompt ") +
                          (versionGate ? UPDATE_GAME_TITLE : START_UP_ERROR_TITLE));
+    // Accepting the update prompt opens the store and keeps the game (and
+    // the prompt) where it is.
+    std::function<void()> openStore;
+    if (versionGate)
+        openStore = &GameInitBootstrap::OpenStorePage;
     Window* window = nullptr;
     WindowDirectory::OpenInfoWindow(
         WindowOpenModes::Overlay, versionGate ? UPDATE_GAME_TITLE : START_UP_ERROR_TITLE,
-        versionGate ? UPDATE_GAME_MSG : START_UP_ERROR_MSG, true, window);
+        versionGate ? UPDATE_GAME_MSG : START_UP_ERROR_MSG, true, window, std::move(openStore));
 }
 
 platform::Routine GameInitBootstrap::ShowFailureOverLoading() {

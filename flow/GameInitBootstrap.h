@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "flow/InitBootstrap.h"
@@ -31,6 +32,16 @@ public:
     static constexpr int INVALID_GAME_VERSION_ERROR_CODE = 1;
     static constexpr const char* UPDATE_GAME_TITLE = "UPDATE_GAME_TITLE";
     static constexpr const char* UPDATE_GAME_MSG = "UPDATE_GAME_MSG";
+    // What the update prompt's accept opens: the app's store page on Android,
+    // the other page everywhere else. Deployment settings.
+    static inline std::string ANDROID_STORE_URL = "https://store.example/android/survivor";
+    static inline std::string IOS_STORE_URL = "https://store.example/ios/survivor";
+    static void SetStoreUrls(std::string androidUrl, std::string iosUrl) {
+        ANDROID_STORE_URL = std::move(androidUrl);
+        IOS_STORE_URL = std::move(iosUrl);
+    }
+    // The update prompt's accept: the store page for this device.
+    static void OpenStorePage();
     // The information window shown after any other failed start-up.
     static constexpr const char* START_UP_ERROR_TITLE = "START_UP_ERROR_TITLE";
     static constexpr const char* START_UP_ERROR_MSG = "START_UP_ERROR_MSG";

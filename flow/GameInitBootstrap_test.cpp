@@ -19,11 +19,13 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "player/Survivor.h"
@@ -173,6 +175,21 @@ TEST_F(GameInitBootstrapTest, MinimumVersionAboveTheBuildStopsTheStartUpWithCode
     init->InitBootstrapRecycle(false);
     EXPECT_TRUE(log.Contains("It is forbidden to recycle the GameInitBootstrap!"));
     EXPECT_TRUE(init->HasFinished()) << "a failed start-up cannot run again either";
+}
+
+TEST_F(GameInitBootstrapTest, TheUpdatePromptOpensTheStorePageOfTheDevice) {
+    platform::SystemBrowser::Reset();
+    GameInitBootstrap::SetStoreUrls("https://store.test/android", "https://store.test/other");
+    for (auto device : {platform::RuntimePlatform::Android, platform::RuntimePlatform::IPhonePlayer,
+                        platform::RuntimePlatform::LinuxPlayer}) {
+        platform::Application::SetPlatform(device);
+        GameInitBootstrap::OpenStorePage();
+    }
+    platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(platform::SystemBrowser::OpenedUrls(),
+              (std::vector<std::string>{"https://store.test/android", "https://store.test/other",
+                                        "https://store.test/other"}));
+    platform::SystemBrowser::Reset();
 }
 
 // The splash's partial loading waits for a target that a failed start-up

@@ -16,6 +16,7 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -193,6 +194,7 @@ void LoadingScreen::Deserialize(platform::JsonReader& reader) {
     }
     reader.Optional("m_canDoFadeIn", m_canDoFadeIn);
     reader.Optional("m_customLoadingScreen", m_customLoadingScreen);
+    reader.Optional("m_publisherWebsite", m_publisherWebsite);
     reader.Optional("m_normalStatColor", m_normalStatColor);
     reader.Optional("m_regularStatColor", m_regularStatColor);
     reader.Optional("m_criticalStatColor", m_criticalStatColor);
@@ -376,14 +378,26 @@ void LoadingScreen::StartFirstTimeSplash() {
     platform::Object::Destroy(gameObject());
 }
 
-// TODO: open the publisher's pages ("/privacy-policy/", "/terms-and-conditions/"
-// under the configured address) once the platform can open a web page.
+namespace {
+
+void OpenPublisherPage(const std::string& website, std::string_view path) {
+    if (website.empty()) {
+        platform::Debug::LogWarning("[WARNING] The loading screen has no publisher website set.");
+        return;
+    }
+    platform::SystemBrowser::OpenURL(website + std::string(path));
+}
+
+}  // namespace
+
 void LoadingScreen::OpenPrivacyPolicy() {
     platform::Debug::Log("privacy policy");
+    OpenPublisherPage(m_publisherWebsite, "/privacy-policy/");
 }
 
 void LoadingScreen::OpenTermsConditions() {
     platform::Debug::Log("terms coditions");
+    OpenPublisherPage(m_publisherWebsite, "/terms-and-conditions/");
 }
 
 }  // namespace game

@@ -90,10 +90,12 @@ public:
     // then a custom screen is destroyed and any other deactivated.
     void FadeOutFinished();
 
-    // The first-time splash's buttons.
+    // The first-time splash's buttons. The two pages open under the
+    // publisher's website (a setting of the screen) in the system browser.
     void StartFirstTimeSplash();
     void OpenPrivacyPolicy();
     void OpenTermsConditions();
+    void SetPublisherWebsite(std::string_view url) { m_publisherWebsite = url; }
 
     // The normal colour at or above `normalValue`, the regular one above
     // `criticalValue`, else the critical one.
@@ -129,9 +131,9 @@ public:
     // "m_energyIcon", "m_energyImage", "m_gameVersion" (a text label that
     // gets the game version when the screen wakes); "m_canDoFadeIn",
     // "m_customLoadingScreen", the colours "m_normalStatColor",
-    // "m_regularStatColor", "m_criticalStatColor", and the infos
-    // "m_defaultLevelInfo", "m_cityLevelInfo", "m_worldMapLevelInfo". All
-    // optional.
+    // "m_regularStatColor", "m_criticalStatColor", the infos
+    // "m_defaultLevelInfo", "m_cityLevelInfo", "m_worldMapLevelInfo", and
+    // "m_publisherWebsite". All optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -155,6 +157,7 @@ private:
     platform::Ref<platform::Image> m_energyImage;
     bool m_canDoFadeIn = true;
     bool m_customLoadingScreen = false;
+    std::string m_publisherWebsite;
     LevelSceneInfo m_defaultLevelInfo;
     LevelSceneInfo m_cityLevelInfo;
     LevelSceneInfo m_worldMapLevelInfo;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/GameConfig.h"
 #include "flow/GameVersion.h"
@@ -11,6 +12,7 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -381,6 +383,24 @@ TEST_F(LoadingScreenTest, StartingTheFirstTimeSplashStoresTheKeyAndRemovesTheScr
     Frames(1);
     EXPECT_EQ(platform::PlayerPrefs::GetInt(LoadingScreen::FIRST_TIME_KEY), 1);
     EXPECT_FALSE(handle);
+}
+
+TEST_F(LoadingScreenTest, TheFirstTimeSplashOpensThePublishersPagesOnceAWebsiteIsSet) {
+    MakeScreen();
+    platform::SystemBrowser::Reset();
+    {
+        platform::LogCapture log;
+        screen->OpenPrivacyPolicy();
+        EXPECT_TRUE(log.Contains(platform::LogType::Warning, "no publisher website"));
+    }
+    EXPECT_TRUE(platform::SystemBrowser::OpenedUrls().empty());
+    screen->SetPublisherWebsite("https://publisher.test");
+    screen->OpenPrivacyPolicy();
+    screen->OpenTermsConditions();
+    EXPECT_EQ(platform::SystemBrowser::OpenedUrls(),
+              (std::vector<std::string>{"https://publisher.test/privacy-policy/",
+                                        "https://publisher.test/terms-and-conditions/"}));
+    platform::SystemBrowser::Reset();
 }
 
 }  // namespace

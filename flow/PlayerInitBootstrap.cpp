@@ -10,6 +10,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySO.h"
 #include "items/inventory/InventorySlot.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -419,8 +420,11 @@ bool PlayerInitBootstrap::InitializeData() {
     const std::string name = m_serializablePlayerData.PlayerName().value_or("");
     BeginState(platform::Format("Register SurvivorPlayer InitMode: {0} Name: {1} Id: {2}",
                                 ToString(m_initMode), name, id));
-    // TODO: the game server's display name replaces the name of the main
-    // local player once the session manager offers it.
+    if (m_isMainLocalPlayer) {
+        const std::string serverName = NakamaSessionManager::DisplayName();
+        if (!serverName.empty())
+            m_serializablePlayerData.SetPlayerName(serverName);
+    }
     SurvivorPlayer* player =
         RegisterPlayer(m_serializablePlayerData, m_isLocalPlayer, Teams::TeamA);
     if (HasFinished())
@@ -448,9 +452,30 @@ bool PlayerInitBootstrap::InitializeData() {
     } else {
         GameStateToGameDataConverter::PlayerFromData(m_serializablePlayerData, *player);
     }
-    // TODO: SurvivorPlayer.CalculatePlayerInventoriesLevel, and the display
-    // name from the game server once its player data is ready.
+    // TODO: SurvivorPlayer.CalculatePlayerInventoriesLevel.
+    if (m_isMainLocalPlayer)
+        TakeServerDisplayName(*player);
     return true;
+}
+
+void PlayerInitBootstrap::TakeServerDisplayName(SurvivorPlayer& player) {
+    if (!NakamaSessionManager::IsDataReady())
+        return;
+    const std::string serverName = NakamaSessionManager::DisplayName();
+    if (!serverName.empty()) {
+        player.SetPlayerName(serverName);
+        return;
+    }
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr)
+        return;
+    // The answer may come after the player is gone.
+    platform::Ref<SurvivorPlayer> target(&player);
+    session->SetDefaultDisplayName([target](bool success, const std::string& name) {
+        if (success && !name.empty())
+            if (SurvivorPlayer* alive = target.Get())
+                alive->SetPlayerName(name);
+    });
 }
 
 platform::Routine PlayerInitBootstrap::StartInitRoutine() {

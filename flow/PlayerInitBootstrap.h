@@ -172,6 +172,9 @@ private:
     // Register, inventories and saved data; false when the run was
     // cancelled.
     bool InitializeData();
+    // Once the server's player data is ready: the account's display name,
+    // or a default one the server makes when the account has none.
+    void TakeServerDisplayName(SurvivorPlayer& player);
     SurvivorPlayer* RegisterPlayer(const SerializablePlayerData& playerData, bool isLocal,
                                    Teams team);
     void AddInitialItems(SurvivorPlayer& player);

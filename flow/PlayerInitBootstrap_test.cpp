@@ -11,6 +11,7 @@
 #include "items/inventory/InventorySO.h"
 #include "items/inventory/InventorySlot.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "online/NakamaSessionNamesTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "player/Survivor.h"
@@ -116,6 +117,39 @@ TEST_F(PlayerInitBootstrapTest, DataRunRegistersTheMainPlayerWithInventoriesFrom
     EXPECT_EQ(player->Equipment()->SlotCount(), 3);
     EXPECT_EQ(Of(*player, InventoryTypes::Equipment), nullptr) << "equipment is not in the pool";
     EXPECT_EQ(player->GetSurvivor(), nullptr) << "a data run binds no survivor";
+}
+
+TEST_F(PlayerInitBootstrapTest, AnAccountWithoutANameGetsADefaultOneForTheMainPlayer) {
+    std::vector<testing::HeldProcedures::Call> calls;
+    testing::AddSignedInSession(calls);
+    SceneSurvivor(Template(InventoryTypes::Bag, 4), Template(InventoryTypes::Safe, 1));
+    SerializableGameData record = Record("player-1");
+    ASSERT_TRUE(Create(record, PlayerInitBootstrap::InitMode::OnlyData));
+
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, "set_default_name");
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->PlayerName(), "Ana") << "the saved name stands until the server answers";
+    testing::AnswerNext(calls, R"({"display_name":"Player48213"})");
+    EXPECT_EQ(player->PlayerName(), "Player48213");
+}
+
+TEST_F(PlayerInitBootstrapTest, TheAccountsDisplayNameReplacesTheSavedName) {
+    std::vector<testing::HeldProcedures::Call> calls;
+    NakamaSessionManager* session = testing::AddSignedInSession(calls);
+    session->SetDefaultDisplayName([](bool, const std::string&) {});
+    testing::AnswerNext(calls, R"({"display_name":"Mad Max"})");
+    calls.clear();
+
+    SceneSurvivor(Template(InventoryTypes::Bag, 4), Template(InventoryTypes::Safe, 1));
+    SerializableGameData record = Record("player-1");
+    ASSERT_TRUE(Create(record, PlayerInitBootstrap::InitMode::OnlyData));
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->PlayerName(), "Mad Max");
+    EXPECT_EQ(Of(*player, InventoryTypes::Bag)->InventoryName(), "Mad Max Bag Inventory");
+    EXPECT_TRUE(calls.empty()) << "a named account asks for no default name";
 }
 
 TEST_F(PlayerInitBootstrapTest, NewSaveGetsTheInitialItemsOnceAndTheTemplateKeepsItsStacks) {

@@ -16,6 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/AnalyticsService.h"
@@ -41,11 +42,10 @@ std::string TodayText() {
 }
 
 // Graphics memory in megabytes, graphics device, graphics API, processor and
-// device model.
-// TODO: the device's own facts once the platform layer reports them; a
-// headless run has no graphics device.
+// device model. A headless run has no graphics device and its platform does
+// not name the processor.
 std::string DeviceInfoText() {
-    return "0_None_Null_Unknown_Unknown";
+    return "0_None_Null_Unknown_" + platform::DeviceInfo::deviceModel();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/UiTesting.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "ui/GameUI.h"
 #include "ui/widgets/VantorText.h"
 
@@ -84,7 +85,7 @@ TEST(SplashContinuationTest,
         {false, false, "FTUE Level"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ftueCompleted << c.firstSceneCompleted);
+        SCOPED_TRACE(::testing::Message() << c.ftueCompleted << c.firstSceneCompleted);
         const auto continuation =
             SplashInitBootstrap::ChooseContinuation(c.ftueCompleted, c.firstSceneCompleted);
         EXPECT_EQ(continuation.sceneName, c.scene);
@@ -188,18 +189,7 @@ TEST_F(SplashInitBootstrapTest, FailedGameInitialisationLeavesTheLoadingWaiting)
     EXPECT_TRUE(log.Contains(LogType::Error, "game initialisation failed"));
 }
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override { keys.push_back(e.GetEventKey()); }
-    void SetUserProperty(const std::string& name, const std::string& value) override {
-        properties.emplace_back(name, value);
-    }
-    bool initialized = false;
-    std::vector<std::string> keys;
-    std::vector<std::pair<std::string, std::string>> properties;
-};
+using testing::RecordingTracker;
 
 // Stored device facts are sent unchanged; the first loading-screen landmark
 // is sent once per install.

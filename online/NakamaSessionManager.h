@@ -146,6 +146,11 @@ public:
     static bool IsOnlineMatch();
     // A support session logged in as another player is active.
     static bool IsAdminSession();
+    // Raised when the next load should take the server's copy (the kicked-out
+    // screen after a change of user, the support tools); the session itself
+    // never reads it.
+    static bool ForceDownload() { return s_forceDownload; }
+    static void SetForceDownload(bool value) { s_forceDownload = value; }
 
     SessionState State() const { return m_state; }
     // Moved by the sign-in, maintenance and the developer tools.
@@ -449,6 +454,7 @@ private:
 
     static inline platform::Ref<NakamaSessionManager> s_instance;
     static inline int64_t s_serverTimeOffsetMilliseconds = 0;
+    static inline bool s_forceDownload = false;
 
     // Display names
 public:

@@ -16,6 +16,7 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 using namespace game;
 using game::tasks_test::kStart;
@@ -63,17 +64,7 @@ public:
     std::function<void(const TaskDataPtr&, TaskStatus)> onStatus;
 };
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        if (e.GetEventKey() == "finish_task")
-            finished.push_back(e.GetTrackingFields());
-    }
-    bool initialized = false;
-    std::vector<AnalyticsFields> finished;
-};
+using game::testing::RecordingTracker;
 
 std::string Text(const AnalyticsFields& f, size_t i) {
     return std::get<std::string>(f.at(i).second);
@@ -138,8 +129,8 @@ TEST_F(TaskManagerTest, UnitsBecomeAvailableOneByOneAndTheTaskCompletesAtItsEnd)
     EXPECT_EQ(statuses[1].second, 30);
     EXPECT_EQ(task->status, TaskStatus::Completed);
 
-    ASSERT_EQ(m_tracker.finished.size(), 1u);
-    const AnalyticsFields& f = m_tracker.finished[0];
+    ASSERT_EQ(m_tracker.FieldsOf("finish_task").size(), 1u);
+    const AnalyticsFields f = m_tracker.FieldsOf("finish_task")[0];
     EXPECT_EQ(Text(f, 0), "Apple");
     EXPECT_EQ(Int(f, 2), 30);
     EXPECT_EQ(Text(f, 3), "CRAFT");
@@ -167,12 +158,13 @@ TEST_F(TaskManagerTest, CollectedUnitsAreNotAnnouncedAgainAndAFinishedTaskSendsN
     const std::vector<Heard> units = m_listener.Of(Heard::NewUnits);
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[2].quantityCompleted, 3);
-    ASSERT_EQ(m_tracker.finished.size(), 1u) << "completion";
+    ASSERT_EQ(m_tracker.FieldsOf("finish_task").size(), 1u) << "completion";
 
     m_tasks->RemoveTask(task);
     EXPECT_EQ(task->status, TaskStatus::Finished);
     EXPECT_EQ(m_listener.heard.back().status, TaskStatus::Finished);
-    EXPECT_EQ(m_tracker.finished.size(), 1u) << "removing a completed task sends nothing";
+    EXPECT_EQ(m_tracker.FieldsOf("finish_task").size(), 1u)
+        << "removing a completed task sends nothing";
     EXPECT_TRUE(m_tasks->GetAllActiveTasks().empty());
 }
 
@@ -186,10 +178,10 @@ TEST_F(TaskManagerTest, CancellingARunningTaskStartsTheNextFromItsFrozenProgress
 
     m_tasks->CancelTask(running);
     EXPECT_EQ(running->status, TaskStatus::Cancelled);
-    ASSERT_EQ(m_tracker.finished.size(), 1u);
-    EXPECT_EQ(Text(m_tracker.finished[0], 3), "BUILD");
-    EXPECT_EQ(Int(m_tracker.finished[0], 4), 1);
-    EXPECT_EQ(Int(m_tracker.finished[0], 2), 60);
+    ASSERT_EQ(m_tracker.FieldsOf("finish_task").size(), 1u);
+    EXPECT_EQ(Text(m_tracker.FieldsOf("finish_task")[0], 3), "BUILD");
+    EXPECT_EQ(Int(m_tracker.FieldsOf("finish_task")[0], 4), 1);
+    EXPECT_EQ(Int(m_tracker.FieldsOf("finish_task")[0], 2), 60);
 
     const std::vector<Heard> statuses = m_listener.Of(Heard::Status);
     ASSERT_GE(statuses.size(), 4u);

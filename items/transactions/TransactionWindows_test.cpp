@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "ui/GameUI.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/windows/WindowDirectory.h"
@@ -34,19 +35,7 @@ using platform::LogType;
 
 namespace {
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        keys.push_back(e.GetEventKey());
-        fields.push_back(e.GetTrackingFields());
-    }
-
-    bool initialized = false;
-    std::vector<std::string> keys;
-    std::vector<AnalyticsFields> fields;
-};
+using game::testing::RecordingTracker;
 
 // A shown item: an icon, a category and a rarity.
 class ShownItemSO : public InventoryItemSO {

@@ -101,4 +101,15 @@ void Application::SetEditor(bool editor) {
     g_editor = editor;
 }
 
+namespace {
+RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
+}  // namespace
+
+RuntimePlatform Application::platform() {
+    return g_platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+    g_platform = platform;
+}
+
 }  // namespace platform

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The kind of device the game runs on.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
 class Application {
 public:
     // The folder saves and preferences are kept in. It is created on the first
@@ -33,6 +36,10 @@ public:
     // sets it.
     static bool isEditor();
     static void SetEditor(bool editor);
+
+    // LinuxPlayer here; a test may play another device.
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "services/analytics/FtueLandmark.h"
 #include "services/analytics/LevelStart.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
@@ -16,23 +17,7 @@
 namespace game {
 namespace {
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        keys.push_back(e.GetEventKey());
-        fields.push_back(e.GetTrackingFields());
-    }
-    void SetUserProperty(const std::string& name, const std::string& value) override {
-        properties.emplace_back(name, value);
-    }
-
-    bool initialized = false;
-    std::vector<std::string> keys;
-    std::vector<AnalyticsFields> fields;
-    std::vector<std::pair<std::string, std::string>> properties;
-};
+using testing::RecordingTracker;
 
 class AnalyticsSendersTest : public platform::testkit::EngineTest {
 protected:

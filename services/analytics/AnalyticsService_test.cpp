@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/Debug.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "services/analytics/FinishTask.h"
 
 using namespace game;
@@ -14,23 +15,7 @@ using platform::LogType;
 
 namespace {
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override {
-        ++initializeCalls;
-        initialized = true;
-    }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        keys.push_back(e.GetEventKey());
-        fields.push_back(e.GetTrackingFields());
-    }
-
-    int initializeCalls = 0;
-    bool initialized = false;
-    std::vector<std::string> keys;
-    std::vector<AnalyticsFields> fields;
-};
+using game::testing::RecordingTracker;
 
 class AnalyticsServiceTest : public ::testing::Test {
 protected:

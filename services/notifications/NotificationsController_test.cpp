@@ -1,4 +1,5 @@
 #include "services/notifications/NotificationsController.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,7 @@
 namespace game {
 namespace {
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        keys.push_back(e.GetEventKey());
-        fields.push_back(e.GetTrackingFields());
-    }
-    bool initialized = false;
-    std::vector<std::string> keys;
-    std::vector<AnalyticsFields> fields;
-};
+using testing::RecordingTracker;
 
 class NotificationsControllerTest : public platform::testkit::EngineTest {
 protected:

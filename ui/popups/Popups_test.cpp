@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/analytics/AAnalyticsTracker.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "services/notifications/NotificationsController.h"
 #include "services/review/InAppReview.h"
@@ -38,22 +39,7 @@ using platform::PlayerPrefs;
 
 namespace {
 
-class RecordingTracker : public AAnalyticsTracker {
-public:
-    void Initialize() override { initialized = true; }
-    bool IsInitialized() const override { return initialized; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        events.push_back({e.GetEventKey(), e.GetTrackingFields()});
-    }
-
-    struct Tracked {
-        std::string key;
-        AnalyticsFields fields;
-        bool operator==(const Tracked&) const = default;
-    };
-    bool initialized = false;
-    std::vector<Tracked> events;
-};
+using game::testing::RecordingTracker;
 
 // Every popup of the directory, each with all its parts.
 class PopupsTest : public PopupTest {
@@ -125,14 +111,6 @@ protected:
         return WindowDirectory::OpenInfoWindow(WindowOpenModes::Overlay, "INFO_TITLE",
                                                "INFO_MESSAGE", false, window,
                                                std::move(customAccept));
-    }
-    std::vector<RecordingTracker::Tracked> Tracked(const std::string& key) const {
-        std::vector<RecordingTracker::Tracked> out;
-        for (const auto& e : tracker.events) {
-            if (e.key == key)
-                out.push_back(e);
-        }
-        return out;
     }
 
     RecordingTracker tracker;
@@ -286,7 +264,7 @@ TEST_F(PopupsTest, NotificationsPromptCountsItsOpeningsAndAnswersThePermission) 
         dual->CloseButton()->OnClick();
     }
     EXPECT_EQ(PlayerPrefs::GetInt("num_notif_window_open"), 3);
-    EXPECT_TRUE(tracker.events.empty());
+    EXPECT_TRUE(tracker.keys.empty());
 
     // Accepting asks for the permission, which (no dialogue needed on this
     // system) reports the yes; cancelling reports the no itself.
@@ -297,17 +275,15 @@ TEST_F(PopupsTest, NotificationsPromptCountsItsOpeningsAndAnswersThePermission) 
     Tap(dual->CancelButton());
     const AnalyticsFields yes{{"option_selected", true}};
     const AnalyticsFields no{{"option_selected", false}};
-    EXPECT_EQ(Tracked("push_notif_popup"),
-              (std::vector<RecordingTracker::Tracked>{{"push_notif_popup", yes},
-                                                      {"push_notif_popup", no}}));
+    EXPECT_EQ(tracker.FieldsOf("push_notif_popup"), (std::vector<AnalyticsFields>{yes, no}));
     EXPECT_EQ(answers.options, (std::vector<bool>{true, false}));
 
     // Any other title leaves the count and the permission alone.
-    tracker.events.clear();
+    tracker.Clear();
     ASSERT_TRUE(OpenDual("Delete item?", answers));
     Tap(dual->AcceptButton());
     EXPECT_EQ(PlayerPrefs::GetInt("num_notif_window_open"), 5);
-    EXPECT_TRUE(tracker.events.empty());
+    EXPECT_TRUE(tracker.keys.empty());
 }
 
 TEST_F(PopupsTest, AcceptingTheTurnAwayQuestionReportsTheSurvivorNotHired) {
@@ -318,8 +294,7 @@ TEST_F(PopupsTest, AcceptingTheTurnAwayQuestionReportsTheSurvivorNotHired) {
         Tap(accept ? dual->AcceptButton() : dual->CancelButton());
     }
     const AnalyticsFields notHired{{"survivor_id", "survivor-7"}, {"hired", false}};
-    EXPECT_EQ(Tracked("receive_survivor"),
-              (std::vector<RecordingTracker::Tracked>{{"receive_survivor", notHired}}));
+    EXPECT_EQ(tracker.FieldsOf("receive_survivor"), std::vector<AnalyticsFields>{notHired});
 }
 
 TEST_F(PopupsTest, InfoWindowShowsLocalizedTextsAndAcceptCloses) {
@@ -431,6 +406,7 @@ protected:
 
     void SetUp() override {
         PopupTest::SetUp();
+        AnalyticsService::Initialize(&tracker);
         GameObject* controllerObject = GameObject::Create("Game Controller");
         review = controllerObject->AddComponent<InAppReview>();
         controllerObject->AddComponent<GameController>();
@@ -458,6 +434,7 @@ protected:
     }
     void TearDown() override {
         platform::SystemBrowser::Reset();
+        AnalyticsService::ResetForTests();
         PopupTest::TearDown();
     }
 
@@ -480,6 +457,7 @@ protected:
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
 
+    RecordingTracker tracker;
     InAppReview* review = nullptr;
     Window* window = nullptr;
     RateUsUI* rate = nullptr;
@@ -526,6 +504,7 @@ TEST_F(RateUsTest, AGoodRatingAsksTheStoreForAReviewAndALowOneOffersSupport) {
     for (const Case& c : {Case{5, true}, Case{4, true}, Case{3, false}, Case{1, false}}) {
         SCOPED_TRACE(c.stars);
         PlayerPrefs::DeleteAll();
+        tracker.Clear();
         const size_t stepsBefore = review->Steps().size();
         OpenRateUs();
         rate->SelectStar(Star(c.stars - 1));
@@ -543,6 +522,10 @@ TEST_F(RateUsTest, AGoodRatingAsksTheStoreForAReviewAndALowOneOffersSupport) {
             EXPECT_TRUE(rate->SupportPanel()->activeSelf());
             window->CloseButton()->OnClick();
         }
+        // Shown once; closed as accepted only by the good rating's review.
+        EXPECT_EQ(tracker.FieldsOf("rate_us_view").size(), 1u);
+        const AnalyticsFields closed{{"accepted", c.review}};
+        EXPECT_EQ(tracker.FieldsOf("rate_us_close"), std::vector<AnalyticsFields>{closed});
         platform::Engine::RunFrame(0.02f);
     }
     // Flushed: the stored value survives a fresh load.
@@ -592,6 +575,18 @@ namespace {
 // The shipped templates of the popups, instantiated from the content folder.
 class PopupTemplatesTest : public PopupTest {
 protected:
+    // An active rate-us window reports its view.
+    void SetUp() override {
+        PopupTest::SetUp();
+        AnalyticsService::Initialize(&tracker);
+    }
+    void TearDown() override {
+        AnalyticsService::ResetForTests();
+        PopupTest::TearDown();
+    }
+
+    RecordingTracker tracker;
+
     GameObject* Make(const std::string& name) {
         std::ifstream in(std::string(SURVIVOR_ASSETS_DIR) + "/templates/" + name + ".json");
         std::stringstream text;

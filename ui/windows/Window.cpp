@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/BatterySavingMode.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/background3d/BackgroundCamera3D.h"
 #include "ui/widgets/VantorButton.h"
 
@@ -99,7 +100,8 @@ void Window::LogWrongType(std::string_view key, const std::string& typeName,
 
 void Window::OnCloseButtonClicked(platform::GameObject* /*source*/) {
     Close(WindowCloseModes::CloseButton);
-    // TODO: the rate-us close event (not accepted) once the analytics sender exists.
+    if (m_windowType == WindowTypes::RateUsWindow)
+        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(false);
 }
 
 void Window::OnCloseButton() {
@@ -108,7 +110,8 @@ void Window::OnCloseButton() {
 
 void Window::OnCloseButtonClickedRateUs() {
     Close(WindowCloseModes::CloseButton);
-    // TODO: the rate-us close event (accepted) once the analytics sender exists.
+    if (m_windowType == WindowTypes::RateUsWindow)
+        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(true);
 }
 
 void Window::CleanRaycastTargets() {
@@ -160,7 +163,8 @@ void Window::BindCloseButton() {
         button->OnClickEvent.Subscribe(this, &Window::OnCloseButtonClicked);
         m_closeButtonBound = true;
     }
-    // TODO: a rate-us window also sends the rate-us view event once the analytics sender exists.
+    if (m_windowType == WindowTypes::RateUsWindow)
+        MerkaAnalyticsUtils::SendRateUsViewAnalytics();
 }
 
 void Window::UnbindCloseButton() {

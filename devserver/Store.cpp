@@ -91,6 +91,10 @@ bool Store::Open(const std::string& path, std::string& error) {
         m_db = nullptr;
         return false;
     }
+    // Another connection to the same file (a second server, a tool, a test
+    // editing between requests) holds its lock only briefly: wait for it
+    // rather than fail the request.
+    sqlite3_busy_timeout(m_db, 5000);
     char* message = nullptr;
     if (sqlite3_exec(m_db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
         error = message ? message : "schema";

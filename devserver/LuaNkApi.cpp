@@ -1,0 +1,484 @@
+#include "devserver/LuaNkApi.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/LuaValues.h"
+#include "devserver/Matches.h"
+#include "devserver/ServerCore.h"
+#include "platform/codec/Base64.h"
+
+namespace devserver {
+
+using namespace lua;
+
+// Lua raises errors with longjmp, which skips C++ destructors. Every nk
+// function therefore does its work in an Impl that reports failure through
+// err, and only the thin wrapper, with no C++ object alive, raises.
+namespace {
+
+using Impl = int (*)(lua_State*, ServerCore&, std::string&);
+
+template <Impl F>
+int Wrap(lua_State* L) {
+    int results;
+    {
+        auto* core = static_cast<ServerCore*>(lua_touserdata(L, lua_upvalueindex(1)));
+        std::string err;
+        results = F(L, *core, err);
+        if (results < 0)
+            lua_pushlstring(L, err.data(), err.size());
+    }
+    if (results < 0)
+        return lua_error(L);
+    return results;
+}
+
+int NkJsonEncode(lua_State* L, ServerCore&, std::string& err) {
+    nlohmann::json value;
+    if (!ToJson(L, 1, 0, value, err))
+        return -1;
+    const std::string text = Dump(value);
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+int NkJsonDecode(lua_State* L, ServerCore&, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "expects a JSON string";
+        return -1;
+    }
+    const nlohmann::json value = nlohmann::json::parse(ToText(L, 1), nullptr, false);
+    if (value.is_discarded()) {
+        err = "failed to decode JSON";
+        return -1;
+    }
+    PushJson(L, value, 0);
+    return 1;
+}
+
+int NkRegisterRpc(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TFUNCTION || lua_type(L, 2) != LUA_TSTRING) {
+        err = "register_rpc expects a function and an id";
+        return -1;
+    }
+    const std::string id = LuaRuntime::NormalizeId(ToText(L, 2));
+    lua_getfield(L, LUA_REGISTRYINDEX, RPC_TABLE);
+    lua_pushlstring(L, id.data(), id.size());
+    lua_pushvalue(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    core.LogInfo("Registered RPC function " + id);
+    return 0;
+}
+
+// Reads one storage entry of the list at index 1, the entry on top of the stack.
+bool ReadStorageEntry(lua_State* L, bool withValue, StorageObject& o, std::string& err) {
+    const int t = lua_gettop(L);
+    if (lua_type(L, t) != LUA_TTABLE) {
+        err = "expects a list of storage tables";
+        return false;
+    }
+    if (!StringField(L, t, "collection", o.collection, true, err) ||
+        !StringField(L, t, "key", o.key, true, err) ||
+        !StringField(L, t, "user_id", o.userId, false, err) ||
+        !StringField(L, t, "version", o.version, false, err) ||
+        !IntField(L, t, "permission_read", o.permissionRead, err) ||
+        !IntField(L, t, "permission_write", o.permissionWrite, err))
+        return false;
+    if (withValue) {
+        RawField(L, t, "value");
+        nlohmann::json value;
+        const bool ok = lua_type(L, -1) == LUA_TTABLE && ToJson(L, -1, 0, value, err);
+        lua_pop(L, 1);
+        if (!ok || !value.is_object()) {
+            if (err.empty())
+                err = "expects value to be a table";
+            return false;
+        }
+        o.value = Dump(value);
+    }
+    return true;
+}
+
+bool ReadStorageList(lua_State* L, bool withValue, std::vector<StorageObject>& list,
+                     std::string& err) {
+    if (lua_type(L, 1) != LUA_TTABLE) {
+        err = "expects a list of storage tables";
+        return false;
+    }
+    const size_t n = lua_objlen(L, 1);
+    for (size_t i = 1; i <= n; ++i) {
+        lua_rawgeti(L, 1, static_cast<int>(i));
+        StorageObject o;
+        const bool ok = ReadStorageEntry(L, withValue, o, err);
+        lua_pop(L, 1);
+        if (!ok)
+            return false;
+        list.push_back(std::move(o));
+    }
+    return true;
+}
+
+int NkStorageRead(lua_State* L, ServerCore& core, std::string& err) {
+    std::vector<StorageObject> ids;
+    if (!ReadStorageList(L, false, ids, err))
+        return -1;
+    const auto objects = core.ReadObjects(ids, std::string(), false);
+    lua_createtable(L, static_cast<int>(objects.size()), 0);
+    int i = 1;
+    for (const StorageObject& o : objects) {
+        lua_createtable(L, 0, 9);
+        SetString(L, "collection", o.collection);
+        SetString(L, "key", o.key);
+        SetString(L, "user_id", o.userId);
+        SetString(L, "version", o.version);
+        SetNumber(L, "permission_read", o.permissionRead);
+        SetNumber(L, "permission_write", o.permissionWrite);
+        SetNumber(L, "create_time", static_cast<double>(o.createTime));
+        SetNumber(L, "update_time", static_cast<double>(o.updateTime));
+        PushJson(L, nlohmann::json::parse(o.value, nullptr, false), 0);
+        lua_setfield(L, -2, "value");
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+int NkStorageWrite(lua_State* L, ServerCore& core, std::string& err) {
+    std::vector<StorageObject> objects;
+    if (!ReadStorageList(L, true, objects, err))
+        return -1;
+    ApiError error;
+    if (!core.WriteObjects(objects, false, error)) {
+        err = error.message;
+        return -1;
+    }
+    lua_createtable(L, static_cast<int>(objects.size()), 0);
+    int i = 1;
+    for (const StorageObject& o : objects) {
+        lua_createtable(L, 0, 4);
+        SetString(L, "collection", o.collection);
+        SetString(L, "key", o.key);
+        SetString(L, "user_id", o.userId);
+        SetString(L, "version", o.version);
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+int NkStorageDelete(lua_State* L, ServerCore& core, std::string& err) {
+    std::vector<StorageObject> ids;
+    if (!ReadStorageList(L, false, ids, err))
+        return -1;
+    ApiError error;
+    if (!core.DeleteObjects(ids, false, error)) {
+        err = error.message;
+        return -1;
+    }
+    return 0;
+}
+
+int NkNotificationSend(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING || lua_type(L, 2) != LUA_TSTRING ||
+        lua_type(L, 3) != LUA_TTABLE || lua_type(L, 4) != LUA_TNUMBER) {
+        err = "notification_send expects user_id, subject, content table and code";
+        return -1;
+    }
+    nlohmann::json content;
+    if (!ToJson(L, 3, 0, content, err))
+        return -1;
+    const std::string sender = lua_type(L, 5) == LUA_TSTRING ? ToText(L, 5) : std::string();
+    const bool persistent = lua_toboolean(L, 6) != 0;
+    if (!core.SendNotification(ToText(L, 1), ToText(L, 2),
+                               Dump(content.is_object() ? content : nlohmann::json::object()),
+                               ToInt(lua_tonumber(L, 4)), sender, persistent)) {
+        err = "failed to send notification";
+        return -1;
+    }
+    return 0;
+}
+
+int NkAccountGetId(lua_State* L, ServerCore& core, std::string& err) {
+    Account a;
+    if (lua_type(L, 1) != LUA_TSTRING || !core.Data().GetAccount(ToText(L, 1), a)) {
+        err = "account not found";
+        return -1;
+    }
+    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 12);
+    SetString(L, "user_id", a.id);
+    SetString(L, "username", a.username);
+    SetString(L, "display_name", a.displayName);
+    SetString(L, "avatar_url", a.avatarUrl);
+    SetString(L, "lang_tag", a.langTag);
+    SetString(L, "location", a.location);
+    SetString(L, "timezone", a.timezone);
+    SetNumber(L, "create_time", static_cast<double>(a.createTime));
+    SetNumber(L, "update_time", static_cast<double>(a.updateTime));
+    PushJson(L, nlohmann::json::parse(a.metadata, nullptr, false), 0);
+    lua_setfield(L, -2, "metadata");
+    lua_setfield(L, -2, "user");
+    SetString(L, "custom_id", a.customId);
+    lua_createtable(L, static_cast<int>(a.devices.size()), 0);
+    int i = 1;
+    for (const std::string& d : a.devices) {
+        lua_createtable(L, 0, 1);
+        SetString(L, "id", d);
+        lua_rawseti(L, -2, i++);
+    }
+    lua_setfield(L, -2, "devices");
+    lua_newtable(L);
+    lua_setfield(L, -2, "wallet");
+    return 1;
+}
+
+int NkTime(lua_State* L, ServerCore& core, std::string&) {
+    lua_pushnumber(L, static_cast<double>(core.NowMs()));
+    return 1;
+}
+
+int NkUuidV4(lua_State* L, ServerCore& core, std::string&) {
+    const std::string id = core.NewUuid();
+    lua_pushlstring(L, id.data(), id.size());
+    return 1;
+}
+
+int NkLoggerInfo(lua_State* L, ServerCore& core, std::string&) {
+    core.LogInfo(ToText(L, 1));
+    return 0;
+}
+
+int NkLoggerError(lua_State* L, ServerCore& core, std::string&) {
+    core.LogError(ToText(L, 1));
+    return 0;
+}
+
+int NkBase64Encode(lua_State* L, ServerCore&, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "base64_encode expects a string";
+        return -1;
+    }
+    std::string text = platform::Base64::Encode(ToText(L, 1));
+    if (lua_gettop(L) >= 2 && !lua_toboolean(L, 2)) {
+        while (!text.empty() && text.back() == '=')
+            text.pop_back();
+    }
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+int NkBase64Decode(lua_State* L, ServerCore&, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "base64_decode expects a string";
+        return -1;
+    }
+    std::string text = ToText(L, 1);
+    if (lua_gettop(L) >= 2 && !lua_toboolean(L, 2)) {
+        while (text.size() % 4 != 0)
+            text.push_back('=');
+    }
+    std::string out;
+    if (!platform::Base64::Decode(text, out)) {
+        err = "failed to decode base64";
+        return -1;
+    }
+    lua_pushlstring(L, out.data(), out.size());
+    return 1;
+}
+
+int NkAccountUpdateId(lua_State* L, ServerCore& core, std::string& err) {
+    Account a;
+    if (lua_type(L, 1) != LUA_TSTRING || !core.Data().GetAccount(ToText(L, 1), a)) {
+        err = "account not found";
+        return -1;
+    }
+    if (!lua_isnoneornil(L, 2)) {
+        nlohmann::json metadata;
+        if (lua_type(L, 2) != LUA_TTABLE || !ToJson(L, 2, 0, metadata, err))
+            return -1;
+        a.metadata = Dump(metadata.is_object() ? metadata : nlohmann::json::object());
+    }
+    // Positional, as the runtime takes them; nil leaves a field as it is.
+    std::string* const fields[] = {&a.username, &a.displayName, &a.timezone,
+                                   &a.location, &a.langTag,     &a.avatarUrl};
+    const std::string oldName = a.username;
+    for (int i = 0; i < 6; ++i) {
+        const int index = 3 + i;
+        if (lua_isnoneornil(L, index))
+            continue;
+        if (lua_type(L, index) != LUA_TSTRING) {
+            err = "account_update_id expects strings or nil";
+            return -1;
+        }
+        *fields[i] = ToText(L, index);
+    }
+    std::string other;
+    if (a.username.empty() || a.username.size() > 128 ||
+        (a.username != oldName && core.Data().FindUserIdByUsername(a.username, other))) {
+        err = "username invalid or already in use";
+        return -1;
+    }
+    a.updateTime = core.NowSeconds();
+    if (!core.Data().UpdateAccount(a)) {
+        err = "failed to update account";
+        return -1;
+    }
+    return 0;
+}
+
+int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_create expects a module name";
+        return -1;
+    }
+    nlohmann::json params = nlohmann::json::object();
+    if (!lua_isnoneornil(L, 2) && !ToJson(L, 2, 0, params, err))
+        return -1;
+    std::string id;
+    if (!core.AllMatches().CreateAuthoritative(ToText(L, 1), params, id, err))
+        return -1;
+    lua_pushlstring(L, id.data(), id.size());
+    return 1;
+}
+
+int NkMatchGet(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_get expects a match id";
+        return -1;
+    }
+    nlohmann::json match;
+    if (!core.AllMatches().Describe(ToText(L, 1), match))
+        lua_pushnil(L);
+    else
+        PushJson(L, match, 0);
+    return 1;
+}
+
+int NkMatchSignal(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING || lua_type(L, 2) != LUA_TSTRING) {
+        err = "match_signal expects a match id and a string";
+        return -1;
+    }
+    std::string result;
+    if (!core.AllMatches().Signal(ToText(L, 1), ToText(L, 2), result, err))
+        return -1;
+    lua_pushlstring(L, result.data(), result.size());
+    return 1;
+}
+
+// A presence list argument: nil and an empty table both mean "everyone".
+bool PresenceArgument(lua_State* L, int index, nlohmann::json& out, std::string& err) {
+    out = nullptr;
+    if (lua_isnoneornil(L, index))
+        return true;
+    if (lua_type(L, index) != LUA_TTABLE || !ToJson(L, index, 0, out, err)) {
+        if (err.empty())
+            err = "expects a list of presences";
+        return false;
+    }
+    if (out.empty())
+        out = nullptr;
+    else if (!out.is_array()) {
+        err = "expects a list of presences";
+        return false;
+    }
+    return true;
+}
+
+// Dispatcher functions carry the match id as their second upvalue.
+std::string DispatcherMatch(lua_State* L) {
+    return ToText(L, lua_upvalueindex(2));
+}
+
+int DispatcherBroadcast(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TNUMBER) {
+        err = "broadcast_message expects an op code";
+        return -1;
+    }
+    const double op = lua_tonumber(L, 1);
+    std::string data;
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        data = ToText(L, 2);
+    } else if (!lua_isnoneornil(L, 2)) {
+        err = "broadcast_message expects data as a string";
+        return -1;
+    }
+    nlohmann::json presences, sender;
+    if (!PresenceArgument(L, 3, presences, err))
+        return -1;
+    if (!lua_isnoneornil(L, 4) && (lua_type(L, 4) != LUA_TTABLE || !ToJson(L, 4, 0, sender, err))) {
+        if (err.empty())
+            err = "broadcast_message expects the sender as a presence";
+        return -1;
+    }
+    if (!(op == std::floor(op)) || std::fabs(op) > 9.0e15) {
+        err = "broadcast_message expects a whole op code";
+        return -1;
+    }
+    if (!core.AllMatches().Broadcast(DispatcherMatch(L), static_cast<int64_t>(op), data, presences,
+                                     sender, err))
+        return -1;
+    return 0;
+}
+
+int DispatcherKick(lua_State* L, ServerCore& core, std::string& err) {
+    nlohmann::json presences;
+    if (!PresenceArgument(L, 1, presences, err))
+        return -1;
+    if (presences.is_null())
+        return 0;
+    if (!core.AllMatches().Kick(DispatcherMatch(L), presences, err))
+        return -1;
+    return 0;
+}
+
+int DispatcherLabel(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "match_label_update expects a string";
+        return -1;
+    }
+    if (!core.AllMatches().UpdateLabel(DispatcherMatch(L), ToText(L, 1), err))
+        return -1;
+    return 0;
+}
+
+const NkFunction NK_FUNCTIONS[] = {
+    {"register_rpc", Wrap<NkRegisterRpc>},
+    {"json_encode", Wrap<NkJsonEncode>},
+    {"json_decode", Wrap<NkJsonDecode>},
+    {"storage_read", Wrap<NkStorageRead>},
+    {"storage_write", Wrap<NkStorageWrite>},
+    {"storage_delete", Wrap<NkStorageDelete>},
+    {"notification_send", Wrap<NkNotificationSend>},
+    {"account_get_id", Wrap<NkAccountGetId>},
+    {"account_update_id", Wrap<NkAccountUpdateId>},
+    {"match_create", Wrap<NkMatchCreate>},
+    {"match_get", Wrap<NkMatchGet>},
+    {"match_signal", Wrap<NkMatchSignal>},
+    {"time", Wrap<NkTime>},
+    {"uuid_v4", Wrap<NkUuidV4>},
+    {"logger_info", Wrap<NkLoggerInfo>},
+    {"logger_warn", Wrap<NkLoggerInfo>},
+    {"logger_error", Wrap<NkLoggerError>},
+    {"base64_encode", Wrap<NkBase64Encode>},
+    {"base64_decode", Wrap<NkBase64Decode>},
+};
+
+const NkFunction DISPATCHER_FUNCTIONS[] = {
+    {"broadcast_message", Wrap<DispatcherBroadcast>},
+    {"match_kick", Wrap<DispatcherKick>},
+    {"match_label_update", Wrap<DispatcherLabel>},
+};
+
+}  // namespace
+
+std::span<const NkFunction> NkFunctions() {
+    return NK_FUNCTIONS;
+}
+
+std::span<const NkFunction> DispatcherFunctions() {
+    return DISPATCHER_FUNCTIONS;
+}
+
+}  // namespace devserver

@@ -1,0 +1,25 @@
+// The `nk` functions the game's server module calls, as C functions for the
+// embedded Lua: json, storage, notifications, accounts, time, uuid, logger,
+// base64 and matches, and the dispatcher of a match handler. Each closure
+// takes the ServerCore as its first upvalue; the dispatcher's take the match
+// id as their second.
+#pragma once
+
+#include <span>
+
+#include <lua5.1/lua.hpp>
+
+namespace devserver {
+
+struct NkFunction {
+    const char* name;
+    lua_CFunction function;
+};
+
+// The registry table that maps lower-cased procedure ids to their functions.
+inline constexpr const char* RPC_TABLE = "devserver.rpcs";
+
+std::span<const NkFunction> NkFunctions();
+std::span<const NkFunction> DispatcherFunctions();
+
+}  // namespace devserver

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/JsonText.h"
 #include "devserver/Realtime.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
@@ -15,10 +16,6 @@ namespace devserver {
 namespace {
 
 using nlohmann::json;
-
-std::string Dump(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 int StatusOf(ErrorCode code) {
     switch (code) {
@@ -61,11 +58,6 @@ bool ParseObject(const std::string& body, json& out) {
     }
     out = json::parse(body, nullptr, false);
     return out.is_object();
-}
-
-std::string StringOf(const json& object, const char* key) {
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // An optional whole-number field; any other value throws and so becomes a

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/JsonText.h"
 #include "devserver/LuaValues.h"
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"

@@ -410,19 +410,6 @@ bool LuaRuntime::MatchLoop(LuaMatch& match, int64_t tick, const std::vector<Matc
     return true;
 }
 
-bool LuaRuntime::MatchTerminate(LuaMatch& match, int64_t tick, int graceSeconds,
-                                std::string& error) {
-    lua_State* L = m_state;
-    const int top = lua_gettop(L);
-    if (!PushHandlerCall(match, "match_terminate", tick, error))
-        return false;
-    lua_pushnumber(L, graceSeconds);
-    if (!FinishHandlerCall(match, "match_terminate", 1, 1, top, error))
-        return false;
-    lua_settop(L, top);
-    return true;
-}
-
 bool LuaRuntime::MatchSignal(LuaMatch& match, int64_t tick, const std::string& data,
                              std::string& result, std::string& error) {
     lua_State* L = m_state;

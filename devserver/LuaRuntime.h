@@ -70,7 +70,6 @@ public:
                         const std::vector<nlohmann::json>& presences, std::string& error);
     bool MatchLoop(LuaMatch& match, int64_t tick, const std::vector<MatchMessage>& messages,
                    std::string& error);
-    bool MatchTerminate(LuaMatch& match, int64_t tick, int graceSeconds, std::string& error);
     bool MatchSignal(LuaMatch& match, int64_t tick, const std::string& data, std::string& result,
                      std::string& error);
     void MatchRelease(LuaMatch& match);

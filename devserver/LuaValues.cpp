@@ -196,8 +196,4 @@ bool ToJson(lua_State* L, int index, int depth, nlohmann::json& out, std::string
     }
 }
 
-std::string Dump(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace devserver::lua

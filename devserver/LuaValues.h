@@ -28,7 +28,5 @@ void SetString(lua_State* L, const char* name, const std::string& value);
 void SetNumber(lua_State* L, const char* name, double value);
 void PushJson(lua_State* L, const nlohmann::json& value, int depth);
 bool ToJson(lua_State* L, int index, int depth, nlohmann::json& out, std::string& err);
-// Compact, with invalid UTF-8 replaced.
-std::string Dump(const nlohmann::json& value);
 
 }  // namespace devserver::lua

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "devserver/JsonText.h"
 #include "devserver/Realtime.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
@@ -22,20 +23,6 @@ constexpr const char* NODE = "devserver";
 constexpr size_t MAX_INBOX = 4096;
 // Tickets one socket may have waiting at once, as the game server allows.
 constexpr long MAX_TICKETS_PER_SESSION = 3;
-
-std::string Dump(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// A text field of an object that may come from a client or a module; any
-// other kind of value counts as absent (json's value() would throw, and
-// throwing through the Lua interpreter's frames is not allowed).
-std::string Text(const json& object, const char* key) {
-    if (!object.is_object())
-        return std::string();
-    auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -63,9 +50,9 @@ std::string NamedMatchId(const std::string& name) {
 
 // The parts of a presence that travel in envelopes.
 json PublicPresence(const json& p) {
-    return {{"user_id", Text(p, "user_id")},
-            {"session_id", Text(p, "session_id")},
-            {"username", Text(p, "username")}};
+    return {{"user_id", StringOf(p, "user_id")},
+            {"session_id", StringOf(p, "session_id")},
+            {"username", StringOf(p, "username")}};
 }
 
 bool ReadOpCode(const json& body, int64_t& out) {
@@ -107,7 +94,7 @@ struct Matches::Match {
 
     const json* PresenceOf(const std::string& sessionId) const {
         for (const json& p : presences) {
-            if (Text(p, "session_id") == sessionId)
+            if (StringOf(p, "session_id") == sessionId)
                 return &p;
         }
         return nullptr;
@@ -153,7 +140,7 @@ json Matches::MatchJson(const Match& m, const json& self) const {
 void Matches::SendToPresences(const Match& m, const std::string& text,
                               const std::string& exceptSession) {
     for (const json& p : m.presences) {
-        const std::string session = Text(p, "session_id");
+        const std::string session = StringOf(p, "session_id");
         if (session != exceptSession)
             m_core.Socket().SendTo(session, text);
     }
@@ -173,9 +160,9 @@ bool Matches::AddPresence(Match& m, const std::string& sessionId, json& presence
     json p;
     if (!m_core.Socket().PresenceOf(sessionId, p))
         return false;
-    presence = {{"user_id", Text(p, "user_id")},
+    presence = {{"user_id", StringOf(p, "user_id")},
                 {"session_id", sessionId},
-                {"username", Text(p, "username")},
+                {"username", StringOf(p, "username")},
                 {"node", NODE}};
     m.presences.push_back(presence);
     return true;
@@ -269,9 +256,9 @@ bool Matches::JoinAuthoritative(Match& m, const std::string& sessionId, const js
     json candidate;
     if (!m_core.Socket().PresenceOf(sessionId, candidate))
         return Fail(error, socket_error::RUNTIME_EXCEPTION, "Session not found.");
-    const json presence = {{"user_id", Text(candidate, "user_id")},
+    const json presence = {{"user_id", StringOf(candidate, "user_id")},
                            {"session_id", sessionId},
-                           {"username", Text(candidate, "username")},
+                           {"username", StringOf(candidate, "username")},
                            {"node", NODE}};
     bool accept = false;
     std::string reason, failure;
@@ -291,14 +278,9 @@ bool Matches::JoinAuthoritative(Match& m, const std::string& sessionId, const js
     m.presences.push_back(presence);
     reply({{"match", MatchJson(m, presence)}});
     PresenceEvent(m, json::array({PublicPresence(presence)}), json::array(), sessionId);
-    ++m.busy;
-    const bool joined =
-        m_core.Lua().MatchPresences(m.lua, "match_join", m.tick, {presence}, failure);
-    --m.busy;
-    if (!joined)
-        HandlerFailed(m, failure);
-    else
-        RunKicks(m);
+    CallHandler(m, [&](std::string& failure) {
+        return m_core.Lua().MatchPresences(m.lua, "match_join", m.tick, {presence}, failure);
+    });
     return true;
 }
 
@@ -321,7 +303,7 @@ void Matches::RemovePresence(Match& m, const std::string& sessionId) {
         return;
     }
     auto it = std::find_if(m.presences.begin(), m.presences.end(),
-                           [&](const json& p) { return Text(p, "session_id") == sessionId; });
+                           [&](const json& p) { return StringOf(p, "session_id") == sessionId; });
     if (it == m.presences.end())
         return;
     const json gone = *it;
@@ -334,14 +316,9 @@ void Matches::RemovePresence(Match& m, const std::string& sessionId) {
     }
     if (m.ended)
         return;
-    std::string failure;
-    ++m.busy;
-    const bool alive = m_core.Lua().MatchPresences(m.lua, "match_leave", m.tick, {gone}, failure);
-    --m.busy;
-    if (!alive)
-        HandlerFailed(m, failure);
-    else
-        RunKicks(m);
+    CallHandler(m, [&](std::string& failure) {
+        return m_core.Lua().MatchPresences(m.lua, "match_leave", m.tick, {gone}, failure);
+    });
 }
 
 void Matches::RunKicks(Match& m) {
@@ -380,7 +357,7 @@ bool Matches::SendData(const std::string& sessionId, const json& body, SocketErr
         for (const json& p : *ps) {
             if (!p.is_object())
                 return Fail(error, socket_error::BAD_INPUT, "Invalid presences");
-            targets.push_back(Text(p, "session_id"));
+            targets.push_back(StringOf(p, "session_id"));
         }
         filtered = !targets.empty();
     }
@@ -400,7 +377,7 @@ bool Matches::SendData(const std::string& sessionId, const json& body, SocketErr
                                      {"data", platform::Base64::Encode(data)},
                                      {"reliable", reliable}}}});
     for (const json& p : m->presences) {
-        const std::string session = Text(p, "session_id");
+        const std::string session = StringOf(p, "session_id");
         if (session == sessionId)
             continue;
         if (filtered && std::find(targets.begin(), targets.end(), session) == targets.end())
@@ -470,7 +447,7 @@ bool Matches::Broadcast(const std::string& matchId, int64_t opCode, const std::s
     for (const json& p : presences) {
         if (!p.is_object())
             continue;
-        const std::string session = Text(p, "session_id");
+        const std::string session = StringOf(p, "session_id");
         if (m->PresenceOf(session) != nullptr)
             m_core.Socket().SendTo(session, text);
     }
@@ -485,7 +462,7 @@ bool Matches::Kick(const std::string& matchId, const json& presences, std::strin
     }
     for (const json& p : presences) {
         if (p.is_object())
-            m->kicked.push_back(Text(p, "session_id"));
+            m->kicked.push_back(StringOf(p, "session_id"));
     }
     RunKicks(*m);
     return true;
@@ -518,16 +495,12 @@ bool Matches::Signal(const std::string& matchId, const std::string& data, std::s
         error = "match is busy";
         return false;
     }
-    std::string failure;
-    ++m->busy;
-    const bool alive = m_core.Lua().MatchSignal(m->lua, m->tick, data, result, failure);
-    --m->busy;
-    if (!alive) {
-        HandlerFailed(*m, failure);
+    if (!CallHandler(*m, [&](std::string& failure) {
+            return m_core.Lua().MatchSignal(m->lua, m->tick, data, result, failure);
+        })) {
         error = "match ended";
         return false;
     }
-    RunKicks(*m);
     return true;
 }
 
@@ -543,6 +516,18 @@ bool Matches::Describe(const std::string& matchId, json& out) const {
            {"tick_rate", m.lua.tickRate},
            {"handler_name", m.module}};
     return true;
+}
+
+bool Matches::CallHandler(Match& m, const std::function<bool(std::string& failure)>& call) {
+    std::string failure;
+    ++m.busy;
+    const bool alive = call(failure);
+    --m.busy;
+    if (!alive)
+        HandlerFailed(m, failure);
+    else
+        RunKicks(m);
+    return alive;
 }
 
 void Matches::HandlerFailed(Match& m, const std::string& error) {
@@ -572,42 +557,34 @@ void Matches::Sweep() {
     }
 }
 
-int64_t Matches::RunDue(int64_t nowMs) {
-    {
-        Scope scope(*this);
-        std::vector<std::string> due;
-        for (const auto& [id, m] : m_matches) {
-            if (m->authoritative && !m->ended && m->nextTickMs <= nowMs)
-                due.push_back(id);
-        }
-        for (const std::string& id : due) {
-            Match* m = Find(id);
-            if (m == nullptr || m->busy > 0)
-                continue;
-            ++m->tick;
-            std::vector<MatchMessage> messages = std::move(m->inbox);
-            m->inbox.clear();
-            std::string failure;
-            ++m->busy;
-            const bool alive = m_core.Lua().MatchLoop(m->lua, m->tick, messages, failure);
-            --m->busy;
-            if (!alive) {
-                HandlerFailed(*m, failure);
-                continue;
-            }
-            RunKicks(*m);
-            const int rate = m->lua.tickRate;
-            int64_t next = m->startMs + (m->tick + 1) * 1000 / rate;
-            if (next <= nowMs - 1000) {
-                // Far behind (the process was stopped): start counting anew
-                // instead of running a burst of ticks.
-                m->startMs = nowMs - m->tick * 1000 / rate;
-                next = nowMs + 1000 / rate;
-            }
-            m->nextTickMs = next;
-        }
+void Matches::RunDue(int64_t nowMs) {
+    Scope scope(*this);
+    std::vector<std::string> due;
+    for (const auto& [id, m] : m_matches) {
+        if (m->authoritative && !m->ended && m->nextTickMs <= nowMs)
+            due.push_back(id);
     }
-    return NextDueMs();
+    for (const std::string& id : due) {
+        Match* m = Find(id);
+        if (m == nullptr || m->busy > 0)
+            continue;
+        ++m->tick;
+        std::vector<MatchMessage> messages = std::move(m->inbox);
+        m->inbox.clear();
+        if (!CallHandler(*m, [&](std::string& failure) {
+                return m_core.Lua().MatchLoop(m->lua, m->tick, messages, failure);
+            }))
+            continue;
+        const int rate = m->lua.tickRate;
+        int64_t next = m->startMs + (m->tick + 1) * 1000 / rate;
+        if (next <= nowMs - 1000) {
+            // Far behind (the process was stopped): start counting anew
+            // instead of running a burst of ticks.
+            m->startMs = nowMs - m->tick * 1000 / rate;
+            next = nowMs + 1000 / rate;
+        }
+        m->nextTickMs = next;
+    }
 }
 
 int64_t Matches::NextDueMs() const {
@@ -624,7 +601,7 @@ bool Matches::MatchmakerAdd(const std::string& sessionId, const json& body, cons
     Scope scope(*this);
     Ticket t;
     t.sessionId = sessionId;
-    t.query = body.contains("query") ? Text(body, "query") : std::string("*");
+    t.query = body.contains("query") ? StringOf(body, "query") : std::string("*");
     const auto count = [&](const char* key, int& out) {
         auto it = body.find(key);
         if (it == body.end() || !it->is_number_integer())
@@ -659,9 +636,9 @@ bool Matches::MatchmakerAdd(const std::string& sessionId, const json& body, cons
     json p;
     if (!m_core.Socket().PresenceOf(sessionId, p))
         return Fail(error, socket_error::RUNTIME_EXCEPTION, "Session not found.");
-    t.presence = {{"user_id", Text(p, "user_id")},
+    t.presence = {{"user_id", StringOf(p, "user_id")},
                   {"session_id", sessionId},
-                  {"username", Text(p, "username")}};
+                  {"username", StringOf(p, "username")}};
     t.ticket = m_core.NewUuid();
     m_tickets.push_back(t);
     reply({{"matchmaker_ticket", {{"ticket", t.ticket}}}});
@@ -670,7 +647,7 @@ bool Matches::MatchmakerAdd(const std::string& sessionId, const json& body, cons
 }
 
 bool Matches::MatchmakerRemove(const std::string& sessionId, const json& body, SocketError& error) {
-    const std::string ticket = Text(body, "ticket");
+    const std::string ticket = StringOf(body, "ticket");
     auto it = std::find_if(m_tickets.begin(), m_tickets.end(), [&](const Ticket& t) {
         return t.ticket == ticket && t.sessionId == sessionId;
     });

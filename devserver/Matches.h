@@ -84,9 +84,10 @@ public:
     // when there is no such match.
     bool Describe(const std::string& matchId, nlohmann::json& out) const;
 
-    // The tick loop, on the steady clock in milliseconds: runs every tick that
-    // is due and returns when the next one is (-1 when no match ticks).
-    int64_t RunDue(int64_t nowMs);
+    // The tick loop, on the steady clock in milliseconds: RunDue runs every
+    // tick that is due, NextDueMs tells when the next one is (-1 when no
+    // match ticks).
+    void RunDue(int64_t nowMs);
     int64_t NextDueMs() const;
     // Called whenever a new match starts ticking, so that the loop can wake
     // up for it sooner than it planned.
@@ -135,6 +136,10 @@ private:
     void End(Match& m, const std::string& why);
     void Sweep();
     void HandlerFailed(Match& m, const std::string& error);
+    // One handler call of an authoritative match, with the match marked busy
+    // while it runs; afterwards a failed call ends the match and a good one
+    // lets the kicks it queued run. False when the call failed.
+    bool CallHandler(Match& m, const std::function<bool(std::string& failure)>& call);
     void TryMatchmake();
     static bool QueryAccepts(const std::string& query, const Ticket& other);
 

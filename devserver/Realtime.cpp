@@ -2,24 +2,11 @@
 
 #include <exception>
 
+#include "devserver/JsonText.h"
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 
 namespace devserver {
-
-namespace {
-
-// Error codes of the realtime protocol.
-constexpr int UNRECOGNIZED_PAYLOAD = 1;
-constexpr int BAD_INPUT = 3;
-constexpr int RUNTIME_FUNCTION_NOT_FOUND = 6;
-constexpr int RUNTIME_FUNCTION_EXCEPTION = 7;
-
-std::string Dump(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
 
 Realtime::Realtime(ServerCore& core) : m_core(core) {}
 
@@ -102,7 +89,8 @@ void Realtime::Receive(const std::string& sessionId, std::string_view text) {
         return;
     const nlohmann::json envelope = nlohmann::json::parse(text, nullptr, false);
     if (!envelope.is_object()) {
-        Error(it->second, nullptr, UNRECOGNIZED_PAYLOAD, "Could not unmarshal message.");
+        Error(it->second, nullptr, socket_error::UNRECOGNIZED_PAYLOAD,
+              "Could not unmarshal message.");
         return;
     }
     nlohmann::json cid;
@@ -113,7 +101,7 @@ void Realtime::Receive(const std::string& sessionId, std::string_view text) {
     } catch (const std::exception&) {
         // A field of the wrong type somewhere in the envelope.
         if (auto again = m_sessions.find(sessionId); again != m_sessions.end())
-            Error(again->second, cid, BAD_INPUT, "Invalid message.");
+            Error(again->second, cid, socket_error::BAD_INPUT, "Invalid message.");
     }
 }
 
@@ -154,8 +142,8 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
             Reply(again->second, cid, {{"rpc", body}});
         } else {
             Error(again->second, cid,
-                  error.code == ErrorCode::NotFound ? RUNTIME_FUNCTION_NOT_FOUND
-                                                    : RUNTIME_FUNCTION_EXCEPTION,
+                  error.code == ErrorCode::NotFound ? socket_error::RUNTIME_FUNCTION_NOT_FOUND
+                                                    : socket_error::RUNTIME_FUNCTION_EXCEPTION,
                   error.message);
         }
     } else if (has("status_update")) {
@@ -202,7 +190,7 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
         // Type 1 is a room; direct and group channels are not served.
         const auto type = join.find("type");
         if (target.empty() || type == join.end() || *type != 1) {
-            Error(s, cid, BAD_INPUT, "Only chat rooms with a name can be joined.");
+            Error(s, cid, socket_error::BAD_INPUT, "Only chat rooms with a name can be joined.");
             return;
         }
         Reply(s, cid,
@@ -213,15 +201,12 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
                  {"self", Presence(sessionId, s)}}}});
     } else if (has("channel_leave")) {
         Reply(s, cid, nlohmann::json::object());
-    } else if (has("match_create") || has("match_join") || has("match_leave") ||
-               has("match_data_send") || has("matchmaker_add") || has("matchmaker_remove")) {
-        DispatchMatch(sessionId, envelope, cid);
-    } else {
-        Error(s, cid, UNRECOGNIZED_PAYLOAD, "Unrecognized message.");
+    } else if (!DispatchMatch(sessionId, envelope, cid)) {
+        Error(s, cid, socket_error::UNRECOGNIZED_PAYLOAD, "Unrecognized message.");
     }
 }
 
-void Realtime::DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
+bool Realtime::DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
                              const nlohmann::json& cid) {
     Matches& matches = m_core.AllMatches();
     // The session is looked up again at reply time, as after a procedure
@@ -248,15 +233,18 @@ void Realtime::DispatchMatch(const std::string& sessionId, const nlohmann::json&
         ok = matches.SendData(sessionId, envelope["match_data_send"], error);
     } else if (has("matchmaker_add")) {
         ok = matches.MatchmakerAdd(sessionId, envelope["matchmaker_add"], reply, error);
-    } else {
+    } else if (has("matchmaker_remove")) {
         ok = matches.MatchmakerRemove(sessionId, envelope["matchmaker_remove"], error);
         if (ok)
             reply(nlohmann::json::object());
+    } else {
+        return false;
     }
     if (!ok) {
         if (auto it = m_sessions.find(sessionId); it != m_sessions.end())
             Error(it->second, cid, error.code, error.message);
     }
+    return true;
 }
 
 void Realtime::PushNotification(const std::string& userId, const nlohmann::json& notification) {

@@ -53,7 +53,9 @@ private:
 
     void Dispatch(const std::string& sessionId, const nlohmann::json& envelope,
                   const nlohmann::json& cid);
-    void DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
+    // The match and matchmaker messages; false, having done nothing, when
+    // the envelope holds none of them.
+    bool DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,
                        const nlohmann::json& cid);
     void Reply(Session& s, const nlohmann::json& cid, nlohmann::json body);
     void Error(Session& s, const nlohmann::json& cid, int code, const std::string& message);

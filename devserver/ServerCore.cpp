@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "devserver/JsonText.h"
 #include "devserver/LuaRuntime.h"
 #include "devserver/Matches.h"
 #include "devserver/Realtime.h"
@@ -113,25 +114,21 @@ std::string ServerCore::IssueToken(const Account& account, const nlohmann::json&
 //    not checked.
 bool ServerCore::IdentityOf(AuthKind kind, const nlohmann::json& body, std::string& id,
                             ApiError& error) {
-    const auto text = [&](const char* key) {
-        auto it = body.find(key);
-        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
     switch (kind) {
         case AuthKind::Custom:
-            id = text("id");
+            id = StringOf(body, "id");
             if (id.size() < 6 || id.size() > 128)
                 return Fail(error, ErrorCode::InvalidArgument,
                             "Custom ID invalid, must be 6-128 bytes.");
             return true;
         case AuthKind::Device:
-            id = text("id");
+            id = StringOf(body, "id");
             if (id.size() < 10 || id.size() > 128)
                 return Fail(error, ErrorCode::InvalidArgument,
                             "Device ID invalid, must be 10-128 bytes.");
             return true;
         case AuthKind::Google: {
-            const std::string token = text("token");
+            const std::string token = StringOf(body, "token");
             id = token;
             const size_t first = token.find('.');
             const size_t second = first == std::string::npos ? first : token.find('.', first + 1);
@@ -147,8 +144,8 @@ bool ServerCore::IdentityOf(AuthKind kind, const nlohmann::json& body, std::stri
             return true;
         }
         case AuthKind::GameCenter:
-            id = text("player_id");
-            if (id.empty() || id.size() > 128 || text("bundle_id").empty())
+            id = StringOf(body, "player_id");
+            if (id.empty() || id.size() > 128 || StringOf(body, "bundle_id").empty())
                 return Fail(error, ErrorCode::InvalidArgument, "GameCenter credentials required.");
             return true;
     }

@@ -76,6 +76,16 @@ CREATE UNIQUE INDEX IF NOT EXISTS users_google_id ON users(google_id);
 CREATE UNIQUE INDEX IF NOT EXISTS users_gamecenter_id ON users(gamecenter_id);
 )";
 
+// Runs schema statements; on failure error holds SQLite's message.
+bool ExecSchema(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    error = message ? message : "schema";
+    sqlite3_free(message);
+    return false;
+}
+
 }  // namespace
 
 Store::Store() = default;
@@ -95,20 +105,11 @@ bool Store::Open(const std::string& path, std::string& error) {
     // editing between requests) holds its lock only briefly: wait for it
     // rather than fail the request.
     sqlite3_busy_timeout(m_db, 5000);
-    char* message = nullptr;
-    if (sqlite3_exec(m_db, SCHEMA, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "schema";
-        sqlite3_free(message);
+    if (!ExecSchema(m_db, SCHEMA, error))
         return false;
-    }
     for (const char* sql : ADDED_COLUMNS)
         Exec(sql);
-    if (sqlite3_exec(m_db, ADDED_INDEXES, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "schema";
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+    return ExecSchema(m_db, ADDED_INDEXES, error);
 }
 
 bool Store::Exec(const char* sql) {

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include "devserver/JsonText.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Crypto.h"
 
@@ -74,17 +75,13 @@ bool Tokens::Verify(std::string_view token, std::string_view key, int64_t nowSec
     const nlohmann::json body = nlohmann::json::parse(text, nullptr, false);
     if (!body.is_object())
         return false;
-    const auto str = [&](const char* k) {
-        auto it = body.find(k);
-        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
     const auto exp = body.find("exp");
     if (exp == body.end() || !exp->is_number_integer())
         return false;
     TokenClaims claims;
-    claims.tokenId = str("tid");
-    claims.userId = str("uid");
-    claims.username = str("usn");
+    claims.tokenId = StringOf(body, "tid");
+    claims.userId = StringOf(body, "uid");
+    claims.username = StringOf(body, "usn");
     claims.expiresAt = exp->get<int64_t>();
     if (auto iat = body.find("iat"); iat != body.end() && iat->is_number_integer())
         claims.issuedAt = iat->get<int64_t>();

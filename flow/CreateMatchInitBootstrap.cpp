@@ -106,7 +106,6 @@ platform::Routine CreateMatchInitBootstrap::StartInitRoutine() {
     while (*answer < 0 && !state->TimeOut())
         co_await platform::NextFrame{};
 
-    platform::Time::SetTimeScale(1.0f);
     if (*answer < 0) {
         CancelInitBootstrap(state->GetTimeOutError());
         co_return;
@@ -127,8 +126,6 @@ platform::Routine CreateMatchInitBootstrap::StartInitRoutine() {
         }
     }
     state->Finish();
-    CloseWindow();
-    platform::Time::SetTimeScale(1.0f);
     FinishInitBootstrap();
 }
 
@@ -139,8 +136,7 @@ void CreateMatchInitBootstrap::CloseWindow() {
 }
 
 void CreateMatchInitBootstrap::FinishInitBootstrap() {
-    if (m_initErrors.HasErrors())
-        CloseWindow();
+    CloseWindow();
     platform::Time::SetTimeScale(1.0f);
     InitBootstrap::FinishInitBootstrap();
 }

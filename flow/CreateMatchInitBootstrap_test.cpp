@@ -12,8 +12,8 @@
 #include "flow/GameConfig.h"
 #include "flow/LevelInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
+#include "online/NakamaSessionNamesTestSupport.h"
 #include "online/PartySystem.h"
-#include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Clock.h"
@@ -73,14 +73,8 @@ protected:
         session->SetAutoConnect(false);
         session->Settings().m_openSocket = false;
         session->SetState(SessionState::Ready);
-        const int64_t expiry = platform::Clock::UtcNow().AddSeconds(3600).ToUnixTimeSeconds();
-        std::string claims =
-            platform::Base64::Encode(R"({"uid":"u-ann","exp":)" + std::to_string(expiry) + "}");
-        claims.erase(claims.find_last_not_of('=') + 1);
-        for (char& c : claims)
-            c = c == '+' ? '-' : c == '/' ? '_' : c;
         platform::GameSession signedIn;
-        EXPECT_TRUE(platform::GameSession::Restore("h." + claims + ".s", "", signedIn));
+        EXPECT_TRUE(testing::SignedInTestSession("u-ann", 3600, signedIn));
         session->SetSession(signedIn);
         return session;
     }

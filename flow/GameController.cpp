@@ -49,8 +49,7 @@ void GameController::Deserialize(platform::JsonReader& reader) {
 }
 
 OptionsPopup* GameController::OpenTollenOptions() {
-    auto tmpl = platform::ObjectTemplate::Load(m_tollenOptionsWindow);
-    platform::GameObject* instance = tmpl != nullptr ? tmpl->Instantiate() : nullptr;
+    platform::GameObject* instance = platform::Instantiate(m_tollenOptionsWindow);
     OptionsPopup* popup = instance != nullptr ? instance->GetComponent<OptionsPopup>() : nullptr;
     if (popup == nullptr) {
         platform::Debug::LogError("[ERROR] No quick settings popup in template '" +

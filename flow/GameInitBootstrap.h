@@ -56,6 +56,11 @@ public:
 
     // The first one created; a later one does not replace it.
     static GameInitBootstrap* Instance() { return s_instance.Get(); }
+    // The start-up's game initialisation exists and is running.
+    static bool IsInitRunning() {
+        const GameInitBootstrap* init = Instance();
+        return init != nullptr && init->IsRunning();
+    }
 
     // Refused, with an error log, once the start-up has finished (also when
     // it failed).

@@ -29,11 +29,6 @@ Survivor* MainSurvivor() {
     return player != nullptr ? player->GetSurvivor() : nullptr;
 }
 
-bool GameInitRunning() {
-    const GameInitBootstrap* init = GameInitBootstrap::Instance();
-    return init != nullptr && init->IsRunning();
-}
-
 void ToggleLocks(HumanController& controller, LockAction action) {
     controller.LockApplyMovement(action);
     controller.LockApplyRotation(action);
@@ -47,15 +42,15 @@ platform::PlayableDirector* IntroInitBootstrap::PlayableDirector() const {
 }
 
 void IntroInitBootstrap::SetPlayableDirector(platform::PlayableDirector* director) {
-    m_playableDirector = director;
+    m_playableDirector.Set(director);
 }
 
 void IntroInitBootstrap::Deserialize(platform::JsonReader& reader) {
     InitBootstrap::Deserialize(reader);
-    m_hasPlayableDirectorPath = reader.Optional("m_playableDirector", m_playableDirectorPath);
+    m_playableDirector.Read(reader, "m_playableDirector");
     reader.Optional("m_hasPlayerTrack", m_hasPlayerTrack);
     reader.Optional("m_playerTrackName", m_playerTrackName);
-    m_hasPlayerAnchorPath = reader.Optional("m_playerAnchor", m_playerAnchorPath);
+    m_playerAnchor.Read(reader, "m_playerAnchor");
     reader.Optional("m_hasCameraTrack", m_hasCameraTrack);
     reader.Optional("m_cameraTrackName", m_cameraTrackName);
     reader.Optional("m_autoStart", m_autoStart);
@@ -64,23 +59,8 @@ void IntroInitBootstrap::Deserialize(platform::JsonReader& reader) {
 }
 
 void IntroInitBootstrap::ResolvePaths() {
-    auto find = [this](const std::string& path) {
-        return path.empty() ? transform() : transform()->Find(path);
-    };
-    if (m_hasPlayableDirectorPath && !m_playableDirector) {
-        platform::Transform* t = find(m_playableDirectorPath);
-        m_playableDirector =
-            t != nullptr ? t->gameObject()->GetComponent<platform::PlayableDirector>() : nullptr;
-        if (!m_playableDirector)
-            platform::Debug::LogError("[ERROR] IntroInitBootstrap: no PlayableDirector at '" +
-                                      m_playableDirectorPath + "'");
-    }
-    if (m_hasPlayerAnchorPath && !m_playerAnchor) {
-        m_playerAnchor = find(m_playerAnchorPath);
-        if (!m_playerAnchor)
-            platform::Debug::LogError("[ERROR] IntroInitBootstrap: no player anchor at '" +
-                                      m_playerAnchorPath + "'");
-    }
+    m_playableDirector.Resolve(*this, "m_playableDirector");
+    m_playerAnchor.Resolve(*this, "m_playerAnchor");
 }
 
 void IntroInitBootstrap::Awake() {
@@ -109,7 +89,7 @@ std::string IntroInitBootstrap::CinematicName() const {
 
 platform::Routine IntroInitBootstrap::StartInitRoutine() {
     m_isSafeToDisable = true;
-    while (GameInitRunning())
+    while (GameInitBootstrap::IsInitRunning())
         co_await platform::NextFrame{};
     do {
         co_await platform::NextFrame{};

@@ -12,6 +12,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/routine/Routine.h"
+#include "ui/widgets/WidgetPaths.h"
 
 namespace platform {
 class PlayableDirector;
@@ -38,7 +39,7 @@ public:
     platform::PlayableDirector* PlayableDirector() const;
     void SetPlayableDirector(platform::PlayableDirector* director);
     platform::Transform* PlayerAnchor() const { return m_playerAnchor.Get(); }
-    void SetPlayerAnchor(platform::Transform* anchor) { m_playerAnchor = anchor; }
+    void SetPlayerAnchor(platform::Transform* anchor) { m_playerAnchor.Set(anchor); }
     void SetPlayerTrack(bool hasPlayerTrack, std::string trackName) {
         m_hasPlayerTrack = hasPlayerTrack;
         m_playerTrackName = std::move(trackName);
@@ -71,19 +72,15 @@ private:
     void ReleaseSurvivor();
     std::string CinematicName() const;
 
-    platform::Ref<platform::PlayableDirector> m_playableDirector;
+    WidgetPart<platform::PlayableDirector> m_playableDirector;
     bool m_hasPlayerTrack = false;
     std::string m_playerTrackName;
-    platform::Ref<platform::Transform> m_playerAnchor;
+    WidgetPart<platform::Transform> m_playerAnchor;
     bool m_hasCameraTrack = false;
     std::string m_cameraTrackName;
     bool m_autoStart = false;
     bool m_manuallyChangePlayerState = false;
     float m_initialDelay = 0.0f;
-    std::string m_playableDirectorPath;
-    bool m_hasPlayableDirectorPath = false;
-    std::string m_playerAnchorPath;
-    bool m_hasPlayerAnchorPath = false;
 
     // What the running intro holds of the survivor, so that every way out
     // of a run gives it back once.

@@ -97,27 +97,12 @@ bool JoinMatchInitBootstrap::PrepareReceivedMissionLoad(
     }
     const MissionData& mission = *missionData;
     load.sceneName = mission.SceneName();
-    if (mission.IsValid()) {
-        if (!mission.DevMission() && KnownMission(mission.MissionId()) == nullptr)
-            Debug::LogError("[ERROR] Can't find mission with id: " + mission.MissionId() +
-                            ". Ignore this if you are testing a mission placed in a scene.");
-        if (load.sceneName.empty()) {
-            error = NO_SCENE_ERROR;
-            return false;
-        }
-        const int levelIndex = mission.CurrentLevelIndex();
-        // Looked at only when present: asking for a missing one logs an error.
-        if (levelIndex >= 0 && static_cast<size_t>(levelIndex) < mission.LevelsData().size() &&
-            mission.LevelsData()[static_cast<size_t>(levelIndex)] != nullptr)
-            load.isDay = mission.LevelsData()[static_cast<size_t>(levelIndex)]->IsDay();
-        load.data =
-            LevelInitBootstrap::PrepareDataForLoading(mission.MissionId(), false, missionData);
-    } else {
-        if (load.sceneName.empty()) {
-            error = NO_SCENE_ERROR;
-            return false;
-        }
-        load.data = LevelInitBootstrap::PrepareDataForLoadingWithoutMission();
+    if (mission.IsValid() && !mission.DevMission() && KnownMission(mission.MissionId()) == nullptr)
+        Debug::LogError("[ERROR] Can't find mission with id: " + mission.MissionId() +
+                        ". Ignore this if you are testing a mission placed in a scene.");
+    if (load.sceneName.empty()) {
+        error = NO_SCENE_ERROR;
+        return false;
     }
     // The scene comes from another device: it may only be the level of a
     // mission this game knows, never a screen such as the admin tools.
@@ -126,6 +111,12 @@ bool JoinMatchInitBootstrap::PrepareReceivedMissionLoad(
                        load.sceneName, mission.MissionId());
         return false;
     }
+    const int levelIndex = mission.CurrentLevelIndex();
+    // Looked at only when present: asking for a missing one logs an error.
+    if (levelIndex >= 0 && static_cast<size_t>(levelIndex) < mission.LevelsData().size() &&
+        mission.LevelsData()[static_cast<size_t>(levelIndex)] != nullptr)
+        load.isDay = mission.LevelsData()[static_cast<size_t>(levelIndex)]->IsDay();
+    load.data = LevelInitBootstrap::PrepareDataForLoading(mission.MissionId(), false, missionData);
     return true;
 }
 

@@ -143,20 +143,7 @@ void LevelInitBootstrap::SetupContext(const game::MissionConfig* missionConfig,
 }
 
 int LevelInitBootstrap::GetQualityInt(QualityEnum quality) {
-    switch (quality) {
-        case QualityEnum::VeryLow:
-            return 0;
-        case QualityEnum::Low:
-            return 1;
-        case QualityEnum::Medium:
-            return 2;
-        case QualityEnum::VeryHigh:
-            return 4;
-        case QualityEnum::Ultra:
-            return 5;
-        default:
-            return 3;
-    }
+    return QualityToIndex(quality);
 }
 
 std::vector<platform::GameObject*> LevelInitBootstrap::LevelObjects() const {

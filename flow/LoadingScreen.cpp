@@ -16,13 +16,13 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/services/SystemBrowser.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/options/PublisherPages.h"
 #include "ui/widgets/VantorText.h"
 #include "world_map/MissionConfig.h"
 
@@ -378,26 +378,14 @@ void LoadingScreen::StartFirstTimeSplash() {
     platform::Object::Destroy(gameObject());
 }
 
-namespace {
-
-void OpenPublisherPage(const std::string& website, std::string_view path) {
-    if (website.empty()) {
-        platform::Debug::LogWarning("[WARNING] The loading screen has no publisher website set.");
-        return;
-    }
-    platform::SystemBrowser::OpenURL(website + std::string(path));
-}
-
-}  // namespace
-
 void LoadingScreen::OpenPrivacyPolicy() {
     platform::Debug::Log("privacy policy");
-    OpenPublisherPage(m_publisherWebsite, "/privacy-policy/");
+    OpenPublisherPage(m_publisherWebsite, PRIVACY_PATH, "loading screen");
 }
 
 void LoadingScreen::OpenTermsConditions() {
     platform::Debug::Log("terms coditions");
-    OpenPublisherPage(m_publisherWebsite, "/terms-and-conditions/");
+    OpenPublisherPage(m_publisherWebsite, TERMS_PATH, "loading screen");
 }
 
 }  // namespace game

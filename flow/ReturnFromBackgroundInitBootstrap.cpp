@@ -13,11 +13,6 @@ REGISTER_COMPONENT(ReturnFromBackgroundInitBootstrap);
 
 namespace {
 
-bool GameInitRunning() {
-    const GameInitBootstrap* init = GameInitBootstrap::Instance();
-    return init != nullptr && init->IsRunning();
-}
-
 bool LoadingRunning() {
     const LoadingInitBootstrap* loading = LoadingInitBootstrap::Instance();
     return loading != nullptr && loading->IsRunning();
@@ -53,7 +48,7 @@ platform::Routine ReturnFromBackgroundInitBootstrap::StartInitRoutine() {
     WindowManager::CloseAllWindows();
 
     const auto gameInitState = BeginState("Game Init Running", WAIT_TIME_OUT);
-    while (GameInitRunning())
+    while (GameInitBootstrap::IsInitRunning())
         co_await platform::NextFrame{};
     gameInitState->Finish();
 

@@ -1,7 +1,6 @@
 // Device identity, the custom-id and platform sign-ins, the platform ids of
 // the account and the account links of the session.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,9 +8,11 @@
 
 #include "online/NakamaSessionManager.h"
 #include "online/PlatformSignIn.h"
+#include "online/SessionText.h"
 #include "platform/core/Format.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/PlatformAccounts.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -25,6 +26,7 @@ using platform::Format;
 using platform::GameServerError;
 using platform::PlatformAccounts;
 using platform::PlatformAccountService;
+using session_text::Lower;
 
 namespace {
 
@@ -47,16 +49,43 @@ std::string RemoveAll(std::string text, const std::string& part) {
     return text;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The local player's id while the platform has one signed in.
 std::string PlatformUserId() {
     return PlatformAccounts::LocalUserAuthenticated() ? PlatformAccounts::LocalUserId()
                                                       : std::string();
+}
+
+// The platform records, Google Play's or Game Center's.
+bool PlatformSignedIn(bool googlePlay) {
+    return googlePlay ? GooglePlay::CurrentState() == GooglePlay::State::Success
+                      : GameCenter::CurrentState() == GameCenter::State::Success;
+}
+
+bool PlatformAuthenticating(bool googlePlay) {
+    return googlePlay ? GooglePlay::CurrentState() == GooglePlay::State::Authenticating
+                      : GameCenter::CurrentState() == GameCenter::State::Authenticating;
+}
+
+// Asks the platform to sign in unless it has, then waits for its answer at
+// most SOCIAL_TIMEOUT; calls back whether the record signed in.
+platform::Routine PlatformWaitRoutine(bool googlePlay,
+                                      NakamaSessionManager::DoneCallback callback) {
+    if (PlatformSignedIn(googlePlay)) {
+        if (callback)
+            callback(true);
+        co_return;
+    }
+    if (googlePlay)
+        GooglePlay::Authenticate();
+    else
+        GameCenter::Authenticate(false);
+    int64_t left = WaitMicroseconds(NakamaSessionManager::SOCIAL_TIMEOUT);
+    while (PlatformAuthenticating(googlePlay) && left > 0) {
+        co_await platform::NextFrame();
+        left -= std::min(WaitMicroseconds(platform::Time::unscaledDeltaTime()), MAX_WAIT_STEP);
+    }
+    if (callback)
+        callback(PlatformSignedIn(googlePlay));
 }
 
 platform::GameCenterCredentials GameCenterRecord() {
@@ -77,7 +106,7 @@ platform::GameCenterCredentials GameCenterRecord() {
 std::string NakamaSessionManager::GetDeviceId() {
     const std::string& identifier = platform::DeviceInfo::deviceUniqueIdentifier();
     if (!identifier.empty() && identifier != NO_IDENTIFIER)
-        return platform::DeviceInfo::isEditor() ? identifier + "editor" : identifier;
+        return platform::Application::isEditor() ? identifier + "editor" : identifier;
     std::string stored = platform::PlayerPrefs::GetString(DEVICE_ID_KEY2);
     if (!stored.empty())
         return stored;
@@ -186,41 +215,15 @@ void NakamaSessionManager::StartPlatformWait(bool googlePlay,
         if (NakamaSessionManager* me = self.Get())
             (me->*done)(success);
     };
-    platform::Routine routine = googlePlay ? GooglePlayCoroutine(std::move(callback))
-                                           : GameCenterCoroutine(std::move(callback));
-    running = StartCoroutine(std::move(routine));
+    running = StartCoroutine(PlatformWaitRoutine(googlePlay, std::move(callback)));
 }
 
 platform::Routine NakamaSessionManager::GooglePlayCoroutine(DoneCallback callback) {
-    if (GooglePlay::CurrentState() == GooglePlay::State::Success) {
-        if (callback)
-            callback(true);
-        co_return;
-    }
-    GooglePlay::Authenticate();
-    int64_t left = WaitMicroseconds(SOCIAL_TIMEOUT);
-    while (GooglePlay::CurrentState() == GooglePlay::State::Authenticating && left > 0) {
-        co_await platform::NextFrame();
-        left -= std::min(WaitMicroseconds(platform::Time::unscaledDeltaTime()), MAX_WAIT_STEP);
-    }
-    if (callback)
-        callback(GooglePlay::CurrentState() == GooglePlay::State::Success);
+    return PlatformWaitRoutine(true, std::move(callback));
 }
 
 platform::Routine NakamaSessionManager::GameCenterCoroutine(DoneCallback callback) {
-    if (GameCenter::CurrentState() == GameCenter::State::Success) {
-        if (callback)
-            callback(true);
-        co_return;
-    }
-    GameCenter::Authenticate(false);
-    int64_t left = WaitMicroseconds(SOCIAL_TIMEOUT);
-    while (GameCenter::CurrentState() == GameCenter::State::Authenticating && left > 0) {
-        co_await platform::NextFrame();
-        left -= std::min(WaitMicroseconds(platform::Time::unscaledDeltaTime()), MAX_WAIT_STEP);
-    }
-    if (callback)
-        callback(GameCenter::CurrentState() == GameCenter::State::Success);
+    return PlatformWaitRoutine(false, std::move(callback));
 }
 
 void NakamaSessionManager::AuthenticateWithGooglePlay() {
@@ -269,17 +272,19 @@ platform::GameServerCallback<platform::GameSession> NakamaSessionManager::Platfo
         if (me == nullptr ||
             (generation != me->m_signInGeneration && me->m_state != SessionState::Disconnected))
             return;
-        if (!error.Ok()) {
+        if (!error.Ok())
             me->ProcessStandardErrors(error, context);
+        if (!error.Ok() || !IsSessionValid(&session)) {
+            // After a Disconnect the sign-in only ends: the custom id would
+            // sign in just to be disconnected again.
+            if (me->m_state == SessionState::Disconnected) {
+                me->AuthenticationFinished(false);
+                return;
+            }
             // A lost server has ended the sign-in already: the custom id
             // would only fail the same way and count the loss twice.
-            if (me->m_state != SessionState::Authenticating &&
-                me->m_state != SessionState::Disconnected)
+            if (!error.Ok() && me->m_state != SessionState::Authenticating)
                 return;
-            me->AuthenticateWithUniqueId({}, nullptr);
-            return;
-        }
-        if (!IsSessionValid(&session)) {
             me->AuthenticateWithUniqueId({}, nullptr);
             return;
         }
@@ -359,19 +364,9 @@ void NakamaSessionManager::OnGooglePlayAssociate(bool success) {
     Debug::Log("<color=green>Associating with Google Play...</color>");
     if (!m_client)
         return;
-    platform::Ref<NakamaSessionManager> self = this;
-    m_client->LinkGoogle(m_session, GooglePlay::Token(), [self](const GameServerError& error) {
-        NakamaSessionManager* me = self.Get();
-        if (me == nullptr)
-            return;
-        if (!error.Ok()) {
-            Debug::Log(
-                Format("<color=white>Associate Failed: {0}</color>", me->Redact(error.message)));
-            return;
-        }
-        Debug::Log("<color=green>Google Play: Associated</color>");
-        me->m_account.m_hasGooglePlay = true;
-    });
+    m_client->LinkGoogle(m_session, GooglePlay::Token(),
+                         PlatformLinkReply(&NakamaAccountDetails::m_hasGooglePlay, true,
+                                           "<color=green>Google Play: Associated</color>"));
 }
 
 void NakamaSessionManager::OnGameCenterAssociate(bool success) {
@@ -383,19 +378,27 @@ void NakamaSessionManager::OnGameCenterAssociate(bool success) {
     Debug::Log("<color=green>Associating with Game Center...</color>");
     if (!m_client)
         return;
+    m_client->LinkGameCenter(m_session, GameCenterRecord(),
+                             PlatformLinkReply(&NakamaAccountDetails::m_hasGameCenter, true,
+                                               "<color=green>Game Center: Associated</color>"));
+}
+
+platform::GameServerDone NakamaSessionManager::PlatformLinkReply(bool NakamaAccountDetails::*flag,
+                                                                 bool linked, const char* doneLog) {
     platform::Ref<NakamaSessionManager> self = this;
-    m_client->LinkGameCenter(m_session, GameCenterRecord(), [self](const GameServerError& error) {
+    return [self, flag, linked, doneLog](const GameServerError& error) {
         NakamaSessionManager* me = self.Get();
         if (me == nullptr)
             return;
         if (!error.Ok()) {
-            Debug::Log(
-                Format("<color=white>Associate Failed: {0}</color>", me->Redact(error.message)));
+            Debug::Log(Format(linked ? "<color=white>Associate Failed: {0}</color>"
+                                     : "<color=white>Unlink Failed: {0}</color> Error=",
+                              me->Redact(error.message)));
             return;
         }
-        Debug::Log("<color=green>Game Center: Associated</color>");
-        me->m_account.m_hasGameCenter = true;
-    });
+        Debug::Log(doneLog);
+        me->m_account.*flag = linked;
+    };
 }
 
 bool NakamaSessionManager::CheckAssociatedIds(const platform::ApiUser& user,
@@ -429,37 +432,17 @@ void NakamaSessionManager::UnlinkSocial() {
 void NakamaSessionManager::OnGooglePlayUnlink(bool success) {
     if (!success || !m_client)
         return;
-    platform::Ref<NakamaSessionManager> self = this;
-    m_client->UnlinkGoogle(m_session, GooglePlay::Token(), [self](const GameServerError& error) {
-        NakamaSessionManager* me = self.Get();
-        if (me == nullptr)
-            return;
-        if (!error.Ok()) {
-            Debug::Log(Format("<color=white>Unlink Failed: {0}</color> Error=",
-                              me->Redact(error.message)));
-            return;
-        }
-        Debug::Log("<color=green>Google Play: Unlinked</color>");
-        me->m_account.m_hasGooglePlay = false;
-    });
+    m_client->UnlinkGoogle(m_session, GooglePlay::Token(),
+                           PlatformLinkReply(&NakamaAccountDetails::m_hasGooglePlay, false,
+                                             "<color=green>Google Play: Unlinked</color>"));
 }
 
 void NakamaSessionManager::OnGameCenterUnlink(bool success) {
     if (!success || !m_client)
         return;
-    platform::Ref<NakamaSessionManager> self = this;
-    m_client->UnlinkGameCenter(m_session, GameCenterRecord(), [self](const GameServerError& error) {
-        NakamaSessionManager* me = self.Get();
-        if (me == nullptr)
-            return;
-        if (!error.Ok()) {
-            Debug::Log(Format("<color=white>Unlink Failed: {0}</color> Error=",
-                              me->Redact(error.message)));
-            return;
-        }
-        Debug::Log("<color=green>Game Center: Unlinked</color>");
-        me->m_account.m_hasGameCenter = false;
-    });
+    m_client->UnlinkGameCenter(m_session, GameCenterRecord(),
+                               PlatformLinkReply(&NakamaAccountDetails::m_hasGameCenter, false,
+                                                 "<color=green>Game Center: Unlinked</color>"));
 }
 
 platform::Routine NakamaSessionManager::CheckSocialCoroutine() {

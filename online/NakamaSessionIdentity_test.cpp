@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <string>
 
 #include "online/PlatformSignIn.h"
 #include "online/SessionTestSupport.h"
 #include "platform/gameserver/PlatformAccounts.h"
+#include "platform/io/Application.h"
 #include "platform/services/DeviceInfo.h"
 
 using namespace game;
@@ -53,7 +53,7 @@ TEST_F(NakamaSessionManagerTest, TheUniqueIdComesFromTheDeviceAndIsStoredUnderBo
         SCOPED_TRACE(c.name);
         PlayerPrefs::DeleteAll();
         DeviceInfo::SetDeviceUniqueIdentifier(c.identifier);
-        DeviceInfo::SetIsEditor(c.editor);
+        platform::Application::SetEditor(c.editor);
         if (c.stored != nullptr)
             PlayerPrefs::SetString(NakamaSessionManager::DEVICE_ID_KEY, c.stored);
         EXPECT_EQ(NakamaSessionManager::GetUniqueId(), c.expected);
@@ -65,7 +65,7 @@ TEST_F(NakamaSessionManagerTest, TheUniqueIdComesFromTheDeviceAndIsStoredUnderBo
     for (const char* none : {"n/a", ""}) {
         SCOPED_TRACE(none);
         PlayerPrefs::DeleteAll();
-        DeviceInfo::SetIsEditor(false);
+        platform::Application::SetEditor(false);
         DeviceInfo::SetDeviceUniqueIdentifier(none);
         const std::string first = NakamaSessionManager::GetDeviceId();
         EXPECT_EQ(first.size(), 36u) << first;
@@ -110,16 +110,6 @@ protected:
         if (session->CurrentSession() != nullptr)
             m_tokens.push_back(session->CurrentSession()->AuthToken());
         return session;
-    }
-
-    // Frames of the given unscaled length until the condition holds.
-    bool Frames(const std::function<bool()>& done, float frame, int most) {
-        for (int i = 0; i < most; ++i) {
-            if (done())
-                return true;
-            platform::Engine::RunFrame(frame);
-        }
-        return done();
     }
 
     static platform::GameCenterIdentity Identity(const std::string& playerId) {
@@ -255,6 +245,25 @@ TEST_F(PlatformSessionTest, EveryFailedPlatformSignInFallsBackToTheCustomId) {
         EXPECT_EQ(session->LastSocialId(), c.player);
         EXPECT_EQ(session->ConnectionAttempt(), 0);
     }
+}
+
+TEST_F(PlatformSessionTest, APlatformRefusalAfterADisconnectEndsTheSignInWithoutTheCustomId) {
+    StartServer();
+    PlatformAccounts::SetService(PlatformAccountService::GooglePlay);
+    PlatformAccounts::SetSignedInPlayer("gp-1", "unknown-google");
+    NakamaSessionManager* session = CreateSession(false);
+    session->Authenticate(true);
+    // The Google sign-in is on its way to the server when the player leaves.
+    ASSERT_TRUE(Pump([&] { return m_log.Contains("Authenticating with Google Play..."); }));
+    session->Disconnect();
+    ASSERT_TRUE(Pump([&] { return m_log.Contains("Disconnect called during authentication"); }));
+    EXPECT_TRUE(m_log.Contains("User account not found."));
+    const auto customIdSignIn = [&] {
+        return m_log.Contains("Authenticated with Username") || m_log.Contains("Can't login");
+    };
+    EXPECT_FALSE(Pump(customIdSignIn, 0.5)) << "no custom-id sign-in follows";
+    EXPECT_EQ(session->State(), SessionState::Disconnected);
+    EXPECT_EQ(session->CurrentSession(), nullptr);
 }
 
 TEST_F(PlatformSessionTest, AGameCenterIdOfAnotherPlayerReconnectsOnceThenIsAccepted) {

@@ -380,9 +380,14 @@ private:
     // The redirect of a load to the linked account's unique id.
     void AuthenticateLinkedAccount(const std::string& link);
     // The answer of a sign-in with a platform identity: a valid session ends
-    // the sign-in, anything else falls back to the custom id.
+    // the sign-in, anything else falls back to the custom id, or after a
+    // Disconnect ends it as failed.
     platform::GameServerCallback<platform::GameSession> PlatformSignInReply(const char* context,
                                                                             std::string successLog);
+    // The answer of a link (linked) or unlink of a platform identity: done,
+    // it logs doneLog and sets the account's flag to linked.
+    platform::GameServerDone PlatformLinkReply(bool NakamaAccountDetails::*flag, bool linked,
+                                               const char* doneLog);
     double UnscaledNow() const;
     // The text with every secret the session knows cut out.
     std::string Redact(std::string text) const;

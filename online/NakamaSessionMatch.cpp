@@ -441,6 +441,7 @@ void NakamaSessionManager::ProcessMatchPresence(const platform::MatchPresenceEve
         }
     }
     for (const platform::UserPresence& joined : presence.joins) {
+        LastPlayerJoined = platform::Time::unscaledTime();
         auto found = std::find_if(m_players.begin(), m_players.end(), [&](const RTPlayerData& p) {
             return p.m_userId == joined.userId;
         });
@@ -454,17 +455,11 @@ void NakamaSessionManager::ProcessMatchPresence(const platform::MatchPresenceEve
             pending.m_isConnected = true;
             pending.m_waitingForPlayerData = true;
             m_playersPendingOfData.push_back(std::move(pending));
-            LastPlayerJoined = platform::Time::unscaledTime();
             OnPlayerJoined.Invoke(joined.userId, false);
-        } else {
-            if (!found->m_isConnected) {
-                found->m_isConnected = true;
-                Debug::Log(Format("<color=green>Player Joined: {0}</color>", joined.userId));
-                LastPlayerJoined = platform::Time::unscaledTime();
-                OnPlayerJoined.Invoke(joined.userId, true);
-            } else {
-                LastPlayerJoined = platform::Time::unscaledTime();
-            }
+        } else if (!found->m_isConnected) {
+            found->m_isConnected = true;
+            Debug::Log(Format("<color=green>Player Joined: {0}</color>", joined.userId));
+            OnPlayerJoined.Invoke(joined.userId, true);
         }
     }
 }

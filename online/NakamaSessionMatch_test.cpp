@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "online/NakamaSessionManager.h"
-#include "platform/codec/Base64.h"
+#include "online/NakamaSessionNamesTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
-#include "platform/time/Clock.h"
 
 namespace game {
 namespace {
@@ -26,14 +25,8 @@ protected:
         EngineTest::SetUp();
         session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
         session->SetAutoConnect(false);
-        const int64_t expiry = platform::Clock::UtcNow().AddSeconds(3600).ToUnixTimeSeconds();
-        std::string claims =
-            platform::Base64::Encode(R"({"uid":"u-me","exp":)" + std::to_string(expiry) + "}");
-        claims.erase(claims.find_last_not_of('=') + 1);
-        for (char& c : claims)
-            c = c == '+' ? '-' : c == '/' ? '_' : c;
         platform::GameSession signedIn;
-        ASSERT_TRUE(platform::GameSession::Restore("h." + claims + ".s", "", signedIn));
+        ASSERT_TRUE(testing::SignedInTestSession("u-me", 3600, signedIn));
         session->SetSession(signedIn);
         session->OnPlayerJoined.Subscribe(this, [this](const std::string& id, bool complete) {
             joined.emplace_back(id, complete);

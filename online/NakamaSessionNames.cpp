@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "online/NakamaSessionManager.h"
+#include "online/SessionText.h"
 #include "platform/log/Debug.h"
 
 namespace game {
 
 namespace {
+
+using session_text::Lower;
 
 constexpr const char* FORBIDDEN_NAME = "FORBIDDEN_NAME";
 
@@ -20,12 +23,6 @@ bool IsSpace(char c) {
 
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), IsSpace);
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // The text of a reply's key, or empty when it holds none.

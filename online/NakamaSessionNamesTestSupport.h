@@ -1,8 +1,10 @@
 // Test double for the display-name calls: a signed-in session in a chosen
 // state whose procedure calls are recorded and answered when the test says,
-// as the server would answer them in a later frame.
+// as the server would answer them in a later frame. SignedInTestSession also
+// serves the other tests that need a signed-in session without a server.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,20 +50,29 @@ inline void AnswerNext(std::vector<HeldProcedures::Call>& calls, const std::stri
     }
 }
 
+// Restores into `out` a session of the user whose token expires secondsValid
+// after the engine clock's now (before it when negative); false when the
+// token is refused. The token is unsigned: only its claims are read.
+inline bool SignedInTestSession(const std::string& userId, int64_t secondsValid,
+                                platform::GameSession& out) {
+    const int64_t expiry =
+        platform::Clock::UtcNow().AddSeconds(static_cast<double>(secondsValid)).ToUnixTimeSeconds();
+    std::string claims = platform::Base64::Encode(R"({"uid":")" + userId + R"(","exp":)" +
+                                                  std::to_string(expiry) + "}");
+    claims.erase(claims.find_last_not_of('=') + 1);
+    for (char& c : claims)
+        c = c == '+' ? '-' : c == '/' ? '_' : c;
+    return platform::GameSession::Restore("h." + claims + ".s", "", out);
+}
+
 // A session manager signed in with a token that expires in an hour (against
 // the engine clock), in `state`, whose procedures go to `calls`.
 inline NakamaSessionManager* AddSignedInSession(std::vector<HeldProcedures::Call>& calls,
                                                 SessionState state = SessionState::Ready) {
     auto* session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
     session->SetState(state);
-    const int64_t expiry = platform::Clock::UtcNow().AddSeconds(3600).ToUnixTimeSeconds();
-    std::string claims =
-        platform::Base64::Encode(R"({"uid":"u1","exp":)" + std::to_string(expiry) + "}");
-    claims.erase(claims.find_last_not_of('=') + 1);
-    for (char& c : claims)
-        c = c == '+' ? '-' : c == '/' ? '_' : c;
     platform::GameSession signedIn;
-    platform::GameSession::Restore("h." + claims + ".s", "", signedIn);
+    SignedInTestSession("u1", 3600, signedIn);
     session->SetSession(signedIn);
     session->SetRemoteProcedureClient(std::make_unique<HeldProcedures>(calls));
     return session;

@@ -3,21 +3,15 @@
 // against survivor-devserver with the game's server module.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "devserver/DevServer.h"
 
 #include "online/NakamaSessionManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
+#include "online/SessionTestSupport.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
@@ -194,52 +188,15 @@ TEST_F(NakamaSessionNamesTest, AnEmptyDefaultPrefixIsRefused) {
 
 namespace {
 
-constexpr const char* SERVER_KEY = "names-server-key";
-constexpr const char* HTTP_KEY = "names-http-key";
-
 // Two accounts, one after the other, signed in to survivor-devserver with
 // the game's server module.
-class NakamaSessionNamesOnServerTest : public platform::testkit::EngineTest {
+class NakamaSessionNamesOnServerTest : public session_test::NakamaSessionManagerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        platform::Application::SetPersistentDataPath(Root() / "data");
-        platform::PlayerPrefs::ResetForTests();
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
-        o.sessionKey = "names-session-key";
-        o.refreshKey = "names-refresh-key";
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = SURVIVOR_SERVER_DIR;
-        o.quiet = true;
-        m_server = std::make_unique<devserver::DevServer>(o);
-        std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
-    }
-    void TearDown() override {
-        platform::Engine::Reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        platform::PlayerPrefs::ResetForTests();
-        platform::Application::SetPersistentDataPath({});
-        EngineTest::TearDown();
+        NakamaSessionManagerTest::SetUp();
+        StartServer();
     }
 
-    static bool Pump(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // A ready session of the device with that id; the previous one is gone.
     NakamaSessionManager* SignIn(const std::string& deviceId) {
         if (m_sessionObject != nullptr) {
@@ -247,14 +204,8 @@ protected:
             platform::Engine::RunFrame(0.02f);
         }
         NakamaSessionManager::SetUniqueId(deviceId);
-        m_sessionObject = platform::GameObject::Create("Session");
-        m_sessionObject->SetActive(false);
-        auto* session = m_sessionObject->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
-        session->Settings().m_serverKey = SERVER_KEY;
-        session->Settings().m_httpKey = HTTP_KEY;
-        m_sessionObject->SetActive(true);
+        NakamaSessionManager* session = CreateSession();
+        m_sessionObject = session->gameObject();
         EXPECT_TRUE(Pump([&] { return session->State() == SessionState::Ready; }));
         return session;
     }
@@ -280,8 +231,6 @@ protected:
         return answer;
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
     platform::GameObject* m_sessionObject = nullptr;
 };
 

@@ -270,7 +270,6 @@ protected:
 };
 
 // A session with its socket open and the system room joined.
-// A session with its socket open and the system room joined.
 class SocketSessionTest : public NakamaSessionManagerTest {
 protected:
     NakamaSessionManager* SocketSession() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "platform/object/Component.h"
@@ -19,6 +20,25 @@ enum class QualityEnum : int32_t {
     VeryHigh = 9,
     Ultra = 20,
 };
+
+// The levels by their place in the options' quality list, lowest first.
+inline constexpr QualityEnum QUALITY_LEVELS_BY_INDEX[] = {
+    QualityEnum::VeryLow, QualityEnum::Low,      QualityEnum::Medium,
+    QualityEnum::High,    QualityEnum::VeryHigh, QualityEnum::Ultra};
+
+// The level at a place in the list; any index outside 0..5 is High.
+constexpr QualityEnum QualityFromIndex(int index) {
+    constexpr int count = static_cast<int>(std::size(QUALITY_LEVELS_BY_INDEX));
+    return index >= 0 && index < count ? QUALITY_LEVELS_BY_INDEX[index] : QualityEnum::High;
+}
+// The level's place in the list; a level outside the six is 3, High's.
+constexpr int QualityToIndex(QualityEnum level) {
+    for (int i = 0; i < static_cast<int>(std::size(QUALITY_LEVELS_BY_INDEX)); ++i) {
+        if (QUALITY_LEVELS_BY_INDEX[i] == level)
+            return i;
+    }
+    return 3;
+}
 
 // The scene's quality controller applies levels chosen in the options and
 // stores them; the level in force and the device's maximum are static.

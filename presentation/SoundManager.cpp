@@ -20,13 +20,21 @@ float MixerLevel(float volume) {
 REGISTER_COMPONENT(SoundManager);
 
 void SoundManager::SetMusicVolume(float volume) {
-    s_musicMixerLevel = MixerLevel(volume);
+    SetMusicMixerVolume(volume);
     platform::PlayerPrefs::SetFloat("MUSIC_VOLUME_KEY", volume);
 }
 
 void SoundManager::SetFXVolume(float volume) {
-    s_fxMixerLevel = MixerLevel(volume);
+    SetFXMixerVolume(volume);
     platform::PlayerPrefs::SetFloat("FX_VOLUME_KEY", volume);
+}
+
+void SoundManager::SetMusicMixerVolume(float volume) {
+    s_musicMixerLevel = MixerLevel(volume);
+}
+
+void SoundManager::SetFXMixerVolume(float volume) {
+    s_fxMixerLevel = MixerLevel(volume);
 }
 
 SoundManager* SoundManager::Instance() {

@@ -31,6 +31,10 @@ public:
     // volume at or below 0.0001 is the mixer's floor, -80 dB.
     static void SetMusicVolume(float volume);
     static void SetFXVolume(float volume);
+    // The same mixer levels without touching the stored volume: a mute turns
+    // the sound down but leaves the player's volume to come back to.
+    static void SetMusicMixerVolume(float volume);
+    static void SetFXMixerVolume(float volume);
     // The mixer levels in decibels; 0 until set.
     static float MusicMixerLevel() { return s_musicMixerLevel; }
     static float FXMixerLevel() { return s_fxMixerLevel; }

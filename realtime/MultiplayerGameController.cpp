@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/util/KQZ_Extensions.h"
 #include "devtools/VantorDebug.h"
 #include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
@@ -37,32 +38,6 @@ void Toast(const char* key, const std::string& playerName) {
         const std::string replacements[] = {playerName};
         toasts->ShowMessage(VantorLocalization::Get(key, replacements), true);
     }
-}
-
-std::string RTStateName(RTState state) {
-    switch (state) {
-        case RTState::None:
-            return "None";
-        case RTState::LeavingMatch:
-            return "LeavingMatch";
-        case RTState::ClosingSocket:
-            return "ClosingSocket";
-        case RTState::ConnectingSocket:
-            return "ConnectingSocket";
-        case RTState::SocketConnected:
-            return "SocketConnected";
-        case RTState::Matchmaking:
-            return "Matchmaking";
-        case RTState::JoiningMatch:
-            return "JoiningMatch";
-        case RTState::CreatingPrivateMatch:
-            return "CreatingPrivateMatch";
-        case RTState::InMatch:
-            return "InMatch";
-        case RTState::SocketClosed:
-            return "SocketClosed";
-    }
-    return std::to_string(static_cast<int>(state));
 }
 
 }  // namespace
@@ -127,7 +102,8 @@ void MultiplayerGameController::StartPrivateMatch(SurvivorPlayer* player,
     NakamaSessionManager* session = NakamaSessionManager::Instance();
     const RTState state = session != nullptr ? session->GetRTState() : RTState::None;
     if (session == nullptr || state <= RTState::ConnectingSocket || player == nullptr) {
-        Debug::LogWarning(Format("[WARNING] Invalid Real Time State {0}", RTStateName(state)));
+        Debug::LogWarning(
+            Format("[WARNING] Invalid Real Time State {0}", KQZ_Extensions::NameOf(state)));
         return;
     }
     session->CreatePrivateMatch(GetPlayerConfigBase64(*player),
@@ -247,7 +223,8 @@ void MultiplayerGameController::SetupPlayers(bool exitFromMatch) {
     std::vector<SurvivorPlayer*> all = game->Players();
     for (size_t i = all.size(); i-- > 0;) {
         SurvivorPlayer* player = all[i];
-        if (player == nullptr || player->IsLocalPlayer() || player->PlayerId() == GHOST_PLAYER_ID)
+        if (player == nullptr || player->IsLocalPlayer() ||
+            player->PlayerId() == PlayerInitBootstrap::GHOST_PLAYER_ID)
             continue;
         if (exitFromMatch) {
             RemoveMatchPlayer(player);

@@ -42,7 +42,6 @@ public:
 
     static constexpr const char* PLAYER_JOINING_MSG = "PLAYER_JOINING_MSG";
     static constexpr const char* PLAYER_LEFT_MSG = "PLAYER_LEFT_MSG";
-    static constexpr const char* GHOST_PLAYER_ID = "GhostPlayerId";
 
     // The first controller created; null without one.
     static MultiplayerGameController* Instance() { return s_instance.Get(); }

@@ -3,6 +3,10 @@
 // reads it. Values are stored and compared as integers.
 #pragma once
 
+#include <span>
+#include <string_view>
+#include <utility>
+
 namespace game {
 
 enum class RTState : int {
@@ -17,5 +21,21 @@ enum class RTState : int {
     InMatch = 8,
     SocketClosed = 9,
 };
+
+inline constexpr std::pair<std::string_view, RTState> kRTStateNames[] = {
+    {"None", RTState::None},
+    {"LeavingMatch", RTState::LeavingMatch},
+    {"ClosingSocket", RTState::ClosingSocket},
+    {"ConnectingSocket", RTState::ConnectingSocket},
+    {"SocketConnected", RTState::SocketConnected},
+    {"Matchmaking", RTState::Matchmaking},
+    {"JoiningMatch", RTState::JoiningMatch},
+    {"CreatingPrivateMatch", RTState::CreatingPrivateMatch},
+    {"InMatch", RTState::InMatch},
+    {"SocketClosed", RTState::SocketClosed},
+};
+constexpr std::span<const std::pair<std::string_view, RTState>> EnumNames(RTState) {
+    return kRTStateNames;
+}
 
 }  // namespace game

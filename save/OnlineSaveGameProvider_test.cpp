@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "online/NakamaSessionManager.h"
+#include "online/NakamaSessionNamesTestSupport.h"
 #include "platform/codec/Base64.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
@@ -84,15 +85,8 @@ protected:
             platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
         session->SetState(state);
         // A signed-in session whose token expires in an hour, or expired.
-        const int64_t expiry =
-            platform::Clock::UtcNow().AddSeconds(tokenValid ? 3600 : -1).ToUnixTimeSeconds();
-        std::string claims =
-            platform::Base64::Encode(R"({"uid":"u1","exp":)" + std::to_string(expiry) + "}");
-        claims.erase(claims.find_last_not_of('=') + 1);
-        for (char& c : claims)
-            c = c == '+' ? '-' : c == '/' ? '_' : c;
         platform::GameSession signedIn;
-        EXPECT_TRUE(platform::GameSession::Restore("h." + claims + ".s", "", signedIn));
+        EXPECT_TRUE(game::testing::SignedInTestSession("u1", tokenValid ? 3600 : -1, signedIn));
         session->SetSession(signedIn);
         session->SetRemoteProcedureClient(std::make_unique<ServerDouble>(m_calls));
         return session;

@@ -150,6 +150,16 @@ public:
         return comp;
     }
 
+    // The value's name, or its number when it has none.
+    template <NamedEnum E>
+    static std::string NameOf(E value) {
+        for (const auto& [name, candidate] : EnumNames(E{})) {
+            if (candidate == value)
+                return std::string(name);
+        }
+        return platform::Format("{0}", static_cast<std::underlying_type_t<E>>(value));
+    }
+
 private:
     static size_t RandomIndex(size_t count) {
         return static_cast<size_t>(platform::Random::Range(0, static_cast<int>(count)));
@@ -161,14 +171,6 @@ private:
         return value;
     }
     static bool NamesEqual(std::string_view a, std::string_view b, bool ignoreCase);
-    template <NamedEnum E>
-    static std::string NameOf(E value) {
-        for (const auto& [name, candidate] : EnumNames(E{})) {
-            if (candidate == value)
-                return std::string(name);
-        }
-        return platform::Format("{0}", static_cast<std::underlying_type_t<E>>(value));
-    }
 };
 
 }  // namespace game

@@ -27,7 +27,6 @@ struct DeviceState {
     std::string model = "Headless";
     std::string operatingSystem = HostOperatingSystem();
     std::string uniqueIdentifier = HostMachineId();
-    bool isEditor = false;
 };
 
 DeviceState& State() {
@@ -59,14 +58,6 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
 
 void DeviceInfo::SetDeviceUniqueIdentifier(std::string_view identifier) {
     State().uniqueIdentifier = identifier;
-}
-
-bool DeviceInfo::isEditor() {
-    return State().isEditor;
-}
-
-void DeviceInfo::SetIsEditor(bool isEditor) {
-    State().isEditor = isEditor;
 }
 
 void DeviceInfo::Reset() {

@@ -1,7 +1,7 @@
 // Facts about the device the game runs on, as support mails and analytics
-// report them: the model, the operating system, a stable identifier of the
-// device, and whether the game runs inside the development editor. Headless,
-// each has a default read from the host; the runner and tests may set them.
+// report them: the model, the operating system and a stable identifier of
+// the device. Headless, each has a default read from the host; the runner
+// and tests may set them.
 #pragma once
 
 #include <string>
@@ -22,9 +22,6 @@ public:
     // The host's machine id unless set; "" when the host has none.
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string_view identifier);
-    // False unless set: a built game never runs in the editor.
-    static bool isEditor();
-    static void SetIsEditor(bool isEditor);
 
     // Back to the host's defaults.
     static void Reset();

@@ -1,7 +1,5 @@
 #include "ui/config/ConfigPlayerWindow.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "city_survivors/EditTextWindow.h"
@@ -21,6 +19,7 @@
 #include "ui/GameUI.h"
 #include "ui/background3d/BackgroundCamera3D.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/TextCase.h"
 #include "ui/windows/WindowDirectory.h"
 
 namespace game {
@@ -37,12 +36,6 @@ void MarkSaveChanged() {
 void SaveForced() {
     if (SaveGameManager* save = SaveGameManager::Instance())
         save->SaveGame(true, false, false, false);
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 }  // namespace
@@ -290,7 +283,7 @@ void ConfigPlayerWindow::UserNameChangedInServer(bool success, const std::string
     if (SurvivorPlayer* player = survivor != nullptr ? survivor->Player() : nullptr)
         player->SetPlayerName(m_pendingNameToChangeOnServer);
     if (platform::Text* alt = m_altNameText.Get())
-        alt->SetText(Upper(m_pendingNameToChangeOnServer));
+        alt->SetText(ToUpperInvariant(m_pendingNameToChangeOnServer));
     if (editor != nullptr) {
         editor->ValidationFinished(VantorLocalization::Get(USERNAME_CHANGED_MSG), true);
         if (m_autoCloseNameWindowWhenSuccess)

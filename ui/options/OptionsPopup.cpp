@@ -1,19 +1,20 @@
 #include "ui/options/OptionsPopup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "flow/GameController.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/io/Application.h"
+#include "platform/math/Color.h"
+#include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -25,7 +26,7 @@
 #include "presentation/FPSController.h"
 #include "presentation/TerrainSkinSetter.h"
 #include "ui/GameUI.h"
-#include "ui/options/OptionsWindow.h"
+#include "ui/widgets/TextCase.h"
 #include "ui/widgets/VantorButton.h"
 
 namespace game {
@@ -46,29 +47,9 @@ std::vector<T*> FindAll(bool includeInactive) {
     return found;
 }
 
-bool SameColor(platform::Color a, platform::Color b) {
-    const float dr = a.r - b.r;
-    const float dg = a.g - b.g;
-    const float db = a.b - b.b;
-    const float da = a.a - b.a;
-    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
-
-// Halves go to the even neighbour, as the engine rounds.
-int RoundToInt(float value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 void SetText(platform::Text* text, std::string_view value) {
     if (text != nullptr)
         text->SetText(value);
-}
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
 }
 
 }  // namespace
@@ -76,11 +57,11 @@ std::string Upper(std::string_view text) {
 REGISTER_COMPONENT(OptionsPopup);
 
 int OptionsPopup::GetQualityInt(QualityEnum level) {
-    return OptionsWindow::GetQualityInt(level);
+    return QualityToIndex(level);
 }
 
 QualityEnum OptionsPopup::GetQualityEnum(int index) {
-    return OptionsWindow::GetQualityEnum(index);
+    return QualityFromIndex(index);
 }
 
 std::string OptionsPopup::GetQualityString(QualityEnum level) {
@@ -151,7 +132,7 @@ bool OptionsPopup::GameUIShown() const {
 
 void OptionsPopup::RefreshBatterySaving() {
     const BatterySavingMode::StateEnum state = BatterySavingMode::State();
-    SetText(m_batteryText.Get(), Upper(BatterySavingMode::StateName(state)));
+    SetText(m_batteryText.Get(), ToUpperInvariant(BatterySavingMode::StateName(state)));
     platform::Slider* slider = m_batterySlider.Get();
     const float value = static_cast<float>(state);
     if (slider != nullptr && std::fabs(slider->value() - value) > 0.01f)
@@ -165,13 +146,13 @@ void OptionsPopup::SetGreen(VantorButton* button, bool state) const {
     const platform::Color to = state ? m_green : m_red;
     for (platform::Graphic* graphic :
          button->gameObject()->GetComponentsInChildren<platform::Graphic>(true)) {
-        if (SameColor(graphic->color(), from))
+        if (graphic->color() == from)
             graphic->SetColor(to);
     }
 }
 
 void OptionsPopup::ConfigureAdminSession() {
-    const bool show = NakamaSessionManager::IsAdminSession() || platform::DeviceInfo::isEditor();
+    const bool show = NakamaSessionManager::IsAdminSession() || platform::Application::isEditor();
     platform::Transform* area = m_adminTools.Get();
     if (area == nullptr || area->gameObject()->activeSelf() == show)
         return;
@@ -192,7 +173,8 @@ void OptionsPopup::ConfigureAdminSession() {
 // --- Handlers ---
 
 void OptionsPopup::OnQualityChanged(float level) {
-    QualityController::SetQualityLevel(GetQualityEnum(RoundToInt(level)), 0, false);
+    QualityController::SetQualityLevel(GetQualityEnum(platform::Mathf::RoundToInt(level)), 0,
+                                       false);
     SetText(m_qualityText.Get(), GetQualityString(QualityController::CurrentQualityLevel()));
     if (BatterySavingMode::Enabled())
         BatterySavingMode::StartTransition(QUALITY_TRANSITION_SECONDS);
@@ -211,7 +193,7 @@ void OptionsPopup::OnSimpleControl(float level) {
 }
 
 void OptionsPopup::OnBatterySavingChanged(float level) {
-    const int rounded = std::clamp(RoundToInt(level), 0, 2);
+    const int rounded = std::clamp(platform::Mathf::RoundToInt(level), 0, 2);
     BatterySavingMode::SetState(static_cast<BatterySavingMode::StateEnum>(rounded));
     if (m_recursionSafety)
         return;

@@ -45,7 +45,7 @@ public:
     // The scene the exit button goes to, by build position.
     static constexpr int EXIT_SCENE_BUILD_INDEX = 1;
 
-    // The same mapping as the options window's.
+    // QualityToIndex and QualityFromIndex, the quality list's mapping.
     static int GetQualityInt(QualityEnum level);
     static QualityEnum GetQualityEnum(int index);
     // "V. LOW" for VeryLow, else the level's name upper-cased.

@@ -243,7 +243,7 @@ TEST_F(OptionsPopupTest, TheAdminToolsShowOnlyInsideTheEditorAndMoveThePopupUpOn
         float y;
     };
     for (const Case& c : {Case{false, false, 30.0f}, Case{true, true, 130.0f}}) {
-        platform::DeviceInfo::SetIsEditor(c.editor);
+        platform::Application::SetEditor(c.editor);
         OptionsPopup* popup = Make();
         auto* rect = popup->GetComponent<platform::RectTransform>();
         rect->SetAnchoredPosition({10.0f, 30.0f});
@@ -259,7 +259,7 @@ TEST_F(OptionsPopupTest, TheAdminToolsShowOnlyInsideTheEditorAndMoveThePopupUpOn
 }
 
 TEST_F(OptionsPopupTest, SkinsSwitchByNameAndBuildingsReapplyTheirLighting) {
-    platform::DeviceInfo::SetIsEditor(true);  // the switches sit in the admin tools
+    platform::Application::SetEditor(true);  // the switches sit in the admin tools
     GameObject* summer = GameObject::Create("Summer");
     GameObject* winter = GameObject::Create("Winter");
     winter->SetActive(false);

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "camera_hud/PlayerUI.h"
@@ -25,31 +26,28 @@
 #include "presentation/SoundManager.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "services/notifications/NotificationsController.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/widgets/WidgetTesting.h"
 
 namespace game::testing {
 
-// Keeps the "options_event" events as (option, value).
-class OptionsEventRecorder : public AAnalyticsTracker {
-public:
-    void Initialize() override {}
-    bool IsInitialized() const override { return true; }
-    void TrackEvent(const IAnalyticsEvent& e) override {
-        if (e.GetEventKey() != "options_event")
-            return;
+// The "options_event" events a tracker recorded, as (option, value).
+inline std::vector<std::pair<std::string, std::string>> OptionsEventsOf(
+    const RecordingTracker& tracker) {
+    std::vector<std::pair<std::string, std::string>> events;
+    for (const AnalyticsFields& fields : tracker.FieldsOf("options_event")) {
         std::string option;
         std::string action;
-        for (const auto& [name, value] : e.GetTrackingFields()) {
+        for (const auto& [name, value] : fields) {
             if (const auto* text = std::get_if<std::string>(&value))
                 (name == "option" ? option : action) = *text;
         }
         events.emplace_back(option, action);
     }
-
-    std::vector<std::pair<std::string, std::string>> events;
-};
+    return events;
+}
 
 class OptionsTest : public WidgetTest {
 public:
@@ -78,6 +76,7 @@ public:
         platform::SystemBrowser::Reset();
         platform::ShareSheet::Reset();
         platform::DeviceInfo::Reset();
+        platform::Application::SetEditor(false);
         SurvivorPlayer::Init();
         AnalyticsService::ResetForTests();
         AnalyticsService::Initialize(&analytics);
@@ -102,6 +101,7 @@ public:
         platform::SystemBrowser::Reset();
         platform::ShareSheet::Reset();
         platform::DeviceInfo::Reset();
+        platform::Application::SetEditor(false);
         QualityController::Reset();
         FPSController::Reset();
         BatterySavingMode::Reset();
@@ -114,7 +114,11 @@ public:
 
     OptionsData& Options() { return player->OptionsData(); }
 
-    OptionsEventRecorder analytics;
+    std::vector<std::pair<std::string, std::string>> OptionsEvents() const {
+        return OptionsEventsOf(analytics);
+    }
+
+    RecordingTracker analytics;
     LocalizationManager* localization = nullptr;
     QualityController* quality = nullptr;
     SaveGameManager* saves = nullptr;

@@ -14,7 +14,6 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/services/SystemBrowser.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
@@ -32,6 +31,7 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/options/PlatformUIIconSO.h"
+#include "ui/options/PublisherPages.h"
 #include "ui/popups/SupportMail.h"
 #include "ui/widgets/TabButtonUI.h"
 #include "ui/widgets/VantorButton.h"
@@ -42,10 +42,6 @@
 namespace game {
 
 namespace {
-
-constexpr std::array<QualityEnum, 6> QUALITY_LEVELS = {QualityEnum::VeryLow,  QualityEnum::Low,
-                                                       QualityEnum::Medium,   QualityEnum::High,
-                                                       QualityEnum::VeryHigh, QualityEnum::Ultra};
 
 // Turns the muted sound down to a level the mixer can still express.
 constexpr float MUTED_VOLUME = 0.01f;
@@ -94,17 +90,11 @@ OptionsWindow::OptionsWindow() {
 }
 
 QualityEnum OptionsWindow::GetQualityEnum(int index) {
-    if (index < 0 || index >= static_cast<int>(QUALITY_LEVELS.size()))
-        return QualityEnum::High;
-    return QUALITY_LEVELS[static_cast<size_t>(index)];
+    return QualityFromIndex(index);
 }
 
 int OptionsWindow::GetQualityInt(QualityEnum level) {
-    for (size_t i = 0; i < QUALITY_LEVELS.size(); ++i) {
-        if (QUALITY_LEVELS[i] == level)
-            return static_cast<int>(i);
-    }
-    return 3;
+    return QualityToIndex(level);
 }
 
 OptionsData* OptionsWindow::Options() const {
@@ -448,20 +438,12 @@ void OptionsWindow::NormalControlButtonOnOnClickEvent(platform::GameObject* /*so
     m_controlsChanged = true;
 }
 
-void OptionsWindow::OpenPublisherPage(std::string_view path) const {
-    if (m_publisherWebsite.empty()) {
-        platform::Debug::LogWarning("[WARNING] The options window has no publisher website set.");
-        return;
-    }
-    platform::SystemBrowser::OpenURL(m_publisherWebsite + std::string(path));
-}
-
 void OptionsWindow::TermsAndConditionsButtonOnOnClickEvent(platform::GameObject* /*source*/) {
-    OpenPublisherPage(TERMS_PATH);
+    OpenPublisherPage(m_publisherWebsite, TERMS_PATH, "options window");
 }
 
 void OptionsWindow::PrivacyPolicyButtonOnOnClickEvent(platform::GameObject* /*source*/) {
-    OpenPublisherPage(PRIVACY_PATH);
+    OpenPublisherPage(m_publisherWebsite, PRIVACY_PATH, "options window");
 }
 
 void OptionsWindow::SupportButtonOnOnClickEvent(platform::GameObject* /*source*/) {
@@ -506,7 +488,12 @@ void OptionsWindow::MusicToggleCallback(bool toggle) {
     if (options == nullptr)
         return;
     options->SetMusicActivated(toggle);
-    SoundManager::SetMusicVolume(toggle ? options->MusicVolume() : MUTED_VOLUME);
+    // A mute only turns the mixer down: the stored volume stays the
+    // player's, for the next start and the unmute.
+    if (toggle)
+        SoundManager::SetMusicVolume(options->MusicVolume());
+    else
+        SoundManager::SetMusicMixerVolume(MUTED_VOLUME);
     RefreshMusic();
     m_needToSaveGame = true;
     m_musicToggleChange = true;
@@ -528,7 +515,10 @@ void OptionsWindow::FxToggleCallback(bool toggle) {
     if (options == nullptr)
         return;
     options->SetFXActivated(toggle);
-    SoundManager::SetFXVolume(toggle ? options->FXVolume() : MUTED_VOLUME);
+    if (toggle)
+        SoundManager::SetFXVolume(options->FXVolume());
+    else
+        SoundManager::SetFXMixerVolume(MUTED_VOLUME);
     RefreshFX();
     m_needToSaveGame = true;
     m_fxToggleChange = true;

@@ -45,8 +45,6 @@ public:
     static constexpr std::string_view BATTERY_MODE_KEY = "BATTERY_MODE";
     static constexpr std::string_view TITLE_KEY = "_OPTIONS";
     static constexpr std::string_view HIGH_FRAME_RATE_KEY = "HIGH_FRAME_RATE";
-    static constexpr std::string_view TERMS_PATH = "/terms-and-conditions/";
-    static constexpr std::string_view PRIVACY_PATH = "/privacy-policy/";
     // Dropdown position to localization key.
     static constexpr std::array<std::string_view, 6> QUALITY_VALUES = {
         "QUALITY_VERY_LOW", "QUALITY_LOW",       "QUALITY_MEDIUM",
@@ -154,7 +152,6 @@ private:
     void ClearChangeFlags();
     void SendAnalytics();
     void SetFrame(platform::Image* frame, bool selected) const;
-    void OpenPublisherPage(std::string_view path) const;
 
     std::vector<platform::Ref<TabButtonUI>> m_tabsButtons;
     std::vector<std::string> m_tabsButtonsPaths;

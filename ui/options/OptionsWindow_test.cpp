@@ -22,6 +22,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "save/OptionsData.h"
 #include "ui/GameUI.h"
 #include "ui/options/OptionsTestSupport.h"
 #include "ui/widgets/TabButtonUI.h"
@@ -272,7 +273,7 @@ TEST_F(OptionsWindowTest, OpeningShowsTheRecordAndTheDeviceSettingsSilently) {
     // Nothing changed, but the opening asks for one forced save.
     EXPECT_FALSE(window->NeedToSaveGame());
     EXPECT_TRUE(saves->HasPendingSave());
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
 }
 
 // The shipped template names every control by a path that exists.
@@ -305,7 +306,7 @@ TEST_F(OptionsWindowTest, ClosingUntouchedSendsNothingAppliesNothingAndSavesNoth
     ASSERT_TRUE(Open());
     SettleSaves();
     Close();
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
     EXPECT_FALSE(saves->HasPendingSave());
     EXPECT_FALSE(survivor->AutoAim360()) << "the survivor was not told";
     EXPECT_TRUE(clock->activeSelf()) << "the HUD was not re-checked";
@@ -407,17 +408,36 @@ TEST_F(OptionsWindowTest, EachChangedSettingIsKeptAndReportedOnceOnClose) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.value);
-        analytics.events.clear();
+        analytics.Clear();
         ASSERT_TRUE(Open());
         SettleSaves();
         c.act(*this);
         EXPECT_TRUE(window->NeedToSaveGame());
         c.check(*this);
         Close();
-        EXPECT_EQ(analytics.events,
+        EXPECT_EQ(OptionsEvents(),
                   (std::vector<std::pair<std::string, std::string>>{{c.option, c.value}}));
         EXPECT_TRUE(saves->HasPendingSave()) << "closing after a change saves";
     }
+}
+
+// A mute turns only the mixer down: the stored volumes, which the next start
+// reads, stay the player's even if the game quits before the window closes.
+TEST_F(OptionsWindowTest, MutingKeepsTheStoredVolumes) {
+    Options().SetMusicVolume(0.756f);
+    Options().SetFXVolume(0.4f);
+    platform::PlayerPrefs::SetFloat("MUSIC_VOLUME_KEY", 0.756f);
+    platform::PlayerPrefs::SetFloat("FX_VOLUME_KEY", 0.4f);
+    ASSERT_TRUE(Open());
+    Part<platform::Toggle>("Music")->SetIsOn(false);
+    Part<platform::Toggle>("Fx")->SetIsOn(false);
+    EXPECT_NEAR(SoundManager::MusicMixerLevel(), 20.0f * std::log10(0.01f), 1e-4f);
+    EXPECT_NEAR(SoundManager::FXMixerLevel(), 20.0f * std::log10(0.01f), 1e-4f);
+
+    OptionsData next;
+    next.LoadPlayerPrefs();
+    EXPECT_FLOAT_EQ(next.MusicVolume(), 0.756f);
+    EXPECT_FLOAT_EQ(next.FXVolume(), 0.4f);
 }
 
 TEST_F(OptionsWindowTest, ClosingAfterAChangeAppliesTheOptionsToTheSurvivorAndTheHud) {
@@ -431,13 +451,13 @@ TEST_F(OptionsWindowTest, ClosingAfterAChangeAppliesTheOptionsToTheSurvivorAndTh
     EXPECT_TRUE(survivor->AutoAim360());
     EXPECT_TRUE(clock->activeSelf());
     // Several changes: one event each, in the fixed order.
-    EXPECT_EQ(analytics.events, (std::vector<std::pair<std::string, std::string>>{
-                                    {"Controls", "Simple"}, {"EnableBatteryAndClock", "True"}}));
+    EXPECT_EQ(OptionsEvents(), (std::vector<std::pair<std::string, std::string>>{
+                                   {"Controls", "Simple"}, {"EnableBatteryAndClock", "True"}}));
 
     // A second close (the window waited in the stack) reports nothing again.
-    analytics.events.clear();
+    analytics.Clear();
     window->Close(WindowCloseModes::NonUserControlled);
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
 }
 
 TEST_F(OptionsWindowTest, ChoosingTheLanguageInUseChangesNothing) {
@@ -445,7 +465,7 @@ TEST_F(OptionsWindowTest, ChoosingTheLanguageInUseChangesNothing) {
     window->LanguageCallback(localization->CurrentLanguageIndex());
     EXPECT_FALSE(window->NeedToSaveGame());
     Close();
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
 }
 
 TEST_F(OptionsWindowTest, ASavedLanguageOtherThanTheLoadedOneIsLoadedAndSavedWithoutAnEvent) {
@@ -455,7 +475,7 @@ TEST_F(OptionsWindowTest, ASavedLanguageOtherThanTheLoadedOneIsLoadedAndSavedWit
     EXPECT_TRUE(window->NeedToSaveGame());
     SettleSaves();
     Close();
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
     EXPECT_TRUE(saves->HasPendingSave());
 }
 
@@ -547,7 +567,7 @@ TEST_F(OptionsWindowTest, TheIdIsSharedAndThePagesOpenUnderThePublisherSite) {
               (std::vector<std::string>{"https://publisher.example/privacy-policy/",
                                         "https://publisher.example/terms-and-conditions/"}));
     Close();
-    EXPECT_TRUE(analytics.events.empty()) << "sharing and pages change no setting";
+    EXPECT_TRUE(OptionsEvents().empty()) << "sharing and pages change no setting";
 }
 
 std::string PercentDecode(std::string_view text) {
@@ -581,7 +601,7 @@ TEST_F(OptionsWindowTest, TheSupportMailCarriesTheDeviceFactsAndThePlayerLevel) 
               "____________________________\n\n");
     EXPECT_EQ(opened[0].find_first_of(" \n/"), std::string::npos) << "all escaped";
     Close();
-    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_TRUE(OptionsEvents().empty());
 }
 
 TEST(OptionsWindowEscapeTest, EscapingKeepsUnreservedCharactersAndEncodesTheRest) {

@@ -1,7 +1,5 @@
 #include "ui/popups/SupportMail.h"
 
-#include <utility>
-
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/services/DeviceInfo.h"
@@ -11,11 +9,6 @@
 namespace game {
 
 namespace {
-
-SupportMail::UrlHandler& Handler() {
-    static SupportMail::UrlHandler handler;
-    return handler;
-}
 
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -69,10 +62,6 @@ std::string SupportMail::MyEscapeURL(std::string_view text) {
         const auto c = static_cast<unsigned char>(ch);
         if (IsUnreserved(c)) {
             result += ch;
-        } else if (c == ' ') {
-            // A query's "+" for a space is not understood by every mail
-            // program.
-            result += "%20";
         } else {
             result += '%';
             result += kHex[c >> 4];
@@ -83,15 +72,7 @@ std::string SupportMail::MyEscapeURL(std::string_view text) {
     return result;
 }
 
-void SupportMail::SetUrlHandler(UrlHandler handler) {
-    Handler() = std::move(handler);
-}
-
 void SupportMail::OpenURL(const std::string& url) {
-    if (Handler()) {
-        Handler()(url);
-        return;
-    }
     platform::SystemBrowser::OpenURL(url);
 }
 

@@ -3,7 +3,6 @@
 // as a mailto address through the system's URL handler.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +10,6 @@ namespace game {
 
 class SupportMail {
 public:
-    using UrlHandler = std::function<void(const std::string& url)>;
-
     static constexpr std::string_view SUBJECT = "Feedback on Dunmere";
 
     // The body with these facts filled in.
@@ -27,13 +24,12 @@ public:
     static void SendEmail(std::string_view email, std::string_view subject, std::string_view body);
     // SendEmail with the subject and ComposeBody.
     static void Send(std::string_view email);
-    // Percent-encodes for a URL query, UTF-8, with spaces as "%20"; logs the
-    // text before and after.
+    // Percent-encodes for a URL query, UTF-8, with spaces as "%20" (a
+    // query's "+" for a space is not understood by every mail program); logs
+    // the text before and after.
     static std::string MyEscapeURL(std::string_view text);
 
-    // Where the mail goes instead of the system browser while set; an empty
-    // handler restores the browser.
-    static void SetUrlHandler(UrlHandler handler);
+    // Hands the address to the system browser.
     static void OpenURL(const std::string& url);
 };
 

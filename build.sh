@@ -5,6 +5,8 @@
 #   ./build.sh run [survivor run options]   release build, then `survivor run`
 #   ./build.sh test                         sanitizer build, then every test
 #   ./build.sh bench                        release build, then the benchmarks
+#   ./build.sh fuzz [SECONDS] [TARGET...]   clang libFuzzer build, then each fuzz
+#                                           target for SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +17,8 @@ PACKAGES=(
   libmcrypt-dev
   libboost-dev libsqlite3-dev liblua5.1-0-dev
 )
+# Only `./build.sh fuzz` needs these: clang and its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -56,8 +60,46 @@ case "$mode" in
     cmake --build build/bench
     for b in build/bench/bench/*_bench; do "$b" "$@"; done
     ;;
+  fuzz)
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+    install_missing
+    seconds="${1:-${SURVIVOR_FUZZ_SECONDS:-60}}"
+    shift || true
+    targets=("$@")
+    if ((${#targets[@]} == 0)); then
+      targets=(save_file lz4_chunk_stream content_json realtime_envelope match_data http_request)
+    fi
+    # The whole game is instrumented for coverage and checked by ASan and
+    # UBSan. UBSan's function check stays off: clang 14 cannot emit it for
+    # coroutines ("Cannot represent a difference across sections").
+    flags="-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function"
+    flags+=" -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    launcher=()
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DSURVIVOR_FUZZ=ON -DSURVIVOR_BUILD_TESTS=OFF -DSURVIVOR_BUILD_BENCH=OFF \
+      "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+      "${launcher[@]}"
+    cmake --build build/fuzz -j "$(jobs)" --target "${targets[@]/#/fuzz_}"
+    # New inputs go to build/fuzz/corpus/, findings to build/fuzz/findings/;
+    # fuzz/corpus/ holds only the seeds and the inputs of faults once found.
+    failed=()
+    for t in "${targets[@]}"; do
+      mkdir -p "build/fuzz/corpus/$t" "build/fuzz/findings/$t"
+      echo "== fuzz_$t for ${seconds}s"
+      if ! "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$t/" \
+        "build/fuzz/corpus/$t" "fuzz/corpus/$t"; then
+        failed+=("$t")
+      fi
+    done
+    if ((${#failed[@]})); then
+      echo "Findings in: ${failed[*]} (see build/fuzz/findings/)" >&2
+      exit 1
+    fi
+    ;;
   *)
-    echo "usage: $0 run [options] | test | bench [benchmark options]" >&2
+    echo "usage: $0 run [options] | test | bench [benchmark options] | fuzz [seconds] [targets]" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/CSVReader.h"
+#include "core/data/GenericDataContainer.h"
 #include "core/data/TextSplit.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
@@ -22,6 +23,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
+#include "save/ProgressRecords.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -15,10 +16,14 @@
 #include "platform/core/NetworkReachability.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
@@ -44,6 +49,22 @@ void LogShownTexts() {
         }
     }
 }
+
+// A seeded run replays: the game's stream starts from the seed and GUIDs
+// are drawn from it, until the run ends.
+class SeededReplay {
+public:
+    explicit SeededReplay(int32_t seed) : m_guidSource(Guid::source()) {
+        Random::InitState(seed);
+        Guid::SetSource(Guid::Source::GameStream);
+    }
+    ~SeededReplay() { Guid::SetSource(m_guidSource); }
+    SeededReplay(const SeededReplay&) = delete;
+    SeededReplay& operator=(const SeededReplay&) = delete;
+
+private:
+    Guid::Source m_guidSource;
+};
 
 // How long, in wall-clock time, the runner waits for the game server: the
 // sign-in before the first scene, and the uploads still unanswered after the
@@ -282,6 +303,9 @@ int Run(const RunOptions& options) {
         Debug::LogError("[ERROR] Content folder not found: " + options.assetsDir.string());
         return 1;
     }
+    std::optional<SeededReplay> replay;
+    if (options.seed)
+        replay.emplace(*options.seed);
     Application::SetDataPath(options.assetsDir);
     Application::SetPersistentDataPath(options.dataDir);
     SceneManager::SetScenesFolder(options.assetsDir / "scenes");
@@ -292,6 +316,10 @@ int Run(const RunOptions& options) {
     const std::filesystem::path dataPath = Application::persistentDataPath();
     Debug::Log("Content: " + options.assetsDir.string());
     Debug::Log("Data: " + dataPath.string());
+    // The values this build's remote configuration publishes; what the game
+    // sends to analytics goes to the data folder.
+    RemoteConfig::LoadPublishedValues(options.assetsDir / "config" / "RemoteConfig.json");
+    AnalyticsClient::SetRecordFile(dataPath / "analytics.jsonl");
 
     auto loaded = SceneManager::sceneLoaded().Connect([](Scene scene, LoadSceneMode mode) {
         Debug::Log(Format("Loaded scene '{0}' ({1}, {2} root objects)", scene.name(),
@@ -310,6 +338,7 @@ int Run(const RunOptions& options) {
     if (online)
         online->SignIn(options.step);
     if (!SceneManager::LoadScene(options.scene)) {
+        AnalyticsClient::SetRecordFile({});
         Engine::Reset();
         Network::SetInternetReachability(reachability);
         return 1;
@@ -337,6 +366,7 @@ int Run(const RunOptions& options) {
     PlayerPrefs::Save();
     Debug::Log(Format("Ran {0} frames ({1:F2} s of game time)", Time::frameCount(), Time::time()));
     Engine::Reset();
+    AnalyticsClient::SetRecordFile({});
     Network::SetInternetReachability(reachability);
     return 0;
 }

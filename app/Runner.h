@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ struct RunOptions {
     // scene; the save then goes through the online provider. Empty: the game
     // plays on local data only.
     std::string server;
+    // Seeds the game's random stream before the first scene and draws the
+    // run's new GUIDs from it, so that a run with the same seed, step and
+    // clock replays frame for frame. Without it the stream goes on from where
+    // it stands (at program start, as seeded with 0) and GUIDs come from the
+    // system's entropy.
+    std::optional<int32_t> seed;
 };
 
 // Splits "HOST:PORT" ("[v6-address]:PORT" for an IPv6 host). False, with the

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +27,7 @@
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
 #include "save/FileSave.h"
 #include "save/SaveGameProvider.h"
 
@@ -145,9 +150,10 @@ TEST_F(RunnerTest, ABadServerAddressIsABadOption) {
 namespace {
 
 // The shipped game from "Splash" in a data folder of the test's own, with
-// survivor-devserver on a free port when a test starts one. The start waits
-// 10 s for the developer mode before it loads the save, so a run reaches the
-// tutorial level and its first save after some 15 s of game time.
+// survivor-devserver on a free port when a test starts one. The build's
+// remote tester list is empty, so the analytics start-up tells the start a
+// normal device at once: a run reaches the tutorial level and its first
+// save within some 2 s of game time.
 class RunnerShippedGameTest : public ::testing::Test {
 protected:
     static constexpr const char* SERVER_KEY = "defaultkey";  // the session's defaults
@@ -166,6 +172,7 @@ protected:
     }
     void TearDown() override {
         StopServer();
+        Clock::UseSystemClock();
         PlayerPrefs::ResetForTests();
         Application::SetPersistentDataPath({});
         std::filesystem::remove_all(root);
@@ -292,6 +299,149 @@ TEST_F(RunnerShippedGameTest, WithoutAServerTheGameReachesTheTutorialOnLocalData
     // No session exists, so nothing signs in or retries.
     EXPECT_FALSE(log.Contains("Authentication Failed"));
     EXPECT_FALSE(LocalSave(game::FileSaveModes::Compressed).empty());
+
+    // What the game sent to analytics, as JSON lines in the data folder: the
+    // splash's user properties first, then events led by the common
+    // parameters.
+    EXPECT_TRUE(log.Contains("Found idfa: False"));
+    std::ifstream in(options.dataDir / "analytics.jsonl");
+    std::vector<nlohmann::ordered_json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::ordered_json::parse(line, nullptr, false));
+    ASSERT_GE(lines.size(), 4u);
+    const char* properties[] = {"install_date", "user_device_info", "version_install"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i].value("user_property", ""), properties[i]);
+    ASSERT_TRUE(lines[3].contains("event")) << lines[3].dump();
+    EXPECT_EQ(lines[3]["parameters"].begin().key(), "player_level");
+}
+
+// The run's end is the app quitting, whatever the game was doing: stopped in
+// the splash, during the loading, while the tutorial level sets up or once
+// it plays, on a fresh data folder or on the one a run left, it logs no
+// warning and no error beyond the one that says a fresh folder holds no save.
+TEST_F(RunnerShippedGameTest, ARunStoppedAtAnyFrameLogsNoWarningOrError) {
+    struct Case {
+        int frames;
+        bool fresh;           // an empty data folder
+        const char* reached;  // the furthest the run got...
+        const char* notYet;   // ...and what it did not reach
+    };
+    const Case cases[] = {
+        {1, true, "[SplashInitBootstrap] Start", "Loading Background On"},
+        {2, true, "[LoadingInitBootstrap] Waiting For Game Init", "Loading Background On"},
+        {20, true, "Loading Background On", "Loaded scene 'Empty'"},
+        {42, true, "Loaded scene 'FTUE Level'", "[LoadingInitBootstrap] Finish"},
+        {45, true, "[PlayerInitBootstrap] Register Survivor In Managers",
+         "[LoadingInitBootstrap] Finish"},
+        {120, true, "[LoadingInitBootstrap] Finish", "Game server"},
+        {120, false, "[LoadingInitBootstrap] Finish", "First time loading SaveGame"},
+        {20, false, "Loading Background On", "Loaded scene 'Empty'"},
+    };
+    options.seconds = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames, fresh " << c.fresh);
+        PlayerPrefs::ResetForTests();
+        if (c.fresh)
+            std::filesystem::remove_all(options.dataDir);
+        options.frames = c.frames;
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        EXPECT_TRUE(log.Contains(c.reached));
+        EXPECT_FALSE(log.Contains(c.notYet));
+        for (const LogEntry& entry : log.Entries()) {
+            if (c.fresh && entry.type == LogType::Warning &&
+                entry.message.starts_with("First time loading SaveGame: "))
+                continue;
+            EXPECT_EQ(entry.type, LogType::Log) << entry.message;
+        }
+        EXPECT_FALSE(log.Contains("It is forbidden to recycle"));
+    }
+}
+
+namespace {
+
+// What a run leaves behind: its exit code, its log (one "type message" line
+// an entry) and every file of its data folder by relative path.
+struct RunRecord {
+    int exitCode = -1;
+    std::string log;
+    std::map<std::string, std::vector<uint8_t>> files;
+};
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the game in a child process, so that every run starts from the same
+// process state, as two `survivor run` commands do: the game's class-wide
+// settings (the frame rate, the battery mode, ...) outlive a run inside one
+// process. The child hands its log back through `logFile`.
+RunRecord RecordRunInChild(const survivor::RunOptions& options,
+                           const std::filesystem::path& logFile) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 100;
+        {
+            LogCapture log;
+            code = survivor::Run(options);
+            std::ofstream out(logFile, std::ios::binary);
+            for (const LogEntry& entry : log.Entries())
+                out << static_cast<int>(entry.type) << ' ' << entry.message << '\n';
+        }
+        std::_Exit(code);
+    }
+    RunRecord record;
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the run's process did not finish";
+        return record;
+    }
+    record.exitCode = WEXITSTATUS(status);
+    const std::vector<uint8_t> log = ReadBytes(logFile);
+    record.log.assign(log.begin(), log.end());
+    for (const auto& file : std::filesystem::recursive_directory_iterator(options.dataDir)) {
+        if (file.is_regular_file())
+            record.files[std::filesystem::relative(file.path(), options.dataDir).string()] =
+                ReadBytes(file.path());
+    }
+    return record;
+}
+
+}  // namespace
+
+TEST_F(RunnerShippedGameTest, RunsWithOneSeedAndClockPrintAndSaveTheSameBytes) {
+    const DateTime start(2024, 3, 1, 9, 30, 15, 250, DateTimeKind::Utc);
+    Clock::SetUtcNow(start);
+    // Each run starts on an empty data folder of the same path (the log
+    // names it) with the clock fixed at the same date.
+    const auto freshRun = [&](int32_t seed) {
+        std::filesystem::remove_all(options.dataDir);
+        options.seed = seed;
+        return RecordRunInChild(options, root / "run.log");
+    };
+    const RunRecord first = freshRun(17);
+    const RunRecord second = freshRun(17);
+
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_NE(first.log.find("Loaded scene 'FTUE Level'"), std::string::npos);
+    ASSERT_TRUE(first.files.contains("SaveGame_Survivor.crp"));
+    EXPECT_EQ(second.log, first.log);
+    std::vector<std::string> firstNames, secondNames;
+    for (const auto& [name, bytes] : first.files)
+        firstNames.push_back(name);
+    for (const auto& [name, bytes] : second.files)
+        secondNames.push_back(name);
+    ASSERT_EQ(secondNames, firstNames);
+    for (const auto& [name, bytes] : first.files)
+        EXPECT_EQ(second.files.at(name), bytes) << name << " differs between the runs";
+
+    // Another seed plays the same start.
+    const RunRecord other = freshRun(18);
+    EXPECT_EQ(other.exitCode, 0);
+    EXPECT_TRUE(other.files.contains("SaveGame_Survivor.crp"));
 }
 
 TEST_F(RunnerShippedGameTest, WithAServerTheGameSignsInAndTheServerHoldsItsSave) {

@@ -27,31 +27,21 @@ using game::SerializableGameData;
 constexpr std::array<FileSaveModes, 3> kModeOrder = {
     FileSaveModes::Plain, FileSaveModes::Compressed, FileSaveModes::CompressedAndEncrypted};
 
-std::string_view ModeName(FileSaveModes mode) {
-    switch (mode) {
-        case FileSaveModes::Plain:
-            return "Plain";
-        case FileSaveModes::Compressed:
-            return "Compressed";
-        case FileSaveModes::CompressedAndEncrypted:
-            return "CompressedAndEncrypted";
-        default:
-            return "None";
-    }
-}
-
 // The mode the file store gives files of this name; saves in progress carry
 // ".tmp" behind the mode's extension.
 std::optional<FileSaveModes> ModeFromName(const std::filesystem::path& file) {
     std::filesystem::path name = file.filename();
     if (name.extension() == ".tmp")
         name = name.stem();
-    const std::string extension = name.extension().string();
-    if (extension == "." + std::string(FileSave::SAVEGAME_PLAIN_EXTENSION))
+    const std::string dotted = name.extension().string();
+    if (dotted.empty())
+        return std::nullopt;
+    const std::string_view extension = std::string_view(dotted).substr(1);  // past the '.'
+    if (extension == FileSave::SAVEGAME_PLAIN_EXTENSION)
         return FileSaveModes::Plain;
-    if (extension == "." + std::string(FileSave::SAVEGAME_COMPRESSED_EXTENSION))
+    if (extension == FileSave::SAVEGAME_COMPRESSED_EXTENSION)
         return FileSaveModes::Compressed;
-    if (extension == "." + std::string(FileSave::SAVEGAME_COMPRESSED_ENCRIPTED_EXTENSION))
+    if (extension == FileSave::SAVEGAME_COMPRESSED_ENCRIPTED_EXTENSION)
         return FileSaveModes::CompressedAndEncrypted;
     return std::nullopt;
 }
@@ -65,13 +55,14 @@ struct Decoding {
     std::optional<FileSaveModes> named;
     std::optional<Decoded> chosen;
     bool headerFits = false;
-    // Why each mode that was tried did not decode.
+    // Why the file could not be read, or why each mode that was tried did
+    // not decode.
     std::vector<std::string> failures;
 };
 
 // The first mode, the named one first, whose decoding gives a fitting header;
 // failing that, the first that decodes at all, so that a damaged block is
-// still shown.
+// still shown. The file is read once, under the file store's own limits.
 Decoding Decode(const std::filesystem::path& file) {
     Decoding decoding;
     decoding.named = ModeFromName(file);
@@ -84,9 +75,16 @@ Decoding Decode(const std::filesystem::path& file) {
     }
     // The decoders' log lines would only repeat the failures collected here.
     const platform::LogCapture quiet;
+    std::vector<uint8_t> fileBytes;
+    try {
+        fileBytes = FileSave::ReadFileFromDisk(file.string());
+    } catch (const std::exception& error) {
+        decoding.failures.push_back(error.what());
+        return decoding;
+    }
     for (FileSaveModes mode : order) {
         try {
-            Decoded decoded{mode, FileSave::ReadBytesFromDisk(file.string(), mode)};
+            Decoded decoded{mode, FileSave::DecodeFileBytes(file.string(), fileBytes, mode)};
             if (SerializableGameData::HasFittingHeader(decoded.bytes)) {
                 decoding.chosen = std::move(decoded);
                 decoding.headerFits = true;
@@ -95,7 +93,7 @@ Decoding Decode(const std::filesystem::path& file) {
             if (!decoding.chosen)
                 decoding.chosen = std::move(decoded);
         } catch (const std::exception& error) {
-            decoding.failures.push_back(std::string(ModeName(mode)) + ": " + error.what());
+            decoding.failures.push_back(game::FileSaveModeName(mode) + ": " + error.what());
         }
     }
     return decoding;
@@ -106,6 +104,10 @@ Decoding Decode(const std::filesystem::path& file) {
 int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     Decoding decoding = Decode(file);
     if (!decoding.chosen) {
+        if (decoding.failures.size() == 1) {
+            err << "survivor save show: " << decoding.failures.front() << "\n";
+            return 1;
+        }
         err << "survivor save show: " << file.string() << " does not decode in any mode\n";
         for (const std::string& failure : decoding.failures)
             err << "  " << failure << "\n";
@@ -113,24 +115,46 @@ int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream&
     }
     const std::optional<Decoded>& decoded = decoding.chosen;
     if (decoding.named && *decoding.named != decoded->mode)
-        err << "survivor save show: the name says " << ModeName(*decoding.named)
-            << ", the bytes read as " << ModeName(decoded->mode) << "\n";
+        err << "survivor save show: the name says " << game::FileSaveModeName(*decoding.named)
+            << ", the bytes read as " << game::FileSaveModeName(decoded->mode) << "\n";
     // A block without a fitting header in a mode the name does not give may
     // be one that did not decode.
     if (!decoding.headerFits && decoding.named != decoded->mode) {
         for (const std::string& failure : decoding.failures)
             err << "survivor save show: " << failure << "\n";
     }
-    const game::SaveBlockJson block = game::ReadSaveBlockAsJson(decoded->bytes);
-    nlohmann::ordered_json shown = {{"file", file.string()}, {"mode", ModeName(decoded->mode)}};
+    // The game refuses a newer block rather than misread it, and so does the
+    // viewer; other bytes that claim a newer version are no save block at all.
+    const std::vector<uint8_t>& bytes = decoded->bytes;
+    if (const int version = bytes.size() >= 2 ? bytes[0] | (bytes[1] << 8) : 0;
+        version > SerializableGameData::VERSION) {
+        err << "survivor save show: " << file.string() << " has format version " << version;
+        if (decoding.headerFits)
+            err << ", newer than the version " << SerializableGameData::VERSION
+                << " this build reads: the game refuses it\n";
+        else
+            err << " and a header that does not fit: it is no save block\n";
+        return 1;
+    }
+    const game::SaveBlockJson block = game::ReadSaveBlockAsJson(bytes);
+    nlohmann::ordered_json shown = {{"file", file.string()},
+                                    {"mode", game::FileSaveModeName(decoded->mode)}};
     shown.update(block.json);
     // Texts from a damaged file need not be UTF-8.
     out << shown.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    if (!block.json["header"].value("checksumOk", true)) {
+        err << "survivor save show: " << file.string() << " fails its checksum";
+        // A block that stopped at a section is damaged whatever its sum.
+        if (block.complete)
+            err << ": the game loads a backup that passes instead, or else this block marked as "
+                   "hacked";
+        err << "\n";
+    }
     if (block.complete)
         return 0;
     err << "survivor save show: reading stopped in section \"" << block.stoppedSection
         << "\" at byte " << block.stoppedOffset << " of " << decoded->bytes.size() << " ("
-        << ModeName(decoded->mode) << " block): " << block.reason << "\n";
+        << game::FileSaveModeName(decoded->mode) << " block): " << block.reason << "\n";
     return 1;
 }
 

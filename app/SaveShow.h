@@ -13,9 +13,12 @@ namespace survivor {
 // behind a ".tmp"); when the bytes do not decode that way into a block with a
 // fitting header, or the name gives no mode, the modes are tried in the order
 // plain, compressed, compressed and encrypted. Returns 0 when the whole block
-// read, 1 when the file cannot be read or decoded, or reading stopped at a
-// damaged section (the JSON then holds the sections before it, and `err`
-// names the section and the byte offset).
+// read, also when it fails its checksum (`err` says so). Returns 1, printing
+// no JSON, when the path is no regular file, the file is larger than any
+// save (FileSave::MAX_FILE_SIZE), cannot be read or decoded, or holds a
+// block of a newer format version than this build reads; and 1 when reading
+// stopped at a damaged section (the JSON then holds the sections before it,
+// and `err` names the section and the byte offset).
 int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
 }  // namespace survivor

@@ -1,6 +1,7 @@
 #include "app/SaveShow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -141,7 +143,7 @@ TEST_F(SaveShowTest, ADamagedSurvivorsSectionExitsWithOneNamingSectionAndOffset)
 
 TEST_F(SaveShowTest, GarbageAndMissingFilesExitWithOneAndNeverCrash) {
     EXPECT_EQ(Show(root / "missing.pla"), 1);
-    EXPECT_NE(err.find("does not decode"), std::string::npos) << err;
+    EXPECT_NE(err.find("is missing or cannot be read"), std::string::npos) << err;
 
     std::mt19937 random(11);
     const char* names[] = {"g.pla", "g.crp", "g.enc", "g.bin"};
@@ -175,6 +177,70 @@ TEST_F(SaveShowTest, GarbageAndMissingFilesExitWithOneAndNeverCrash) {
             EXPECT_TRUE(json::accept(out));
         }
     }
+}
+
+TEST_F(SaveShowTest, WhatIsNoRegularFileOrLargerThanAnySaveIsRefusedUnread) {
+    const std::filesystem::path pipe = root / "pipe.pla";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path large = root / "large.crp";
+    std::ofstream(large).put('x');
+    std::filesystem::resize_file(large, FileSave::MAX_FILE_SIZE + 1);
+
+    struct Case {
+        std::filesystem::path path;
+        const char* error;
+    };
+    const Case cases[] = {
+        // A pipe without a writer, and a device without an end.
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {root / "Backup", "is not a regular file"},
+        {large, "more than any save can have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_EQ(Show(c.path), 1);
+        EXPECT_EQ(out, "");
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_NE(err.find(c.path.string()), std::string::npos) << err;
+    }
+}
+
+TEST_F(SaveShowTest, ABlockOfANewerFormatIsReportedAsTheGameRefusesIt) {
+    for (const int version : {31, 527}) {
+        for (FileSaveModes mode : {FileSaveModes::Plain, FileSaveModes::CompressedAndEncrypted}) {
+            const std::string path =
+                FileSave::GetCompleteAndUniquePath("SaveGame", mode, false, false);
+            SCOPED_TRACE(path + " of version " + std::to_string(version));
+            std::vector<uint8_t> newer = block;
+            newer[0] = static_cast<uint8_t>(version & 0xFF);
+            newer[1] = static_cast<uint8_t>(version >> 8);
+            FileSave::WriteBytesInDisk(path, newer, mode);
+            EXPECT_EQ(Show(path), 1);
+            EXPECT_EQ(out, "");
+            EXPECT_NE(err.find("has format version " + std::to_string(version) +
+                               ", newer than the version 15 this build reads"),
+                      std::string::npos)
+                << err;
+        }
+    }
+}
+
+TEST_F(SaveShowTest, AChecksumFailureIsToldOnStandardErrorAndStillExitsZero) {
+    // The survivor's id lies inside the summed bytes.
+    const auto id = std::search(block.begin(), block.end(), kSurvivorId.begin(), kSurvivorId.end());
+    ASSERT_NE(id, block.end());
+    block[static_cast<size_t>(id - block.begin()) + 2] ^= 0x01;
+    const std::string path =
+        FileSave::GetCompleteAndUniquePath("SaveGame", FileSaveModes::Compressed, false, false);
+    FileSave::WriteBytesInDisk(path, block, FileSaveModes::Compressed);
+
+    EXPECT_EQ(Show(path), 0);
+    EXPECT_NE(err.find(path + " fails its checksum"), std::string::npos) << err;
+    json shown = json::parse(out);
+    EXPECT_EQ(shown["header"]["checksumOk"], false);
+    EXPECT_EQ(shown["header"]["hacked"], true);
+    EXPECT_EQ(shown["body"]["m_serializablePlayer"]["m_playerName"], "Ada");
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    int32_t seed = 0;
+    auto* seedOption = runCmd->add_option(
+        "--seed", seed,
+        "Seed the game's random stream before the first scene (a 32-bit integer) and draw new "
+        "GUIDs from it, so that runs with the same seed replay alike");
 
     CLI::App* saveCmd = app.add_subcommand("save", "Look into save files");
     saveCmd->require_subcommand(1);
@@ -45,13 +50,22 @@ int main(int argc, char** argv) {
         saveCmd->add_subcommand("show", "Print a save file (any mode, main or backup) as JSON");
     showCmd->add_option("FILE", saveFile, "The save file")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and succeed; any other parse error is a bad
+        // option, which the README documents as exit code 2.
+        const int printed = app.exit(e);
+        return printed == 0 ? 0 : 2;
+    }
 
     if (runCmd->parsed()) {
         if (!dataDir.empty())
             run.dataDir = dataDir;
         if (!assetsDir.empty())
             run.assetsDir = assetsDir;
+        if (seedOption->count() > 0)
+            run.seed = seed;
         return survivor::Run(run);
     }
     if (showCmd->parsed())

@@ -1,20 +1,27 @@
 // Throughput of the save file's LZ4 chunk stream beside liblz4's own block
 // codec, on one deterministic, semi-compressible 16 MiB buffer: text with
-// pseudo-random bytes mixed in.
+// pseudo-random bytes mixed in. The chunk stream benchmarks also run a raw
+// liblz4 pass at the stream's block size in every iteration, untimed, and
+// report `vs_raw`: the stream's speed over raw liblz4's, both timed on the
+// wall clock side by side.
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/data/DataCompressor.h"
+#include "core/data/LZ4ChunkStream.h"
 
 namespace {
 
 constexpr size_t BUFFER_SIZE = size_t{16} << 20;
 constexpr size_t BLOCK_SIZE = game::DataCompressor::BLOCK_SIZE;
+
+using Clock = std::chrono::steady_clock;
 
 const std::vector<uint8_t>& Input() {
     static const std::vector<uint8_t> data = [] {
@@ -38,57 +45,26 @@ const std::vector<uint8_t>& Input() {
 void Report(benchmark::State& state, size_t compressedSize) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(BUFFER_SIZE));
-    state.counters["ratio"] =
+    state.counters["size_ratio"] =
         static_cast<double>(compressedSize) / static_cast<double>(BUFFER_SIZE);
 }
 
-void BM_ChunkStreamCompress(benchmark::State& state) {
-    const auto& input = Input();
+// liblz4 alone, `blockSize` bytes per block, into a buffer allocated once by
+// the caller; the total size of the blocks.
+size_t RawCompress(const std::vector<uint8_t>& input, size_t blockSize, std::vector<char>& out) {
     size_t size = 0;
-    for (auto _ : state) {
-        std::vector<uint8_t> out = game::DataCompressor::LZ4Compress(input);
-        size = out.size();
+    for (size_t at = 0; at < input.size(); at += blockSize) {
+        const int n =
+            LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at), out.data(),
+                                 static_cast<int>(blockSize), static_cast<int>(out.size()));
+        size += static_cast<size_t>(n);
         benchmark::DoNotOptimize(out.data());
     }
-    Report(state, size);
+    return size;
 }
-BENCHMARK(BM_ChunkStreamCompress)->Unit(benchmark::kMillisecond);
 
-void BM_ChunkStreamDecompress(benchmark::State& state) {
-    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
-    for (auto _ : state) {
-        std::vector<uint8_t> out = game::DataCompressor::LZ4Decompress(compressed);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, compressed.size());
-}
-BENCHMARK(BM_ChunkStreamDecompress)->Unit(benchmark::kMillisecond);
-
-// liblz4 alone, into buffers allocated once: `blockSize` bytes per block.
-void BM_Lz4BlockCompress(benchmark::State& state) {
-    const auto& input = Input();
-    const auto blockSize = static_cast<size_t>(state.range(0));
-    std::vector<char> out(static_cast<size_t>(LZ4_compressBound(static_cast<int>(blockSize))));
-    size_t size = 0;
-    for (auto _ : state) {
-        size = 0;
-        for (size_t at = 0; at < input.size(); at += blockSize) {
-            const int n =
-                LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at), out.data(),
-                                     static_cast<int>(blockSize), static_cast<int>(out.size()));
-            size += static_cast<size_t>(n);
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
-    Report(state, size);
-}
-BENCHMARK(BM_Lz4BlockCompress)->Arg(BLOCK_SIZE)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
-
-void BM_Lz4BlockDecompress(benchmark::State& state) {
-    const auto& input = Input();
-    const auto blockSize = static_cast<size_t>(state.range(0));
+std::vector<std::vector<char>> RawBlocks(const std::vector<uint8_t>& input, size_t blockSize) {
     std::vector<std::vector<char>> blocks;
-    size_t size = 0;
     for (size_t at = 0; at < input.size(); at += blockSize) {
         std::vector<char> block(
             static_cast<size_t>(LZ4_compressBound(static_cast<int>(blockSize))));
@@ -96,23 +72,136 @@ void BM_Lz4BlockDecompress(benchmark::State& state) {
             LZ4_compress_default(reinterpret_cast<const char*>(input.data() + at), block.data(),
                                  static_cast<int>(blockSize), static_cast<int>(block.size()));
         block.resize(static_cast<size_t>(n));
-        size += block.size();
         blocks.push_back(std::move(block));
     }
-    std::vector<char> out(input.size());
+    return blocks;
+}
+
+size_t TotalSize(const std::vector<std::vector<char>>& blocks) {
+    size_t size = 0;
+    for (const auto& block : blocks)
+        size += block.size();
+    return size;
+}
+
+// Decodes the blocks one after the other into `out`, allocated once by the
+// caller.
+void RawDecompress(const std::vector<std::vector<char>>& blocks, size_t blockSize,
+                   std::vector<char>& out) {
+    size_t at = 0;
+    for (const auto& block : blocks) {
+        const int n =
+            LZ4_decompress_safe(block.data(), out.data() + at, static_cast<int>(block.size()),
+                                static_cast<int>(blockSize));
+        at += static_cast<size_t>(n);
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+
+// Times `pass` on the wall clock, in seconds.
+template <typename Pass>
+double Timed(Pass&& pass) {
+    const auto start = Clock::now();
+    pass();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// As the save file is written: a fresh result each time, which the stream
+// fills as it goes.
+void BM_ChunkStreamCompress(benchmark::State& state) {
+    const auto& input = Input();
+    std::vector<char> raw(static_cast<size_t>(LZ4_compressBound(static_cast<int>(BLOCK_SIZE))));
+    size_t size = 0;
+    double streamSeconds = 0;
+    double rawSeconds = 0;
     for (auto _ : state) {
-        size_t at = 0;
-        for (const auto& block : blocks) {
-            const int n =
-                LZ4_decompress_safe(block.data(), out.data() + at, static_cast<int>(block.size()),
-                                    static_cast<int>(blockSize));
-            at += static_cast<size_t>(n);
-        }
-        benchmark::DoNotOptimize(out.data());
+        streamSeconds += Timed([&] {
+            std::vector<uint8_t> out = game::DataCompressor::LZ4Compress(input);
+            size = out.size();
+            benchmark::DoNotOptimize(out.data());
+        });
+        state.PauseTiming();
+        rawSeconds += Timed([&] { RawCompress(input, BLOCK_SIZE, raw); });
+        state.ResumeTiming();
     }
     Report(state, size);
+    state.counters["vs_raw"] = rawSeconds / streamSeconds;
 }
-BENCHMARK(BM_Lz4BlockDecompress)->Arg(BLOCK_SIZE)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
+
+void BM_Lz4BlockCompress(benchmark::State& state) {
+    const auto& input = Input();
+    const auto blockSize = static_cast<size_t>(state.range(0));
+    std::vector<char> out(static_cast<size_t>(LZ4_compressBound(static_cast<int>(blockSize))));
+    size_t size = 0;
+    for (auto _ : state)
+        size = RawCompress(input, blockSize, out);
+    Report(state, size);
+}
+
+// The stream read straight into one buffer allocated once, as raw liblz4
+// decodes into one.
+void BM_ChunkStreamDecompress(benchmark::State& state) {
+    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
+    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
+    std::vector<uint8_t> out(Input().size());
+    std::vector<char> raw(Input().size());
+    double streamSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        streamSeconds += Timed([&] {
+            game::MemoryStream input(compressed);
+            game::LZ4ChunkStream reader(input, game::CompressionMode::Decompress, BLOCK_SIZE);
+            benchmark::DoNotOptimize(reader.Read(out));
+            benchmark::DoNotOptimize(out.data());
+        });
+        state.PauseTiming();
+        rawSeconds += Timed([&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
+        state.ResumeTiming();
+    }
+    Report(state, compressed.size());
+    state.counters["vs_raw"] = rawSeconds / streamSeconds;
+}
+
+// As the save file is read: a fresh result each time, which std::vector
+// fills with zeros before the stream decodes into it.
+void BM_DataCompressorDecompress(benchmark::State& state) {
+    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
+    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
+    std::vector<char> raw(Input().size());
+    double streamSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        streamSeconds += Timed([&] {
+            std::vector<uint8_t> out = game::DataCompressor::LZ4Decompress(compressed);
+            benchmark::DoNotOptimize(out.data());
+        });
+        state.PauseTiming();
+        rawSeconds += Timed([&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
+        state.ResumeTiming();
+    }
+    Report(state, compressed.size());
+    state.counters["vs_raw"] = rawSeconds / streamSeconds;
+}
+
+void BM_Lz4BlockDecompress(benchmark::State& state) {
+    const auto blockSize = static_cast<size_t>(state.range(0));
+    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), blockSize);
+    std::vector<char> out(Input().size());
+    for (auto _ : state)
+        RawDecompress(blocks, blockSize, out);
+    Report(state, TotalSize(blocks));
+}
+
+// Each chunk stream benchmark beside raw liblz4 at the stream's block size,
+// then the save file's decompression and raw liblz4 on the whole buffer as
+// one block.
+BENCHMARK(BM_ChunkStreamCompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockCompress)->Arg(BLOCK_SIZE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkStreamDecompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockDecompress)->Arg(BLOCK_SIZE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCompressorDecompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockCompress)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4BlockDecompress)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelConfigData.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"

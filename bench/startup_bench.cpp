@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/Runner.h"
-#include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -22,6 +21,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 
@@ -32,9 +32,6 @@ using namespace platform;
 constexpr float kStep = 1.0f / 60.0f;
 // Two minutes of game time: a start that takes longer is a failure.
 constexpr int kFrameLimit = 60 * 120;
-// The developer mode a normal device ends with.
-constexpr int kNormalDevice = 1;
-
 // The runner's folders, over the shipped content and a data folder of the
 // run's own.
 void PointAtContent(const std::filesystem::path& assets, const std::filesystem::path& data) {
@@ -44,6 +41,9 @@ void PointAtContent(const std::filesystem::path& assets, const std::filesystem::
     ObjectTemplate::SetTemplatesFolder(assets / "templates");
     AssetDatabase::SetDefinitionsFolder(assets / "definitions");
     AnimatorController::SetFolder(assets / "controllers");
+    // The empty tester list the runner publishes: the analytics start-up
+    // then tells the start a normal device at once.
+    RemoteConfig::LoadPublishedValues(assets / "config" / "RemoteConfig.json");
 }
 
 bool InLiveGameplay() {
@@ -81,12 +81,6 @@ void BM_StartupToLiveGameplay(benchmark::State& state) {
         while (!InLiveGameplay() && frames < kFrameLimit && !Engine::quitRequested()) {
             Engine::RunFrame(kStep);
             ++frames;
-            // No analytics answer here: the start would wait its 10 s for the
-            // developer mode, so the device is told it is a normal one, as
-            // the answer would.
-            if (game::GameController* controller = game::GameController::Instance();
-                controller != nullptr && controller->DevMode() == 0)
-                controller->SetDevMode(kNormalDevice);
         }
         gameSeconds = Time::time();
         const bool live = InLiveGameplay();

@@ -8,8 +8,9 @@
 
 namespace game {
 
-// TODO: blending between virtual cameras by priority; so far the live
-// camera is set by whoever activates one.
+// TODO: blending between virtual cameras by priority, with the follow
+// cameras of CameraManager (camera_hud/); so far the live camera is set by
+// whoever activates one.
 class CameraBrain : public platform::Component {
 public:
     // The object of the live virtual camera; null when none is live.

@@ -19,7 +19,8 @@ namespace game {
 // The kinds of virtual camera the manager switches.
 enum class CamerasTypes : int32_t { None = 0, Buildings = 5, SceneTransition = 6 };
 
-// TODO: Init, SetupPlayer and the follow cameras.
+// TODO: Init, SetupPlayer and the follow cameras, once the camera rig has
+// virtual cameras that CameraBrain blends (camera_hud/).
 class CameraManager : public platform::Component {
 public:
     // The registered manager, or null.

@@ -30,7 +30,8 @@ constexpr std::span<const std::pair<std::string_view, CameraImpulseType>> EnumNa
 // One impulse source of the rig: what it emitted, for the listeners that
 // sample the sum of the active impulses.
 // TODO: signal shapes, durations and reach of the rig's sources, and the
-// listeners that feel them; only the emissions are kept so far.
+// listeners that feel them, once the camera rig has virtual cameras
+// (CameraManager, camera_hud/); only the emissions are kept so far.
 class CameraImpulseSource {
 public:
     void GenerateImpulseAt(const platform::Vector3& position, const platform::Vector3& velocity) {

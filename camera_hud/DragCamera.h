@@ -7,7 +7,8 @@
 
 namespace game {
 
-// TODO: dragging, zoom, bounds, inertia and construction mode.
+// TODO: dragging, zoom, bounds, inertia and construction mode, with the
+// city's camera of CameraManager (camera_hud/).
 class DragCamera : public platform::Component {
 public:
     // While set, drag and scroll input do not move the camera.

@@ -15,8 +15,9 @@ class GameObject;
 
 namespace game {
 
-// TODO: the drop-down's opening, closing and its windows; only the section
-// buttons' visibility is here so far.
+// TODO: the drop-down's opening, closing and its windows, with the HUD's
+// sections (PlayerUI, camera_hud/); only the section buttons' visibility is
+// here so far.
 class MenuDropdownSections : public platform::Component {
 public:
     // The button that shows or hides with the section; none: the section is

@@ -89,7 +89,8 @@ void MiniMap::Flash(GridEntity* entity, float amplitude, float duration, float f
     marker->isFlashing = false;
     if (amplitude <= 0.0f || duration <= 0.0f)
         return;
-    // TODO: the pulse animation of the marker over the flash's duration.
+    // TODO: the pulse animation of the marker over the flash's duration, once
+    // markers are objects on the minimap's canvas (see the styles).
     marker->hasFlash = true;
     marker->isFlashing = true;
     marker->flashManualStop = manualStop;

@@ -39,7 +39,8 @@ public:
     static MiniMap* Instance();
 
     // The marker style of an icon type; an icon without one shows no marker.
-    // TODO: sprites, pivots, scales and facing of the styles; only the
+    // TODO: sprites, pivots, scales and facing of the styles, once the
+    // markers are objects on the minimap's canvas (camera_hud/); only the
     // minimap layer of each style is kept so far.
     void SetIconStyle(EntityIconType icon, int layer) { m_styleLayers[icon] = layer; }
     bool HasStyle(EntityIconType icon) const { return m_styleLayers.count(icon) != 0; }
@@ -56,6 +57,10 @@ public:
     void Flash(GridEntity* entity, float amplitude, float duration, float frequency,
                bool isAdditive, const platform::Color& color, bool manualStop);
     void StopFlash(GridEntity* entity, float fadeOutSeconds);
+
+    // Unlists every entity at once, for the recycling of a scene; the
+    // entities are not told.
+    void ClearAllEntities() { m_markers.clear(); }
 
     // The entity's marker, or null when it is not listed.
     const Marker* FindMarker(const GridEntity* entity) const;

@@ -14,8 +14,8 @@ namespace game {
 
 class Survivor;
 
-// TODO: the HUD's sections, buttons and panels; only what the input
-// controller reads is here so far.
+// TODO: the HUD's sections, buttons and panels (camera_hud/); only what the
+// input controller reads is here so far.
 class PlayerUI : public platform::Component {
 public:
     // The registered HUD, or null.

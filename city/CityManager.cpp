@@ -112,7 +112,8 @@ void CityManager::DeleteBuildBuilding(const CityItemSO* cityItemSO, int nodeX, i
     if (m_cityData == nullptr || cityItemSO == nullptr)
         return;
     // TODO: restore the walkable and save-area state of the grid nodes under
-    // the footprint once the city grid exists.
+    // the footprint once the city has its construction grid (a grid graph of
+    // the navigation layer, city/).
     std::erase_if(m_cityData->m_buildingData, [&](const auto& building) {
         return building->m_itemId == cityItemSO->Id() && building->m_nodeXIndex == nodeX &&
                building->m_nodeZIndex == nodeZ;

@@ -14,26 +14,12 @@ bool AttributePoints::Deserialize(platform::JsonReader& reader) {
 
 bool CitySurvivorData::Deserialize(platform::JsonReader& reader) {
     ReadEnumField(reader, "m_rarity", m_rarity, false);
-    reader.Array(
-        "m_attributePoints",
-        [this](platform::JsonReader& element, size_t) {
-            AttributePoints points;
-            if (points.Deserialize(element))
-                m_attributePoints.push_back(points);
-        },
-        false);
+    reader.Records("m_attributePoints", m_attributePoints, false);
     return reader.Ok();
 }
 
 bool CitySurvivorGenerationData::Deserialize(platform::JsonReader& reader) {
-    reader.Array(
-        "m_fixedSurvivors",
-        [this](platform::JsonReader& element, size_t) {
-            CitySurvivorData survivor;
-            if (survivor.Deserialize(element))
-                m_fixedSurvivors.push_back(std::move(survivor));
-        },
-        false);
+    reader.Records("m_fixedSurvivors", m_fixedSurvivors, false);
     ReadEnumField(reader, "m_minRarity", m_minRarity, false);
     ReadEnumField(reader, "m_maxRarity", m_maxRarity, false);
     if (m_minRarity != Rarity::None && m_maxRarity != Rarity::None && m_minRarity > m_maxRarity)

@@ -8,8 +8,9 @@
 
 namespace game {
 
-// TODO: the city survivor's stats from what it wears and wields; so far only
-// the vetting of empty stacks.
+// TODO: the city survivor's stats from what it wears and wields, with the
+// city survivors' stats (city_survivors/); so far only the vetting of empty
+// stacks.
 class CitySurvivorInventoryUser : public IInventoryUser {
 public:
     // Refuses only an empty stack.

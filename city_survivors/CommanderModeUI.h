@@ -6,7 +6,8 @@
 
 namespace game {
 
-// TODO: the commander screens' panels and their survivors.
+// TODO: the commander screens' panels and their survivors, with the
+// commander mode of the city survivors (city_survivors/).
 class CommanderModeUI : public GameUIBase {
 public:
     CommanderModeUI() { SetType(GameUiType::CommanderMode); }

@@ -17,7 +17,7 @@ EditTextWindow::EditTextWindow() {
 bool EditTextWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     std::string title;
     std::string warning;
     std::string placeHolder;
@@ -149,30 +149,12 @@ void EditTextWindow::ShowValidationMessage(std::string_view message, platform::C
 
 void EditTextWindow::Awake() {
     Window::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void EditTextWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_titleText.Read(reader, "m_titleText");
-    m_placeHolderText.Read(reader, "m_placeHolderText");
-    m_warningText.Read(reader, "m_warningText");
-    m_inputField.Read(reader, "m_inputField");
-    m_acceptButton.Read(reader, "m_acceptButton");
-    m_cancelButton.Read(reader, "m_cancelButton");
-    m_validationArea.Read(reader, "m_validationArea");
-    m_validationText.Read(reader, "m_validationText");
-}
-
-void EditTextWindow::ResolveParts() {
-    m_titleText.Resolve(*this, "m_titleText");
-    m_placeHolderText.Resolve(*this, "m_placeHolderText");
-    m_warningText.Resolve(*this, "m_warningText");
-    m_inputField.Resolve(*this, "m_inputField");
-    m_acceptButton.Resolve(*this, "m_acceptButton");
-    m_cancelButton.Resolve(*this, "m_cancelButton");
-    m_validationArea.Resolve(*this, "m_validationArea");
-    m_validationText.Resolve(*this, "m_validationText");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

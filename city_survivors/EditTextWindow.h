@@ -79,7 +79,17 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_titleText, "m_titleText");
+        f(m_placeHolderText, "m_placeHolderText");
+        f(m_warningText, "m_warningText");
+        f(m_inputField, "m_inputField");
+        f(m_acceptButton, "m_acceptButton");
+        f(m_cancelButton, "m_cancelButton");
+        f(m_validationArea, "m_validationArea");
+        f(m_validationText, "m_validationText");
+    }
     void Subscribe(bool subscribe);
     void SetButtonsInteractable(bool accept, bool cancel);
     void ShowValidationMessage(std::string_view message, platform::Color color);

@@ -1,37 +1,61 @@
-# One static library per folder, with its GoogleTest binary beside it.
+# Build helpers.
+#
+# The platform stand-in is a graph of static libraries, one per folder:
 #
 #   survivor_library(<target>
 #     SOURCES a.cpp b.cpp ...
 #     TESTS   a_test.cpp ...          (one GoogleTest binary, <target>_test)
 #     DEPS    public libraries
-#     PRIVATE_DEPS private libraries)
+#     PRIVATE_DEPS private libraries
+#     TEST_DEPS libraries only the tests link)
 #
-# Tests link their library whole, so components and assets registered by
-# static registrars in it are present even when no test names them.
+# The twenty subsystems call each other's services in both directions, so
+# they build one static library, `game`; each folder adds its sources to it
+# and keeps a test binary of its own:
+#
+#   survivor_subsystem(<folder>
+#     SOURCES a.cpp ...               (added to `game`)
+#     TESTS   a_test.cpp ...          (one GoogleTest binary, game_<folder>_test)
+#     DEPS    platform libraries the folder uses (public dependencies of `game`)
+#     TEST_DEPS libraries only the tests link)
+#
+# Test binaries link their library whole, so components and assets registered
+# by static registrars in it are present even when no test names them.
+
+function(survivor_add_tests target)
+  cmake_parse_arguments(A "" "" "TESTS;LINK;WHOLE" ${ARGN})
+  add_executable(${target} ${A_TESTS})
+  target_link_libraries(${target} PRIVATE ${A_LINK} survivor_testmain)
+  survivor_link_whole(${target} ${A_WHOLE})
+  target_compile_definitions(${target} PRIVATE SURVIVOR_ASSETS_DIR="${SURVIVOR_ASSETS_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
 function(survivor_library target)
   cmake_parse_arguments(A "" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   add_library(${target} STATIC ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
-  # The subsystems use each other in cycles, which static libraries allow;
-  # the linker needs several passes over the longer ones.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
-    add_executable(${target}_test ${A_TESTS})
-    target_link_libraries(${target}_test PRIVATE ${target} ${A_TEST_DEPS} survivor_testmain)
-    survivor_link_whole(${target}_test ${target})
-    target_compile_definitions(${target}_test PRIVATE
-      SURVIVOR_ASSETS_DIR="${SURVIVOR_ASSETS_DIR}")
-    gtest_discover_tests(${target}_test
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    survivor_add_tests(${target}_test TESTS ${A_TESTS} LINK ${A_TEST_DEPS} WHOLE ${target})
+  endif()
+endfunction()
+
+function(survivor_subsystem folder)
+  cmake_parse_arguments(A "" "" "SOURCES;TESTS;DEPS;TEST_DEPS" ${ARGN})
+  target_sources(game PRIVATE ${A_SOURCES})
+  target_link_libraries(game PUBLIC ${A_DEPS})
+  if(A_TESTS AND SURVIVOR_BUILD_TESTS)
+    survivor_add_tests(game_${folder}_test TESTS ${A_TESTS} LINK ${A_TEST_DEPS} WHOLE game)
   endif()
 endfunction()
 
 # Links libraries whole into a program, for the same reason as above. Raw
-# linker flags, not CMake's WHOLE_ARCHIVE feature: libraries of subsystems
-# that use each other may appear again, plainly, in the same link line.
+# linker flags, not CMake's WHOLE_ARCHIVE feature: a library linked whole here
+# may also reach the same link line plainly, through another library.
 function(survivor_link_whole target)
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})

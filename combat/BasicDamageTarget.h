@@ -9,8 +9,9 @@
 namespace game {
 
 // TODO: applying the merged hits (health loss, hit effects, labels, death and
-// its presets), the armour stat and the per-type damage modifiers; so far the
-// health, the invulnerability and the execution flag.
+// its presets), the armour stat and the per-type damage modifiers, with the
+// per-frame merge of DamageTarget (combat/); so far the health, the
+// invulnerability and the execution flag.
 class BasicDamageTarget : public DamageTarget {
 public:
     bool IsInvulnerable() const { return m_invulnerable; }
@@ -29,7 +30,8 @@ public:
     // Raised with the killing damage when the target is killed.
     platform::Event<const Damage&> KilledEvent;
     // Raises KilledEvent with the damage.
-    // TODO: the events of m_eventsWhenKilled and the save's changed mark.
+    // TODO: the events of m_eventsWhenKilled and the save's changed mark, with
+    // the applied hits above.
     virtual void Kill(const Damage& damage) { KilledEvent.Invoke(damage); }
 
     // Full health.

@@ -9,7 +9,8 @@
 namespace game {
 
 // TODO: the death options, the allowed death ranges, choosing and playing a
-// death (animation, ragdoll, amputation, explosion, execution) and undoing it.
+// death (animation, ragdoll, amputation, explosion, execution) and undoing it,
+// once the damage targets apply their hits and die (BasicDamageTarget, combat/).
 class DeathController : public platform::Component {
 public:
     // The two flag sets share a bit.

@@ -7,7 +7,8 @@
 
 namespace game {
 
-// TODO: the countdown and the revive and give-up controls.
+// TODO: the countdown and the revive and give-up controls, with the dying
+// and revive flow of the survivor (DeathController, combat/).
 class DyingPopup : public platform::Component {
 public:
     void Open() { gameObject()->SetActive(true); }

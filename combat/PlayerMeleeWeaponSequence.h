@@ -4,8 +4,9 @@
 
 namespace game {
 
-// TODO: the sequence and its attack, charge and throw steps; so far the
-// switch that other behaviours flip to keep the player from attacking.
+// TODO: the sequence and its attack, charge and throw steps, once the melee
+// weapons hit through applying damage targets (combat/); so far the switch
+// that other behaviours flip to keep the player from attacking.
 class PlayerMeleeWeaponSequence {
 public:
     // While set, the local player's melee weapon sequence starts no attack.

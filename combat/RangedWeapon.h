@@ -7,8 +7,8 @@
 
 namespace game {
 
-// TODO: shooting, ammunition, spread and reloading; only the auto-aim reach
-// is here so far.
+// TODO: shooting, ammunition, spread and reloading, with the player's weapon
+// sequences (combat/); only the auto-aim reach is here so far.
 class RangedWeapon : public Weapon {
 public:
     // Metres around the owner in which targets are aimed at by themselves.

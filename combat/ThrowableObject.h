@@ -14,8 +14,9 @@ public:
     std::string m_throwStateName;
 
     // The time of the throw animation the throw step hands to the throw action.
-    // TODO: the throwables' own timing (trajectories and launch); the shoot
-    // ratio time is a template setting so far.
+    // TODO: the throwables' own timing (trajectories and launch), with the
+    // throw steps of the player's weapon sequences (combat/); the shoot ratio
+    // time is a template setting so far.
     float GetShootRatioTime() const { return m_shootRatioTime; }
 
     // The weapon's fields, then "m_throwStateName" and "m_shootRatioTime".

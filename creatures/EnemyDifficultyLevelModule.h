@@ -6,7 +6,8 @@
 
 namespace game {
 
-// TODO: the level's effect on the creature's stats and experience.
+// TODO: the level's effect on the creature's stats and experience, once the
+// creatures have their stats and experience rewards (creatures/).
 class EnemyDifficultyLevelModule : public platform::Component {
 public:
     int m_difficultyLevel = 0;

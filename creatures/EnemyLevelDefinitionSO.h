@@ -6,7 +6,8 @@
 
 namespace game {
 
-// TODO: the per-level stat and experience scaling of the definition asset.
+// TODO: the per-level stat and experience scaling of the definition asset,
+// with the creatures' stats (EnemyDifficultyLevelModule, creatures/).
 class EnemyLevelDefinitionSO {
 public:
     // By playerLevel / levelToCompare: above 1.5 Easy, above 0.7 Normal, above

@@ -4,8 +4,6 @@
 
 #include <string_view>
 
-#include "realtime/MatchEntityData.h"
-
 namespace platform {
 class GameObject;
 }
@@ -13,6 +11,7 @@ class GameObject;
 namespace game {
 
 class BaseSpawnPoint;
+struct MatchEntityData;
 
 class ISpawnItem {
 public:

@@ -56,7 +56,8 @@ public:
     platform::GameObject* Target() const { return m_target.Get(); }
     void SetTarget(platform::GameObject* target) { m_target = target; }
 
-    // TODO: the behaviour tree, senses, targets and movement of the brain;
+    // TODO: the behaviour tree, senses, targets and movement of the brain,
+    // with the creatures' own behaviour (creatures/, on platform/behavior);
     // only its damage-doer side is here so far.
 
     // Fields: "m_doDamageTo" (group names).

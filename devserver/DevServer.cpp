@@ -1,13 +1,16 @@
 #include "devserver/DevServer.h"
 
+#include <atomic>
 #include <csignal>
 #include <deque>
 #include <optional>
 #include <utility>  // before Asio: its coroutine header needs std::exchange
+#include <vector>
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 
+#include "devserver/ConnectionBytes.h"
 #include "devserver/HttpApi.h"
 #include "devserver/Matches.h"
 #include "devserver/Realtime.h"
@@ -21,8 +24,10 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
-// Saves travel as base64 inside JSON; this leaves ample room.
-constexpr uint64_t BODY_LIMIT = 16 * 1024 * 1024;
+// How long a connection that is being closed after a refusal goes on reading
+// (and dropping) what the client still sends, and how much it reads at most.
+constexpr auto LINGER_TIME = std::chrono::seconds(5);
+constexpr size_t LINGER_BYTES = 64 * 1024 * 1024;
 }  // namespace
 
 struct DevServer::Impl {
@@ -33,6 +38,9 @@ struct DevServer::Impl {
     ServerCore core;
     HttpApi api;
     bool shuttingDown = false;
+    // What waits on the realtime sockets; read by other threads. Declared
+    // before the io_context, whose sessions give theirs back as they go.
+    std::atomic<uint64_t> queuedBytes{0};
     asio::io_context ioc{1};
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::signal_set> signals;
@@ -56,11 +64,12 @@ public:
     ~WsSession() {
         if (!m_sessionId.empty())
             m_server.core.Socket().Close(m_sessionId);
+        Drop(0);
     }
 
     void Start(http::request<http::string_body> request, TokenClaims claims) {
         m_ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-        m_ws.read_message_max(BODY_LIMIT);
+        m_ws.read_message_max(m_server.core.Options().maxRequestSizeBytes);
         m_ws.text(true);
         m_ws.async_accept(request, [self = shared_from_this(),
                                     claims = std::move(claims)](beast::error_code ec) mutable {
@@ -91,22 +100,49 @@ private:
         });
     }
 
+    // The front of a non-empty queue is being written.
     void Queue(std::string text) {
-        if (m_server.shuttingDown)
+        if (m_server.shuttingDown || m_closed)
             return;
+        if (m_queue.size() >= m_server.core.Options().outgoingQueueSize)
+            return Overflow();
+        m_server.queuedBytes += text.size();
         m_queue.push_back(std::move(text));
         if (m_queue.size() == 1)
             Write();
     }
 
+    // The client does not read what it is sent: the connection goes, and
+    // with it everything that waits for it. The socket's record is closed
+    // when the pending read ends, on a later turn: the caller may be walking
+    // the records now.
+    void Overflow() {
+        m_server.core.LogInfo("Closing a realtime connection whose client does not read (" +
+                              std::to_string(m_queue.size()) + " envelopes waiting)");
+        m_closed = true;
+        Drop(1);  // the front's buffer stays until its write ends
+        beast::get_lowest_layer(m_ws).close();
+    }
+
+    // Frees the queue but its first keep envelopes.
+    void Drop(size_t keep) {
+        while (m_queue.size() > keep) {
+            m_server.queuedBytes -= m_queue.back().size();
+            m_queue.pop_back();
+        }
+    }
+
     void Write() {
         m_ws.async_write(asio::buffer(m_queue.front()),
                          [self = shared_from_this()](beast::error_code ec, size_t) {
-                             if (ec)
-                                 return;
+                             self->m_server.queuedBytes -= self->m_queue.front().size();
                              self->m_queue.pop_front();
-                             if (!self->m_queue.empty())
+                             if (ec) {
+                                 self->m_closed = true;
+                                 self->Drop(0);
+                             } else if (!self->m_queue.empty()) {
                                  self->Write();
+                             }
                          });
     }
 
@@ -114,6 +150,7 @@ private:
     websocket::stream<beast::tcp_stream> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_queue;
+    bool m_closed = false;  // no more writes: the connection failed or is being closed
     std::string m_sessionId;
 };
 
@@ -124,7 +161,9 @@ public:
 
     void Read() {
         m_parser.emplace();
-        m_parser->body_limit(BODY_LIMIT);
+        // Checked against the header's Content-Length before any of the body
+        // is read, and against each chunk's size as a chunked body arrives.
+        m_parser->body_limit(m_server.core.Options().maxRequestSizeBytes);
         m_stream.expires_after(std::chrono::seconds(60));
         http::async_read(
             m_stream, m_buffer, *m_parser,
@@ -139,13 +178,7 @@ private:
         if (ec) {
             // A request the parser refuses still gets an answer before the
             // connection closes.
-            const bool tooLarge = ec == http::error::body_limit;
-            HttpResponse r{tooLarge ? 413 : 400,
-                           std::string(R"({"error":")") +
-                               (tooLarge ? "Request body too large" : "Malformed request") +
-                               R"(","code":3,"message":")" +
-                               (tooLarge ? "Request body too large" : "Malformed request") + "\"}"};
-            return Send(std::move(r), 11, false);
+            return Send(RefusedRequest(ec == http::error::body_limit), 11, false);
         }
         http::request<http::string_body> request = m_parser->release();
         if (websocket::is_upgrade(request))
@@ -168,8 +201,7 @@ private:
             token = query.find("token");
         if (token == query.end() || token->second.empty() ||
             !m_server.core.VerifySession(token->second.front(), claims)) {
-            return Send({401, R"({"error":"Auth token invalid","code":16,)"
-                              R"("message":"Auth token invalid"})"},
+            return Send(HttpApi::Error(ErrorCode::Unauthenticated, "Auth token invalid"),
                         request.version(), false);
         }
         std::make_shared<WsSession>(m_server, m_stream.release_socket())
@@ -186,8 +218,10 @@ private:
         message->prepare_payload();
         http::async_write(m_stream, *message,
                           [self = shared_from_this(), message](beast::error_code ec, size_t) {
-                              if (ec || !message->keep_alive())
+                              if (ec)
                                   return self->Close();
+                              if (!message->keep_alive())
+                                  return self->Linger();
                               self->Read();
                           });
     }
@@ -197,10 +231,32 @@ private:
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
     }
 
+    // After a last reply the client may still be sending, a refused body
+    // most of all: what it sends is read and dropped for a while, since
+    // closing on unread data resets the connection, and a reset can lose
+    // the reply before the client reads it.
+    void Linger() {
+        Close();
+        m_stream.expires_after(LINGER_TIME);
+        m_discard.resize(64 * 1024);
+        Discard();
+    }
+
+    void Discard() {
+        m_stream.async_read_some(asio::buffer(m_discard),
+                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
+                                     self->m_discarded += n;
+                                     if (!ec && self->m_discarded < LINGER_BYTES)
+                                         self->Discard();
+                                 });
+    }
+
     DevServer::Impl& m_server;
     beast::tcp_stream m_stream;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    std::vector<char> m_discard;
+    size_t m_discarded = 0;
 };
 
 }  // namespace
@@ -297,6 +353,10 @@ void DevServer::Run() {
 
 void DevServer::Stop() {
     m_impl->ioc.stop();
+}
+
+uint64_t DevServer::QueuedBytes() const {
+    return m_impl->queuedBytes.load();
 }
 
 }  // namespace devserver

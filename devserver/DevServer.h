@@ -28,6 +28,9 @@ public:
     void Run();
     // Callable from any thread; Run returns soon after.
     void Stop();
+    // Bytes of envelopes waiting to be sent on all realtime sockets, the one
+    // being written included; callable from any thread.
+    uint64_t QueuedBytes() const;
 
     // The I/O state, defined where Beast and Asio are included.
     struct Impl;

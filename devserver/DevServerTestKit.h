@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
@@ -44,7 +45,9 @@ protected:
             m_thread.join();
     }
 
-    void StartServer(const std::string& moduleDir = SURVIVOR_SERVER_DIR) {
+    // configure, when given, changes the test's options before the start.
+    void StartServer(const std::string& moduleDir = SURVIVOR_SERVER_DIR,
+                     const std::function<void(devserver::DevServerOptions&)>& configure = {}) {
         devserver::DevServerOptions o;
         o.port = 0;
         o.serverKey = SERVER_KEY;
@@ -56,6 +59,8 @@ protected:
         o.moduleDir = moduleDir;
         o.quiet = true;
         o.clock = [this] { return m_nowMs.load(); };
+        if (configure)
+            configure(o);
         m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
         ASSERT_TRUE(m_server->Start(error)) << error;

@@ -231,6 +231,63 @@ TEST_F(DevServerTest, MalformedRequestsAreAnsweredWithErrorsAndTheServerGoesOn) 
     EXPECT_EQ(Rpc(token, "ping", "").status, 200);
 }
 
+// What no route takes: a request is authenticated as a session call first
+// (a procedure path also takes the http key), so without a session it is 401
+// and with one 404, whether the path or only the method is unknown.
+TEST_F(DevServerTest, UnknownPathsAndMethodsAreAuthenticatedThenNotFound) {
+    StartServer();
+    const std::string token = Bearer(Token("routing-user"));
+    const std::string key = std::string("?http_key=") + HTTP_KEY;
+    struct Case {
+        http::verb method;
+        std::string target;
+        std::string authorization;
+        std::string body;
+        int status;
+    };
+    const std::string customId = json{{"id", "routing-user"}}.dump();
+    const Case cases[] = {
+        {http::verb::get, "/healthcheck", "", "", 200},
+        {http::verb::post, "/healthcheck", "", "", 401},
+        {http::verb::post, "/healthcheck", token, "", 404},
+        {http::verb::get, "/nowhere", "", "", 401},
+        {http::verb::get, "/nowhere", token, "", 404},
+        {http::verb::get, "/v2/account/", token, "", 404},
+        {http::verb::get, "/v2/storagex", token, "", 404},
+        {http::verb::delete_, "/v2/account", token, "", 404},
+        {http::verb::post, "/v2/account", token, "{}", 404},
+        {http::verb::get, "/v2/account" + key, "", "", 401},
+        {http::verb::get, "/v2/account/authenticate/custom", Basic(SERVER_KEY), customId, 401},
+        {http::verb::get, "/v2/account/authenticate/custom", token, customId, 404},
+        {http::verb::post, "/v2/account/authenticate/telepathy", Basic(SERVER_KEY), customId, 404},
+        {http::verb::post, "/v2/account/authenticate/telepathy", Basic(SERVER_KEY), "[", 400},
+        {http::verb::get, "/v2/account/session/refresh", Basic(SERVER_KEY), "{}", 401},
+        {http::verb::get, "/v2/account/link/device", token, "", 404},
+        {http::verb::put, "/v2/account/unlink/device", token, "", 404},
+        {http::verb::get, "/v2/storage", token, "", 404},
+        {http::verb::delete_, "/v2/storage", token, "", 404},
+        {http::verb::get, "/v2/storage/delete", token, "", 404},
+        {http::verb::post, "/v2/storage/delete", token, "", 404},
+        {http::verb::post, "/v2/notification", token, "", 404},
+        {http::verb::put, "/v2/rpc/ping", token, "", 404},
+        {http::verb::put, "/v2/rpc/ping" + key, "", "", 404},
+        {http::verb::put, "/v2/rpc/ping?http_key=wrong", "", "", 401},
+        {http::verb::post, "/v2/rpc/", token, "", 400},
+        {http::verb::get, "/v2/rpc/ping?payload=x", token, "", 200},
+    };
+    for (const Case& c : cases) {
+        const Reply r = Request(c.method, c.target, c.body, c.authorization);
+        const std::string name =
+            std::string(http::to_string(c.method)) + " " + c.target + " (" +
+            (c.authorization.empty() ? "no auth" : c.authorization.substr(0, 6)) + ")";
+        EXPECT_EQ(r.status, c.status) << name << ": " << r.text;
+        if (c.status != 200) {
+            const int code = c.status == 401 ? 16 : c.status == 404 ? 5 : 3;
+            EXPECT_EQ(r.body.value("code", -1), code) << name;
+        }
+    }
+}
+
 TEST_F(DevServerTest, StorageHonoursVersionsAndPermissions) {
     StartServer();
     const std::string owner = Token("storage-owner");

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "devserver/JsonText.h"
-#include "devserver/Realtime.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
 
@@ -37,27 +37,32 @@ int StatusOf(ErrorCode code) {
     }
 }
 
-HttpResponse ErrorResponse(ErrorCode code, const std::string& message) {
-    return {StatusOf(code),
-            Dump({{"error", message}, {"code", static_cast<int>(code)}, {"message", message}})};
+HttpResponse ErrorResponse(const ApiError& error) {
+    return HttpApi::Error(error.code, error.message);
 }
 
-HttpResponse ErrorResponse(const ApiError& error) {
-    return ErrorResponse(error.code, error.message);
+HttpResponse NotFound() {
+    return HttpApi::Error(ErrorCode::NotFound, "Not found");
 }
 
 HttpResponse Ok(const json& body) {
     return {200, Dump(body)};
 }
 
-// A body that must be a JSON object; an empty body counts as {}.
-bool ParseObject(const std::string& body, json& out) {
-    if (body.empty()) {
-        out = json::object();
-        return true;
-    }
-    out = json::parse(body, nullptr, false);
-    return out.is_object();
+// A body that must be a JSON object; an empty body counts as {}. Anything
+// else throws, which Handle answers as a bad request.
+json ObjectBody(const std::string& body) {
+    if (body.empty())
+        return json::object();
+    json out = json::parse(body, nullptr, false);
+    if (!out.is_object())
+        throw std::invalid_argument("body");
+    return out;
+}
+
+json VarsOf(const json& body) {
+    auto it = body.find("vars");
+    return it != body.end() && it->is_object() ? *it : json::object();
 }
 
 // An optional whole-number field; any other value throws and so becomes a
@@ -89,7 +94,7 @@ bool ServerKeyValid(const std::string& authorization, const std::string& serverK
     return decoded.substr(0, decoded.find(':')) == serverKey;
 }
 
-bool KindOf(const std::string& name, AuthKind& kind) {
+bool KindOf(std::string_view name, AuthKind& kind) {
     static const std::pair<const char*, AuthKind> KINDS[] = {
         {"custom", AuthKind::Custom},
         {"device", AuthKind::Device},
@@ -113,7 +118,294 @@ bool BearerToken(const std::string& authorization, std::string& token) {
     return !token.empty();
 }
 
+// One request as a route's handler sees it.
+struct Call {
+    const HttpRequest& request;
+    const QueryParams& query;
+    std::string parameter;  // what the route's trailing '*' matched
+    Caller caller;          // empty for a server-to-server call and before sign-in
+};
+
+// Who may call a route, checked before its handler runs.
+enum class Access {
+    Anyone,
+    ServerKey,         // the server key as basic auth: sign-in and refresh
+    Session,           // a session token as bearer auth
+    SessionOrHttpKey,  // a session, or the http key in the query for server-to-server calls
+};
+
+using Handler = HttpResponse (*)(ServerCore& core, const Call& call);
+
+struct Route {
+    std::string_view method;
+    std::string_view path;  // a trailing '*' matches the rest of the path
+    Access access;
+    Handler handle;
+};
+
+bool PathMatches(std::string_view pattern, std::string_view path, std::string_view& parameter) {
+    if (pattern.empty() || pattern.back() != '*') {
+        parameter = {};
+        return path == pattern;
+    }
+    pattern.remove_suffix(1);
+    if (path.substr(0, pattern.size()) != pattern)
+        return false;
+    parameter = path.substr(pattern.size());
+    return true;
+}
+
+HttpResponse Health(ServerCore&, const Call&) {
+    return Ok(json::object());
+}
+
+HttpResponse SignIn(ServerCore& core, const Call& call) {
+    const json body = ObjectBody(call.request.body);
+    AuthKind kind;
+    if (!KindOf(call.parameter, kind))
+        return NotFound();
+    std::string create = "true", username, id;
+    FirstParam(call.query, "create", create);
+    FirstParam(call.query, "username", username);
+    json reply;
+    ApiError error;
+    if (!core.IdentityOf(kind, body, id, error) ||
+        !core.Authenticate(kind, id, username, create != "false", VarsOf(body), reply, error))
+        return ErrorResponse(error);
+    return Ok(reply);
+}
+
+HttpResponse Refresh(ServerCore& core, const Call& call) {
+    const json body = ObjectBody(call.request.body);
+    json reply;
+    ApiError error;
+    if (!core.Refresh(StringOf(body, "token"), VarsOf(body), reply, error))
+        return ErrorResponse(error);
+    return Ok(reply);
+}
+
+HttpResponse CallProcedure(ServerCore& core, const Call& call) {
+    const std::string& id = call.parameter;
+    if (id.empty())
+        return HttpApi::Error(ErrorCode::InvalidArgument, "RPC ID must be set");
+    const bool unwrap = call.query.count("unwrap") != 0;
+    std::string payload;
+    if (call.request.method == "GET") {
+        FirstParam(call.query, "payload", payload);
+    } else if (unwrap) {
+        payload = call.request.body;
+    } else if (!call.request.body.empty()) {
+        // The wrapped form carries the payload as one JSON string.
+        const json body = json::parse(call.request.body, nullptr, false);
+        if (!body.is_string())
+            return HttpApi::Error(ErrorCode::InvalidArgument,
+                                  "Unable to parse RPC payload, expected a JSON string.");
+        payload = body.get<std::string>();
+    }
+    QueryParams params = call.query;
+    params.erase("http_key");
+    std::string result;
+    ApiError error;
+    if (!core.CallRpc(id, call.caller, payload, params, result, error))
+        return ErrorResponse(error);
+    if (unwrap)
+        return {200, result};
+    return Ok(ServerCore::RpcJson(id, result));
+}
+
+bool FindAccount(ServerCore& core, const Call& call, Account& account, HttpResponse& refusal) {
+    if (core.Data().GetAccount(call.caller.userId, account))
+        return true;
+    refusal = HttpApi::Error(ErrorCode::NotFound, "Account not found.");
+    return false;
+}
+
+HttpResponse GetAccount(ServerCore& core, const Call& call) {
+    Account account;
+    HttpResponse refusal;
+    if (!FindAccount(core, call, account, refusal))
+        return refusal;
+    return Ok(core.AccountJson(account));
+}
+
+HttpResponse UpdateAccount(ServerCore& core, const Call& call) {
+    Account account;
+    HttpResponse refusal;
+    if (!FindAccount(core, call, account, refusal))
+        return refusal;
+    const json body = ObjectBody(call.request.body);
+    const auto update = [&](const char* key, std::string& field) {
+        if (auto it = body.find(key); it != body.end() && !it->is_null())
+            field = it->get<std::string>();
+    };
+    const std::string oldName = account.username;
+    update("username", account.username);
+    update("display_name", account.displayName);
+    update("avatar_url", account.avatarUrl);
+    update("lang_tag", account.langTag);
+    update("location", account.location);
+    update("timezone", account.timezone);
+    if (account.username.empty() || account.username.size() > 128)
+        return HttpApi::Error(ErrorCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
+    std::string other;
+    if (account.username != oldName && core.Data().FindUserIdByUsername(account.username, other))
+        return HttpApi::Error(ErrorCode::AlreadyExists, "Username is already in use.");
+    account.updateTime = core.NowSeconds();
+    if (!core.Data().UpdateAccount(account))
+        return HttpApi::Error(ErrorCode::Internal, "Error while trying to update account.");
+    return Ok(json::object());
+}
+
+HttpResponse ChangeLink(ServerCore& core, const Call& call, bool link) {
+    AuthKind kind;
+    if (!KindOf(call.parameter, kind))
+        return NotFound();
+    const json body = ObjectBody(call.request.body);
+    std::string id;
+    ApiError error;
+    const std::string& user = call.caller.userId;
+    if (!core.IdentityOf(kind, body, id, error) ||
+        !(link ? core.Link(user, kind, id, error) : core.Unlink(user, kind, id, error)))
+        return ErrorResponse(error);
+    return Ok(json::object());
+}
+
+HttpResponse Link(ServerCore& core, const Call& call) {
+    return ChangeLink(core, call, true);
+}
+
+HttpResponse Unlink(ServerCore& core, const Call& call) {
+    return ChangeLink(core, call, false);
+}
+
+HttpResponse WriteStorage(ServerCore& core, const Call& call) {
+    const json body = ObjectBody(call.request.body);
+    std::vector<StorageObject> objects;
+    for (const json& o : body.value("objects", json::array())) {
+        StorageObject object;
+        object.collection = o.value("collection", std::string());
+        object.key = o.value("key", std::string());
+        object.userId = call.caller.userId;
+        object.value = o.value("value", std::string());
+        object.version = o.value("version", std::string());
+        object.permissionRead = IntOf(o, "permission_read", 1);
+        object.permissionWrite = IntOf(o, "permission_write", 1);
+        objects.push_back(std::move(object));
+    }
+    ApiError error;
+    if (!core.WriteObjects(objects, true, error))
+        return ErrorResponse(error);
+    json acks = json::array();
+    for (const StorageObject& o : objects)
+        acks.push_back({{"collection", o.collection},
+                        {"key", o.key},
+                        {"user_id", o.userId},
+                        {"version", o.version}});
+    return Ok({{"acks", acks}});
+}
+
+// The "object_ids" of a read or delete body; an id without a user names the caller's object.
+std::vector<StorageObject> ObjectIds(const Call& call) {
+    const json body = ObjectBody(call.request.body);
+    std::vector<StorageObject> ids;
+    for (const json& o : body.value("object_ids", json::array())) {
+        StorageObject id;
+        id.collection = o.value("collection", std::string());
+        id.key = o.value("key", std::string());
+        id.userId = o.value("user_id", call.caller.userId);
+        id.version = o.value("version", std::string());
+        ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+HttpResponse ReadStorage(ServerCore& core, const Call& call) {
+    json objects = json::array();
+    for (const StorageObject& o : core.ReadObjects(ObjectIds(call), call.caller.userId, true))
+        objects.push_back(core.ObjectJson(o));
+    return Ok({{"objects", objects}});
+}
+
+HttpResponse DeleteStorage(ServerCore& core, const Call& call) {
+    std::vector<StorageObject> ids = ObjectIds(call);
+    // A client deletes only its own objects, whatever user the ids name.
+    for (StorageObject& id : ids)
+        id.userId = call.caller.userId;
+    ApiError error;
+    if (!core.DeleteObjects(ids, true, error))
+        return ErrorResponse(error);
+    return Ok(json::object());
+}
+
+HttpResponse ListNotifications(ServerCore& core, const Call& call) {
+    std::string limitText = "100", cursor;
+    FirstParam(call.query, "limit", limitText);
+    FirstParam(call.query, "cacheable_cursor", cursor);
+    int limit = 0;
+    try {
+        limit = std::stoi(limitText);
+    } catch (const std::exception&) {
+        limit = 0;
+    }
+    if (limit < 1 || limit > 100)
+        return HttpApi::Error(ErrorCode::InvalidArgument,
+                              "Invalid limit - limit must be between 1 and 100.");
+    int64_t after = 0;
+    if (!cursor.empty()) {
+        std::string decoded;
+        try {
+            if (!Tokens::Base64UrlDecode(cursor, decoded))
+                throw std::invalid_argument("cursor");
+            after = std::stoll(decoded);
+        } catch (const std::exception&) {
+            return HttpApi::Error(ErrorCode::InvalidArgument, "Malformed cursor was used.");
+        }
+    }
+    json list = json::array();
+    int64_t last = after;
+    for (const StoredNotification& n :
+         core.Data().ListNotifications(call.caller.userId, after, limit)) {
+        list.push_back(core.NotificationJson(n, true));
+        last = n.sequence;
+    }
+    json reply = {{"notifications", list}};
+    if (last > 0)
+        reply["cacheable_cursor"] = Tokens::Base64UrlEncode(std::to_string(last));
+    return Ok(reply);
+}
+
+HttpResponse DeleteNotifications(ServerCore& core, const Call& call) {
+    auto it = call.query.find("ids");
+    if (it != call.query.end() && !core.Data().DeleteNotifications(call.caller.userId, it->second))
+        return HttpApi::Error(ErrorCode::Internal, "Could not delete notifications.");
+    return Ok(json::object());
+}
+
+// The game server's public routes that the client uses. The first route
+// whose method and path match takes the request.
+constexpr Route ROUTES[] = {
+    {"GET", "/healthcheck", Access::Anyone, Health},
+    {"POST", "/v2/account/authenticate/*", Access::ServerKey, SignIn},
+    {"POST", "/v2/account/session/refresh", Access::ServerKey, Refresh},
+    {"GET", "/v2/rpc/*", Access::SessionOrHttpKey, CallProcedure},
+    {"POST", "/v2/rpc/*", Access::SessionOrHttpKey, CallProcedure},
+    {"GET", "/v2/account", Access::Session, GetAccount},
+    {"PUT", "/v2/account", Access::Session, UpdateAccount},
+    {"POST", "/v2/account/link/*", Access::Session, Link},
+    {"POST", "/v2/account/unlink/*", Access::Session, Unlink},
+    {"PUT", "/v2/storage", Access::Session, WriteStorage},
+    {"POST", "/v2/storage", Access::Session, ReadStorage},
+    {"PUT", "/v2/storage/delete", Access::Session, DeleteStorage},
+    {"GET", "/v2/notification", Access::Session, ListNotifications},
+    {"DELETE", "/v2/notification", Access::Session, DeleteNotifications},
+};
+
 }  // namespace
+
+HttpResponse HttpApi::Error(ErrorCode code, const std::string& message) {
+    return {StatusOf(code),
+            Dump({{"error", message}, {"code", static_cast<int>(code)}, {"message", message}})};
+}
 
 bool HttpApi::PercentDecode(std::string_view text, std::string& out, bool plusIsSpace) {
     std::string result;
@@ -170,266 +462,90 @@ bool HttpApi::SplitTarget(const std::string& target, std::string& path, QueryPar
     return true;
 }
 
+namespace {
+
+// Fills the call's caller; false, with the reply, when the request may not
+// make the call.
+bool Authorize(ServerCore& core, Access access, Call& call, HttpResponse& refusal) {
+    const std::string& authorization = call.request.authorization;
+    const DevServerOptions& options = core.Options();
+    switch (access) {
+        case Access::Anyone:
+            return true;
+        case Access::ServerKey:
+            if (authorization.empty())
+                refusal = HttpApi::Error(ErrorCode::Unauthenticated, "Server key required");
+            else if (!ServerKeyValid(authorization, options.serverKey))
+                refusal = HttpApi::Error(ErrorCode::Unauthenticated, "Server key invalid");
+            else
+                return true;
+            return false;
+        case Access::SessionOrHttpKey:
+            if (std::string key; FirstParam(call.query, "http_key", key)) {
+                if (key == options.httpKey)
+                    return true;
+                refusal = HttpApi::Error(ErrorCode::Unauthenticated, "HTTP key invalid");
+                return false;
+            }
+            [[fallthrough]];
+        case Access::Session:
+            break;
+    }
+    std::string token;
+    TokenClaims claims;
+    if (!BearerToken(authorization, token))
+        refusal = HttpApi::Error(ErrorCode::Unauthenticated, "Auth token required");
+    else if (!core.VerifySession(token, claims))
+        refusal = HttpApi::Error(ErrorCode::Unauthenticated, "Auth token invalid");
+    else {
+        call.caller = CallerOf(claims);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 HttpResponse HttpApi::Handle(const HttpRequest& request) {
     try {
-        return Route(request);
+        return Dispatch(request);
     } catch (const std::exception&) {
         // A body of the right shape but with a field of the wrong type.
-        return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
+        return Error(ErrorCode::InvalidArgument, "Invalid request body.");
     }
 }
 
-HttpResponse HttpApi::Route(const HttpRequest& request) {
+HttpResponse HttpApi::Dispatch(const HttpRequest& request) {
     std::string path;
     QueryParams query;
-    if (!HttpApi::SplitTarget(request.target, path, query))
-        return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request target.");
-    const std::string& method = request.method;
-
-    if (path == "/healthcheck" && method == "GET")
-        return Ok(json::object());
-
-    // Sign-in and refresh: the server key as basic auth.
-    const std::string authPrefix = "/v2/account/authenticate/";
-    const bool isAuth = path.compare(0, authPrefix.size(), authPrefix) == 0;
-    if ((isAuth || path == "/v2/account/session/refresh") && method == "POST") {
-        if (request.authorization.empty())
-            return ErrorResponse(ErrorCode::Unauthenticated, "Server key required");
-        if (!ServerKeyValid(request.authorization, m_core.Options().serverKey))
-            return ErrorResponse(ErrorCode::Unauthenticated, "Server key invalid");
-        json body;
-        if (!ParseObject(request.body, body))
-            return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
-        const json vars =
-            body.contains("vars") && body["vars"].is_object() ? body["vars"] : json::object();
-        json reply;
-        ApiError error;
-        if (!isAuth) {
-            if (!m_core.Refresh(StringOf(body, "token"), vars, reply, error))
-                return ErrorResponse(error);
-            return Ok(reply);
-        }
-        AuthKind kind;
-        if (!KindOf(path.substr(authPrefix.size()), kind))
-            return ErrorResponse(ErrorCode::NotFound, "Not found");
-        std::string create = "true", username, id;
-        FirstParam(query, "create", create);
-        FirstParam(query, "username", username);
-        if (!m_core.IdentityOf(kind, body, id, error) ||
-            !m_core.Authenticate(kind, id, username, create != "false", vars, reply, error))
-            return ErrorResponse(error);
-        return Ok(reply);
-    }
-
-    // Procedure calls: the http key for server-to-server calls, else a session.
-    const std::string rpcPrefix = "/v2/rpc/";
-    const bool isRpc = path.compare(0, rpcPrefix.size(), rpcPrefix) == 0;
-    Caller caller;
-    std::string httpKey;
-    const bool byHttpKey = isRpc && FirstParam(query, "http_key", httpKey);
-    if (byHttpKey) {
-        if (httpKey != m_core.Options().httpKey)
-            return ErrorResponse(ErrorCode::Unauthenticated, "HTTP key invalid");
-    } else {
-        std::string token;
-        if (!BearerToken(request.authorization, token))
-            return ErrorResponse(ErrorCode::Unauthenticated, "Auth token required");
-        TokenClaims claims;
-        if (!m_core.VerifySession(token, claims))
-            return ErrorResponse(ErrorCode::Unauthenticated, "Auth token invalid");
-        caller.userId = claims.userId;
-        caller.username = claims.username;
-        caller.vars = claims.vars;
-        caller.expiresAt = claims.expiresAt;
-    }
-
-    if (isRpc && (method == "POST" || method == "GET")) {
-        const std::string id = path.substr(rpcPrefix.size());
-        if (id.empty())
-            return ErrorResponse(ErrorCode::InvalidArgument, "RPC ID must be set");
-        const bool unwrap = query.count("unwrap") != 0;
-        std::string payload;
-        if (method == "GET") {
-            FirstParam(query, "payload", payload);
-        } else if (unwrap) {
-            payload = request.body;
-        } else if (!request.body.empty()) {
-            // The wrapped form carries the payload as one JSON string.
-            const json body = json::parse(request.body, nullptr, false);
-            if (!body.is_string())
-                return ErrorResponse(ErrorCode::InvalidArgument,
-                                     "Unable to parse RPC payload, expected a JSON string.");
-            payload = body.get<std::string>();
-        }
-        QueryParams params = query;
-        params.erase("http_key");
-        std::string result;
-        ApiError error;
-        if (!m_core.CallRpc(id, caller, payload, params, result, error))
-            return ErrorResponse(error);
-        if (unwrap)
-            return {200, result};
-        json reply = {{"id", id}};
-        if (!result.empty())
-            reply["payload"] = result;
-        return Ok(reply);
-    }
-    if (byHttpKey || caller.userId.empty())
-        return ErrorResponse(ErrorCode::NotFound, "Not found");
-
-    if (path == "/v2/account") {
-        Account account;
-        if (!m_core.Data().GetAccount(caller.userId, account))
-            return ErrorResponse(ErrorCode::NotFound, "Account not found.");
-        if (method == "GET")
-            return Ok(m_core.AccountJson(account));
-        if (method != "PUT")
-            return ErrorResponse(ErrorCode::NotFound, "Not found");
-        json body;
-        if (!ParseObject(request.body, body))
-            return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
-        const auto update = [&](const char* key, std::string& field) {
-            if (auto it = body.find(key); it != body.end() && !it->is_null())
-                field = it->get<std::string>();
-        };
-        const std::string oldName = account.username;
-        update("username", account.username);
-        update("display_name", account.displayName);
-        update("avatar_url", account.avatarUrl);
-        update("lang_tag", account.langTag);
-        update("location", account.location);
-        update("timezone", account.timezone);
-        if (account.username.empty() || account.username.size() > 128)
-            return ErrorResponse(ErrorCode::InvalidArgument,
-                                 "Username invalid, must be 1-128 bytes.");
-        std::string other;
-        if (account.username != oldName &&
-            m_core.Data().FindUserIdByUsername(account.username, other))
-            return ErrorResponse(ErrorCode::AlreadyExists, "Username is already in use.");
-        account.updateTime = m_core.NowSeconds();
-        if (!m_core.Data().UpdateAccount(account))
-            return ErrorResponse(ErrorCode::Internal, "Error while trying to update account.");
-        return Ok(json::object());
-    }
-
-    const std::string linkPrefix = "/v2/account/link/";
-    const std::string unlinkPrefix = "/v2/account/unlink/";
-    const bool isLink = path.compare(0, linkPrefix.size(), linkPrefix) == 0;
-    if ((isLink || path.compare(0, unlinkPrefix.size(), unlinkPrefix) == 0) && method == "POST") {
-        AuthKind kind;
-        if (!KindOf(path.substr(isLink ? linkPrefix.size() : unlinkPrefix.size()), kind))
-            return ErrorResponse(ErrorCode::NotFound, "Not found");
-        json body;
-        if (!ParseObject(request.body, body))
-            return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
-        std::string id;
-        ApiError error;
-        if (!m_core.IdentityOf(kind, body, id, error) ||
-            !(isLink ? m_core.Link(caller.userId, kind, id, error)
-                     : m_core.Unlink(caller.userId, kind, id, error)))
-            return ErrorResponse(error);
-        return Ok(json::object());
-    }
-
-    if (path == "/v2/storage" || path == "/v2/storage/delete") {
-        json body;
-        if (!ParseObject(request.body, body))
-            return ErrorResponse(ErrorCode::InvalidArgument, "Invalid request body.");
-        if (path == "/v2/storage" && method == "PUT") {
-            std::vector<StorageObject> objects;
-            for (const json& o : body.value("objects", json::array())) {
-                StorageObject object;
-                object.collection = o.value("collection", std::string());
-                object.key = o.value("key", std::string());
-                object.userId = caller.userId;
-                object.value = o.value("value", std::string());
-                object.version = o.value("version", std::string());
-                object.permissionRead = IntOf(o, "permission_read", 1);
-                object.permissionWrite = IntOf(o, "permission_write", 1);
-                objects.push_back(std::move(object));
-            }
-            ApiError error;
-            if (!m_core.WriteObjects(objects, true, error))
-                return ErrorResponse(error);
-            json acks = json::array();
-            for (const StorageObject& o : objects)
-                acks.push_back({{"collection", o.collection},
-                                {"key", o.key},
-                                {"user_id", o.userId},
-                                {"version", o.version}});
-            return Ok({{"acks", acks}});
-        }
-        std::vector<StorageObject> ids;
-        for (const json& o : body.value("object_ids", json::array())) {
-            StorageObject id;
-            id.collection = o.value("collection", std::string());
-            id.key = o.value("key", std::string());
-            id.userId = o.value("user_id", caller.userId);
-            id.version = o.value("version", std::string());
-            ids.push_back(std::move(id));
-        }
-        if (path == "/v2/storage" && method == "POST") {
-            json objects = json::array();
-            for (const StorageObject& o : m_core.ReadObjects(ids, caller.userId, true))
-                objects.push_back(m_core.ObjectJson(o));
-            return Ok({{"objects", objects}});
-        }
-        if (path == "/v2/storage/delete" && method == "PUT") {
-            for (StorageObject& id : ids)
-                id.userId = caller.userId;
-            ApiError error;
-            if (!m_core.DeleteObjects(ids, true, error))
-                return ErrorResponse(error);
-            return Ok(json::object());
-        }
-        return ErrorResponse(ErrorCode::NotFound, "Not found");
-    }
-
-    if (path == "/v2/notification") {
-        if (method == "GET") {
-            std::string limitText = "100", cursor;
-            FirstParam(query, "limit", limitText);
-            FirstParam(query, "cacheable_cursor", cursor);
-            int limit = 0;
-            try {
-                limit = std::stoi(limitText);
-            } catch (const std::exception&) {
-                limit = 0;
-            }
-            if (limit < 1 || limit > 100)
-                return ErrorResponse(ErrorCode::InvalidArgument,
-                                     "Invalid limit - limit must be between 1 and 100.");
-            int64_t after = 0;
-            if (!cursor.empty()) {
-                std::string decoded;
-                try {
-                    if (!Tokens::Base64UrlDecode(cursor, decoded))
-                        throw std::invalid_argument("cursor");
-                    after = std::stoll(decoded);
-                } catch (const std::exception&) {
-                    return ErrorResponse(ErrorCode::InvalidArgument, "Malformed cursor was used.");
-                }
-            }
-            json list = json::array();
-            int64_t last = after;
-            for (const StoredNotification& n :
-                 m_core.Data().ListNotifications(caller.userId, after, limit)) {
-                list.push_back(m_core.NotificationJson(n, true));
-                last = n.sequence;
-            }
-            json reply = {{"notifications", list}};
-            if (last > 0)
-                reply["cacheable_cursor"] = Tokens::Base64UrlEncode(std::to_string(last));
-            return Ok(reply);
-        }
-        if (method == "DELETE") {
-            auto it = query.find("ids");
-            if (it != query.end() && !m_core.Data().DeleteNotifications(caller.userId, it->second))
-                return ErrorResponse(ErrorCode::Internal, "Could not delete notifications.");
-            return Ok(json::object());
+    if (!SplitTarget(request.target, path, query))
+        return Error(ErrorCode::InvalidArgument, "Invalid request target.");
+    Call call{request, query, {}, {}};
+    const Route* route = nullptr;
+    bool procedurePath = false;
+    for (const Route& r : ROUTES) {
+        std::string_view parameter;
+        if (!PathMatches(r.path, path, parameter))
+            continue;
+        procedurePath = procedurePath || r.access == Access::SessionOrHttpKey;
+        if (r.method == request.method) {
+            route = &r;
+            call.parameter = std::string(parameter);
+            break;
         }
     }
-    return ErrorResponse(ErrorCode::NotFound, "Not found");
+    // A request that no route takes is authenticated all the same, as the
+    // game server does: without a session it is refused, with one it is not
+    // found.
+    const Access access = route           ? route->access
+                          : procedurePath ? Access::SessionOrHttpKey
+                                          : Access::Session;
+    HttpResponse refusal;
+    if (!Authorize(m_core, access, call, refusal))
+        return refusal;
+    if (route == nullptr)
+        return NotFound();
+    return route->handle(m_core, call);
 }
 
 }  // namespace devserver

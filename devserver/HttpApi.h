@@ -3,15 +3,17 @@
 // procedure calls, storage, notifications), with its JSON bodies and error
 // replies.
 // Transport-free: the HTTP layer hands in a request and sends the response.
+// The routes are one table in HttpApi.cpp.
 #pragma once
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace devserver {
+#include "devserver/ServerCore.h"
 
-class ServerCore;
+namespace devserver {
 
 struct HttpRequest {
     std::string method;  // "GET", "POST", "PUT", "DELETE"
@@ -35,11 +37,15 @@ public:
     // Never throws: malformed input of any kind is an error response.
     HttpResponse Handle(const HttpRequest& request);
 
+    // An error reply as the game server sends it ({"error", "code",
+    // "message"}), with the HTTP status of its code.
+    static HttpResponse Error(ErrorCode code, const std::string& message);
+
     static bool SplitTarget(const std::string& target, std::string& path, QueryParams& query);
     static bool PercentDecode(std::string_view text, std::string& out, bool plusIsSpace);
 
 private:
-    HttpResponse Route(const HttpRequest& request);
+    HttpResponse Dispatch(const HttpRequest& request);
 
     ServerCore& m_core;
 };

@@ -121,12 +121,7 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
         std::string payload;
         if (auto p = rpc.find("payload"); p != rpc.end() && p->is_string())
             payload = p->get<std::string>();
-        Caller caller;
-        caller.userId = s.userId;
-        caller.username = s.username;
-        caller.sessionId = sessionId;
-        caller.vars = s.claims.vars;
-        caller.expiresAt = s.claims.expiresAt;
+        const Caller caller = CallerOf(s.claims, sessionId);
         std::string result;
         ApiError error;
         // Looked up again after the module ran: the reply must never reach a
@@ -136,10 +131,7 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
         if (again == m_sessions.end())
             return;
         if (ok) {
-            nlohmann::json body = {{"id", id}};
-            if (!result.empty())
-                body["payload"] = result;
-            Reply(again->second, cid, {{"rpc", body}});
+            Reply(again->second, cid, {{"rpc", ServerCore::RpcJson(id, result)}});
         } else {
             Error(again->second, cid,
                   error.code == ErrorCode::NotFound ? socket_error::RUNTIME_FUNCTION_NOT_FOUND

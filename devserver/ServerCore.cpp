@@ -457,6 +457,13 @@ nlohmann::json ServerCore::NotificationJson(const StoredNotification& n, bool pe
             {"persistent", persistent}};
 }
 
+nlohmann::json ServerCore::RpcJson(const std::string& id, const std::string& result) {
+    nlohmann::json reply = {{"id", id}};
+    if (!result.empty())
+        reply["payload"] = result;
+    return reply;
+}
+
 bool ServerCore::CallRpc(const std::string& id, const Caller& caller, const std::string& payload,
                          const std::map<std::string, std::vector<std::string>>& query,
                          std::string& result, ApiError& error) {

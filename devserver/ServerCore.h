@@ -4,6 +4,7 @@
 // call comes from the server's one network thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,10 @@ class LuaRuntime;
 class Matches;
 class Realtime;
 
+// The game server's defaults for the limits below.
+constexpr uint64_t DEFAULT_MAX_REQUEST_SIZE_BYTES = 262'144;
+constexpr size_t DEFAULT_OUTGOING_QUEUE_SIZE = 64;
+
 struct DevServerOptions {
     std::string host = "127.0.0.1";
     uint16_t port = 7350;  // 0 picks a free port
@@ -35,6 +40,13 @@ struct DevServerOptions {
     int64_t refreshExpirySeconds = 86400;
     std::string database = ":memory:";
     std::string moduleDir;      // folder of the server's Lua module; none loads no procedure
+    // The largest request body, and the largest realtime message, in bytes;
+    // a larger request is refused with 413 from its header, before its body
+    // is read.
+    uint64_t maxRequestSizeBytes = DEFAULT_MAX_REQUEST_SIZE_BYTES;
+    // Envelopes that may wait to be sent on one realtime socket; a socket
+    // whose client reads too slowly for this is closed.
+    size_t outgoingQueueSize = DEFAULT_OUTGOING_QUEUE_SIZE;
     bool quiet = false;         // no log lines on standard error
     bool stopOnSignal = false;  // SIGINT and SIGTERM end Run (the program, not tests)
     // Unix epoch milliseconds; the system clock when empty. Read on the
@@ -67,6 +79,17 @@ struct Caller {
     nlohmann::json vars = nlohmann::json::object();
     int64_t expiresAt = 0;
 };
+
+// The call of a signed-in user, as the session token's claims name them.
+inline Caller CallerOf(const TokenClaims& claims, const std::string& sessionId = std::string()) {
+    Caller caller;
+    caller.userId = claims.userId;
+    caller.username = claims.username;
+    caller.sessionId = sessionId;
+    caller.vars = claims.vars;
+    caller.expiresAt = claims.expiresAt;
+    return caller;
+}
 
 // The ways to sign in, which are also the ids an account can link.
 enum class AuthKind { Custom, Device, Google, GameCenter };
@@ -134,6 +157,8 @@ public:
                           const std::string& content, int code, const std::string& senderId,
                           bool persistent);
     nlohmann::json NotificationJson(const StoredNotification& n, bool persistent) const;
+    // A procedure's reply {"id", "payload"}; no payload when the result is empty.
+    static nlohmann::json RpcJson(const std::string& id, const std::string& result);
 
     // A procedure of the module; error NotFound when no such id is registered.
     bool CallRpc(const std::string& id, const Caller& caller, const std::string& payload,

@@ -38,6 +38,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--modules", o.moduleDir, "Folder of the server's Lua module")
         ->capture_default_str();
+    app.add_option("--max-request-size", o.maxRequestSizeBytes,
+                   "Largest request body and realtime message in bytes; larger requests get 413")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--outgoing-queue-size", o.outgoingQueueSize,
+                   "Envelopes that may wait on one realtime socket before it is closed")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     app.add_flag("--quiet", o.quiet, "Log nothing");
     CLI11_PARSE(app, argc, argv);
 

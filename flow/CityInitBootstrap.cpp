@@ -3,7 +3,6 @@
 #include "city/CityData.h"
 #include "city/CityManager.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
-#include "flow/GameConfig.h"
 #include "items/crafting/CraftingController.h"
 #include "items/inventory/InventoryPool.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,16 +14,6 @@
 namespace game {
 
 REGISTER_COMPONENT(CityInitBootstrap);
-
-namespace {
-
-// The tutorial counts as done when the game configuration skips it.
-bool IsFtueCompleted(const SurvivorPlayer& player) {
-    const GameConfig* config = GameConfig::Instance();
-    return player.FtueCompleted() || (config != nullptr && config->SkipFtue());
-}
-
-}  // namespace
 
 bool CityInitBootstrap::SetupContextFromLoadingData(const GenericDataContainer* /*dataContainer*/) {
     return true;
@@ -80,7 +69,7 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         co_return;
     }
 
-    if (IsFtueCompleted(*player))
+    if (player->IsFtueCompleted())
         city->InitializeAutoWindowsInitBootstrap();
     else
         co_await city->InitializeFtue();

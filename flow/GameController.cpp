@@ -265,13 +265,13 @@ void GameController::LoadCity() {
 void GameController::LoadWorldMap(GenericDataContainer* dataContainer) {
     GenericDataContainer own;
     GenericDataContainer& container = dataContainer != nullptr ? *dataContainer : own;
-    // TODO: the mission's world-map node index once mission definitions
-    // carry it; until then every level reports node 0.
-    const int nodeIndex = 0;
+    int nodeIndex = 0;
     MissionTypes missionType = MissionTypes::None;
     if (const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-        level != nullptr && level->m_missionConfig != nullptr)
+        level != nullptr && level->m_missionConfig != nullptr) {
+        nodeIndex = level->m_missionConfig->m_worldMapNodeIndex;
         missionType = level->m_missionConfig->m_missionType;
+    }
     container.RegisterKeyValue("LAST_SCENE", nodeIndex, false, false);
     container.RegisterKeyValue("LAST_SCENE_MISSION_TYPE", missionType, false, false);
     LoadScene(SCENE_WORLD_MAP, &container);

@@ -46,7 +46,9 @@ public:
     // The build's first scene: a start from it waits for the developer mode.
     static constexpr const char* START_SCENE = "Splash";
     // Unscaled seconds the start waits for the developer mode before it goes
-    // on as a normal device (mode 1).
+    // on as a normal device (mode 1): a device whose analytics start-up never
+    // decides (no readiness, no fetch, a broken tester list) would otherwise
+    // stay on the splash.
     static constexpr float DEV_MODE_TIME_OUT = 10.0f;
 
     // The live controller, or null.
@@ -155,9 +157,9 @@ public:
     void Awake() override;
     // Starts the ad-mediation start-up, once per controller.
     void OnEnable() override;
-    // From the start scene, waits for the developer mode (at most
-    // DEV_MODE_TIME_OUT); from any other scene, mode 2 at once. Then starts
-    // the game initialisation.
+    // From the start scene, waits frame by frame for the developer mode,
+    // which the analytics start-up decides (at most DEV_MODE_TIME_OUT); from
+    // any other scene, mode 2 at once. Then starts the game initialisation.
     void Start() override;
     void OnDestroy() override;
 

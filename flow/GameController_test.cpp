@@ -16,10 +16,13 @@
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayer.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsInit.h"
+#include "services/analytics/AnalyticsService.h"
 #include "services/review/InAppReview.h"
 
 using namespace game;
@@ -45,6 +48,9 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
+        AnalyticsInit::ResetForTests();
+        AnalyticsService::ResetForTests();
+        platform::RemoteConfig::Reset();
         SurvivorPlayer::ChooseNewMainLocalPlayer(nullptr, {});
         PlayerPrefs::ResetForTests();
         platform::Application::SetPersistentDataPath({});
@@ -142,6 +148,21 @@ TEST_F(GameControllerFlowTest, AStartFromAnotherSceneIsATesterRunStartedAtOnce) 
     EXPECT_TRUE(m_init->HasFinished()) << "no pools to wait for: done in the first frame";
 }
 
+// The first scene's analytics start-up answers within the first frames on
+// a device that is not on the remote tester list.
+TEST_F(GameControllerFlowTest, TheAnalyticsStartUpTellsTheStartANormalDeviceAtOnce) {
+    platform::RemoteConfig::SetPublishedValue(AnalyticsInit::IDFAs, "[]");
+    LogCapture log;
+    GameController* controller = MakeController();
+    GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
+    Frames(2);
+    EXPECT_EQ(controller->DevMode(), 1) << "decided in the second frame";
+    EXPECT_EQ(PlayerPrefs::GetInt("dev_mode", -1), 0);
+    Frames(1);
+    EXPECT_TRUE(m_init->HasFinished()) << "the wait saw it by the next frame";
+    EXPECT_FALSE(log.Contains("developer mode"));
+}
+
 TEST_F(GameControllerFlowTest, TheStartSceneWaitsForTheDeveloperModeBeforeTheInitialisation) {
     GameController* controller = MakeController();
     Frames(5);
@@ -155,9 +176,13 @@ TEST_F(GameControllerFlowTest, TheStartSceneWaitsForTheDeveloperModeBeforeTheIni
     EXPECT_TRUE(m_init->HasFinished());
 }
 
-// Quarter-second frames keep the clock exact, so the limit itself is met.
+// A remote configuration that never answers its fetch: the analytics
+// start-up never decides. Quarter-second frames keep the clock exact, so the
+// limit itself is met.
 TEST_F(GameControllerFlowTest, ADeveloperModeThatNeverComesCountsAsANormalDeviceAfterTheLimit) {
+    platform::RemoteConfig::SetFetchAnswer(platform::RemoteConfig::FetchAnswer::None);
     GameController* controller = MakeController();
+    GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
     Frames(1, 0.25f);  // Start: the wait begins
     LogCapture log;
     Frames(static_cast<int>(GameController::DEV_MODE_TIME_OUT / 0.25f), 0.25f);

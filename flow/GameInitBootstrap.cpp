@@ -33,6 +33,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/SystemBrowser.h"
+#include "platform/time/Engine.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
@@ -104,7 +105,10 @@ void GameInitBootstrap::Awake() {
 }
 
 void GameInitBootstrap::OnDestroy() {
-    InitBootstrapRecycle(false);
+    // The object outlives every scene: only the app's end destroys it
+    // legitimately, and that is no recycle.
+    if (!platform::Engine::quitRequested())
+        InitBootstrapRecycle(false);
     if (s_instance == this)
         s_instance.Reset();
 }
@@ -140,7 +144,8 @@ void GameInitBootstrap::FinishInitBootstrap() {
         return;
     if (!m_initErrors.HasErrors()) {
         // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once
-        // the player's online status record exists.
+        // the squad's online status records exist (OnlinePlayerStatusData,
+        // online/).
         return;
     }
     if (gameObject() != nullptr && gameObject()->activeInHierarchy())
@@ -281,8 +286,11 @@ platform::Routine GameInitBootstrap::StartInitRoutine() {
     // Mission levels look their definitions up here when they load.
     if (!MissionDirectory::IsInitialized())
         MissionDirectory::Initialize();
-    // TODO: GeneralDialogManager, QuestManager and MissionManager once the
-    // dialogs, quests and missions have their managers.
+    // TODO: GeneralDialogManager.Initialize(player) and
+    // QuestManager.Initialize() once the dialogs and quests have their
+    // managers (world_map/), and, after the task manager,
+    // MissionManager.Initialize() (the travel points earned since the last
+    // save) once the mission manager has it (world_map/).
     if (TaskManager* tasks = TaskManager::Instance())
         tasks->Initialize(nullptr);
 
@@ -364,10 +372,19 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
     platform::Debug::Log(platform::Format("Scene and player init in {0}; game init running: {1}",
                                           sceneName, gameInit != nullptr && gameInit->IsRunning()));
 
+    const bool withoutPlayer =
+        gameInit != nullptr &&
+        std::find(gameInit->m_scenesWithoutPlayer.begin(), gameInit->m_scenesWithoutPlayer.end(),
+                  sceneName) != gameInit->m_scenesWithoutPlayer.end();
+
     initBootstrap.BeginState("Initialize New Scene");
     platform::Ref<SceneInitBootstrap> scene(SceneInitBootstrap::Instance());
     if (!scene) {
-        platform::Debug::LogWarning("[WARNING] No SceneInitBootstrap found in " + sceneName);
+        // The scenes listed without player (the splash, "Empty", ...) have no
+        // level, city or world map to set up: their missing scene bootstrap
+        // is by design, not worth a warning.
+        if (!withoutPlayer)
+            platform::Debug::LogWarning("[WARNING] No SceneInitBootstrap found in " + sceneName);
     } else {
         platform::Debug::Log("Setup context from loading data call");
         if (!scene->SetupContextFromLoadingData(dataContainer)) {
@@ -392,13 +409,10 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
     }
 
     LoadingScreen::IncreaseLoadingStep();
-    // TODO: the player's dead body (DeadBodyInitBootstrap) once it exists.
+    // TODO: the player's dead body (DeadBodyInitBootstrap) once the dead body
+    // of the survivor exists (player/).
 
     LoadingScreen::IncreaseLoadingStep();
-    const bool withoutPlayer =
-        gameInit != nullptr &&
-        std::find(gameInit->m_scenesWithoutPlayer.begin(), gameInit->m_scenesWithoutPlayer.end(),
-                  sceneName) != gameInit->m_scenesWithoutPlayer.end();
     platform::Debug::Log(
         platform::Format("Scene {0} is listed without player: {1}", sceneName, withoutPlayer));
     if (&initBootstrap == LoadingInitBootstrap::Instance()) {
@@ -511,8 +525,9 @@ void GameInitBootstrap::DoPlayerLevelChangeOperations() {
                        inCity;
     if (!clear)
         return;
-    // TODO: ClearAllCampaignMissions (the campaign missions' level states
-    // other than the running one) once the mission record offers it.
+    // TODO: UserMissionsData.ClearAllCampaignMissions (the campaign missions'
+    // level states other than the running one) once the missions' records
+    // offer it (world_map/).
     if (inLevel) {
         missions.SetLastPlayedMissionId(missionId);
         missions.SetLastPlayedLevelIndex(levelIndex);

@@ -79,7 +79,8 @@ public:
     // Waits one frame.
     static platform::Routine WaitToConnectToServerAndAuthenticatePlayer(
         InitBootstrap& initBootstrap);
-    // The scene's bootstrap, the dead body, the player's survivor (only when
+    // The scene's bootstrap (a scene without one is warned about unless it
+    // is listed without player), the dead body, the player's survivor (only when
     // `initBootstrap` is the loading bootstrap), the custom scene bootstraps,
     // the cameras and the mission bookkeeping. Its steps are recorded on
     // `initBootstrap`, and its failures cancel it. `dataContainer` may be
@@ -104,6 +105,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
     // Becomes Instance when none is; the object survives scene loads.
     void Awake() override;
+    // Attempts the (refused) recycle, except when the application quits;
+    // then clears Instance if it is this one.
     void OnDestroy() override;
 
 protected:

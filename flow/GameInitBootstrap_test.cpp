@@ -177,6 +177,43 @@ TEST_F(GameInitBootstrapTest, MinimumVersionAboveTheBuildStopsTheStartUpWithCode
     EXPECT_TRUE(init->HasFinished()) << "a failed start-up cannot run again either";
 }
 
+// Only the app's end destroys the persistent start-up legitimately; any
+// other destroy still tries the recycle the start-up refuses.
+TEST_F(GameInitBootstrapTest, TheAppsEndDestroysTheStartUpWithoutTheForbiddenRecycle) {
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting);
+        StartGame("");
+        ASSERT_TRUE(init->HasFinished());
+        LogCapture log;
+        if (quitting)
+            platform::Engine::Quit();
+        platform::Engine::Reset();
+        EXPECT_EQ(log.Contains("It is forbidden to recycle the GameInitBootstrap!"), !quitting);
+        EXPECT_EQ(GameInitBootstrap::Instance(), nullptr);
+        if (quitting) {
+            EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0u);
+        }
+        PlayerInitBootstrap::ResetStatics();
+        GameConfig::ResetActiveGameConfig();
+    }
+}
+
+// The splash and the other scenes without gameplay have no scene bootstrap
+// by design.
+TEST_F(GameInitBootstrapTest, AStartInASceneListedWithoutPlayerDoesNotMissItsSceneBootstrap) {
+    platform::SceneManager::SetActiveScene(platform::SceneManager::CreateScene("Splash"));
+    LogCapture log;
+    StartGame("", [this] {
+        Read(*init, R"({ "m_scenesWithoutPlayer": ["Splash"] })");
+        // What the splash's analytics start-up tells a normal device.
+        GameController::Instance()->SetDevMode(1);
+    });
+    ASSERT_TRUE(init->HasFinished());
+    EXPECT_FALSE(init->InitErrors().HasErrors()) << init->InitErrors().ToString();
+    EXPECT_FALSE(log.Contains("No SceneInitBootstrap found"));
+    EXPECT_TRUE(log.Contains("Scene Splash is listed without player: True"));
+}
+
 TEST_F(GameInitBootstrapTest, TheUpdatePromptOpensTheStorePageOfTheDevice) {
     platform::SystemBrowser::Reset();
     GameInitBootstrap::SetStoreUrls("https://store.test/android", "https://store.test/other");

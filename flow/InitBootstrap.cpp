@@ -12,6 +12,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 
 namespace game {
@@ -191,7 +192,9 @@ void InitBootstrap::OnEnable() {
 }
 
 void InitBootstrap::OnDisable() {
-    if (!m_isRunning || m_hasFinished || m_isSafeToDisable)
+    // The app's end disables every object; a run it interrupts is not a
+    // failure to report.
+    if (!m_isRunning || m_hasFinished || m_isSafeToDisable || platform::Engine::quitRequested())
         return;
     CancelInitBootstrap(
         0, "[ERROR] Init bootstrap in: " + ObjectName() + " was disabled while running.");

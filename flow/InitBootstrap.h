@@ -109,8 +109,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
     // Disabling the object while running cancels the run unless it is safe
-    // to disable; a routine the engine stopped meanwhile starts again when
-    // the object is enabled again.
+    // to disable or the application is quitting; a routine the engine
+    // stopped meanwhile starts again when the object is enabled again.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -18,6 +18,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 
 namespace game {
 namespace {
@@ -304,6 +305,21 @@ TEST_F(InitBootstrapTest, SwitchingOffWhileRunningCancelsUnlessSafeToDisable) {
         EXPECT_EQ(gate->starts, safe ? 2 : 1);
         platform::Object::DestroyImmediate(gate->gameObject());
     }
+}
+
+// The app's end disables every object; the runs it interrupts report nothing.
+TEST_F(InitBootstrapTest, TheAppsEndInterruptsARunWithoutCancellingIt) {
+    auto* gate = MakeGate();
+    const auto outcome = Start(gate);
+    LogCapture log;
+    platform::Engine::Quit();
+    gate->gameObject()->SetActive(false);
+    EXPECT_EQ(outcome->calls, 0);
+    EXPECT_FALSE(gate->HasFinished());
+    EXPECT_FALSE(gate->InitErrors().HasErrors());
+    platform::Engine::Reset();
+    EXPECT_EQ(outcome->calls, 0);
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
 TEST_F(InitBootstrapTest, AnInactiveObjectReportsThatItsBootstrapCannotRun) {

@@ -47,10 +47,9 @@ void IntroInitBootstrap::SetPlayableDirector(platform::PlayableDirector* directo
 
 void IntroInitBootstrap::Deserialize(platform::JsonReader& reader) {
     InitBootstrap::Deserialize(reader);
-    m_playableDirector.Read(reader, "m_playableDirector");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_hasPlayerTrack", m_hasPlayerTrack);
     reader.Optional("m_playerTrackName", m_playerTrackName);
-    m_playerAnchor.Read(reader, "m_playerAnchor");
     reader.Optional("m_hasCameraTrack", m_hasCameraTrack);
     reader.Optional("m_cameraTrackName", m_cameraTrackName);
     reader.Optional("m_autoStart", m_autoStart);
@@ -58,14 +57,9 @@ void IntroInitBootstrap::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_initialDelay", m_initialDelay);
 }
 
-void IntroInitBootstrap::ResolvePaths() {
-    m_playableDirector.Resolve(*this, "m_playableDirector");
-    m_playerAnchor.Resolve(*this, "m_playerAnchor");
-}
-
 void IntroInitBootstrap::Awake() {
     InitBootstrap::Awake();
-    ResolvePaths();
+    ForEachPart(PartResolver(*this));
 }
 
 void IntroInitBootstrap::Start() {
@@ -110,7 +104,7 @@ platform::Routine IntroInitBootstrap::StartInitRoutine() {
         co_await platform::NextFrame{};
     }
 
-    ResolvePaths();
+    ForEachPart(PartResolver(*this));
     platform::PlayableDirector* director = m_playableDirector.Get();
     if (!survivor || director == nullptr) {
         CancelInitBootstrap(!survivor ? "The player's survivor is gone. Can't start the intro."

@@ -68,7 +68,11 @@ protected:
     platform::Routine StartInitRoutine() override;
 
 private:
-    void ResolvePaths();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_playableDirector, "m_playableDirector");
+        f(m_playerAnchor, "m_playerAnchor");
+    }
     void ReleaseSurvivor();
     std::string CinematicName() const;
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "combat/PlayerMeleeWeaponSequence.h"
+#include "core/data/GenericDataContainer.h"
 #include "core/pools/PoolManager.h"
 #include "core/util/PeltoExtensionMethods.h"
 #include "creatures/BaseSpawnPoint.h"

@@ -9,13 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/GenericDataContainer.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelConfigData.h"
 #include "flow/SceneInitBootstrap.h"
 #include "platform/object/Object.h"
 #include "presentation/QualityController.h"
-#include "save/ProgressRecords.h"
 #include "world_map/MissionConfig.h"
 
 namespace platform {
@@ -26,6 +24,8 @@ class GameObject;
 namespace game {
 
 class BaseSpawnPoint;
+class GenericDataContainer;
+class MissionData;
 class RandomSpawnPointGenerator;
 
 class LevelInitBootstrap : public SceneInitBootstrap {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/GenericDataContainer.h"
 #include "creatures/BaseSpawnPoint.h"
 #include "creatures/ILevelObject.h"
 #include "creatures/RandomSpawnPointGenerator.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "camera_hud/MiniMap.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/PoolManager.h"
 #include "flow/GameController.h"
@@ -239,7 +240,7 @@ void LoadingInitBootstrap::FinishInitBootstrap() {
         return;
     }
     // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once the
-    // player's online status record exists.
+    // squad's online status records exist (OnlinePlayerStatusData, online/).
 }
 
 bool LoadingInitBootstrap::FallbackLoadingWhenErrors() {
@@ -296,9 +297,11 @@ void LoadingInitBootstrap::RecycleCurrentScene() {
             bootstrap->InitBootstrapRecycle(false);
     }
     ServerEntities::ResetAll();
-    // TODO: VisualController.ClearAllTargets, HearingController.ClearAllListeners
-    // and MiniMap.ClearAllEntities once perception and the minimap keep
-    // registries.
+    // TODO: VisualController.ClearAllTargets and HearingController.ClearAllListeners
+    // once the creatures' senses keep their registries of targets and
+    // listeners (creatures/).
+    if (MiniMap* miniMap = MiniMap::Instance())
+        miniMap->ClearAllEntities();
 }
 
 platform::Routine LoadingInitBootstrap::StartInitRoutine() {
@@ -319,7 +322,7 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
     if (m_fallbackSceneName.empty())
         m_fallbackSceneName = platform::SceneManager::GetActiveScene().name();
     // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once the
-    // player's online status record exists.
+    // squad's online status records exist (OnlinePlayerStatusData, online/).
     WindowManager::CloseAllWindows();
     LoadingScreen::AddLoadingSteps(LOADING_STEPS);
 
@@ -373,7 +376,8 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
         }
     }
 
-    // TODO: TerrainSkinSO.CleanSkinData once terrain skins exist.
+    // TODO: TerrainSkinSO.CleanSkinData (the global terrain textures and the
+    // current skin id) once the skins apply textures (presentation/).
     LoadingScreen::IncreaseLoadingStep();
     if (ParticleSystemManager* particles = ParticleSystemManager::Instance())
         particles->CleanUp();

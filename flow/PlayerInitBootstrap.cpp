@@ -312,7 +312,8 @@ void PlayerInitBootstrap::SetupPlayerInventories(SurvivorPlayer& player) {
     if (Inventory* safe = make(m_safeInventoryTemplate, "Safe Inventory"))
         player.InventoryPool().AddInventory(safe);
     // TODO: SurvivorPlayer.InventoriesSetupFinished(equipment, bag) once the
-    // player record subscribes to its inventories' changes.
+    // survivor's inventory user has its deferred refresh, which each change
+    // schedules (SurvivorInventoryUser, player/).
 }
 
 void PlayerInitBootstrap::CheckInventoryIntegrity(SurvivorPlayer& player) {
@@ -438,8 +439,9 @@ bool PlayerInitBootstrap::InitializeData() {
     SetupPlayerInventories(*player);
     if (m_isMainLocalPlayer && m_serializableGameData != nullptr) {
         GameStateToGameDataConverter::MainLocalPlayerFromData(*m_serializableGameData, *player);
-        // TODO: SurvivorPlayer.UpdateExtraData and the quest log's
-        // notification refresh once they exist.
+        player->UpdateExtraData();
+        // TODO: QuestLogExclamationUI.RefreshNotification once the quests
+        // have their log (world_map/).
         if (m_serializableGameData->IsNewSaveGame() &&
             !m_serializableGameData->InitialItemsAdded()) {
             m_serializableGameData->SetInitialItemsAdded(true);
@@ -452,7 +454,7 @@ bool PlayerInitBootstrap::InitializeData() {
     } else {
         GameStateToGameDataConverter::PlayerFromData(m_serializablePlayerData, *player);
     }
-    // TODO: SurvivorPlayer.CalculatePlayerInventoriesLevel.
+    player->CalculatePlayerInventoriesLevel();
     if (m_isMainLocalPlayer)
         TakeServerDisplayName(*player);
     return true;
@@ -535,7 +537,8 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
                    platform::Time::unscaledTime() - waitStart >= PRIMARY_ITEM_WAIT;
         });
         co_await std::move(equipped);
-        // TODO: "Select Player Spawn Point" once the scene connections exist.
+        // TODO: "Select Player Spawn Point" once the scene connections exist
+        // (WorldMapConnection, world_map/).
     }
 
     if (id != GHOST_PLAYER_ID) {
@@ -556,13 +559,16 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         CancelInitBootstrap("Error creating a Survivor instance.");
         co_return;
     }
-    // TODO: CameraManager.SetupPlayer and the visual culling's target once
-    // they exist.
+    // TODO: CameraManager.SetupPlayer once the camera manager has it
+    // (camera_hud/), and the visual culling's target once the culling exists
+    // (presentation/).
     if (GameUI::IsAvailable())
         GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
 
+    // TODO: AttachableEntity.LoadAllFromLevelData for a local survivor while
+    // no match join runs, once the realtime entities have attachables
+    // (realtime/).
     if (!m_isLocalPlayer) {
-        // TODO: the attachable entities of the level for a local survivor.
         if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance()) {
             // Another player chose the name: it must not open tags in the toast.
             const std::string names[] = {EscapeRichText(player->PlayerName())};

@@ -11,6 +11,7 @@
 #include "items/inventory/InventorySO.h"
 #include "items/inventory/InventorySlot.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "items/tasks/TimeManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -102,6 +103,10 @@ protected:
 };
 
 TEST_F(PlayerInitBootstrapTest, DataRunRegistersTheMainPlayerWithInventoriesFromTheTemplates) {
+    {
+        LogCapture quiet;
+        GameObject::Create("Time Manager")->AddComponent<TimeManager>();
+    }
     SceneSurvivor(Template(InventoryTypes::Bag, 4), Template(InventoryTypes::Safe, 1));
     SerializableGameData record = Record("player-1");
     ASSERT_TRUE(Create(record, PlayerInitBootstrap::InitMode::OnlyData));
@@ -117,6 +122,9 @@ TEST_F(PlayerInitBootstrapTest, DataRunRegistersTheMainPlayerWithInventoriesFrom
     EXPECT_EQ(player->Equipment()->SlotCount(), 3);
     EXPECT_EQ(Of(*player, InventoryTypes::Equipment), nullptr) << "equipment is not in the pool";
     EXPECT_EQ(player->GetSurvivor(), nullptr) << "a data run binds no survivor";
+    const int64_t started = player->PlayerExtraData().StartAliveDateTicks();
+    EXPECT_GT(started, 0) << "the main player's first life starts at initialisation";
+    EXPECT_LE(started, TimeManager::Instance()->GetServerTime().Ticks());
 }
 
 TEST_F(PlayerInitBootstrapTest, AnAccountWithoutANameGetsADefaultOneForTheMainPlayer) {

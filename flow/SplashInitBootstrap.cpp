@@ -184,10 +184,9 @@ platform::Routine SplashInitBootstrap::LoadingProcess() {
 
     while (SurvivorPlayer::MainLocalPlayer() == nullptr)
         co_await platform::NextFrame{};
-    const SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
-    // TODO: the first tutorial scene's unlock, once the player record tells it.
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     Continuation continuation =
-        ChooseContinuation(player->FtueCompleted(), player->FtueCompleted());
+        ChooseContinuation(player->IsFtueCompleted(), player->IsFirstFtueSceneCompleted());
     if (continuation.applyDeviceLanguage) {
         if (LocalizationManager* localization = LocalizationManager::Instance())
             localization->SetSystemLanguage();

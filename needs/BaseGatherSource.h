@@ -8,7 +8,9 @@ namespace game {
 
 class GameItemSO;
 
-// TODO: the gathering interaction, tools, respawn and the saved entity state.
+// TODO: the gathering interaction, tools, respawn and the saved entity
+// state, once the contextual actions detect and start interactions
+// (ContextualActionSource, needs/).
 class BaseGatherSource : public platform::Component {
 public:
     // Not owned: a definition of the item database.

@@ -11,8 +11,9 @@
 
 namespace game {
 
-// TODO: detection in reach, the floating icon object and the action buttons;
-// so far the interaction notices and the icon's colour.
+// TODO: detection in reach, the floating icon object and the action buttons,
+// with the needs' contextual actions (needs/, the floating UI of ui/); so far
+// the interaction notices and the icon's colour.
 class ContextualActionSource : public platform::Component {
 public:
     // Raised by InteractionStarted with the user.

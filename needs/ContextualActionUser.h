@@ -6,8 +6,9 @@
 
 namespace game {
 
-// TODO: the detection of the contextual actions in reach and their buttons;
-// so far the switch the behaviours flip.
+// TODO: the detection of the contextual actions in reach and their buttons,
+// with ContextualActionSource's detection (needs/); so far the switch the
+// behaviours flip.
 class ContextualActionUser : public platform::Component {
 public:
     void Initialize() { m_initialized = true; }

@@ -15,7 +15,8 @@ class ContextualActionUser;
 
 // TODO: the loot window's opening and closing, the interaction that opens it,
 // and the one-time event recorded for the main local player when the
-// container is used up.
+// container is used up, once the contextual actions start interactions
+// (ContextualActionSource, needs/) and the loot window exists (ui/).
 class LootableInventory : public platform::Component {
 public:
     // When the object is set to disable itself when empty and its inventory
@@ -28,7 +29,8 @@ public:
     void RefreshMiniMap();
     // Whether a user may loot it now: never while interaction is disabled,
     // nor while empty unless it is interactable when empty.
-    // TODO: the allowed player id of a container reserved for one player.
+    // TODO: the allowed player id of a container reserved for one player,
+    // with the interactions above.
     bool CanBeInteracted(const ContextualActionUser* /*user*/) const {
         if (m_interactionDisabled)
             return false;

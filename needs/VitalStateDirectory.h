@@ -14,8 +14,8 @@ namespace game {
 
 class VitalStateSO : public platform::ScriptableObject {
 public:
-    // TODO: the range, the limit statuses and the thresholds, with the needs
-    // that read them.
+    // TODO: the range, the limit statuses and the thresholds, once needs
+    // have definitions that read them (VitalState, needs/).
     void Deserialize(platform::JsonReader& reader) override;
 
     VitalStateTypes m_vitalStateType = VitalStateTypes::None;

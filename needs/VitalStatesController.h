@@ -30,7 +30,8 @@ public:
     void SetPause(bool pause) { m_pause = pause; }
 
     // TODO: initialisation from the player's needs record and the per-frame
-    // change of the needs (which the pause stops).
+    // change of the needs (which the pause stops), once needs have
+    // definitions (VitalState, needs/).
 
 private:
     std::vector<std::unique_ptr<VitalState>> m_vitalStates;

@@ -26,7 +26,6 @@
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/DateTime.h"
-#include "realtime/MatchEntityData.h"
 #include "realtime/MatchInvite.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/RTState.h"
@@ -37,6 +36,8 @@ class GameServerSocket;
 }  // namespace platform
 
 namespace game {
+
+struct MatchEntityData;
 
 // Values are stored and compared as integers.
 enum class SessionState : int {

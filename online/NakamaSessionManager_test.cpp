@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "online/SessionTestSupport.h"
+#include "services/FeatureConfig.h"
 
 using namespace game;
 using namespace game::session_test;

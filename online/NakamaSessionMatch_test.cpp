@@ -12,6 +12,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "realtime/MatchEntityData.h"
 
 namespace game {
 namespace {

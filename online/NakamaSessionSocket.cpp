@@ -16,7 +16,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
-#include "services/FeatureConfig.h"
 
 namespace game {
 

@@ -36,7 +36,6 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
-#include "services/FeatureConfig.h"
 
 namespace game::session_test {
 

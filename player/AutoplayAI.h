@@ -6,7 +6,8 @@
 
 namespace game {
 
-// TODO: the automatic play's decisions and its input lock; so far whether it
+// TODO: the automatic play's decisions and its input lock, once the survivor
+// moves and aims by input (HumanController, player/); so far whether it
 // plays, which behaviours that steer the survivor themselves test.
 class AutoplayAI : public platform::Component {
 public:

@@ -70,8 +70,9 @@ public:
     // The id of the stack's item; None without a stack.
     ItemIds GetUniqueItemId() const;
     // The destruction effect of a broken item.
-    // TODO: the destroy particles and sound at the item's destroy point; the
-    // item objects carry neither yet, so only their absence is reported.
+    // TODO: the destroy particles and sound at the item's destroy point, once
+    // the item objects' templates carry them (the survivor's equipment,
+    // player/); so far only their absence is reported.
     void PlayDestroyFX();
 
     // The item object's own stats, and its owner's (none without owner).

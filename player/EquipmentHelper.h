@@ -20,7 +20,8 @@ public:
     EquipableItem* PrimaryItem() const;
     bool HasMainEquippedItem() const { return PrimaryItem() != nullptr; }
     // TODO: the anchors, the equipped states, the listeners and the previous
-    // item of the equipment; only the item in hand is kept so far.
+    // item of the equipment, with the survivor's equipment objects
+    // (SurvivorInventoryUser, player/); only the item in hand is kept so far.
     void EquipPrimaryItem(EquipableItem* item);
     // Hides or shows the hand item's object; nothing without an item in hand.
     // TODO: the hand item's grab IK follows once the equipment holds it.

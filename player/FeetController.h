@@ -7,7 +7,9 @@
 namespace game {
 
 // TODO: the gait selection from speed and crouch, footstep sounds and the
-// noise for the creatures' hearing; so far the forced sneak gait.
+// noise for the creatures' hearing, once the survivor's movement sets its
+// speed (HumanController, player/) and the sound cues play (SoundManager,
+// presentation/); so far the forced sneak gait.
 class FeetController : public platform::Component {
 public:
     // While set, the sneaking gait is used whatever the speed.

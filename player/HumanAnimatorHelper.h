@@ -18,7 +18,8 @@ public:
     // Switches the equipment layer of the held item (Base 0 is the plain
     // body); None is refused with an error and nothing changes.
     // TODO: the 0.25 s cross-fades of the layer weights between the old and
-    // the new equipment layer; only the layers in use are kept so far.
+    // the new equipment layer, once the animator fades layer weights
+    // (platform/animation); only the layers in use are kept so far.
     void SetEquipmentAnimatorLayer(PlayerAnimationLayers equipmentLayer,
                                    PlayerAnimationLayers equipmentBaseLayer);
     int EquipLayer() const { return m_equipLayer; }
@@ -29,10 +30,12 @@ public:
     void PlayThrowWeaponAnim(std::string_view throwName);
 
     // Brings the upper-body layer (5) in or out.
-    // TODO: the fade of the layer weight; the weight is set at once so far.
+    // TODO: the fade of the layer weight, with the cross-fades above; the
+    // weight is set at once so far.
     void ToggleUpperBody(bool toggle);
     // Cross-fades `layer` back to the idle state over `duration` seconds.
-    // TODO: locomotion instead of idle while the human moves.
+    // TODO: locomotion instead of idle while the human moves, once the
+    // survivor's movement sets its speed (HumanController, player/).
     void ToIdleOrLocomotion(float duration, int layer);
 
 private:

@@ -17,7 +17,8 @@ public:
 
     // TODO: input, aiming, rotation and the velocity of the survivor, and the
     // extensions of the locks (stopping the body, resetting the animator's
-    // movement values); only the movement base and the speed module so far.
+    // movement values), with the survivor's own movement (player/); only the
+    // movement base and the speed module so far.
 
 private:
     platform::Ref<HumanControllerMovementSpeed> m_movementSpeedModule;

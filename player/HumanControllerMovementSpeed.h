@@ -23,8 +23,8 @@ public:
     float CustomMovementSpeed() const { return m_customMovementSpeed; }
 
     // TODO: the speed composition of the survivor (stats, walk, aim, crouch
-    // and sprint rules, acceleration, stopping power) belongs to the player
-    // survivor's movement; only the custom speed is here so far.
+    // and sprint rules, acceleration, stopping power), with the survivor's
+    // movement (HumanController, player/); only the custom speed is here so far.
 
 private:
     bool m_hasCustomMovementSpeed = false;

@@ -24,17 +24,16 @@ class GenericAnimationSequenceParam;
 class SurvivorPlayer;
 
 // TODO: the survivor's initialisation from its player record, equipment,
-// camera target, animations and damage roles; only the local-player flag is
-// kept so far. Header-only for now: libraries below the player's (the grid)
-// read it without linking game_player.
+// camera target, animations and damage roles (Survivor.Initialize, player/),
+// with CameraManager.SetupPlayer (camera_hud/); only the local-player flag is
+// kept so far.
 class Survivor : public platform::Component {
 public:
     // Set when the survivor is initialised from its player record.
     bool IsLocalPlayer() const { return m_isLocalPlayer; }
     void SetIsLocalPlayer(bool isLocalPlayer) { m_isLocalPlayer = isLocalPlayer; }
 
-    // The survivor's stats (its object's stat module), or null. Defined in
-    // the player library: callers that use it link game_player.
+    // The survivor's stats (its object's stat module), or null.
     ActorStatModule* GetActorStatModule() const;
 
     // The survivor's player record, or null; set by the record when it

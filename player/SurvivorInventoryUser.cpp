@@ -7,6 +7,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "player/Survivor.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 
 namespace game {
 
@@ -158,15 +159,16 @@ void SurvivorInventoryUser::ItemBreak(const InventoryItemData& data, bool isEqui
             "[ERROR] Can't delete the item {0} after being broken. It doesn't exist in the "
             "equipment neither in the bag.",
             data.ToString()));
-        return;
-    }
-    Inventory* inventory = slot->GetParentInventory();
-    int index = -1;
-    if (inventory != nullptr && inventory->GetItemIndex(slot, index)) {
-        inventory->DeleteQuantityFromIndex(index, 1);
     } else {
-        slot->RemoveQuantity(1);
+        Inventory* inventory = slot->GetParentInventory();
+        int index = -1;
+        if (inventory != nullptr && inventory->GetItemIndex(slot, index)) {
+            inventory->DeleteQuantityFromIndex(index, 1);
+        } else {
+            slot->RemoveQuantity(1);
+        }
     }
+    MerkaAnalyticsUtils::SendBreakItemAnalytics(data.ItemAndQuantity().InventoryItem());
 }
 
 void SurvivorInventoryUser::AutoEquipWhenItemBreak(const WeaponSO* brokenItem) {

@@ -14,8 +14,9 @@ class Inventory;
 class WeaponSO;
 
 // TODO: the objects of the equipped items, clothes stats, consumables, radios,
-// item breaks and the deferred refresh; so far the weapon slot in hand and
-// the bag slots that worn clothes add.
+// item breaks and the deferred refresh, with the survivor's own
+// initialisation (Survivor, player/); so far the weapon slot in hand and the
+// bag slots that worn clothes add.
 class SurvivorInventoryUser : public platform::Component, public IInventoryUser {
 public:
     // The survivor's equipment and bag; not owned, they outlive the survivor.
@@ -42,7 +43,9 @@ public:
 
     // For the local player: removes one of the broken stack's item from the
     // equipment slot holding it (with `isEquipment`), or else from the bag.
-    // TODO: the deferred inventory refresh and the break-item analytics event.
+    // Sends the break-item analytics event either way.
+    // TODO: the deferred inventory refresh, with the survivor's own
+    // initialisation (see the class).
     void ItemBreak(const InventoryItemData& data, bool isEquipment);
     // Moves into the equipment the bag's most worn weapon of the broken
     // item's id and slot type; nothing when the bag has none.

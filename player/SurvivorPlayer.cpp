@@ -1,17 +1,21 @@
 #include "player/SurvivorPlayer.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "actors/progress/GenericPointsPerLevelSO.h"
 #include "actors/progress/TableExperienceModule.h"
+#include "flow/GameConfig.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "platform/log/Debug.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 
 namespace game {
 
@@ -26,12 +30,9 @@ void SurvivorPlayer::SetupPlayer(bool isLocalPlayer, int playerIndex, std::strin
     m_playerLocalIndex = playerIndex;
     m_playerName = playerName;
     m_playerId = playerId;  // unchanged, even when empty
-    // TODO: SetLevel clamps the level by the experience table and sets that
-    // level's experience; the table and the inventory pool come with the
-    // player record's own work.
-    m_level = level;
+    SetLevel(level);
     m_team = team;
-    m_experience = experience;
+    m_experience = experience;  // replaces the one SetLevel computed
     platform::Debug::Log("setup player");
     // The local flag is not consulted: the device's own player registers
     // first, at index 0.
@@ -65,6 +66,15 @@ void SurvivorPlayer::Init() {
     s_mainLocalPlayer.Reset();
 }
 
+void SurvivorPlayer::SetLevel(int level) {
+    if (m_tableExperienceModule == nullptr) {
+        m_level = level;
+        return;
+    }
+    m_level = std::clamp(level, 1, std::max(1, m_tableExperienceModule->GetMaxLevel()));
+    m_experience = m_tableExperienceModule->GetLevelTotalExp(m_level);
+}
+
 void SurvivorPlayer::SetPlayerId(std::string_view playerId) {
     m_playerId = playerId.empty() ? std::string(LOCAL_PLAYER_ID) : std::string(playerId);
 }
@@ -83,15 +93,18 @@ void SurvivorPlayer::AddExperience(float experienceToAdd, std::string_view conte
     m_experience = std::clamp(oldExperience + experienceToAdd, 0.0f,
                               std::max(0.0f, m_tableExperienceModule->GetMaxExperience()));
     const int newLevel = m_tableExperienceModule->GetLevel(m_experience, true);
-    // TODO: the experience-source and level-up analytics, once analytics has them.
+    const XPSources source = MerkaAnalyticsUtils::ParseXPSource(context);
     if (newLevel > oldLevel) {
         m_level = newLevel;
         const float gap = m_tableExperienceModule->GetLevelTotalExp(newLevel) - oldExperience;
+        MerkaAnalyticsUtils::UpdateXPDistribution(static_cast<int>(gap), source);
+        MerkaAnalyticsUtils::SendLevelUpAnalytics(oldLevel, newLevel);
         const PointsData points = AddPointsDataLevelUp(newLevel, oldLevel);
         OnLevelUp.Invoke(oldLevel, newLevel, points);
         m_healthNormalized = 1.0f;
         experienceToAdd -= gap;
     }
+    MerkaAnalyticsUtils::UpdateXPDistribution(static_cast<int>(experienceToAdd), source);
     m_experienceProgress = m_tableExperienceModule->GetLevelProgress(m_experience);
     OnExperienceAdded.Invoke(experienceToAdd, m_experience);
 }
@@ -129,6 +142,69 @@ PointsData SurvivorPlayer::AddPointsDataLevelUp(int newLevel, int oldLevel) {
     // TODO: the menus' tooltip markers and the "TooltipSkills" /
     // "TooltipCraft" preferences, once the HUD menus exist.
     return points;
+}
+
+bool SurvivorPlayer::IsFtueCompleted() {
+    if (const GameConfig* config = GameConfig::Instance(); config != nullptr && config->SkipFtue())
+        m_ftueCompleted = true;
+    return m_ftueCompleted;
+}
+
+bool SurvivorPlayer::IsFirstFtueSceneCompleted() {
+    if (IsFtueCompleted())
+        return true;
+    for (const MissionUnlockData& unlock : m_userUnlockData.MissionUnlocks()) {
+        if (unlock.MissionNodeIndex() != 1)
+            continue;
+        const auto& types = unlock.MissionUnlockTypesList();
+        if (std::find(types.begin(), types.end(), MissionUnlockTypes::BridgeKeyLock) != types.end())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The rated slot types in the order of their weights; the weights sum to 1.
+constexpr InventorySlotType RATED_SLOT_TYPES[] = {InventorySlotType::Head, InventorySlotType::Chest,
+                                                  InventorySlotType::Legs, InventorySlotType::Feet,
+                                                  InventorySlotType::MainWeapon};
+constexpr float ITEM_NORMALIZED_WEIGHTS[] = {0.175f, 0.2f, 0.15f, 0.1f, 0.375f};
+using BestItems = std::array<const InventoryItemSO*, std::size(RATED_SLOT_TYPES)>;
+
+// Keeps in `best` the item of the highest loot level per rated slot type
+// (the first met on ties) and rates what `best` holds then.
+float InventoryLevel(const Inventory* inventory, BestItems& best) {
+    if (inventory != nullptr) {
+        for (const auto& slot : inventory->GetSlots()) {
+            const InventoryItemSO* item = slot != nullptr ? slot->InventoryItem() : nullptr;
+            if (item == nullptr || slot->IsEmpty())
+                continue;
+            for (size_t i = 0; i < best.size(); ++i) {
+                if (item->SlotType() != RATED_SLOT_TYPES[i])
+                    continue;
+                if (best[i] == nullptr || item->LootLevel() > best[i]->LootLevel())
+                    best[i] = item;
+                break;
+            }
+        }
+    }
+    float level = 0.0f;
+    for (size_t i = 0; i < best.size(); ++i) {
+        if (best[i] != nullptr)
+            level += ITEM_NORMALIZED_WEIGHTS[i] * static_cast<float>(best[i]->LootLevel());
+    }
+    return level < 0.0f ? 1.0f : level;
+}
+
+}  // namespace
+
+void SurvivorPlayer::CalculatePlayerInventoriesLevel() {
+    BestItems best{};
+    m_equipmentLevel = InventoryLevel(m_equipment, best);
+    Inventory* bag = nullptr;
+    m_inventoryPool.GetFirstInventoryOfType(InventoryTypes::Bag, bag);
+    m_equipmentAndBagLevel = InventoryLevel(bag, best);  // over the equipment's best too
 }
 
 void SurvivorPlayer::OnDestroy() {

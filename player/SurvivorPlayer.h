@@ -5,6 +5,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,12 @@
 #include "save/OptionsData.h"
 #include "save/ProgressRecords.h"
 #include "save/SerializableActorData.h"
-#include "save/SerializableGameData.h"
 
 namespace game {
 
 class BoosterData;
 class GenericPointsPerLevelSO;
+enum class OneTimeEvent : uint16_t;
 class SkillSO;
 class TableExperienceModule;
 
@@ -91,6 +92,16 @@ public:
     // are compared with.
     float EquipmentLevel() const { return m_equipmentLevel; }
     void SetEquipmentLevel(float equipmentLevel) { m_equipmentLevel = equipmentLevel; }
+    // The same rating over the best items of the equipment and the bag
+    // together.
+    float EquipmentAndBagLevel() const { return m_equipmentAndBagLevel; }
+    // Rates the equipment, then the equipment and the pool's Bag inventory
+    // together: per slot type (head, chest, legs, feet, main weapon) the item
+    // of the highest loot level, weighted 0.175, 0.2, 0.15, 0.1 and 0.375.
+    // No such item rates 0.
+    void CalculatePlayerInventoriesLevel();
+    // Starts the record's current life when none is started yet.
+    void UpdateExtraData() { m_playerExtraData.UpdateExtraData(); }
     // The player's survivor in the scene; null while it has none.
     Survivor* GetSurvivor() const { return m_survivor.Get(); }
     // Also points the survivor back at this record.
@@ -125,7 +136,10 @@ public:
 
     // The progress and look the save keeps with the player.
     void SetPlayerName(std::string_view playerName) { m_playerName = playerName; }
-    void SetLevel(int level) { m_level = level; }
+    // With an experience table: the level clamped to 1 .. the table's top
+    // level, and the experience set to where that level begins. Without one
+    // the level is stored as given and the experience kept.
+    void SetLevel(int level);
     void SetExperience(float experience) { m_experience = experience; }
     // The initial city was built and the city still has a building.
     bool BuiltInitialCity() const {
@@ -134,6 +148,12 @@ public:
     void SetBuiltInitialCity(bool built) { m_builtInitialCity = built; }
     // The stored tutorial flag, as loaded or set.
     bool FtueCompleted() const { return m_ftueCompleted; }
+    // The tutorial is done: the stored flag, which a game configuration that
+    // skips the tutorial sets first.
+    bool IsFtueCompleted();
+    // The tutorial is done, or at least its first scene: the bridge key lock
+    // at world-map node 1 is unlocked.
+    bool IsFirstFtueSceneCompleted();
     void SetFtueCompleted(bool completed) { m_ftueCompleted = completed; }
     int SkinColorIndex() const { return m_skinColorIndex; }
     void SetSkinColorIndex(int index) { m_skinColorIndex = index; }
@@ -181,6 +201,7 @@ private:
     Teams m_team = Teams::None;
     float m_healthNormalized = 1.0f;
     float m_equipmentLevel = 0.0f;
+    float m_equipmentAndBagLevel = 0.0f;
     platform::Ref<Survivor> m_survivor;
     game::InventoryPool m_inventoryPool;
     game::OptionsData m_optionsData;

@@ -4,17 +4,24 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "actors/progress/GenericPointsPerLevelSO.h"
 #include "actors/progress/TableExperienceModule.h"
+#include "flow/GameConfig.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 using namespace game;
 
@@ -95,6 +102,11 @@ class PlayerExperienceTest : public SurvivorPlayerTest {
 protected:
     void SetUp() override {
         SurvivorPlayerTest::SetUp();
+        // Gains keep their analytics distribution in the stored preferences.
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        platform::PlayerPrefs::ResetForTests();
+        AnalyticsService::ResetForTests();
+        AnalyticsService::Initialize(&tracker);
         auto* database = m_controller->AddComponent<ItemDatabase>();
         database->SetItems({&m_skillPoint, &m_learningPoint});
         database->Init();
@@ -112,6 +124,12 @@ protected:
         player->OnExperienceAdded.Subscribe(
             this, [this](float added, float total) { added_.emplace_back(added, total); });
     }
+    void TearDown() override {
+        AnalyticsService::ResetForTests();
+        platform::PlayerPrefs::ResetForTests();
+        platform::Application::SetPersistentDataPath({});
+        SurvivorPlayerTest::TearDown();
+    }
     int Count(ItemIds id) const {
         int count = 0;
         for (const auto& slot : global.GetSlots()) {
@@ -125,6 +143,7 @@ protected:
     Inventory global{InventoryTypes::Global, 4, "Global", 0};
     std::vector<std::tuple<int, int, int, int>> levelUps;
     std::vector<std::pair<float, float>> added_;
+    game::testing::RecordingTracker tracker;
 
 private:
     PointItemSO m_skillPoint{ItemIds::SkillPoint};
@@ -161,6 +180,21 @@ TEST_F(PlayerExperienceTest, AJumpOverLevelsGrantsEveryLevelsPointsInOneLevelUp)
     EXPECT_EQ(global.GetFilledSlotCount(), 2);
 }
 
+TEST_F(PlayerExperienceTest, ALevelUpReportsTheGainUpToTheNewLevelAndKeepsTheRest) {
+    player->AddExperience(20.0f, "KILLED_ENEMY");
+    EXPECT_TRUE(tracker.keys.empty());
+    // 20 to 150: the 80 that reach level 3 are reported with the level-up,
+    // the 50 beyond it wait for the next one.
+    player->AddExperience(130.0f, "PICK_UP");
+    ASSERT_EQ(tracker.FieldsOf("level_up").size(), 1u);
+    const AnalyticsFields f = tracker.FieldsOf("level_up")[0];
+    EXPECT_EQ(std::get<int32_t>(f[0].second), 1);
+    EXPECT_EQ(std::get<int32_t>(f[1].second), 3);
+    EXPECT_EQ(std::get<std::string>(f[2].second), "0_0_80_0_0_20");
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("experience_Pickup"), 50);
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("experience_KillEnemy"));
+}
+
 TEST_F(PlayerExperienceTest, NothingIsGainedFromNoExperienceOrWithoutATable) {
     for (float amount : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()})
         player->AddExperience(amount, "Reward");
@@ -171,4 +205,95 @@ TEST_F(PlayerExperienceTest, NothingIsGainedFromNoExperienceOrWithoutATable) {
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "has no experience table"));
     EXPECT_FLOAT_EQ(player->Experience(), 0.0f);
     EXPECT_EQ(player->Level(), 1);
+}
+
+TEST_F(PlayerExperienceTest, SetLevelClampsByTheTableAndStartsTheLevelsExperience) {
+    const struct {
+        int asked;
+        int level;
+        float experience;
+    } cases[] = {{3, 3, 100.0f}, {0, 1, 0.0f}, {-4, 1, 0.0f}, {9, 4, 200.0f}, {2, 2, 30.0f}};
+    for (const auto& c : cases) {
+        player->SetLevel(c.asked);
+        EXPECT_EQ(player->Level(), c.level) << c.asked;
+        EXPECT_FLOAT_EQ(player->Experience(), c.experience) << c.asked;
+    }
+    // Without a table the level is stored as given and the experience kept.
+    player->SetTableExperience(nullptr);
+    player->SetLevel(9);
+    EXPECT_EQ(player->Level(), 9);
+    EXPECT_FLOAT_EQ(player->Experience(), 30.0f);
+}
+
+namespace {
+
+class RatedItemSO : public InventoryItemSO {
+public:
+    RatedItemSO(ItemIds id, InventorySlotType slotType, int lootLevel) {
+        m_id = id;
+        m_slotType = slotType;
+        m_lootLevel = lootLevel;
+    }
+};
+
+}  // namespace
+
+TEST_F(SurvivorPlayerTest, InventoriesLevelRatesTheBestItemPerSlotTypeOverEquipmentThenBag) {
+    SurvivorPlayer* player = Register(0, "A");
+    const RatedItemSO helmet(ItemIds(11), InventorySlotType::Head, 10);
+    const RatedItemSO betterHelmet(ItemIds(12), InventorySlotType::Head, 20);
+    const RatedItemSO rifle(ItemIds(13), InventorySlotType::MainWeapon, 8);
+    const RatedItemSO food(ItemIds(14), InventorySlotType::UsableItem, 90);  // not rated
+    Inventory equipment(InventoryTypes::Equipment, 3, "Equipment", 0);
+    Inventory bag(InventoryTypes::Bag, 3, "Bag", 0);
+    const auto put = [](Inventory& inventory, int index, const RatedItemSO& item) {
+        inventory.AddItem(
+            index, InventorySlot(InventorySlotType::All, &item, 1, Rarity::R1, 1.0f, nullptr));
+    };
+    put(equipment, 0, helmet);
+    put(equipment, 1, rifle);
+    put(equipment, 2, food);
+    put(bag, 0, betterHelmet);
+    put(bag, 1, food);
+
+    player->CalculatePlayerInventoriesLevel();
+    EXPECT_FLOAT_EQ(player->EquipmentLevel(), 0.0f) << "no equipment yet";
+    EXPECT_FLOAT_EQ(player->EquipmentAndBagLevel(), 0.0f) << "no bag yet";
+
+    player->SetEquipment(&equipment);
+    player->InventoryPool().AddInventory(&bag);
+    player->CalculatePlayerInventoriesLevel();
+    EXPECT_FLOAT_EQ(player->EquipmentLevel(), 0.175f * 10 + 0.375f * 8);
+    EXPECT_FLOAT_EQ(player->EquipmentAndBagLevel(), 0.175f * 20 + 0.375f * 8);
+    player->InventoryPool().RemoveInventory(&bag);
+    player->SetEquipment(nullptr);
+}
+
+TEST_F(SurvivorPlayerTest, TheFirstTutorialSceneIsDoneOnceTheBridgeAtNodeOneIsUnlocked) {
+    SurvivorPlayer* player = Register(0, "A");
+    std::vector<MissionUnlockData>& unlocks = player->UserUnlockData().MissionUnlocks();
+    EXPECT_FALSE(player->IsFirstFtueSceneCompleted());
+    unlocks.emplace_back(2).MissionUnlockTypesList().push_back(MissionUnlockTypes::BridgeKeyLock);
+    unlocks.emplace_back(1);
+    EXPECT_FALSE(player->IsFirstFtueSceneCompleted()) << "another node, or node 1 still locked";
+    unlocks.back().MissionUnlockTypesList().push_back(MissionUnlockTypes::BridgeKeyLock);
+    EXPECT_TRUE(player->IsFirstFtueSceneCompleted());
+    EXPECT_FALSE(player->IsFtueCompleted());
+
+    unlocks.clear();
+    player->SetFtueCompleted(true);
+    EXPECT_TRUE(player->IsFirstFtueSceneCompleted()) << "the whole tutorial counts too";
+}
+
+TEST_F(SurvivorPlayerTest, AConfigurationThatSkipsTheTutorialMarksItCompleted) {
+    SurvivorPlayer* player = Register(0, "A");
+    std::string error;
+    const std::optional<GameConfig> skip = GameConfig::FromJson(R"({"m_skipFtue": true})", error);
+    ASSERT_TRUE(skip.has_value()) << error;
+    EXPECT_FALSE(player->IsFtueCompleted());
+    GameConfig::SetActiveGameConfig(*skip);
+    EXPECT_TRUE(player->IsFtueCompleted());
+    GameConfig::ResetActiveGameConfig();
+    EXPECT_TRUE(player->FtueCompleted()) << "stored, so the save keeps it";
+    EXPECT_TRUE(player->IsFtueCompleted());
 }

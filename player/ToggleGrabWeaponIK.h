@@ -9,8 +9,9 @@
 
 namespace game {
 
-// TODO: the IK solver weight and its fade over time; so far the state, the
-// fade target and the lock.
+// TODO: the IK solver weight and its fade over time, once the hand item's
+// grab IK is held by the equipment (EquipmentHelper, player/); so far the
+// state, the fade target and the lock.
 class ToggleGrabWeaponIK : public platform::Component {
 public:
     // Whether the grab IK is on (or fading in).

@@ -23,7 +23,8 @@ public:
 
     // Fields: "m_hearingIntensity".
     // TODO: the play list, mixer, space, cooldown, probability and the
-    // volume and pitch ranges, with the sound manager that plays them.
+    // volume and pitch ranges, once SoundManager plays clips on pooled audio
+    // sources (presentation/, platform/audio).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -42,8 +43,9 @@ public:
     // maker's side for the creatures' hearing, `intensityOverride` replaces
     // the definition's intensity unless None. The cue when the play was
     // attempted; none without a sound manager or a definition.
-    // TODO: the empty-list error, cooldown, play probability and the noise
-    // for the creatures' hearing.
+    // TODO: the empty-list error, cooldown and play probability come with
+    // the play list above; the noise once the creatures' hearing has
+    // listeners (HearingController, creatures/).
     AudioCue* PlaySound(const platform::Vector3& position, DamageGroups sideTag,
                         HearingIntensities intensityOverride);
 

@@ -53,7 +53,8 @@ public:
     }
 
     // TODO: the per-frame check that a new type forces and the rendering
-    // rate it drives.
+    // rate it drives, once the engine's frame loop has a target frame rate
+    // (platform/time).
 
 private:
     static inline TypeEnum s_type = TypeEnum::InGame;

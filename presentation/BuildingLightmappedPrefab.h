@@ -11,7 +11,8 @@
 
 namespace game {
 
-// TODO: the baked lighting data and the main light's inside flag.
+// TODO: the baked lighting data and the main light's inside flag, once the
+// renderers and lights carry lightmaps (platform/render).
 class BuildingLightmappedPrefab : public platform::Component {
 public:
     // The objects a hidden roof switches off.
@@ -26,8 +27,8 @@ public:
     bool RoofShown() const { return m_roofShown; }
 
     // Re-applies the baked lighting data to the building's materials.
-    // TODO: the lighting data itself; so far only the applications are
-    // counted.
+    // TODO: the lighting data itself, with the lightmaps above; so far only
+    // the applications are counted.
     void ReplaceMaterials() { ++m_materialApplications; }
     int MaterialApplications() const { return m_materialApplications; }
 

@@ -7,7 +7,8 @@
 
 namespace game {
 
-// TODO: the probe sampling and the source and trigger it remembers.
+// TODO: the probe sampling and the source and trigger it remembers, once the
+// renderers carry light probes (platform/render).
 class CustomLightProbeReader : public platform::Component {
 public:
     void Disable() { m_blending = false; }

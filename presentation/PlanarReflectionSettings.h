@@ -7,7 +7,8 @@
 
 namespace game {
 
-// TODO: the reflection camera and its render pass.
+// TODO: the reflection camera and its render pass, once the forward renderer
+// runs passes into render textures (platform/render).
 class PlanarReflectionSettings : public platform::Component {
 public:
     // The scene's settings, or null.

@@ -11,7 +11,8 @@
 
 namespace game {
 
-// TODO: the base table and what the quality level allows.
+// TODO: the base table and what the quality level allows, once the forward
+// renderer runs the post-processing passes (platform/render).
 class PostProcessingSettings : public platform::Component {
 public:
     bool m_antiAliasing = true;

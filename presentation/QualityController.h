@@ -43,7 +43,7 @@ constexpr int QualityToIndex(QualityEnum level) {
 // The scene's quality controller applies levels chosen in the options and
 // stores them; the level in force and the device's maximum are static.
 // TODO: the render settings (shadows, resolution scale, effects) a level
-// stands for.
+// stands for, once the render layer has them (platform/render).
 class QualityController : public platform::Component {
 public:
     static constexpr std::string_view QUALITY_LEVEL_KEY = "QUALITY_LEVEL";

@@ -12,7 +12,8 @@
 namespace game {
 
 // TODO: skins, grass, day and night, shadows and the effects the menu state
-// switches.
+// switches, once the render layer draws terrain, instanced grass and shadows
+// (platform/render).
 class TerrainManager : public platform::Component {
 public:
     // The scene's terrain, or null.

@@ -4,7 +4,8 @@
 
 namespace game {
 
-// TODO: the skin's textures, colours and post-processing table.
+// TODO: the skin's textures, colours and post-processing table, once the
+// render layer has textures and global shader values (platform/render).
 class TerrainSkinSO {
 public:
     TerrainSkinSO() = delete;

@@ -8,7 +8,7 @@
 namespace game {
 
 // TODO: the skin's textures, colours and post-processing table that
-// activation applies to the terrain.
+// activation applies to the terrain, once TerrainSkinSO carries them.
 class TerrainSkinSetter : public platform::Component {
 public:
     bool IsActive() const { return m_isActive; }

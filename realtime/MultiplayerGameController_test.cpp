@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelConfigData.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"

@@ -1,12 +1,15 @@
 #include "save/FileSave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "core/data/DataCompressor.h"
@@ -53,22 +56,55 @@ std::string_view Extension(FileSaveModes mode) {
     }
 }
 
-std::string ModeName(FileSaveModes mode) {
-    switch (mode) {
-        case FileSaveModes::None:
-            return "None";
-        case FileSaveModes::Plain:
-            return "Plain";
-        case FileSaveModes::Compressed:
-            return "Compressed";
-        case FileSaveModes::CompressedAndEncrypted:
-            return "CompressedAndEncrypted";
-    }
-    return std::to_string(static_cast<int>(mode));
-}
-
 std::string ErrnoText() {
     return std::strerror(errno);
+}
+
+// Reads at most MAX_FILE_SIZE bytes of a regular file. The checks run on the
+// opened file, so a path swapped meanwhile cannot slip past them, and the
+// open never waits: a pipe without a writer would block it forever.
+std::vector<uint8_t> ReadRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileSaveError("The file " + path + " is missing or cannot be read: " + ErrnoText());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw FileSaveError("The file " + path + " cannot be read: " + ErrnoText());
+    if (!S_ISREG(info.st_mode))
+        throw FileSaveError("The path " + path + " is not a regular file");
+    const auto tooLarge = [&path](uint64_t size) {
+        return FileSaveError(
+            platform::Format("The file {0} has {1} bytes, more than any save can have ({2} bytes)",
+                             path, size, FileSave::MAX_FILE_SIZE));
+    };
+    if (static_cast<uint64_t>(info.st_size) > FileSave::MAX_FILE_SIZE)
+        throw tooLarge(static_cast<uint64_t>(info.st_size));
+    // The size is only a hint: a file that grows while it is read still stops
+    // one byte past the limit.
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > FileSave::MAX_FILE_SIZE)
+                throw tooLarge(filled);
+            bytes.resize(std::min(bytes.size() * 2, FileSave::MAX_FILE_SIZE + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileSaveError("The file " + path + " cannot be read: " + ErrnoText());
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 // Makes the renames in a folder durable. A folder that cannot be synced only
@@ -104,6 +140,9 @@ bool MakeBackup(const fs::path& destination, const fs::path& backup, std::string
             ::unlink(staged.c_str());
             return false;
         }
+        // A backup that already is the main file (a save was cut off after
+        // making it) makes the rename a no-op that leaves the staged link.
+        ::unlink(staged.c_str());
         SyncFolder(backup.parent_path());
         return true;
     }
@@ -137,28 +176,39 @@ bool SwapIn(const fs::path& temporary, const fs::path& destination, const fs::pa
     return true;
 }
 
-// A file that is missing, unreadable or does not decode counts as damaged.
-SaveBlockVerdict TryRead(const std::string& path, FileSaveModes mode,
-                         const FileSave::BlockCheck& check, std::vector<uint8_t>& bytes,
-                         std::string& error) {
+// What one file holds. A file that is missing, unreadable or does not decode
+// counts as damaged.
+struct FileRead {
+    SaveBlockVerdict verdict = SaveBlockVerdict::Damaged;
+    // The bytes of a readable block or of one that fails its checksum.
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+
+FileRead TryRead(const std::string& path, FileSaveModes mode, const FileSave::BlockCheck& check) {
+    FileRead read;
     try {
-        std::vector<uint8_t> read = FileSave::ReadBytesFromDisk(path, mode);
-        const SaveBlockVerdict verdict = check ? check(read) : SaveBlockVerdict::Readable;
-        if (verdict == SaveBlockVerdict::Readable)
-            bytes = std::move(read);
-        else if (verdict == SaveBlockVerdict::Damaged)
-            error = "the file's bytes are not a readable save block";
-        return verdict;
+        std::vector<uint8_t> bytes = FileSave::ReadBytesFromDisk(path, mode);
+        read.verdict = check ? check(bytes) : SaveBlockVerdict::Readable;
+        if (read.verdict == SaveBlockVerdict::Readable ||
+            read.verdict == SaveBlockVerdict::ChecksumFailed) {
+            read.bytes = std::move(bytes);
+        }
+        if (read.verdict == SaveBlockVerdict::ChecksumFailed)
+            read.error = "the file's save block fails its checksum";
+        else if (read.verdict == SaveBlockVerdict::Damaged)
+            read.error = "the file's bytes are not a readable save block";
     } catch (const std::exception& e) {
-        error = e.what();
-        return SaveBlockVerdict::Damaged;
+        read.verdict = SaveBlockVerdict::Damaged;
+        read.error = e.what();
     }
+    return read;
 }
 
 FileLoadResult Refused(const std::string& path) {
     Debug::LogError("[ERROR] The save file " + path +
                     " cannot be used by this build; it and its backup are left as they are");
-    return {false, false, true, {}};
+    return {false, false, true, {}, false, {}};
 }
 
 std::string UtcStamp() {
@@ -170,35 +220,36 @@ std::string UtcStamp() {
     return text;
 }
 
-// Moves an unreadable save out of the way under a name no save uses, so the
-// player's data is never deleted and support can still look at it.
-void KeepAside(const std::string& path, std::string_view fileName, FileSaveModes mode,
-               bool wasBackup) {
+// Moves a damaged save out of the way under a name no save uses, so the
+// player's data is never deleted and support can still look at it. The new
+// path, or empty (with the error logged) when the file stays where it was.
+std::string KeepAside(const std::string& path, std::string_view fileName, FileSaveModes mode,
+                      bool wasBackup) {
     const std::string folder = FileSave::GetSaveFolderRoot() + std::string(BACKUP_FOLDER);
     Directory::Create(folder);
     const std::string base = folder + std::string(fileName) + std::string(NAME_SUFFIX) +
                              std::string(DAMAGED_MARK) + (wasBackup ? "-backup_" : "_") +
                              UtcStamp();
-    const std::string extension = "." + std::string(Extension(mode));
+    const std::string extension = std::string(".").append(Extension(mode));
     std::string target = base + extension;
     for (int n = 2; File::Exists(target); ++n)
         target = base + "_" + std::to_string(n) + extension;
 
     std::string error;
     if (!Rename(path, target, error)) {
-        Debug::LogError("[ERROR] The unreadable save file " + path +
+        Debug::LogError("[ERROR] The damaged save file " + path +
                         " could not be kept aside: " + error);
-        return;
+        return {};
     }
     SyncFolder(folder);
-    Debug::LogWarning("[WARNING] The unreadable save file " + path + " was kept as " + target);
+    return target;
 }
 
 // Interrupted saves leave their temporary file, complete or not, under a name
 // no later save reuses; nothing else ever removes them.
 void RemoveLeftovers(std::string_view fileName, FileSaveModes mode) {
     const std::string prefix = std::string(fileName) + std::string(NAME_SUFFIX) + "_";
-    const std::string extension = "." + std::string(Extension(mode));
+    const std::string extension = std::string(".").append(Extension(mode));
     for (const fs::path& file : Directory::GetFiles(FileSave::PersistentDataPath())) {
         std::string name = file.filename().string();
         if (name.ends_with(".tmp"))
@@ -221,6 +272,14 @@ void RemoveLeftovers(std::string_view fileName, FileSaveModes mode) {
 }
 
 }  // namespace
+
+std::string FileSaveModeName(FileSaveModes mode) {
+    for (const auto& [name, value] : kFileSaveModesNames) {
+        if (value == mode)
+            return std::string(name);
+    }
+    return std::to_string(static_cast<int>(mode));
+}
 
 std::string FileSave::PersistentDataPath() {
     std::string path = platform::Application::persistentDataPath().string();
@@ -246,7 +305,8 @@ std::string FileSave::GetCompleteAndUniquePath(std::string_view fileName, FileSa
     std::string root = GetSaveFolderRoot();
     if (backup)
         root += BACKUP_FOLDER;
-    const std::string id = randomId ? "_" + platform::Guid::NewGuid().ToString() : std::string();
+    const std::string id =
+        randomId ? std::string("_").append(platform::Guid::NewGuid().ToString()) : std::string();
     return platform::Format("{0}{1}_Survivor{2}.{3}", root, fileName, id, Extension(fileMode));
 }
 
@@ -254,25 +314,40 @@ void FileSave::WriteBytesInDisk(const std::string& path, std::span<const uint8_t
                                 FileSaveModes fileSaveModes) {
     std::vector<uint8_t> transformed;
     std::span<const uint8_t> written = bytes;
-    if (fileSaveModes == FileSaveModes::Compressed) {
-        transformed = DataCompressor::LZ4Compress(bytes);
-        written = transformed;
-    } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
-        transformed = DataCompressor::LZ4Compress(DataEncryptor::Encrypt(bytes, PassPhrase()));
+    if (fileSaveModes == FileSaveModes::Compressed ||
+        fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
+        transformed = EncodeFileBytes(bytes, fileSaveModes);
         written = transformed;
     }
     if (!File::WriteAtomic(path, written))
         throw FileSaveError("The file " + path + " could not be written");
 }
 
+std::vector<uint8_t> FileSave::EncodeFileBytes(std::span<const uint8_t> bytes,
+                                               FileSaveModes fileSaveModes) {
+    if (fileSaveModes == FileSaveModes::Compressed)
+        return DataCompressor::LZ4Compress(bytes);
+    if (fileSaveModes == FileSaveModes::CompressedAndEncrypted)
+        return DataCompressor::LZ4Compress(DataEncryptor::Encrypt(bytes, PassPhrase()));
+    return {bytes.begin(), bytes.end()};
+}
+
 std::vector<uint8_t> FileSave::ReadBytesFromDisk(const std::string& path,
                                                  FileSaveModes fileSaveModes) {
-    std::vector<uint8_t> bytes;
-    if (!File::ReadAllBytes(path, bytes))
-        throw FileSaveError("The file " + path + " is missing or cannot be read");
+    return DecodeFileBytes(path, ReadFileFromDisk(path), fileSaveModes);
+}
+
+std::vector<uint8_t> FileSave::ReadFileFromDisk(const std::string& path) {
+    return ReadRegularFile(path);
+}
+
+std::vector<uint8_t> FileSave::DecodeFileBytes(const std::string& path,
+                                               std::vector<uint8_t> fileBytes,
+                                               FileSaveModes fileSaveModes) {
     // No mode ever stores an empty block, so an empty file is a damaged one.
-    if (bytes.empty())
+    if (fileBytes.empty())
         throw FileSaveError("The file " + path + " is empty");
+    std::vector<uint8_t> bytes = std::move(fileBytes);
     if (fileSaveModes == FileSaveModes::Compressed) {
         bytes = DataCompressor::LZ4Decompress(bytes);
     } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
@@ -329,44 +404,68 @@ FileLoadResult FileSave::Load(const std::string& fileName, FileSaveModes saveMod
     const bool hasBackup = File::Exists(backup);
     if (!hasMain && !hasBackup) {
         Debug::LogWarning("First time loading SaveGame: " + destination);
-        return {true, true, false, {}};
+        return {true, true, false, {}, false, {}};
     }
 
-    FileLoadResult result{true, false, false, {}};
-    std::string mainError = "the file is missing";
+    FileRead main;
+    main.error = "the file is missing";
     if (hasMain) {
-        const SaveBlockVerdict verdict =
-            TryRead(destination, saveMode, check, result.bytes, mainError);
-        if (verdict == SaveBlockVerdict::Readable)
-            return result;
-        if (verdict == SaveBlockVerdict::Refused)
+        main = TryRead(destination, saveMode, check);
+        if (main.verdict == SaveBlockVerdict::Readable)
+            return {true, false, false, std::move(main.bytes), false, {}};
+        if (main.verdict == SaveBlockVerdict::Refused)
             return Refused(destination);
     }
 
     Debug::LogError(platform::Format(
         "[Save Game] An error has occurred while loading the file: {0} Exception: {1} ",
-        destination, mainError));
+        destination, main.error));
     Debug::Log(platform::Format("[Save Game] Trying to restore the Backup {0}: ", backup));
-    std::string backupError;
-    const SaveBlockVerdict verdict = TryRead(backup, saveMode, check, result.bytes, backupError);
-    if (verdict == SaveBlockVerdict::Refused)
+    FileRead copy = TryRead(backup, saveMode, check);
+    const bool mainChecksumFailed = main.verdict == SaveBlockVerdict::ChecksumFailed;
+    // The newer block stays in use unless the backup is a whole, matching one.
+    if (mainChecksumFailed && copy.verdict != SaveBlockVerdict::Readable) {
+        Debug::LogWarning(platform::Format(
+            "[WARNING] The backup {0} cannot stand in ({1}); the save file {2} is used although "
+            "it fails its checksum",
+            backup, hasBackup ? copy.error : "the file is missing", destination));
+        return {true, false, false, std::move(main.bytes), false, {}};
+    }
+    if (copy.verdict == SaveBlockVerdict::Refused)
         return Refused(backup);
-    if (verdict == SaveBlockVerdict::Readable) {
+    if (copy.verdict != SaveBlockVerdict::Damaged) {
+        FileLoadResult result{true, false, false, std::move(copy.bytes), true, {}};
         // Left in place, the damaged file would become the backup at the next
         // save and push out the good one just read.
-        if (hasMain)
-            KeepAside(destination, fileName, saveMode, false);
+        if (hasMain) {
+            const std::string kept = KeepAside(destination, fileName, saveMode, false);
+            if (!kept.empty()) {
+                result.keptAside.push_back(kept);
+                Debug::LogWarning(platform::Format(
+                    "[WARNING] The save file {0} is damaged ({1}); the game goes on from its "
+                    "backup {2}, and the damaged file is kept as {3}",
+                    destination, main.error, backup, kept));
+            }
+        }
         return result;
     }
 
     Debug::LogError(
         platform::Format("[ERROR] FATAL ERROR, BACKUP FILE CAN'T BE LOADED {0} Exception: {1}",
-                         destination, mainError));
-    if (hasMain)
-        KeepAside(destination, fileName, saveMode, false);
-    if (hasBackup)
-        KeepAside(backup, fileName, saveMode, true);
-    return {false, false, false, {}};
+                         destination, main.error));
+    FileLoadResult failed{false, false, false, {}, false, {}};
+    for (const auto& [path, present, wasBackup] :
+         {std::tuple{destination, hasMain, false}, std::tuple{backup, hasBackup, true}}) {
+        if (!present)
+            continue;
+        const std::string kept = KeepAside(path, fileName, saveMode, wasBackup);
+        if (!kept.empty()) {
+            failed.keptAside.push_back(kept);
+            Debug::LogWarning("[WARNING] The unreadable save file " + path + " was kept as " +
+                              kept);
+        }
+    }
+    return failed;
 }
 
 void FileSave::Delete(const std::string& fileName, FileSaveModes fileMode) {
@@ -378,7 +477,7 @@ void FileSave::Delete(const std::string& fileName, FileSaveModes fileMode) {
             File::Delete(path);
         } else {
             Debug::LogWarning("[WARNING] File: " + path +
-                              " couldn't b deleted, FileMode: " + ModeName(fileMode));
+                              " couldn't b deleted, FileMode: " + FileSaveModeName(fileMode));
         }
     }
 }

@@ -3,12 +3,14 @@
 // back with that backup standing in for a main file that does not read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -21,6 +23,17 @@ enum class FileSaveModes : int {
     Compressed = 2,
     CompressedAndEncrypted = 3,
 };
+// The modes by the names that provider assets, logs and the save viewer use.
+inline constexpr std::pair<std::string_view, FileSaveModes> kFileSaveModesNames[] = {
+    {"None", FileSaveModes::None},
+    {"Plain", FileSaveModes::Plain},
+    {"Compressed", FileSaveModes::Compressed},
+    {"CompressedAndEncrypted", FileSaveModes::CompressedAndEncrypted},
+};
+
+// The mode's name from kFileSaveModesNames; a value that is no mode gives its
+// number.
+std::string FileSaveModeName(FileSaveModes mode);
 
 // Thrown by WriteBytesInDisk and ReadBytesFromDisk when the file cannot be
 // written or read; the codecs' own errors (StreamError, DataEncryptorError)
@@ -33,6 +46,10 @@ public:
 // What a caller's check makes of the bytes read from a save file.
 enum class SaveBlockVerdict {
     Readable,
+    // A whole block that reads but whose checksum does not match: disk
+    // damage is as likely as an edit, so a backup that passes stands in for
+    // it, and only without one is it used (and judged by its reader).
+    ChecksumFailed,
     // Damaged or not a save at all: the backup stands in for it.
     Damaged,
     // A whole block this build must not use, such as one written by a newer
@@ -51,6 +68,10 @@ struct FileLoadResult {
     bool refused = false;
     // Empty unless success is true and isNew false.
     std::vector<uint8_t> bytes;
+    // The bytes are the backup's: the main file was missing or damaged.
+    bool fromBackup = false;
+    // Where damaged files were moved aside during this load.
+    std::vector<std::string> keptAside;
 };
 
 class FileSave {
@@ -60,6 +81,13 @@ public:
     static constexpr std::string_view SAVEGAME_PLAIN_EXTENSION = "pla";
     static constexpr std::string_view SAVEGAME_COMPRESSED_EXTENSION = "crp";
     static constexpr std::string_view SAVEGAME_COMPRESSED_ENCRIPTED_EXTENSION = "enc";
+
+    // No file larger than this is read. The large late-game save of
+    // bench/save_bench.cpp (300 stacks, a city of 1,000 items and 1,000
+    // walls, 50 level states of 200 entities) takes about 235 kB in every
+    // mode; the limit is seventy times that, far above any save the game
+    // writes, and keeps a device, a runaway or a foreign file out of memory.
+    static constexpr size_t MAX_FILE_SIZE = size_t{16} << 20;
 
     // Judges the bytes read from a file, such as by parsing the save record.
     using BlockCheck = std::function<SaveBlockVerdict(std::span<const uint8_t>)>;
@@ -86,15 +114,20 @@ public:
                      FileSaveModes saveMode);
 
     // The main file's block; when it is missing, cannot be read or decoded, or
-    // `check` finds it damaged, the backup's. A main file that failed while
-    // the backup read is moved aside into "Backup/" under a "_damaged_" name,
-    // so the next save cannot turn it into the backup; when neither reads,
-    // both are kept aside that way and the result is a failure. A block that
-    // `check` refuses ends the load at once with a failure marked refused,
-    // every file left as it was. No file and no backup at all: success with
-    // isNew. Creates the backup folder, and removes temporary files that
-    // interrupted saves of this name and mode left. Without a check every
-    // block that decodes counts as readable.
+    // `check` finds it damaged or failing its checksum, the backup's, if that
+    // one is readable. A main file whose block fails its checksum is still
+    // used when the backup is not readable (missing, damaged, refused or
+    // failing its checksum too); a damaged main file gives way to a backup
+    // that fails its checksum. A main file that gave way to the backup is
+    // moved aside into "Backup/" under a "_damaged_" name, so the next save
+    // cannot turn it into the backup, and a warning names where it went; when
+    // neither reads, both are kept aside that way and the result is a
+    // failure. A block that `check` refuses, the main file's or, for a
+    // damaged main file, the backup's, ends the load with a failure marked
+    // refused, every file left as it was. No file and no backup at all:
+    // success with isNew. Creates the backup folder, and removes temporary
+    // files that interrupted saves of this name and mode left. Without a
+    // check every block that decodes counts as readable.
     static FileLoadResult Load(const std::string& fileName, FileSaveModes saveMode,
                                const BlockCheck& check = {});
 
@@ -106,11 +139,26 @@ public:
     // a file at the path is always complete. Throws on failure.
     static void WriteBytesInDisk(const std::string& path, std::span<const uint8_t> bytes,
                                  FileSaveModes fileSaveModes);
+    // The bytes of the file that WriteBytesInDisk writes for the block: the
+    // mode's transform, which DecodeFileBytes reverses.
+    static std::vector<uint8_t> EncodeFileBytes(std::span<const uint8_t> bytes,
+                                                FileSaveModes fileSaveModes);
     // Reads the whole file and reverses the mode's transform; an encrypted
-    // block comes back with the cipher's padding zeros. Throws when the file
-    // is missing, unreadable, empty or does not decode.
+    // block comes back with the cipher's padding zeros. Throws when
+    // ReadFileFromDisk or DecodeFileBytes does.
     static std::vector<uint8_t> ReadBytesFromDisk(const std::string& path,
                                                   FileSaveModes fileSaveModes);
+    // The file's bytes as they lie on disk. Throws FileSaveError, without
+    // waiting or reading anything, when the path is no regular file (a
+    // folder, a device, a pipe) or the file is larger than MAX_FILE_SIZE;
+    // also when it is missing or cannot be read.
+    static std::vector<uint8_t> ReadFileFromDisk(const std::string& path);
+    // Reverses the mode's transform on the bytes of the file at `path`
+    // (named in the errors). Throws when they are empty, do not decode, or
+    // decode to nothing.
+    static std::vector<uint8_t> DecodeFileBytes(const std::string& path,
+                                                std::vector<uint8_t> fileBytes,
+                                                FileSaveModes fileSaveModes);
 
     // The persistent folder followed by "/".
     static std::string GetSaveFolderRoot();

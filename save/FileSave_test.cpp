@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/data/DataCompressor.h"
+#include "platform/core/Format.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
@@ -65,11 +70,20 @@ Bytes MakeBlock(uint64_t seq, size_t minPayload = 3000, size_t payloadSpread = 2
     return block;
 }
 
+// A whole block whose magic ends in 'H' stands for one that reads but fails
+// its checksum.
+Bytes FailingChecksum(Bytes block) {
+    block[3] = 'H';
+    return block;
+}
+
 // The sequence number of a whole block, allowing the cipher's padding zeros
 // after it; -1 for anything else.
 int64_t SeqOf(std::span<const uint8_t> bytes) {
-    if (bytes.size() < BLOCK_HEADER || std::memcmp(bytes.data(), MAGIC, 4) != 0)
+    if (bytes.size() < BLOCK_HEADER || std::memcmp(bytes.data(), MAGIC, 3) != 0 ||
+        (bytes[3] != MAGIC[3] && bytes[3] != 'H')) {
         return -1;
+    }
     size_t length = 0;
     uint64_t seq = 0;
     for (int i = 0; i < 4; ++i)
@@ -93,7 +107,10 @@ int64_t SeqOf(std::span<const uint8_t> bytes) {
 game::SaveBlockVerdict Judge(std::span<const uint8_t> bytes) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "TBLN", 4) == 0)
         return game::SaveBlockVerdict::Refused;
-    return SeqOf(bytes) >= 0 ? game::SaveBlockVerdict::Readable : game::SaveBlockVerdict::Damaged;
+    if (SeqOf(bytes) < 0)
+        return game::SaveBlockVerdict::Damaged;
+    return bytes[3] == 'H' ? game::SaveBlockVerdict::ChecksumFailed
+                           : game::SaveBlockVerdict::Readable;
 }
 
 class FileSaveTest : public ::testing::Test {
@@ -290,6 +307,9 @@ const Damage DAMAGES[] = {
      }},
     {"garbage",
      [](const std::string& path) { ASSERT_TRUE(File::WriteAtomic(path, Bytes(500, 0x17))); }},
+    // Refused unread: a sparse file costs no disk.
+    {"larger than any save",
+     [](const std::string& path) { fs::resize_file(path, FileSave::MAX_FILE_SIZE + 1); }},
 };
 
 TEST_F(FileSaveTest, AMainFileThatDoesNotReadLoadsTheBackupAndNeverReplacesIt) {
@@ -379,6 +399,130 @@ TEST_F(FileSaveTest, ABlockTheCheckRefusesEndsTheLoadAndTouchesNoFile) {
     }
 }
 
+// Eight damaged bytes can leave a block that reads but fails its checksum:
+// a backup that passes is then the player's data, and only without one is
+// the failing block used.
+TEST_F(FileSaveTest, AMainBlockFailingItsChecksumGivesWayOnlyToABackupThatPasses) {
+    constexpr FileSaveModes mode = FileSaveModes::Compressed;
+    enum class Copy { Passes, Missing, Damaged, FailsChecksum, Refused };
+    struct Case {
+        const char* name;
+        bool mainFailsChecksum;  // otherwise the main file does not decode
+        Copy backup;
+        int64_t loaded;
+        bool fromBackup;
+    };
+    const Case cases[] = {
+        {"fails its checksum, the backup passes", true, Copy::Passes, 10, true},
+        {"fails its checksum, no backup", true, Copy::Missing, 11, false},
+        {"fails its checksum, the backup is damaged", true, Copy::Damaged, 11, false},
+        {"fails its checksum, so does the backup", true, Copy::FailsChecksum, 11, false},
+        {"fails its checksum, the backup is refused", true, Copy::Refused, 11, false},
+        {"damaged, the backup fails its checksum", false, Copy::FailsChecksum, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(10), mode));
+        ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(11), mode));
+        if (c.mainFailsChecksum)
+            FileSave::WriteBytesInDisk(Main(mode), FailingChecksum(MakeBlock(11)), mode);
+        else
+            Write(Main(mode), Bytes(300, 0x01));
+        Bytes newer = MakeBlock(10);
+        newer[3] = 'N';
+        switch (c.backup) {
+            case Copy::Passes:
+                break;
+            case Copy::Missing:
+                ASSERT_TRUE(File::Delete(Backup(mode)));
+                break;
+            case Copy::Damaged:
+                Write(Backup(mode), Bytes(200, 0x02));
+                break;
+            case Copy::FailsChecksum:
+                FileSave::WriteBytesInDisk(Backup(mode), FailingChecksum(MakeBlock(10)), mode);
+                break;
+            case Copy::Refused:
+                FileSave::WriteBytesInDisk(Backup(mode), newer, mode);
+                break;
+        }
+        const Bytes mainBefore = Read(Main(mode));
+        const Bytes backupBefore = c.backup == Copy::Missing ? Bytes{} : Read(Backup(mode));
+
+        m_log.Clear();
+        const FileLoadResult loaded = FileSave::Load("SaveGame", mode, Judge);
+        ASSERT_TRUE(loaded.success);
+        EXPECT_FALSE(loaded.isNew);
+        EXPECT_FALSE(loaded.refused);
+        EXPECT_EQ(SeqOf(loaded.bytes), c.loaded);
+        EXPECT_EQ(loaded.fromBackup, c.fromBackup);
+        if (c.backup != Copy::Missing) {
+            EXPECT_EQ(Read(Backup(mode)), backupBefore);
+        }
+        if (c.fromBackup) {
+            // The damaged main file is kept with its bytes, and the warning
+            // says where.
+            ASSERT_EQ(loaded.keptAside.size(), 1u);
+            EXPECT_EQ(KeptAside(), std::vector<fs::path>{loaded.keptAside[0]});
+            EXPECT_EQ(Read(loaded.keptAside[0]), mainBefore);
+            EXPECT_FALSE(File::Exists(Main(mode)));
+            EXPECT_TRUE(m_log.Contains(platform::LogType::Warning,
+                                       "the damaged file is kept as " + loaded.keptAside[0]));
+        } else {
+            EXPECT_TRUE(loaded.keptAside.empty());
+            EXPECT_TRUE(KeptAside().empty());
+            EXPECT_EQ(Read(Main(mode)), mainBefore);
+            EXPECT_TRUE(m_log.Contains(platform::LogType::Warning,
+                                       "is used although it fails its checksum"));
+        }
+
+        // The next save keeps the block that was loaded as the backup.
+        ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(12), mode));
+        EXPECT_EQ(SeqInFile(Main(mode), mode), 12);
+        EXPECT_EQ(SeqInFile(Backup(mode), mode), c.loaded);
+    }
+}
+
+TEST_F(FileSaveTest, ReadingRefusesAtOnceWhatIsNoRegularFileOrLargerThanAnySave) {
+    const fs::path pipe = m_dir / "pipe.pla";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path folder = m_dir / "folder.pla";
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path large = m_dir / "large.pla";
+    Write(large.string(), Bytes{1});
+    fs::resize_file(large, FileSave::MAX_FILE_SIZE + 1);
+
+    struct Case {
+        fs::path path;
+        std::string error;
+    };
+    const Case cases[] = {
+        // Opening a pipe with no writer would wait for one for ever.
+        {pipe, "is not a regular file"},
+        {folder, "is not a regular file"},
+        // A device that never ends.
+        {"/dev/zero", "is not a regular file"},
+        {large, platform::Format("has {0} bytes, more than any save can have ({1} bytes)",
+                                 FileSave::MAX_FILE_SIZE + 1, FileSave::MAX_FILE_SIZE)},
+        {m_dir / "missing.pla", "is missing or cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        try {
+            FileSave::ReadBytesFromDisk(c.path.string(), FileSaveModes::Plain);
+            ADD_FAILURE() << "read";
+        } catch (const game::FileSaveError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+    }
+
+    // A file of the limit itself is still a save.
+    fs::resize_file(large, FileSave::MAX_FILE_SIZE);
+    EXPECT_EQ(FileSave::ReadFileFromDisk(large.string()).size(), FileSave::MAX_FILE_SIZE);
+}
+
 TEST_F(FileSaveTest, WhenNeitherFileReadsLoadFailsAndKeepsBothAside) {
     for (FileSaveModes mode : ALL_MODES) {
         SCOPED_TRACE(Name(mode));
@@ -435,6 +579,20 @@ TEST_F(FileSaveTest, AFailedSwapIsReportedAndLeavesTheSaveAsItWasForARetry) {
     EXPECT_TRUE(FileSave::Save("SaveGame", MakeBlock(41), mode));
     EXPECT_EQ(SeqInFile(Main(mode), mode), 41);
     EXPECT_EQ(SeqInFile(Backup(mode), mode), 40);
+}
+
+// A save cut off after making its backup leaves the backup a second name of
+// the main file; the next save must still end with just the two files.
+TEST_F(FileSaveTest, ABackupThatIsASecondNameOfTheMainFileIsReplacedCleanly) {
+    constexpr FileSaveModes mode = FileSaveModes::Plain;
+    ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(90), mode));
+    ASSERT_TRUE(platform::Directory::Create(m_dir / "Backup"));
+    ASSERT_EQ(::link(Main(mode).c_str(), Backup(mode).c_str()), 0);
+
+    ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(91), mode));
+    EXPECT_EQ(SeqInFile(Main(mode), mode), 91);
+    EXPECT_EQ(SeqInFile(Backup(mode), mode), 90);
+    EXPECT_EQ(NamesIn(m_dir / "Backup"), std::vector<std::string>{"SaveGame_Survivor.pla"});
 }
 
 TEST_F(FileSaveTest, AnEmptyBlockIsNotSaved) {
@@ -500,20 +658,55 @@ struct ChildReaper {
     }
 };
 
+// Where the load after a kill found the player's data. Every kill must end
+// in one of the first two.
+struct KillOutcomes {
+    int kills = 0;
+    // The main file held the save that was under way: the kill came after
+    // its swap.
+    int mainNewest = 0;
+    // The main file held the newest save that completed before it: the kill
+    // came before the swap.
+    int mainPrevious = 0;
+    // The main file did not read and the backup stood in.
+    int backupRead = 0;
+    // Nothing was found, or nothing read: the game would start afresh.
+    int newGame = 0;
+    // The load gave an older block than the newest completed save, or bytes
+    // that are no whole block.
+    int lostOrCorrupted = 0;
+    // Saves that reported failure (the disk full, say): the game is told,
+    // and the file keeps the save before.
+    int failedSaves = 0;
+    // Loads that found what an interrupted save leaves (its temporary file,
+    // the backup's staged link) and removed it.
+    int leftoversRemoved = 0;
+};
+
+// Kills per run: SURVIVOR_SAVE_KILLS when set (the long form), else 210.
+int KillsToRun() {
+    const char* setting = std::getenv("SURVIVOR_SAVE_KILLS");
+    const int kills = setting != nullptr ? std::atoi(setting) : 0;
+    return kills > 0 ? kills : 210;
+}
+
 // A child process saves blocks 1, 2, 3, ... in a loop and is killed at a
 // random moment; the file left behind must be whole and hold the block whose
-// save was under way or the one before it.
+// save was under way or the one before it. The long form:
+// SURVIVOR_SAVE_KILLS=1000 game_save_test --gtest_filter='*SavesKilled*'.
 TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePreviousBlock) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    constexpr int KILLS_PER_MODE = 70;
-    int kills = 0;
-    int interruptedSaves = 0;
+    constexpr FileSaveModes kModes[] = {FileSaveModes::Plain, FileSaveModes::Compressed,
+                                        FileSaveModes::CompressedAndEncrypted};
+    const int totalKills = KillsToRun();
+    KillOutcomes outcomes;
 
-    for (FileSaveModes mode :
-         {FileSaveModes::Plain, FileSaveModes::Compressed, FileSaveModes::CompressedAndEncrypted}) {
+    for (size_t m = 0; m < std::size(kModes); ++m) {
+        const FileSaveModes mode = kModes[m];
         SCOPED_TRACE(Name(mode));
+        const int killsInMode = totalKills / 3 + (static_cast<int>(m) < totalKills % 3 ? 1 : 0);
         // Kills are spread over about one and a half saves, timed on the fastest of five.
         auto saveTime = std::chrono::steady_clock::duration::max();
         for (uint64_t seq = 1; seq <= 5; ++seq) {
@@ -526,7 +719,7 @@ TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePrevious
         std::uniform_int_distribution<int64_t> delay(0, saveMicros * 3 / 2 + 50);
         int64_t newest = 5;
 
-        for (int round = 0; round < KILLS_PER_MODE; ++round) {
+        for (int round = 0; round < killsInMode; ++round) {
             int fds[2];
             ASSERT_EQ(::pipe(fds), 0);
             const pid_t pid = ::fork();
@@ -534,11 +727,21 @@ TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePrevious
             if (pid == 0) {
                 ::close(fds[0]);
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                // Each save's number goes out before it starts, and once more,
+                // negated, when the save reports failure.
                 for (int64_t seq = newest + 1; seq < newest + 100000; ++seq) {
                     if (::write(fds[1], &seq, sizeof seq) != sizeof seq)
                         ::_exit(2);
-                    FileSave::Save("SaveGame", MakeBlock(static_cast<uint64_t>(seq), 500, 4000),
-                                   mode);
+                    m_log.Clear();
+                    if (!FileSave::Save("SaveGame",
+                                        MakeBlock(static_cast<uint64_t>(seq), 500, 4000), mode)) {
+                        const int64_t failed = -seq;
+                        if (::write(fds[1], &failed, sizeof failed) != sizeof failed)
+                            ::_exit(2);
+                        for (const auto& entry : m_log.Entries())
+                            std::fprintf(stderr, "save %lld: %s\n", static_cast<long long>(seq),
+                                         entry.message.c_str());
+                    }
                 }
                 ::_exit(0);
             }
@@ -554,31 +757,61 @@ TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePrevious
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
             reaper.pid = -1;
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            ++kills;
+            ++outcomes.kills;
+            // The newest save that completed before the last one started; a
+            // save that reported failure never replaced the file.
+            int64_t completed = newest;
+            bool startedFailed = false;
             for (int64_t reported = 0;
-                 ::read(fds[0], &reported, sizeof reported) == sizeof reported;)
+                 ::read(fds[0], &reported, sizeof reported) == sizeof reported;) {
+                if (reported < 0) {
+                    ++outcomes.failedSaves;
+                    startedFailed = true;
+                    continue;
+                }
+                if (!startedFailed)
+                    completed = started;
                 started = reported;
+                startedFailed = false;
+            }
 
-            // What the next start of the game reads, and from the main file itself.
+            // What the next start of the game reads.
+            const bool hadLeftovers = !Temporaries().empty() || File::Exists(Backup(mode) + ".tmp");
             m_log.Clear();
             const FileLoadResult loaded = FileSave::Load("SaveGame", mode, Judge);
-            ASSERT_TRUE(loaded.success);
-            ASSERT_FALSE(loaded.isNew);
-            const int64_t seq = SeqOf(loaded.bytes);
-            ASSERT_TRUE(seq == started || seq == started - 1)
-                << "read " << seq << ", last save started " << started;
-            ASSERT_GE(seq, newest);
-            ASSERT_FALSE(m_log.Contains("[Save Game] An error has occurred"));
-            if (seq == started - 1)
-                ++interruptedSaves;
-            newest = seq;
+            outcomes.leftoversRemoved += hadLeftovers ? 1 : 0;
+            const int64_t seq = loaded.success ? SeqOf(loaded.bytes) : -1;
+            if (!loaded.success || loaded.isNew) {
+                ++outcomes.newGame;
+            } else if (loaded.fromBackup) {
+                ++outcomes.backupRead;
+            } else if (seq == started && !startedFailed) {
+                ++outcomes.mainNewest;
+            } else if (seq == completed) {
+                ++outcomes.mainPrevious;
+            } else {
+                ++outcomes.lostOrCorrupted;
+                ADD_FAILURE() << "read " << seq << ", last save started " << started
+                              << ", newest completed save " << completed;
+            }
+            newest = std::max(newest, seq);
         }
         EXPECT_TRUE(Temporaries().empty()) << "temporary files left after the load";
         EXPECT_TRUE(KeptAside().empty());
     }
-    EXPECT_GE(kills, 200);
+    std::cout << "[ save kills ] " << outcomes.kills << " kills: " << outcomes.lostOrCorrupted
+              << " saves lost or corrupted; main file read with the save under way "
+              << outcomes.mainNewest << ", with the save before it " << outcomes.mainPrevious
+              << "; backup read " << outcomes.backupRead << "; new game " << outcomes.newGame
+              << "; loads that removed an interrupted save's leftover file "
+              << outcomes.leftoversRemoved << "; saves that reported failure "
+              << outcomes.failedSaves << "\n";
+    EXPECT_EQ(outcomes.kills, totalKills);
+    EXPECT_EQ(outcomes.lostOrCorrupted, 0);
+    EXPECT_EQ(outcomes.mainNewest + outcomes.mainPrevious, outcomes.kills);
+    EXPECT_EQ(outcomes.failedSaves, 0);
     // Kills that caught a save before its swap, so the test did interrupt saves.
-    EXPECT_GT(interruptedSaves, 0);
+    EXPECT_GT(outcomes.mainPrevious, 0);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "save/LocalFileSaveGameProvider.h"
 
-#include <array>
 #include <exception>
 #include <string>
 #include <utility>
@@ -18,13 +17,6 @@ REGISTER_ASSET(LocalFileSaveGameProvider);
 namespace {
 
 constexpr std::string_view PROVIDER_NAME = "LocalFileSaveGameProvider";
-
-constexpr std::array<std::pair<std::string_view, FileSaveModes>, 4> kFileSaveModesNames{{
-    {"None", FileSaveModes::None},
-    {"Plain", FileSaveModes::Plain},
-    {"Compressed", FileSaveModes::Compressed},
-    {"CompressedAndEncrypted", FileSaveModes::CompressedAndEncrypted},
-}};
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/io/Application.h"
@@ -173,6 +175,102 @@ TEST_F(LocalFileSaveGameProviderTest, AMainFileThatDoesNotReadOrParseLoadsTheBac
     }
 }
 
+// Eight bytes of disk damage inside the player's name: the block still reads
+// but fails its checksum. It must not brand the player a cheater while the
+// backup holds a good save, and is used only when no good copy exists.
+TEST_F(LocalFileSaveGameProviderTest, AMainFileFailingItsChecksumGivesWayToABackupThatPasses) {
+    constexpr std::string_view kName = "Survivor Of Quillfern Bay";
+    const auto save = [&](float experience) {
+        auto record = RecordWithExperience(experience);
+        record->SerializablePlayer().SetPlayerName(std::string(kName));
+        return Save(record);
+    };
+    // Raises eight even bytes of the name by one: they stay letters or become
+    // punctuation, and the byte sum grows by eight (changes that cancel out
+    // would pass the sum). The scramble is an XOR, so flipping the low bit of
+    // the stored byte flips it in the plain block alike.
+    const auto damageName = [&](const std::string& path) {
+        Bytes stored = FileSave::ReadBytesFromDisk(path, m_provider.FileMode());
+        Bytes plain = stored;
+        SerializableGameData probe;
+        ASSERT_EQ(probe.Deserialize(plain), SaveBlockVerdict::Readable);
+        const auto name = std::search(plain.begin(), plain.end(), kName.begin(), kName.end());
+        ASSERT_NE(name, plain.end());
+        int changed = 0;
+        for (size_t i = static_cast<size_t>(name - plain.begin()); changed < 8; ++i) {
+            if (plain[i] % 2 == 0) {
+                stored[i] ^= 0x01;
+                ++changed;
+            }
+        }
+        FileSave::WriteBytesInDisk(path, stored, m_provider.FileMode());
+    };
+    enum class Copy { Passes, Missing, FailsChecksum, Damaged };
+    struct Case {
+        const char* name;
+        Copy backup;
+        float loaded;
+        bool hacked;
+    };
+    const Case cases[] = {
+        {"the backup passes", Copy::Passes, 1.0f, false},
+        {"no backup", Copy::Missing, 2.0f, true},
+        {"the backup fails its checksum too", Copy::FailsChecksum, 2.0f, true},
+        {"the backup does not parse", Copy::Damaged, 2.0f, true},
+    };
+    for (FileSaveModes mode : kModes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in mode " +
+                         std::to_string(static_cast<int>(mode)));
+            fs::remove_all(m_dir);
+            fs::create_directories(m_dir);
+            m_provider.SetFileMode(mode);
+            ASSERT_EQ(save(1.0f), 1);
+            ASSERT_EQ(save(2.0f), 1);
+            damageName(Main());
+            if (c.backup == Copy::Missing)
+                ASSERT_TRUE(File::Delete(Backup()));
+            else if (c.backup == Copy::FailsChecksum)
+                damageName(Backup());
+            else if (c.backup == Copy::Damaged)
+                FileSave::WriteBytesInDisk(Backup(), Bytes(64, 0xAB), mode);
+            Bytes damagedMain;
+            ASSERT_TRUE(File::ReadAllBytes(Main(), damagedMain));
+
+            m_log.Clear();
+            LoadAnswer loaded = Load();
+            ASSERT_TRUE(loaded.success);
+            EXPECT_FALSE(loaded.record->IsNewSaveGame());
+            EXPECT_FLOAT_EQ(loaded.record->SerializablePlayer().Experience(), c.loaded);
+            EXPECT_EQ(loaded.record->IsHacked(), c.hacked);
+            EXPECT_EQ(m_log.Contains("Check sum failed! Game data marked as hacked"), c.hacked);
+            if (c.hacked) {
+                EXPECT_EQ(KeptAside(), 0u);
+                continue;
+            }
+            EXPECT_EQ(loaded.record->SerializablePlayer().PlayerName(), std::string(kName));
+            // The damaged file is kept beside the unreadable ones, and the
+            // warning names it.
+            ASSERT_EQ(KeptAside(), 1u);
+            fs::path kept;
+            for (const fs::path& file : platform::Directory::GetFiles(m_dir / "Backup")) {
+                if (file.filename().string().find("_damaged_") != std::string::npos)
+                    kept = file;
+            }
+            Bytes keptBytes;
+            ASSERT_TRUE(File::ReadAllBytes(kept, keptBytes));
+            EXPECT_EQ(keptBytes, damagedMain);
+            EXPECT_TRUE(
+                m_log.Contains(LogType::Warning, "the damaged file is kept as " + kept.string()));
+
+            // The next save cannot push the good backup out.
+            ASSERT_EQ(save(3.0f), 1);
+            EXPECT_FLOAT_EQ(ExperienceIn(Main()), 3.0f);
+            EXPECT_FLOAT_EQ(ExperienceIn(Backup()), 1.0f);
+        }
+    }
+}
+
 TEST_F(LocalFileSaveGameProviderTest, WhenNeitherFileParsesANewGameStartsAndBothAreKeptAside) {
     ASSERT_EQ(Save(RecordWithExperience(1.0f)), 1);
     ASSERT_EQ(Save(RecordWithExperience(2.0f)), 1);
@@ -184,6 +282,12 @@ TEST_F(LocalFileSaveGameProviderTest, WhenNeitherFileParsesANewGameStartsAndBoth
     EXPECT_TRUE(loaded.record->IsNewSaveGame());
     EXPECT_TRUE(m_log.Contains(LogType::Error, "Failed to deserialize save file"));
     EXPECT_EQ(KeptAside(), 2u);
+    // The error names where the damaged files went.
+    for (const fs::path& file : platform::Directory::GetFiles(m_dir / "Backup")) {
+        if (file.filename().string().find("_damaged") != std::string::npos) {
+            EXPECT_TRUE(m_log.Contains(LogType::Error, file.string())) << file;
+        }
+    }
 
     // The new game's saves cannot push the damaged files out.
     ASSERT_EQ(Save(RecordWithExperience(5.0f)), 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/LevelConfigData.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"

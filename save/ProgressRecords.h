@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/LevelConfigData.h"
 #include "items/inventory/Inventory.h"
 #include "platform/io/BinaryStream.h"
 #include "save/ISerialize.h"
 
 namespace game {
+
+class LevelConfigData;
 
 class MissionData : public ISerialize {
 public:

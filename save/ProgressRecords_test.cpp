@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelConfigData.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 

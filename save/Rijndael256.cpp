@@ -39,18 +39,24 @@ constexpr uint8_t RotateLeft(uint8_t x, int n) {
 using ByteTable = std::array<uint8_t, 256>;
 using WordTable = std::array<uint32_t, 256>;
 
+// The multiplicative inverse in GF(2^8), x^254 (0 for 0), by squaring and
+// multiplying: few enough steps for every compiler's constant evaluation.
+constexpr uint8_t Inverse(uint8_t x) {
+    uint8_t result = 1;
+    for (int exponent = 254; exponent != 0; exponent >>= 1) {
+        if ((exponent & 1) != 0)
+            result = Multiply(result, x);
+        x = Multiply(x, x);
+    }
+    return result;
+}
+
 // The substitution box from its definition: the multiplicative inverse
 // (0 for 0) followed by the affine map.
 constexpr ByteTable MakeSubstitution() {
     ByteTable box{};
     for (int x = 0; x < 256; ++x) {
-        uint8_t inverse = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (Multiply(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1) {
-                inverse = static_cast<uint8_t>(y);
-                break;
-            }
-        }
+        const uint8_t inverse = Inverse(static_cast<uint8_t>(x));
         box[static_cast<size_t>(x)] =
             static_cast<uint8_t>(inverse ^ RotateLeft(inverse, 1) ^ RotateLeft(inverse, 2) ^
                                  RotateLeft(inverse, 3) ^ RotateLeft(inverse, 4) ^ 0x63);

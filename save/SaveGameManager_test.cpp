@@ -19,6 +19,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/math/Random.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
@@ -146,6 +147,9 @@ protected:
         SerializableGameData record;
         GameStateToGameDataConverter::MainLocalPlayerToData(player, record);
         record.SetLastSaveGameDate(platform::DateTime());
+        // The scramble draws from the game's stream: the same state gives the
+        // same bytes for the same record.
+        const platform::Random::ScopedSeed seed(7);
         return record.Serialize(false);
     }
 

@@ -46,9 +46,13 @@ SaveGameProvider::LocalLoad SaveGameProvider::ReadSaveFile(FileSaveModes mode) {
     if (!file.success) {
         // The file store has kept both files aside, so the new game's saves
         // cannot replace them.
+        std::string kept;
+        for (const std::string& path : file.keptAside)
+            kept += (kept.empty() ? "; the damaged files are kept as " : " and ") + path;
         Debug::LogError(
             "[ERROR] Failed to deserialize save file: neither the save file nor its backup can "
-            "be read; a new game starts");
+            "be read; a new game starts" +
+            kept);
         return {true, NewRecord(true)};
     }
     std::shared_ptr<SerializableGameData> record = NewRecord(file.isNew);

@@ -46,11 +46,13 @@ protected:
     };
 
     // Reads the save file of the mode, the record's parse deciding whether
-    // the main file or its backup is used. A missing file gives a new record
-    // marked new. When neither file reads, both are kept aside by the file
-    // store and the game starts from a new record marked new. A file written
-    // by a newer build fails the load and is left as it is; from then on
-    // this provider refuses to save over it.
+    // the main file or its backup is used: a main file that fails its
+    // checksum gives way to a backup that passes, and only without one is it
+    // read, marked as hacked. A missing file gives a new record marked new.
+    // When neither file reads, both are kept aside by the file store, the
+    // error names where, and the game starts from a new record marked new. A
+    // file written by a newer build fails the load and is left as it is;
+    // from then on this provider refuses to save over it.
     LocalLoad ReadSaveFile(FileSaveModes mode);
     // True, with an error naming the provider, while a file that this build
     // refused to read is still there: a save would push it out.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "items/tasks/TimeManager.h"
 #include "platform/log/Debug.h"
+#include "save/SaveGameManager.h"
 #include "save/SerializationExt.h"
 
 namespace game {
@@ -129,6 +131,15 @@ void PlayerDeadBodyData::Deserialize(platform::BinaryReader& reader, int saveGam
 void PlayerExtraData::SetStartAliveDateTicks(int64_t ticks) {
     m_startAliveDateTicks = ticks;
     platform::Debug::Log("actualizamos start alive: " + std::to_string(ticks));
+}
+
+void PlayerExtraData::UpdateExtraData() {
+    const TimeManager* time = TimeManager::Instance();
+    if (m_startAliveDateTicks != -1 || time == nullptr)
+        return;
+    SetStartAliveDateTicks(time->GetServerTime().Ticks());
+    if (SaveGameManager* saves = SaveGameManager::Instance())
+        saves->SaveGame(true, false, false, false);
 }
 
 void PlayerExtraData::Serialize(platform::BinaryWriter& writer) const {

@@ -97,6 +97,9 @@ public:
     int64_t StartAliveDateTicks() const { return m_startAliveDateTicks; }
     // Logs the new value.
     void SetStartAliveDateTicks(int64_t ticks);
+    // Starts the current life now (server time) and asks for a forced save,
+    // when no start is set yet; nothing otherwise, nor without a time manager.
+    void UpdateExtraData();
 
     // The ticks as Int64.
     void Serialize(platform::BinaryWriter& writer) const override;

@@ -8,8 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "items/tasks/TimeManager.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Clock.h"
 #include "save/SerializationExt.h"
 
 namespace game {
@@ -155,6 +159,30 @@ TEST(PlayerExtraDataTest, TicksRoundTripFromVersionSixAndAreAbsentBefore) {
     EXPECT_EQ(bytes, Bytes({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}));
     EXPECT_EQ(Decode<PlayerExtraData>(bytes, 6).StartAliveDateTicks(), 0x0102030405060708);
     EXPECT_EQ(Decode<PlayerExtraData>({}, 5).StartAliveDateTicks(), -1);
+}
+
+class PlayerExtraDataUpdateTest : public platform::testkit::EngineTest {
+protected:
+    void TearDown() override {
+        platform::Clock::UseSystemClock();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(PlayerExtraDataUpdateTest, TheFirstUpdateStartsTheLifeAtServerTimeAndLaterOnesKeepIt) {
+    const platform::DateTime start(2024, 5, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc);
+    platform::Clock::SetUtcNow(start);
+    PlayerExtraData record;
+    platform::LogCapture quiet;
+    record.UpdateExtraData();
+    EXPECT_EQ(record.StartAliveDateTicks(), -1) << "no time manager: nothing to start from";
+
+    platform::GameObject::Create("Time Manager")->AddComponent<TimeManager>();
+    record.UpdateExtraData();
+    EXPECT_EQ(record.StartAliveDateTicks(), start.Ticks());
+    platform::Clock::Advance(platform::TimeSpan::FromSeconds(60.0));
+    record.UpdateExtraData();
+    EXPECT_EQ(record.StartAliveDateTicks(), start.Ticks());
 }
 
 }  // namespace

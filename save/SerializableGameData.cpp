@@ -8,6 +8,7 @@
 #include "items/loot/LootTableSO.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/time/Clock.h"
 #include "save/SerializableLootData.h"
 #include "save/SerializationExt.h"
@@ -46,12 +47,6 @@ const std::array<uint8_t, 16> SerializableGameData::m_noise = {
 
 SerializableGameData::SerializableGameData() : m_lastSaveGameDate(platform::Clock::Now()) {}
 
-std::mt19937& SerializableGameData::RandomSource() {
-    static std::mt19937 random(
-        static_cast<std::mt19937::result_type>(platform::Clock::UtcNow().Millisecond()));
-    return random;
-}
-
 // ---- Writing ----
 
 std::vector<uint8_t> SerializableGameData::Serialize(bool useEncryption) {
@@ -69,8 +64,7 @@ std::vector<uint8_t> SerializableGameData::Serialize(bool useEncryption) {
 void SerializableGameData::Header(std::vector<uint8_t>& block, int64_t dataLength,
                                   int32_t checksum) {
     if (m_isEncrypted) {
-        std::uniform_int_distribution<int> offsets(kMinScrambleOffset, kMaxScrambleOffset);
-        m_offset = offsets(RandomSource());
+        m_offset = platform::Random::Range(kMinScrambleOffset, kMaxScrambleOffset + 1);
     } else {
         m_offset = 0;
     }
@@ -90,10 +84,9 @@ std::vector<uint8_t> SerializableGameData::Finish(std::vector<uint8_t>& block) {
     Header(block, dataLength, checksum);
     if (m_isEncrypted) {
         platform::BinaryWriter writer(block);
-        std::uniform_int_distribution<int> counts(kMinPaddingWords, kMaxPaddingWords);
-        std::uniform_int_distribution<int32_t> words(0, std::numeric_limits<int32_t>::max() - 1);
-        for (int count = counts(RandomSource()); count > 0; --count)
-            writer.Write(words(RandomSource()));
+        for (int count = platform::Random::Range(kMinPaddingWords, kMaxPaddingWords + 1); count > 0;
+             --count)
+            writer.Write(int32_t{platform::Random::Range(0, std::numeric_limits<int32_t>::max())});
     }
     std::vector<uint8_t> result = std::move(block);
     block.clear();
@@ -271,10 +264,13 @@ SaveBlockVerdict SerializableGameData::CheckBlock(std::span<const uint8_t> bytes
     if (verdict == SaveBlockVerdict::Readable && probe.HasErrors()) {
         verdict = SaveBlockVerdict::Damaged;
         probe.m_readError = "a section of the save block is damaged";
+    } else if (verdict == SaveBlockVerdict::Readable && probe.m_checksumFailed) {
+        verdict = SaveBlockVerdict::ChecksumFailed;
+        probe.m_readError = "the save block fails its checksum";
     }
     if (verdict == SaveBlockVerdict::Refused)
         platform::Debug::LogError("[ERROR] " + probe.m_readError);
-    else if (verdict == SaveBlockVerdict::Damaged)
+    else if (verdict != SaveBlockVerdict::Readable)
         platform::Debug::LogWarning("[Save Game] " + probe.m_readError);
     return verdict;
 }
@@ -282,6 +278,7 @@ SaveBlockVerdict SerializableGameData::CheckBlock(std::span<const uint8_t> bytes
 SaveBlockVerdict SerializableGameData::ReadBlock(std::span<uint8_t> bytes,
                                                  bool applyClassWideState) {
     m_checkpointFailed = false;
+    m_checksumFailed = false;
     m_readError.clear();
     if (bytes.size() < HEADER_SIZE) {
         m_readError = platform::Format("The save block of {0} bytes is shorter than its header",
@@ -351,6 +348,7 @@ SaveBlockVerdict SerializableGameData::ReadBlock(std::span<uint8_t> bytes,
                                      : m_dataLength - CHECK_SUM_BYTES_TO_SKIP;
     const int32_t checksum = SerializationExt::CheckSum(
         std::span<const uint8_t>(bytes), reader.Position(), CHECK_SUM_BYTES_TO_SKIP, summedLength);
+    m_checksumFailed = checksum != m_checkSum;
     if (headerHacked) {
         m_isHacked = true;
         platform::Debug::Log("<color=orange>Game data marked as hacked</color>");

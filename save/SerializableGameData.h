@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +78,8 @@ public:
 
     // The whole block: header, body and, when scrambled, 4 to 6 random words
     // of padding after the data. Writing leaves the record's data as it is.
+    // The scramble offset and the padding are drawn from the game's random
+    // stream, so a seeded run writes the same bytes.
     std::vector<uint8_t> Serialize(bool useEncryption);
     // Fills the record from a whole block, unscrambling `bytes` in place
     // into the plain block (marker 0), which reads the same way again.
@@ -95,8 +96,9 @@ public:
     // A FileSave::BlockCheck for the save providers: Refused for a block of
     // a newer format version, so neither it nor its backup is touched;
     // Damaged for a block that is cut short or fails a checkpoint, so the
-    // backup stands in; Readable otherwise. Reads a copy and changes no
-    // state of the game.
+    // backup stands in; ChecksumFailed for a whole block whose checksum does
+    // not match, so a backup that passes stands in; Readable otherwise.
+    // Reads a copy and changes no state of the game.
     static SaveBlockVerdict CheckBlock(std::span<const uint8_t> bytes);
     // Whether the bytes open with a header this build can read: a scramble
     // marker it can decode and a data length that fits the bytes. Garbage,
@@ -244,7 +246,6 @@ private:
     void ReadBody(platform::BinaryReader& reader, int saveGameVersion,
                   int applicationSaveGameVersion, bool applyClassWideState);
     SaveBlockVerdict ReadBlock(std::span<uint8_t> bytes, bool applyClassWideState);
-    static std::mt19937& RandomSource();
 
     static inline int s_currentSaveGameVersion = 0;
     static const std::array<uint8_t, 16> m_noise;
@@ -278,6 +279,7 @@ private:
     int64_t m_dataLength = 0;
     bool m_isEncrypted = false;
     bool m_checkpointFailed = false;
+    bool m_checksumFailed = false;
     std::string m_readError;
 };
 

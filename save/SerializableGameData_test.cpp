@@ -404,6 +404,10 @@ TEST_F(SerializableGameDataTest, TheChecksumCatchesEditsBetweenByte20AndTheLast2
             log.Contains("<color=orange>Check sum failed! Game data marked as hacked</color>"),
             c.hacked)
             << c.name;
+        // The file store then looks for a backup that passes.
+        EXPECT_EQ(SerializableGameData::CheckBlock(edited),
+                  c.hacked ? SaveBlockVerdict::ChecksumFailed : SaveBlockVerdict::Readable)
+            << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "items/tasks/TaskData.h"
 #include "platform/testing/EngineFixture.h"
 #include "save/SerializationExt.h"
 #include "ui/localization/LocalizationManager.h"
@@ -21,24 +22,23 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A task record as the tasks module stores one: a few bytes of its own,
-// always behind its class code.
-class TaskProbe : public ISerialize {
-public:
-    TaskProbe() = default;
-    explicit TaskProbe(uint16_t value) : m_value(value) {}
-    void Serialize(platform::BinaryWriter& writer) const override { writer.Write(m_value); }
-    void Deserialize(platform::BinaryReader& reader, int, int) override {
-        m_value = reader.ReadUInt16();
-    }
-    uint16_t Value() const { return m_value; }
+// A task as the tasks module stores one, behind its class code.
+std::shared_ptr<TaskData> Task() {
+    auto task = std::make_shared<TaskData>();
+    task->targetId = static_cast<ItemIds>(77);
+    task->creationDate = 0xBEEF;
+    task->lengthInSeconds = 30.0;
+    return task;
+}
 
-private:
-    uint16_t m_value = 0;
-};
+Bytes TaskBytes() {
+    platform::BinaryWriter writer;
+    Task()->Serialize(writer);
+    return writer.TakeData();
+}
 
-const bool kTaskProbeRegistered = SerializableRegistry::Types().Register(
-    "TaskData", std::type_index(typeid(TaskProbe)), [] { return std::make_unique<TaskProbe>(); });
+// The list framing before the one task: its count and the task's class code.
+const Bytes kTaskListHead = {0x01, 0x01, 0xFF, 0x01};
 
 Bytes Encode(const SerializablePlayerData& record) {
     platform::BinaryWriter writer;
@@ -227,19 +227,25 @@ SerializablePlayerData FullRecord() {
     record.SetBeardIndex(3);
     record.SetHealthNormalized(0.25f);
     auto tasks = std::make_shared<RecordList<ISerialize>>();
-    tasks->push_back(std::make_shared<TaskProbe>(0xBEEF));
+    tasks->push_back(Task());
     record.SetTasksData(tasks);
     return record;
 }
 
 TEST(SerializablePlayerDataTest, FullRecordRoundTrips) {
-    ASSERT_TRUE(kTaskProbeRegistered);
     const SerializablePlayerData record = FullRecord();
     const Bytes bytes = Encode(record);
     EXPECT_EQ(bytes[0], 0x49);  // city, look, ftue; female, safe written
     EXPECT_EQ(bytes[1], 0x80);  // payment user
     // The task entry carries its class code.
-    EXPECT_EQ(Bytes(bytes.end() - 6, bytes.end()), Bytes({0x01, 0x01, 0xFF, 0x01, 0xEF, 0xBE}));
+    const Bytes taskBytes = TaskBytes();
+    const size_t tail = kTaskListHead.size() + taskBytes.size();
+    ASSERT_GT(bytes.size(), tail);
+    EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(tail),
+                    bytes.end() - static_cast<std::ptrdiff_t>(taskBytes.size())),
+              kTaskListHead);
+    EXPECT_EQ(Bytes(bytes.end() - static_cast<std::ptrdiff_t>(taskBytes.size()), bytes.end()),
+              taskBytes);
 
     const SerializablePlayerData back = Decode(bytes);
     EXPECT_EQ(back.PlayerName(), "Zoë");
@@ -271,9 +277,10 @@ TEST(SerializablePlayerDataTest, FullRecordRoundTrips) {
     EXPECT_FLOAT_EQ(back.HealthNormalized(), 0.25f);
     ASSERT_NE(back.TasksData(), nullptr);
     ASSERT_EQ(back.TasksData()->size(), 1u);
-    const auto* task = dynamic_cast<const TaskProbe*>((*back.TasksData())[0].get());
+    const auto* task = dynamic_cast<const TaskData*>((*back.TasksData())[0].get());
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(task->Value(), 0xBEEF);
+    EXPECT_EQ(task->creationDate, 0xBEEF);
+    EXPECT_EQ(task->targetId, static_cast<ItemIds>(77));
     // Read slots come back as default records of quantity 1, which are
     // written again; from then on the bytes are stable.
     const Bytes again = Encode(back);
@@ -283,7 +290,8 @@ TEST(SerializablePlayerDataTest, FullRecordRoundTrips) {
 TEST(SerializablePlayerDataTest, OlderFormatVersionsLackTheirFields) {
     const Bytes current = Encode(FullRecord());
     // Version 14: no task list at the end.
-    const Bytes v14(current.begin(), current.end() - 6);
+    const Bytes v14(current.begin(), current.end() - static_cast<std::ptrdiff_t>(
+                                                          kTaskListHead.size() + TaskBytes().size()));
     // Version 13: no payment byte either.
     Bytes v13 = v14;
     v13.erase(v13.begin() + 1);

@@ -13,7 +13,6 @@
 
 #include "city_survivors/CitySurvivorEnums.h"
 #include "city_survivors/CitySurvivorGenerationData.h"
-#include "city_survivors/CitySurvivorStatsData.h"
 #include "city_survivors/SkinConfigData.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
@@ -21,6 +20,8 @@
 #include "save/SerializableItemData.h"
 
 namespace game {
+
+class CitySurvivorStatsData;
 
 // The first-name and last-name tables that names stored by index point into.
 struct SurvivorNameTables {

@@ -18,7 +18,6 @@ constexpr int32_t kMaxSlotListSize = 65535;
 // How deep records may nest (a chest in a chest in ...) before the bytes are
 // taken as damaged.
 constexpr int kMaxNesting = 64;
-int g_nesting = 0;
 
 constexpr int kEquipmentMaskBits = 8;
 constexpr int kCounterByteMax = 255;
@@ -163,14 +162,14 @@ bool SerializationExt::ReadListHeader(platform::BinaryReader& reader, int32_t& c
 }
 
 SerializationExt::NestingGuard::NestingGuard(platform::BinaryReader& reader)
-    : m_ok(g_nesting < kMaxNesting) {
-    ++g_nesting;
+    : m_reader(reader), m_ok(reader.NestingDepth() < kMaxNesting) {
+    reader.EnterNested();
     if (!m_ok && reader.Ok())
         FailRead(reader, "records nested too deeply");
 }
 
 SerializationExt::NestingGuard::~NestingGuard() {
-    --g_nesting;
+    m_reader.LeaveNested();
 }
 
 void SerializationExt::FailRead(platform::BinaryReader& reader, std::string_view reason) {

@@ -408,7 +408,8 @@ private:
     // counts and for more entries than bytes remain (each takes at least one).
     static bool ReadListHeader(platform::BinaryReader& reader, int32_t& capacity, int32_t& count);
 
-    // Bounds the recursion of nested records read from untrusted bytes.
+    // Bounds the recursion of nested records read from untrusted bytes; the
+    // depth is the reader's, so readings never share it.
     class NestingGuard {
     public:
         explicit NestingGuard(platform::BinaryReader& reader);
@@ -418,6 +419,7 @@ private:
         bool Ok() const { return m_ok; }
 
     private:
+        platform::BinaryReader& m_reader;
         bool m_ok;
     };
 

@@ -347,6 +347,23 @@ TEST(SerializationExtTest, RecordsNestedAbsurdlyDeepFailInsteadOfExhaustingTheSt
     SerializationExt::ReadItem(reader, 15, 15);
     EXPECT_FALSE(reader.Ok());
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "nested too deeply"));
+    EXPECT_EQ(reader.NestingDepth(), 0);
+
+    // The depth is each reader's own: a reading begun while another is deep
+    // (a block read from inside a record) gets the whole bound.
+    auto shallow = std::make_shared<SerializableItemData>(static_cast<ItemIds>(10), 1);
+    for (int depth = 0; depth < 30; ++depth) {
+        auto outer = std::make_shared<SerializableItemData>(static_cast<ItemIds>(11), 1);
+        outer->SetItems(std::make_shared<ItemList>(ItemList{shallow}));
+        shallow = outer;
+    }
+    const Bytes shallowBytes = Written([&](auto& w) { SerializationExt::Write(w, shallow.get()); });
+    platform::BinaryReader deep(bytes);
+    for (int depth = 0; depth < 60; ++depth)
+        deep.EnterNested();
+    platform::BinaryReader inner(shallowBytes);
+    EXPECT_NE(SerializationExt::ReadItem(inner, 15, 15), nullptr);
+    EXPECT_TRUE(inner.Ok());
 }
 
 TEST(SerializationExtTest, SlotListsWriteTheFilledEntriesWhichComeBackFirst) {

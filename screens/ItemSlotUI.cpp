@@ -1,6 +1,7 @@
 #include "screens/ItemSlotUI.h"
 
 #include "items/definitions/InventoryItemSO.h"
+#include "items/inventory/Inventory.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void ItemSlotUI::Clear() {
 }
 
 void ItemSlotUI::Deserialize(platform::JsonReader& reader) {
-    m_icon.Read(reader, "m_icon");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

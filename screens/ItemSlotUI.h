@@ -2,7 +2,6 @@
 // inventory, shown by its item's icon, that can be dragged and tapped.
 #pragma once
 
-#include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "items/inventory/InventorySlotType.h"
 #include "platform/object/Object.h"
@@ -12,8 +11,11 @@
 
 namespace game {
 
+class Inventory;
+
 // TODO: the selection frame, rarity colours, counts and durability of the
-// inventory screens; so far the binding and the icon.
+// inventory screens, with the inventory screens themselves (screens/); so far
+// the binding and the icon.
 class ItemSlotUI : public SlotUI<InventorySlotType, InventorySlot> {
 public:
     // Binds the widget to slot `index` of the inventory (none beyond its
@@ -30,10 +32,15 @@ public:
 
     // Field: "m_icon" (path of the icon image), optional.
     void Deserialize(platform::JsonReader& reader) override;
-    void Awake() override { m_icon.Resolve(*this, "m_icon"); }
+    void Awake() override { ForEachPart(PartResolver(*this)); }
     void SetIcon(platform::Image* icon) { m_icon.Set(icon); }
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+    }
+
     WidgetPart<platform::Image> m_icon;
     bool m_selected = false;
 };

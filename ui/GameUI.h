@@ -19,16 +19,17 @@
 #include "platform/routine/Routine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/PostProcessingSettings.h"
 #include "ui/PlayerUISectionType.h"
 #include "ui/WindowBackground.h"
 #include "ui/background3d/BackgroundCamera3D.h"
-#include "world_map/GameUIBase.h"
 
 namespace game {
 
 class DragCamera;
+class GameUIBase;
+enum class GameUiType : int;
 class InputController;
+class PostProcessingSettings;
 class Survivor;
 class Window;
 

@@ -16,6 +16,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
+#include "ui/widgets/VantorButton.h"
 
 using namespace game;
 using platform::LogCapture;

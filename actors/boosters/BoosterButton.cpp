@@ -4,6 +4,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/widgets/VantorButton.h"
 
 namespace game {
 

@@ -5,9 +5,10 @@
 #include "actors/boosters/BoosterSO.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
-#include "ui/widgets/VantorButton.h"
 
 namespace game {
+
+class VantorButton;
 
 class BoosterButton : public platform::Component {
 public:

@@ -1,9 +1,7 @@
 #include "actors/boosters/BoosterController.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "items/definitions/ItemDefinitionReader.h"
 #include "items/tasks/TimeManager.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
@@ -180,19 +178,7 @@ void BoosterController::Update() {
 
 void BoosterController::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_skipBoostersAtStart", m_skipBoostersAtStart);
-    reader.Array(
-        "m_boostersAtStart",
-        [this](platform::JsonReader& element, size_t) {
-            SerializableBooster booster;
-            const bool ok = ReadDefinitionField(element, "m_boosterSO", booster.m_boosterSO, true);
-            element.Required("m_effectDuration", booster.m_effectDuration);
-            element.Optional("m_totalEffectValue", booster.m_totalEffectValue);
-            if (!(booster.m_effectDuration > 0.0f) || !std::isfinite(booster.m_effectDuration))
-                element.Error("m_effectDuration", "must be a finite number of seconds above 0");
-            if (ok && element.Ok())
-                m_boostersAtStart.push_back(booster);
-        },
-        false);
+    reader.Records("m_boostersAtStart", m_boostersAtStart, false);
 }
 
 BoosterData* BoosterController::FindBooster(BoosterTypes type) const {

@@ -30,13 +30,11 @@ void BoosterIconUI::Update() {
 
 void BoosterIconUI::Deserialize(platform::JsonReader& reader) {
     PriorityIconUI::Deserialize(reader);
-    m_sprite.Read(reader, "m_sprite");
-    m_fillImage.Read(reader, "m_fillImage");
+    ForEachPart(PartReader(reader));
 }
 
 void BoosterIconUI::Awake() {
-    m_sprite.Resolve(*this, "m_sprite");
-    m_fillImage.Resolve(*this, "m_fillImage");
+    ForEachPart(PartResolver(*this));
 }
 
 }  // namespace game

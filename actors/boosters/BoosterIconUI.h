@@ -34,6 +34,12 @@ public:
     void Awake() override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_sprite, "m_sprite");
+        f(m_fillImage, "m_fillImage");
+    }
+
     WidgetPart<platform::Image> m_sprite;
     WidgetPart<platform::Image> m_fillImage;
     const BoosterData* m_boosterData = nullptr;

@@ -62,6 +62,10 @@ struct SerializableBooster {
     float m_effectDuration = 0.0f;  // seconds
     // For regeneration, the health restored over the whole duration.
     float m_totalEffectValue = 0.0f;
+
+    // "m_boosterSO" (a definition key) and "m_effectDuration" (finite, above
+    // 0), both required; "m_totalEffectValue". True when all read cleanly.
+    bool Deserialize(platform::JsonReader& reader);
 };
 
 }  // namespace game

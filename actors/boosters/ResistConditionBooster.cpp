@@ -14,14 +14,7 @@ std::unique_ptr<BaseBoosterLogic> ResistConditionBooster::GetNewBoosterLogic() c
 
 void ResistConditionBooster::Deserialize(platform::JsonReader& reader) {
     BoosterSO::Deserialize(reader);
-    reader.Array(
-        "m_conditions",
-        [this](platform::JsonReader& element, size_t) {
-            Condition condition;
-            if (condition.Deserialize(element))
-                m_conditions.push_back(condition);
-        },
-        false);
+    reader.Records("m_conditions", m_conditions, false);
 }
 
 void ResistConditionBoosterLogic::StartAction(platform::GameObject& owner, BoosterData& booster) {

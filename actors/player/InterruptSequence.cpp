@@ -3,6 +3,8 @@
 #include "actors/actions/ActionControllerPlayer.h"
 #include "actors/actions/BaseMovementController.h"
 #include "actors/actions/BreakEquipableAction.h"
+#include "core/pools/Prefabs.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
 #include "needs/ContextualActionUser.h"
 #include "platform/codec/JsonReader.h"
@@ -15,6 +17,10 @@
 #include "player/EquipmentHelper.h"
 #include "player/HumanAnimatorHelper.h"
 #include "player/SurvivorInventoryUser.h"
+#include "ui/floating/FloatingLabelUI.h"
+#include "ui/floating/FloatingUI.h"
+#include "ui/floating/FloatingUIManager.h"
+#include "ui/localization/VantorLocalization.h"
 
 namespace game {
 
@@ -81,9 +87,29 @@ void EquipableBrokenStep::Start() {
         platform::Debug::LogError(errors.ToString());
         End(SequenceEndModes::Error);
     }
-    // TODO: the floating "broken" label over the survivor (the item's
-    // localized name, a space and m_messageKey in m_labelTextColor with
-    // m_brokenIcon, for 1.5 s), once the floating UI manager exists.
+    ShowBrokenLabel();  // also after a refused break action
+}
+
+void EquipableBrokenStep::ShowBrokenLabel() {
+    const std::shared_ptr<InterruptSequenceParam> param = SequenceParam();
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* item = param != nullptr && database != nullptr
+                                 ? database->GetItem(param->BrokenItemId())
+                                 : nullptr;
+    platform::GameObject* owner = Owner();
+    if (item == nullptr || owner == nullptr || !FloatingUIManager::IsAvailable() ||
+        m_labelTemplate.empty())
+        return;
+    auto* label =
+        FloatingUIManager::Instance()->RegisterAndInstantiateFloatingObject<FloatingLabelUI>(
+            Prefabs::Get(m_labelTemplate), owner->transform(), false);
+    if (label == nullptr)
+        return;
+    if (FloatingUI* floating = label->FloatingUI())
+        floating->SetOffset(platform::Vector3(0.0f, 2.0f, 0.0f));
+    label->SetText(VantorLocalization::Get(item->NameKey()) + " " + m_messageKey, m_labelTextColor,
+                   m_brokenIcon, false);
+    label->Recycle(BROKEN_LABEL_SECONDS);
 }
 
 void EquipableBrokenStep::Update() {

@@ -53,6 +53,9 @@ private:
 // Plays the break action and a "broken" label; always lasts one second.
 class EquipableBrokenStep : public SequenceStep<InterruptSequenceParam> {
 public:
+    // How long the label floats over the survivor.
+    static constexpr float BROKEN_LABEL_SECONDS = 1.5f;
+
     void SetOwner(platform::GameObject* owner, StepSequence* sequence) override;
     void Start() override;
     void Update() override;
@@ -64,6 +67,10 @@ public:
     void Deserialize(platform::JsonReader& reader);
 
 private:
+    // The item's name, a space and m_messageKey over the owner, when the item
+    // database knows the broken item and a floating UI manager exists.
+    void ShowBrokenLabel();
+
     std::string m_brokenIcon;
     std::string m_messageKey = "broken";
     platform::Color m_labelTextColor{1.0f, 0.0f, 0.0f, 1.0f};

@@ -13,6 +13,7 @@
 #include "actors/actions/BaseMovementController.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
@@ -27,6 +28,11 @@
 #include "player/HumanAnimatorHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
+#include "ui/floating/FloatingLabelUI.h"
+#include "ui/floating/FloatingUI.h"
+#include "ui/floating/FloatingUIManager.h"
 
 using namespace game;
 using platform::GameObject;
@@ -50,6 +56,7 @@ public:
     explicit TestWeaponSO(ItemIds id) {
         m_id = id;
         m_slotType = InventorySlotType::MainWeapon;
+        m_nameKey = "WEAPON_KEY";
     }
 };
 
@@ -67,8 +74,16 @@ protected:
         WriteFile("templates/Interrupt.json", R"({ "name": "Interrupt", "components": [ {
             "type": "InterruptSequence", "sequenceType": "Interrupt",
             "sequencePriority": "Priority6", "m_autoEquipWhenItemBreak": true,
-            "m_equipableBrokenStep": { "m_breakActionTemplate": "BreakEquipableAction" },
+            "m_equipableBrokenStep": { "m_breakActionTemplate": "BreakEquipableAction",
+                                       "m_labelTemplate": "BrokenLabel",
+                                       "m_brokenIcon": "Icons/Broken" },
             "m_genericInterruptStep": { "m_simpleAnimationInterrupt": "SimpleInterrupt" } } ] })");
+        WriteFile("templates/BrokenLabel.json", R"({"name": "BrokenLabel", "components": [
+            {"type": "RectTransform"}, {"type": "FloatingUI"},
+            {"type": "FloatingLabelUI", "m_quantityLabel": "Text", "m_icon": "Icon"}],
+          "children": [{"name": "Text", "components": [{"type": "RectTransform"},
+            {"type": "Text"}]},
+            {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})");
         WriteFile("templates/Survivor.json", R"({ "name": "Survivor", "components": [
             { "type": "SequencePlayer", "sequenceTemplates": [ "Interrupt" ] },
             { "type": "ActorStateSwitcher" } ] })");
@@ -185,6 +200,43 @@ TEST_F(InterruptSequenceTest, BrokenWeaponIsRemovedAtOnceAndReplacedByTheMostWor
             bag->DeleteItem(i);
         equipment->DeleteItem(kHandSlot);
     }
+}
+
+TEST_F(InterruptSequenceTest, TheBreakFloatsTheItemsNameAndMessageOverTheSurvivorForItsTime) {
+    AnalyticsService::ResetForTests();
+    game::testing::RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    auto* floatingObject = GameObject::Create("Floating");
+    auto* manager = floatingObject->AddComponent<FloatingUIManager>();
+    HoldBat();
+    // An item the database does not know shows no label.
+    ASSERT_TRUE(Play(bat.Id()));
+    EXPECT_TRUE(manager->FloatingObjects().empty());
+    Frames(21, kFrame);
+    ASSERT_FALSE(Running());
+
+    auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
+    database->SetItems({&bat});
+    database->Init();
+    HoldBat();
+    platform::LogCapture quiet;  // no localization manager: the name key is shown
+    ASSERT_TRUE(Play(bat.Id()));
+    ASSERT_EQ(manager->FloatingObjects().size(), 1u);
+    FloatingUI* floating = manager->FloatingObjects()[0].Get();
+    EXPECT_EQ(floating->Offset().y, 2.0f);
+    auto* label = floating->GetComponent<FloatingLabelUI>();
+    EXPECT_EQ(label->QuantityLabel()->text(), "WEAPON_KEY broken");
+    EXPECT_EQ(label->QuantityLabel()->color(), platform::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(label->Icon()->sprite(), "Icons/Broken");
+    Frames(28, kFrame);
+    EXPECT_TRUE(label->gameObject()->activeSelf()) << "1.4 s";
+    Frames(3, kFrame);
+    EXPECT_FALSE(label->gameObject()->activeSelf()) << "gone after 1.5 s";
+    // Each break reported the item.
+    ASSERT_EQ(tracker.FieldsOf("break_item").size(), 2u);
+    EXPECT_EQ(std::get<std::string>(tracker.FieldsOf("break_item")[1][0].second),
+              "MeleeBluntTwohandBat");
+    AnalyticsService::ResetForTests();
 }
 
 TEST_F(InterruptSequenceTest, BreakOfAnItemNotInHandIsRefusedAndChangesNothing) {

@@ -20,8 +20,10 @@ void ExperienceGainUI::Play(std::string_view expGained) {
     platform::PlayableDirector* director = m_playableDirector.Get();
     if (director != nullptr)
         director->Stop();
-    if (VantorText* label = m_exp.Get())
-        label->SetText("+" + std::string(expGained) + " XP");
+    if (VantorText* label = m_exp.Get()) {
+        std::string text = "+";
+        label->SetText(text.append(expGained).append(" XP"));
+    }
     gameObject()->SetActive(true);
     m_timer.SetTime(DurationAnim());
     if (director == nullptr) {
@@ -37,8 +39,7 @@ void ExperienceGainUI::SetParts(VantorText* exp, platform::PlayableDirector* dir
 }
 
 void ExperienceGainUI::Awake() {
-    m_exp.Resolve(*this, "m_exp");
-    m_playableDirector.Resolve(*this, "m_playableDirector");
+    ForEachPart(PartResolver(*this));
 }
 
 void ExperienceGainUI::Update() {
@@ -48,8 +49,7 @@ void ExperienceGainUI::Update() {
 }
 
 void ExperienceGainUI::Deserialize(platform::JsonReader& reader) {
-    m_exp.Read(reader, "m_exp");
-    m_playableDirector.Read(reader, "m_playableDirector");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

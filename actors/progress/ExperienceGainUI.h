@@ -28,6 +28,12 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_exp, "m_exp");
+        f(m_playableDirector, "m_playableDirector");
+    }
+
     WidgetPart<VantorText> m_exp;
     WidgetPart<platform::PlayableDirector> m_playableDirector;
     Timer m_timer;

@@ -3,6 +3,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "player/PointsData.h"
 #include "ui/localization/VantorLocalization.h"
 
 namespace game {
@@ -55,10 +56,7 @@ void LevelUpUI::SetParts(platform::PlayableDirector* director, VantorText* level
 
 void LevelUpUI::Awake() {
     m_stringBuilder.reserve(kStringBuilderCapacity);
-    m_playableDirector.Resolve(*this, "m_playableDirector");
-    m_level.Resolve(*this, "m_level");
-    m_abilityPoints.Resolve(*this, "m_abilityPoints");
-    m_learningPoints.Resolve(*this, "m_learningPoints");
+    ForEachPart(PartResolver(*this));
     if (GameUI::IsAvailable()) {
         if (GameUILayer* layer = GameUI::Instance()->GetLayerByType(GameUILayerTypes::WindowLevel1))
             gameUILayer = *layer;
@@ -73,10 +71,7 @@ void LevelUpUI::Update() {
 }
 
 void LevelUpUI::Deserialize(platform::JsonReader& reader) {
-    m_playableDirector.Read(reader, "m_playableDirector");
-    m_level.Read(reader, "m_level");
-    m_abilityPoints.Read(reader, "m_abilityPoints");
-    m_learningPoints.Read(reader, "m_learningPoints");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

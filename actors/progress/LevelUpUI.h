@@ -9,13 +9,13 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/playables/PlayableDirector.h"
-#include "player/PointsData.h"
 #include "ui/GameUI.h"
 #include "ui/widgets/VantorText.h"
 #include "ui/widgets/WidgetPaths.h"
 
 namespace game {
 
+struct PointsData;
 class Window;
 
 class LevelUpUI : public platform::Component {
@@ -45,6 +45,14 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_playableDirector, "m_playableDirector");
+        f(m_level, "m_level");
+        f(m_abilityPoints, "m_abilityPoints");
+        f(m_learningPoints, "m_learningPoints");
+    }
+
     WidgetPart<platform::PlayableDirector> m_playableDirector;
     WidgetPart<VantorText> m_level;
     WidgetPart<VantorText> m_abilityPoints;

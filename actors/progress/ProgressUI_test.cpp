@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/testing/EngineFixture.h"
+#include "player/PointsData.h"
 
 using namespace game;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/actions/ActionContainer.h"
 #include "actors/sequences/ClassName.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -71,9 +72,11 @@ BaseSequence* SequencePlayer::CreateSequence(const SequenceTemplate* sequenceTem
                                   gameObject()->name());
         return nullptr;
     }
-    // TODO: the instances belong under the scene's ActionContainer when one
-    // exists; until the action framework offers it they stay under the player.
-    BaseSequence* instance = sequenceTemplate->Instantiate(transform());
+    // Under the scene's action container, so the actor's own hierarchy stays
+    // as its template made it; without a container, under the player.
+    ActionContainer* container = ActionContainer::Instance();
+    BaseSequence* instance =
+        sequenceTemplate->Instantiate(container != nullptr ? container->transform() : transform());
     if (instance != nullptr)
         m_sequenceInstances.emplace_back(instance);
     return instance;

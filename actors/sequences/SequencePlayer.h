@@ -38,8 +38,9 @@ public:
 
     // Makes the instances once, one per template in order.
     void CreateSequences();
-    // A copy of the template under the player's object, appended to the
-    // instances; null for an empty template (logged) or one that does not build.
+    // A copy of the template under the scene's action container (under the
+    // player's object when the scene has none), appended to the instances;
+    // null for an empty template (logged) or one that does not build.
     BaseSequence* CreateSequence(const SequenceTemplate* sequenceTemplate);
     // Makes the instances if needed and hands every one the owner.
     void SetOwner(platform::GameObject* owner);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/actions/ActionContainer.h"
 #include "actors/sequences/SequenceTestTypes.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -291,14 +292,33 @@ TEST_F(SequencePlayerTest, LogsPlaysAndStopsWhenAsked) {
     EXPECT_EQ(PlayerOf(actor)->ToString(), "[SequencePlayer] Loud Loud");
 }
 
+TEST_F(SequencePlayerTest, InstancesGoUnderTheScenesActionContainerWhenThereIsOne) {
+    auto* container = platform::GameObject::Create("Actions")->AddComponent<ActionContainer>();
+    platform::GameObject* actor = MakeActor({"Hit", "Eat"});
+    SequencePlayer* player = PlayerOf(actor);
+    ASSERT_EQ(player->Sequences().size(), 2u);
+    for (const auto& ref : player->Sequences()) {
+        EXPECT_EQ(ref->transform()->parent(), container->transform());
+        EXPECT_EQ(ref->Owner(), actor);
+    }
+    // One made on demand joins them there.
+    BaseSequence* played = nullptr;
+    ASSERT_FALSE(player->PlaySequence(Record(SequenceTypes::Consume), played, -1).HasErrors());
+    ASSERT_FALSE(player->PlaySequence(Record(SequenceTypes::Consume), played, -1).HasErrors());
+    ASSERT_EQ(player->Sequences().size(), 3u);
+    EXPECT_EQ(played->transform()->parent(), container->transform());
+    EXPECT_EQ(played->Owner(), actor);
+}
+
 TEST_F(SequencePlayerTest, DestroyingThePlayerDestroysItsInstances) {
+    platform::GameObject::Create("Actions")->AddComponent<ActionContainer>();
     platform::GameObject* actor = MakeActor({"Hit", "Eat"});
     SequencePlayer* player = PlayerOf(actor);
     std::vector<platform::Ref<BaseSequence>> instances = player->Sequences();
     platform::Object::Destroy(player);
     Frames(1);
     for (const auto& ref : instances)
-        EXPECT_FALSE(ref) << "destroyed with the player";
+        EXPECT_FALSE(ref) << "destroyed with the player, though not below it";
     EXPECT_NE(actor->GetComponent<ActorStateSwitcher>(), nullptr) << "the actor stays";
 }
 

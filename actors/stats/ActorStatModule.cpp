@@ -262,14 +262,7 @@ void ActorStatModule::RemoveRandomModifier(ActorStatTypes type) {
 
 void ActorStatModule::Deserialize(platform::JsonReader& reader) {
     std::vector<SerializableActorStats> stats;
-    reader.Array(
-        "m_actorStats",
-        [&](platform::JsonReader& element, size_t) {
-            SerializableActorStats description;
-            if (description.Deserialize(element))
-                stats.push_back(description);
-        },
-        false);
+    reader.Records("m_actorStats", stats, false);
     m_actorStats.clear();
     for (const SerializableActorStats& description : stats)
         m_actorStats.push_back(std::make_unique<ActorStat>(description));

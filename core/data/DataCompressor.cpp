@@ -1,5 +1,6 @@
 #include "core/data/DataCompressor.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/data/LZ4ChunkStream.h"
@@ -63,18 +64,35 @@ size_t AnnouncedSize(std::span<const uint8_t> stream) {
 std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes) {
     MemoryStream input(inputBytes);
     LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
-    MemoryStream output;
-    output.Reserve(AnnouncedSize(inputBytes));
+    std::vector<uint8_t> output;
+    output.reserve(AnnouncedSize(inputBytes));
     try {
-        CopyTo(reader, output);
+        // The output grows a block at a time and is read into in place, so
+        // whole chunks decode straight into it; the reserved room is filled
+        // before a byte read tells whether the stream goes on beyond it.
+        for (;;) {
+            const size_t filled = output.size();
+            const size_t room = output.capacity() - filled;
+            if (room == 0) {
+                const int next = reader.ReadByte();
+                if (next < 0)
+                    break;
+                output.push_back(static_cast<uint8_t>(next));
+                continue;
+            }
+            const size_t step = std::min<size_t>(room, BLOCK_SIZE);
+            output.resize(filled + step);
+            const int read = reader.Read(std::span<uint8_t>(output).subspan(filled));
+            output.resize(filled + static_cast<size_t>(read));
+            if (static_cast<size_t>(read) < step)
+                break;
+        }
     } catch (...) {
         reader.Close();
-        output.Close();
         throw;
     }
     reader.Close();
-    output.Close();
-    return output.TakeBytes();
+    return output;
 }
 
 int64_t DataCompressor::CopyTo(Stream& source, Stream& destination) {

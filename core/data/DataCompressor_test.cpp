@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/LZ4ChunkStream.h"
+
 using namespace game;
 using Bytes = std::vector<uint8_t>;
 
@@ -96,13 +98,36 @@ Bytes Concat(Bytes a, const Bytes& b) {
     return a;
 }
 
-std::string DecompressFailure(const Bytes& stream) {
-    try {
-        DataCompressor::LZ4Decompress(stream);
-    } catch (const StreamError& e) {
-        return e.what();
+// Reads the whole stream through a chunk stream, `piece` bytes a read, so
+// chunks larger than a piece go through its block buffer instead of being
+// decoded in place as LZ4Decompress has them.
+Bytes ReadInPieces(const Bytes& stream, size_t piece) {
+    MemoryStream input(stream);
+    LZ4ChunkStream reader(input, CompressionMode::Decompress, DataCompressor::BLOCK_SIZE);
+    Bytes out;
+    Bytes buffer(piece);
+    for (;;) {
+        const int read = reader.Read(buffer);
+        out.insert(out.end(), buffer.begin(), buffer.begin() + read);
+        if (static_cast<size_t>(read) < piece)
+            return out;
     }
-    return "(no failure)";
+}
+
+// `piece` 0 reads with LZ4Decompress, else with ReadInPieces.
+std::optional<Bytes> Decompressed(const Bytes& stream, size_t piece, std::string& failure) {
+    try {
+        return piece == 0 ? DataCompressor::LZ4Decompress(stream) : ReadInPieces(stream, piece);
+    } catch (const StreamError& e) {
+        failure = e.what();
+    }
+    return std::nullopt;
+}
+
+std::string DecompressFailure(const Bytes& stream, size_t piece = 0) {
+    std::string failure = "(no failure)";
+    Decompressed(stream, piece, failure);
+    return failure;
 }
 
 const Bytes THOUSAND_ZEROS_STREAM = {0x01, 0xE8, 0x07, 0x0E, 0x1F, 0x00, 0x01, 0x00, 0xFF,
@@ -232,9 +257,13 @@ TEST(DataCompressorTest, DamagedStreamsFailWithTheirReason) {
          {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 'a'},
          "Unexpected end of stream"},
     };
-    for (const Case& c : cases)
-        EXPECT_NE(DecompressFailure(c.stream).find(c.message), std::string::npos)
-            << c.what << ": " << DecompressFailure(c.stream);
+    for (const Case& c : cases) {
+        for (size_t piece : {size_t{0}, size_t{1}, size_t{100}}) {
+            const std::string failure = DecompressFailure(c.stream, piece);
+            EXPECT_NE(failure.find(c.message), std::string::npos)
+                << c.what << ", read in pieces of " << piece << ": " << failure;
+        }
+    }
 }
 
 TEST(DataCompressorTest, StreamCutInsideAChunkFailsInsteadOfGivingPartialData) {
@@ -245,10 +274,14 @@ TEST(DataCompressorTest, StreamCutInsideAChunkFailsInsteadOfGivingPartialData) {
     ASSERT_EQ(DataCompressor::LZ4Decompress(stream), Concat(Bytes(1000, 0), abc));
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         const Bytes prefix(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
-        if (cut == 0 || cut == first.size() || cut == stream.size()) {
-            EXPECT_NO_THROW(DataCompressor::LZ4Decompress(prefix)) << "chunk boundary " << cut;
-        } else {
-            EXPECT_EQ(DecompressFailure(prefix), "Unexpected end of stream") << "cut at " << cut;
+        for (size_t piece : {size_t{0}, size_t{1}, size_t{100}}) {
+            if (cut == 0 || cut == first.size() || cut == stream.size()) {
+                EXPECT_EQ(DecompressFailure(prefix, piece), "(no failure)")
+                    << "chunk boundary " << cut << ", pieces of " << piece;
+            } else {
+                EXPECT_EQ(DecompressFailure(prefix, piece), "Unexpected end of stream")
+                    << "cut at " << cut << ", pieces of " << piece;
+            }
         }
     }
 
@@ -276,11 +309,13 @@ TEST(DataCompressorTest, CorruptedStreamsNeverCrashTheReader) {
         const int edits = 1 + static_cast<int>(next() % 4);
         for (int e = 0; e < edits; ++e)
             damaged[next() % damaged.size()] = static_cast<uint8_t>(next());
-        try {
-            DataCompressor::LZ4Decompress(damaged);
-        } catch (const StreamError&) {
+        std::string failure, failureInPieces;
+        const std::optional<Bytes> whole = Decompressed(damaged, 0, failure);
+        const std::optional<Bytes> inPieces = Decompressed(damaged, 100, failureInPieces);
+        EXPECT_EQ(whole, inPieces) << "round " << round;
+        EXPECT_EQ(failure, failureInPieces) << "round " << round;
+        if (!whole)
             ++failures;
-        }
     }
     EXPECT_GT(failures, 0);
 }

@@ -20,6 +20,11 @@ constexpr size_t FIRST_READ_SIZE = size_t{1} << 20;
     throw StreamError("Unexpected end of stream");
 }
 
+[[noreturn]] void ThrowCorruptBlock(int32_t originalLength) {
+    throw StreamError("Corrupt LZ4 block: it does not decode to " + std::to_string(originalLength) +
+                      " bytes");
+}
+
 }  // namespace
 
 LZ4ChunkStream::LZ4ChunkStream(Stream& innerStream, CompressionMode mode, int blockSize)
@@ -44,6 +49,11 @@ void LZ4ChunkStream::Write(std::span<const uint8_t> data) {
         const size_t room = m_buffer.size() - m_fill;
         if (room == 0) {
             FlushCurrentChunk();
+            continue;
+        }
+        if (m_fill == 0 && data.size() > m_buffer.size()) {
+            WriteChunk(data.first(m_buffer.size()));
+            data = data.subspan(m_buffer.size());
             continue;
         }
         const size_t count = std::min(room, data.size());
@@ -75,19 +85,28 @@ void LZ4ChunkStream::Close() {
 void LZ4ChunkStream::FlushCurrentChunk() {
     if (m_fill == 0)
         return;
-    const std::span<const uint8_t> filled(m_buffer.data(), m_fill);
-    const std::vector<uint8_t> block = platform::Lz4::CompressBlock(filled);
-    // A block no smaller than its input is kept raw.
-    const bool compressed = !block.empty() && block.size() < m_fill;
-    WriteVarInt(compressed ? FLAG_COMPRESSED : 0);
-    WriteVarInt(m_fill);
-    if (compressed) {
-        WriteVarInt(block.size());
-        m_inner.Write(block);
-    } else {
-        m_inner.Write(filled);
-    }
+    WriteChunk(std::span<const uint8_t>(m_buffer.data(), m_fill));
     m_fill = 0;
+}
+
+void LZ4ChunkStream::WriteChunk(std::span<const uint8_t> block) {
+    // Sized for the largest block so far rather than a whole block up
+    // front, so small data stays cheap.
+    const auto bound =
+        static_cast<size_t>(platform::Lz4::CompressBound(static_cast<int>(block.size())));
+    if (m_stored.size() < bound)
+        m_stored.resize(bound);
+    const size_t size = platform::Lz4::CompressBlock(block, m_stored);
+    // A block no smaller than its input is kept raw.
+    const bool compressed = size > 0 && size < block.size();
+    WriteVarInt(compressed ? FLAG_COMPRESSED : 0);
+    WriteVarInt(block.size());
+    if (compressed) {
+        WriteVarInt(size);
+        m_inner.Write(std::span<const uint8_t>(m_stored.data(), size));
+    } else {
+        m_inner.Write(block);
+    }
 }
 
 void LZ4ChunkStream::WriteVarInt(uint64_t value) {
@@ -103,12 +122,14 @@ int LZ4ChunkStream::Read(std::span<uint8_t> buffer) {
     buffer = buffer.first(std::min<size_t>(buffer.size(), std::numeric_limits<int>::max()));
     size_t copied = 0;
     while (copied < buffer.size()) {
-        if (m_readPosition >= m_buffer.size()) {
-            if (!AcquireNextChunk())
+        if (m_readPosition >= m_fill) {
+            size_t direct = 0;
+            if (!AcquireNextChunk(buffer.subspan(copied), direct))
                 break;
+            copied += direct;
             continue;
         }
-        const size_t count = std::min(buffer.size() - copied, m_buffer.size() - m_readPosition);
+        const size_t count = std::min(buffer.size() - copied, m_fill - m_readPosition);
         std::memcpy(buffer.data() + copied, m_buffer.data() + m_readPosition, count);
         copied += count;
         m_readPosition += count;
@@ -118,8 +139,9 @@ int LZ4ChunkStream::Read(std::span<uint8_t> buffer) {
 
 int LZ4ChunkStream::ReadByte() {
     RequireMode(CompressionMode::Decompress, "Read");
-    while (m_readPosition >= m_buffer.size()) {
-        if (!AcquireNextChunk())
+    while (m_readPosition >= m_fill) {
+        size_t direct = 0;
+        if (!AcquireNextChunk({}, direct))
             return -1;
     }
     return m_buffer[m_readPosition++];
@@ -141,21 +163,31 @@ bool LZ4ChunkStream::ReadVarInt(uint64_t& value, bool endAllowed) {
     return true;
 }
 
-void LZ4ChunkStream::ReadExactly(std::vector<uint8_t>& target, size_t count) {
-    size_t done = 0;
-    target.resize(std::min(count, std::max(target.capacity(), FIRST_READ_SIZE)));
-    while (done < count) {
-        if (done == target.size())
-            target.resize(std::min(count, target.size() * 2));
-        const int read = m_inner.Read(std::span<uint8_t>(target).subspan(done));
+void LZ4ChunkStream::ReadExactly(std::span<uint8_t> target) {
+    while (!target.empty()) {
+        const int read = m_inner.Read(target);
         if (read <= 0)
             ThrowEndOfStream();
-        done += static_cast<size_t>(read);
+        target = target.subspan(static_cast<size_t>(read));
     }
-    target.resize(count);
 }
 
-bool LZ4ChunkStream::AcquireNextChunk() {
+void LZ4ChunkStream::ReadGrowing(std::vector<uint8_t>& target, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        if (done == target.size())
+            target.resize(std::min(count, std::max(FIRST_READ_SIZE, target.size() * 2)));
+        const size_t piece = std::min(count, target.size()) - done;
+        ReadExactly(std::span<uint8_t>(target).subspan(done, piece));
+        done += piece;
+    }
+}
+
+bool LZ4ChunkStream::AcquireNextChunk(std::span<uint8_t> destination, size_t& direct) {
+    // Nothing of an earlier chunk is served again if this one fails.
+    m_fill = 0;
+    m_readPosition = 0;
+    direct = 0;
     for (;;) {
         uint64_t number = 0;
         if (!ReadVarInt(number, true))
@@ -175,20 +207,47 @@ bool LZ4ChunkStream::AcquireNextChunk() {
             throw StreamError("Damaged stream: chunk length " +
                               std::to_string(std::min(originalLength, storedLength)));
 
-        ReadExactly(m_stored, static_cast<size_t>(storedLength));
+        const auto length = static_cast<size_t>(originalLength);
+        const bool straight = length <= destination.size();
         if (!isCompressed) {
-            std::swap(m_buffer, m_stored);
+            if (straight)
+                ReadExactly(destination.first(length));
+            else
+                ReadGrowing(m_buffer, length);
         } else {
+            const auto stored = static_cast<size_t>(storedLength);
+            // Decoded where the inner stream holds it, when it can.
+            std::span<const uint8_t> block;
+            if (m_inner.ReadInPlace(stored, block)) {
+                if (block.size() < stored)
+                    ThrowEndOfStream();
+            } else {
+                ReadGrowing(m_stored, stored);
+                block = std::span<const uint8_t>(m_stored.data(), stored);
+            }
             if (flags >= 4)
                 throw StreamError("Chunks with multiple passes are not supported.");
-            if (!platform::Lz4::DecompressBlock(m_stored, static_cast<size_t>(originalLength),
-                                                m_buffer))
-                throw StreamError("Corrupt LZ4 block: it does not decode to " +
-                                  std::to_string(originalLength) + " bytes");
+            std::span<uint8_t> target;
+            if (straight) {
+                target = destination.first(length);
+            } else {
+                // The claimed length is checked before the buffer grows to it.
+                if (length > platform::Lz4::DecompressBound(stored))
+                    ThrowCorruptBlock(originalLength);
+                if (m_buffer.size() < length)
+                    m_buffer.resize(length);
+                target = std::span<uint8_t>(m_buffer).first(length);
+            }
+            if (!platform::Lz4::DecompressBlock(block, target))
+                ThrowCorruptBlock(originalLength);
         }
-        m_readPosition = 0;
-        if (originalLength > 0)
-            return true;
+        if (length == 0)
+            continue;
+        if (straight)
+            direct = length;
+        else
+            m_fill = length;
+        return true;
     }
 }
 

@@ -37,10 +37,13 @@ public:
     bool CanWrite() const override { return m_mode == CompressionMode::Compress; }
 
     // Reads across chunks; returns fewer bytes only at the end of the stream.
+    // A chunk that fits in what is left of the buffer is decoded straight
+    // into it; when a read throws, the buffer holds unspecified bytes.
     int Read(std::span<uint8_t> buffer) override;
     int ReadByte() override;
     // A full block is written out only when more input arrives, on Flush or
-    // on Close.
+    // on Close. Whole blocks followed by more input are compressed straight
+    // from `data`.
     void Write(std::span<const uint8_t> data) override;
     void WriteByte(uint8_t value) override;
     // Writes the partly filled block as a chunk; nothing when it is empty or
@@ -55,21 +58,32 @@ private:
     void RequireMode(CompressionMode mode, const char* operation) const;
     void EnsureBlockBuffer();
     void FlushCurrentChunk();
+    void WriteChunk(std::span<const uint8_t> block);
     void WriteVarInt(uint64_t value);
     // False when the inner stream ends before the number's first byte and
     // `endAllowed`; any other cut throws.
     bool ReadVarInt(uint64_t& value, bool endAllowed);
-    void ReadExactly(std::vector<uint8_t>& target, size_t count);
-    bool AcquireNextChunk();
+    void ReadExactly(std::span<uint8_t> target);
+    // Reads count bytes to the start of target, growing it only as the bytes
+    // arrive and never shrinking it, so its room is reused.
+    void ReadGrowing(std::vector<uint8_t>& target, size_t count);
+    // False at the end of the stream. Else the next chunk that is not empty
+    // is decoded: straight into the start of `destination` when it fits
+    // there, `direct` then being its length, or else into the block buffer
+    // (`direct` 0).
+    bool AcquireNextChunk(std::span<uint8_t> destination, size_t& direct);
 
     Stream& m_inner;
     CompressionMode m_mode;
     int m_blockSize;
-    // Writing: the block being filled. Reading: the decoded chunk.
+    // Writing: the block being filled, m_fill bytes of it. Reading: the
+    // decoded chunk, its first m_fill bytes, read up to m_readPosition.
     std::vector<uint8_t> m_buffer;
     size_t m_fill = 0;
     size_t m_readPosition = 0;
-    // Reading: the stored bytes of the chunk being acquired.
+    // The stored bytes of a chunk. Writing: the LZ4 block of the chunk being
+    // written. Reading: the LZ4 block of the chunk being acquired, when the
+    // inner stream cannot hand it over in place.
     std::vector<uint8_t> m_stored;
 };
 

@@ -109,6 +109,58 @@ TEST(LZ4ChunkStreamTest, ByteWritesGiveTheSameChunksAsOneWrite) {
     b.Close();
     EXPECT_EQ(whole.written, bytewise.written);
     EXPECT_EQ(DataCompressor::LZ4Decompress(whole.written), data);
+
+    // Whole blocks are compressed straight from the caller's bytes only at a
+    // block boundary; uneven writes must cut the same blocks.
+    RecordingStream uneven;
+    LZ4ChunkStream c(uneven, CompressionMode::Compress, 32);
+    size_t at = 0;
+    for (size_t piece : {5, 40, 1, 26, 28}) {
+        c.Write(std::span<const uint8_t>(data).subspan(at, piece));
+        at += piece;
+    }
+    c.Close();
+    EXPECT_EQ(uneven.written, whole.written);
+}
+
+TEST(LZ4ChunkStreamTest, ReadsOfAnySizeGiveTheSameBytes) {
+    // Compressed and raw chunks of 64 bytes and an empty chunk, so reads
+    // decode some chunks in place and others through the block buffer.
+    Bytes data(1000);
+    uint32_t state = 99;
+    for (size_t i = 0; i < data.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        data[i] =
+            (i / 200) % 2 == 0 ? static_cast<uint8_t>(i % 3) : static_cast<uint8_t>(state >> 24);
+    }
+    RecordingStream sink;
+    LZ4ChunkStream writer(sink, CompressionMode::Compress, 64);
+    writer.Write(std::span<const uint8_t>(data).first(500));
+    writer.Flush();
+    sink.written.insert(sink.written.end(), {0x00, 0x00});
+    writer.Write(std::span<const uint8_t>(data).subspan(500));
+    writer.Close();
+    const Bytes stream = sink.written;
+
+    for (size_t piece : {1, 7, 63, 64, 65, 200, 5000}) {
+        RecordingStream source(stream);
+        LZ4ChunkStream reader(source, CompressionMode::Decompress, 0);
+        Bytes out;
+        Bytes buffer(piece, 0xEE);
+        for (;;) {
+            const int read = reader.Read(buffer);
+            out.insert(out.end(), buffer.begin(), buffer.begin() + read);
+            if (static_cast<size_t>(read) < piece)
+                break;
+        }
+        EXPECT_EQ(out, data) << "pieces of " << piece;
+    }
+    RecordingStream source(stream);
+    LZ4ChunkStream reader(source, CompressionMode::Decompress, 0);
+    Bytes bytewise;
+    for (int next = reader.ReadByte(); next >= 0; next = reader.ReadByte())
+        bytewise.push_back(static_cast<uint8_t>(next));
+    EXPECT_EQ(bytewise, data);
 }
 
 TEST(LZ4ChunkStreamTest, ReadsRunAcrossChunksAndEndCleanly) {
@@ -152,6 +204,16 @@ TEST(MemoryStreamTest, StreamOverBorrowedBytesReadsButRefusesWrites) {
     EXPECT_EQ(view.Read(two), 2);
     EXPECT_EQ(view.Read(two), 0);
     EXPECT_EQ(view.ReadByte(), -1);
+
+    MemoryStream inPlace(data);
+    std::span<const uint8_t> bytes;
+    ASSERT_TRUE(inPlace.ReadInPlace(2, bytes));
+    EXPECT_EQ(bytes.data(), data.data()) << "the bytes are not copied";
+    EXPECT_EQ(bytes.size(), 2u);
+    ASSERT_TRUE(inPlace.ReadInPlace(5, bytes));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Bytes{3}) << "fewer only at the end";
+    ASSERT_TRUE(inPlace.ReadInPlace(5, bytes));
+    EXPECT_TRUE(bytes.empty());
 
     MemoryStream grown;
     grown.Write(data);

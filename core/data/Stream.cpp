@@ -31,6 +31,14 @@ int MemoryStream::ReadByte() {
     return m_position < bytes.size() ? bytes[m_position++] : -1;
 }
 
+bool MemoryStream::ReadInPlace(size_t count, std::span<const uint8_t>& bytes) {
+    const std::span<const uint8_t> all = Bytes();
+    const size_t start = std::min(m_position, all.size());
+    bytes = all.subspan(start, std::min(count, all.size() - start));
+    m_position = start + bytes.size();
+    return true;
+}
+
 void MemoryStream::Write(std::span<const uint8_t> data) {
     if (!m_writable)
         throw StreamError("Stream does not support writing");

@@ -27,6 +27,13 @@ public:
     virtual int ReadByte();
     virtual void Write(std::span<const uint8_t> data) = 0;
     virtual void WriteByte(uint8_t value);
+    // Reads up to count bytes without copying them: true, with `bytes` the
+    // next ones (fewer only at the end), valid until the stream is written
+    // or destroyed; false, reading nothing, when the stream does not hold
+    // its bytes in memory.
+    virtual bool ReadInPlace(size_t /*count*/, std::span<const uint8_t>& /*bytes*/) {
+        return false;
+    }
     virtual void Flush() {}
     virtual void Close() {}
     // -1 when the stream cannot tell.
@@ -45,6 +52,7 @@ public:
     bool CanWrite() const override { return m_writable; }
     int Read(std::span<uint8_t> buffer) override;
     int ReadByte() override;
+    bool ReadInPlace(size_t count, std::span<const uint8_t>& bytes) override;
     // Throws StreamError on a stream over bytes it does not own.
     void Write(std::span<const uint8_t> data) override;
     void WriteByte(uint8_t value) override;

@@ -132,6 +132,17 @@ TEST_F(GridEntityTest, OwnerMovingInAndOutGivesEnterAndExitNoticesAndMarker) {
     EXPECT_FALSE(Shown(chest));
 }
 
+TEST_F(GridEntityTest, ClearingTheMiniMapUnlistsEveryMarker) {
+    GridEntity* chest = Make(CellCentre(20, 10), {EntityType::Obstacle, EntityIconType::Chest});
+    GridEntity* owner = MakeOwner(CellCentre(5, 10), true);
+    MoveTo(owner, CellCentre(12, 10));
+    Frames(1);
+    ASSERT_TRUE(Shown(chest));
+    m_miniMap->ClearAllEntities();
+    EXPECT_EQ(m_miniMap->MarkerCount(), 0u);
+    EXPECT_FALSE(Shown(chest));
+}
+
 TEST_F(GridEntityTest, MarkerFollowsOnlyTheLocalPlayersZoneAndNeedsAnIcon) {
     struct Case {
         const char* name;

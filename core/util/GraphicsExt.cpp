@@ -83,9 +83,4 @@ void GraphicsExt::Interpolate(Vector3 x, Vector3 p, std::vector<Vector3>& list, 
         list.push_back(p);
 }
 
-std::mt19937& GraphicsExt::SharedRandom() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
-}
-
 }  // namespace game

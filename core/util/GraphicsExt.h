@@ -5,11 +5,11 @@
 // and materials.
 #pragma once
 
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -52,22 +52,19 @@ public:
                             std::vector<platform::Vector3>& list, float stepSize,
                             bool includeLast = false);
 
-    // Fisher-Yates from the end, on the shared unseeded random source.
+    // Fisher-Yates from the end, drawing from the game's random stream, so
+    // a seeded run shuffles the same way every time.
     template <class T>
     static void Shuffle(std::vector<T>& x) {
         size_t n = x.size();
         while (n > 1) {
-            const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(SharedRandom());
+            const size_t k = static_cast<size_t>(platform::Random::Range(0, static_cast<int>(n)));
             --n;
             std::swap(x[k], x[n]);
         }
     }
 
     static constexpr int MAX_INTERPOLATION_POINTS = 10000;
-
-private:
-    // Seeded once per run from the system's entropy.
-    static std::mt19937& SharedRandom();
 };
 
 }  // namespace game

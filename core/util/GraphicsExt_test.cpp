@@ -90,6 +90,27 @@ TEST(GraphicsExtTest, ShufflesArePermutationsAndReachEveryOrder) {
     EXPECT_EQ(one, std::vector<int>{4});
 }
 
+TEST(GraphicsExtTest, ShufflesRepeatOnTheSameSeedOfTheGamesStream) {
+    const auto shuffled = [](int seed) {
+        platform::Random::ScopedSeed scoped(seed);
+        std::vector<int> v(20);
+        for (int i = 0; i < 20; ++i)
+            v[static_cast<size_t>(i)] = i;
+        GraphicsExt::Shuffle(v);
+        return std::make_pair(v, platform::Random::state());
+    };
+    platform::Random::State unshuffled;
+    {
+        platform::Random::ScopedSeed scoped(5);
+        unshuffled = platform::Random::state();
+    }
+    const auto first = shuffled(5);
+    // Same order and the stream advanced alike: the shuffle draws from it.
+    EXPECT_EQ(shuffled(5), first);
+    EXPECT_NE(first.second, unshuffled);
+    EXPECT_NE(shuffled(6).first, first.first);
+}
+
 namespace {
 class GraphicsExtCameraTest : public platform::testkit::EngineTest {};
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "presentation/world/TerrainGridCell.h"
 
 namespace game {
 

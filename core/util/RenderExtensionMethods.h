@@ -20,13 +20,14 @@
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
-#include "presentation/world/TerrainGridCell.h"
 
 namespace platform {
 class Camera;
 }
 
 namespace game {
+
+struct TerrainGridCell;
 
 class RenderExtensionMethods {
 public:

@@ -12,6 +12,7 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/world/TerrainGridCell.h"
 
 using namespace game;
 using platform::Color;

@@ -34,6 +34,10 @@ class CraftingController : public platform::Component, public ITaskListener {
 public:
     static constexpr const char* NOT_INITIALIZED_LOG =
         "[ERROR] The crafting controller isn't initialized.";
+    // The loot window's title key and analytics opener when a bench's
+    // products do not fit in the bag.
+    static constexpr const char* PRODUCTION_WINDOW_TITLE = "CHEST_MANAGEMENT_WINDOW_TITLE";
+    static constexpr const char* PRODUCTION_WINDOW_OPENER = "CHEST";
 
     CraftingController();
 
@@ -120,7 +124,10 @@ public:
     // bench its building houses; null otherwise.
     static const BenchSO* GetBenchSO(ItemIds itemId);
 
-    // Empties a bench's products into the player's bag.
+    // Empties a bench's products into the player's bag. What does not fit
+    // opens the loot window (single mode, the bench's icon) on the bench's
+    // inventory; the bench looks for its next task when everything moved,
+    // else when that window closes.
     void TakeBuildingProduction(CityItemData& cityItemData);
     // Every non-empty slot, in order, into the main pool's bag; stops at the
     // first that does not fit (what moved stays moved).

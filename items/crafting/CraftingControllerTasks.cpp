@@ -18,6 +18,8 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
+#include "ui/windows/Window.h"
+#include "ui/windows/WindowDirectory.h"
 
 namespace game {
 namespace {
@@ -555,10 +557,31 @@ void CraftingController::TakeBuildingProduction(CityItemData& cityItemData) {
         return;
     }
     m_inventories.clear();
-    // TODO: open the loot window in single mode for the main local player
-    // with this inventory, the bench's icon, "CHEST_MANAGEMENT_WINDOW_TITLE"
-    // and the opener "CHEST", and on its closing check the bench's next task,
-    // once the loot window exists.
+    // What did not fit in the bag is left to the player in the loot window.
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* benchItem =
+        database != nullptr ? database->GetItem(cityItemData.m_itemId) : nullptr;
+    Window* window = nullptr;
+    if (!WindowDirectory::OpenLootWindow(WindowOpenModes::Single, SurvivorPlayer::MainLocalPlayer(),
+                                         {inventory}, benchItem != nullptr ? benchItem->Icon() : "",
+                                         PRODUCTION_WINDOW_TITLE, PRODUCTION_WINDOW_OPENER,
+                                         window) ||
+        window == nullptr)
+        return;
+    // The window is reused: the check goes with this opening's close. A
+    // close that only queues the window under another is no close. The bench
+    // is found again then, as it may be gone by the time the player is done.
+    const void* key = inventory;
+    window->Closed.Subscribe(key, [key, craftingId](Window* closed, WindowCloseModes mode) {
+        if (mode == WindowCloseModes::AddedToQueue)
+            return;
+        closed->Closed.Unsubscribe(key);
+        CraftingController* controller = CraftingController::Instance();
+        CityItemData* bench = nullptr;
+        const BenchSO* benchSO = nullptr;
+        if (controller != nullptr && controller->FindBench(craftingId, bench, benchSO))
+            controller->CheckInventoryAndActivateNextTask(craftingId, bench->Inventory(), nullptr);
+    });
 }
 
 bool CraftingController::TransferItemsToInventory(

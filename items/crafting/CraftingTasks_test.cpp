@@ -7,7 +7,13 @@
 #include "items/crafting/CraftingController.h"
 #include "items/crafting/CraftingTestSupport.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "services/analytics/AnalyticsService.h"
+#include "ui/GameUI.h"
+#include "ui/windows/Window.h"
+#include "ui/windows/WindowDirectory.h"
+#include "ui/windows/WindowManager.h"
 
 using namespace game;
 using namespace game::crafting_test;
@@ -336,4 +342,60 @@ TEST_F(CraftingTaskTest, MeltingPausesWhileTheBenchIsFullAndResumesWhenTheProduc
     Run(50.0);
     EXPECT_EQ(output.GetItemCount(ItemIds::Rope), 5);
     EXPECT_TRUE(TasksOf(kBench).empty());
+}
+
+TEST_F(CraftingTaskTest, ProductionThatDoesNotFitOpensTheLootWindowAndTheBenchGoesOnWhenItCloses) {
+    // A game UI with one window level and the loot window.
+    platform::GameObject* root = platform::GameObject::Create("GameUI");
+    root->SetActive(false);
+    platform::GameObject* level = platform::GameObject::Create("WindowLevel1");
+    level->transform()->SetParent(root->transform(), false);
+    level->AddComponent<platform::CanvasGroup>();
+    std::vector<GameUILayer> layers;
+    layers.emplace_back(GameUILayerTypes::WindowLevel1, level->AddComponent<platform::Canvas>(),
+                        true);
+    root->AddComponent<GameUI>()->SetLayers(std::move(layers));
+    root->AddComponent<WindowManager>();
+    platform::GameObject* lootObject = platform::GameObject::Create("Loot");
+    lootObject->transform()->SetParent(root->transform(), false);
+    auto* loot = lootObject->AddComponent<Window>();
+    loot->SetWindowType(WindowTypes::TwoInventories);
+    root->AddComponent<WindowDirectory>()->SetWindows({loot});
+    root->SetActive(true);
+
+    StartDatabase();
+    CityItemData& bench = PlaceBench(kBench, ItemIds::BenchFoundry);
+    Inventory& output = *bench.Inventory();
+    for (int i = 0; i < output.SlotCount(); ++i)
+        output.AddItem(
+            i, InventorySlot(InventorySlotType::All, m_apple, 10, Rarity::R1, 1.0f, nullptr));
+    for (int i = 0; i < m_bag->SlotCount(); ++i)
+        m_bag->AddItem(
+            i, InventorySlot(InventorySlotType::All, m_rope, 10, Rarity::R1, 1.0f, nullptr));
+    Order(m_melting, 1, kBench);
+    const TaskDataPtr task = TasksOf(kBench).at(0);
+    ASSERT_EQ(task->status, TaskStatus::Pending) << "the bench is full";
+
+    const size_t subscriptions = loot->Closed.Count();
+    m_controller->TakeBuildingProduction(bench);
+    ASSERT_TRUE(loot->IsActive());
+    std::vector<Inventory*> shown;
+    ASSERT_TRUE(loot->GetValueParameter("Inventories", shown, true));
+    EXPECT_EQ(shown, std::vector<Inventory*>{&output});
+    std::string title;
+    std::string opener;
+    SurvivorPlayer* player = nullptr;
+    ASSERT_TRUE(loot->GetValueParameter("LOOT_WINDOW_TITLE_KEY", title, true));
+    ASSERT_TRUE(loot->GetValueParameter("ANALYTIC_OPENER_VALUE", opener, true));
+    ASSERT_TRUE(loot->GetValueParameter("Survivor", player, true));
+    EXPECT_EQ(title, "CHEST_MANAGEMENT_WINDOW_TITLE");
+    EXPECT_EQ(opener, "CHEST");
+    EXPECT_EQ(player, m_player);
+
+    // The player makes room in the window; the bench waits for its close.
+    output.DeleteItem(0);
+    EXPECT_EQ(task->status, TaskStatus::Pending);
+    loot->OnCloseButton();
+    EXPECT_EQ(task->status, TaskStatus::Progress);
+    EXPECT_EQ(loot->Closed.Count(), subscriptions) << "the check went with the close";
 }

@@ -5,25 +5,13 @@
 #include "platform/codec/JsonReader.h"
 
 namespace game {
-namespace {
-
-constexpr std::pair<std::string_view, TaskTypes> kTaskTypes[] = {
-    {"None", TaskTypes::None},
-    {"CraftingBench", TaskTypes::CraftingBench},
-    {"Melting", TaskTypes::Melting},
-    {"Construction", TaskTypes::Construction},
-    {"Technology", TaskTypes::Technology},
-    {"CraftingPlayer", TaskTypes::CraftingPlayer},
-};
-
-}  // namespace
 
 REGISTER_ASSET(BenchSO);
 
 void BenchSO::Deserialize(platform::JsonReader& reader) {
     AnchorableSO::Deserialize(reader);
     ReadEnumField(reader, "m_containTypeTechnology", m_containTypeTechnology, false);
-    reader.OptionalEnum("m_taskTypeOfBench", m_taskTypeOfBench, kTaskTypes);
+    reader.OptionalEnum("m_taskTypeOfBench", m_taskTypeOfBench, kTaskTypesNames);
     ReadEnumField(reader, "m_citySurvivorAttributeToModifiedTask",
                   m_citySurvivorAttributeToModifiedTask, false);
     if (reader.Optional("m_inventoryBenchCapacity", m_inventoryBenchCapacity) &&

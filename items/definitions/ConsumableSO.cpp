@@ -14,35 +14,9 @@ REGISTER_ASSET(WalkieSO);
 void ConsumableSO::Deserialize(platform::JsonReader& reader) {
     InventoryItemSO::Deserialize(reader);
     ReadItemIdField(reader, "m_wasteItem", m_wasteItem, false);
-    reader.Array(
-        "m_vitalsConsumable",
-        [this](platform::JsonReader& element, size_t) {
-            VitalStateConsumable vital;
-            if (vital.Deserialize(element))
-                m_vitalsConsumable.push_back(vital);
-        },
-        false);
-    reader.Array(
-        "m_conditions",
-        [this](platform::JsonReader& element, size_t) {
-            Condition condition;
-            if (condition.Deserialize(element))
-                m_conditions.push_back(condition);
-        },
-        false);
-    reader.Array(
-        "m_boosters",
-        [this](platform::JsonReader& element, size_t) {
-            SerializableBooster booster;
-            const bool ok = ReadDefinitionField(element, "m_boosterSO", booster.m_boosterSO, true);
-            element.Required("m_effectDuration", booster.m_effectDuration);
-            element.Optional("m_totalEffectValue", booster.m_totalEffectValue);
-            if (booster.m_effectDuration <= 0.0f || !std::isfinite(booster.m_effectDuration))
-                element.Error("m_effectDuration", "must be a finite number of seconds above 0");
-            if (ok && element.Ok())
-                m_boosters.push_back(booster);
-        },
-        false);
+    reader.Records("m_vitalsConsumable", m_vitalsConsumable, false);
+    reader.Records("m_conditions", m_conditions, false);
+    reader.Records("m_boosters", m_boosters, false);
     reader.Optional("m_lifeToAdd", m_lifeToAdd);
     reader.Optional("m_stopsBleeding", m_stopsBleeding);
     reader.Optional("m_animName", m_animName);

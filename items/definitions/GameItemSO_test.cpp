@@ -2,6 +2,7 @@
 // stack-size bonus, drop weights after recent awards, keywords, weapon
 // behaviours and building levels.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/ConsumableSO.h"
+#include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/ItemsTestSupport.h"
 #include "items/definitions/SpawnItemSO.h"
 #include "items/definitions/WeaponSO.h"
@@ -333,4 +335,38 @@ TEST_F(ItemDefinitionTest, ConsumableReadsItsEffects) {
     EXPECT_EQ(platform::AssetDatabase::Load<ConsumableSO>("items/Bad", &errors), nullptr);
     EXPECT_NE(errors.ToString().find("m_boosters[0].m_effectDuration"), std::string::npos)
         << errors.ToString();
+}
+
+TEST_F(ItemDefinitionTest, AnItemAndQuantityListKeepsOnlyItsSoundEntries) {
+    WriteItem("Apple", R"({"type": "InventoryItemSO", "m_id": "Apple", "m_category": "Resources",
+        "m_maxStackPerSlot": 10})");
+    struct Case {
+        const char* itemKey;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"m_inventoryItem", R"({"list": [{"m_inventoryItem": "items/Apple", "m_quantity": 2},
+            {"m_inventoryItem": "items/Apple", "m_quantity": 0},
+            {"m_inventoryItem": "items/Pear", "m_quantity": 1},
+            {"m_quantity": 4}]})"},
+        {"m_item", R"({"list": [{"m_item": "items/Apple", "m_quantity": 2},
+            {"m_item": "items/Apple", "m_quantity": 0},
+            {"m_item": "items/Pear", "m_quantity": 1},
+            {"m_quantity": 4}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemKey);
+        const nlohmann::json node = nlohmann::json::parse(c.json);
+        platform::ContentErrors errors;
+        platform::JsonReader reader(node, "costs.json", "", errors);
+        std::vector<ItemAndQuantity> out;
+        ReadItemAndQuantityList(reader, "list", out, c.itemKey);
+        ASSERT_EQ(out.size(), 1u) << errors.ToString();
+        EXPECT_EQ(out[0].InventoryItem()->Id(), ItemIds::Apple);
+        EXPECT_EQ(out[0].Quantity(), 2);
+        const std::string text = errors.ToString();
+        EXPECT_NE(text.find("list[1].m_quantity: must be at least 1"), std::string::npos) << text;
+        EXPECT_NE(text.find("list[2]." + std::string(c.itemKey)), std::string::npos) << text;
+        EXPECT_NE(text.find("list[3]." + std::string(c.itemKey)), std::string::npos) << text;
+    }
 }

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <string>
 
+#include "actors/boosters/BoosterSO.h"
 #include "actors/stats/ActorStatModule.h"
+#include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/ItemQuery.h"
 #include "items/loot/LootTableSO.h"
+#include "needs/Condition.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "world_map/RepairKeyLockDefinitionSO.h"
 
 namespace game {
 

@@ -5,26 +5,29 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "actors/boosters/BoosterSO.h"
-#include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModifier.h"
-#include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/GameItemSO.h"
-#include "needs/Condition.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
-#include "world_map/RepairKeyLockDefinitionSO.h"
 
 namespace game {
 
 class ActorStatModule;
+class BoosterSO;
+enum class BoosterTypes : int32_t;
 class BuildingSO;
+class ColorPaletteSO;
+class ConditionSO;
+enum class ConditionTypes : int32_t;
 class EquipableItemSO;
 class ItemQuery;
 class LootTableSO;
+class RepairKeyLockDefinitionSO;
+struct SerializableActorStats;
 
 class ItemDatabase : public platform::Component {
 public:

@@ -6,14 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "actors/boosters/BoosterSO.h"
 #include "actors/stats/ActorStatModule.h"
+#include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemQuery.h"
 #include "items/definitions/ItemsTestSupport.h"
 #include "items/loot/LootTableSO.h"
+#include "needs/Condition.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "world_map/RepairKeyLockDefinitionSO.h"
 
 using namespace game;
 using game::testing::TestItemSO;

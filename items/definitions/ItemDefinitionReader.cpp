@@ -1,5 +1,8 @@
 #include "items/definitions/ItemDefinitionReader.h"
 
+#include "actors/stats/ActorStat.h"
+#include "items/definitions/InventoryItemSO.h"
+
 namespace game {
 
 bool ReadItemIdField(platform::JsonReader& reader, std::string_view key, ItemIds& out,
@@ -50,12 +53,21 @@ bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, 
 
 void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
                          std::vector<SerializableActorStats>& out) {
+    reader.Records(key, out, false);
+}
+
+void ReadItemAndQuantityList(platform::JsonReader& reader, std::string_view key,
+                             std::vector<ItemAndQuantity>& out, std::string_view itemKey) {
     reader.Array(
         key,
-        [&out](platform::JsonReader& element, size_t) {
-            SerializableActorStats stat;
-            if (stat.Deserialize(element))
-                out.push_back(stat);
+        [&out, itemKey](platform::JsonReader& element, size_t) {
+            const InventoryItemSO* item = nullptr;
+            int quantity = 0;
+            const bool hasItem = ReadDefinitionField(element, itemKey, item, true);
+            if (element.Required("m_quantity", quantity) && quantity < 1)
+                element.Error("m_quantity", "must be at least 1");
+            if (hasItem && element.Ok())
+                out.emplace_back(item, quantity);
         },
         false);
 }

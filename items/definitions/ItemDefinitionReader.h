@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/stats/ActorStat.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 
 namespace game {
+
+class ItemAndQuantity;
+struct SerializableActorStats;
 
 template <ItemKeywordEnum E>
 bool ReadEnumField(platform::JsonReader& reader, std::string_view key, E& out, bool required) {
@@ -55,5 +57,12 @@ bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, 
 // An optional list of stat descriptions (type, base value, limits).
 void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
                          std::vector<SerializableActorStats>& out);
+
+// An optional list of items with their quantities: each entry names an
+// inventory item by key under itemKey and a "m_quantity" of at least 1, both
+// required. Only the entries that read cleanly are kept.
+void ReadItemAndQuantityList(platform::JsonReader& reader, std::string_view key,
+                             std::vector<ItemAndQuantity>& out,
+                             std::string_view itemKey = "m_inventoryItem");
 
 }  // namespace game

@@ -19,27 +19,6 @@ REGISTER_ASSET(HardCoinLootTableSO);
 
 namespace {
 
-std::vector<const GameItemSO*>& QueryResult() {
-    static std::vector<const GameItemSO*> result = [] {
-        std::vector<const GameItemSO*> v;
-        v.reserve(LootTableSO::CAPACITY);
-        return v;
-    }();
-    return result;
-}
-
-std::vector<ItemIds>& RecentRewardList() {
-    static std::vector<ItemIds> list = [] {
-        std::vector<ItemIds> v;
-        v.reserve(LootTableSO::RECENT_REWARDS_SIZE);
-        return v;
-    }();
-    return list;
-}
-
-int g_hardCoinCounter = 0;
-platform::DateTime g_resetCounter;
-
 // The shared weighted pick: positive weights only, first candidate at which
 // sum x r <= running total. take returns null to let the walk go on.
 template <class Weight, class Take>
@@ -264,7 +243,7 @@ std::vector<const GameItemSO*>* LootTableSO::RunTableQuery(int lootLevel, ItemQu
             combined.SetRarityRange(query->MinRarity(), query->MaxRarity());
         q = &combined;
     }
-    std::vector<const GameItemSO*>& results = QueryResult();
+    std::vector<const GameItemSO*>& results = m_queryResult;
     database->Query(q, &results);
     return &results;
 }
@@ -320,7 +299,7 @@ std::optional<Reward> LootTableSO::OnRewardGenerated(std::optional<Reward> rewar
 void LootTableSO::UpdateRecentRewards(const Reward& reward) {
     if (reward.Type() == ItemIds::None || reward.Type() == ItemIds::Nothing)
         return;
-    std::vector<ItemIds>& list = RecentRewardList();
+    std::vector<ItemIds>& list = m_recentRewards;
     const ItemDatabase* database = ItemDatabase::Instance();
     if (static_cast<int>(list.size()) >= RECENT_REWARDS_SIZE) {
         if (database != nullptr) {
@@ -339,16 +318,18 @@ void LootTableSO::UpdateRecentRewards(const Reward& reward) {
 }
 
 const std::vector<ItemIds>& LootTableSO::RecentRewards() {
-    return RecentRewardList();
+    return m_recentRewards;
 }
 
 void LootTableSO::RunOnStart() {
-    QueryResult().clear();
-    RecentRewardList().clear();
+    m_queryResult.clear();
+    m_queryResult.reserve(CAPACITY);
+    m_recentRewards.clear();
+    m_recentRewards.reserve(RECENT_REWARDS_SIZE);
 }
 
 void LootTableSO::RestoreRecentRewards(const std::vector<ItemIds>& saved, int itemIdCount) {
-    std::vector<ItemIds>& list = RecentRewardList();
+    std::vector<ItemIds>& list = m_recentRewards;
     list.clear();
     const size_t count = std::min(saved.size(), static_cast<size_t>(RECENT_REWARDS_SIZE));
     list.assign(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(count));
@@ -363,7 +344,7 @@ void LootTableSO::RestoreRecentRewards(const std::vector<ItemIds>& saved, int it
 }
 
 void LootTableSO::Serialize(LootTablesSaveRecord& record) {
-    record.recentRewards = RecentRewardList();
+    record.recentRewards = m_recentRewards;
     record.itemIdsCount = ITEM_IDS_COUNT;
 }
 
@@ -631,24 +612,10 @@ void LootTableSO::Deserialize(platform::JsonReader& reader) {
         return true;
     };
     if (onlyFor("m_subTables", LootTableType::SubTables)) {
-        reader.Array(
-            "m_subTables",
-            [this](platform::JsonReader& element, size_t) {
-                SubLootTable sub;
-                if (sub.Deserialize(element))
-                    m_subTables.push_back(std::move(sub));
-            },
-            false);
+        reader.Records("m_subTables", m_subTables, false);
     }
     if (onlyFor("m_fixedItems", LootTableType::Fixed)) {
-        reader.Array(
-            "m_fixedItems",
-            [this](platform::JsonReader& element, size_t) {
-                LootTableItem item;
-                if (item.Deserialize(element))
-                    m_fixedItems.push_back(std::move(item));
-            },
-            false);
+        reader.Records("m_fixedItems", m_fixedItems, false);
     }
     if (onlyFor("m_query", LootTableType::Query)) {
         reader.Object(
@@ -672,9 +639,9 @@ void LootTableSO::Deserialize(platform::JsonReader& reader) {
 }
 
 float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) const {
-    if (g_hardCoinCounter > 0 && ServerNow() > g_resetCounter)
-        g_hardCoinCounter = 0;
-    return g_hardCoinCounter < m_counterLimit ? 1.0f : 0.0f;
+    if (m_hardCoinCounter > 0 && ServerNow() > m_resetCounter)
+        m_hardCoinCounter = 0;
+    return m_hardCoinCounter < m_counterLimit ? 1.0f : 0.0f;
 }
 
 std::optional<Reward> HardCoinLootTableSO::OnRewardGenerated(std::optional<Reward> reward,
@@ -682,34 +649,34 @@ std::optional<Reward> HardCoinLootTableSO::OnRewardGenerated(std::optional<Rewar
                                                              bool updateRecentRewards) const {
     reward = LootTableSO::OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
     if (reward && reward->Type() == ItemIds::HardCoin) {
-        if (g_hardCoinCounter <= 0)
-            g_resetCounter = ServerNow().AddDays(m_counterResetDays);
-        g_hardCoinCounter += reward->Quantity();
+        if (m_hardCoinCounter <= 0)
+            m_resetCounter = ServerNow().AddDays(m_counterResetDays);
+        m_hardCoinCounter += reward->Quantity();
     }
     return reward;
 }
 
 int HardCoinLootTableSO::HardCoinCounter() {
-    return g_hardCoinCounter;
+    return m_hardCoinCounter;
 }
 void HardCoinLootTableSO::SetHardCoinCounter(int counter) {
-    g_hardCoinCounter = counter;
+    m_hardCoinCounter = counter;
 }
 platform::DateTime HardCoinLootTableSO::ResetCounter() {
-    return g_resetCounter;
+    return m_resetCounter;
 }
 void HardCoinLootTableSO::SetResetCounter(const platform::DateTime& reset) {
-    g_resetCounter = reset;
+    m_resetCounter = reset;
 }
 
 void HardCoinLootTableSO::Serialize(LootTablesSaveRecord& record) {
-    record.hardCoinCounter = g_hardCoinCounter;
-    record.resetCounter = g_resetCounter;
+    record.hardCoinCounter = m_hardCoinCounter;
+    record.resetCounter = m_resetCounter;
 }
 
 void HardCoinLootTableSO::Deserialize(const LootTablesSaveRecord& record) {
-    g_hardCoinCounter = record.hardCoinCounter;
-    g_resetCounter = record.resetCounter;
+    m_hardCoinCounter = record.hardCoinCounter;
+    m_resetCounter = record.resetCounter;
 }
 
 void HardCoinLootTableSO::Deserialize(platform::JsonReader& reader) {

@@ -219,6 +219,12 @@ private:
     mutable ItemQuery m_lastClampedQuery;
     mutable bool m_hasClampedQuery = false;
     mutable int m_lastClampedLootLevel = -1;
+
+    // Shared by every table: the scratch result of database queries, and the
+    // last RECENT_REWARDS_SIZE awarded ids, oldest first. RunOnStart empties
+    // both and gives them their room.
+    static inline std::vector<const GameItemSO*> m_queryResult;
+    static inline std::vector<ItemIds> m_recentRewards;
 };
 
 // A table whose hard-coin awards are capped per period when it is weighed as
@@ -242,6 +248,12 @@ public:
 
     int m_counterLimit = 100;
     float m_counterResetDays = 7.0f;
+
+private:
+    // Shared by every hard-coin table and saved with the player: hard coins
+    // awarded since the period began, and when the count starts again.
+    static inline int m_hardCoinCounter = 0;
+    static inline platform::DateTime m_resetCounter;
 };
 
 }  // namespace game

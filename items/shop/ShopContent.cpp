@@ -156,17 +156,7 @@ void ShopContent::Deserialize(platform::JsonReader& reader) {
         "m_offerData", [this](platform::JsonReader& offer) { m_offerData.Deserialize(offer); },
         false);
     reader.Optional("m_regularProductId", m_regularProductId);
-    reader.Array(
-        "m_resourcesCost",
-        [this](platform::JsonReader& element, size_t) {
-            const InventoryItemSO* item = nullptr;
-            int quantity = 0;
-            ReadDefinitionField(element, "m_item", item, true);
-            if (element.Required("m_quantity", quantity) && quantity < 1)
-                element.Error("m_quantity", "must be at least 1");
-            m_resourcesCost.emplace_back(item, quantity);
-        },
-        false);
+    ReadItemAndQuantityList(reader, "m_resourcesCost", m_resourcesCost, "m_item");
     ReadDefinitionField(reader, "m_survivorFixed", m_survivorFixed, false);
     reader.Object(
         "m_lootTableQuery",

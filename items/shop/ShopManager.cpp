@@ -136,8 +136,8 @@ void ShopProcessTransactionState::Enter(ShopManager& owner,
     rewardsInfo->ApplyRewards("", "");
     for (const ItemAndQuantity& cost : content->ResourcesCost()) {
         if (cost.InventoryItem() != nullptr && cost.InventoryItem()->Id() == ItemIds::HardCoin)
-            MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(
-                cost.Quantity(), "buy_pack_" + ShopEnumName(content->ShopContentType()));
+            MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(cost.Quantity(), content.get(),
+                                                                   "");
     }
     WindowDirectory::OpenRewardsWindow(ShopManager::REWARDS_CONTEXT, std::move(rewardsInfo));
     End(true);

@@ -8,6 +8,7 @@
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "player/SurvivorPlayer.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 
 namespace game {
 
@@ -71,8 +72,7 @@ ShopRewardInfo::ShopRewardInfo(game::ChestRewardType chestRewardType,
         m_rewards.emplace_back(reward.Slot(), reward.IsRandomReward());
 }
 
-void ShopRewardInfo::ApplyRewards(const std::string& /*quest*/,
-                                  const std::string& /*story*/) const {
+void ShopRewardInfo::ApplyRewards(const std::string& quest, const std::string& story) const {
     ShopManager* manager = ShopManager::Instance();
     if (manager == nullptr) {
         platform::Debug::LogError("[ERROR] [SHOP MANAGER] Can't apply rewards without a shop");
@@ -84,7 +84,7 @@ void ShopRewardInfo::ApplyRewards(const std::string& /*quest*/,
             continue;
         const ItemIds id = slot.InventoryItem()->Id();
         if (id == ItemIds::HardCoin) {
-            // TODO: the earn-virtual-currency event, once analytics has it.
+            MerkaAnalyticsUtils::SendEarnVirtualCurrencyAnalytics(slot.Quantity(), quest, story);
             if (Inventory* global = manager->GlobalInventory()) {
                 std::unique_ptr<InventorySlot> own = OwnCopyOf(slot);
                 global->AddItemIntelligent(*own, true);

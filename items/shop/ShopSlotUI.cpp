@@ -53,13 +53,8 @@ std::vector<platform::Ref<platform::GameObject>> ResolveObjects(
     const platform::Component& owner, const std::vector<std::string>& paths,
     std::string_view field) {
     std::vector<platform::Ref<platform::GameObject>> out;
-    for (const std::string& path : paths) {
-        ShopObjectPart part;
-        part.path = path;
-        part.named = true;
-        part.Resolve(owner, field);
-        out.emplace_back(part.Get());
-    }
+    for (const std::string& path : paths)
+        out.emplace_back(FindWidgetPart<platform::GameObject>(owner, path, field));
     return out;
 }
 
@@ -74,34 +69,10 @@ std::string LocalizedUpper(std::string_view key) {
     return ToUpperInvariant(VantorLocalization::Get(key));
 }
 
-void ShopObjectPart::Read(platform::JsonReader& reader, std::string_view key) {
-    if (reader.Has(key))
-        named = reader.Optional(key, path);
-}
-
-void ShopObjectPart::Resolve(const platform::Component& owner, std::string_view field) {
-    if (!named || ref)
-        return;
-    named = false;
-    platform::Transform* t = path.empty() ? owner.transform() : owner.transform()->Find(path);
-    if (t == nullptr) {
-        platform::Debug::LogError(owner.TypeName() + " on '" + owner.gameObject()->name() +
-                                  "': nothing at '" + path + "' for " + std::string(field));
-        return;
-    }
-    ref = t->gameObject();
-}
-
 // ---- ShopButton ---------------------------------------------------------------
 
-void ShopButton::ResolveParts() {
-    m_resourceHolder.Resolve(*this, "m_resourceHolder");
-    m_virtualCurrencyText.Resolve(*this, "m_virtualCurrencyText");
-    m_virtualCurrencyImage.Resolve(*this, "m_virtualCurrencyImage");
-}
-
 void ShopButton::Initialize(const ItemAndQuantity& price) {
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     ToggleAllOff();
     SetShopPartShown(m_resourceHolder.Get(), true);
     SetText(m_virtualCurrencyText.Get(), std::to_string(price.Quantity()));
@@ -116,7 +87,7 @@ void ShopButton::ToggleAllOff() {
 
 void ShopButton::Awake() {
     VantorButton::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopButton::Update() {
@@ -128,28 +99,13 @@ void ShopButton::Update() {
 
 void ShopButton::Deserialize(platform::JsonReader& reader) {
     VantorButton::Deserialize(reader);
-    m_resourceHolder.Read(reader, "m_resourceHolder");
-    m_virtualCurrencyText.Read(reader, "m_virtualCurrencyText");
-    m_virtualCurrencyImage.Read(reader, "m_virtualCurrencyImage");
+    ForEachPart(PartReader(reader));
 }
 
 // ---- ShopSlotUIContentTemplate ------------------------------------------------
 
-void ShopSlotUIContentTemplate::ResolveParts() {
-    m_withItem.Resolve(*this, "m_withItem");
-    m_withNumber.Resolve(*this, "m_withNumber");
-    m_empty.Resolve(*this, "m_empty");
-    m_itemImage.Resolve(*this, "m_itemImage");
-    m_itemQuantityHolder.Resolve(*this, "m_itemQuantityHolder");
-    m_quantityOfItem.Resolve(*this, "m_quantityOfItem");
-    m_outline.Resolve(*this, "m_outline");
-    m_itemBg.Resolve(*this, "m_itemBg");
-    m_quantity.Resolve(*this, "m_quantity");
-    m_random.Resolve(*this, "m_random");
-}
-
 void ShopSlotUIContentTemplate::ToggleAllOff() {
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     SetShopPartShown(m_withItem.Get(), false);
     SetShopPartShown(m_withNumber.Get(), false);
     SetShopPartShown(m_empty.Get(), false);
@@ -205,20 +161,11 @@ void ShopSlotUIContentTemplate::InitializeAsEmpty() {
 }
 
 void ShopSlotUIContentTemplate::Awake() {
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopSlotUIContentTemplate::Deserialize(platform::JsonReader& reader) {
-    m_withItem.Read(reader, "m_withItem");
-    m_withNumber.Read(reader, "m_withNumber");
-    m_empty.Read(reader, "m_empty");
-    m_itemImage.Read(reader, "m_itemImage");
-    m_itemQuantityHolder.Read(reader, "m_itemQuantityHolder");
-    m_quantityOfItem.Read(reader, "m_quantityOfItem");
-    m_outline.Read(reader, "m_outline");
-    m_itemBg.Read(reader, "m_itemBg");
-    m_quantity.Read(reader, "m_quantity");
-    m_random.Read(reader, "m_random");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_ableToShowTooltip", m_ableToShowTooltip);
 }
 
@@ -342,36 +289,19 @@ void ShopContentWalkieStars::Awake() {
     if (!m_secondGroupPaths.empty())
         m_secondGroup =
             ResolveObjects(*this, std::exchange(m_secondGroupPaths, {}), "m_secondGroup");
-    m_line.Resolve(*this, "m_line");
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopContentWalkieStars::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_firstGroup", m_firstGroupPaths);
     reader.Optional("m_secondGroup", m_secondGroupPaths);
-    m_line.Read(reader, "m_line");
+    ForEachPart(PartReader(reader));
 }
 
 // ---- ShopSlotUIBase -----------------------------------------------------------
 
 void ShopSlotUIBase::ResolveParts() {
-    m_background.Resolve(*this, "m_background");
-    m_itemImage.Resolve(*this, "m_itemImage");
-    m_slotContent.Resolve(*this, "m_slotContent");
-    m_fixedItems.Resolve(*this, "m_fixedItems");
-    m_fixedItemsCount.Resolve(*this, "m_fixedItemsCount");
-    m_randomItems.Resolve(*this, "m_randomItems");
-    m_randomItemsCount.Resolve(*this, "m_randomItemsCount");
-    m_discount.Resolve(*this, "m_discount");
-    m_discountText.Resolve(*this, "m_discountText");
-    m_timer.Resolve(*this, "m_timer");
-    m_timerText.Resolve(*this, "m_timerText");
-    m_label.Resolve(*this, "m_label");
-    m_limitedText.Resolve(*this, "m_limitedText");
-    m_packName.Resolve(*this, "m_packName");
-    m_rarityName.Resolve(*this, "m_rarityName");
-    m_rarityBg.Resolve(*this, "m_rarityBg");
-    m_infoButton.Resolve(*this, "m_infoButton");
-    m_buyButton.Resolve(*this, "m_buyButton");
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopSlotUIBase::SetShopSlotContent(const ShopSlotContentPtr& slotContent) {
@@ -532,24 +462,7 @@ void ShopSlotUIBase::Update() {
 }
 
 void ShopSlotUIBase::Deserialize(platform::JsonReader& reader) {
-    m_background.Read(reader, "m_background");
-    m_itemImage.Read(reader, "m_itemImage");
-    m_slotContent.Read(reader, "m_slotContent");
-    m_fixedItems.Read(reader, "m_fixedItems");
-    m_fixedItemsCount.Read(reader, "m_fixedItemsCount");
-    m_randomItems.Read(reader, "m_randomItems");
-    m_randomItemsCount.Read(reader, "m_randomItemsCount");
-    m_discount.Read(reader, "m_discount");
-    m_discountText.Read(reader, "m_discountText");
-    m_timer.Read(reader, "m_timer");
-    m_timerText.Read(reader, "m_timerText");
-    m_label.Read(reader, "m_label");
-    m_limitedText.Read(reader, "m_limitedText");
-    m_packName.Read(reader, "m_packName");
-    m_rarityName.Read(reader, "m_rarityName");
-    m_rarityBg.Read(reader, "m_rarityBg");
-    m_infoButton.Read(reader, "m_infoButton");
-    m_buyButton.Read(reader, "m_buyButton");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_showFixedAndRandomQuantities", m_showFixedAndRandomQuantities);
     reader.Optional("m_setBackground", m_setBackground);
 }
@@ -558,10 +471,7 @@ void ShopSlotUIBase::Deserialize(platform::JsonReader& reader) {
 
 void ShopSlotUIHardCoinsPack::ResolveParts() {
     ShopSlotUIBase::ResolveParts();
-    m_bg.Resolve(*this, "m_bg");
-    m_quantityText.Resolve(*this, "m_quantityText");
-    m_bonusText.Resolve(*this, "m_bonusText");
-    m_quantityMinusBonusText.Resolve(*this, "m_quantityMinusBonusText");
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopSlotUIHardCoinsPack::Refresh() {
@@ -598,10 +508,7 @@ void ShopSlotUIHardCoinsPack::Refresh() {
 
 void ShopSlotUIHardCoinsPack::Deserialize(platform::JsonReader& reader) {
     ShopSlotUIBase::Deserialize(reader);
-    m_bg.Read(reader, "m_bg");
-    m_quantityText.Read(reader, "m_quantityText");
-    m_bonusText.Read(reader, "m_bonusText");
-    m_quantityMinusBonusText.Read(reader, "m_quantityMinusBonusText");
+    ForEachPart(PartReader(reader));
 }
 
 void ShopSlotUISurvivor::Refresh() {
@@ -632,8 +539,7 @@ void ShopSlotUISurvivor::Deserialize(platform::JsonReader& reader) {
 
 void ShopSlotUIWalkieSmall::ResolveParts() {
     ShopSlotUIBase::ResolveParts();
-    m_oneWalkieSlot.Resolve(*this, "m_oneWalkieSlot");
-    m_stars.Resolve(*this, "m_stars");
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopSlotUIWalkieSmall::Refresh() {
@@ -654,8 +560,7 @@ void ShopSlotUIWalkieSmall::Refresh() {
 
 void ShopSlotUIWalkieSmall::Deserialize(platform::JsonReader& reader) {
     ShopSlotUIBase::Deserialize(reader);
-    m_oneWalkieSlot.Read(reader, "m_oneWalkieSlot");
-    m_stars.Read(reader, "m_stars");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

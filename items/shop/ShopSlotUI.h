@@ -31,23 +31,6 @@ void SetShopPartShown(platform::GameObject* part, bool shown);
 // The key's text in the loaded language, upper-cased.
 std::string LocalizedUpper(std::string_view key);
 
-// A holder object named by a template: a path below the widget until the
-// widget wakes; a reference set in code wins.
-struct ShopObjectPart {
-    platform::Ref<platform::GameObject> ref;
-    std::string path;
-    bool named = false;
-
-    platform::GameObject* Get() const { return ref.Get(); }
-    void Set(platform::GameObject* object) {
-        ref = object;
-        named = false;
-    }
-    void Read(platform::JsonReader& reader, std::string_view key);
-    // Logs a path that names nothing.
-    void Resolve(const platform::Component& owner, std::string_view field);
-};
-
 // A buy button that shows the price: the cost item's icon and quantity. It
 // is interactable only while the shop has no transaction in progress.
 class ShopButton : public VantorButton {
@@ -70,9 +53,14 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_resourceHolder, "m_resourceHolder");
+        f(m_virtualCurrencyText, "m_virtualCurrencyText");
+        f(m_virtualCurrencyImage, "m_virtualCurrencyImage");
+    }
 
-    ShopObjectPart m_resourceHolder;
+    WidgetPart<platform::GameObject> m_resourceHolder;
     WidgetPart<platform::Text> m_virtualCurrencyText;
     WidgetPart<platform::Image> m_virtualCurrencyImage;
 };
@@ -114,19 +102,31 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_withItem, "m_withItem");
+        f(m_withNumber, "m_withNumber");
+        f(m_empty, "m_empty");
+        f(m_itemImage, "m_itemImage");
+        f(m_itemQuantityHolder, "m_itemQuantityHolder");
+        f(m_quantityOfItem, "m_quantityOfItem");
+        f(m_outline, "m_outline");
+        f(m_itemBg, "m_itemBg");
+        f(m_quantity, "m_quantity");
+        f(m_random, "m_random");
+    }
     void ShowItem(const InventoryItemSO* item, int quantity, bool isRandom);
 
-    ShopObjectPart m_withItem;
-    ShopObjectPart m_withNumber;
-    ShopObjectPart m_empty;
+    WidgetPart<platform::GameObject> m_withItem;
+    WidgetPart<platform::GameObject> m_withNumber;
+    WidgetPart<platform::GameObject> m_empty;
     WidgetPart<platform::Image> m_itemImage;
-    ShopObjectPart m_itemQuantityHolder;
+    WidgetPart<platform::GameObject> m_itemQuantityHolder;
     WidgetPart<platform::Text> m_quantityOfItem;
     WidgetPart<platform::Image> m_outline;
     WidgetPart<platform::Image> m_itemBg;
     WidgetPart<platform::Text> m_quantity;
-    ShopObjectPart m_random;
+    WidgetPart<platform::GameObject> m_random;
     bool m_ableToShowTooltip = true;
     bool m_canShowTooltip = false;
     InventoryItemDataPtr m_itemData;
@@ -171,11 +171,16 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_line, "m_line");
+    }
+
     std::vector<platform::Ref<platform::GameObject>> m_firstGroup;
     std::vector<platform::Ref<platform::GameObject>> m_secondGroup;
     std::vector<std::string> m_firstGroupPaths;
     std::vector<std::string> m_secondGroupPaths;
-    ShopObjectPart m_line;
+    WidgetPart<platform::GameObject> m_line;
 };
 
 // The base card, also the card of walkie-talkie packs, equipment and
@@ -243,15 +248,15 @@ protected:
     WidgetPart<platform::Image> m_background;
     WidgetPart<platform::Image> m_itemImage;
     WidgetPart<ShopSlotUIContent> m_slotContent;
-    ShopObjectPart m_fixedItems;
+    WidgetPart<platform::GameObject> m_fixedItems;
     WidgetPart<platform::Text> m_fixedItemsCount;
-    ShopObjectPart m_randomItems;
+    WidgetPart<platform::GameObject> m_randomItems;
     WidgetPart<platform::Text> m_randomItemsCount;
-    ShopObjectPart m_discount;
+    WidgetPart<platform::GameObject> m_discount;
     WidgetPart<platform::Text> m_discountText;
-    ShopObjectPart m_timer;
+    WidgetPart<platform::GameObject> m_timer;
     WidgetPart<platform::Text> m_timerText;
-    ShopObjectPart m_label;
+    WidgetPart<platform::GameObject> m_label;
     WidgetPart<platform::Text> m_limitedText;
     WidgetPart<platform::Text> m_packName;
     WidgetPart<platform::Text> m_rarityName;
@@ -264,6 +269,29 @@ protected:
     ShopSlotContentPtr m_currentShopContent;
     bool m_offerRunning = false;
     platform::DateTime m_offerEndDate = platform::DateTime::MinValue();
+
+private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_background, "m_background");
+        f(m_itemImage, "m_itemImage");
+        f(m_slotContent, "m_slotContent");
+        f(m_fixedItems, "m_fixedItems");
+        f(m_fixedItemsCount, "m_fixedItemsCount");
+        f(m_randomItems, "m_randomItems");
+        f(m_randomItemsCount, "m_randomItemsCount");
+        f(m_discount, "m_discount");
+        f(m_discountText, "m_discountText");
+        f(m_timer, "m_timer");
+        f(m_timerText, "m_timerText");
+        f(m_label, "m_label");
+        f(m_limitedText, "m_limitedText");
+        f(m_packName, "m_packName");
+        f(m_rarityName, "m_rarityName");
+        f(m_rarityBg, "m_rarityBg");
+        f(m_infoButton, "m_infoButton");
+        f(m_buyButton, "m_buyButton");
+    }
 };
 
 class ShopSlotIUIWalkiePack : public ShopSlotUIBase {};
@@ -291,6 +319,14 @@ protected:
     void ResolveParts() override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_bg, "m_bg");
+        f(m_quantityText, "m_quantityText");
+        f(m_bonusText, "m_bonusText");
+        f(m_quantityMinusBonusText, "m_quantityMinusBonusText");
+    }
+
     WidgetPart<platform::Image> m_bg;
     WidgetPart<platform::Text> m_quantityText;
     WidgetPart<platform::Text> m_bonusText;
@@ -330,6 +366,12 @@ protected:
     void ResolveParts() override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_oneWalkieSlot, "m_oneWalkieSlot");
+        f(m_stars, "m_stars");
+    }
+
     WidgetPart<ShopSlotUIContentTemplate> m_oneWalkieSlot;
     WidgetPart<ShopContentWalkieStars> m_stars;
 };

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "platform/object/Object.h"
-#include "platform/routine/Routine.h"
 #include "ui/tooltips/ItemTooltip.h"
 #include "ui/tooltips/ToolTipAnchor.h"
 
@@ -26,22 +25,20 @@ public:
     void HideOnRelease(bool state) { SetHideOnRelease(state); }
 };
 
-class ShopSlotUIContentTooltipButton : public JQWTooltipButton {
+// Shows the tooltip while its icon may show one.
+class ShopSlotUIContentTooltipButton : public HolderTooltipButton {
 public:
-    void OnPressButton(platform::GameObject* source, bool isPressed) override;
-
     ShopSlotUIContentTemplate* InventoryItem() const { return m_inventoryItem.Get(); }
     void SetInventoryItem(ShopSlotUIContentTemplate* icon) { m_inventoryItem = icon; }
 
     // Takes the icon on the same object when none is set.
     void Awake() override;
 
-private:
-    bool IconMayShow() const;
-    platform::Routine ShowIconTooltipWithDelay();
+protected:
+    bool HolderMayShow() const override;
 
+private:
     platform::Ref<ShopSlotUIContentTemplate> m_inventoryItem;
-    platform::Coroutine m_pendingShow{};
 };
 
 }  // namespace game

@@ -79,8 +79,8 @@ TEST_F(ShopIconTooltipTest, ATooltipDescribesTheIconsItemAndNothingElse) {
     platform::LogCapture log;
     EXPECT_EQ(tip->Show(MakeTarget({100, 100}, "Plain"), {0, 30}, P::BottomCenter), nullptr);
     EXPECT_TRUE(log.Contains(platform::LogType::Error,
-                             "[ERROR] The taget Plain doesn't have a ItemSlotUI Component which is "
-                             "necessary in Inventory Item Tooltip"));
+                             "[ERROR] The taget Plain doesn't have a ShopSlotUIContentTemplate "
+                             "Component which is necessary in Shop Slot Ui Content Tooltip"));
 
     tip->HideOnRelease(false);
     EXPECT_FALSE(tip->HideOnRelease());

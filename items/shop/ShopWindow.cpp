@@ -13,7 +13,6 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Time.h"
@@ -39,17 +38,6 @@ REGISTER_COMPONENT(ShopWindow);
 
 namespace {
 
-platform::GameObject* FindObject(const platform::Component& owner, const std::string& path,
-                                 std::string_view field) {
-    platform::Transform* t = path.empty() ? owner.transform() : owner.transform()->Find(path);
-    if (t == nullptr) {
-        platform::Debug::LogError(owner.TypeName() + " on '" + owner.gameObject()->name() +
-                                  "': nothing at '" + path + "' for " + std::string(field));
-        return nullptr;
-    }
-    return t->gameObject();
-}
-
 template <class T>
 void ResolveList(const platform::Component& owner, std::vector<std::string>& paths,
                  std::vector<platform::Ref<T>>& out, std::string_view field) {
@@ -57,7 +45,7 @@ void ResolveList(const platform::Component& owner, std::vector<std::string>& pat
         return;
     out.clear();
     for (const std::string& path : paths) {
-        platform::GameObject* go = FindObject(owner, path, field);
+        platform::GameObject* go = FindWidgetPart<platform::GameObject>(owner, path, field);
         T* part = go != nullptr ? go->GetComponent<T>() : nullptr;
         if (part == nullptr)
             platform::Debug::LogError(owner.TypeName() + " on '" + owner.gameObject()->name() +
@@ -130,15 +118,12 @@ platform::GameObject* ShopTabUI::Tab() const {
 }
 
 void ShopTabUI::Awake() {
-    if (!m_tabPath.empty())
-        m_tab = FindObject(*this, std::exchange(m_tabPath, {}), "m_tab");
-    m_contentScroll.Resolve(*this, "m_contentScroll");
+    ForEachPart(PartResolver(*this));
 }
 
 void ShopTabUI::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_type", m_type, kShopTapTypeNames);
-    reader.Optional("m_tab", m_tabPath);
-    m_contentScroll.Read(reader, "m_contentScroll");
+    ForEachPart(PartReader(reader));
 }
 
 // ---- ShopTabButtonUI ----------------------------------------------------------
@@ -161,11 +146,10 @@ void ShopTabButtonUI::SetColors(platform::Color selectedBg, platform::Color unse
 }
 
 void ShopTabButtonUI::ResolveParts() {
-    m_button.Resolve(*this, "m_button");
-    m_tabBg.Resolve(*this, "m_tabBg");
-    m_tabNameText.Resolve(*this, "m_tabNameText");
+    ForEachPart(PartResolver(*this));
     if (!m_notificationPath.empty())
-        m_notification = FindObject(*this, std::exchange(m_notificationPath, {}), "m_notification");
+        m_notification = FindWidgetPart<platform::GameObject>(
+            *this, std::exchange(m_notificationPath, {}), "m_notification");
 }
 
 void ShopTabButtonUI::Toggle(bool selected) {
@@ -206,14 +190,12 @@ void ShopTabButtonUI::OnDisable() {
 
 void ShopTabButtonUI::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_tabType", m_tabType, kShopTapTypeNames);
-    m_tabBg.Read(reader, "m_tabBg");
-    m_tabNameText.Read(reader, "m_tabNameText");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_notification", m_notificationPath);
     reader.Optional("m_tabSelectedBgColor", m_tabSelectedBgColor);
     reader.Optional("m_tabUnSelectedBgColor", m_tabUnSelectedBgColor);
     reader.Optional("m_tabSelectedTextColor", m_tabSelectedTextColor);
     reader.Optional("m_tabUnSelectedTextColor", m_tabUnSelectedTextColor);
-    m_button.Read(reader, "m_button");
 }
 
 // ---- ShopSlotUIAnchor ---------------------------------------------------------
@@ -236,7 +218,7 @@ platform::GameObject* ShopSlotUIAnchor::MakeCard(std::string_view templateId) {
 
 void ShopSlotUIAnchor::Awake() {
     if (!m_bgPath.empty())
-        m_bg = FindObject(*this, std::exchange(m_bgPath, {}), "m_bg");
+        m_bg = FindWidgetPart<platform::GameObject>(*this, std::exchange(m_bgPath, {}), "m_bg");
 }
 
 void ShopSlotUIAnchor::Deserialize(platform::JsonReader& reader) {
@@ -281,7 +263,7 @@ void ShopInBoxTapUI::UpdateTakeAll() {
 }
 
 void ShopInBoxTapUI::Initialize() {
-    m_takeAllButton.Resolve(*this, "m_takeAllButton");
+    ForEachPart(PartResolver(*this));
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     m_survivorPlayer = player;
     m_safeInventory = FirstOfType(InventoryTypes::Safe);
@@ -359,7 +341,7 @@ void ShopInBoxTapUI::OnDisable() {
 
 void ShopInBoxTapUI::Deserialize(platform::JsonReader& reader) {
     ShopTabUI::Deserialize(reader);
-    m_takeAllButton.Read(reader, "m_takeAllButton");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_sortInventoryAfterTakeAll", m_sortInventoryAfterTakeAll);
 }
 
@@ -394,7 +376,7 @@ void ShopWindow::SetParts(WindowHeaderUI* header, std::vector<ShopTabUI*> tabs,
 }
 
 void ShopWindow::ResolveParts() {
-    m_windowHeaderUI.Resolve(*this, "m_windowHeaderUI");
+    ForEachPart(PartResolver(*this));
     ResolveList(*this, m_tabPaths, m_tabs, "m_tabs");
     ResolveList(*this, m_tabButtonPaths, m_tabsButtons, "m_tabsButtons");
     ResolveList(*this, m_anchorPaths, m_anchors, "m_anchors");
@@ -572,7 +554,7 @@ void ShopWindow::Update() {
 
 void ShopWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_windowHeaderUI.Read(reader, "m_windowHeaderUI");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_tabs", m_tabPaths);
     reader.Optional("m_tabsButtons", m_tabButtonPaths);
     reader.Optional("m_anchors", m_anchorPaths);

@@ -35,7 +35,7 @@ public:
     ShopTapType Type() const { return m_type; }
     void SetType(ShopTapType type) { m_type = type; }
     platform::GameObject* Tab() const;
-    void SetTab(platform::GameObject* tab) { m_tab = tab; }
+    void SetTab(platform::GameObject* tab) { m_tab.Set(tab); }
     platform::RectTransform* ContentScroll() const { return m_contentScroll.Get(); }
     void SetContentScroll(platform::RectTransform* scroll) { m_contentScroll.Set(scroll); }
 
@@ -46,9 +46,15 @@ public:
 
 protected:
     ShopTapType m_type = ShopTapType::None;
-    platform::Ref<platform::GameObject> m_tab;
-    std::string m_tabPath;
+    WidgetPart<platform::GameObject> m_tab;
     WidgetPart<platform::RectTransform> m_contentScroll;
+
+private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_tab, "m_tab");
+        f(m_contentScroll, "m_contentScroll");
+    }
 };
 
 // A tab button: raises the class-wide OnClickTab when clicked, shows its
@@ -86,6 +92,12 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_button, "m_button");
+        f(m_tabBg, "m_tabBg");
+        f(m_tabNameText, "m_tabNameText");
+    }
     void ResolveParts();
     void OnClick(platform::GameObject* source);
 
@@ -183,6 +195,10 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_takeAllButton, "m_takeAllButton");
+    }
     void UpdateTakeAll();
 
     WidgetPart<VantorButton> m_takeAllButton;
@@ -237,6 +253,10 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_windowHeaderUI, "m_windowHeaderUI");
+    }
     void ResolveParts();
 
     WidgetPart<WindowHeaderUI> m_windowHeaderUI;

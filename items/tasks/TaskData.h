@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "items/definitions/ItemIds.h"
 #include "platform/time/DateTime.h"
@@ -21,6 +22,16 @@ enum class TaskTypes : int32_t {
     Construction = 3,
     Technology = 4,
     CraftingPlayer = 5,
+};
+
+// The names that templates write task types by.
+inline constexpr std::pair<std::string_view, TaskTypes> kTaskTypesNames[] = {
+    {"None", TaskTypes::None},
+    {"CraftingBench", TaskTypes::CraftingBench},
+    {"Melting", TaskTypes::Melting},
+    {"Construction", TaskTypes::Construction},
+    {"Technology", TaskTypes::Technology},
+    {"CraftingPlayer", TaskTypes::CraftingPlayer},
 };
 
 enum class TaskStatus : int32_t {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "items/definitions/ItemDatabase.h"
 #include "items/tasks/TasksTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
@@ -66,6 +67,14 @@ public:
 
 using game::testing::RecordingTracker;
 
+class CategorisedItem : public GameItemSO {
+public:
+    CategorisedItem(ItemIds id, ItemCategories category) {
+        m_id = id;
+        m_category = category;
+    }
+};
+
 std::string Text(const AnalyticsFields& f, size_t i) {
     return std::get<std::string>(f.at(i).second);
 }
@@ -111,6 +120,10 @@ protected:
 }  // namespace
 
 TEST_F(TaskManagerTest, UnitsBecomeAvailableOneByOneAndTheTaskCompletesAtItsEnd) {
+    CategorisedItem apple(ItemIds::Apple, ItemCategories::Consumable);
+    auto* database = platform::GameObject::Create("Items")->AddComponent<ItemDatabase>();
+    database->SetItems({&apple});
+    database->Init();
     const TaskDataPtr task = Create(3, 30.0);
     ASSERT_EQ(m_listener.heard.size(), 1u);
     EXPECT_EQ(m_listener.heard[0].status, TaskStatus::Progress);
@@ -132,6 +145,7 @@ TEST_F(TaskManagerTest, UnitsBecomeAvailableOneByOneAndTheTaskCompletesAtItsEnd)
     ASSERT_EQ(m_tracker.FieldsOf("finish_task").size(), 1u);
     const AnalyticsFields f = m_tracker.FieldsOf("finish_task")[0];
     EXPECT_EQ(Text(f, 0), "Apple");
+    EXPECT_EQ(Text(f, 1), "Consumable");
     EXPECT_EQ(Int(f, 2), 30);
     EXPECT_EQ(Text(f, 3), "CRAFT");
     EXPECT_EQ(Int(f, 4), 0);

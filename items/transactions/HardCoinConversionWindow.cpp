@@ -24,11 +24,6 @@ namespace game {
 
 namespace {
 
-void SetShown(platform::Component* part, bool shown) {
-    if (part != nullptr)
-        part->gameObject()->SetActive(shown);
-}
-
 const InventoryItemSO* HardCoinItem() {
     const ItemDatabase* database = ItemDatabase::Instance();
     return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
@@ -46,46 +41,26 @@ bool OpenThroughDirectory(const TransactionPtr& transaction, InventoryPool& inve
 REGISTER_COMPONENT(HardCoinConversionWindow);
 
 HardCoinConversionWindow::HardCoinConversionWindow() {
-    if (s_openerOwner != nullptr)
-        return;
-    s_openerOwner = this;
-    TransactionWindowOpeners::SetHardCoinConversionOpener(&OpenThroughDirectory);
+    if (ClaimOpener(s_openerOwner))
+        TransactionWindowOpeners::SetHardCoinConversionOpener(&OpenThroughDirectory);
 }
 
 HardCoinConversionWindow::~HardCoinConversionWindow() {
-    if (s_openerOwner != this)
-        return;
-    s_openerOwner = nullptr;
-    TransactionWindowOpeners::SetHardCoinConversionOpener(nullptr);
+    if (ReleaseOpener(s_openerOwner))
+        TransactionWindowOpeners::SetHardCoinConversionOpener(nullptr);
 }
 
 bool HardCoinConversionWindow::Initialize(WindowOpenModes openMode,
                                           WindowParametersPtr parameters) {
-    Window::Initialize(openMode, std::move(parameters));
-    // The first opening comes before the window's object was ever active.
-    ResolveParts();
-    TransactionPtr transaction;
-    InventoryPool* inventoryPool = nullptr;
-    Callback callback;
-    if (!ReadTransactionParameters(transaction, inventoryPool, callback))
+    if (!BeginOpening(openMode, std::move(parameters)))
         return false;
-    SetOpening(std::move(transaction), inventoryPool, std::move(callback));
-
-    if (ResourcesButton* accept = m_acceptButton.Get())
-        accept->OnClickEvent.Subscribe(this, &HardCoinConversionWindow::OnAcceptClicked);
+    ListenToAccept(m_acceptButton.Get());
     SetupNeededItems();
     SetupCost();
     SetupItem();
     if (platform::Text* text = m_hardCoinsText.Get())
         text->SetText(std::to_string(m_inventoryPool->GetQuantityOfItem(HardCoinItem())));
     return true;
-}
-
-void HardCoinConversionWindow::Close(WindowCloseModes closeMode) {
-    Window::Close(closeMode);
-    AnswerIfClosedByButton(closeMode);
-    if (ResourcesButton* accept = m_acceptButton.Get())
-        accept->OnClickEvent.Unsubscribe(this, &HardCoinConversionWindow::OnAcceptClicked);
 }
 
 void HardCoinConversionWindow::SetupNeededItems() {
@@ -127,13 +102,7 @@ void HardCoinConversionWindow::SetupItem() {
         ShowFallback();
         return;
     }
-    const bool isWeapon = item->Category() == ItemCategories::Weapon;
-    platform::Image* shown = isWeapon ? m_weaponImage.Get() : m_itemImage.Get();
-    SetShown(isWeapon ? m_itemImage.Get() : m_weaponImage.Get(), false);
-    if (shown != nullptr) {
-        SetShown(shown, true);
-        shown->SetSprite(item->Icon());
-    }
+    ShowItemIcon(*item);
     if (platform::Text* name = m_itemNameText.Get())
         name->SetText(ToUpperInvariant(VantorLocalization::Get(item->NameKey())));
     if (platform::Text* rarity = m_rarityText.Get())
@@ -151,41 +120,22 @@ void HardCoinConversionWindow::ShowFallback() {
     }
 }
 
-void HardCoinConversionWindow::OnAcceptClicked(platform::GameObject* /*source*/) {
+void HardCoinConversionWindow::OnAccepting() {
     if (hardCoinQuantity > 0) {
         MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(
             hardCoinQuantity, "acquire_materials_" + m_transaction->ResultId());
     }
-    Accept();
-}
-
-void HardCoinConversionWindow::Awake() {
-    Window::Awake();
-    ResolveParts();
 }
 
 void HardCoinConversionWindow::Deserialize(platform::JsonReader& reader) {
-    Window::Deserialize(reader);
-    m_itemImage.Read(reader, "m_itemImage");
-    m_weaponImage.Read(reader, "m_weaponImage");
-    m_itemNameText.Read(reader, "m_itemNameText");
-    m_rarityText.Read(reader, "m_rarityText");
-    m_rarityBackground.Read(reader, "m_rarityBackground");
-    m_acceptButton.Read(reader, "m_acceptButton");
-    m_neededResources.Read(reader, "m_neededResources");
-    m_hardCoinsText.Read(reader, "m_hardCoinsText");
+    TransactionWindow::Deserialize(reader);
+    ForEachPart(PartReader(reader));
     reader.Optional("m_fallbackSprite", m_fallbackSprite);
 }
 
 void HardCoinConversionWindow::ResolveParts() {
-    m_itemImage.Resolve(*this, "m_itemImage");
-    m_weaponImage.Resolve(*this, "m_weaponImage");
-    m_itemNameText.Resolve(*this, "m_itemNameText");
-    m_rarityText.Resolve(*this, "m_rarityText");
-    m_rarityBackground.Resolve(*this, "m_rarityBackground");
-    m_acceptButton.Resolve(*this, "m_acceptButton");
-    m_neededResources.Resolve(*this, "m_neededResources");
-    m_hardCoinsText.Resolve(*this, "m_hardCoinsText");
+    TransactionWindow::ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 }  // namespace game

@@ -10,15 +10,12 @@
 #include "ui/widgets/WidgetPaths.h"
 
 namespace platform {
-class GameObject;
 class Image;
 class Text;
 }  // namespace platform
 
 namespace game {
 
-class GameItemSO;
-class ResourceRequireModule;
 class ResourcesButton;
 
 class HardCoinConversionWindow : public TransactionWindow {
@@ -37,56 +34,50 @@ public:
     // missing. Otherwise shows the missing items, the hard-coin price on the
     // accept button, the item bought and the player's hard coins.
     bool Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) override;
-    // A close by the close button answers false.
-    void Close(WindowCloseModes closeMode) override;
 
     int HardCoinQuantity() const { return hardCoinQuantity; }
 
-    platform::Image* ItemImage() const { return m_itemImage.Get(); }
-    void SetItemImage(platform::Image* image) { m_itemImage.Set(image); }
-    platform::Image* WeaponImage() const { return m_weaponImage.Get(); }
-    void SetWeaponImage(platform::Image* image) { m_weaponImage.Set(image); }
-    platform::Text* ItemNameText() const { return m_itemNameText.Get(); }
-    void SetItemNameText(platform::Text* text) { m_itemNameText.Set(text); }
     platform::Text* RarityText() const { return m_rarityText.Get(); }
     void SetRarityText(platform::Text* text) { m_rarityText.Set(text); }
     platform::Image* RarityBackground() const { return m_rarityBackground.Get(); }
     void SetRarityBackground(platform::Image* image) { m_rarityBackground.Set(image); }
     ResourcesButton* AcceptButton() const { return m_acceptButton.Get(); }
     void SetAcceptButton(ResourcesButton* button) { m_acceptButton.Set(button); }
-    ResourceRequireModule* NeededResources() const { return m_neededResources.Get(); }
-    void SetNeededResources(ResourceRequireModule* module) { m_neededResources.Set(module); }
     platform::Text* HardCoinsText() const { return m_hardCoinsText.Get(); }
     void SetHardCoinsText(platform::Text* text) { m_hardCoinsText.Set(text); }
     const std::string& FallbackSprite() const { return m_fallbackSprite; }
     void SetFallbackSprite(std::string_view key) { m_fallbackSprite = key; }
 
-    void Awake() override;
-    // The window's fields, and "m_itemImage", "m_weaponImage",
-    // "m_itemNameText", "m_rarityText", "m_rarityBackground",
-    // "m_acceptButton", "m_neededResources", "m_hardCoinsText" (paths below
-    // the window) and "m_fallbackSprite" (a sprite key), all optional.
+    // The base's fields, and "m_rarityText", "m_rarityBackground",
+    // "m_acceptButton", "m_hardCoinsText" (paths below the window) and
+    // "m_fallbackSprite" (a sprite key), all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
+protected:
+    // Reports the hard coins spent, when some are.
+    void OnAccepting() override;
+    void ResolveParts() override;
+
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_rarityText, "m_rarityText");
+        f(m_rarityBackground, "m_rarityBackground");
+        f(m_acceptButton, "m_acceptButton");
+        f(m_hardCoinsText, "m_hardCoinsText");
+    }
     void SetupNeededItems();
     void SetupCost();
     void SetupItem();
     void ShowFallback();
-    void OnAcceptClicked(platform::GameObject* source);
 
-    WidgetPart<platform::Image> m_itemImage;
-    WidgetPart<platform::Image> m_weaponImage;
-    WidgetPart<platform::Text> m_itemNameText;
     WidgetPart<platform::Text> m_rarityText;
     WidgetPart<platform::Image> m_rarityBackground;
     WidgetPart<ResourcesButton> m_acceptButton;
-    WidgetPart<ResourceRequireModule> m_neededResources;
     WidgetPart<platform::Text> m_hardCoinsText;
     std::string m_fallbackSprite;
 
-    static inline const HardCoinConversionWindow* s_openerOwner = nullptr;
+    static inline const TransactionWindow* s_openerOwner = nullptr;
 
     int hardCoinQuantity = 0;
 };

@@ -13,7 +13,7 @@ REGISTER_COMPONENT(ResourcesButton);
 
 void ResourcesButton::Initialize(const ItemAndQuantity& resource) {
     // A button set up before its object was first activated has not woken yet.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     m_resource = resource;
     if (platform::Image* icon = m_icon.Get())
         icon->SetSprite(resource.InventoryItem() != nullptr ? resource.InventoryItem()->Icon()
@@ -24,20 +24,12 @@ void ResourcesButton::Initialize(const ItemAndQuantity& resource) {
 
 void ResourcesButton::Deserialize(platform::JsonReader& reader) {
     VantorButton::Deserialize(reader);
-    m_icon.named = reader.Has("m_icon");
-    reader.Optional("m_icon", m_icon.path);
-    m_quantityText.named = reader.Has("m_quantityText");
-    reader.Optional("m_quantityText", m_quantityText.path);
+    ForEachPart(PartReader(reader));
 }
 
 void ResourcesButton::PrepareButton() {
     VantorButton::PrepareButton();
-    ResolveParts();
-}
-
-void ResourcesButton::ResolveParts() {
-    m_icon.Resolve(*this, "m_icon");
-    m_quantityText.Resolve(*this, "m_quantityText");
+    ForEachPart(PartResolver(*this));
 }
 
 }  // namespace game

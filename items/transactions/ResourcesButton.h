@@ -33,7 +33,11 @@ protected:
     void PrepareButton() override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+        f(m_quantityText, "m_quantityText");
+    }
 
     ItemAndQuantity m_resource;
     WidgetPart<platform::Image> m_icon;

@@ -40,7 +40,7 @@ void StepAll() {
 }
 
 std::string Label(std::string_view name) {
-    return "'" + std::string(name) + "'";
+    return std::string("'").append(name).append("'");
 }
 std::string Label(int hash) {
     return std::to_string(hash);

@@ -214,7 +214,7 @@ const ScriptableObject* AssetDatabase::LoadAny(std::string_view key, ContentErro
     ContentErrors& errs = errors != nullptr ? *errors : local;
     const ScriptableObject* result = nullptr;
     if (!AssetReference::IsValidKey(key)) {
-        errs.Add("", "", "'" + std::string(key) + "' is not a valid asset key");
+        errs.Add("", "", std::string("'").append(key).append("' is not a valid asset key"));
     } else {
         EnsureIndex(true);
         Database& db = D();

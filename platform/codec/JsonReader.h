@@ -96,6 +96,19 @@ public:
     // finished like a child object.
     bool Array(std::string_view key,
                const std::function<void(JsonReader& element, size_t index)>& read, bool required);
+    // An array of records, each read through T's `bool Deserialize(JsonReader&)`,
+    // which answers whether the element read cleanly; only those are appended.
+    template <class T>
+    bool Records(std::string_view key, std::vector<T>& out, bool required) {
+        return Array(
+            key,
+            [&out](JsonReader& element, size_t) {
+                T record;
+                if (record.Deserialize(element))
+                    out.push_back(std::move(record));
+            },
+            required);
+    }
 
     // The raw value, or null when absent; marks it read. For free-form data.
     const nlohmann::json* Raw(std::string_view key);

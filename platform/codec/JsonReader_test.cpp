@@ -260,6 +260,30 @@ TEST(JsonReaderTest, ChildErrorsFailTheParentButNotItsSiblings) {
     EXPECT_EQ(errors[1].ToString(), "unit.json: list: expected an array");
 }
 
+TEST(JsonReaderTest, RecordsKeepOnlyTheElementsThatReadCleanly) {
+    // A record whose read answers whether its element was sound.
+    struct Point {
+        int32_t x = 0;
+        bool Deserialize(JsonReader& element) { return element.Required("x", x) && x >= 0; }
+    };
+    const json root = json::parse(R"({"points": [{"x": 1}, {"x": "no"}, {"x": -4}, {"x": 3}]})");
+    ContentErrors errors;
+    JsonReader reader(root, "unit.json", "", errors);
+    std::vector<Point> points{{7}};
+    EXPECT_FALSE(reader.Records("points", points, false));
+    ASSERT_EQ(points.size(), 3u) << "appended after what was there";
+    EXPECT_EQ(points[1].x, 1);
+    EXPECT_EQ(points[2].x, 3);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_EQ(errors[0].ToString().rfind("unit.json: points[1].x: ", 0), 0u)
+        << errors[0].ToString();
+
+    std::vector<Point> none;
+    EXPECT_TRUE(reader.Records("absent", none, false));
+    EXPECT_FALSE(reader.Records("missing", none, true));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(JsonReaderTest, ReaderOnANonObjectReportsOnlyThat) {
     const json root = json::parse(R"([1, 2])");
     ContentErrors errors;

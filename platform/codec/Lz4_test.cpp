@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+
+#include "platform/log/Debug.h"
 
 using namespace platform;
 
@@ -65,6 +68,49 @@ TEST(Lz4Test, DecompressRejectsCorruptBlocksAndWrongSizes) {
     }
     std::vector<uint8_t> out;
     EXPECT_FALSE(Lz4::DecompressBlock({}, 0, out));
+}
+
+TEST(Lz4Test, SpanCodecGivesTheSameBlockAndStaysInsideItsBuffers) {
+    const std::vector<uint8_t> data = Sample(5000, true);
+    const std::vector<uint8_t> block = Lz4::CompressBlock(data);
+
+    // Guard bytes on either side of the part handed over must survive.
+    std::vector<uint8_t> room(static_cast<size_t>(Lz4::CompressBound(5000)) + 8, 0xAB);
+    const size_t written =
+        Lz4::CompressBlock(data, std::span<uint8_t>(room).subspan(4, room.size() - 8));
+    ASSERT_EQ(written, block.size());
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), room.begin() + 4));
+    EXPECT_EQ(room[3], 0xAB);
+    EXPECT_EQ(room[room.size() - 4], 0xAB);
+    LogCapture log;
+    EXPECT_EQ(Lz4::CompressBlock(data, std::span<uint8_t>(room).first(block.size())), 0u)
+        << "less room than the bound is refused";
+    EXPECT_TRUE(log.Contains(LogType::Error, "no room for the block of 5000 bytes"));
+
+    std::vector<uint8_t> badOffset = block;
+    badOffset[1 + 14] = 0xff;
+    badOffset[1 + 15] = 0xff;
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* block;
+        size_t size;
+        bool decodes;
+    } cases[] = {
+        {"exact size", &block, data.size(), true},
+        {"size too small", &block, data.size() - 1, false},
+        {"size too large", &block, data.size() + 1, false},
+        {"offset out of range", &badOffset, data.size(), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out(c.size + 8, 0xCD);
+        const std::span<uint8_t> inner = std::span<uint8_t>(out).subspan(4, c.size);
+        EXPECT_EQ(Lz4::DecompressBlock(*c.block, inner), c.decodes) << c.name;
+        if (c.decodes) {
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), inner.begin())) << c.name;
+        }
+        for (size_t i : {size_t{0}, size_t{3}, c.size + 4, c.size + 7})
+            EXPECT_EQ(out[i], 0xCD) << c.name << " wrote outside at " << i;
+    }
 }
 
 TEST(Lz4Test, CompressBoundCoversTheWorstCase) {

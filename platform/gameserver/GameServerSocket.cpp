@@ -152,9 +152,9 @@ private:
                 return self->End(NetEvent::Closed,
                                  MakeError(GameServerErrorKind::Closed, std::move(why)));
             }
-            NetEvent event{NetEvent::Message, {}, beast::buffers_to_string(self->m_buffer.data())};
+            std::string text = beast::buffers_to_string(self->m_buffer.data());
             self->m_buffer.consume(self->m_buffer.size());
-            self->m_sink(std::move(event));
+            self->m_sink(NetEvent{NetEvent::Message, {}, std::move(text)});
             self->Read();
         });
     }
@@ -539,6 +539,19 @@ std::unique_ptr<GameServerSocket> MakeSocket(std::shared_ptr<NetworkLoop> loop,
 
 GameServerSocket::GameServerSocket(std::shared_ptr<Core> core) : m_core(std::move(core)) {
     m_core->owner = this;
+}
+
+std::unique_ptr<GameServerSocket> GameServerSocket::Unconnected(
+    std::function<void(const std::string&)>& receive) {
+    // Connected with no connection: Request and Send post nothing to the
+    // absent loop, and no ticker ever expires a request.
+    auto core = std::make_shared<Core>(nullptr, GameServerConfig{});
+    core->state = Core::State::Connected;
+    receive = [weak = std::weak_ptr<Core>(core)](const std::string& text) {
+        if (auto self = weak.lock())
+            self->Receive(text);
+    };
+    return std::make_unique<GameServerSocket>(std::move(core));
 }
 
 GameServerSocket::~GameServerSocket() {

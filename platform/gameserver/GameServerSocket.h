@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,14 @@ public:
     struct Core;
     // Made only by the client, which owns the network thread.
     explicit GameServerSocket(std::shared_ptr<Core> core);
+    // A socket without a connection or a network thread that acts as a
+    // connected one: each text handed to `receive` is read at once as a frame
+    // that arrived (its events, errors and replies raised on the spot), and
+    // requests wait for such a frame, as nothing is sent. For feeding the
+    // envelope reader bytes no server would send; it never connects, closes
+    // or times out.
+    static std::unique_ptr<GameServerSocket> Unconnected(
+        std::function<void(const std::string&)>& receive);
     // Closes the connection; callbacks not yet run are dropped.
     ~GameServerSocket();
     GameServerSocket(const GameServerSocket&) = delete;

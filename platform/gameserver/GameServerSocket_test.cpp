@@ -370,4 +370,37 @@ TEST(GameServerSocketScriptedTest, MatchEnvelopesAreBuiltAndReadAndBadFramesOnly
     EXPECT_EQ(cids.size(), 4u) << "each request has its own cid";
 }
 
+TEST(GameServerSocketUnconnectedTest, FramesAreReadAtOnceAsOnAConnectedSocket) {
+    std::function<void(const std::string&)> receive;
+    auto socket = GameServerSocket::Unconnected(receive);
+    EXPECT_TRUE(socket->IsConnected());
+    std::optional<std::pair<GameServerError, Match>> match;
+    socket->CreateMatch("", [&](const GameServerError& e, const Match& m) { match.emplace(e, m); });
+    std::optional<GameServerError> ping;
+    socket->Ping([&](const GameServerError& e) { ping = e; });
+    std::vector<MatchData> data;
+    std::vector<GameServerError> errors;
+    int tag = 0;
+    socket->OnMatchData.Subscribe(&tag, [&](const MatchData& d) { data.push_back(d); });
+    socket->OnError.Subscribe(&tag, [&](const GameServerError& e) { errors.push_back(e); });
+
+    receive(R"({"cid":"2","error":{"code":3,"message":"No"}})");
+    receive(R"({"cid":"1","match":{"match_id":"m1"}})");
+    receive(R"({"cid":"1","match":{"match_id":"again"}})");
+    receive(R"({"match_data":{"match_id":"m1","op_code":"-1","data":"AQI="}})");
+    receive("[1,");
+    ASSERT_TRUE(ping.has_value());
+    EXPECT_EQ(ping->code, 3);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->second.matchId, "m1") << "a reply answers its request once";
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].opCode, -1);
+    EXPECT_EQ(data[0].data, (std::vector<uint8_t>{1, 2}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].kind, GameServerErrorKind::Malformed);
+    socket.reset();
+    receive(R"({"match_data":{"match_id":"m1","op_code":"1","data":""}})");
+    EXPECT_EQ(data.size(), 1u) << "a frame after the socket went reaches nobody";
+}
+
 }  // namespace

@@ -84,11 +84,18 @@ public:
     size_t Length() const { return m_data.size(); }
     void Seek(size_t position);
 
+    // How deep the records being read nest, for readers that recurse into
+    // nested records and bound the depth: each reader counts its own.
+    int NestingDepth() const { return m_nestingDepth; }
+    void EnterNested() { ++m_nestingDepth; }
+    void LeaveNested() { --m_nestingDepth; }
+
 private:
     uint64_t ReadLE(int bytes);
     std::span<const uint8_t> m_data;
     size_t m_position = 0;
     bool m_failed = false;
+    int m_nestingDepth = 0;
 };
 
 }  // namespace platform

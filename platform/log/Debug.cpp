@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
+#include "platform/log/RichText.h"
+
 namespace platform {
 namespace {
 LogCapture* g_capture = nullptr;
@@ -25,7 +29,12 @@ void Debug::Write(LogType type, std::string_view message) {
         echo = echo && g_capture->m_echo;
     }
     if (echo) {
-        std::fwrite(message.data(), 1, message.size(), stderr);
+        // The texts keep their rich-text tags (captures see them as given);
+        // only the console shows them as styles, or not at all where no
+        // terminal would render the escape sequences.
+        const std::string shown = RenderRichText(
+            message, isatty(fileno(stderr)) != 0 ? RichTextMode::Ansi : RichTextMode::Strip);
+        std::fwrite(shown.data(), 1, shown.size(), stderr);
         std::fputc('\n', stderr);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/math/Guid.h"
 #include "platform/core/Hex.h"
+#include "platform/math/Random.h"
 
 #include <random>
 
@@ -18,15 +19,27 @@ bool IsHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
+constinit Guid::Source g_source = Guid::Source::Entropy;
+
 }  // namespace
 
 Guid::Guid(const Bytes& bytes) : m_bytes(SwapNetOrder(bytes)) {}
+
+void Guid::SetSource(Source source) {
+    g_source = source;
+}
+
+Guid::Source Guid::source() {
+    return g_source;
+}
 
 Guid Guid::NewGuid() {
     static std::random_device device;
     Guid guid;
     for (std::size_t i = 0; i < guid.m_bytes.size(); i += 4) {
-        const std::uint32_t bits = static_cast<std::uint32_t>(device());
+        const std::uint32_t bits = g_source == Source::GameStream
+                                       ? Random::NextUInt()
+                                       : static_cast<std::uint32_t>(device());
         for (std::size_t j = 0; j < 4; ++j) {
             guid.m_bytes[i + j] = static_cast<std::uint8_t>(bits >> (8 * j));
         }

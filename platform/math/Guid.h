@@ -29,8 +29,17 @@ public:
     // From bytes in .NET order: the first three groups little-endian.
     explicit Guid(const Bytes& bytes);
 
-    // A random version-4 value from the operating system's entropy, never
-    // from the game's Random stream (which would repeat across runs).
+    // Where NewGuid takes its random bits. Entropy, the default, never
+    // repeats. GameStream draws them from the game's Random stream, so that
+    // a seeded run makes the same identifiers again; a later run with that
+    // seed may then make identifiers a data folder already holds, so only
+    // replays choose it.
+    enum class Source { Entropy, GameStream };
+    static void SetSource(Source source);
+    static Source source();
+
+    // A random version-4 value from the chosen source: the operating
+    // system's entropy unless a replay chose the game's stream.
     static Guid NewGuid();
     static constexpr Guid Empty() { return {}; }
 

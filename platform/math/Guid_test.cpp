@@ -4,6 +4,7 @@
 
 #include <set>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/math/Random.h"
 
@@ -72,6 +73,30 @@ TEST(GuidTest, NewGuidIsVersionFourAndIgnoresTheGameStream) {
         EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
         EXPECT_TRUE(seen.insert(g).second) << text;
     }
+}
+
+TEST(GuidTest, FromTheGameStreamASeedMakesTheSameVersionFourValuesAgain) {
+    const auto made = [](int seed) {
+        Random::ScopedSeed scoped(seed);
+        return std::vector<Guid>{Guid::NewGuid(), Guid::NewGuid()};
+    };
+    ASSERT_EQ(Guid::source(), Guid::Source::Entropy);
+    Guid::SetSource(Guid::Source::GameStream);
+    const std::vector<Guid> first = made(3);
+    const std::vector<Guid> again = made(3);
+    const std::vector<Guid> other = made(4);
+    Guid::SetSource(Guid::Source::Entropy);
+
+    EXPECT_EQ(again, first);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(other, first);
+    for (const Guid& g : first) {
+        const std::string text = g.ToString();
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
+    }
+    // Back on entropy, the seed no longer matters.
+    EXPECT_NE(made(3), first);
 }
 
 TEST(GuidTest, OrderingFollowsTheTextAndHashingFindsEqualValues) {

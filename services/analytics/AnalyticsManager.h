@@ -7,7 +7,7 @@
 
 namespace game {
 
-// TODO: the service's start-up and the developer-mode check it runs.
+// No behaviour of its own; the start-up is AnalyticsInit's.
 class AnalyticsManager : public platform::Component {};
 
 }  // namespace game

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
@@ -78,6 +80,69 @@ TEST_F(AnalyticsSendersTest, EachSenderSendsItsEventWithItsFieldsInOrder) {
         ASSERT_EQ(tracker.keys, std::vector<std::string>{c.key});
         EXPECT_EQ(tracker.fields[0], c.fields);
     }
+}
+
+TEST_F(AnalyticsSendersTest, HardCoinsEarnedNameTheStoryOrTheShopAsSource) {
+    MerkaAnalyticsUtils::SendEarnVirtualCurrencyAnalytics(5, "", "");
+    MerkaAnalyticsUtils::SendEarnVirtualCurrencyAnalytics(8, "", "3");
+    ASSERT_EQ(tracker.keys,
+              (std::vector<std::string>{"earn_virtual_currency", "earn_virtual_currency"}));
+    const auto fields = [](int value, const char* source) {
+        return AnalyticsFields{{"virtual_currency_name", std::string("HARD_COIN")},
+                               {"value", int32_t{value}},
+                               {"source_id", std::string(source)}};
+    };
+    EXPECT_EQ(tracker.fields[0], fields(5, "IAP_shop"));
+    EXPECT_EQ(tracker.fields[1], fields(8, "reward_3-1"));  // no separator before "-1"
+}
+
+TEST_F(AnalyticsSendersTest, HardCoinsSpentNameTheShopPackOrTheCallersContext) {
+    const ShopContent pack;  // of type None
+    MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(30, &pack, "ignored");
+    MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(4, "skip_crafting_Rope");
+    ASSERT_EQ(tracker.fields.size(), 2u);
+    EXPECT_EQ(tracker.fields[0],
+              (AnalyticsFields{{"virtual_currency_name", std::string("HARD_COIN")},
+                               {"value", int32_t{30}},
+                               {"item_name", std::string("buy_pack_None")}}));
+    EXPECT_EQ(std::get<std::string>(tracker.fields[1][2].second), "skip_crafting_Rope");
+}
+
+TEST_F(AnalyticsSendersTest, LevelUpReportsTheExperienceOfEachSourceSinceTheLastOne) {
+    // The distribution lives in the stored preferences: a folder of its own.
+    platform::Application::SetPersistentDataPath(Root() / "data");
+    platform::PlayerPrefs::ResetForTests();
+    const struct {
+        const char* context;
+        XPSources source;
+    } contexts[] = {
+        {"PICK_UP", XPSources::Pickup},
+        {"GATHER", XPSources::GatherNoTool},
+        {"GATHER_WITH_TOOL", XPSources::GatherTool},
+        {"KILLED_ENEMY", XPSources::KillEnemy},
+        {"Reward", XPSources::Reward},
+        {"LEVEL_LOOT", XPSources::Loot},
+        {"UNLOCK_LOOT", XPSources::Loot},
+        {"reward", XPSources::Loot},
+    };
+    for (const auto& c : contexts)
+        EXPECT_EQ(MerkaAnalyticsUtils::ParseXPSource(c.context), c.source) << c.context;
+
+    for (int i = 0; i < 3; ++i)
+        MerkaAnalyticsUtils::UpdateXPDistribution(10, XPSources::Pickup);
+    MerkaAnalyticsUtils::UpdateXPDistribution(5, XPSources::KillEnemy);
+    MerkaAnalyticsUtils::SendLevelUpAnalytics(3, 4);
+    MerkaAnalyticsUtils::SendLevelUpAnalytics(4, 5);
+    ASSERT_EQ(tracker.keys, (std::vector<std::string>{"level_up", "level_up"}));
+    EXPECT_EQ(tracker.fields[0],
+              (AnalyticsFields{{"older_level", int32_t{3}},
+                               {"new_level", int32_t{4}},
+                               {"xp_distribution", std::string("0_0_30_0_0_5")}}));
+    EXPECT_EQ(std::get<std::string>(tracker.fields[1][2].second), "0_0_0_0_0_0");
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("experience_Pickup"));
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("experience_KillEnemy"));
+    platform::PlayerPrefs::ResetForTests();
+    platform::Application::SetPersistentDataPath({});
 }
 
 TEST_F(AnalyticsSendersTest, LandmarkUsesTheConfiguredEventAndStepNames) {

@@ -11,6 +11,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "presentation/BatterySavingMode.h"
+#include "presentation/CustomLightProbeReader.h"
+#include "presentation/PostProcessingSettings.h"
 
 namespace game {
 

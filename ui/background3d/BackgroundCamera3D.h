@@ -14,8 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/CustomLightProbeReader.h"
-#include "presentation/PostProcessingSettings.h"
 
 namespace platform {
 class GameObject;
@@ -23,6 +21,9 @@ class Transform;
 }  // namespace platform
 
 namespace game {
+
+class CustomLightProbeReader;
+class PostProcessingSettings;
 
 class BackgroundCamera3D : public platform::Component {
 public:

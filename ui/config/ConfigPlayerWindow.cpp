@@ -56,7 +56,7 @@ EditTextWindow* ConfigPlayerWindow::NameEditor() const {
 bool ConfigPlayerWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     Survivor* survivor = nullptr;
     if (!GetObjectParameter(SURVIVOR_PARAM_KEY, survivor, true)) {
         platform::Debug::LogError("[ERROR] ConfigPlayerWindow: no survivor to configure");
@@ -343,38 +343,18 @@ ConfigPlayerWindow::Parts ConfigPlayerWindow::GetParts() const {
 
 void ConfigPlayerWindow::Awake() {
     Window::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void ConfigPlayerWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_cameraHelper.Read(reader, "m_cameraHelper");
-    m_hairSelector.Read(reader, "m_hairSelector");
-    m_beardSelector.Read(reader, "m_beardSelector");
-    m_hairColorSelector.Read(reader, "m_hairColorSelector");
-    m_skinColorSelector.Read(reader, "m_skinColorSelector");
-    m_genderSelector.Read(reader, "m_genderSelector");
-    m_editNameButton.Read(reader, "m_editNameButton");
-    m_altNameText.Read(reader, "m_altNameText");
-    m_windowHeaderUI.Read(reader, "m_windowHeaderUI");
+    ForEachPart(PartReader(reader));
     std::string library;
     if (reader.Optional("m_customizationLibrary", library) && !library.empty())
         m_customizationLibrary =
             platform::AssetDatabase::Load<PlayerCustomizationLibrarySO>(library, &reader.Errors());
     reader.Optional("m_autoCloseNameWindowWhenSuccess", m_autoCloseNameWindowWhenSuccess);
     reader.Optional("m_introMode", m_introMode);
-}
-
-void ConfigPlayerWindow::ResolveParts() {
-    m_cameraHelper.Resolve(*this, "m_cameraHelper");
-    m_hairSelector.Resolve(*this, "m_hairSelector");
-    m_beardSelector.Resolve(*this, "m_beardSelector");
-    m_hairColorSelector.Resolve(*this, "m_hairColorSelector");
-    m_skinColorSelector.Resolve(*this, "m_skinColorSelector");
-    m_genderSelector.Resolve(*this, "m_genderSelector");
-    m_editNameButton.Resolve(*this, "m_editNameButton");
-    m_altNameText.Resolve(*this, "m_altNameText");
-    m_windowHeaderUI.Resolve(*this, "m_windowHeaderUI");
 }
 
 }  // namespace game

@@ -111,7 +111,18 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_cameraHelper, "m_cameraHelper");
+        f(m_hairSelector, "m_hairSelector");
+        f(m_beardSelector, "m_beardSelector");
+        f(m_hairColorSelector, "m_hairColorSelector");
+        f(m_skinColorSelector, "m_skinColorSelector");
+        f(m_genderSelector, "m_genderSelector");
+        f(m_editNameButton, "m_editNameButton");
+        f(m_altNameText, "m_altNameText");
+        f(m_windowHeaderUI, "m_windowHeaderUI");
+    }
     void Subscribe(bool subscribe);
     // Rebuilds the model, marks the save changed and tells the match.
     void ApplyLook();

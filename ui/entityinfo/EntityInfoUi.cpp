@@ -25,7 +25,7 @@ REGISTER_COMPONENT(GatherSourceInfoUi);
 REGISTER_COMPONENT(LootInfoUi);
 
 void EntityInfoUi::Awake() {
-    m_nameLabel.Resolve(*this, "m_nameLabel");
+    ForEachPart(PartResolver(*this));
     m_canvasGroup = GetComponent<platform::CanvasGroup>();
 }
 
@@ -71,16 +71,12 @@ platform::Routine EntityInfoUi::Fade(bool fadeIn, float length) {
 }
 
 void EntityInfoUi::Deserialize(platform::JsonReader& reader) {
-    m_nameLabel.Read(reader, "m_nameLabel");
+    ForEachPart(PartReader(reader));
 }
 
 void EnemyInfoUi::Awake() {
     EntityInfoUi::Awake();
-    m_healthSlider.Resolve(*this, "m_healthSlider");
-    m_healthValueLabel.Resolve(*this, "m_healthValueLabel");
-    m_levelLabel.Resolve(*this, "m_levelLabel");
-    m_dangerIcon.Resolve(*this, "m_dangerIcon");
-    m_lifeRemoveImage.Resolve(*this, "m_lifeRemoveImage");
+    ForEachPart(PartResolver(*this));
     m_rectTransform = GetComponent<platform::RectTransform>();
     if (platform::Image* chunk = m_lifeRemoveImage.Get()) {
         m_lifeRemoveImageColor = chunk->color();
@@ -155,16 +151,12 @@ platform::Routine EnemyInfoUi::FadeChunk() {
 
 void EnemyInfoUi::Deserialize(platform::JsonReader& reader) {
     EntityInfoUi::Deserialize(reader);
-    m_healthSlider.Read(reader, "m_healthSlider");
-    m_healthValueLabel.Read(reader, "m_healthValueLabel");
-    m_levelLabel.Read(reader, "m_levelLabel");
-    m_dangerIcon.Read(reader, "m_dangerIcon");
-    m_lifeRemoveImage.Read(reader, "m_lifeRemoveImage");
+    ForEachPart(PartReader(reader));
 }
 
 void GatherSourceInfoUi::Awake() {
     EntityInfoUi::Awake();
-    m_resourceIcon.Resolve(*this, "m_resourceIcon");
+    ForEachPart(PartResolver(*this));
 }
 
 void GatherSourceInfoUi::SetGather(const BaseGatherSource& baseGatherSource) {
@@ -180,7 +172,7 @@ void GatherSourceInfoUi::SetGather(const BaseGatherSource& baseGatherSource) {
 
 void GatherSourceInfoUi::Deserialize(platform::JsonReader& reader) {
     EntityInfoUi::Deserialize(reader);
-    m_resourceIcon.Read(reader, "m_resourceIcon");
+    ForEachPart(PartReader(reader));
 }
 
 void LootInfoUi::Awake() {

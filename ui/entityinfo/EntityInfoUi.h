@@ -52,6 +52,10 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_nameLabel, "m_nameLabel");
+    }
     platform::Routine Fade(bool fadeIn, float length);
 
     WidgetPart<platform::Text> m_nameLabel;
@@ -87,6 +91,14 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_healthSlider, "m_healthSlider");
+        f(m_healthValueLabel, "m_healthValueLabel");
+        f(m_levelLabel, "m_levelLabel");
+        f(m_dangerIcon, "m_dangerIcon");
+        f(m_lifeRemoveImage, "m_lifeRemoveImage");
+    }
     platform::Routine FadeChunk();
 
     WidgetPart<platform::Slider> m_healthSlider;
@@ -111,6 +123,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_resourceIcon, "m_resourceIcon");
+    }
+
     WidgetPart<platform::Image> m_resourceIcon;
 };
 

@@ -11,8 +11,7 @@ namespace game {
 REGISTER_COMPONENT(FloatingLabelUI);
 
 void FloatingLabelUI::Awake() {
-    m_quantityLabel.Resolve(*this, "m_quantityLabel");
-    m_icon.Resolve(*this, "m_icon");
+    ForEachPart(PartResolver(*this));
     if (!m_quantityLabel.Get())
         m_quantityLabel.Set(gameObject()->GetComponentInChildren<platform::Text>(true));
     if (!m_icon.Get())
@@ -68,8 +67,7 @@ bool FloatingLabelUI::IsFree() const {
 }
 
 void FloatingLabelUI::Deserialize(platform::JsonReader& reader) {
-    m_quantityLabel.Read(reader, "m_quantityLabel");
-    m_icon.Read(reader, "m_icon");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

@@ -45,6 +45,11 @@ protected:
     bool IsFree() const override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_quantityLabel, "m_quantityLabel");
+        f(m_icon, "m_icon");
+    }
     platform::Routine SwitchOffAfter(float delay);
 
     WidgetPart<platform::Text> m_quantityLabel;

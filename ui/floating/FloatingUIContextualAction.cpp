@@ -11,8 +11,7 @@ namespace game {
 REGISTER_COMPONENT(FloatingUIContextualAction);
 
 void FloatingUIContextualAction::Awake() {
-    m_icon.Resolve(*this, "m_icon");
-    m_animationDirector.Resolve(*this, "m_animationDirector");
+    ForEachPart(PartResolver(*this));
     for (const std::string& path : m_imagesToTintPaths) {
         if (platform::Image* image = FindWidgetPart<platform::Image>(*this, path, "m_imagesToTint"))
             m_imagesToTint.emplace_back(image);
@@ -134,10 +133,9 @@ void FloatingUIContextualAction::OnDisable() {
 }
 
 void FloatingUIContextualAction::Deserialize(platform::JsonReader& reader) {
-    m_icon.Read(reader, "m_icon");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_imagesToTint", m_imagesToTintPaths);
     reader.Optional("m_defaultColor", m_defaultColor);
-    m_animationDirector.Read(reader, "m_animationDirector");
 }
 
 }  // namespace game

@@ -55,6 +55,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+        f(m_animationDirector, "m_animationDirector");
+    }
     platform::Routine Animate(bool candidate);
     platform::Routine RecycleAfter(float delay);
     void JumpToFinalState(bool candidate);

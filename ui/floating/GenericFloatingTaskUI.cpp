@@ -13,8 +13,7 @@ namespace game {
 REGISTER_COMPONENT(GenericFloatingTaskUI);
 
 void GenericFloatingTaskUI::Awake() {
-    m_slider.Resolve(*this, "m_slider");
-    m_group.Resolve(*this, "m_group");
+    ForEachPart(PartResolver(*this));
     if (!m_slider.Get())
         m_slider.Set(gameObject()->GetComponentInChildren<platform::Slider>(true));
     if (!m_group.Get())
@@ -134,8 +133,7 @@ void GenericFloatingTaskUI::OnApplicationFocus(bool focused) {
 }
 
 void GenericFloatingTaskUI::Deserialize(platform::JsonReader& reader) {
-    m_slider.Read(reader, "m_slider");
-    m_group.Read(reader, "m_group");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_minValueSlider", m_minValueSlider);
 }
 

@@ -62,6 +62,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_slider, "m_slider");
+        f(m_group, "m_group");
+    }
     void Leave();
     void Return();
 

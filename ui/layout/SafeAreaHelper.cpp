@@ -55,7 +55,7 @@ void SafeAreaHelper::ApplySafeArea(const platform::Rect& area) {
 }
 
 void SafeAreaHelper::Awake() {
-    panel.Resolve(*this, "panel");
+    ForEachPart(PartResolver(*this));
     if (!panel.Get())
         panel.Set(GetComponent<platform::RectTransform>());
 }
@@ -80,7 +80,7 @@ void SafeAreaHelper::Update() {
 }
 
 void SafeAreaHelper::Deserialize(platform::JsonReader& reader) {
-    panel.Read(reader, "panel");
+    ForEachPart(PartReader(reader));
     reader.Optional("testModeEnabled", testModeEnabled);
     reader.Optional("testHorizontalMargin", testHorizontalMargin);
     reader.Optional("testBottomMargin", testBottomMargin);

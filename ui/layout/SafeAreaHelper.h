@@ -51,6 +51,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(panel, "panel");
+    }
+
     WidgetPart<platform::RectTransform> panel;
     bool testModeEnabled = false;
     float testHorizontalMargin = 40.0f;

@@ -28,7 +28,7 @@ void TemplateCreatorHelperUI::Deserialize(platform::JsonReader& reader) {
     std::string id;
     if (reader.Optional("m_template", id) && !id.empty())
         m_template = Prefabs::Get(id);
-    m_parent.Read(reader, "m_parent");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_numberOfDuplicates", m_numberOfDuplicates);
 }
 

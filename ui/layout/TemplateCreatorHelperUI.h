@@ -28,12 +28,17 @@ public:
     void SetParent(platform::Transform* parent) { m_parent.Set(parent); }
     void SetNumberOfDuplicates(int count) { m_numberOfDuplicates = count; }
 
-    void Awake() override { m_parent.Resolve(*this, "m_parent"); }
+    void Awake() override { ForEachPart(PartResolver(*this)); }
     // Fields "m_template" (template id), "m_parent" (path below the helper),
     // "m_numberOfDuplicates", all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_parent, "m_parent");
+    }
+
     const platform::GameObject* m_template = nullptr;
     WidgetPart<platform::Transform> m_parent;
     int m_numberOfDuplicates = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/data/CSVReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/io/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "player/SurvivorPlayer.h"
 
 namespace game {
 
@@ -241,8 +243,8 @@ void LocalizationManager::SetSystemLanguage() {
             break;
         }
     }
-    // TODO: store the index in the main local player's options
-    // (OptionsData::SetIndexOfLanguage) once the player record holds them.
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
+        player->OptionsData().SetIndexOfLanguage(static_cast<int>(index));
     LoadLanguageV2(LANGUAGES[index].name);
 }
 

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/data/CSVReader.h"
 #include "platform/core/Event.h"
 #include "platform/io/SystemLanguage.h"
 #include "platform/object/Component.h"
 
 namespace game {
+
+class CSVTable;
 
 // Whether the loaded language is written right to left.
 struct ArabicMode {
@@ -92,7 +93,9 @@ public:
     // held.
     int GetTextLines(std::string_view key) const;
 
-    // Loads the device language, or ENGLISH when the device's matches none.
+    // Loads the device language, or ENGLISH when the device's matches none,
+    // and stores its index in the main local player's options when there is
+    // a main local player.
     void SetSystemLanguage();
 
     // Merges per-language texts (one per language, in table order) into the

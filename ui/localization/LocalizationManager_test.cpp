@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/CSVReader.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "player/SurvivorPlayer.h"
 #include "ui/localization/VantorLocalization.h"
 
 namespace game {
@@ -98,7 +100,10 @@ TEST_F(LocalizationTest, GetFillsEscapesQuotesAndValues) {
                   "COUNT,[VALUE] of [VALUE1]\n"
                   "ONE_VALUE,[VALUE] left\\n\n"
                   "ALIAS,TARGET\n"
-                  "TARGET,Target text\n");
+                  "TARGET,Target text\n"
+                  "FIRST,SECOND\n"
+                  "SECOND,THIRD\n"
+                  "THIRD,third text\n");
     LocalizationManager* manager = MakeManager();
     ASSERT_TRUE(manager->LoadLanguageV2("GERMAN"));
     const std::vector<std::string> values = {"3", "5"};
@@ -113,10 +118,16 @@ TEST_F(LocalizationTest, GetFillsEscapesQuotesAndValues) {
     // A missing key shows in magenta through Get, as itself with values.
     EXPECT_EQ(VantorLocalization::Get("NOPE"), "<color='magenta'>NOPE</color>");
     EXPECT_EQ(VantorLocalization::Get("NOPE", values), "NOPE");
-    // The text found is the answer, even when it is itself a key.
-    EXPECT_EQ(VantorLocalization::Get("ALIAS"), "TARGET");
-    EXPECT_EQ(VantorLocalization::Get("ALIAS", values), "TARGET");
-    EXPECT_EQ(VantorLocalization::GetRaw("ALIAS"), "TARGET");
+    // A text that is itself a key gives that key's text.
+    EXPECT_EQ(VantorLocalization::Get("ALIAS"), "Target text");
+    EXPECT_EQ(VantorLocalization::Get("ALIAS", values), "Target text");
+    EXPECT_EQ(VantorLocalization::GetRaw("ALIAS"), "Target text");
+    // Get looks a text up three times in all (GetRaw's look-up and its quote
+    // step, then its own quote step); GetRaw and the overload with values
+    // twice.
+    EXPECT_EQ(VantorLocalization::Get("FIRST"), "third text");
+    EXPECT_EQ(VantorLocalization::GetRaw("FIRST"), "THIRD");
+    EXPECT_EQ(VantorLocalization::Get("FIRST", values), "THIRD");
     // GetAndReplace looks its argument up, key or finished text alike.
     EXPECT_EQ(VantorLocalization::GetAndReplace("TARGET", "text", "words"), "Target words");
     EXPECT_EQ(VantorLocalization::GetAndReplace("no key here", "key", "text"), "no text here");
@@ -187,12 +198,19 @@ TEST_F(LocalizationTest, SetSystemLanguageLoadsTheDeviceLanguageOrEnglish) {
         {platform::SystemLanguage::ChineseSimplified, "ENGLISH", 0},
         {platform::SystemLanguage::Unknown, "ENGLISH", 0},
     };
+    SurvivorPlayer::Init();
+    auto* player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "Player", "", 1, 0.0f, Teams::None);
+    ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), player);
     for (const auto& c : cases) {
         LocalizationManager* manager = MakeManager();
+        player->OptionsData().SetIndexOfLanguage(5);
         platform::Device::SetSystemLanguage(c.device);
         manager->SetSystemLanguage();
         EXPECT_EQ(manager->GetLanguageLoaded(), c.loaded);
         EXPECT_EQ(manager->CurrentLanguageIndex(), c.index);
+        // The main local player's options keep the choice for the next start.
+        EXPECT_EQ(player->OptionsData().IndexOfLanguage(), c.index) << c.loaded;
         platform::Object::DestroyImmediate(manager->gameObject());
     }
 }

@@ -29,8 +29,7 @@ std::string VantorLocalization::GetRaw(std::string_view key) {
     if (text == key)
         text = "<color='magenta'>" + std::string(key) + "</color>";
     ReplaceAll(text, "\\n", "\n");
-    ReplaceAll(text, QUOTE_TAG, "\"");
-    return text;
+    return GetAndReplace(text, QUOTE_TAG, "\"");
 }
 
 std::string VantorLocalization::GetAndReplace(std::string_view key, std::string_view tag,
@@ -46,7 +45,7 @@ std::string VantorLocalization::Get(std::string_view key) {
         platform::Debug::LogError("[ERROR] The localization manager is null at this point");
         return std::string(key);
     }
-    return GetRaw(key);
+    return GetAndReplace(GetRaw(key), QUOTE_TAG, "\"");
 }
 
 std::string VantorLocalization::Get(std::string_view key,
@@ -62,8 +61,7 @@ std::string VantorLocalization::Get(std::string_view key,
         for (size_t i = 1; i < replacements.size(); ++i)
             ReplaceAll(text, "[VALUE" + std::to_string(i) + "]", replacements[i]);
     }
-    ReplaceAll(text, QUOTE_TAG, "\"");
-    return text;
+    return GetAndReplace(text, QUOTE_TAG, "\"");
 }
 
 std::vector<std::string> VantorLocalization::GetAllText(std::string_view key) {

@@ -345,51 +345,13 @@ void OptionsPopup::OnDestroy() {
 }
 
 void OptionsPopup::ResolveParts() {
-    m_closeButton.Resolve(*this, "m_closeButton");
-    m_qualitySlider.Resolve(*this, "m_qualitySlider");
-    m_qualityText.Resolve(*this, "m_qualityText");
-    m_fpsSlider.Resolve(*this, "m_fpsSlider");
-    m_fpsText.Resolve(*this, "m_fpsText");
-    m_batterySlider.Resolve(*this, "m_batterySlider");
-    m_batteryText.Resolve(*this, "m_batteryText");
-    m_simpleControllerSlider.Resolve(*this, "m_simpleControllerSlider");
-    m_simpleControlText.Resolve(*this, "m_simpleControlText");
-    m_zombiesRootPath.Resolve(*this, "m_zombiesRoot");
-    if (!m_zombiesRoot && m_zombiesRootPath.Get() != nullptr)
-        m_zombiesRoot = m_zombiesRootPath.Get()->gameObject();
-    m_zombieButton.Resolve(*this, "m_zombieButton");
-    m_gameUIButton.Resolve(*this, "m_gameUIButton");
-    m_gameUICanvasGroup.Resolve(*this, "m_gameUICanvasGroup");
-    m_batteryUIButton.Resolve(*this, "m_batteryUIButton");
-    m_optionsCanvasGroup.Resolve(*this, "m_optionsCanvasGroup");
-    m_adminTools.Resolve(*this, "m_adminTools");
-    m_resetButton.Resolve(*this, "m_resetButton");
-    m_testButton.Resolve(*this, "m_testButton");
-    m_exitButton.Resolve(*this, "m_exitButton");
+    ForEachPart(PartResolver(*this));
     for (SkinButton& each : m_skinButtons)
         each.button.Resolve(*this, "m_skinButtons");
 }
 
 void OptionsPopup::Deserialize(platform::JsonReader& reader) {
-    m_closeButton.Read(reader, "m_closeButton");
-    m_qualitySlider.Read(reader, "m_qualitySlider");
-    m_qualityText.Read(reader, "m_qualityText");
-    m_fpsSlider.Read(reader, "m_fpsSlider");
-    m_fpsText.Read(reader, "m_fpsText");
-    m_batterySlider.Read(reader, "m_batterySlider");
-    m_batteryText.Read(reader, "m_batteryText");
-    m_simpleControllerSlider.Read(reader, "m_simpleControllerSlider");
-    m_simpleControlText.Read(reader, "m_simpleControlText");
-    m_zombiesRootPath.Read(reader, "m_zombiesRoot");
-    m_zombieButton.Read(reader, "m_zombieButton");
-    m_gameUIButton.Read(reader, "m_gameUIButton");
-    m_gameUICanvasGroup.Read(reader, "m_gameUICanvasGroup");
-    m_batteryUIButton.Read(reader, "m_batteryUIButton");
-    m_optionsCanvasGroup.Read(reader, "m_optionsCanvasGroup");
-    m_adminTools.Read(reader, "m_adminTools");
-    m_resetButton.Read(reader, "m_resetButton");
-    m_testButton.Read(reader, "m_testButton");
-    m_exitButton.Read(reader, "m_exitButton");
+    ForEachPart(PartReader(reader));
     reader.Array(
         "m_skinButtons",
         [this](platform::JsonReader& element, size_t /*index*/) {

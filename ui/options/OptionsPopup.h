@@ -82,7 +82,7 @@ public:
     // Scene objects outside the template, set by whoever opens the popup;
     // the template may name them by path too.
     platform::GameObject* ZombiesRoot() const { return m_zombiesRoot.Get(); }
-    void SetZombiesRoot(platform::GameObject* root) { m_zombiesRoot = root; }
+    void SetZombiesRoot(platform::GameObject* root) { m_zombiesRoot.Set(root); }
     platform::CanvasGroup* GameUICanvasGroup() const { return m_gameUICanvasGroup.Get(); }
     void SetGameUICanvasGroup(platform::CanvasGroup* group) { m_gameUICanvasGroup.Set(group); }
 
@@ -109,6 +109,28 @@ private:
         std::string skin;
     };
 
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_closeButton, "m_closeButton");
+        f(m_qualitySlider, "m_qualitySlider");
+        f(m_qualityText, "m_qualityText");
+        f(m_fpsSlider, "m_fpsSlider");
+        f(m_fpsText, "m_fpsText");
+        f(m_batterySlider, "m_batterySlider");
+        f(m_batteryText, "m_batteryText");
+        f(m_simpleControllerSlider, "m_simpleControllerSlider");
+        f(m_simpleControlText, "m_simpleControlText");
+        f(m_zombiesRoot, "m_zombiesRoot");
+        f(m_zombieButton, "m_zombieButton");
+        f(m_gameUIButton, "m_gameUIButton");
+        f(m_gameUICanvasGroup, "m_gameUICanvasGroup");
+        f(m_batteryUIButton, "m_batteryUIButton");
+        f(m_optionsCanvasGroup, "m_optionsCanvasGroup");
+        f(m_adminTools, "m_adminTools");
+        f(m_resetButton, "m_resetButton");
+        f(m_testButton, "m_testButton");
+        f(m_exitButton, "m_exitButton");
+    }
     void ResolveParts();
     void Subscribe(bool subscribe);
     bool GameUIShown() const;
@@ -130,8 +152,7 @@ private:
     WidgetPart<platform::Text> m_batteryText;
     WidgetPart<platform::Slider> m_simpleControllerSlider;
     WidgetPart<platform::Text> m_simpleControlText;
-    platform::Ref<platform::GameObject> m_zombiesRoot;
-    WidgetPart<platform::Transform> m_zombiesRootPath;
+    WidgetPart<platform::GameObject> m_zombiesRoot;
     WidgetPart<VantorButton> m_zombieButton;
     WidgetPart<VantorButton> m_gameUIButton;
     WidgetPart<platform::CanvasGroup> m_gameUICanvasGroup;

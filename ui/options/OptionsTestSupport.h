@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "camera_hud/PlayerUI.h"
 #include "platform/input/Joysticks.h"
 #include "platform/io/Application.h"
 #include "platform/object/GameObject.h"

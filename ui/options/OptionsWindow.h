@@ -146,6 +146,40 @@ protected:
     void UnbindCloseButton() override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_languageDropDown, "m_languageDropDown");
+        f(m_notificationsToggle, "m_notificationsToggle");
+        f(m_notificationsToggleFrame, "m_notificationsToggleFrame");
+        f(m_enableBatteryAndClockToggle, "m_enableBatteryAndClockToggle");
+        f(m_enableBatteryAndClockFrame, "m_enableBatteryAndClockFrame");
+        f(m_simpleControlButton, "m_simpleControlButton");
+        f(m_simpleControlButtonFrame, "m_simpleControlButtonFrame");
+        f(m_simpleControlCheck, "m_simpleControlCheck");
+        f(m_normalControlButton, "m_normalControlButton");
+        f(m_normalButtonFrame, "m_normalButtonFrame");
+        f(m_normalControlCheck, "m_normalControlCheck");
+        f(m_qualityDropdown, "m_qualityDropdown");
+        f(m_fpsToggle, "m_fpsToggle");
+        f(m_fpsToggleLabel, "m_fpsToggleLabel");
+        f(m_fpsToggleFrame, "m_fpsToggleFrame");
+        f(m_batterySaveModeDropdown, "m_batterySaveModeDropdown");
+        f(m_musicToggle, "m_musicToggle");
+        f(m_musicToggleFrame, "m_musicToggleFrame");
+        f(m_musicSlider, "m_musicSlider");
+        f(m_musicSliderValue, "m_musicSliderValue");
+        f(m_fxToggle, "m_fxToggle");
+        f(m_fxToggleFrame, "m_fxToggleFrame");
+        f(m_fxSlider, "m_fxSlider");
+        f(m_fxSliderValue, "m_fxSliderValue");
+        f(m_userId, "m_userId");
+        f(m_userIdButton, "m_userIdButton");
+        f(m_supportButton, "m_supportButton");
+        f(m_termsAndConditionsButton, "m_termsAndConditionsButton");
+        f(m_privacyPolicyButton, "m_privacyPolicyButton");
+        f(m_windowHeaderUI, "m_windowHeaderUI");
+        f(m_gameVersion, "m_gameVersion");
+    }
     void ResolveParts();
     void Subscribe(bool subscribe);
     OptionsData* Options() const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera_hud/DragCamera.h"
+#include "camera_hud/PlayerUI.h"
 #include "flow/GameVersion.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "platform/codec/JsonReader.h"
-#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Text.h"
@@ -36,7 +34,7 @@ DualOptionPopUp::DualOptionPopUp() {
 bool DualOptionPopUp::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     std::string title;
     std::string description;
     std::string warning;
@@ -162,43 +160,12 @@ void DualOptionPopUp::Answer(bool accepted) {
 
 void DualOptionPopUp::Awake() {
     Window::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void DualOptionPopUp::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_title.Read(reader, "m_title");
-    m_description.Read(reader, "m_description");
-    m_warningBarNamed = reader.Has("m_warningBar");
-    reader.Optional("m_warningBar", m_warningBarPath);
-    m_warningText.Read(reader, "m_warningText");
-    m_staticText.Read(reader, "m_staticText");
-    m_acceptButton.Read(reader, "m_acceptButton");
-    m_acceptButtonWithCost.Read(reader, "m_acceptButtonWithCost");
-    m_cancelButton.Read(reader, "m_cancelButton");
-    m_costLabel.Read(reader, "m_costLabel");
-}
-
-void DualOptionPopUp::ResolveParts() {
-    m_title.Resolve(*this, "m_title");
-    m_description.Resolve(*this, "m_description");
-    if (m_warningBarNamed && !m_warningBar) {
-        m_warningBarNamed = false;
-        platform::Transform* t =
-            m_warningBarPath.empty() ? transform() : transform()->Find(m_warningBarPath);
-        if (t == nullptr) {
-            platform::Debug::LogError("DualOptionPopUp on '" + gameObject()->name() +
-                                      "': nothing at m_warningBar '" + m_warningBarPath + "'");
-        } else {
-            m_warningBar = t->gameObject();
-        }
-    }
-    m_warningText.Resolve(*this, "m_warningText");
-    m_staticText.Resolve(*this, "m_staticText");
-    m_acceptButton.Resolve(*this, "m_acceptButton");
-    m_acceptButtonWithCost.Resolve(*this, "m_acceptButtonWithCost");
-    m_cancelButton.Resolve(*this, "m_cancelButton");
-    m_costLabel.Resolve(*this, "m_costLabel");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

@@ -67,7 +67,7 @@ public:
     VantorText* DescriptionLabel() const { return m_description.Get(); }
     void SetDescriptionLabel(VantorText* text) { m_description.Set(text); }
     platform::GameObject* WarningBar() const { return m_warningBar.Get(); }
-    void SetWarningBar(platform::GameObject* bar) { m_warningBar = bar; }
+    void SetWarningBar(platform::GameObject* bar) { m_warningBar.Set(bar); }
     VantorText* WarningLabel() const { return m_warningText.Get(); }
     void SetWarningLabel(VantorText* text) { m_warningText.Set(text); }
     VantorText* StaticLabel() const { return m_staticText.Get(); }
@@ -89,7 +89,18 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_title, "m_title");
+        f(m_description, "m_description");
+        f(m_warningBar, "m_warningBar");
+        f(m_warningText, "m_warningText");
+        f(m_staticText, "m_staticText");
+        f(m_acceptButton, "m_acceptButton");
+        f(m_acceptButtonWithCost, "m_acceptButtonWithCost");
+        f(m_cancelButton, "m_cancelButton");
+        f(m_costLabel, "m_costLabel");
+    }
     bool IsTitled(std::string_view key) const;
     void Subscribe(bool subscribe);
     // Closes as the close button does, then gives the answer.
@@ -97,9 +108,7 @@ private:
 
     WidgetPart<VantorText> m_title;
     WidgetPart<VantorText> m_description;
-    platform::Ref<platform::GameObject> m_warningBar;
-    std::string m_warningBarPath;
-    bool m_warningBarNamed = false;
+    WidgetPart<platform::GameObject> m_warningBar;
     WidgetPart<VantorText> m_warningText;
     WidgetPart<VantorText> m_staticText;
     WidgetPart<VantorButton> m_acceptButton;

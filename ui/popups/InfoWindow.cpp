@@ -22,7 +22,7 @@ InfoWindow::InfoWindow() {
 bool InfoWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     m_customBehaviourOnAccept = nullptr;
     std::string title;
     std::string message;
@@ -62,7 +62,7 @@ void InfoWindow::SetAcceptButton(VantorButton* button) {
 
 void InfoWindow::BindCloseButton() {
     Window::BindCloseButton();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     if (VantorButton* button = m_acceptButton.Get()) {
         button->OnClickEvent.Subscribe(this, &InfoWindow::OnAcceptButtonClicked);
         m_boundAccept = button;
@@ -78,20 +78,12 @@ void InfoWindow::UnbindCloseButton() {
 
 void InfoWindow::Awake() {
     Window::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void InfoWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_titleLabel.Read(reader, "m_titleLabel");
-    m_messageLabel.Read(reader, "m_messageLabel");
-    m_acceptButton.Read(reader, "m_acceptButton");
-}
-
-void InfoWindow::ResolveParts() {
-    m_titleLabel.Resolve(*this, "m_titleLabel");
-    m_messageLabel.Resolve(*this, "m_messageLabel");
-    m_acceptButton.Resolve(*this, "m_acceptButton");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

@@ -57,7 +57,12 @@ protected:
     void UnbindCloseButton() override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_titleLabel, "m_titleLabel");
+        f(m_messageLabel, "m_messageLabel");
+        f(m_acceptButton, "m_acceptButton");
+    }
 
     WidgetPart<platform::Text> m_titleLabel;
     WidgetPart<platform::Text> m_messageLabel;

@@ -157,8 +157,7 @@ void RateUsUI::OnDisable() {
 }
 
 void RateUsUI::BindButtons(bool bind) {
-    m_acceptRatingButton.Resolve(*this, "m_acceptRatingButton");
-    m_supportButton.Resolve(*this, "m_supportButton");
+    ForEachPart(PartResolver(*this));
     if (VantorButton* button = m_acceptRatingButton.Get()) {
         if (bind)
             button->OnClickEvent.Subscribe(this, &RateUsUI::OnAcceptRatingClicked);
@@ -174,16 +173,9 @@ void RateUsUI::BindButtons(bool bind) {
 }
 
 void RateUsUI::Awake() {
-    m_acceptRatingButton.Resolve(*this, "m_acceptRatingButton");
-    m_supportButton.Resolve(*this, "m_supportButton");
-    auto find = [this](const std::string& path, std::string_view field) -> platform::GameObject* {
-        platform::Transform* t = path.empty() ? transform() : transform()->Find(path);
-        if (t == nullptr) {
-            platform::Debug::LogError("RateUsUI on '" + gameObject()->name() + "': nothing at " +
-                                      std::string(field) + " '" + path + "'");
-            return nullptr;
-        }
-        return t->gameObject();
+    ForEachPart(PartResolver(*this));
+    auto find = [this](const std::string& path, std::string_view field) {
+        return FindWidgetPart<platform::GameObject>(*this, path, field);
     };
     if (!m_starPaths.empty()) {
         m_stars.clear();
@@ -203,8 +195,7 @@ void RateUsUI::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_stars", m_starPaths);
     reader.Optional("m_rateUsWidow", m_rateUsWidowPath);
     reader.Optional("m_supportUsWindow", m_supportUsWindowPath);
-    m_acceptRatingButton.Read(reader, "m_acceptRatingButton");
-    m_supportButton.Read(reader, "m_supportButton");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

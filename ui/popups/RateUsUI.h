@@ -97,6 +97,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_acceptRatingButton, "m_acceptRatingButton");
+        f(m_supportButton, "m_supportButton");
+    }
     void OnAcceptRatingClicked(platform::GameObject* source);
     void OnSupportClicked(platform::GameObject* source);
     void BindButtons(bool bind);

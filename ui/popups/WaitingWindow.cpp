@@ -20,7 +20,7 @@ WaitingWindow::WaitingWindow() {
 bool WaitingWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
     std::string title;
     std::string message;
     const bool hasTitle = GetValueParameter(TITLE_KEY, title, true);
@@ -47,20 +47,12 @@ void WaitingWindow::PlayEffect() {
 
 void WaitingWindow::Awake() {
     Window::Awake();
-    ResolveParts();
+    ForEachPart(PartResolver(*this));
 }
 
 void WaitingWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
-    m_titleLabel.Read(reader, "m_titleLabel");
-    m_messageLabel.Read(reader, "m_messageLabel");
-    m_particleSystem.Read(reader, "m_particleSystem");
-}
-
-void WaitingWindow::ResolveParts() {
-    m_titleLabel.Resolve(*this, "m_titleLabel");
-    m_messageLabel.Resolve(*this, "m_messageLabel");
-    m_particleSystem.Resolve(*this, "m_particleSystem");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

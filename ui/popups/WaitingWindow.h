@@ -40,7 +40,12 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ResolveParts();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_titleLabel, "m_titleLabel");
+        f(m_messageLabel, "m_messageLabel");
+        f(m_particleSystem, "m_particleSystem");
+    }
     void PlayEffect();
 
     WidgetPart<platform::Text> m_titleLabel;

@@ -21,7 +21,7 @@ void MessageTemplateUI::Destroy() {
 }
 
 void MessageTemplateUI::Awake() {
-    m_text.Resolve(*this, "m_text");
+    ForEachPart(PartResolver(*this));
 }
 
 void MessageTemplateUI::Update() {
@@ -30,7 +30,7 @@ void MessageTemplateUI::Update() {
 }
 
 void MessageTemplateUI::Deserialize(platform::JsonReader& reader) {
-    m_text.Read(reader, "m_text");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_timeToDestroy", m_timeToDestroy);
 }
 

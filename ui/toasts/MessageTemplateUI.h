@@ -31,6 +31,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_text, "m_text");
+    }
+
     WidgetPart<VantorText> m_text;
     float m_timeToDestroy = 3.0f;
     Timer m_timer;

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "platform/routine/Routine.h"
 #include "ui/tooltips/ItemTooltip.h"
 #include "ui/tooltips/ToolTipAnchor.h"
 #include "ui/widgets/WidgetPaths.h"
@@ -24,14 +23,10 @@ public:
                   const std::function<void()>& doAnimation = {}) override;
 };
 
-class InventoryItemTooltipButton : public JQWTooltipButton {
+// Shows the tooltip while its slot widget is filled and may show one; the
+// delayed show marks the press as a tooltip press on the slot widget.
+class InventoryItemTooltipButton : public HolderTooltipButton {
 public:
-    // Cancels any pending show first. A slot that is empty or may not show
-    // its tooltip (its item is being dragged) hides every tooltip instead. A
-    // press begins the delayed show; a release hides this button's tooltip
-    // when it hides on release.
-    void OnPressButton(platform::GameObject* source, bool isPressed) override;
-
     ItemSlotUI* InventoryItem() const { return m_inventoryItem.Get(); }
     void SetInventoryItem(ItemSlotUI* slot) { m_inventoryItem.Set(slot); }
 
@@ -41,12 +36,15 @@ public:
     // button), optional.
     void Deserialize(platform::JsonReader& reader) override;
 
+protected:
+    bool HolderMayShow() const override;
+    void BeforeDelayedShow() override;
+
 private:
-    // The slot widget can show a tooltip now.
-    bool SlotCanShow() const;
-    // Waits the hold time in game time; shows the tooltip when the slot still
-    // can, marking the press as a tooltip press, else hides every tooltip.
-    platform::Routine ShowForSlotWithDelay();
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_inventoryItem, "m_inventoryItem");
+    }
 
     WidgetPart<ItemSlotUI> m_inventoryItem;
 };

@@ -43,10 +43,6 @@ void SetShown(platform::GameObject* part, bool shown) {
         part->SetActive(shown);
 }
 
-platform::GameObject* ObjectOf(platform::Transform* part) {
-    return part != nullptr ? part->gameObject() : nullptr;
-}
-
 std::string UpperLocalized(std::string_view key) {
     return ToUpperInvariant(VantorLocalization::Get(key));
 }
@@ -73,6 +69,14 @@ void ItemTooltip::SetItem(const InventoryItemData& inventoryItemData) {
 
 void ItemTooltip::SetItem(const InventoryItemSO* inventoryItemSO) {
     m_inventoryItemSO = inventoryItemSO;
+}
+
+void ItemTooltip::LogTargetWithoutHolder(const platform::RectTransform& target,
+                                         std::string_view holderName,
+                                         std::string_view tooltipName) {
+    platform::Debug::LogError("[ERROR] The taget " + target.gameObject()->name() +
+                              " doesn't have a " + std::string(holderName) +
+                              " Component which is necessary in " + std::string(tooltipName));
 }
 
 bool ItemTooltip::CanShowStatForWeapon(WeaponType weaponType, ActorStatTypes statType) {
@@ -258,49 +262,15 @@ void ItemTooltip::FitContent() {
 }
 
 void ItemTooltip::Awake() {
-    m_itemName.Resolve(*this, "m_itemName");
-    m_bg.Resolve(*this, "m_bg");
-    m_itemIcon.Resolve(*this, "m_itemIcon");
-    m_itemTypeText.Resolve(*this, "m_itemTypeText");
-    m_itemTypeBg.Resolve(*this, "m_itemTypeBg");
-    m_itemIconFrame.Resolve(*this, "m_itemIconFrame");
-    m_itemIconGlow.Resolve(*this, "m_itemIconGlow");
-    m_itemDesc.Resolve(*this, "m_itemDesc");
-    m_craftingInfoPart.Resolve(*this, "m_craftingInfo");
-    m_craftingPlacePart.Resolve(*this, "m_craftingPlace");
-    m_itemSourceText.Resolve(*this, "m_itemSourceText");
-    m_itemCraftingTimeText.Resolve(*this, "m_itemCraftingTimeText");
-    m_contentRectTransform.Resolve(*this, "m_contentRectTransform");
+    ForEachPart(PartResolver(*this));
     for (auto& row : m_stats)
         row.Resolve(*this, "m_stats");
-    m_statsBlockPart.Resolve(*this, "m_statsBlock");
-    m_statsSeparatorPart.Resolve(*this, "m_statsSeparator");
-    m_statsRectTransform.Resolve(*this, "m_statsRectTransform");
-    m_craftingInfo = ObjectOf(m_craftingInfoPart.Get());
-    m_craftingPlace = ObjectOf(m_craftingPlacePart.Get());
-    m_statsBlock = ObjectOf(m_statsBlockPart.Get());
-    m_statsSeparator = ObjectOf(m_statsSeparatorPart.Get());
     Tooltip::Awake();
 }
 
 void ItemTooltip::Deserialize(platform::JsonReader& reader) {
     DeserializeTooltip(reader);
-    m_itemName.Read(reader, "m_itemName");
-    m_bg.Read(reader, "m_bg");
-    m_itemIcon.Read(reader, "m_itemIcon");
-    m_itemTypeText.Read(reader, "m_itemTypeText");
-    m_itemTypeBg.Read(reader, "m_itemTypeBg");
-    m_itemIconFrame.Read(reader, "m_itemIconFrame");
-    m_itemIconGlow.Read(reader, "m_itemIconGlow");
-    m_itemDesc.Read(reader, "m_itemDesc");
-    m_craftingInfoPart.Read(reader, "m_craftingInfo");
-    m_craftingPlacePart.Read(reader, "m_craftingPlace");
-    m_itemSourceText.Read(reader, "m_itemSourceText");
-    m_itemCraftingTimeText.Read(reader, "m_itemCraftingTimeText");
-    m_contentRectTransform.Read(reader, "m_contentRectTransform");
-    m_statsBlockPart.Read(reader, "m_statsBlock");
-    m_statsSeparatorPart.Read(reader, "m_statsSeparator");
-    m_statsRectTransform.Read(reader, "m_statsRectTransform");
+    ForEachPart(PartReader(reader));
     std::vector<std::string> rows;
     if (reader.Optional("m_stats", rows)) {
         m_stats.clear();

@@ -72,10 +72,55 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
+    // The show of a tooltip that describes what a holder widget H on the
+    // target holds: none without a target; none, logged with the names of the
+    // holder and of this tooltip, when the target has no H; none when
+    // itemOf(holder) gives no item to describe now; otherwise that item,
+    // shown.
+    template <class H, class ItemOf>
+    Tooltip* ShowHeldItem(platform::RectTransform* target, platform::Vector2 offset,
+                          TOOLTIP_POSITION toolTipPosition,
+                          const std::function<void()>& doAnimation, std::string_view holderName,
+                          std::string_view tooltipName, ItemOf itemOf) {
+        if (target == nullptr)
+            return nullptr;
+        const H* holder = target->GetComponent<H>();
+        if (holder == nullptr) {
+            LogTargetWithoutHolder(*target, holderName, tooltipName);
+            return nullptr;
+        }
+        const InventoryItemData* item = itemOf(*holder);
+        if (item == nullptr)
+            return nullptr;
+        SetItem(*item);
+        return ItemTooltip::Show(target, offset, toolTipPosition, doAnimation);
+    }
+
     const InventoryItemSO* m_inventoryItemSO = nullptr;
     std::unique_ptr<InventoryItemData> m_inventoryItemData;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_itemName, "m_itemName");
+        f(m_bg, "m_bg");
+        f(m_itemIcon, "m_itemIcon");
+        f(m_itemTypeText, "m_itemTypeText");
+        f(m_itemTypeBg, "m_itemTypeBg");
+        f(m_itemIconFrame, "m_itemIconFrame");
+        f(m_itemIconGlow, "m_itemIconGlow");
+        f(m_itemDesc, "m_itemDesc");
+        f(m_craftingInfo, "m_craftingInfo");
+        f(m_craftingPlace, "m_craftingPlace");
+        f(m_itemSourceText, "m_itemSourceText");
+        f(m_itemCraftingTimeText, "m_itemCraftingTimeText");
+        f(m_contentRectTransform, "m_contentRectTransform");
+        f(m_statsBlock, "m_statsBlock");
+        f(m_statsSeparator, "m_statsSeparator");
+        f(m_statsRectTransform, "m_statsRectTransform");
+    }
+    static void LogTargetWithoutHolder(const platform::RectTransform& target,
+                                       std::string_view holderName, std::string_view tooltipName);
     void FillTexts(const InventoryItemSO& item);
     void FillCraftingInfo(const InventoryItemSO& item);
     int FillStatRows(const InventoryItemSO& item);
@@ -93,23 +138,18 @@ private:
     WidgetPart<platform::Image> m_itemIconFrame;
     WidgetPart<platform::Image> m_itemIconGlow;
     WidgetPart<VantorText> m_itemDesc;
-    WidgetPart<platform::Transform> m_craftingInfoPart;
-    WidgetPart<platform::Transform> m_craftingPlacePart;
+    WidgetPart<platform::GameObject> m_craftingInfo;
+    WidgetPart<platform::GameObject> m_craftingPlace;
     WidgetPart<VantorText> m_itemSourceText;
     WidgetPart<VantorText> m_itemCraftingTimeText;
     WidgetPart<platform::RectTransform> m_contentRectTransform;
     std::vector<WidgetPart<ItemTooltipStatTemplate>> m_stats;
-    WidgetPart<platform::Transform> m_statsBlockPart;
-    WidgetPart<platform::Transform> m_statsSeparatorPart;
+    WidgetPart<platform::GameObject> m_statsBlock;
+    WidgetPart<platform::GameObject> m_statsSeparator;
     WidgetPart<platform::RectTransform> m_statsRectTransform;
     std::string m_lifeToAddSprite;
     bool m_showCraftingInfo = true;
     std::string m_survivorStatIcon;
-
-    platform::Ref<platform::GameObject> m_craftingInfo;
-    platform::Ref<platform::GameObject> m_craftingPlace;
-    platform::Ref<platform::GameObject> m_statsBlock;
-    platform::Ref<platform::GameObject> m_statsSeparator;
 };
 
 // The press-and-hold button of a recipe: names the recipe whose result its

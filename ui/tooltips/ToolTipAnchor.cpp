@@ -29,6 +29,11 @@ constexpr std::pair<std::string_view, ToolTipManager::TOOLTIP_POSITION> kPositio
     {"BottomRight", ToolTipManager::TOOLTIP_POSITION::BottomRight},
 };
 
+void HideAllTooltips() {
+    if (ToolTipManager* manager = ToolTipManager::Instance())
+        manager->HideAllTooltips();
+}
+
 }  // namespace
 
 Tooltip* ToolTipAnchor::ShowToolTip() {
@@ -53,14 +58,20 @@ void ToolTipAnchor::Deserialize(platform::JsonReader& reader) {
     DeserializeAnchor(reader);
 }
 
-void JQWTooltipButton::OnPressButton(platform::GameObject* /*source*/, bool isPressed) {
+bool JQWTooltipButton::ReadyToShow() const {
     if (!tooltipEnabled)
-        return;
+        return false;
     if (tooltip == nullptr) {
         platform::Debug::LogError("[ERROR] No tooltip prefab assigned in this tooltip " +
                                   gameObject()->name() + " ");
-        return;
+        return false;
     }
+    return true;
+}
+
+void JQWTooltipButton::OnPressButton(platform::GameObject* /*source*/, bool isPressed) {
+    if (!ReadyToShow())
+        return;
     if (isPressed) {
         StartCoroutine(ShowWithDelay());
         return;
@@ -80,6 +91,35 @@ void JQWTooltipButton::Hide() {
 
 platform::Routine JQWTooltipButton::ShowWithDelay() {
     co_await platform::WaitForSeconds(secondsToEnable);
+    ShowToolTip();
+}
+
+void HolderTooltipButton::OnPressButton(platform::GameObject* /*source*/, bool isPressed) {
+    if (m_pendingShow)
+        StopCoroutine(m_pendingShow);
+    m_pendingShow = {};
+    if (!HolderMayShow()) {
+        HideAllTooltips();
+        return;
+    }
+    if (!ReadyToShow())
+        return;
+    if (isPressed)
+        m_pendingShow = StartCoroutine(ShowForHolderWithDelay());
+    else if (hideOnRelease)
+        Hide();
+}
+
+platform::Routine HolderTooltipButton::ShowForHolderWithDelay() {
+    co_await platform::WaitForSeconds(secondsToEnable);
+    m_pendingShow = {};
+    if (!HolderMayShow()) {
+        HideAllTooltips();
+        co_return;
+    }
+    // TODO: the tooltip sound as a 2D sound on the UI mixer, with the sound
+    // manager's 2D play.
+    BeforeDelayedShow();
     ShowToolTip();
 }
 

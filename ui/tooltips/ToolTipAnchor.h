@@ -73,6 +73,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
+    // Enabled and with a template; a missing template is logged.
+    bool ReadyToShow() const;
     // Waits the hold time in game time, then shows the tooltip.
     platform::Routine ShowWithDelay();
 
@@ -84,6 +86,30 @@ protected:
     // The button subscribed to, so the subscription goes even if `btn` is
     // replaced later.
     platform::Ref<VantorButton> m_subscribedButton;
+};
+
+// The press-and-hold button on a widget that holds what its tooltip
+// describes, such as an inventory slot or a shop icon.
+class HolderTooltipButton : public JQWTooltipButton {
+public:
+    // Cancels the pending show first. While the holder may not show a
+    // tooltip (nothing held, or its item being dragged) a press or release
+    // hides every tooltip instead. Otherwise a press begins the delayed show
+    // and a release hides this button's tooltip when it hides on release.
+    void OnPressButton(platform::GameObject* source, bool isPressed) override;
+
+protected:
+    // The holder has an item it may describe now.
+    virtual bool HolderMayShow() const = 0;
+    // Runs just before the delayed show shows the tooltip.
+    virtual void BeforeDelayedShow() {}
+
+private:
+    // Waits the hold time in game time; shows the tooltip when the holder
+    // still may, else hides every tooltip.
+    platform::Routine ShowForHolderWithDelay();
+
+    platform::Coroutine m_pendingShow{};
 };
 
 }  // namespace game

@@ -78,7 +78,7 @@ void ItemTooltipStatTemplate::Initialize(const VitalStateConsumable& vitalState)
     const VitalStateSO* definition =
         directory != nullptr ? directory->GetVitalStateSO(vitalState.m_vitalStateType) : nullptr;
     ShowIcon(definition != nullptr ? std::string_view(definition->m_icon) : std::string_view());
-    m_text.assign("_").append(ToUpperInvariant(VitalStateName(vitalState.m_vitalStateType)));
+    m_text.assign(1, '_').append(ToUpperInvariant(VitalStateName(vitalState.m_vitalStateType)));
     m_text = ToUpperInvariant(VantorLocalization::Get(m_text)).append(":");
     if (VantorText* name = m_name.Get())
         name->SetText(m_text);
@@ -92,17 +92,11 @@ void ItemTooltipStatTemplate::Initialize(const VitalStateConsumable& vitalState)
 }
 
 void ItemTooltipStatTemplate::Awake() {
-    m_icon.Resolve(*this, "m_icon");
-    m_name.Resolve(*this, "m_name");
-    m_value.Resolve(*this, "m_value");
-    m_walkieStars.Resolve(*this, "m_walkieStars");
+    ForEachPart(PartResolver(*this));
 }
 
 void ItemTooltipStatTemplate::Deserialize(platform::JsonReader& reader) {
-    m_icon.Read(reader, "m_icon");
-    m_name.Read(reader, "m_name");
-    m_value.Read(reader, "m_value");
-    m_walkieStars.Read(reader, "m_walkieStars");
+    ForEachPart(PartReader(reader));
 }
 
 // --- StatTooltip ---
@@ -126,15 +120,11 @@ void StatTooltip::Close() {
 }
 
 void StatTooltip::Awake() {
-    m_statIcon.Resolve(*this, "m_statIcon");
-    m_statName.Resolve(*this, "m_statName");
-    m_valueText.Resolve(*this, "m_valueText");
+    ForEachPart(PartResolver(*this));
 }
 
 void StatTooltip::Deserialize(platform::JsonReader& reader) {
-    m_statIcon.Read(reader, "m_statIcon");
-    m_statName.Read(reader, "m_statName");
-    m_valueText.Read(reader, "m_valueText");
+    ForEachPart(PartReader(reader));
 }
 
 // --- QuestTooltipMaterialRowInfo ---
@@ -153,15 +143,11 @@ void QuestTooltipMaterialRowInfo::SetData(const InventoryItemSO& item, int quant
 }
 
 void QuestTooltipMaterialRowInfo::Awake() {
-    m_materialImage.Resolve(*this, "m_materialImage");
-    m_materialNameLabel.Resolve(*this, "m_materialNameLabel");
-    m_quantityLabel.Resolve(*this, "m_quantityLabel");
+    ForEachPart(PartResolver(*this));
 }
 
 void QuestTooltipMaterialRowInfo::Deserialize(platform::JsonReader& reader) {
-    m_materialImage.Read(reader, "m_materialImage");
-    m_materialNameLabel.Read(reader, "m_materialNameLabel");
-    m_quantityLabel.Read(reader, "m_quantityLabel");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

@@ -43,6 +43,13 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+        f(m_name, "m_name");
+        f(m_value, "m_value");
+        f(m_walkieStars, "m_walkieStars");
+    }
     void ShowIcon(std::string_view icon);
     void ShowValue(bool valueShown);
 
@@ -69,6 +76,13 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_statIcon, "m_statIcon");
+        f(m_statName, "m_statName");
+        f(m_valueText, "m_valueText");
+    }
+
     WidgetPart<platform::Image> m_statIcon;
     WidgetPart<VantorText> m_statName;
     WidgetPart<VantorText> m_valueText;
@@ -95,6 +109,13 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_materialImage, "m_materialImage");
+        f(m_materialNameLabel, "m_materialNameLabel");
+        f(m_quantityLabel, "m_quantityLabel");
+    }
+
     WidgetPart<platform::Image> m_materialImage;
     WidgetPart<VantorText> m_materialNameLabel;
     WidgetPart<VantorText> m_quantityLabel;

@@ -83,14 +83,7 @@ void ArraySelectorUI::SetStates(platform::GameObject* enabledState,
 }
 
 void ArraySelectorUI::Awake() {
-    m_titleLabel.Resolve(*this, "m_titleLabel");
-    m_leftButton.Resolve(*this, "m_leftButton");
-    m_mainButton.Resolve(*this, "m_mainButton");
-    m_rightButton.Resolve(*this, "m_rightButton");
-    m_selectedElementImage.Resolve(*this, "m_selectedElementImage");
-    m_currentAndTotalLabel.Resolve(*this, "m_currentAndTotalLabel");
-    m_enabledState.Resolve(*this, "m_enabledState");
-    m_disabledState.Resolve(*this, "m_disabledState");
+    ForEachPart(PartResolver(*this));
     if (platform::Image* image = m_selectedElementImage.Get()) {
         m_originalSprite = image->sprite();
         m_originalColor = image->color();
@@ -117,14 +110,7 @@ void ArraySelectorUI::OnDestroy() {
 }
 
 void ArraySelectorUI::Deserialize(platform::JsonReader& reader) {
-    m_titleLabel.Read(reader, "m_titleLabel");
-    m_leftButton.Read(reader, "m_leftButton");
-    m_mainButton.Read(reader, "m_mainButton");
-    m_rightButton.Read(reader, "m_rightButton");
-    m_selectedElementImage.Read(reader, "m_selectedElementImage");
-    m_currentAndTotalLabel.Read(reader, "m_currentAndTotalLabel");
-    m_enabledState.Read(reader, "m_enabledState");
-    m_disabledState.Read(reader, "m_disabledState");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

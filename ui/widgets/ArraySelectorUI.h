@@ -55,6 +55,17 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_titleLabel, "m_titleLabel");
+        f(m_leftButton, "m_leftButton");
+        f(m_mainButton, "m_mainButton");
+        f(m_rightButton, "m_rightButton");
+        f(m_selectedElementImage, "m_selectedElementImage");
+        f(m_currentAndTotalLabel, "m_currentAndTotalLabel");
+        f(m_enabledState, "m_enabledState");
+        f(m_disabledState, "m_disabledState");
+    }
     void Step(int delta);
     void RefreshVisualContent();
     void OnForward(platform::GameObject* source);

@@ -20,15 +20,11 @@ void BaseStatUI::Initialize(std::string_view icon, std::string_view statName,
 }
 
 void BaseStatUI::Deserialize(platform::JsonReader& reader) {
-    m_icon.Read(reader, "m_icon");
-    m_statName.Read(reader, "m_statName");
-    m_statValue.Read(reader, "m_statValue");
+    ForEachPart(PartReader(reader));
 }
 
 void BaseStatUI::Awake() {
-    m_icon.Resolve(*this, "m_icon");
-    m_statName.Resolve(*this, "m_statName");
-    m_statValue.Resolve(*this, "m_statValue");
+    ForEachPart(PartResolver(*this));
 }
 
 }  // namespace game

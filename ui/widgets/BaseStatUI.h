@@ -29,6 +29,13 @@ public:
     void Awake() override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+        f(m_statName, "m_statName");
+        f(m_statValue, "m_statValue");
+    }
+
     WidgetPart<platform::Image> m_icon;
     WidgetPart<VantorText> m_statName;
     WidgetPart<VantorText> m_statValue;

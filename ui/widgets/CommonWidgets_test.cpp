@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "ui/widgets/PlayerLearningPointUILabel.h"
 #include "ui/widgets/TabButton.h"
 #include "ui/widgets/TabButtonUI.h"
+#include "ui/widgets/WidgetPaths.h"
 #include "ui/widgets/WidgetTesting.h"
 #include "ui/widgets/WindowHeaderUI.h"
 
@@ -65,6 +67,61 @@ protected:
 };
 
 class TestObjectUI : public ObjectUI {};
+
+// The parts of a widget as one list: objects and components by path.
+struct ProbeParts {
+    WidgetPart<GameObject> holder;
+    WidgetPart<GameObject> self;
+    WidgetPart<GameObject> missing;
+    WidgetPart<GameObject> setInCode;
+    WidgetPart<VantorText> label;
+    WidgetPart<VantorText> notAText;
+
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(holder, "m_holder");
+        f(self, "m_self");
+        f(missing, "m_missing");
+        f(setInCode, "m_setInCode");
+        f(label, "m_label");
+        f(notAText, "m_notAText");
+    }
+};
+
+TEST_F(CommonWidgetsTest, APartListReadsEveryFieldAndResolvesObjectsAndComponents) {
+    GameObject* card = MakeElement(m_canvas, "Card", {0, 0, 100, 100});
+    GameObject* holder = MakeElement(card, "Holder", {0, 0, 10, 10});
+    GameObject* other = MakeElement(card, "Other", {0, 0, 10, 10});
+    auto* text = MakeElement(card, "Label", {0, 0, 10, 10})->AddComponent<VantorText>();
+    auto* owner = card->AddComponent<platform::Image>();
+    const nlohmann::json node = nlohmann::json::parse(
+        R"({"m_holder": "Holder", "m_self": "", "m_missing": "Nowhere", "m_setInCode": "Holder",
+            "m_label": "Label", "m_notAText": "Holder"})");
+    platform::ContentErrors errors;
+    platform::JsonReader reader(node, "card.json", "", errors);
+    ProbeParts parts;
+    parts.ForEachPart(PartReader(reader));
+    EXPECT_TRUE(reader.Finish()) << errors.ToString();
+
+    parts.setInCode.Set(other);
+    platform::LogCapture log;
+    parts.ForEachPart(PartResolver(*owner));
+    EXPECT_EQ(parts.holder.Get(), holder);
+    EXPECT_EQ(parts.self.Get(), card) << "an empty path is the widget's own object";
+    EXPECT_EQ(parts.missing.Get(), nullptr);
+    EXPECT_EQ(parts.setInCode.Get(), other) << "a part set in code wins over its path";
+    EXPECT_EQ(parts.label.Get(), text);
+    EXPECT_EQ(parts.notAText.Get(), nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "Image on 'Card': nothing at 'Nowhere' for m_missing"));
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "Image on 'Card': nothing fitting m_notAText at 'Holder'"));
+    EXPECT_EQ(log.Count(platform::LogType::Error), 2u);
+
+    // Each path resolves once.
+    parts.ForEachPart(PartResolver(*owner));
+    EXPECT_EQ(log.Count(platform::LogType::Error), 2u);
+}
 
 TEST_F(CommonWidgetsTest, ObjectUIClosesOnlyWhenArmed) {
     auto* element = MakeElement(m_canvas, "Module", {0, 0, 10, 10})->AddComponent<TestObjectUI>();

@@ -40,11 +40,8 @@ void PlayerLearningPointUILabel::Refresh() {
     platform::Text* label = m_labelText.Get();
     if (label == nullptr)
         return;
-    if (m_inventory == nullptr) {
-        label->SetText("0");
-        return;
-    }
-    label->SetText(std::to_string(m_inventory->GetItemCount(m_itemIds)));
+    const int count = m_inventory != nullptr ? m_inventory->GetItemCount(m_itemIds) : 0;
+    label->SetText(std::to_string(count));
 }
 
 void PlayerLearningPointUILabel::Close() {
@@ -53,7 +50,7 @@ void PlayerLearningPointUILabel::Close() {
 }
 
 void PlayerLearningPointUILabel::Awake() {
-    m_labelText.Resolve(*this, "m_labelText");
+    ForEachPart(PartResolver(*this));
 }
 
 void PlayerLearningPointUILabel::Deserialize(platform::JsonReader& reader) {
@@ -64,7 +61,7 @@ void PlayerLearningPointUILabel::Deserialize(platform::JsonReader& reader) {
         else
             reader.Error("m_itemIds", "'" + id + "' is no ItemIds name");
     }
-    m_labelText.Read(reader, "m_labelText");
+    ForEachPart(PartReader(reader));
 }
 
 }  // namespace game

@@ -45,6 +45,11 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_labelText, "m_labelText");
+    }
+
     ItemIds m_itemIds = ItemIds::None;
     WidgetPart<platform::Text> m_labelText;
     // Not owned: the player's inventories live for the app. The connection

@@ -35,7 +35,7 @@ public:
     // Also the field "m_buttonSelectable" (path below the tab).
     void Deserialize(platform::JsonReader& reader) override {
         VantorButton::Deserialize(reader);
-        m_buttonSelectable.Read(reader, "m_buttonSelectable");
+        ForEachPart(PartReader(reader));
     }
 
 protected:
@@ -43,12 +43,18 @@ protected:
     // created.
     void PrepareButton() override {
         VantorButton::PrepareButton();
-        m_buttonSelectable.Resolve(*this, "m_buttonSelectable");
+        ForEachPart(PartResolver(*this));
         OnClickEvent.Subscribe(this, &TabButton<T>::HandlerOnTabClicked);
     }
 
     WidgetPart<platform::Component> m_buttonSelectable;
     std::vector<T> m_itemList;
+
+private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_buttonSelectable, "m_buttonSelectable");
+    }
 };
 
 }  // namespace game

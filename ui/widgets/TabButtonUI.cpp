@@ -41,10 +41,7 @@ void TabButtonUI::HandlerOnClick(platform::GameObject* /*source*/) {
 }
 
 void TabButtonUI::Awake() {
-    m_button.Resolve(*this, "m_button");
-    m_bgImage.Resolve(*this, "m_bgImage");
-    m_text.Resolve(*this, "m_text");
-    m_gameObjectToActivate.Resolve(*this, "m_gameObjectToActivate");
+    ForEachPart(PartResolver(*this));
 }
 
 void TabButtonUI::OnEnable() {
@@ -61,10 +58,7 @@ void TabButtonUI::OnDisable() {
 }
 
 void TabButtonUI::Deserialize(platform::JsonReader& reader) {
-    m_button.Read(reader, "m_button");
-    m_gameObjectToActivate.Read(reader, "m_gameObjectToActivate");
-    m_bgImage.Read(reader, "m_bgImage");
-    m_text.Read(reader, "m_text");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_bgActivateColor", m_bgActivateColor);
     reader.Optional("m_textActivateColor", m_textActivateColor);
     reader.Optional("m_bgDeactivateColor", m_bgDeactivateColor);

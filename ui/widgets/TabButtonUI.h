@@ -42,6 +42,13 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_button, "m_button");
+        f(m_bgImage, "m_bgImage");
+        f(m_text, "m_text");
+        f(m_gameObjectToActivate, "m_gameObjectToActivate");
+    }
     void HandlerOnClick(platform::GameObject* source);
 
     WidgetPart<VantorButton> m_button;

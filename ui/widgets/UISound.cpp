@@ -4,6 +4,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/object/Component.h"
 #include "platform/object/Transform.h"
+#include "presentation/AudioCue.h"
 
 namespace game {
 

@@ -5,13 +5,14 @@
 
 #include <string_view>
 
-#include "presentation/AudioCue.h"
-
 namespace platform {
 class Component;
+class ScriptableObject;
 }
 
 namespace game {
+
+class AudioCue;
 
 inline constexpr std::string_view DEFAULT_CLICK_SOUND_KEY = "Sounds/GeneralClick";
 

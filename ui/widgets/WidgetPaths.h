@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -15,17 +16,24 @@
 namespace game {
 
 // The first T at the path, or null with an error naming the widget and the
-// field.
+// field. A GameObject part is the object at the path itself.
 template <class T>
 T* FindWidgetPart(const platform::Component& owner, std::string_view path, std::string_view field) {
     platform::Transform* t = path.empty() ? owner.transform() : owner.transform()->Find(path);
-    T* part = t != nullptr ? t->gameObject()->template GetComponent<T>() : nullptr;
-    if (part == nullptr) {
+    auto fail = [&](const std::string& what) {
         platform::Debug::LogError(owner.TypeName() + " on '" + owner.gameObject()->name() +
-                                  "': nothing fitting " + std::string(field) + " at '" +
-                                  std::string(path) + "'");
+                                  "': " + what);
+    };
+    if constexpr (std::is_same_v<T, platform::GameObject>) {
+        if (t == nullptr)
+            fail("nothing at '" + std::string(path) + "' for " + std::string(field));
+        return t != nullptr ? t->gameObject() : nullptr;
+    } else {
+        T* part = t != nullptr ? t->gameObject()->template GetComponent<T>() : nullptr;
+        if (part == nullptr)
+            fail("nothing fitting " + std::string(field) + " at '" + std::string(path) + "'");
+        return part;
     }
-    return part;
 }
 
 // A reference named by a template: the path until the widget wakes.
@@ -52,6 +60,37 @@ struct WidgetPart {
         named = false;
         ref = FindWidgetPart<T>(owner, path, field);
     }
+};
+
+// A widget lists its parts once, each with its template field, in a private
+//     template <class F>
+//     void ForEachPart(F&& f) { f(m_title, "m_title"); f(m_close, "m_close"); }
+// and walks that list with ForEachPart(PartReader(reader)) when it reads its
+// template and ForEachPart(PartResolver(*this)) when its parts resolve. A
+// derived widget lists only its own parts: the base reads and resolves its
+// own.
+class PartReader {
+public:
+    explicit PartReader(platform::JsonReader& reader) : m_reader(reader) {}
+    template <class T>
+    void operator()(WidgetPart<T>& part, std::string_view field) const {
+        part.Read(m_reader, field);
+    }
+
+private:
+    platform::JsonReader& m_reader;
+};
+
+class PartResolver {
+public:
+    explicit PartResolver(const platform::Component& owner) : m_owner(owner) {}
+    template <class T>
+    void operator()(WidgetPart<T>& part, std::string_view field) const {
+        part.Resolve(m_owner, field);
+    }
+
+private:
+    const platform::Component& m_owner;
 };
 
 }  // namespace game

@@ -66,9 +66,7 @@ void WindowHeaderUI::UnsubscribeOnClose() {
 }
 
 void WindowHeaderUI::Awake() {
-    m_title.Resolve(*this, "m_title");
-    m_close.Resolve(*this, "m_close");
-    m_playerHardCoinsUILabel.Resolve(*this, "m_playerHardCoinsUILabel");
+    ForEachPart(PartResolver(*this));
 }
 
 void WindowHeaderUI::OnDestroy() {
@@ -76,10 +74,8 @@ void WindowHeaderUI::OnDestroy() {
 }
 
 void WindowHeaderUI::Deserialize(platform::JsonReader& reader) {
-    m_title.Read(reader, "m_title");
+    ForEachPart(PartReader(reader));
     reader.Optional("m_upperCaseTitle", m_upperCaseTitle);
-    m_close.Read(reader, "m_close");
-    m_playerHardCoinsUILabel.Read(reader, "m_playerHardCoinsUILabel");
 }
 
 }  // namespace game

@@ -52,6 +52,12 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_title, "m_title");
+        f(m_close, "m_close");
+        f(m_playerHardCoinsUILabel, "m_playerHardCoinsUILabel");
+    }
     void UnsubscribeOnClose();
 
     WidgetPart<VantorText> m_title;

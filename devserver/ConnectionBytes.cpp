@@ -1,0 +1,64 @@
+#include "devserver/ConnectionBytes.h"
+
+#include <optional>
+#include <utility>  // before Asio: its coroutine header needs std::exchange
+
+#include <boost/asio/buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+namespace devserver {
+
+namespace http = boost::beast::http;
+
+HttpResponse RefusedRequest(bool tooLarge) {
+    HttpResponse r = HttpApi::Error(ErrorCode::InvalidArgument,
+                                    tooLarge ? "Request body too large" : "Malformed request");
+    if (tooLarge)
+        r.status = 413;
+    return r;
+}
+
+ConnectionAnswers AnswerConnectionBytes(HttpApi& api, uint64_t maxRequestSizeBytes,
+                                        std::string_view bytes) {
+    ConnectionAnswers answers;
+    while (!bytes.empty()) {
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(maxRequestSizeBytes);
+        boost::beast::error_code ec;
+        while (!parser.is_done()) {
+            const size_t used = parser.put(boost::asio::buffer(bytes.data(), bytes.size()), ec);
+            bytes.remove_prefix(used);
+            if (ec == http::error::need_more)
+                ec = {};
+            if (ec || parser.is_done())
+                break;
+            // The parser wants more than there is: the connection ends
+            // inside the request, as a socket read would report it.
+            if (used == 0 || bytes.empty()) {
+                parser.put_eof(ec);
+                break;
+            }
+        }
+        if (ec || !parser.is_done()) {
+            answers.responses.push_back(RefusedRequest(ec == http::error::body_limit));
+            return answers;
+        }
+        http::request<http::string_body> request = parser.release();
+        if (boost::beast::websocket::is_upgrade(request)) {
+            answers.upgrade = true;
+            return answers;
+        }
+        HttpRequest in;
+        in.method = std::string(request.method_string());
+        in.target = std::string(request.target());
+        in.authorization = std::string(request[http::field::authorization]);
+        in.body = std::move(request.body());
+        answers.responses.push_back(api.Handle(in));
+        if (!request.keep_alive())
+            break;
+    }
+    return answers;
+}
+
+}  // namespace devserver

@@ -1,0 +1,32 @@
+// The development server's HTTP request path for bytes that come from no
+// socket: one connection's bytes read by the server's HTTP parser under its
+// request size limit and answered by the API, request after request, the
+// way a connection answers them. For the fuzz harness and its replay test.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "devserver/HttpApi.h"
+
+namespace devserver {
+
+// The answer to a request the HTTP parser refused: 413 when its body passes
+// the size limit, else 400 "Malformed request". The connection then closes.
+HttpResponse RefusedRequest(bool tooLarge);
+
+struct ConnectionAnswers {
+    // One per request read, a refusal last when the parser refused one.
+    std::vector<HttpResponse> responses;
+    // Reading stopped at a request to upgrade to the realtime socket.
+    bool upgrade = false;
+};
+
+// Reads requests until the bytes end (a request cut short there is refused
+// as malformed), one of them does not keep the connection alive, the parser
+// refuses one, or one asks for the realtime socket.
+ConnectionAnswers AnswerConnectionBytes(HttpApi& api, uint64_t maxRequestSizeBytes,
+                                        std::string_view bytes);
+
+}  // namespace devserver

@@ -1,0 +1,66 @@
+// One connection's bytes answered in-process, as a connection answers them.
+#include "devserver/ConnectionBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace devserver {
+namespace {
+
+TEST(ConnectionBytesTest, RequestsAreAnsweredInOrderUntilTheConnectionEnds) {
+    DevServerOptions options;
+    options.quiet = true;
+    options.maxRequestSizeBytes = 64;
+    ServerCore core(options);
+    std::string error;
+    ASSERT_TRUE(core.Init(error)) << error;
+    HttpApi api(core);
+
+    const std::string health = "GET /healthcheck HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string close = "GET /healthcheck HTTP/1.1\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<int> statuses;
+        bool upgrade = false;
+    };
+    const Case cases[] = {
+        {"pipelined requests", health + health, {200, 200}},
+        {"nothing after a request that closes", close + health, {200}},
+        {"a request cut short",
+         health + "POST /v2/rpc/x HTTP/1.1\r\nContent-Length: 9\r\n\r\n{}",
+         {200, 400}},
+        {"a body over the limit",
+         "PUT /v2/storage HTTP/1.1\r\nContent-Length: 65\r\n\r\n" + std::string(65, 'x') + health,
+         {413}},
+        {"a chunk over the limit",
+         "PUT /v2/storage HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n41\r\n" +
+             std::string(65, 'x') + "\r\n0\r\n\r\n",
+         {413}},
+        {"no HTTP at all", "\x01\x02 garbage\r\n\r\n", {400}},
+        {"an upgrade",
+         health +
+             "GET /ws HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n" +
+             health,
+         {200},
+         true},
+        {"no bytes", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConnectionAnswers answers = AnswerConnectionBytes(api, 64, c.bytes);
+        std::vector<int> statuses;
+        for (const HttpResponse& r : answers.responses)
+            statuses.push_back(r.status);
+        EXPECT_EQ(statuses, c.statuses);
+        EXPECT_EQ(answers.upgrade, c.upgrade);
+    }
+    EXPECT_EQ(RefusedRequest(true).status, 413);
+    EXPECT_EQ(RefusedRequest(false).status, 400);
+}
+
+}  // namespace
+}  // namespace devserver

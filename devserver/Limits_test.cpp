@@ -1,0 +1,181 @@
+// The development server's limits on what one client may cost the others:
+// request bodies past the size limit are refused from their header, a slow
+// upload holds up no other request, and a realtime socket whose client does
+// not read is closed once its outgoing queue is full, its queue freed.
+#include <cstdio>
+
+#include "devserver/DevServerTestKit.h"
+
+namespace {
+
+using namespace devserver::testkit;
+
+class LimitsTest : public DevServerTest {
+protected:
+    void Connect(beast::tcp_stream& stream) {
+        stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_server->Port()));
+    }
+
+    // Raw bytes, then the reply; the write may fail once the server has
+    // answered, which the reply shows.
+    Reply Exchange(const std::string& raw) {
+        asio::io_context ioc;
+        beast::tcp_stream stream(ioc);
+        Connect(stream);
+        beast::error_code ignored;
+        asio::write(stream, asio::buffer(raw), ignored);
+        return ReadReply(stream);
+    }
+
+    static std::string Header(const std::string& requestLine, const std::string& authorization,
+                              const std::string& framing) {
+        return requestLine + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " + authorization +
+               "\r\n" + framing + "\r\n\r\n";
+    }
+
+    static std::string Chunk(size_t size) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "%zx\r\n", size);
+        return hex + std::string(size, ' ') + "\r\n";
+    }
+
+    bool Eventually(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+};
+
+TEST_F(LimitsTest, BodiesPastTheLimitAreRefusedBeforeTheyAreRead) {
+    StartServer();
+    const std::string token = Bearer(Token("uploading-user"));
+    const uint64_t limit = devserver::DEFAULT_MAX_REQUEST_SIZE_BYTES;
+    const std::string put = "PUT /v2/storage";
+    // A storage write of no objects, padded to the given size.
+    const auto emptyWrite = [](size_t size) {
+        std::string body = R"({"objects":[]})";
+        return body + std::string(size - body.size(), ' ');
+    };
+    struct Case {
+        const char* name;
+        std::string raw;
+        int status;
+    };
+    const Case cases[] = {
+        {"a body at the limit",
+         Header(put, token, "Content-Length: " + std::to_string(limit)) + emptyWrite(limit), 200},
+        // Only the header is ever sent: the answer cannot wait for the body.
+        {"a length past the limit",
+         Header(put, token, "Content-Length: " + std::to_string(limit + 1)), 413},
+        {"a chunk past the limit", Header(put, token, "Transfer-Encoding: chunked") + "40001\r\n",
+         413},
+        {"chunks that together pass the limit",
+         Header(put, token, "Transfer-Encoding: chunked") + Chunk(limit / 2) + Chunk(limit / 2) +
+             Chunk(1) + "0\r\n\r\n",
+         413},
+        // The client writes all of it before it reads: the server drops what
+        // follows its answer instead of resetting the connection under it.
+        {"a whole 16 MB upload",
+         Header(put, token, "Content-Length: " + std::to_string(16 << 20)) + emptyWrite(16 << 20),
+         413},
+    };
+    for (const Case& c : cases) {
+        const Reply r = Exchange(c.raw);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.text;
+        if (c.status == 413) {
+            EXPECT_EQ(r.body.value("code", -1), 3) << c.name;
+        }
+    }
+    EXPECT_EQ(Request(http::verb::get, "/healthcheck").status, 200);
+}
+
+TEST_F(LimitsTest, TheBodyLimitIsASetting) {
+    StartServer(SURVIVOR_SERVER_DIR,
+                [](devserver::DevServerOptions& o) { o.maxRequestSizeBytes = 1000; });
+    const std::string token = Bearer(Token("small-limit-user"));
+    const json padded = std::string(1000, 'x');
+    EXPECT_EQ(Request(http::verb::post, "/v2/rpc/ping", padded.dump(), token).status, 413);
+    EXPECT_EQ(Request(http::verb::post, "/v2/rpc/ping", "\"\"", token).status, 200);
+}
+
+TEST_F(LimitsTest, ASlowUploadHoldsUpNoOtherClient) {
+    StartServer();
+    const std::string token = Token("slow-user");
+    const std::string body = json(std::string(10'000, 'x')).dump();
+    asio::io_context ioc;
+    beast::tcp_stream slow(ioc);
+    Connect(slow);
+    asio::write(slow, asio::buffer(Header("POST /v2/rpc/ping", Bearer(token),
+                                          "Content-Length: " + std::to_string(body.size())) +
+                                   body.substr(0, body.size() / 2)));
+
+    // Answered while half of the slow body has still to be sent.
+    EXPECT_EQ(Request(http::verb::get, "/healthcheck").status, 200);
+    EXPECT_EQ(Rpc(token, "ping", "").status, 200);
+    Socket socket(m_server->Port(), token);
+    EXPECT_TRUE(socket.Request({{"ping", json::object()}}).contains("pong"));
+    EXPECT_EQ(slow.socket().available(), 0u) << "nothing is answered before the body is whole";
+
+    asio::write(slow, asio::buffer(body.substr(body.size() / 2)));
+    const Reply done = ReadReply(slow);
+    EXPECT_EQ(done.status, 200) << done.text;
+}
+
+TEST_F(LimitsTest, ASocketWhoseClientDoesNotReadIsClosedAndItsQueueFreed) {
+    // Loopback socket buffers hold megabytes, hundreds of thousands of pongs:
+    // a procedure with a large reply fills them within a few hundred calls.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("limits_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "bulk.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function() return string.rep("x", 64 * 1024) end, "bulk")
+)";
+    StartServer(dir.string());
+    std::filesystem::remove_all(dir);
+    const std::string flooder = Token("flooding-user");
+    const std::string reader = Token("reading-user");
+    Socket steady(m_server->Port(), reader);
+    ASSERT_TRUE(steady.Request({{"ping", json::object()}}).contains("pong"));
+
+    // A small receive buffer, so that the server's writes stall early.
+    asio::io_context ioc;
+    websocket::stream<beast::tcp_stream> flood(ioc);
+    tcp::socket& raw = beast::get_lowest_layer(flood).socket();
+    raw.open(tcp::v4());
+    raw.set_option(asio::socket_base::receive_buffer_size(4096));
+    raw.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_server->Port()));
+    flood.handshake("127.0.0.1", "/ws?format=json&token=" + flooder);
+    flood.text(true);
+
+    // Pings and calls without reading a single reply: a burst, then a ping
+    // now and then until the server closes the connection. Bounded in count
+    // and in time, so that a server without the bound holds at most a few
+    // tens of megabytes for it.
+    const std::string envelopes[] = {R"({"cid":"1","ping":{}})",
+                                     R"({"cid":"2","rpc":{"id":"bulk"}})"};
+    beast::error_code ec;
+    for (int i = 0; i < 1000 && !ec; ++i)
+        flood.write(asio::buffer(envelopes[i % 2]), ec);
+    for (int i = 0; i < 3000 && !ec; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        flood.write(asio::buffer(envelopes[0]), ec);
+    }
+    ASSERT_TRUE(ec) << "the connection is still open";
+
+    EXPECT_TRUE(Eventually([&] { return m_server->QueuedBytes() == 0; }))
+        << m_server->QueuedBytes() << " bytes still queued";
+    EXPECT_TRUE(Eventually([&] {
+        const Reply account = Request(http::verb::get, "/v2/account", "", Bearer(flooder));
+        return !account.body["user"].value("online", true);
+    })) << "the closed socket's record is gone";
+
+    EXPECT_TRUE(steady.Request({{"ping", json::object()}}, "2").contains("pong"));
+    Socket fresh(m_server->Port(), flooder);
+    EXPECT_TRUE(fresh.Request({{"ping", json::object()}}).contains("pong"));
+}
+
+}  // namespace

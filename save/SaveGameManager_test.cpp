@@ -24,6 +24,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorTestSupport.h"
 #include "save/FileSave.h"
 #include "save/GameStateToGameDataConverter.h"
 #include "save/LocalFileSaveGameProvider.h"
@@ -500,18 +501,8 @@ TEST_F(SaveGameManagerTest, AnImmediateSaveOfAPlayerInTheSceneWritesTheSummaryPr
     }
     EXPECT_FALSE(platform::PlayerPrefs::HasKey("player_level")) << "only with a survivor";
 
-    ActorStatSO damage;
-    damage.m_actorStatType = ActorStatTypes::Damage;
-    damage.m_maxValue = 1000.0f;
-    ActorStatSO armor;
-    armor.m_actorStatType = ActorStatTypes::Armor;
-    armor.m_maxValue = 1000.0f;
-    platform::GameObject* body = platform::GameObject::Create("Survivor");
-    auto* survivor = body->AddComponent<Survivor>();
-    const std::vector<SerializableActorStats> stats = {{&damage, 12.9f}, {&armor, 3.6f}};
-    body->AddComponent<ActorStatModule>()->Initialize(&stats, nullptr);
-    body->AddComponent<BasicDamageTarget>()->Initialize(87.7f);
-    ann->SetSurvivor(survivor);
+    const game::testing::SurvivorBody body(12.9f, 3.6f, 87.7f);
+    ann->SetSurvivor(body.survivor());
     const TestTool axe(ItemIds::MeleeSlashOnehandToolStoneAxe, ToolFamilyTypes::Cut);
     Put(BagOf(0), 0, axe, 1);
     {

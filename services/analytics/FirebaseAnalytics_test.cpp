@@ -22,6 +22,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorTestSupport.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/NamedAnalyticsEvent.h"
 
@@ -175,18 +176,8 @@ TEST_F(FirebaseAnalyticsTest, AMainPlayerWithoutASurvivorSendsItsRecordAndTheLas
 // and the bag's tools and food are stored for later events.
 TEST_F(FirebaseAnalyticsTest, ASurvivorInTheSceneGivesItsStatsAndStoresItsToolsAndFood) {
     SurvivorPlayer* player = AddPlayer();
-    ActorStatSO damage;
-    damage.m_actorStatType = ActorStatTypes::Damage;
-    damage.m_maxValue = 1000.0f;
-    ActorStatSO armor;
-    armor.m_actorStatType = ActorStatTypes::Armor;
-    armor.m_maxValue = 1000.0f;
-    platform::GameObject* body = platform::GameObject::Create("Survivor");
-    auto* survivor = body->AddComponent<Survivor>();
-    const std::vector<SerializableActorStats> stats = {{&damage, 12.9f}, {&armor, 3.6f}};
-    body->AddComponent<ActorStatModule>()->Initialize(&stats, nullptr);
-    body->AddComponent<BasicDamageTarget>()->Initialize(87.7f);
-    player->SetSurvivor(survivor);
+    const game::testing::SurvivorBody body(12.9f, 3.6f, 87.7f);
+    player->SetSurvivor(body.survivor());
     PlayerPrefs::SetString("user_tools", "stale");
 
     const std::vector<std::string> entries = CommonEntries();

@@ -348,10 +348,13 @@ std::vector<uint8_t> FileSave::DecodeFileBytes(const std::string& path,
     if (fileBytes.empty())
         throw FileSaveError("The file " + path + " is empty");
     std::vector<uint8_t> bytes = std::move(fileBytes);
+    // A small compressed file may announce far more than any save holds: the
+    // decoded block is bounded like a plain file.
     if (fileSaveModes == FileSaveModes::Compressed) {
-        bytes = DataCompressor::LZ4Decompress(bytes);
+        bytes = DataCompressor::LZ4Decompress(bytes, MAX_FILE_SIZE);
     } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
-        bytes = DataEncryptor::Decrypt(DataCompressor::LZ4Decompress(bytes), PassPhrase());
+        bytes = DataEncryptor::Decrypt(DataCompressor::LZ4Decompress(bytes, MAX_FILE_SIZE),
+                                       PassPhrase());
     }
     if (bytes.empty())
         throw FileSaveError("The file " + path + " holds no data");

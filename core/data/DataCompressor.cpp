@@ -61,22 +61,29 @@ size_t AnnouncedSize(std::span<const uint8_t> stream) {
 
 }  // namespace
 
-std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes) {
+std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes,
+                                                   size_t maxOutputSize) {
     MemoryStream input(inputBytes);
     LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
     std::vector<uint8_t> output;
-    output.reserve(AnnouncedSize(inputBytes));
+    output.reserve(std::min(AnnouncedSize(inputBytes), maxOutputSize));
+    const auto tooLarge = [maxOutputSize] {
+        return StreamError("The stream decodes to more than " + std::to_string(maxOutputSize) +
+                           " bytes");
+    };
     try {
         // The output grows a block at a time and is read into in place, so
         // whole chunks decode straight into it; the reserved room is filled
         // before a byte read tells whether the stream goes on beyond it.
         for (;;) {
             const size_t filled = output.size();
-            const size_t room = output.capacity() - filled;
+            const size_t room = std::min(output.capacity(), maxOutputSize) - filled;
             if (room == 0) {
                 const int next = reader.ReadByte();
                 if (next < 0)
                     break;
+                if (output.size() >= maxOutputSize)
+                    throw tooLarge();
                 output.push_back(static_cast<uint8_t>(next));
                 continue;
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -18,9 +19,13 @@ public:
     // An empty input gives an empty output: no chunk at all.
     static std::vector<uint8_t> LZ4Compress(std::span<const uint8_t> inputBytes);
     // Throws StreamError for a stream cut inside a chunk, a chunk with extra
-    // passes or a corrupt block, never returning partial data. A stream cut
-    // between two chunks cannot be told from a whole one.
-    static std::vector<uint8_t> LZ4Decompress(std::span<const uint8_t> inputBytes);
+    // passes or a corrupt block, never returning partial data, and for a
+    // stream that decodes to more than maxOutputSize bytes (a small file can
+    // announce up to 256 times its size). A stream cut between two chunks
+    // cannot be told from a whole one.
+    static std::vector<uint8_t> LZ4Decompress(
+        std::span<const uint8_t> inputBytes,
+        size_t maxOutputSize = std::numeric_limits<size_t>::max());
     // Copies until a read returns 0; the number of bytes copied.
     static int64_t CopyTo(Stream& source, Stream& destination);
 };

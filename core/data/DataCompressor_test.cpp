@@ -319,3 +319,16 @@ TEST(DataCompressorTest, CorruptedStreamsNeverCrashTheReader) {
     }
     EXPECT_GT(failures, 0);
 }
+
+// A file of a few kilobytes can announce gigabytes: a reader that bounds the
+// decoded size refuses such a stream instead of growing without end.
+TEST(DataCompressorTest, AStreamDecodingToMoreThanTheBoundIsRefused) {
+    const std::vector<uint8_t> input(3 * DataCompressor::BLOCK_SIZE + 5, 0);
+    const std::vector<uint8_t> compressed = DataCompressor::LZ4Compress(input);
+    ASSERT_LT(compressed.size(), input.size() / 100);
+    EXPECT_EQ(DataCompressor::LZ4Decompress(compressed, input.size()), input);
+    for (const size_t bound : {size_t{0}, size_t{1000}, input.size() - 1}) {
+        SCOPED_TRACE(bound);
+        EXPECT_THROW(DataCompressor::LZ4Decompress(compressed, bound), StreamError);
+    }
+}

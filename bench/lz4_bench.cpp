@@ -106,26 +106,37 @@ double Timed(Pass&& pass) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Each iteration times `stream` and, outside the benchmark's own timing, a
+// pass of `raw` on the same data; vs_raw is the stream's speed over raw
+// liblz4's, both on the wall clock.
+template <typename StreamPass, typename RawPass>
+void SideBySide(benchmark::State& state, StreamPass&& stream, RawPass&& raw) {
+    double streamSeconds = 0;
+    double rawSeconds = 0;
+    for (auto _ : state) {
+        streamSeconds += Timed(stream);
+        state.PauseTiming();
+        rawSeconds += Timed(raw);
+        state.ResumeTiming();
+    }
+    state.counters["vs_raw"] = rawSeconds / streamSeconds;
+}
+
 // As the save file is written: a fresh result each time, which the stream
 // fills as it goes.
 void BM_ChunkStreamCompress(benchmark::State& state) {
     const auto& input = Input();
     std::vector<char> raw(static_cast<size_t>(LZ4_compressBound(static_cast<int>(BLOCK_SIZE))));
     size_t size = 0;
-    double streamSeconds = 0;
-    double rawSeconds = 0;
-    for (auto _ : state) {
-        streamSeconds += Timed([&] {
+    SideBySide(
+        state,
+        [&] {
             std::vector<uint8_t> out = game::DataCompressor::LZ4Compress(input);
             size = out.size();
             benchmark::DoNotOptimize(out.data());
-        });
-        state.PauseTiming();
-        rawSeconds += Timed([&] { RawCompress(input, BLOCK_SIZE, raw); });
-        state.ResumeTiming();
-    }
+        },
+        [&] { RawCompress(input, BLOCK_SIZE, raw); });
     Report(state, size);
-    state.counters["vs_raw"] = rawSeconds / streamSeconds;
 }
 
 void BM_Lz4BlockCompress(benchmark::State& state) {
@@ -145,21 +156,16 @@ void BM_ChunkStreamDecompress(benchmark::State& state) {
     const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
     std::vector<uint8_t> out(Input().size());
     std::vector<char> raw(Input().size());
-    double streamSeconds = 0;
-    double rawSeconds = 0;
-    for (auto _ : state) {
-        streamSeconds += Timed([&] {
+    SideBySide(
+        state,
+        [&] {
             game::MemoryStream input(compressed);
             game::LZ4ChunkStream reader(input, game::CompressionMode::Decompress, BLOCK_SIZE);
             benchmark::DoNotOptimize(reader.Read(out));
             benchmark::DoNotOptimize(out.data());
-        });
-        state.PauseTiming();
-        rawSeconds += Timed([&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
-        state.ResumeTiming();
-    }
+        },
+        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
     Report(state, compressed.size());
-    state.counters["vs_raw"] = rawSeconds / streamSeconds;
 }
 
 // As the save file is read: a fresh result each time, which std::vector
@@ -168,19 +174,14 @@ void BM_DataCompressorDecompress(benchmark::State& state) {
     const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
     const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
     std::vector<char> raw(Input().size());
-    double streamSeconds = 0;
-    double rawSeconds = 0;
-    for (auto _ : state) {
-        streamSeconds += Timed([&] {
+    SideBySide(
+        state,
+        [&] {
             std::vector<uint8_t> out = game::DataCompressor::LZ4Decompress(compressed);
             benchmark::DoNotOptimize(out.data());
-        });
-        state.PauseTiming();
-        rawSeconds += Timed([&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
-        state.ResumeTiming();
-    }
+        },
+        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
     Report(state, compressed.size());
-    state.counters["vs_raw"] = rawSeconds / streamSeconds;
 }
 
 void BM_Lz4BlockDecompress(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/math/Truncation.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 
@@ -13,14 +14,6 @@ namespace {
 // The state a stored gather source or door reads back with: its interaction
 // has completed.
 constexpr int kInteractionCompleted = 2;
-
-// Whole part of `value`, of which the low 16 bits are kept; not finite is 0.
-int16_t TruncatedLow16(float value) {
-    if (!std::isfinite(value))
-        return 0;
-    const double whole = std::fmod(std::trunc(static_cast<double>(value)), 65536.0);
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(whole) & 0xFFFF));
-}
 
 // Health in hundredths, halves to even, limited to the field's range.
 uint16_t HealthHundredths(float health) {

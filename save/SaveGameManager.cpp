@@ -10,6 +10,7 @@
 
 #include "actors/stats/ActorStatModule.h"
 #include "combat/DamageTarget.h"
+#include "core/math/Truncation.h"
 #include "flow/GameController.h"
 #include "flow/GameVersion.h"
 #include "items/definitions/ConsumableSO.h"
@@ -44,16 +45,6 @@ std::string FloatText(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     return std::string(buffer, result.ptr);
-}
-
-// Toward zero; values beyond an int are held at its limits.
-int Truncated(float value) {
-    if (!std::isfinite(value))
-        return 0;
-    const double clamped =
-        std::clamp(static_cast<double>(value), static_cast<double>(std::numeric_limits<int>::min()),
-                   static_cast<double>(std::numeric_limits<int>::max()));
-    return static_cast<int>(clamped);
 }
 
 const Inventory* MainLocalPlayerBag() {
@@ -307,14 +298,14 @@ void SaveGameManager::WriteSummaryPreferences(const SurvivorPlayer& player) cons
     const DamageTarget* target =
         survivor != nullptr ? survivor->gameObject()->GetComponent<DamageTarget>() : nullptr;
     platform::PlayerPrefs::SetInt("player_health",
-                                  target != nullptr ? Truncated(target->GetHealth()) : 0);
+                                  target != nullptr ? TruncatedInt(target->GetHealth()) : 0);
     const ActorStatModule* stats = survivor != nullptr ? survivor->GetActorStatModule() : nullptr;
     platform::PlayerPrefs::SetInt(
         "player_attack",
-        stats != nullptr ? Truncated(stats->GetTotalValue(ActorStatTypes::Damage)) : 0);
+        stats != nullptr ? TruncatedInt(stats->GetTotalValue(ActorStatTypes::Damage)) : 0);
     platform::PlayerPrefs::SetInt(
         "player_armor",
-        stats != nullptr ? Truncated(stats->GetTotalValue(ActorStatTypes::Armor)) : 0);
+        stats != nullptr ? TruncatedInt(stats->GetTotalValue(ActorStatTypes::Armor)) : 0);
     platform::PlayerPrefs::SetString("user_tools", SavePlayerTools());
     platform::PlayerPrefs::SetString("user_food", SavePlayerFood());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/math/Truncation.h"
 #include "items/tasks/TimeManager.h"
 #include "platform/log/Debug.h"
 #include "save/SaveGameManager.h"
@@ -10,16 +11,6 @@
 namespace game {
 
 namespace {
-
-// Truncated toward zero, then the low 16 bits; a value that is not finite
-// writes 0.
-int16_t CompactCoordinate(float value) {
-    if (!std::isfinite(value))
-        return 0;
-    const double truncated = std::trunc(static_cast<double>(value));
-    const auto wide = static_cast<int64_t>(std::fmod(truncated, 65536.0));
-    return static_cast<int16_t>(static_cast<uint16_t>(wide & 0xFFFF));
-}
 
 ItemListPtr ReadBodyInventory(platform::BinaryReader& reader, int saveGameVersion,
                               int applicationSaveGameVersion, std::string_view which) {
@@ -109,9 +100,9 @@ bool PlayerDeadBodyData::ThereIsDeadBody() const {
 
 void PlayerDeadBodyData::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(std::string_view(m_missionId));
-    writer.Write(CompactCoordinate(m_position.x));
+    writer.Write(TruncatedLow16(m_position.x));
     writer.Write(m_position.y);
-    writer.Write(CompactCoordinate(m_position.z));
+    writer.Write(TruncatedLow16(m_position.z));
     SerializationExt::Write(writer, m_equipment.get());
     SerializationExt::Write(writer, m_recoveryItems.get());
 }

@@ -9,6 +9,7 @@
 
 #include "actors/stats/ActorStatModule.h"
 #include "combat/DamageTarget.h"
+#include "core/math/Truncation.h"
 #include "flow/GameController.h"
 #include "flow/GameVersion.h"
 #include "items/definitions/InventoryItemSO.h"
@@ -38,16 +39,6 @@ constexpr int DEFAULT_ARMOR = 90;
 // A vital state the player does not have reads as full.
 constexpr int DEFAULT_VITAL_STATE = 100;
 
-// Toward zero, as the stats are shown; held at the int range, NaN as 0.
-int Truncated(double value) {
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 std::string StoredOr(const char* key, const std::string& fallback) {
     return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : fallback;
@@ -86,7 +77,7 @@ std::string EquipmentText(const SurvivorPlayer& player) {
 int VitalStateValue(SurvivorPlayer& player, VitalStateTypes type) {
     for (const VitalStateData& state : player.VitalStatesData().States()) {
         if (state.VitalStateType() == type)
-            return Truncated(state.Value());
+            return TruncatedInt(state.Value());
     }
     return DEFAULT_VITAL_STATE;
 }
@@ -98,12 +89,12 @@ std::string StatsText(SurvivorPlayer& player) {
     int armor = PlayerPrefs::GetInt(PLAYER_ARMOR_KEY, DEFAULT_ARMOR);
     if (const Survivor* survivor = player.GetSurvivor()) {
         if (const auto* target = survivor->gameObject()->GetComponent<DamageTarget>())
-            health = Truncated(target->GetHealth());
+            health = TruncatedInt(target->GetHealth());
         if (const ActorStatModule* stats = survivor->GetActorStatModule()) {
             if (const ActorStat* damage = stats->GetActorStat(ActorStatTypes::Damage, false))
-                attack = Truncated(damage->TotalValue());
+                attack = TruncatedInt(damage->TotalValue());
             if (const ActorStat* armorStat = stats->GetActorStat(ActorStatTypes::Armor, false))
-                armor = Truncated(armorStat->TotalValue());
+                armor = TruncatedInt(armorStat->TotalValue());
         }
     }
     int learningPoints = 0;
@@ -193,7 +184,7 @@ void FirebaseAnalytics::InsertCommonParameters(
     const int notifications = player != nullptr
                                   ? (player->OptionsData().EnableNotifications() ? 1 : 0)
                                   : PlayerPrefs::GetInt(OptionsData::NOTIFICATION_STATUS_KEY, 0);
-    const int secondsPlayed = Truncated(platform::Time::time());
+    const int secondsPlayed = TruncatedInt(platform::Time::time());
 
     const std::string equipment =
         player != nullptr ? EquipmentText(*player) : DEFAULT_USER_EQUIPMENT;

@@ -14,10 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "items/definitions/ConsumableSO.h"
+#include "items/inventory/Inventory.h"
 #include "items/tasks/TaskData.h"
 #include "platform/io/Application.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "save/FileSave.h"
+#include "save/LocalFileSaveGameProvider.h"
 #include "save/SerializableGameData.h"
 #include "save/SerializationExt.h"
 
@@ -241,6 +244,40 @@ TEST_F(SaveShowTest, AChecksumFailureIsToldOnStandardErrorAndStillExitsZero) {
     EXPECT_EQ(shown["header"]["checksumOk"], false);
     EXPECT_EQ(shown["header"]["hacked"], true);
     EXPECT_EQ(shown["body"]["m_serializablePlayer"]["m_playerName"], "Ada");
+}
+
+// The body a final death leaves in a mission, in the save the game writes.
+class CarriedApple : public game::ConsumableSO {
+public:
+    CarriedApple() {
+        m_id = game::ItemIds::Apple;
+        m_slotType = game::InventorySlotType::UsableItem;
+        m_maxStackPerSlot = 10;
+    }
+};
+
+TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
+    const CarriedApple apple;
+    game::Inventory bag(game::InventoryTypes::Bag, 2, "Bag", 0);
+    bag.GetSlot(0)->SetInventoryItemData(
+        std::make_shared<game::InventoryItemData>(&apple, 3, game::Rarity::None, 1.0f));
+    auto data = std::make_shared<game::SerializableGameData>();
+    data->PlayerDeadBodyData().GenerateFromPlayer(
+        nullptr, &bag, platform::Vector3(4.0f, 0.0f, -2.0f), "mission-1");
+    game::LocalFileSaveGameProvider provider;
+    bool saved = false;
+    provider.SaveGame(
+        data, [&](bool ok) { saved = ok; }, true, false);
+    ASSERT_TRUE(saved);
+    const std::string path =
+        FileSave::GetCompleteAndUniquePath("SaveGame", provider.FileMode(), false, false);
+
+    ASSERT_EQ(Show(path), 0) << err;
+    json body = json::parse(out)["body"]["m_playerDeadBodyData"];
+    EXPECT_EQ(body["m_missionId"], "mission-1");
+    EXPECT_EQ(body["m_position"]["x"], 4.0);
+    EXPECT_EQ(body["m_position"]["z"], -2.0);
+    ASSERT_EQ(body["m_recoveryItems"].size(), 1u) << body.dump();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,23 @@
 namespace game {
 
 // The kinds of virtual camera the manager switches.
-enum class CamerasTypes : int32_t { None = 0, Buildings = 5, SceneTransition = 6 };
+enum class CamerasTypes : int32_t {
+    None = 0,
+    CombatNear = 2,
+    CombatFar = 3,
+    Buildings = 5,
+    SceneTransition = 6
+};
+inline constexpr std::pair<std::string_view, CamerasTypes> kCamerasTypesNames[] = {
+    {"None", CamerasTypes::None},
+    {"CombatNear", CamerasTypes::CombatNear},
+    {"CombatFar", CamerasTypes::CombatFar},
+    {"Buildings", CamerasTypes::Buildings},
+    {"SceneTransition", CamerasTypes::SceneTransition},
+};
+constexpr std::span<const std::pair<std::string_view, CamerasTypes>> EnumNames(CamerasTypes) {
+    return kCamerasTypesNames;
+}
 
 // TODO: Init, SetupPlayer and the follow cameras, once the camera rig has
 // virtual cameras that CameraBrain blends (camera_hud/).

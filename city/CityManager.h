@@ -32,6 +32,14 @@ public:
     // Set while the city scene is being built.
     bool IsBuildingCity() const { return m_isBuildingCity; }
     void SetIsBuildingCity(bool building) { m_isBuildingCity = building; }
+    // Set while the survivor moves, so that the commander view starts
+    // centred on it.
+    bool NeedToCenterCommanderCameraInPlayer() const {
+        return m_needToCenterCommanderCameraInPlayer;
+    }
+    void SetNeedToCenterCommanderCameraInPlayer(bool value) {
+        m_needToCenterCommanderCameraInPlayer = value;
+    }
     // How far the build is, 0 to 1 (1 when finished).
     float Progress() const { return m_progress; }
 
@@ -59,6 +67,7 @@ private:
     game::CityData* m_cityData = nullptr;
     std::unique_ptr<game::CityData> m_initialCity;
     bool m_isBuildingCity = false;
+    bool m_needToCenterCommanderCameraInPlayer = false;
     float m_progress = 0.0f;
 
     static inline platform::Ref<CityManager> s_instance;

@@ -1,7 +1,11 @@
 #include "combat/Damage.h"
 
+#include <algorithm>
+
 #include "combat/DamageTarget.h"
 #include "combat/IDamageSource.h"
+#include "combat/PartialDamage.h"
+#include "platform/log/Debug.h"
 
 namespace game {
 
@@ -10,6 +14,24 @@ Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoe
                const platform::Vector3& hitPoint, const platform::Vector3& direction,
                float damageReducedByArmor, float rawDamageQuantity,
                AttackDirections attackDirection, HitForceTypes hitForce,
+               FXHitIntensities fxHitIntensity, game::DamageTypes damageType,
+               DeathHitPresetTypes deathHitPresetType, bool isCritic, float stoppingPowerQuantity,
+               float randomValue)
+    : Damage(attackId, damageDoerId, damageDoerType, damageSource.GetDamageGroup(),
+             damageSource.GetDamageOrigin(), damageSource.GetDamageSourceType(),
+             damageSource.GetFXMaterial(), damageSource.GetFxHitType(),
+             damageSource.GetDeathType(), damageSource.GetAmputableOption(), damageTarget,
+             hitPoint, direction, damageReducedByArmor, rawDamageQuantity, attackDirection,
+             hitForce, fxHitIntensity, damageType, deathHitPresetType, isCritic,
+             stoppingPowerQuantity, randomValue) {}
+
+Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoerType,
+               game::DamageGroups damageGroups, const platform::Vector3& weaponDamageOrigin,
+               DamageSourceTypes weaponType, FXMaterials fxMaterial, FXHitTypes fxHitType,
+               DeathType weaponDeathType, AmputableOptionTypes weaponAmputableOptionTypes,
+               game::DamageTarget* damageTarget, const platform::Vector3& hitPoint,
+               const platform::Vector3& direction, float damageReducedByArmor,
+               float rawDamageQuantity, AttackDirections attackDirection, HitForceTypes hitForce,
                FXHitIntensities fxHitIntensity, game::DamageTypes damageType,
                DeathHitPresetTypes deathHitPresetType, bool isCritic, float stoppingPowerQuantity,
                float randomValue)
@@ -29,13 +51,40 @@ Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoe
       m_isCritic(isCritic),
       m_stoppingPowerQuantity(stoppingPowerQuantity),
       m_randomValue(randomValue),
-      m_damageGroups(damageSource.GetDamageGroup()),
-      m_weaponDamageOrigin(damageSource.GetDamageOrigin()),
-      m_weaponType(damageSource.GetDamageSourceType()),
-      m_fxMaterial(damageSource.GetFXMaterial()),
-      m_fxHitType(damageSource.GetFxHitType()),
-      m_weaponDeathType(damageSource.GetDeathType()),
-      m_weaponAmputableOptionTypes(damageSource.GetAmputableOption()) {}
+      m_damageGroups(damageGroups),
+      m_weaponDamageOrigin(weaponDamageOrigin),
+      m_weaponType(weaponType),
+      m_fxMaterial(fxMaterial),
+      m_fxHitType(fxHitType),
+      m_weaponDeathType(weaponDeathType),
+      m_weaponAmputableOptionTypes(weaponAmputableOptionTypes) {}
+
+Damage::Damage(const PartialDamage& partialDamage, game::DamageTarget* damageTarget,
+               float damageReducedByArmor, const platform::Vector3& hitPoint,
+               const platform::Vector3& direction, AttackDirections attackDirection)
+    : Damage(partialDamage.AttackId, partialDamage.DamageDoerId, partialDamage.DamageDoerType,
+             partialDamage.DamageGroup, partialDamage.DamageOrigin, partialDamage.DamageSourceType,
+             partialDamage.FXMaterial, partialDamage.FXHitType, partialDamage.DeathType,
+             partialDamage.AmputableOptionType, damageTarget, hitPoint, direction,
+             damageReducedByArmor, partialDamage.RawDamageQuantity, attackDirection,
+             partialDamage.HitForce, partialDamage.FXHitIntensity, partialDamage.DamageType,
+             partialDamage.DeathHitPresetType, partialDamage.IsCritic,
+             partialDamage.StoppingPowerQuantity, partialDamage.RandomValue) {}
+
+void Damage::OverrideDamage(float newDamage) {
+    if (m_sealed) {
+        platform::Debug::LogError("[ERROR] The damage quantity is sealed. You can't modify it");
+        return;
+    }
+    m_damageReducedByArmor = newDamage;
+}
+
+void Damage::Merge(const Damage& other) {
+    m_rawDamageQuantity += other.m_rawDamageQuantity;
+    m_damageReducedByArmor += other.m_damageReducedByArmor;
+    m_stoppingPowerQuantity += other.m_stoppingPowerQuantity;
+    m_delay = std::min(m_delay, other.m_delay);
+}
 
 game::DamageTarget* Damage::DamageTarget() const {
     return m_damageTarget.Get();

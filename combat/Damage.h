@@ -15,10 +15,28 @@ namespace game {
 
 class DamageTarget;
 class IDamageSource;
+struct PartialDamage;
 
 class Damage {
 public:
     Damage() = default;
+    // Every field given, as a damage packet is read back.
+    Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoerType,
+           game::DamageGroups damageGroups, const platform::Vector3& weaponDamageOrigin,
+           DamageSourceTypes weaponType, FXMaterials fxMaterial, FXHitTypes fxHitType,
+           DeathType weaponDeathType, AmputableOptionTypes weaponAmputableOptionTypes,
+           game::DamageTarget* damageTarget, const platform::Vector3& hitPoint,
+           const platform::Vector3& direction, float damageReducedByArmor, float rawDamageQuantity,
+           AttackDirections attackDirection, HitForceTypes hitForce,
+           FXHitIntensities fxHitIntensity, game::DamageTypes damageType,
+           DeathHitPresetTypes deathHitPresetType, bool isCritic, float stoppingPowerQuantity,
+           float randomValue);
+    // From the attacker's half: every other field is copied from it (its
+    // origin becomes WeaponDamageOrigin, its source type WeaponType). Its
+    // point-blank multiplier must have been applied already.
+    Damage(const PartialDamage& partialDamage, game::DamageTarget* damageTarget,
+           float damageReducedByArmor, const platform::Vector3& hitPoint,
+           const platform::Vector3& direction, AttackDirections attackDirection);
     // From a weapon: the groups, weapon origin, source type, FX material, FX
     // hit type, death type and amputation option are asked from the source.
     Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoerType,
@@ -30,6 +48,14 @@ public:
            float randomValue);
 
     bool Sealed() const { return m_sealed; }
+    // Applying a damage to a target seals it.
+    void Seal() { m_sealed = true; }
+    // Replaces DamageReducedByArmor; a sealed damage keeps it (error log).
+    void OverrideDamage(float newDamage);
+    // Adds the other's raw and reduced quantities and stopping power and
+    // keeps the smaller delay; every other field stays this one's.
+    void Merge(const Damage& other);
+
     int32_t AttackId() const { return m_attackId; }
     int32_t DamageDoerId() const { return m_damageDoerId; }
     DamageDoerTypes DamageDoerType() const { return m_damageDoerType; }
@@ -48,6 +74,7 @@ public:
     void SetHitForce(HitForceTypes v) { m_hitForce = v; }
     FXHitIntensities FXHitIntensity() const { return m_fxHitIntensity; }
     game::DamageTypes DamageType() const { return m_damageType; }
+    void SetDamageType(game::DamageTypes v) { m_damageType = v; }
     DeathHitPresetTypes DeathDeathHitPresetType() const { return m_deathDeathHitPresetType; }
     bool IsCritic() const { return m_isCritic; }
     float StoppingPowerQuantity() const { return m_stoppingPowerQuantity; }

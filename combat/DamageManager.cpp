@@ -1,12 +1,17 @@
 #include "combat/DamageManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "combat/DamageCalculator.h"
 #include "combat/DamageTarget.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/AimUtils.h"
 
 namespace game {
 namespace {
@@ -43,9 +48,16 @@ void DamageManager::Awake() {
         return;
     }
     s_instance = this;
+    m_damageCalculator = GetComponent<DamageCalculator>();
     m_hitAllLayerMask = m_hitObstaclesLayerMask | m_hitDamageTargetsLayerMask;
     m_damageTargets.reserve(20);
     m_reusableDamageTargets.reserve(20);
+}
+
+DamageCalculator* DamageManager::GetDamageCalculator() const {
+    if (!m_damageCalculator)
+        m_damageCalculator = GetComponent<DamageCalculator>();
+    return m_damageCalculator.Get();
 }
 
 void DamageManager::OnDestroy() {
@@ -119,6 +131,88 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
                   });
     }
     return !m_reusableDamageTargets.empty();
+}
+
+bool DamageManager::GetDamageTargetsInAngle(const platform::Vector3& origin,
+                                            const platform::Vector3& forward, float angle,
+                                            float fixedAngleClosestDistance, float maxDistance,
+                                            DamageGroups sourceDamageGroup,
+                                            const std::vector<DamageTarget*>*& targetsInAngle) {
+    m_reusableDamageTargets.clear();
+    targetsInAngle = &m_reusableDamageTargets;
+    if (sourceDamageGroup == DamageGroups::None) {
+        platform::Debug::LogError("[ERROR] Can't apply damage if the damageGroup is NONE");
+        return false;
+    }
+    for (const auto& registered : m_damageTargets) {
+        DamageTarget* target = registered.Get();
+        if (target == nullptr || !target->CanReceiveDamageFrom(sourceDamageGroup) ||
+            !target->IsReady() || target->IsDead())
+            continue;
+        const float distance = (target->transform()->position() - origin).magnitude();
+        if (distance > maxDistance)
+            continue;
+        const float share =
+            maxDistance > 0.0f ? platform::Mathf::Clamp01(distance / maxDistance) : 1.0f;
+        const float opening =
+            fixedAngleClosestDistance + (angle - fixedAngleClosestDistance) * share;
+        // Angle() answers 0 for a (nearly) zero vector: a centre at the
+        // origin, or no forward, counts as inside.
+        if (platform::Vector3::Angle(forward, target->GetDamageCenter() - origin) < opening * 0.5f)
+            m_reusableDamageTargets.push_back(target);
+    }
+    return !m_reusableDamageTargets.empty();
+}
+
+platform::Vector3 DamageManager::GetTargetInClosestAngle(
+    const std::vector<DamageTarget*>* damageTargets, const platform::Vector3& origin,
+    const platform::Vector3& aimDirection, float maxDistance, DamageTarget*& selectedDamageTarget) {
+    using platform::Vector3;
+    selectedDamageTarget = nullptr;
+    if (damageTargets == nullptr || damageTargets->empty())
+        return Vector3::zero();
+    const Vector3 fallback = origin + aimDirection * maxDistance;
+    float bestAngle = 360.0f;
+    float bestSqrDistance = std::numeric_limits<float>::max();
+    Vector3 bestAimPoint = fallback;
+    // The list may be the manager's own reusable one: nothing below queries
+    // the registry, so it stays intact while it is walked.
+    for (DamageTarget* target : *damageTargets) {
+        const platform::Collider* collider = target != nullptr ? target->Collider() : nullptr;
+        if (collider == nullptr)
+            continue;
+        Vector3 nearestVisible;
+        if (!AimUtils::IsColliderVisible(origin, aimDirection, collider, 3, nearestVisible,
+                                         m_aimHelperLayerMask))
+            continue;
+        const Vector3 center = target->GetDamageCenter();
+        const Vector3 flatCenter(center.x, origin.y, center.z);
+        const Vector3 onAimLine = aimDirection.sqrMagnitude() > 1e-10f
+                                      ? origin + Vector3::Project(flatCenter - origin, aimDirection)
+                                      : origin;
+        Vector3 aimPoint = collider->ClosestPoint(onAimLine);
+        const Vector3 outward = aimPoint - flatCenter;
+        if (outward.sqrMagnitude() > 1e-10f)
+            aimPoint -= outward.normalized() * CLOSEST_POINT_OFFSET;
+        const float candidateAngle = Vector3::Angle(aimDirection, aimPoint - origin);
+        const float sqrDistance = (aimPoint - origin).sqrMagnitude();
+        const bool wins =
+            platform::Mathf::Abs(candidateAngle - bestAngle) < ANGLE_THRESHOLD_TO_LOOK_DISTANCE
+                ? selectedDamageTarget == nullptr || sqrDistance <= bestSqrDistance
+                : candidateAngle < bestAngle;
+        if (!wins)
+            continue;
+        platform::RaycastHit hit;
+        const bool blocked = platform::Physics::Raycast(origin, aimDirection, hit) &&
+                             hit.collider != nullptr && hit.collider != collider;
+        bestAimPoint = blocked ? nearestVisible : aimPoint;
+        bestAngle = candidateAngle;
+        bestSqrDistance = sqrDistance;
+        selectedDamageTarget = target;
+    }
+    if (selectedDamageTarget == nullptr)
+        return fallback;
+    return Vector3(bestAimPoint.x, selectedDamageTarget->GetDamageCenter().y, bestAimPoint.z);
 }
 
 MeleeLineCastResult DamageManager::DoMeleeLineCast(const platform::Transform* damageDoerTransform,

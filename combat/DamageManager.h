@@ -1,7 +1,8 @@
 // The scene's registry of every initialised damage target, and the queries
-// attacks make of it: the targets of a damage group in reach, and whether a
-// straight line from an attacker to a target is free of obstacles. It also
-// hands out attack ids and owns the layer masks of hits.
+// attacks make of it: the targets of a damage group in reach or in a cone,
+// the one closest to an aiming ray, and whether a straight line from an
+// attacker to a target is free of obstacles. It also hands out attack ids and
+// owns the layer masks of hits.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@ class Transform;
 
 namespace game {
 
+class DamageCalculator;
 class DamageTarget;
 
 // What a melee line cast found: the target reached (its object and damage
@@ -33,6 +35,11 @@ struct MeleeLineCastResult {
 class DamageManager : public platform::Component {
 public:
     static constexpr int ATTACK_ID_PLAYER_OFFSET = 100000;
+    // How far an aim point is pulled from a collider's surface towards the
+    // target's centre.
+    static constexpr float CLOSEST_POINT_OFFSET = 0.2f;
+    // Within this many degrees of the best candidate, the nearer one wins.
+    static constexpr float ANGLE_THRESHOLD_TO_LOOK_DISTANCE = 5.0f;
 
     // The active manager; null when the scene has none.
     static DamageManager* Instance();
@@ -59,6 +66,31 @@ public:
                                 const platform::GameObject* optinalDamageSource = nullptr,
                                 bool returnOrdererByDistance = false, bool ignoreTraps = false);
 
+    // Fills the manager's reusable list (valid until the next query) with
+    // the ready, living targets the source group may damage that are at most
+    // maxDistance from the origin and whose damage centre lies inside a cone
+    // along forward. The cone's full opening is fixedAngleClosestDistance at
+    // the origin and widens (or narrows) linearly to angle at maxDistance.
+    // A source group of None is an error and finds nothing.
+    bool GetDamageTargetsInAngle(const platform::Vector3& origin, const platform::Vector3& forward,
+                                 float angle, float fixedAngleClosestDistance, float maxDistance,
+                                 DamageGroups sourceDamageGroup,
+                                 const std::vector<DamageTarget*>*& targetsInAngle);
+
+    // Among the listed targets whose collider is visible from the origin, the
+    // one closest in angle to the aim ray; within 5 degrees of the best so
+    // far, the nearer one. Its aim point is its collider's point nearest to
+    // the aim line, pulled 0.2 towards its centre (or the visible point when
+    // something else stands first on the aim ray), at the height of its
+    // damage centre. Without a pick: origin + aimDirection x maxDistance; the
+    // zero vector for a missing or empty list. maxDistance does not limit
+    // the candidates.
+    platform::Vector3 GetTargetInClosestAngle(const std::vector<DamageTarget*>* damageTargets,
+                                              const platform::Vector3& origin,
+                                              const platform::Vector3& aimDirection,
+                                              float maxDistance,
+                                              DamageTarget*& selectedDamageTarget);
+
     // Two horizontal rays at the height of the target's damage centre, from
     // the origin towards the two edges of the target's radius: the target is
     // reached when at least one edge is free of obstacles. The doer's own
@@ -67,24 +99,32 @@ public:
                                         const platform::Vector3& damageOrigin,
                                         const DamageTarget& damageTarget, float maxDistance);
 
+    // The calculator on the manager's object, found when the manager is
+    // created; null without one.
+    DamageCalculator* GetDamageCalculator() const;
+
     int HitObstaclesLayerMask() const { return m_hitObstaclesLayerMask; }
     void SetHitObstaclesLayerMask(int mask);
     int HitDamageTargetsLayerMask() const { return m_hitDamageTargetsLayerMask; }
     void SetHitDamageTargetsLayerMask(int mask);
     // Obstacles and damage targets together.
     int HitAllLayerMask() const { return m_hitAllLayerMask; }
+    // The layers the aim visibility test sees (all by default).
+    int AimHelperLayerMask() const { return m_aimHelperLayerMask; }
+    void SetAimHelperLayerMask(int mask) { m_aimHelperLayerMask = mask; }
 
     // Fields: "m_hitObstaclesLayerMask", "m_hitDamageTargetsLayerMask",
     // "m_aimHelperLayerMask" (layer bits).
     void Deserialize(platform::JsonReader& reader) override;
-    // Becomes the instance, or removes its own object when another manager
-    // is active.
+    // Becomes the instance and finds its calculator, or removes its own
+    // object when another manager is active.
     void Awake() override;
     void OnDestroy() override;
 
 private:
     static inline int32_t s_attackId = 0;
 
+    mutable platform::Ref<DamageCalculator> m_damageCalculator;
     int m_hitObstaclesLayerMask = 0;
     int m_hitDamageTargetsLayerMask = 0;
     int m_aimHelperLayerMask = ~0;

@@ -1,18 +1,33 @@
 #include "combat/DamageTarget.h"
 
+#include <algorithm>
+
 #include "combat/DamageManager.h"
 #include "combat/FlagNames.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/time/Time.h"
+#include "realtime/MultiplayerGameController.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
 
+namespace {
+// Without a match controller the safer reading: the server owns health.
+bool UseAuthoritativeDamage() {
+    const MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    return controller == nullptr || controller->m_selectedOptions.UseAuthoritativeDamage();
+}
+}  // namespace
+
 DamageTarget::DamageTarget() {
     m_damageBuffer.reserve(30);
+    m_mergedDamages.reserve(5);
+    m_attackIdsRegister.reserve(5);
 }
 
 DamageTarget::~DamageTarget() = default;
@@ -52,6 +67,88 @@ bool DamageTarget::CanReceiveDamageFrom(DamageGroups sourceGroup) const {
     return ToBits(sourceGroup & m_damageGroup) != 0;
 }
 
+float DamageTarget::GetHealthProgress() const {
+    const float maxHealth = GetMaxHealth();
+    if ((maxHealth < 0.0f ? -maxHealth : maxHealth) < 0.01f)
+        return 1.0f;
+    return platform::Mathf::Clamp01(GetHealth() / maxHealth);
+}
+
+bool DamageTarget::InMatch() const {
+    if (!m_hasNakamaManager)
+        return false;
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    return session != nullptr && session->GetRTState() == RTState::InMatch;
+}
+
+void DamageTarget::Update() {
+    if (IsDead()) {
+        m_damageBuffer.clear();
+        m_damageBufferSize = 0;
+        return;
+    }
+    if (++m_frameCount >= ACCUMULATE_DAMAGE_FRAMES) {
+        m_frameCount = 0;
+        if (m_damageBufferSize > 0) {
+            const bool inMatch = InMatch();
+            int mergedCount = 0;
+            const std::vector<Damage>& merged = MergeDamageBuffer(
+                m_damageBuffer,
+                platform::Time::deltaTime() * static_cast<float>(ACCUMULATE_DAMAGE_FRAMES),
+                mergedCount);
+            std::erase_if(m_damageBuffer, [](const Damage& d) { return d.Delay() <= 0.0f; });
+            m_damageBufferSize = static_cast<int>(m_damageBuffer.size());
+            // By index and by copy: a hit queued while applying (a kill that
+            // sets off a blast) goes into the buffer, never into this list.
+            for (int i = 0; i < mergedCount && i < static_cast<int>(merged.size()); ++i) {
+                Damage damage = merged[static_cast<size_t>(i)];
+                bool removeHealth = true;
+                bool showFx = true;
+                bool affectMovement = true;
+                bool sendPacket = false;
+                if (inMatch) {
+                    const bool local = damage.DamageDoerType() == DamageDoerTypes::LocalDamageDoer;
+                    sendPacket = showFx = affectMovement = local;
+                    removeHealth =
+                        !UseAuthoritativeDamage() && local && m_canReceiveNonAuthoritativeDamage;
+                }
+                damage.SetHealthRemoved(removeHealth);
+                ModifyDamageBeforeApplyIt(damage);
+                ApplyDamageFinal_(damage, removeHealth, showFx, affectMovement, sendPacket, false);
+            }
+        }
+    }
+    if (m_currentDamageHeat >= 0.0f) {
+        m_timeToReduceHeatDamage -= platform::Time::deltaTime();
+        if (m_timeToReduceHeatDamage <= 0.0f)
+            m_currentDamageHeat = 0.0f;
+    }
+}
+
+const std::vector<Damage>& DamageTarget::MergeDamageBuffer(std::vector<Damage>& buffer,
+                                                           float elapsed, int& mergedCount) {
+    m_attackIdsRegister.clear();
+    m_mergedDamages.clear();
+    mergedCount = 0;
+    for (Damage& damage : buffer) {
+        if (damage.Delay() > 0.0f) {
+            damage.SetDelay(damage.Delay() - elapsed);
+            if (damage.Delay() > 0.0f)
+                continue;
+        }
+        const auto it =
+            std::find(m_attackIdsRegister.begin(), m_attackIdsRegister.end(), damage.AttackId());
+        if (it != m_attackIdsRegister.end()) {
+            m_mergedDamages[static_cast<size_t>(it - m_attackIdsRegister.begin())].Merge(damage);
+        } else {
+            m_attackIdsRegister.push_back(damage.AttackId());
+            m_mergedDamages.push_back(damage);
+            ++mergedCount;
+        }
+    }
+    return m_mergedDamages;
+}
+
 void DamageTarget::Initialize(float /*maxHealth*/) {
     if (m_initialized) {
         platform::Debug::LogWarning("[WARNING] You can't register the damage target " +
@@ -60,11 +157,18 @@ void DamageTarget::Initialize(float /*maxHealth*/) {
     }
     if (DamageManager* manager = DamageManager::Instance())
         manager->RegisterDamageTarget(this);
+    m_hasNakamaManager = NakamaSessionManager::Instance() != nullptr;
     m_initialized = true;
 }
 
+ServerEntity* DamageTarget::GetServerEntity() const {
+    if (!m_serverEntity)
+        m_serverEntity = GetComponent<ServerEntity>();
+    return m_serverEntity.Get();
+}
+
 bool DamageTarget::ReadyToReceiveDamage() const {
-    const ServerEntity* entity = m_serverEntity.Get();
+    const ServerEntity* entity = GetServerEntity();
     return entity != nullptr && entity->IsLinkedWithServer();
 }
 
@@ -72,12 +176,14 @@ void DamageTarget::Recycle(bool /*recycleAll*/) {
     if (DamageManager* manager = DamageManager::Instance())
         manager->UnregisterDamageTarget(this);
     m_damageBuffer.clear();
+    m_mergedDamages.clear();
     m_damageBufferSize = 0;
+    m_frameCount = 0;
 }
 
 int DamageTarget::Id() const {
     int id = -1;
-    if (const ServerEntity* entity = m_serverEntity.Get())
+    if (const ServerEntity* entity = GetServerEntity())
         entity->TryToGetServerId(id);
     return id;
 }

@@ -1,8 +1,10 @@
 // The abstract component of everything that can be hurt. Attackers never
-// change health directly: they queue a Damage with AccumulateDamage, and the
-// target merges the hits of each attack and applies them. The target also
-// keeps a short-lived damage heat that tells attackers it was hit repeatedly,
-// and registers with the damage manager so that queries can find it.
+// change health directly: they queue a Damage with AccumulateDamage, and every
+// third frame the target merges the hits of each attack into one damage and
+// applies each merged damage once: one number, one effect, one health change
+// and one packet per attack. The target also keeps a short-lived damage heat
+// that tells attackers it was hit repeatedly, and registers with the damage
+// manager so that queries can find it.
 #pragma once
 
 #include <vector>
@@ -10,19 +12,21 @@
 #include "combat/Damage.h"
 #include "combat/DamageEnums.h"
 #include "combat/DamageGroups.h"
+#include "combat/IDamageTarget.h"
 #include "core/errors/IRecyclable.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 namespace platform {
 class Collider;
-}
+class Transform;
+}  // namespace platform
 
 namespace game {
 
 class ServerEntity;
 
-class DamageTarget : public platform::Component, public IRecyclable {
+class DamageTarget : public platform::Component, public IRecyclable, public IDamageTarget {
 public:
     static constexpr int ACCUMULATE_DAMAGE_FRAMES = 3;
     static constexpr float HEAT_DAMAGE_PER_DAMAGE_RECEIVED = 0.5f;
@@ -31,6 +35,9 @@ public:
     DamageTarget();
     ~DamageTarget() override;
 
+    // The target itself.
+    DamageTarget* GetDamageTarget() override { return this; }
+
     // Queues a copy at the end of the buffer. A local doer's hit raises the
     // heat by 0.5 (kept within 0..1) and restarts its 1.5 s countdown. It
     // checks nothing else: attackers test readiness, death and groups.
@@ -38,36 +45,68 @@ public:
     // All always can; None is refused with a warning; otherwise the groups
     // must share a flag.
     bool CanReceiveDamageFrom(DamageGroups sourceGroup) const;
+    // Health over maximum health in [0, 1]; 1 while the maximum is below 0.01
+    // either way, so a target without health reads as unhurt.
+    float GetHealthProgress() const;
 
+    // --- the overridable hooks, in the order of the family's slots ---------
+
+    // Creation: finds the server entity and the collider on the object.
+    void Awake() override;
+    // Destruction recycles the target.
+    void OnDestroy() override;
+    // Nothing at this level.
+    void Start() override {}
+    // The buffer cycle: a dead target drops its buffer; otherwise every
+    // third frame the buffer is merged and each merged damage applied; then
+    // the heat cools down.
+    void Update() override;
     // Registers with the damage manager (once: a second call is refused with
-    // a warning).
+    // a warning) and remembers whether a session manager exists.
     virtual void Initialize(float maxHealth);
-    // The server entity has a server id.
+    // The server entity has a server id (offline entities get a local one
+    // when they register).
     virtual bool ReadyToReceiveDamage() const;
     // Unregisters, empties the buffers; the heat stays.
     void Recycle(bool recycleAll) override;
-
     virtual bool IsDead() const = 0;
+    // Nothing at this level; every concrete target has its own.
+    virtual void Kill(const Damage& /*damage*/) {}
     virtual bool IsReady() const = 0;
+    virtual platform::Vector3 GetDamageCenterOffset() const { return platform::Vector3(); }
     // The world point attacks aim at.
     virtual platform::Vector3 GetDamageCenter() const = 0;
+    // The critical zone (head) critical aiming aims at; false without one.
+    virtual bool GetCriticalZone(platform::Transform*& criticalTransform) const {
+        criticalTransform = nullptr;
+        return false;
+    }
     virtual float GetHealth() const = 0;
     // 1 for a target without health of its own.
     virtual float GetMaxHealth() const { return 1.0f; }
-    // Health over maximum health in [0, 1]; 1 while the maximum is below 0.01
-    // either way, so a target without health reads as unhurt.
-    float GetHealthProgress() const {
-        const float maxHealth = GetMaxHealth();
-        if ((maxHealth < 0.0f ? -maxHealth : maxHealth) < 0.01f)
-            return 1.0f;
-        const float progress = GetHealth() / maxHealth;
-        return progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
-    }
     // Sets the health at once, without hit effects; clamped to the maximum
     // when asked. Regeneration, revives and refills go through it.
     virtual void OverrideHealth(float newHealth, bool clampToMaxHealth) = 0;
+    // Merges the hits of each attack id, in the order of their first hit;
+    // delayed hits lose `elapsed` and stay until their delay runs out. The
+    // returned list belongs to the target and is valid until the next merge.
+    // The one implementation serves every target.
+    virtual const std::vector<Damage>& MergeDamageBuffer(std::vector<Damage>& buffer, float elapsed,
+                                                         int& mergedCount);
+    // May change a merged damage before it is applied; unchanged here.
+    virtual void ModifyDamageBeforeApplyIt(Damage& /*damage*/) {}
+    // Applies one merged damage; false when nothing was applied (not ready,
+    // dead or shielded).
+    virtual bool ApplyDamageFinal_(Damage& /*damage*/, bool /*removeHealth*/, bool /*showFx*/,
+                                   bool /*affectMovement*/, bool /*sendPacketToServer*/,
+                                   bool /*skipInvulnerability*/) {
+        return false;
+    }
+    // What of a raw damage passes this target's armour; attackers call it
+    // when they build a damage for this target.
     virtual float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes damageType,
                                                   float normalizedArmorPiercing) const = 0;
+    virtual void Revive(bool /*fromLocalSource*/) {}
 
     // The target's own group.
     game::DamageGroups DamageGroup() const { return m_damageGroup; }
@@ -75,27 +114,39 @@ public:
     float TargetRadius() const { return m_targetRadius; }
     void SetTargetRadius(float radius) { m_targetRadius = radius; }
     FXMaterials FXMaterial() const { return m_fxMaterial; }
+    void SetFXMaterial(FXMaterials material) { m_fxMaterial = material; }
     float CurrentDamageHeat() const { return m_currentDamageHeat; }
     bool Initialized() const { return m_initialized; }
     // The server id of the target's entity; -1 while it has none.
     int Id() const;
     platform::Collider* Collider() const;
     void SetCollider(platform::Collider* collider);
+    ServerEntity* GetServerEntity() const;
+    // Whether this target may lose health locally for a local doer's hit in
+    // a match without authoritative damage (creatures set it).
+    bool CanReceiveNonAuthoritativeDamage() const { return m_canReceiveNonAuthoritativeDamage; }
 
-    // The hits queued since the last merge, in arrival order.
-    // TODO: the per-frame cycle that merges the buffer every third frame and
-    // applies each attack once belongs with the applying targets.
+    // The hits queued and not yet applied, in arrival order.
     const std::vector<Damage>& DamageBuffer() const { return m_damageBuffer; }
     int DamageBufferSize() const { return m_damageBufferSize; }
 
     // Fields: "m_damageGroup", "m_targetRadius", "m_fxMaterial".
     void Deserialize(platform::JsonReader& reader) override;
-    // Finds the server entity and the collider on the same object.
-    void Awake() override;
-    void OnDestroy() override;
+
+protected:
+    // Whether a realtime match is running now, for a target that saw a
+    // session manager when it was initialised.
+    bool InMatch() const;
+    // Cleared by the subclasses' Recycle.
+    void SetInitialized(bool initialized) { m_initialized = initialized; }
+
+    std::vector<Damage> m_mergedDamages;
+    // The attack ids of m_mergedDamages, index for index.
+    std::vector<int32_t> m_attackIdsRegister;
+    bool m_canReceiveNonAuthoritativeDamage = false;
 
 private:
-    platform::Ref<ServerEntity> m_serverEntity;
+    mutable platform::Ref<ServerEntity> m_serverEntity;
     game::DamageGroups m_damageGroup = game::DamageGroups::None;
     float m_targetRadius = 1.0f;
     FXMaterials m_fxMaterial = FXMaterials::None;
@@ -103,6 +154,8 @@ private:
     float m_timeToReduceHeatDamage = 0.0f;
     std::vector<Damage> m_damageBuffer;
     int m_damageBufferSize = 0;
+    int m_frameCount = 0;
+    bool m_hasNakamaManager = false;
     bool m_initialized = false;
     platform::Ref<platform::Collider> m_collider;
 };

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// TODO: the countdown and the revive and give-up controls, with the dying
-// and revive flow of the survivor (DeathController, combat/).
+// TODO: the countdown and the revive and give-up controls come with the
+// downed popup and death window (combat/); the dying step already opens it.
 class DyingPopup : public platform::Component {
 public:
     void Open() { gameObject()->SetActive(true); }

@@ -9,8 +9,8 @@
 namespace game {
 
 // TODO: the effect by ground, the camera impulse, the area damage with its
-// distance curve and hit-force table, fuses and impact detonation, once the
-// damage targets apply their hits (BasicDamageTarget, combat/).
+// distance curve and hit-force table, fuses and impact detonation come with
+// the explosions themselves (combat/).
 class ExplosionController : public platform::Component, public IRecyclable {
 public:
     static constexpr float DEFAULT_RADIUS = 2.5f;

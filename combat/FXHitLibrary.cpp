@@ -122,6 +122,7 @@ void FXHitLibrary::Deserialize(platform::JsonReader& reader) {
         if (m_fxHitLibrary == nullptr)
             reader.Error("m_fxHitLibrary", "'" + key + "' couldn't be loaded");
     }
+    reader.Optional("m_preCacheParticles", m_preCacheParticles);
     reader.Optional("m_maxSimultaneousSounds", m_maxSimultaneousSounds);
 }
 
@@ -131,6 +132,19 @@ void FXHitLibrary::Awake() {
         return;
     }
     s_instance = this;
+    ParticleSystemManager* manager = ParticleSystemManager::Instance();
+    if (!m_preCacheParticles || m_fxHitLibrary == nullptr || manager == nullptr)
+        return;
+    for (const HitType& type : m_fxHitLibrary->m_hitTypes) {
+        for (const MaterialPair& pair : type.m_materialPairs) {
+            for (const IntensityFXs& fx : pair.m_intensityFxs) {
+                for (const std::string& effect : fx.m_particles) {
+                    if (platform::GameObject* prefab = Prefabs::Get(effect))
+                        manager->CacheParticleSystem(prefab);
+                }
+            }
+        }
+    }
 }
 
 void FXHitLibrary::OnDestroy() {

@@ -83,15 +83,19 @@ public:
                               FXHitIntensities fxHitIntensity, FXMaterials material1,
                               FXMaterials material2) const;
 
-    // Fields: "m_fxHitLibrary" (a definition key), "m_maxSimultaneousSounds".
+    // Fields: "m_fxHitLibrary" (a definition key), "m_preCacheParticles",
+    // "m_maxSimultaneousSounds".
     void Deserialize(platform::JsonReader& reader) override;
     void SetLibrary(const FXHitLibrarySO* library) { m_fxHitLibrary = library; }
-    // Registers itself, or removes its own object when a library is registered.
+    // Registers itself, or removes its own object when a library is
+    // registered. With m_preCacheParticles every effect of the table is
+    // cached up front, so no hit makes a new effect object.
     void Awake() override;
     void OnDestroy() override;
 
 private:
     const FXHitLibrarySO* m_fxHitLibrary = nullptr;  // shared definition, not owned
+    bool m_preCacheParticles = false;
     int m_maxSimultaneousSounds = 3;
     float m_soundFXHitTime = 0.0f;
     int m_soundFXPlayCount = 0;

@@ -1,5 +1,6 @@
 #include "combat/MeleeAttackAnimationSO.h"
 
+#include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void MeleeAttackAnimationSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_hitStopTime", m_hitStopTime);
     reader.Optional("m_hitStopTimeDelay", m_hitStopTimeDelay);
     reader.Optional("m_useCameraEffect", m_useCameraEffect);
+    platform::ReadAnimationCurve(reader, "m_movementSpeedCurve", m_movementSpeedCurve);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "combat/DamageEnums.h"
 #include "platform/assets/ScriptableObject.h"
+#include "platform/math/AnimationCurve.h"
 
 namespace game {
 
@@ -21,6 +22,8 @@ public:
     float GetComboWindowEndTime(float customMultiplier) const;
     float GetNextComboStartTime(float customMultiplier) const;
     float GetTrailStartTime(float customMultiplier) const;
+    // The factor of the attacker's speed at `time` seconds into the swing.
+    float GetMovementSpeedMult(float time) const { return m_movementSpeedCurve.Evaluate(time); }
 
     // Fields under their own names.
     void Deserialize(platform::JsonReader& reader) override;
@@ -41,6 +44,10 @@ public:
     float m_hitStopTimeDelay = 0.1f;
     // A fully charged hit also makes a close-up camera shake.
     bool m_useCameraEffect = false;
+    // The attacker's speed factor over the swing's seconds; 1 throughout
+    // unless set.
+    platform::AnimationCurve m_movementSpeedCurve =
+        platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
 
 private:
     float Scaled(float time, float customMultiplier) const {

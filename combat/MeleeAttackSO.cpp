@@ -24,6 +24,12 @@ void MeleeAttackSO::Deserialize(platform::JsonReader& reader) {
         if (m_animationSO == nullptr)
             reader.Error("m_animationSO", "'" + animation + "' couldn't be loaded");
     }
+    std::string comboAttack;
+    if (reader.Optional("m_comboAttack", comboAttack) && !comboAttack.empty()) {
+        m_comboAttack = platform::AssetDatabase::Load<MeleeAttackSO>(comboAttack, &reader.Errors());
+        if (m_comboAttack == nullptr)
+            reader.Error("m_comboAttack", "'" + comboAttack + "' couldn't be loaded");
+    }
     reader.Optional("m_damageArc", m_damageArc);
     reader.Optional("m_maxAttackDistance", m_maxAttackDistance);
     platform::ReadAnimationCurve(reader, "m_angleDistanceModifier", m_angleDistanceModifier);
@@ -54,6 +60,12 @@ void ChargedAttackSO::Deserialize(platform::JsonReader& reader) {
                                  m_chargedAttackTimeDamageCurve);
     reader.Optional("m_perfectHitDistanceStart", m_perfectHitDistanceStart);
     reader.Optional("m_perfectDistanceDamageMultiplier", m_perfectDistanceDamageMultiplier);
+    reader.Optional("m_toChargeAnimatorStateName", m_toChargeAnimatorStateName);
+    reader.Optional("m_comboAttack1AnimTimeOffsetWhenChargeFails",
+                    m_comboAttack1AnimTimeOffsetWhenChargeFails);
+    reader.Optional("m_particlesOnCharge", m_particlesOnCharge);
+    m_soundOnCharge.Deserialize(reader, "m_soundOnCharge");
+    m_soundOnStartCharge.Deserialize(reader, "m_soundOnStartCharge");
 }
 
 }  // namespace game

@@ -28,6 +28,9 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
     const MeleeAttackAnimationSO* m_animationSO = nullptr;  // shared, not owned
+    // The next attack of the combo chain; none restarts the chain at its
+    // first attack. Shared, not owned.
+    const MeleeAttackSO* m_comboAttack = nullptr;
     // Full width of the arc at long range, degrees.
     float m_damageArc = 0.0f;
     // Reach from the attacker's damage origin to the target collider's
@@ -66,6 +69,15 @@ public:
     platform::AnimationCurve m_chargedAttackTimeDamageCurve;
     float m_perfectHitDistanceStart = 0.0f;
     float m_perfectDistanceDamageMultiplier = 1.5f;
+    // The animator state the charge plays.
+    std::string m_toChargeAnimatorStateName;
+    // Seconds of the first combo swing skipped when a charge is released too
+    // early, so the swing comes out at once.
+    float m_comboAttack1AnimTimeOffsetWhenChargeFails = 0.0f;
+    // The effect template id shown once the charge is full; empty for none.
+    std::string m_particlesOnCharge;
+    mutable AudioCue m_soundOnCharge;
+    mutable AudioCue m_soundOnStartCharge;
 };
 
 }  // namespace game

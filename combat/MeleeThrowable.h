@@ -1,25 +1,62 @@
-// A melee weapon that is thrown rather than swung (a knife, a hatchet): what
-// the throw animation plays and the voice and whoosh of the throw. The throw
-// itself deals no damage from the hand.
+// A melee weapon that can also be thrown (a knife, a hatchet): the component
+// sits beside the MeleeWeapon on the same object. It holds how the throw is
+// charged (animation, thresholds, the distance curve, effects), how far it
+// flies, and whom the thrown weapon homes in on.
 #pragma once
 
+#include <string>
+
 #include "combat/ThrowableObject.h"
+#include "platform/math/AnimationCurve.h"
 #include "presentation/AudioCue.h"
 
 namespace game {
 
+class DamageTarget;
+class Survivor;
+class SurvivorPlayer;
+
 class MeleeThrowable : public ThrowableObject {
 public:
+    MeleeThrowable();
+
     // Played when the object leaves the hand.
     AudioCue m_throwSound;
     // The thrower's voice at the start of the throw.
     AudioCue m_attackVoice;
+    // The animator state the charge of the throw plays.
+    std::string m_chargeAnimatorState;
+    // A release before the minimum charge throws at the shortest distance;
+    // the maximum completes the charge.
+    float m_minTimeThreshold = 0.0f;
+    float m_maxTimeThreshold = 1.0f;
+    // Fraction of the throw distance over the charge beyond the minimum.
+    platform::AnimationCurve m_distanceModifierBetweenThresholds;
+    AudioCue m_soundOnCharge;
+    // The effect template id shown once the charge is full; empty for none.
+    std::string m_particlesOnCharged;
 
-    // A throw strikes nothing within arm's reach.
-    float GetAttackDistance() const override { return 0.0f; }
+    // The item's DistanceThrow total; 0 without the stat.
+    float GetAttackDistance() const override;
 
-    // The throwable's fields, then "m_throwSound" and "m_attackVoice" (cue keys).
+    // Readies the flight: the thrower becomes the owner (and its player
+    // record the thrower's record) and the throw homes in on
+    // `damageTargetToFollow` (may be null). A null owner is refused with an
+    // error and changes nothing.
+    void ConfigureForLaunch(Survivor* owner, DamageTarget* damageTargetToFollow);
+    DamageTarget* DamageTargetToFollow() const;
+    SurvivorPlayer* OwnerPlayer() const;
+
+    // The throwable's fields, then "m_throwSound", "m_attackVoice",
+    // "m_soundOnCharge" (cue keys), "m_chargeAnimatorState",
+    // "m_minTimeThreshold", "m_maxTimeThreshold",
+    // "m_distanceModifierBetweenThresholds" (a curve) and
+    // "m_particlesOnCharged" (an effect template id).
     void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    platform::Ref<DamageTarget> m_damageTargetToFollow;
+    platform::Ref<SurvivorPlayer> m_ownerPlayer;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -37,6 +38,14 @@ void MeleeWeapon::Deserialize(platform::JsonReader& reader) {
     }
     m_swingCUE.Deserialize(reader, "m_swingCUE");
     reader.Optional("m_hitParticles", m_hitParticles);
+    reader.Optional("m_chargeParticlesOrigin", m_chargeParticlesOriginPath);
+}
+
+platform::Vector3 MeleeWeapon::GetChargeParticlesOrigin() const {
+    const platform::Transform* point = m_chargeParticlesOriginPath.empty()
+                                           ? nullptr
+                                           : transform()->Find(m_chargeParticlesOriginPath);
+    return point != nullptr ? point->position() : transform()->position();
 }
 
 void MeleeWeapon::SetOwner(IDamageDoer* owner) {

@@ -45,6 +45,9 @@ public:
     float GetAttackDistance() const override;
     // The owner's damage origin (the weapon's own without an owner).
     platform::Vector3 GetDamageOrigin() const override;
+    // The world position of the charge particle point (the weapon's own
+    // without one).
+    platform::Vector3 GetChargeParticlesOrigin() const;
     // Also looks up the owner's MeleeAttackSpeed stat.
     void SetOwner(IDamageDoer* owner) override;
 
@@ -56,7 +59,7 @@ public:
 
     // The weapon's fields, then "m_comboAttacks" and "m_chargedAttack"
     // (definition keys), "m_swingCUE" (a cue key), "m_hitParticles" (an
-    // effect template id).
+    // effect template id), "m_chargeParticlesOrigin" (a path of child names).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -66,6 +69,7 @@ private:
     const ChargedAttackSO* m_chargedAttack = nullptr;
     AudioCue m_swingCUE;
     std::string m_hitParticles;
+    std::string m_chargeParticlesOriginPath;
     ActorStat* m_strengthMultiplier = nullptr;  // the owner's, owned by its module
     ActorStat* m_meleeAttackSpeedMultiplierStat = nullptr;
 };

@@ -1,6 +1,6 @@
-// The attacker-side description of one shot or blast, before it meets a
-// target: who did it, from where, how it looks and how hard it hits. A plain
-// value.
+// The attacker's half of a hit: everything known about a blow, shot, blast or
+// condition tick before it is known whom it strikes. A plain value, copied
+// whole wherever it goes; nothing in it refers to a live object.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,36 @@
 namespace game {
 
 struct PartialDamage {
+    PartialDamage() = default;
+    PartialDamage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoerType,
+                  const platform::Vector3& damageOrigin, DamageSourceTypes damageSourceType,
+                  FXMaterials fxMaterial, FXHitTypes fxHitType, game::DeathType deathType,
+                  AmputableOptionTypes amputableOptionType, float rawDamageQuantity,
+                  HitForceTypes hitForce, FXHitIntensities fxHitIntensity, DamageTypes damageType,
+                  DamageGroups damageGroup, DeathHitPresetTypes deathHitPresetType, bool isCritic,
+                  float stoppingPowerQuantity, float randomValue)
+        : AttackId(attackId),
+          DamageDoerId(damageDoerId),
+          DamageDoerType(damageDoerType),
+          DamageOrigin(damageOrigin),
+          DamageSourceType(damageSourceType),
+          FXMaterial(fxMaterial),
+          FXHitType(fxHitType),
+          DeathType(deathType),
+          AmputableOptionType(amputableOptionType),
+          RawDamageQuantity(rawDamageQuantity),
+          HitForce(hitForce),
+          FXHitIntensity(fxHitIntensity),
+          DamageType(damageType),
+          DamageGroup(damageGroup),
+          IsCritic(isCritic),
+          DeathHitPresetType(deathHitPresetType),
+          StoppingPowerQuantity(stoppingPowerQuantity),
+          RandomValue(randomValue) {}
+
+    // Scales the raw quantity only.
+    void ModifyDamage(float multiplier) { RawDamageQuantity *= multiplier; }
+
     int32_t AttackId = 0;
     int32_t DamageDoerId = 0;
     DamageDoerTypes DamageDoerType = DamageDoerTypes::None;
@@ -30,7 +60,12 @@ struct PartialDamage {
     bool IsCritic = false;
     DeathHitPresetTypes DeathHitPresetType = DeathHitPresetTypes::None;
     float StoppingPowerQuantity = 0.0f;
+    // Drawn in [0, 1] when the record is made; every device that replays the
+    // hit compares its chances against it, so they all choose alike.
     float RandomValue = 0.0f;
+    // Applied by the ranged weapon's hit to the raw quantity before the
+    // record becomes a Damage; never carried into it.
+    float PointBlankMultiplier = 1.0f;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/CameraManager.h"
 #include "combat/FlagNames.h"
 #include "combat/IDamageDoer.h"
 #include "platform/codec/JsonReader.h"
@@ -22,6 +23,7 @@ void Weapon::Deserialize(platform::JsonReader& reader) {
     ReadFlagNames(reader, "m_deathType", m_deathType);
     ReadFlagNames(reader, "m_amputableOptionType", m_amputableOptionType);
     ReadFlagNames(reader, "m_damageGroupsToAdd", m_damageGroupsToAdd);
+    reader.OptionalEnum("m_camerasType", m_camerasType, EnumNames(CamerasTypes{}));
 }
 
 void Weapon::SetUpItemStats() {

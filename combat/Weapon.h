@@ -16,6 +16,7 @@ class Transform;
 namespace game {
 
 class ActorStat;
+enum class CamerasTypes : int32_t;
 
 class Weapon : public EquipableItem, public IDamageSource {
 public:
@@ -36,6 +37,9 @@ public:
     FXHitTypes GetFxHitType() const override { return m_hitType; }
     DeathType GetDeathType() const override { return m_deathType; }
     AmputableOptionTypes GetAmputableOption() const override { return m_amputableOptionType; }
+
+    // The camera to switch on while the weapon is held.
+    CamerasTypes CamerasType() const { return m_camerasType; }
 
     virtual float GetAttackDistance() const = 0;
     // The StoppingPower stat total, 0 without it.
@@ -58,7 +62,7 @@ public:
 
     // The item's fields, then "m_damageType", "m_hitType", "m_fxHitMaterial",
     // "m_damageSourceType", "m_deathType", "m_amputableOptionType",
-    // "m_damageGroupsToAdd".
+    // "m_damageGroupsToAdd", "m_camerasType".
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
@@ -79,6 +83,7 @@ private:
     DeathType m_deathType = DeathType::Normal;
     AmputableOptionTypes m_amputableOptionType = AmputableOptionTypes::Separate;
     DamageGroups m_damageGroupsToAdd = DamageGroups::None;
+    CamerasTypes m_camerasType{};
 };
 
 }  // namespace game

@@ -19,8 +19,7 @@ class ServerEntity;
 
 class NPCBrain : public platform::Component, public IDamageDoer {
 public:
-    // Its own damage target is not dead.
-    // TODO: the creature's health component decides once combat has it.
+    // Its own damage target is not dead (its health component decides).
     bool IsAlive() const override;
     // The server id of the creature's entity; -1 without one.
     int32_t GetEntityId() const override;
@@ -48,6 +47,13 @@ public:
     }
     bool AIChangesLocked() const { return m_aiChangesLocked; }
     void LockAIChanges(bool locked) { m_aiChangesLocked = locked; }
+    // The creature died: the AI stops for good until the creature is reused.
+    void Death() {
+        m_aiEnabled = false;
+        m_dead = true;
+    }
+    bool IsDeathNotified() const { return m_dead; }
+
     // Asks the AI to decide at its next update instead of waiting for its
     // thinking interval.
     void ThinkNow() { ++m_thinkRequests; }
@@ -73,6 +79,7 @@ private:
     DamageGroups m_doDamageTo = DamageGroups::All;
     bool m_aiEnabled = true;
     bool m_aiChangesLocked = false;
+    bool m_dead = false;
     int m_thinkRequests = 0;
     platform::Ref<platform::GameObject> m_target;
     platform::Ref<ServerEntity> m_serverEntity;

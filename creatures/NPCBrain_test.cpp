@@ -34,6 +34,8 @@ public:
     float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
         return raw;
     }
+    // Keeps its queue for the checks: no per-frame merge.
+    void Update() override {}
 };
 
 constexpr const char* kDefinitions[][2] = {

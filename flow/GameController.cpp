@@ -4,12 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "actors/progress/GenericPointsPerLevelSO.h"
+#include "actors/progress/TableExperienceModule.h"
 #include "core/data/GenericDataContainer.h"
 #include "core/util/MasterGameplayRoot.h"
 #include "core/util/PeltoExtensionMethods.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
@@ -41,11 +44,28 @@ constexpr const char* SESSION_NUM_KEY = "SessionNum";
 constexpr const char* SHOWED_RATE_US_KEY = "ShowedRateUsCurrentSession";
 constexpr const char* FTUE_LEVEL_SCENE = "FTUE Level";
 
+// The definition asset under the field's key; null when the key is absent
+// or empty, and reported on the field when it names no such asset.
+template <class T>
+const T* LoadTable(platform::JsonReader& reader, std::string_view field) {
+    std::string key;
+    if (!reader.Optional(field, key) || key.empty())
+        return nullptr;
+    const T* table = platform::AssetDatabase::Load<T>(key, &reader.Errors());
+    if (table == nullptr)
+        reader.Error(field, "'" + key + "' couldn't be loaded");
+    return table;
+}
+
 }  // namespace
 
 void GameController::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_masterGameplayPrefab", m_masterGameplayPrefab);
     reader.Optional("m_tollenOptionsWindow", m_tollenOptionsWindow);
+    m_tableExperienceModule = LoadTable<TableExperienceModule>(reader, "m_tableExperienceModule");
+    m_skillPointsPerLevelSO = LoadTable<GenericPointsPerLevelSO>(reader, "m_skillPointsPerLevelSO");
+    m_learningPointsPerLevelSO =
+        LoadTable<GenericPointsPerLevelSO>(reader, "m_learningPointsPerLevelSO");
 }
 
 OptionsPopup* GameController::OpenTollenOptions() {
@@ -161,6 +181,9 @@ SurvivorPlayer* GameController::RegisterNewPlayer(bool isLocalPlayer, std::strin
     while (GetPlayerByLocalIndex(localIndex, holder))
         ++localIndex;
     auto* player = gameObject()->AddComponent<SurvivorPlayer>();
+    player->SetTableExperience(m_tableExperienceModule);
+    player->SetSkillPointTable(m_skillPointsPerLevelSO);
+    player->SetLearningPointTable(m_learningPointsPerLevelSO);
     player->SetupPlayer(isLocalPlayer, localIndex, playerName, playerId, level, experience, team);
     m_players.emplace_back(player);
     m_playersCount = static_cast<int>(m_players.size());

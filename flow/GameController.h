@@ -24,8 +24,10 @@
 namespace game {
 
 class GenericDataContainer;
+class GenericPointsPerLevelSO;
 class OptionsPopup;
 class SurvivorPlayer;
+class TableExperienceModule;
 enum class Teams : int32_t;
 
 // Why the game was reset to the kicked-out screen.
@@ -67,8 +69,9 @@ public:
 
     // Player registry. A new record is a component of the controller's own
     // object, so it lives as long as the controller, and gets the lowest
-    // local index no registered player holds. Null, with an error log, when
-    // the id is already registered.
+    // local index no registered player holds, and the controller's
+    // experience and points tables before SetupPlayer. Null, with an error
+    // log, when the id is already registered.
     SurvivorPlayer* RegisterNewPlayer(bool isLocalPlayer, std::string_view playerName,
                                       std::string_view playerId, int level, float experience,
                                       Teams team);
@@ -150,8 +153,11 @@ public:
     OptionsPopup* OpenTollenOptions();
 
     // "m_masterGameplayPrefab": the template id of the persistent gameplay
-    // root; "m_tollenOptionsWindow": the quick settings popup's template id
-    // (both optional).
+    // root; "m_tollenOptionsWindow": the quick settings popup's template id;
+    // "m_tableExperienceModule", "m_skillPointsPerLevelSO",
+    // "m_learningPointsPerLevelSO": the keys of the tables every registered
+    // player gets (all optional; without an experience table a player gains
+    // no experience).
     void Deserialize(platform::JsonReader& reader) override;
     // The app-lifetime set-up; a second controller destroys its object.
     void Awake() override;
@@ -169,6 +175,9 @@ private:
 
     std::string m_masterGameplayPrefab;
     std::string m_tollenOptionsWindow;
+    const TableExperienceModule* m_tableExperienceModule = nullptr;
+    const GenericPointsPerLevelSO* m_skillPointsPerLevelSO = nullptr;
+    const GenericPointsPerLevelSO* m_learningPointsPerLevelSO = nullptr;
     std::vector<platform::Ref<SurvivorPlayer>> m_players;
     int m_playersCount = 0;
     platform::Ref<ActorStateSwitcher> m_stateSwitcher;

@@ -410,7 +410,7 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
 
     LoadingScreen::IncreaseLoadingStep();
     // TODO: the player's dead body (DeadBodyInitBootstrap) once the dead body
-    // of the survivor exists (player/).
+    // is placed in its level and can be looted (player/).
 
     LoadingScreen::IncreaseLoadingStep();
     platform::Debug::Log(

@@ -22,6 +22,7 @@
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorPlayerTemplateSO.h"
 #include "realtime/ServerEntity.h"
 #include "save/GameStateToGameDataConverter.h"
 #include "save/SaveGameManager.h"
@@ -311,9 +312,9 @@ void PlayerInitBootstrap::SetupPlayerInventories(SurvivorPlayer& player) {
         player.InventoryPool().AddInventory(bag);
     if (Inventory* safe = make(m_safeInventoryTemplate, "Safe Inventory"))
         player.InventoryPool().AddInventory(safe);
-    // TODO: SurvivorPlayer.InventoriesSetupFinished(equipment, bag) once the
-    // survivor's inventory user has its deferred refresh, which each change
-    // schedules (SurvivorInventoryUser, player/).
+    Inventory* bag = nullptr;
+    FirstInventory(player, InventoryTypes::Bag, bag);
+    player.InventoriesSetupFinished(equipment, bag);
 }
 
 void PlayerInitBootstrap::CheckInventoryIntegrity(SurvivorPlayer& player) {
@@ -512,8 +513,8 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         CancelInitBootstrap("Error creating a Survivor instance.");
         co_return;
     }
-    // TODO: the developer player template once SurvivorPlayerTemplateSO
-    // exists (m_usePlayerTemplate is read but has nothing to inject).
+    if (m_isMainLocalPlayer && m_usePlayerTemplate && m_playerTemplate != nullptr)
+        m_playerTemplate->InjectPlayerData(*player);
 
     BeginState("Create Visual Player");
     // TODO: the visual model from the player's look (InstantiatePlayerHelper)
@@ -522,7 +523,7 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
     player->SetSurvivor(survivor);
 
     BeginState("Initialize Survivor");
-    survivor->SetIsLocalPlayer(m_isLocalPlayer);
+    survivor->Initialize(player);
     CheckInventoryIntegrity(*player);
     if (!m_isLocalPlayer)
         survivor->transform()->SetPosition(
@@ -638,6 +639,14 @@ void PlayerInitBootstrap::Deserialize(platform::JsonReader& reader) {
             m_globalInventoriesWhenCreatePlayerTemplate.push_back(tmpl);
     }
     reader.Optional("m_usePlayerTemplate", m_usePlayerTemplate);
+    std::string templateKey;
+    m_playerTemplate = nullptr;
+    if (reader.Optional("m_playerTemplate", templateKey) && !templateKey.empty()) {
+        m_playerTemplate =
+            platform::AssetDatabase::Load<SurvivorPlayerTemplateSO>(templateKey, &reader.Errors());
+        if (m_playerTemplate == nullptr)
+            reader.Error("m_playerTemplate", "'" + templateKey + "' couldn't be loaded");
+    }
 }
 
 }  // namespace game

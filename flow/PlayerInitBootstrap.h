@@ -24,6 +24,7 @@ class InventorySO;
 class SerializableGameData;
 class Survivor;
 class SurvivorPlayer;
+class SurvivorPlayerTemplateSO;
 enum class Teams : int32_t;
 
 // The inventories the player initialisation built for one player. The
@@ -159,8 +160,10 @@ public:
     // The bootstrap's fields and the templates "m_globalInventoryTemplate",
     // "m_equipmentInventoryTemplate", "m_bagInventoryTemplate",
     // "m_safeInventoryTemplate" (InventorySO keys),
-    // "m_globalInventoriesWhenCreatePlayerTemplate" (array of keys) and
-    // "m_usePlayerTemplate"; all optional.
+    // "m_globalInventoriesWhenCreatePlayerTemplate" (array of keys),
+    // "m_usePlayerTemplate" and "m_playerTemplate" (a
+    // SurvivorPlayerTemplateSO key injected into the main local player);
+    // all optional.
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     void OnDestroy() override;
@@ -186,6 +189,7 @@ private:
     const InventorySO* m_bagInventoryTemplate = nullptr;
     const InventorySO* m_safeInventoryTemplate = nullptr;
     bool m_usePlayerTemplate = false;
+    const SurvivorPlayerTemplateSO* m_playerTemplate = nullptr;
 
     platform::Ref<Survivor> m_survivor;
     bool m_isLocalPlayer = false;

@@ -6,9 +6,10 @@
 
 namespace game {
 
-// TODO: the automatic play's decisions and its input lock, once the survivor
-// moves and aims by input (HumanController, player/); so far whether it
-// plays, which behaviours that steer the survivor themselves test.
+// TODO: the automatic play's decisions (search, move, gather, fight, reload,
+// heal, leave) and its input lock come with the automatic play itself; so
+// far whether it plays, which the survivor's input dispatch and behaviours
+// that steer the survivor themselves read.
 class AutoplayAI : public platform::Component {
 public:
     bool IsPlaying() const { return m_isPlaying; }

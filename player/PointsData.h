@@ -4,9 +4,22 @@
 
 namespace game {
 
-struct PointsData {
-    int skillPoints = 0;
-    int learningPoints = 0;
+class PointsData {
+public:
+    constexpr PointsData() = default;
+    constexpr PointsData(int skillPoints, int learningPoints)
+        : m_skillPoints(skillPoints), m_learningPoints(learningPoints) {}
+
+    constexpr int SkillPoints() const { return m_skillPoints; }
+    constexpr void SetSkillPoints(int points) { m_skillPoints = points; }
+    constexpr int LearningPoints() const { return m_learningPoints; }
+    constexpr void SetLearningPoints(int points) { m_learningPoints = points; }
+
+    constexpr bool operator==(const PointsData&) const = default;
+
+private:
+    int m_skillPoints = 0;
+    int m_learningPoints = 0;
 };
 
 }  // namespace game

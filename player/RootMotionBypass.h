@@ -21,8 +21,10 @@ public:
     // While set, each root motion of the animator moves RootParent.
     bool AutoApplyRootMotionMovement() const { return m_rootMotion; }
     void SetAutoApplyRootMotionMovement(bool apply) { m_rootMotion = apply; }
-    // The top of the object's hierarchy: the actor's root.
+    // The transform the root motion moves: the top of the object's
+    // hierarchy (the actor's root) unless another one is chosen.
     platform::Transform* RootParent() const { return m_rootParent.Get(); }
+    void SetRootParent(platform::Transform* rootParent) { m_rootParent = rootParent; }
 
     // Serialized field: "rootMotion" (bool, default false).
     void Deserialize(platform::JsonReader& reader) override {
@@ -30,7 +32,8 @@ public:
     }
     void Awake() override {
         m_animator = GetComponent<platform::Animator>();
-        m_rootParent = transform()->root();
+        if (!m_rootParent)
+            m_rootParent = transform()->root();
     }
     void OnAnimatorMove() override {
         platform::Animator* animator = m_animator.Get();

@@ -1,18 +1,100 @@
 #include "player/Survivor.h"
 
+#include <cmath>
+
 #include "actors/player/GenericAnimationSequence.h"
+#include "actors/player/PlayerOpenWindowSequence.h"
+#include "actors/progress/SkillSO.h"
+#include "actors/progress/SkillsController.h"
 #include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/BaseSequence.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "actors/stats/ActorAnchorModule.h"
+#include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "combat/DamageTarget.h"
+#include "combat/FlagNames.h"
+#include "combat/HealthComponent.h"
+#include "combat/ItemSequenceParam.h"
+#include "core/input/InputController.h"
+#include "core/util/KQZ_Extensions.h"
+#include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/WeaponSO.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryPool.h"
+#include "items/inventory/InventorySlot.h"
+#include "needs/ConditionController.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/VitalStatesController.h"
+#include "platform/animation/IKSolvers.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "player/AutoplayAI.h"
+#include "player/EquipableItem.h"
+#include "player/EquipmentHelper.h"
+#include "player/FeetController.h"
+#include "player/HumanAnimatorHelper.h"
+#include "player/HumanController.h"
+#include "player/PlayerDamageTarget.h"
+#include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntity.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
 
 namespace game {
 
+namespace {
+
+// The worn slots put on at initialisation, in this order.
+constexpr InventorySlotType WORN_SLOT_TYPES[] = {InventorySlotType::Bag, InventorySlotType::Head,
+                                                 InventorySlotType::Chest, InventorySlotType::Legs,
+                                                 InventorySlotType::Feet};
+
+const InventoryItemSO* ItemOf(const InventoryItemDataPtr& data) {
+    return data != nullptr ? data->ItemAndQuantity().InventoryItem() : nullptr;
+}
+
+bool HoldsCategory(const InventorySlot* slot, ItemCategories category) {
+    const InventoryItemSO* item =
+        slot != nullptr && !slot->IsEmpty() ? slot->InventoryItem() : nullptr;
+    return item != nullptr && item->Category() == category;
+}
+
+// The health stat's total as the health component's integer maximum.
+int32_t RoundHalfToEven(float value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
+
+}  // namespace
+
+Survivor::Survivor()
+    : m_itemSequenceParam(std::make_shared<ItemSequenceParam>()),
+      m_openWindowSequenceParam(std::make_shared<PlayerOpenWindowSequenceParam>()) {}
+
+Survivor::~Survivor() = default;
+
 ActorStatModule* Survivor::GetActorStatModule() const {
+    if (ActorStatModule* cached = m_actorStatModule.Get())
+        return cached;
     return GetComponent<ActorStatModule>();
+}
+
+SurvivorInventoryUser* Survivor::UserInventory() const {
+    if (SurvivorInventoryUser* cached = m_userInventory.Get())
+        return cached;
+    return GetComponent<SurvivorInventoryUser>();
+}
+
+DamageTarget* Survivor::MyDamageTarget() const {
+    if (DamageTarget* cached = m_damageTarget.Get())
+        return cached;
+    return GetComponent<DamageTarget>();
 }
 
 SurvivorPlayer* Survivor::Player() const {
@@ -22,6 +104,491 @@ SurvivorPlayer* Survivor::Player() const {
 void Survivor::SetPlayer(SurvivorPlayer* player) {
     m_player = player;
 }
+
+Inventory* Survivor::GetEquipment() const {
+    const SurvivorPlayer* player = m_player.Get();
+    return player != nullptr ? player->Equipment() : nullptr;
+}
+
+void Survivor::CacheComponents() {
+    m_inputController = GetComponent<InputController>();
+    m_actorStateSwitcher = GetComponent<ActorStateSwitcher>();
+    m_sequencePlayer = GetComponent<SequencePlayer>();
+    m_actorStatModule = GetComponent<ActorStatModule>();
+    m_userInventory = GetComponent<SurvivorInventoryUser>();
+    m_damageTarget = GetComponent<DamageTarget>();
+    m_collider = GetComponent<platform::Collider>();
+    m_damageStat = nullptr;
+    m_berserkMultiplier = nullptr;
+    m_sneakAttackMultiplier = nullptr;
+    m_healthStat = nullptr;
+    if (ActorStatModule* stats = m_actorStatModule.Get()) {
+        m_damageStat = stats->GetActorStat(ActorStatTypes::Damage, false);
+        m_berserkMultiplier = stats->GetActorStat(ActorStatTypes::BerserkMultiplier, false);
+        m_sneakAttackMultiplier = stats->GetActorStat(ActorStatTypes::SneakAttackMultiplier, false);
+        m_healthStat = stats->GetActorStat(ActorStatTypes::Health, false);
+    }
+}
+
+void Survivor::Initialize(SurvivorPlayer* player) {
+    CacheComponents();
+    m_player = player;
+    if (m_initialized) {
+        platform::Debug::LogWarning(platform::Format(
+            "[WARNING] You can't Initialize the Survivor twice id: {0} isPlayer: {1} name: {2}",
+            player != nullptr ? player->PlayerId() : std::string(), m_isLocalPlayer,
+            gameObject()->name()));
+        return;
+    }
+    if (player == nullptr) {
+        platform::Debug::LogError("[ERROR] Can't initialize the survivor " + gameObject()->name() +
+                                  " without a player");
+        return;
+    }
+    m_initialized = true;
+    m_isLocalPlayer = player->IsLocalPlayer();
+
+    if (FeetController* feet = gameObject()->GetComponentInChildren<FeetController>())
+        feet->SetIsLocalPlayer(m_isLocalPlayer);
+    gameObject()->SetName(gameObject()->name() +
+                          platform::Format(" {0} {1} human: {2}", player->PlayerLocalIndex(),
+                                           player->PlayerName(), m_isLocalPlayer));
+
+    ActorStateSwitcher* switcher = m_actorStateSwitcher.Get();
+    if (switcher != nullptr)
+        switcher->Initialize(gameObject());
+    platform::Rigidbody* rigidbody = GetComponent<platform::Rigidbody>();
+
+    ActorStatModule* stats = m_actorStatModule.Get();
+    if (stats != nullptr && !stats->Initialized()) {
+        stats->Initialize(nullptr, nullptr);
+        CacheComponents();
+    }
+    // TODO: the vital states and the boosters from the record's saved data
+    // wait for their controllers to take the record's records (the vital
+    // needs' saved states; the booster controller's list is not the record's
+    // shared list yet).
+    VitalStatesController* vitals = GetComponent<VitalStatesController>();
+    if (SkillsController* skills = GetComponent<SkillsController>())
+        skills->Initialize(switcher, m_sequencePlayer.Get(), m_inputController.Get(), vitals);
+
+    if (DamageTarget* target = MyDamageTarget())
+        target->SetDamageGroup(DamageGroups::Player);
+
+    SetSkills(player->Skills());
+    if (m_healthStat != nullptr) {
+        platform::Ref<Survivor> self(this);
+        m_healthStat->SetOnValueChanged([self](float maxHealth) {
+            if (Survivor* survivor = self.Get())
+                survivor->OnMaxHealthChanged(maxHealth);
+        });
+    }
+    player->AddLevelUpListener(this);
+    // The health lives on the survivor's health component: its maximum is the
+    // Health stat's total, and the survivor comes back with the fraction the
+    // record carried between scenes (a dead one is refilled below).
+    if (DamageTarget* target = MyDamageTarget();
+        target != nullptr && !target->Initialized() && m_healthStat != nullptr) {
+        target->Initialize(std::trunc(m_healthStat->TotalValue()));
+        if (HealthComponent* health = GetComponent<HealthComponent>())
+            health->SetCurrentHealthNormalized(
+                platform::Mathf::Clamp01(player->HealthNormalized()));
+    }
+
+    // The aim IK toggle and the aim controller are passed once they exist
+    // (the inverse kinematics and the aim controller); the controller aims
+    // straight from the sticks until then.
+    HumanController* human = GetComponent<HumanController>();
+    if (human != nullptr)
+        human->Initialize(m_inputController.Get(), nullptr, rigidbody, nullptr);
+
+    // The local survivor registers under its player id (offline it is given
+    // a locally generated server id at once, so it can take damage).
+    // TODO: a remote survivor requests its data from the match under the
+    // player id, once the server entity has data requests.
+    if (ServerEntity* entity = GetComponent<ServerEntity>()) {
+        entity->SetIsManagedLocally(m_isLocalPlayer);
+        if (m_isLocalPlayer)
+            entity->RegisterInServer(player->PlayerId(), false);
+    }
+
+    if (EquipmentHelper* equipmentHelper = GetComponent<EquipmentHelper>())
+        equipmentHelper->Initialize(GetComponent<HumanAnimatorHelper>(),
+                                    GetComponent<ActorAnchorModule>(),
+                                    gameObject()->GetComponentInChildren<platform::AimIK>(true));
+
+    // The stick is read along the main camera, the one the camera manager
+    // drives.
+    if (InputController* input = m_inputController.Get())
+        input->Initialize(m_isLocalPlayer, transform(), platform::Camera::main(),
+                          player->PlayerLocalIndex());
+    if (human != nullptr) {
+        human->ToggleAutoAim(false);
+        human->ToggleCalculateAimDirection(m_isLocalPlayer);
+    }
+
+    if (ContextualActionUser* contextual = GetComponent<ContextualActionUser>();
+        contextual != nullptr && m_isLocalPlayer)
+        contextual->Initialize();
+
+    m_bagInventory = nullptr;
+    if (!player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, m_bagInventory) ||
+        m_bagInventory == nullptr) {
+        m_bagInventory = nullptr;
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Inventory of type {0} wasn't found in the InventoryPool of the player: {1}",
+            "Bag", player->PlayerName()));
+    }
+
+    // The worn items below rebuild the visual model at most once, when the
+    // rebuilds resume.
+    SurvivorInventoryUser* user = UserInventory();
+    if (user != nullptr) {
+        user->Initialize(this);
+        user->SetRecreatePlayerBasedOnEquipmentModifications(false);
+    }
+
+    Inventory* equipment = player->Equipment();
+    m_itemInventorySlot1 = equipment != nullptr ? equipment->GetSlot(1) : nullptr;
+    m_itemInventorySlot2 = equipment != nullptr ? equipment->GetSlot(2) : nullptr;
+    const bool slot1Filled = m_itemInventorySlot1 != nullptr && !m_itemInventorySlot1->IsEmpty();
+    const bool slot2Filled = m_itemInventorySlot2 != nullptr && !m_itemInventorySlot2->IsEmpty();
+    const bool slot2Weapon = HoldsCategory(m_itemInventorySlot2, ItemCategories::Weapon);
+    if (!slot1Filled && !slot2Filled) {
+        // Bare hands at once, without waiting a frame.
+        if (user != nullptr && user->DefaultWeapon() != nullptr)
+            ChangeStateForEquippedItemImmediately(user->DefaultWeapon());
+    } else if (slot1Filled && !slot2Filled) {
+        UseInventorySlotItem(m_itemInventorySlot1, true);
+    } else if (!slot1Filled && slot2Weapon) {
+        UseInventorySlotItem(m_itemInventorySlot2, true);
+    } else {
+        UseInventorySlotItem(m_itemInventorySlot1, true);
+        if (slot2Weapon)
+            UseInventorySlotItem(m_itemInventorySlot2, false);
+    }
+
+    if (equipment != nullptr) {
+        for (InventorySlotType type : WORN_SLOT_TYPES) {
+            InventorySlot* slot = nullptr;
+            if (equipment->GetSlot(type, slot) && slot != nullptr && !slot->IsEmpty())
+                UseInventorySlotItem(slot, false);
+        }
+    }
+
+    if (user != nullptr)
+        user->SetRecreatePlayerBasedOnEquipmentModifications(true);
+
+    // A survivor that died last time comes back with full health.
+    if (std::abs(player->HealthNormalized()) < 0.01f) {
+        if (PlayerDamageTarget* target = GetComponent<PlayerDamageTarget>())
+            target->RefillHealthAfterDead();
+    }
+}
+
+void Survivor::OnDestroy() {
+    if (SurvivorPlayer* player = m_player.Get())
+        player->RemoveLevelUpListener(this);
+    if (m_healthStat != nullptr && m_actorStatModule)
+        m_healthStat->SetOnValueChanged(nullptr);
+}
+
+void Survivor::Deserialize(platform::JsonReader& reader) {
+    ReadFlagNames(reader, "m_doDamageTo", m_doDamageTo);
+}
+
+// --- The frame ---------------------------------------------------------------
+
+void Survivor::Update() {
+    if (m_pendingItemToEquip != nullptr) {
+        InventoryItemDataPtr pending = std::move(m_pendingItemToEquip);
+        m_pendingItemToEquip = nullptr;
+        ChangeStateForEquippedItemImmediately(pending);
+    }
+    if (m_isLocalPlayer && m_initialized) {
+        if (InputController* input = m_inputController.Get())
+            DispatchInput(*input);
+    }
+    UpdateCameraTargetGlide();
+}
+
+void Survivor::DispatchInput(InputController& input) {
+    AutoplayAI* autoplay = GetComponent<AutoplayAI>();
+    const bool autoplaying = autoplay != nullptr && autoplay->IsPlaying();
+    if (autoplaying) {
+        // Any input of the player's own takes the survivor back.
+        if (input.AnyUserInput() && !input.AutoButton())
+            autoplay->SetIsPlaying(false);
+    } else {
+        if (input.ItemButton1())
+            UseInventorySlotItem(m_itemInventorySlot1, true);
+        if (input.ItemButton2())
+            UseInventorySlotItem(m_itemInventorySlot2, true);
+        if (input.InventoryButton())
+            ChangeStateToOpenWindow(WindowTypes::SurvivalInventory);
+        if (input.CraftingButton())
+            ChangeStateToOpenWindow(WindowTypes::Crafting);
+        if (input.CitySurvivorsManagementButton())
+            ChangeStateToOpenWindow(WindowTypes::CitySurvivorsManagement);
+        // TODO: the contextual-action button and the cancelling of a running
+        // contextual action by the attack buttons, once the contextual action
+        // user finds its interaction point (needs/).
+        if (input.OptionsButton())
+            ChangeStateToOpenWindow(WindowTypes::OptionsWindow);
+        // TODO: the construction button's commander view once the city
+        // manager has it (city/).
+        if (input.QuestButton())
+            ChangeStateToOpenWindow(WindowTypes::QuestSystemWindow);
+    }
+    if (input.AutoButton() && autoplay != nullptr)
+        autoplay->SetIsPlaying(!autoplay->IsPlaying());
+}
+
+// --- Item use and the default sequence ------------------------------------------
+
+bool Survivor::IsWeaponSlot(const InventorySlot& slot) const {
+    if (slot.IsEmpty())
+        return (slot.SlotType() & InventorySlotType::MainWeapon) == InventorySlotType::MainWeapon;
+    return HoldsCategory(&slot, ItemCategories::Weapon) ||
+           HoldsCategory(&slot, ItemCategories::Tool);
+}
+
+bool Survivor::IsMeleeAttackRunning() const {
+    const SequencePlayer* sequences = m_sequencePlayer.Get();
+    BaseSequence* melee = nullptr;
+    return sequences != nullptr &&
+           sequences->IsSequenceRunning(SequenceTypes::MeleeWeapon, SequenceRunningModes::Running,
+                                        melee) &&
+           melee != nullptr && melee->GetCurrentStepIndex() >= 0;
+}
+
+void Survivor::UseInventorySlotItem(InventorySlot* slot, bool forceItemUse) {
+    if (slot == nullptr)
+        return;
+    if (IsWeaponSlot(*slot) && IsMeleeAttackRunning()) {
+        platform::Debug::Log("Can't swap weapons during a melee attack");
+        return;
+    }
+    SurvivorInventoryUser* user = UserInventory();
+    if (slot->IsEmpty()) {
+        if (user != nullptr)
+            user->ForceSelectItem(slot);
+        m_currentItemInUse = nullptr;
+        return;
+    }
+    const InventoryItemDataPtr& data = slot->InventoryItemData();
+    if (m_currentItemInUse != nullptr && data != nullptr && data->Id() == m_currentItemInUse->Id())
+        return;
+    if (user != nullptr)
+        user->DelayedRefresh();
+    UseInventoryItem(slot, forceItemUse);
+}
+
+void Survivor::UseInventoryItem(InventorySlot* slot, bool forceItemUse) {
+    SurvivorInventoryUser* user = UserInventory();
+    if (user == nullptr || slot == nullptr)
+        return;
+    std::string error;
+    if (user->CanUseItem(slot->InventoryItemData().get(), error, nullptr, false)) {
+        user->UseItem(slot, false, forceItemUse);
+        return;
+    }
+    if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance())
+        toasts->ShowError(error, true, true);
+}
+
+void Survivor::ChangeStateForEquippedItemInNextFrame(const InventoryItemDataPtr& data) {
+    const InventoryItemSO* item = ItemOf(data);
+    if (item == nullptr ||
+        (item->Category() != ItemCategories::Weapon && item->Category() != ItemCategories::Tool))
+        return;
+    if (dynamic_cast<const WeaponSO*>(item) == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] The ResultType {0} doesn't match with the type: {1}",
+                             KQZ_Extensions::NameOf(item->Category()), "InventoryItemSO"));
+        return;
+    }
+    m_pendingItemToEquip = data;
+}
+
+void Survivor::ChangeStateForEquippedItemImmediately(const InventoryItemDataPtr& data) {
+    const InventoryItemSO* item = ItemOf(data);
+    const auto* weapon = dynamic_cast<const WeaponSO*>(item);
+    if (weapon == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The ResultType {0} doesn't match with the type: {1}",
+            item != nullptr ? static_cast<int>(item->Category()) : 0, "InventoryItemSO"));
+        return;
+    }
+    m_currentItemInUse = data;
+    m_itemSequenceParam->Recycle(false);
+    m_itemSequenceParam->OverrideParams(weapon->GetSequenceType(), weapon->Id(), data);
+    if (ActorStateSwitcher* switcher = m_actorStateSwitcher.Get())
+        switcher->SetDefaultState(m_itemSequenceParam);
+}
+
+void Survivor::ChangeStateToOpenWindow(WindowTypes windowType) {
+    m_openWindowSequenceParam->SetSequenceType(SequenceTypes::PlayerOpenWindow);
+    m_openWindowSequenceParam->WindowType = windowType;
+    if (ActorStateSwitcher* switcher = m_actorStateSwitcher.Get())
+        switcher->TryToChangeState(m_openWindowSequenceParam, true);
+}
+
+// --- Skills, health and level-ups -----------------------------------------------
+
+void Survivor::SetSkills(const std::vector<const SkillSO*>& skills) {
+    m_hasHomeSweetHomeSkill = false;
+    ActorStatModule* stats = GetActorStatModule();
+    if (stats != nullptr)
+        stats->ResetAllModifiersWithContext(ActorStatModifierType::Skill);
+    m_skills = skills;
+    if (EquipmentHelper* equipment = GetComponent<EquipmentHelper>()) {
+        for (EquipableItem* item : {equipment->PrimaryItem(), equipment->SecondaryItem()})
+            if (item != nullptr)
+                item->ApplySkillBonuses(m_skills, true);
+    }
+    if (m_isLocalPlayer)
+        InventoryItemSO::SetExtraStackSize(0);
+    for (const SkillSO* skill : m_skills) {
+        if (skill == nullptr || skill->Type() == SkillType::None ||
+            skill->AffectsEquippedItemStats())
+            continue;
+        if (stats != nullptr)
+            stats->AddModifiers(skill->Modifiers(), ActorStatModifierType::Skill);
+        if (skill->Type() == SkillType::HomeSweetHome)
+            m_hasHomeSweetHomeSkill = true;
+    }
+    if (m_isLocalPlayer && stats != nullptr && !m_skills.empty())
+        InventoryItemSO::SetExtraStackSize(
+            static_cast<int>(stats->GetTotalValue(ActorStatTypes::StackSizeBonus)));
+    // TODO: pause hunger and thirst while the home skill is learned in the
+    // city, once the vital needs run per frame (VitalStatesController, needs/).
+}
+
+void Survivor::AddSkill(const SkillSO* /*skill*/) {
+    platform::Debug::LogError("[ERROR] Modify the SurvivorPlayer skills instead");
+}
+
+void Survivor::RemoveSkill(const SkillSO* /*skill*/) {
+    platform::Debug::LogError("[ERROR] Modify the SurvivorPlayer skills instead");
+}
+
+void Survivor::UpdateHealthData() {
+    SurvivorPlayer* player = m_player.Get();
+    const DamageTarget* target = MyDamageTarget();
+    if (player != nullptr && target != nullptr)
+        player->SetHealthNormalized(target->GetHealthProgress());
+}
+
+float Survivor::GetHealthNormalizedData() const {
+    const SurvivorPlayer* player = m_player.Get();
+    return player != nullptr ? player->HealthNormalized() : 1.0f;
+}
+
+void Survivor::OnMaxHealthChanged(float maxHealth) {
+    HealthComponent* health = GetComponent<HealthComponent>();
+    if (health == nullptr)
+        return;
+    const float fraction = health->GetHealthProgress();
+    const int32_t newMax = RoundHalfToEven(maxHealth);
+    health->ModifyMaxHealth(newMax, false);
+    health->SetCurrentHealth(RoundHalfToEven(fraction * static_cast<float>(newMax)));
+    if (fraction > 0.0f)
+        UpdateHealthData();
+}
+
+void Survivor::OnLevelUp(int /*oldLevel*/, int /*newLevel*/, PointsData /*pointsData*/) {
+    // TODO: the level-up cue and particle shake (presentation/) and the
+    // recipe-unlock analytics of the new level (services/) once they exist.
+    if (HealthComponent* health = GetComponent<HealthComponent>())
+        health->RefillHealth();
+    UpdateHealthData();
+}
+
+// --- Damage doer ------------------------------------------------------------------
+
+bool Survivor::IsAlive() const {
+    const DamageTarget* target = MyDamageTarget();
+    return target == nullptr || !target->IsDead();
+}
+
+int32_t Survivor::GetEntityId() const {
+    const ServerEntity* entity = GetComponent<ServerEntity>();
+    int id = -1;
+    if (entity == nullptr || !entity->TryToGetServerId(id))
+        return -1;
+    return id;
+}
+
+DamageDoerTypes Survivor::GetDamageDoerType() const {
+    return m_isLocalPlayer ? DamageDoerTypes::LocalDamageDoer : DamageDoerTypes::RemoteDamageDoer;
+}
+
+float Survivor::ModifyWeaponDamage(float weaponDamage) const {
+    const float berserk =
+        std::max(1.0f, m_berserkMultiplier != nullptr ? m_berserkMultiplier->TotalValue() : 1.0f);
+    const DamageTarget* target = MyDamageTarget();
+    const float health = target != nullptr ? target->GetHealthProgress() : 1.0f;
+    if (berserk > 1.0f && health < BERSERK_HEALTH_THRESHOLD)
+        return berserk * weaponDamage;
+    return weaponDamage;
+}
+
+platform::Collider* Survivor::GetCollider() const {
+    if (platform::Collider* cached = m_collider.Get())
+        return cached;
+    return GetComponent<platform::Collider>();
+}
+
+platform::Vector3 Survivor::GetDamageOrigin() const {
+    return transform()->position() + platform::Vector3(0.0f, 1.5f, 0.0f);
+}
+
+DamageGroups Survivor::GetMyDamageGroup() const {
+    const DamageTarget* target = MyDamageTarget();
+    return target != nullptr ? target->DamageGroup() : DamageGroups::None;
+}
+
+float Survivor::SneakAttackModifier() const {
+    const float total =
+        m_sneakAttackMultiplier != nullptr ? m_sneakAttackMultiplier->TotalValue() : 0.0f;
+    return total <= 0.0f ? 1.0f : total;
+}
+
+// --- Camera target -----------------------------------------------------------------
+
+void Survivor::DetachCameraTarget() {
+    if (!m_cameraTarget || !m_isCameraTargetConnected)
+        return;
+    m_cameraTarget->SetParent(nullptr, true);
+    m_isCameraTargetConnected = false;
+    m_reconnectDuration = 0.0f;
+}
+
+void Survivor::ReconnectCameraTarget(float duration) {
+    if (!m_cameraTarget)
+        return;
+    m_cameraTarget->SetParent(transform(), true);
+    m_isCameraTargetConnected = true;
+    m_reconnectFrom = m_cameraTarget->localPosition();
+    m_reconnectElapsed = 0.0f;
+    m_reconnectDuration = duration;
+    if (duration <= 0.0f)
+        m_cameraTarget->SetLocalPosition(m_cameraTargetHome);
+}
+
+void Survivor::UpdateCameraTargetGlide() {
+    if (m_reconnectDuration <= 0.0f || !m_cameraTarget)
+        return;
+    m_reconnectElapsed += platform::Time::deltaTime();
+    const float t = std::min(m_reconnectElapsed / m_reconnectDuration, 1.0f);
+    m_cameraTarget->SetLocalPosition(
+        platform::Vector3::Lerp(m_reconnectFrom, m_cameraTargetHome, t));
+    if (t >= 1.0f)
+        m_reconnectDuration = 0.0f;
+}
+
+// --- Visual model, options, animations ----------------------------------------------
 
 void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool /*firstTime*/) {
     SurvivorPlayer* player = m_player.Get();

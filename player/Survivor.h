@@ -1,52 +1,122 @@
-// The survivor actor in a scene: the player's body, controlled on this
-// device when it is the local player.
+// The survivor actor in a scene: the player's body, built from the player's
+// record in every scene, whose controllers it wires once and, for the local
+// player, drives from the input every frame.
 #pragma once
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actors/sequences/SequenceTypes.h"
 #include "combat/DamageGroups.h"
+#include "combat/IDamageDoer.h"
+#include "items/inventory/InventoryItemData.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
+#include "player/ILevelUpListener.h"
 #include "player/SurvivorLook.h"
+#include "ui/windows/WindowTypes.h"
+
+namespace platform {
+class Collider;
+}
 
 namespace game {
 
+class ActorStat;
+class ActorStateSwitcher;
 class ActorStatModule;
 class AudioCue;
+class DamageTarget;
 class GenericAnimationSequence;
 class GenericAnimationSequenceParam;
+class Inventory;
+class InventorySlot;
+class InputController;
+class ItemSequenceParam;
+class PlayerOpenWindowSequenceParam;
+class SequencePlayer;
+class SkillSO;
+class SurvivorInventoryUser;
 class SurvivorPlayer;
 
-// TODO: the survivor's initialisation from its player record, equipment,
-// camera target, animations and damage roles (Survivor.Initialize, player/),
-// with CameraManager.SetupPlayer (camera_hud/); only the local-player flag is
-// kept so far.
-class Survivor : public platform::Component {
+// TODO: CameraManager.SetupPlayer (camera_hud/) once the camera manager has
+// it; the minimap, grid near-zone and auto target registrations once those
+// services take a survivor; the contextual actions once the contextual
+// action user finds its interaction point (needs/).
+class Survivor : public platform::Component, public IDamageDoer, public ILevelUpListener {
 public:
+    // Below this health fraction berserk multiplies the weapon's damage.
+    static constexpr float BERSERK_HEALTH_THRESHOLD = 0.2f;
+    static constexpr int ATTACHABLE_LIMIT_PER_SCENE = 7;
+
+    Survivor();
+    ~Survivor() override;
+
+    // Once per scene, after the record took the survivor (SetSurvivor):
+    // caches the object's controllers and wires them in a fixed order (later
+    // steps read what earlier ones set), then equips the record's weapons
+    // and worn items. A second call only refreshes the cache and `Player`,
+    // and warns.
+    void Initialize(SurvivorPlayer* player);
+    bool Initialized() const { return m_initialized; }
+
     // Set when the survivor is initialised from its player record.
     bool IsLocalPlayer() const { return m_isLocalPlayer; }
     void SetIsLocalPlayer(bool isLocalPlayer) { m_isLocalPlayer = isLocalPlayer; }
 
     // The survivor's stats (its object's stat module), or null.
     ActorStatModule* GetActorStatModule() const;
+    // The survivor's item use, or null.
+    SurvivorInventoryUser* UserInventory() const;
 
     // The survivor's player record, or null; set by the record when it
-    // takes the survivor. Defined in the player library.
+    // takes the survivor.
     SurvivorPlayer* Player() const;
     void SetPlayer(SurvivorPlayer* player);
+
+    // The record's equipment, and the Bag inventory of its pool as taken at
+    // initialisation; null when there is none.
+    Inventory* GetEquipment() const;
+    Inventory* GetBag() const { return m_bagInventory; }
+
+    // Item buttons and the equip paths. A weapon slot is refused during a
+    // melee attack step; an empty slot becomes the hand slot; the item
+    // already in use does nothing.
+    void UseInventorySlotItem(InventorySlot* slot, bool forceItemUse);
+    // Asks the inventory user; a refusal shows its error as a toast.
+    void UseInventoryItem(InventorySlot* slot, bool forceItemUse);
+    // Weapons and tools only (others are ignored silently); the weapon's
+    // sequence becomes the default at the start of the next frame.
+    void ChangeStateForEquippedItemInNextFrame(const InventoryItemDataPtr& data);
+    // The weapon's sequence, with an ItemSequenceParam naming the item,
+    // becomes the state switcher's default sequence; anything but a weapon
+    // definition is logged and changes nothing.
+    void ChangeStateForEquippedItemImmediately(const InventoryItemDataPtr& data);
+    // A weapon waits for the next frame to become the default sequence, or
+    // the item's object is still loading.
+    bool IsPendingItemToBeEquipped() const {
+        return m_pendingItemToEquip != nullptr || m_pendingItemToBeEquipped;
+    }
+    void SetPendingItemToBeEquipped(bool pending) { m_pendingItemToBeEquipped = pending; }
+    // The item whose sequence is the default state, or null.
+    const InventoryItemDataPtr& CurrentItemInUse() const { return m_currentItemInUse; }
+    // The record the default item sequence plays with.
+    const ItemSequenceParam* ItemSequenceParameters() const { return m_itemSequenceParam.get(); }
+
+    // Asks the state switcher for the open-window sequence, in the
+    // background.
+    void ChangeStateToOpenWindow(WindowTypes windowType);
 
     // Plays a generic body animation: with type None, the type of the last
     // generic animation instance that knows `animName`. A request for the
     // animation already running merges into it. The playing sequence, or
     // null with `callback` told false. `audioCue` is carried for callers
-    // that name one; the animation's own step plays its sound. Defined in
-    // the player library.
+    // that name one; the animation's own step plays its sound.
     GenericAnimationSequence* PlayAnimation(const std::string& animName, float duration,
                                             bool showProgressBar, const std::string& sprite,
                                             SequenceTypes sequenceType, const AudioCue* audioCue,
@@ -68,45 +138,13 @@ public:
     }
     bool IsCameraTargetConnected() const { return m_isCameraTargetConnected; }
     // Unparents the camera target where it is, so the camera stops following.
-    void DetachCameraTarget() {
-        if (!m_cameraTarget || !m_isCameraTargetConnected)
-            return;
-        m_cameraTarget->SetParent(nullptr, true);
-        m_isCameraTargetConnected = false;
-        m_reconnectDuration = 0.0f;
-    }
+    void DetachCameraTarget();
     // Parents the camera target back and moves it onto its place on the
     // survivor over `duration` seconds (at once for 0).
-    void ReconnectCameraTarget(float duration) {
-        if (!m_cameraTarget)
-            return;
-        m_cameraTarget->SetParent(transform(), true);
-        m_isCameraTargetConnected = true;
-        m_reconnectFrom = m_cameraTarget->localPosition();
-        m_reconnectElapsed = 0.0f;
-        m_reconnectDuration = duration;
-        if (duration <= 0.0f)
-            m_cameraTarget->SetLocalPosition(m_cameraTargetHome);
-    }
-    // Moves a reconnecting camera target on by the frame time.
-    void Update() override {
-        if (m_reconnectDuration <= 0.0f || !m_cameraTarget)
-            return;
-        m_reconnectElapsed += platform::Time::deltaTime();
-        const float t = std::min(m_reconnectElapsed / m_reconnectDuration, 1.0f);
-        m_cameraTarget->SetLocalPosition(
-            platform::Vector3::Lerp(m_reconnectFrom, m_cameraTargetHome, t));
-        if (t >= 1.0f)
-            m_reconnectDuration = 0.0f;
-    }
-
-    // An item is waiting to be equipped (its object still loading).
-    bool IsPendingItemToBeEquipped() const { return m_pendingItemToBeEquipped; }
-    void SetPendingItemToBeEquipped(bool pending) { m_pendingItemToBeEquipped = pending; }
+    void ReconnectCameraTarget(float duration = 1.0f);
 
     // True asks the state switcher for the intro sequence; false stops it,
     // and logs when no intro runs. Whether the intro started or stopped.
-    // Defined in the player library.
     bool ToggleIntroMode(bool toggle);
 
     // The groups the survivor's attacks may hit.
@@ -114,8 +152,7 @@ public:
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
 
     // The player's options changed: for the local player, 360-degree
-    // auto-aim follows the simple-controls option. Defined in the player
-    // library.
+    // auto-aim follows the simple-controls option.
     // TODO: re-check the aim step of a running grenade throw once throws
     // exist.
     void OptionsChanged();
@@ -124,7 +161,7 @@ public:
 
     // Refreshes the look from the player record and rebuilds the visual
     // model with it; the callback (may be empty) gets the success, false
-    // without a player record. Defined in the player library.
+    // without a player record.
     void CreateVisualSurvivor(std::function<void(bool)> callback, bool firstTime);
     // The look the visual model was last built with, and how often it was
     // built.
@@ -136,17 +173,109 @@ public:
     }
     void SetVisualParent(platform::Transform* visualParent) { m_visualParent = visualParent; }
 
+    // Skills change through the record, which hands the whole list here:
+    // the skill modifiers replace those of the last list.
+    void SetSkills(const std::vector<const SkillSO*>& skills);
+    const std::vector<const SkillSO*>& Skills() const { return m_skills; }
+    // Only logged: skills change through the record.
+    void AddSkill(const SkillSO* skill);
+    void RemoveSkill(const SkillSO* skill);
+    bool HasHomeSweetHomeSkill() const { return m_hasHomeSweetHomeSkill; }
+
+    // Copies the damage target's health fraction into the record.
+    void UpdateHealthData();
+    // The record's health fraction; 1 without a record.
+    float GetHealthNormalizedData() const;
+    // The Health stat changed: the maximum follows it (rounded, halves to
+    // even) and the current health keeps its fraction.
+    void OnMaxHealthChanged(float maxHealth);
+
+    // Placed objects.
+    bool CanPlaceAttachable() const {
+        return m_attachablesPlacedInScene < ATTACHABLE_LIMIT_PER_SCENE;
+    }
+    int AttachablesPlacedInScene() const { return m_attachablesPlacedInScene; }
+    void SetAttachablesPlacedInScene(int count) { m_attachablesPlacedInScene = count; }
+    // Read and written by others; nothing here uses it.
+    bool InUse() const { return m_inUse; }
+    void SetInUse(bool inUse) { m_inUse = inUse; }
+
+    // IDamageDoer.
+    bool IsAlive() const override;
+    int32_t GetEntityId() const override;
+    DamageDoerTypes GetDamageDoerType() const override;
+    // Berserk: below BERSERK_HEALTH_THRESHOLD health a multiplier above 1
+    // scales the damage.
+    float ModifyWeaponDamage(float weaponDamage) const override;
+    platform::GameObject* GetGameObject() const override { return gameObject(); }
+    platform::Collider* GetCollider() const override;
+    // 1.5 above the survivor's position.
+    platform::Vector3 GetDamageOrigin() const override;
+    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return m_doDamageTo; }
+    DamageGroups GetMyDamageGroup() const override;
+    // The sneak-attack multiplier, 1 when it is 0 or less.
+    float SneakAttackModifier() const override;
+
+    // ILevelUpListener: the level-up refills the survivor's health.
+    void OnLevelUp(int oldLevel, int newLevel, PointsData pointsData) override;
+    void ExperienceAdded(float /*expAdded*/, float /*totalExp*/) override {}
+
+    // The pending weapon, then (local survivor) the input dispatch, then the
+    // camera target's glide.
+    void Update() override;
+    // "m_doDamageTo" (damage group names), optional.
+    void Deserialize(platform::JsonReader& reader) override;
+    void OnDestroy() override;
+
 private:
+    void CacheComponents();
+    void DispatchInput(InputController& input);
+    bool IsWeaponSlot(const InventorySlot& slot) const;
+    bool IsMeleeAttackRunning() const;
+    void UpdateCameraTargetGlide();
+    DamageTarget* MyDamageTarget() const;
+
     bool m_isLocalPlayer = false;
+    bool m_initialized = false;
     platform::Ref<SurvivorPlayer> m_player;
     DamageGroups m_doDamageTo = DamageGroups::None;
+
+    // The object's controllers, cached by Initialize.
+    platform::Ref<InputController> m_inputController;
+    platform::Ref<ActorStateSwitcher> m_actorStateSwitcher;
+    platform::Ref<SequencePlayer> m_sequencePlayer;
+    platform::Ref<ActorStatModule> m_actorStatModule;
+    platform::Ref<SurvivorInventoryUser> m_userInventory;
+    platform::Ref<DamageTarget> m_damageTarget;
+    platform::Ref<platform::Collider> m_collider;
+    // Stats of the module's own; they live as long as the module.
+    ActorStat* m_damageStat = nullptr;
+    ActorStat* m_berserkMultiplier = nullptr;
+    ActorStat* m_sneakAttackMultiplier = nullptr;
+    ActorStat* m_healthStat = nullptr;
+
+    // Not owned; the inventories outlive the survivor.
+    Inventory* m_bagInventory = nullptr;
+    InventorySlot* m_itemInventorySlot1 = nullptr;
+    InventorySlot* m_itemInventorySlot2 = nullptr;
+    InventoryItemDataPtr m_currentItemInUse;
+    InventoryItemDataPtr m_pendingItemToEquip;
+    bool m_pendingItemToBeEquipped = false;
+    std::shared_ptr<ItemSequenceParam> m_itemSequenceParam;
+    std::shared_ptr<PlayerOpenWindowSequenceParam> m_openWindowSequenceParam;
+
+    std::vector<const SkillSO*> m_skills;
+    bool m_hasHomeSweetHomeSkill = false;
+    int m_attachablesPlacedInScene = 0;
+    bool m_inUse = false;
+
     platform::Ref<platform::Transform> m_cameraTarget;
     bool m_isCameraTargetConnected = false;
     platform::Vector3 m_cameraTargetHome;
     platform::Vector3 m_reconnectFrom;
     float m_reconnectElapsed = 0.0f;
     float m_reconnectDuration = 0.0f;
-    bool m_pendingItemToBeEquipped = false;
+
     bool m_autoAim360 = false;
     SurvivorLook m_look;
     int m_visualBuilds = 0;

@@ -15,9 +15,25 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "platform/log/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
+#include "player/SurvivorInventoryUser.h"
+#include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* TOOLTIP_QUEST = "TooltipQuest";
+constexpr const char* TOOLTIP_SKILLS = "TooltipSkills";
+constexpr const char* TOOLTIP_CRAFT = "TooltipCraft";
+
+}  // namespace
+
+SurvivorPlayer::SurvivorPlayer() : m_lastSaveGameDate(platform::Clock::Now()) {
+    m_skills.reserve(100);
+}
 
 SurvivorPlayer* SurvivorPlayer::MainLocalPlayer() {
     return s_mainLocalPlayer.Get();
@@ -66,13 +82,90 @@ void SurvivorPlayer::Init() {
     s_mainLocalPlayer.Reset();
 }
 
+void SurvivorPlayer::Reset() {
+    platform::Debug::Log("reset player");
+    m_level = 1;
+    m_experience = 0.0f;
+    m_craftedItemsCounter = 0;
+    m_builtInitialCity = false;
+    m_skinColorIndex = 0;
+    m_hairColorIndex = 0;
+    m_hairIndex = 0;
+    m_beardIndex = 0;
+    m_healthNormalized = 1.0f;
+    m_isMale = true;
+    m_ftueCompleted = false;
+    m_vitalStatesData = game::VitalStatesData();
+    if (m_equipment != nullptr)
+        m_equipment->Clear();
+    for (Inventory* inventory : m_inventoryPool.Inventories()) {
+        if (inventory != nullptr)
+            inventory->Clear();
+    }
+    // CityData is one object for the player's life: emptied, not replaced.
+    m_cityData.m_buildingData.clear();
+    m_cityData.m_cityItemsData.clear();
+    m_cityData.m_technologiesLevelData.clear();
+    m_cityData.m_cityObjectsDestroyed.clear();
+    m_cityData.m_citySurvivorsData.clear();
+    m_craftingRecipes = game::LearnData();
+    m_userMissions = UserMissionsData();
+    m_skills.clear();
+    m_userMissionConnectionData = game::UserMissionConnectionData();
+    m_playerDeadBodyData.Override(game::PlayerDeadBodyData());
+    m_shopTransactionData.Override(InProgressShopTransactionData());
+    m_boostersData.clear();
+    m_playerExtraData = game::PlayerExtraData();
+    m_oneTimeEvents.clear();
+    m_userUnlockData.Override(game::UserUnlockData());
+    m_playerQuestsData = PlayerQuestsData();
+    m_experienceProgress = 0.0f;
+}
+
 void SurvivorPlayer::SetLevel(int level) {
     if (m_tableExperienceModule == nullptr) {
         m_level = level;
+    } else {
+        m_level = std::clamp(level, 1, std::max(1, m_tableExperienceModule->GetMaxLevel()));
+        m_experience = m_tableExperienceModule->GetLevelTotalExp(m_level);
+    }
+    platform::Debug::Log("Level: " + std::to_string(m_level));
+}
+
+void SurvivorPlayer::SetLevelTool(int level) {
+    if (m_tableExperienceModule == nullptr) {
+        platform::Debug::LogError("[ERROR] Player " + m_playerId +
+                                  " has no experience table; the level stays");
         return;
     }
-    m_level = std::clamp(level, 1, std::max(1, m_tableExperienceModule->GetMaxLevel()));
-    m_experience = m_tableExperienceModule->GetLevelTotalExp(m_level);
+    const int clamped = std::clamp(level, 1, std::max(1, m_tableExperienceModule->GetMaxLevel()));
+    AddExperience(m_tableExperienceModule->GetLevelTotalExp(clamped) - m_experience,
+                  LEVEL_TOOL_CONTEXT);
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        save->SaveGame(false, false, false, false);
+}
+
+void SurvivorPlayer::AddLevelUpListener(ILevelUpListener* listener) {
+    if (listener == nullptr)
+        return;
+    if (std::find(m_levelUpListeners.begin(), m_levelUpListeners.end(), listener) !=
+        m_levelUpListeners.end())
+        return;
+    if (m_levelUpListeners.capacity() == 0)
+        m_levelUpListeners.reserve(5);
+    m_levelUpListeners.push_back(listener);
+}
+
+void SurvivorPlayer::RemoveLevelUpListener(ILevelUpListener* listener) {
+    auto it = std::find(m_levelUpListeners.begin(), m_levelUpListeners.end(), listener);
+    if (it == m_levelUpListeners.end() || listener == nullptr)
+        return;
+    // A dispatch walks the list by index: the entry is emptied, and dropped
+    // once no dispatch runs.
+    if (m_levelUpDispatchDepth > 0)
+        *it = nullptr;
+    else
+        m_levelUpListeners.erase(it);
 }
 
 void SurvivorPlayer::SetPlayerId(std::string_view playerId) {
@@ -100,13 +193,28 @@ void SurvivorPlayer::AddExperience(float experienceToAdd, std::string_view conte
         MerkaAnalyticsUtils::UpdateXPDistribution(static_cast<int>(gap), source);
         MerkaAnalyticsUtils::SendLevelUpAnalytics(oldLevel, newLevel);
         const PointsData points = AddPointsDataLevelUp(newLevel, oldLevel);
-        OnLevelUp.Invoke(oldLevel, newLevel, points);
+        ForEachLevelUpListener(
+            [&](ILevelUpListener& listener) { listener.OnLevelUp(oldLevel, newLevel, points); });
         m_healthNormalized = 1.0f;
         experienceToAdd -= gap;
     }
     MerkaAnalyticsUtils::UpdateXPDistribution(static_cast<int>(experienceToAdd), source);
     m_experienceProgress = m_tableExperienceModule->GetLevelProgress(m_experience);
-    OnExperienceAdded.Invoke(experienceToAdd, m_experience);
+    const float total = m_experience;
+    ForEachLevelUpListener(
+        [&](ILevelUpListener& listener) { listener.ExperienceAdded(experienceToAdd, total); });
+}
+
+template <class F>
+void SurvivorPlayer::ForEachLevelUpListener(F&& call) {
+    ++m_levelUpDispatchDepth;
+    // By index: a listener may add or remove listeners while it is told.
+    for (size_t i = 0; i < m_levelUpListeners.size(); ++i) {
+        if (ILevelUpListener* listener = m_levelUpListeners[i])
+            call(*listener);
+    }
+    if (--m_levelUpDispatchDepth == 0)
+        std::erase(m_levelUpListeners, nullptr);
 }
 
 PointsData SurvivorPlayer::AddPointsDataLevelUp(int newLevel, int oldLevel) {
@@ -114,9 +222,11 @@ PointsData SurvivorPlayer::AddPointsDataLevelUp(int newLevel, int oldLevel) {
     if (m_skillPointsPerLevelSO == nullptr)
         return points;
     for (int level = oldLevel + 1; level <= newLevel; ++level) {
-        points.skillPoints += m_skillPointsPerLevelSO->GetPointsAtLevel(level);
+        points.SetSkillPoints(points.SkillPoints() +
+                              m_skillPointsPerLevelSO->GetPointsAtLevel(level));
         if (m_learningPointsPerLevelSO != nullptr)
-            points.learningPoints += m_learningPointsPerLevelSO->GetPointsAtLevel(level);
+            points.SetLearningPoints(points.LearningPoints() +
+                                     m_learningPointsPerLevelSO->GetPointsAtLevel(level));
     }
     Inventory* global = nullptr;
     if (!m_inventoryPool.GetFirstInventoryOfType(InventoryTypes::Global, global) ||
@@ -137,11 +247,86 @@ PointsData SurvivorPlayer::AddPointsDataLevelUp(int newLevel, int oldLevel) {
         InventorySlot slot(InventorySlotType::All, item, quantity, Rarity::R1, 1.0f, nullptr);
         global->AddItemIntelligent(slot, false);
     };
-    grant(ItemIds::SkillPoint, points.skillPoints);
-    grant(ItemIds::LearningPoint, points.learningPoints);
-    // TODO: the menus' tooltip markers and the "TooltipSkills" /
-    // "TooltipCraft" preferences, once the HUD menus exist.
+    grant(ItemIds::SkillPoint, points.SkillPoints());
+    grant(ItemIds::LearningPoint, points.LearningPoints());
+    // TODO: switch on the skills and craft buttons' tooltip markers of
+    // MenuDropdownWindow and MenuDropdownWindowWorld once the HUD menus have
+    // their first-time badges.
+    if (platform::PlayerPrefs::GetInt(TOOLTIP_QUEST, 0) == 0 ||
+        platform::PlayerPrefs::GetInt(TOOLTIP_SKILLS, 0) == 0) {
+        platform::PlayerPrefs::SetInt(TOOLTIP_SKILLS, 1);
+        platform::PlayerPrefs::SetInt(TOOLTIP_CRAFT, 1);
+        platform::PlayerPrefs::Save();
+    }
     return points;
+}
+
+bool SurvivorPlayer::NeedToShowNotifications() {
+    return !platform::PlayerPrefs::HasKey(SHOW_NOTIFICATION_PLAYER_PREFS) ||
+           platform::PlayerPrefs::GetInt(SHOW_NOTIFICATION_PLAYER_PREFS, 0) != 1;
+}
+
+void SurvivorPlayer::SetNeedToShowNotifications() {
+    platform::PlayerPrefs::SetInt(SHOW_NOTIFICATION_PLAYER_PREFS, 1);
+}
+
+void SurvivorPlayer::AddSkill(const SkillSO* skill) {
+    if (skill == nullptr || std::find(m_skills.begin(), m_skills.end(), skill) != m_skills.end())
+        return;
+    m_skills.push_back(skill);
+    if (Survivor* survivor = m_survivor.Get())
+        survivor->SetSkills(m_skills);
+}
+
+void SurvivorPlayer::RemoveSkill(const SkillSO* skill) {
+    auto it = std::find(m_skills.begin(), m_skills.end(), skill);
+    if (it == m_skills.end())
+        return;
+    m_skills.erase(it);
+    if (Survivor* survivor = m_survivor.Get())
+        survivor->SetSkills(m_skills);
+}
+
+void SurvivorPlayer::SetSurvivor(Survivor* survivor) {
+    m_survivor = survivor;
+    if (survivor != nullptr)
+        survivor->SetPlayer(this);
+    // TODO: the 0.05 s delayed move to the spawn point (GoToSpawnPoint) once
+    // the scene connections exist (WorldMapConnection).
+}
+
+void SurvivorPlayer::InventoriesSetupFinished(Inventory* equipmentInventory,
+                                              Inventory* bagInventory) {
+    // Assigning a connection ends the previous one: one subscription each.
+    m_equipmentChanged = ScopedInventoryConnection(equipmentInventory);
+    m_bagChanged = ScopedInventoryConnection(bagInventory);
+}
+
+platform::ScopedConnection SurvivorPlayer::ScopedInventoryConnection(Inventory* inventory) {
+    if (inventory == nullptr)
+        return {};
+    return inventory->InventoryChanged.Connect(
+        [this](InventoryChangedReasons reason, InventorySlot* slot) {
+            SurvivorInventoryChanged(reason, slot);
+        });
+}
+
+void SurvivorPlayer::SurvivorInventoryChanged(InventoryChangedReasons /*reason*/,
+                                              InventorySlot* /*slot*/) {
+    Survivor* survivor = m_survivor.Get();
+    SurvivorInventoryUser* user = survivor != nullptr ? survivor->UserInventory() : nullptr;
+    if (user == nullptr)
+        return;
+    // A burst of changes costs one refresh, due 0.1 s after its first change.
+    user->DelayedRefresh();
+    if (IsCoroutineRunning(m_calculateEquipmentLevelCoroutine))
+        StopCoroutine(m_calculateEquipmentLevelCoroutine);
+    m_calculateEquipmentLevelCoroutine = StartCoroutine(CalculateEquipmentLevelNextFrame());
+}
+
+platform::Routine SurvivorPlayer::CalculateEquipmentLevelNextFrame() {
+    co_await platform::NextFrame();
+    CalculatePlayerInventoriesLevel();
 }
 
 bool SurvivorPlayer::IsFtueCompleted() {
@@ -169,7 +354,7 @@ namespace {
 constexpr InventorySlotType RATED_SLOT_TYPES[] = {InventorySlotType::Head, InventorySlotType::Chest,
                                                   InventorySlotType::Legs, InventorySlotType::Feet,
                                                   InventorySlotType::MainWeapon};
-constexpr float ITEM_NORMALIZED_WEIGHTS[] = {0.175f, 0.2f, 0.15f, 0.1f, 0.375f};
+constexpr const float* ITEM_NORMALIZED_WEIGHTS = SurvivorPlayer::ITEM_NORMALIZED_WEIGHTS;
 using BestItems = std::array<const InventoryItemSO*, std::size(RATED_SLOT_TYPES)>;
 
 // Keeps in `best` the item of the highest loot level per rated slot type

@@ -17,6 +17,9 @@
 #include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/routine/Routine.h"
+#include "platform/time/DateTime.h"
+#include "player/ILevelUpListener.h"
 #include "player/PointsData.h"
 #include "player/Survivor.h"
 #include "save/OptionsData.h"
@@ -27,6 +30,8 @@ namespace game {
 
 class BoosterData;
 class GenericPointsPerLevelSO;
+class InventorySlot;
+enum class InventoryChangedReasons : int;
 enum class OneTimeEvent : uint16_t;
 class SkillSO;
 class TableExperienceModule;
@@ -37,6 +42,14 @@ class SurvivorPlayer : public platform::Component {
 public:
     // The id a player without one is given: the main local player's.
     static constexpr const char* LOCAL_PLAYER_ID = "LOCAL_PLAYER_ID";
+    // Stored preference: 1 once the notification permission was asked.
+    static constexpr const char* SHOW_NOTIFICATION_PLAYER_PREFS = "ShowNotification";
+    // The context a developer level change gains its experience under.
+    static constexpr const char* LEVEL_TOOL_CONTEXT = "LEVEL_TOOL";
+    // The rated slot types' weights: head, chest, legs, feet, main weapon.
+    static constexpr float ITEM_NORMALIZED_WEIGHTS[] = {0.175f, 0.2f, 0.15f, 0.1f, 0.375f};
+
+    SurvivorPlayer();
 
     // The main local player, or null before one is set up.
     static SurvivorPlayer* MainLocalPlayer();
@@ -51,6 +64,11 @@ public:
                                          const std::vector<SurvivorPlayer*>& otherPlayers);
     // Clears the main local player; the main index stays.
     static void Init();
+    // Back to a new player's state: level 1, no experience, no progress,
+    // empty inventories (the inventories themselves stay), default look,
+    // full health, a life not started. Identity, flags, options and the
+    // paying-user flag stay.
+    void Reset();
 
     int PlayerLocalIndex() const { return m_playerLocalIndex; }
     bool IsLocalPlayer() const { return m_isLocalPlayer; }
@@ -61,12 +79,10 @@ public:
     int Level() const { return m_level; }
     float Experience() const { return m_experience; }
 
-    // Raised on a rise of level with the old and the new level and the
-    // points granted; a jump over several levels is raised once.
-    platform::Event<int, int, PointsData> OnLevelUp;
-    // Raised by every AddExperience that counts, with the amount left after
-    // a level-up took the part that reached the new level, and the total.
-    platform::Event<float, float> OnExperienceAdded;
+    // Listeners are told in the order they were added; one already listening
+    // is not added twice. A listener must remove itself before it goes.
+    void AddLevelUpListener(ILevelUpListener* listener);
+    void RemoveLevelUpListener(ILevelUpListener* listener);
     // The tables the registry hands the player; not owned.
     void SetTableExperience(const TableExperienceModule* table) { m_tableExperienceModule = table; }
     void SetSkillPointTable(const GenericPointsPerLevelSO* table) {
@@ -78,14 +94,19 @@ public:
     // Amounts below the smallest positive float are ignored. The total is
     // capped at the table's maximum; a rise of level grants the skill and
     // learning points of every level gained as items in the Global
-    // inventory and restores full health. Without an experience table
-    // nothing changes (logged). `context` names the source ("Reward").
+    // inventory, tells the listeners and restores full health. Without an
+    // experience table nothing changes (logged). `context` names the source
+    // ("Reward").
     void AddExperience(float experienceToAdd, std::string_view context);
+    // Developer tools: gains the experience up to the start of `level`
+    // (clamped by the table) under "LEVEL_TOOL", then asks for a save.
+    void SetLevelTool(int level);
     // How far into the current level the player is, 0 to 1.
     float GetExperienceProgress() const { return m_experienceProgress; }
     Teams Team() const { return m_team; }
     bool IsMainLocalPlayer() const { return m_isMainLocalPlayer; }
-    // The player's health from 0 (dead) to 1.
+    // The player's health from 0 (dead) to 1, carried between scenes; the
+    // survivor copies its health back whenever it or its maximum changes.
     float HealthNormalized() const { return m_healthNormalized; }
     void SetHealthNormalized(float healthNormalized) { m_healthNormalized = healthNormalized; }
     // The level of the player's current equipment, which creatures' levels
@@ -102,14 +123,19 @@ public:
     void CalculatePlayerInventoriesLevel();
     // Starts the record's current life when none is started yet.
     void UpdateExtraData() { m_playerExtraData.UpdateExtraData(); }
+    // A dead survivor got its health back: its new life starts at `date`.
+    void SetStartAliveDate(const platform::DateTime& date) {
+        m_playerExtraData.SetStartAliveDateTicks(date.Ticks());
+    }
+    // Watches the equipment and the bag: each change schedules the
+    // survivor's inventory refresh and one equipment-level computation in
+    // the next frame, however many changes come in between. Calling it again
+    // leaves one subscription per inventory. Either may be null.
+    void InventoriesSetupFinished(Inventory* equipmentInventory, Inventory* bagInventory);
     // The player's survivor in the scene; null while it has none.
     Survivor* GetSurvivor() const { return m_survivor.Get(); }
     // Also points the survivor back at this record.
-    void SetSurvivor(Survivor* survivor) {
-        m_survivor = survivor;
-        if (survivor != nullptr)
-            survivor->SetPlayer(this);
-    }
+    void SetSurvivor(Survivor* survivor);
     // The player's options, saved with the record.
     game::OptionsData& OptionsData() { return m_optionsData; }
     // The inventories the player pays from; the main local player's is the
@@ -133,6 +159,15 @@ public:
     // Set by every completed shop purchase; saved with the player, never cleared.
     bool IsPaymentUser() const { return m_isPaymentUser; }
     void SetIsPaymentUser(bool isPaymentUser) { m_isPaymentUser = isPaymentUser; }
+    // This player hosts the realtime match.
+    bool IsHost() const { return m_isHost; }
+    void SetIsHost(bool isHost) { m_isHost = isHost; }
+    // Local time of the record's creation; nothing reads it.
+    const platform::DateTime& LastSaveGameDate() const { return m_lastSaveGameDate; }
+    void SetLastSaveGameDate(const platform::DateTime& date) { m_lastSaveGameDate = date; }
+    // True until this device asked for the notification permission once.
+    static bool NeedToShowNotifications();
+    static void SetNeedToShowNotifications();
 
     // The progress and look the save keeps with the player.
     void SetPlayerName(std::string_view playerName) { m_playerName = playerName; }
@@ -146,6 +181,8 @@ public:
         return m_builtInitialCity && !m_cityData.m_buildingData.empty();
     }
     void SetBuiltInitialCity(bool built) { m_builtInitialCity = built; }
+    // The raw flag: the initial city was never built.
+    bool IsNewPlayer() const { return !m_builtInitialCity; }
     // The stored tutorial flag, as loaded or set.
     bool FtueCompleted() const { return m_ftueCompleted; }
     // The tutorial is done: the stored flag, which a game configuration that
@@ -181,6 +218,10 @@ public:
     PlayerQuestsData& PlayerQuestData() { return m_playerQuestsData; }
     // The learned skills, in the order learned; the definitions are not owned.
     std::vector<const SkillSO*>& Skills() { return m_skills; }
+    // A skill not held yet is appended, a held one removed; after either the
+    // survivor, when there is one, gets the whole list.
+    void AddSkill(const SkillSO* skill);
+    void RemoveSkill(const SkillSO* skill);
 
     // A destroyed record stops being the main local player, so the next one
     // set up can take the role.
@@ -190,7 +231,14 @@ private:
     // The points of levels oldLevel + 1 to newLevel, also put into the Global
     // inventory; zero without a skill-points table.
     PointsData AddPointsDataLevelUp(int newLevel, int oldLevel);
+    void SurvivorInventoryChanged(InventoryChangedReasons reason, InventorySlot* slot);
+    platform::ScopedConnection ScopedInventoryConnection(Inventory* inventory);
+    platform::Routine CalculateEquipmentLevelNextFrame();
+    // Calls `call` for every listener in order, skipping emptied entries.
+    template <class F>
+    void ForEachLevelUpListener(F&& call);
 
+    platform::DateTime m_lastSaveGameDate;
     int m_playerLocalIndex = 0;
     bool m_isLocalPlayer = false;
     std::string m_playerName;
@@ -198,6 +246,7 @@ private:
     int m_level = 1;
     float m_experience = 0.0f;
     bool m_isMainLocalPlayer = false;
+    bool m_isHost = false;
     Teams m_team = Teams::None;
     float m_healthNormalized = 1.0f;
     float m_equipmentLevel = 0.0f;
@@ -232,6 +281,14 @@ private:
     const TableExperienceModule* m_tableExperienceModule = nullptr;
     const GenericPointsPerLevelSO* m_skillPointsPerLevelSO = nullptr;
     const GenericPointsPerLevelSO* m_learningPointsPerLevelSO = nullptr;
+    // Entries are null while removed during a dispatch.
+    std::vector<ILevelUpListener*> m_levelUpListeners;
+    int m_levelUpDispatchDepth = 0;
+    // Subscriptions to the watched inventories' changes; they end with the
+    // record or with the inventory.
+    platform::ScopedConnection m_equipmentChanged;
+    platform::ScopedConnection m_bagChanged;
+    platform::Coroutine m_calculateEquipmentLevelCoroutine;
 
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.

@@ -118,11 +118,7 @@ protected:
         player->SetSkillPointTable(&m_skillPoints);
         player->SetLearningPointTable(&m_learningPoints);
         player->InventoryPool().AddInventory(&global);
-        player->OnLevelUp.Subscribe(this, [this](int from, int to, PointsData points) {
-            levelUps.emplace_back(from, to, points.skillPoints, points.learningPoints);
-        });
-        player->OnExperienceAdded.Subscribe(
-            this, [this](float added, float total) { added_.emplace_back(added, total); });
+        player->AddLevelUpListener(&listener);
     }
     void TearDown() override {
         AnalyticsService::ResetForTests();
@@ -139,10 +135,26 @@ protected:
         return count;
     }
 
+    // Records what it is told into the fixture's lists.
+    class Recorder : public ILevelUpListener {
+    public:
+        explicit Recorder(PlayerExperienceTest& test) : m_test(test) {}
+        void OnLevelUp(int from, int to, PointsData points) override {
+            m_test.levelUps.emplace_back(from, to, points.SkillPoints(), points.LearningPoints());
+        }
+        void ExperienceAdded(float added, float total) override {
+            m_test.added_.emplace_back(added, total);
+        }
+
+    private:
+        PlayerExperienceTest& m_test;
+    };
+
     SurvivorPlayer* player = nullptr;
     Inventory global{InventoryTypes::Global, 4, "Global", 0};
     std::vector<std::tuple<int, int, int, int>> levelUps;
     std::vector<std::pair<float, float>> added_;
+    Recorder listener{*this};
     game::testing::RecordingTracker tracker;
 
 private:
@@ -296,4 +308,97 @@ TEST_F(SurvivorPlayerTest, AConfigurationThatSkipsTheTutorialMarksItCompleted) {
     GameConfig::ResetActiveGameConfig();
     EXPECT_TRUE(player->FtueCompleted()) << "stored, so the save keeps it";
     EXPECT_TRUE(player->IsFtueCompleted());
+}
+
+namespace {
+
+// Tells the order it was called in; may leave the record while told.
+class OrderListener : public ILevelUpListener {
+public:
+    OrderListener(std::vector<std::string>& calls, std::string name)
+        : m_calls(calls), m_name(std::move(name)) {}
+    void OnLevelUp(int, int, PointsData) override {
+        m_calls.push_back(m_name + " level");
+        if (leaveWhenTold != nullptr)
+            leaveWhenTold->RemoveLevelUpListener(this);
+    }
+    void ExperienceAdded(float, float) override { m_calls.push_back(m_name + " exp"); }
+    SurvivorPlayer* leaveWhenTold = nullptr;
+
+private:
+    std::vector<std::string>& m_calls;
+    std::string m_name;
+};
+
+}  // namespace
+
+TEST_F(PlayerExperienceTest, ListenersAreToldInOrderOnceEachAndMayLeaveWhileTold) {
+    player->RemoveLevelUpListener(&listener);
+    std::vector<std::string> calls;
+    OrderListener a(calls, "a");
+    OrderListener b(calls, "b");
+    b.leaveWhenTold = player;
+    player->AddLevelUpListener(&a);
+    player->AddLevelUpListener(&b);
+    player->AddLevelUpListener(&a);
+    player->AddExperience(40.0f, "Reward");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a level", "b level", "a exp"}));
+    calls.clear();
+    player->AddExperience(1.0f, "Reward");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a exp"}));
+}
+
+TEST_F(PlayerExperienceTest, ALevelUpMarksSkillsAndCraftUntilQuestAndSkillsWereSeen) {
+    player->AddExperience(40.0f, "Reward");
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("TooltipSkills"), 1);
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("TooltipCraft"), 1);
+    platform::PlayerPrefs::SetInt("TooltipQuest", 1);
+    platform::PlayerPrefs::SetInt("TooltipSkills", 2);
+    platform::PlayerPrefs::DeleteKey("TooltipCraft");
+    player->AddExperience(100.0f, "Reward");
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("TooltipSkills"), 2) << "both seen: left alone";
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey("TooltipCraft"));
+}
+
+TEST_F(SurvivorPlayerTest, ASecondSetUpAtIndexZeroTakesTheMainRole) {
+    SurvivorPlayer* a = Register(0, "A");
+    Register(1, "B");
+    EXPECT_EQ(SurvivorPlayer::MainLocalPlayer(), a);
+    SurvivorPlayer* again = Register(0, "C");
+    EXPECT_EQ(SurvivorPlayer::MainLocalPlayer(), again);
+}
+
+TEST_F(SurvivorPlayerTest, ResetEmptiesProgressAndKeepsIdentity) {
+    SurvivorPlayer* player = Register(0, "A");
+    Inventory bag{InventoryTypes::Bag, 2, "Bag", 0};
+    player->InventoryPool().AddInventory(&bag);
+    player->SetLevel(7);
+    player->SetHairIndex(3);
+    player->SetIsMale(false);
+    player->SetHealthNormalized(0.3f);
+    player->SetIsPaymentUser(true);
+    player->PlayerExtraData().SetStartAliveDateTicks(42);
+    platform::LogCapture log;
+    player->Reset();
+    EXPECT_TRUE(log.Contains(platform::LogType::Log, "reset player"));
+    EXPECT_EQ(player->Level(), 1);
+    EXPECT_EQ(player->HairIndex(), 0);
+    EXPECT_TRUE(player->IsMale());
+    EXPECT_FLOAT_EQ(player->HealthNormalized(), 1.0f);
+    EXPECT_EQ(player->PlayerExtraData().StartAliveDateTicks(), -1);
+    EXPECT_EQ(player->PlayerId(), "A");
+    EXPECT_TRUE(player->IsPaymentUser());
+    EXPECT_EQ(player->InventoryPool().Inventories().size(), 1u) << "the inventories stay";
+}
+
+TEST_F(SurvivorPlayerTest, NotificationsAreAskedForOncePerDevice) {
+    platform::Application::SetPersistentDataPath(Root() / "data");
+    platform::PlayerPrefs::ResetForTests();
+    EXPECT_TRUE(SurvivorPlayer::NeedToShowNotifications());
+    platform::PlayerPrefs::SetInt("ShowNotification", 2);
+    EXPECT_TRUE(SurvivorPlayer::NeedToShowNotifications());
+    SurvivorPlayer::SetNeedToShowNotifications();
+    EXPECT_FALSE(SurvivorPlayer::NeedToShowNotifications());
+    platform::PlayerPrefs::ResetForTests();
+    platform::Application::SetPersistentDataPath({});
 }

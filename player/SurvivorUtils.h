@@ -1,23 +1,80 @@
-// Helpers that change a survivor's or creature's state the same way on every
-// device of a realtime match: outside a match at once, inside it through the
-// device that manages the entity.
+// Operations on a survivor that several subsystems share: the one way an
+// item's object reaches a survivor's hands or its back and hip
+// (InstantiateAndEquipWeapon), unequipping and recycling such an object,
+// finding the tool for a gathering action, changing health so that a
+// realtime match stays consistent, and the inventory screens' layers.
 #pragma once
 
+#include <functional>
+#include <type_traits>
+
+#include "items/definitions/ItemIds.h"
+#include "items/inventory/InventoryItemData.h"
+
 namespace platform {
+class GameObject;
 class Transform;
 }  // namespace platform
 
 namespace game {
 
 class DamageTarget;
+class EquipableItem;
+class Inventory;
+enum class ToolFamilyTypes : int32_t;
 
 class SurvivorUtils {
 public:
     SurvivorUtils() = delete;
 
+    // Receives the equipped item object and true, or none and false.
+    using EquipCallback = std::function<void(EquipableItem*, bool)>;
+    // The component of the loaded object that is equipped; none when the
+    // object lacks the kind the caller asked for.
+    using PickItem = EquipableItem* (*)(platform::GameObject*);
+
+    // Puts the object of `itemData`'s item into the survivor's hands or, with
+    // `isSecondary`, onto its back or hip. An object that already shows that
+    // stack is reused (the two objects swap places when asked for the other
+    // role); otherwise the item's template is loaded (from its pool first).
+    // The asset request id of a load that was started, or -1 when the call
+    // finished at once; the callback (may be empty) hears the result either
+    // way. T is the component kind the caller wants back.
+    template <class T>
+    static int InstantiateAndEquipWeapon(
+        const InventoryItemDataPtr& itemData, platform::GameObject* survivor, bool isSecondary,
+        std::type_identity_t<std::function<void(T*, bool)>> callback = {}) {
+        return InstantiateAndEquip(itemData, survivor, isSecondary, &Pick<T>,
+                                   Adapt<T>(std::move(callback)));
+    }
+    // The same for a new stack of one unit of the item (rarity None, the
+    // durability the Durability stat's base value gives, else 1); an id that
+    // is not an equipable item is logged and answers -1 with false.
+    template <class T>
+    static int InstantiateAndEquipWeapon(
+        ItemIds weaponId, platform::GameObject* survivor, bool isSecondary,
+        std::type_identity_t<std::function<void(T*, bool)>> callback = {}) {
+        return InstantiateAndEquip(weaponId, survivor, isSecondary, &Pick<T>,
+                                   Adapt<T>(std::move(callback)));
+    }
+
+    // Unequips the survivor's primary (or secondary) object and returns it to
+    // its pool; an object that no pool made is logged and destroyed.
+    static void UnequipAndRecycleWeapon(platform::GameObject* survivor, bool isSecondary);
+
+    // The first equipment slot holding a tool of the family.
+    static bool HasToolEquiped(const Inventory& equipment, ToolFamilyTypes toolFamilyType,
+                               InventoryItemDataPtr& toolItem);
+    // The family's tool of highest rarity, the first on ties; a tool of
+    // rarity None is logged and never chosen.
+    static bool GetBestToolItemInFamily(const Inventory& inventoryToCheck,
+                                        ToolFamilyTypes toolFamilyType,
+                                        InventoryItemDataPtr& toolItemData);
+
     // Sets the target's health to `quantity`, clamped to its maximum.
     // TODO: in a realtime match only the managing device will send the
-    // health-override packet (entity id, quantity, revive flag) instead.
+    // health-override packet (entity id, quantity, revive flag) instead,
+    // once the realtime packets exist.
     static void OnlineOverrideHealth(DamageTarget& damageTarget, float quantity, bool isRevive);
 
     // Moves the objects of the model under `parent` (the parent included) to
@@ -25,6 +82,35 @@ public:
     // draws, or back to the "Survivor" layer; objects on layer 4 and sprite
     // objects keep theirs. Nothing for a null parent or an unnamed layer.
     static void SetupInventoryLayers(bool toggle, platform::Transform* parent);
+
+private:
+    template <class T>
+    static EquipableItem* Pick(platform::GameObject* object);
+    template <class T>
+    static EquipCallback Adapt(std::function<void(T*, bool)> callback) {
+        if (!callback)
+            return {};
+        return [callback = std::move(callback)](EquipableItem* item, bool success) {
+            callback(dynamic_cast<T*>(item), success);
+        };
+    }
+
+    static int InstantiateAndEquip(const InventoryItemDataPtr& itemData,
+                                   platform::GameObject* survivor, bool isSecondary, PickItem pick,
+                                   EquipCallback callback);
+    static int InstantiateAndEquip(ItemIds weaponId, platform::GameObject* survivor,
+                                   bool isSecondary, PickItem pick, EquipCallback callback);
 };
+
+}  // namespace game
+
+#include "platform/object/GameObject.h"
+
+namespace game {
+
+template <class T>
+EquipableItem* SurvivorUtils::Pick(platform::GameObject* object) {
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
 
 }  // namespace game

@@ -1,13 +1,33 @@
 #include "player/ToggleGrabWeaponIK.h"
 
+#include "platform/animation/IKSolvers.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/EquipableItem.h"
+#include "player/HumanAnimatorHelper.h"
 
 namespace game {
 
 REGISTER_COMPONENT(ToggleGrabWeaponIK);
+
+void ToggleGrabWeaponIK::Initialize(platform::ArmIK* armIk, HumanAnimatorHelper* animatorHelper) {
+    m_armIk = armIk;
+    m_animatorHelper = animatorHelper;
+}
+
+void ToggleGrabWeaponIK::SetWeapon(EquipableItem* weapon) {
+    m_weapon = weapon;
+}
+
+platform::ArmIK* ToggleGrabWeaponIK::ArmIk() const {
+    return m_armIk.Get();
+}
+
+EquipableItem* ToggleGrabWeaponIK::Weapon() const {
+    return m_weapon.Get();
+}
 
 void ToggleGrabWeaponIK::Toggle(bool enable, bool instant) {
     if (IsLocked()) {

@@ -7,13 +7,28 @@
 
 #include "platform/object/Component.h"
 
+namespace platform {
+class ArmIK;
+}
+
 namespace game {
 
-// TODO: the IK solver weight and its fade over time, once the hand item's
-// grab IK is held by the equipment (EquipmentHelper, player/); so far the
-// state, the fade target and the lock.
+class EquipableItem;
+class HumanAnimatorHelper;
+
+// TODO: the IK solver weight and its fade over time wait for the inverse
+// kinematics' switches; so far the state, the fade target, the lock and
+// what the equipment hands in.
 class ToggleGrabWeaponIK : public platform::Component {
 public:
+    // The arm solver the grab drives and the human's animator helper; the
+    // equipment hands them in when the actor is built.
+    void Initialize(platform::ArmIK* armIk, HumanAnimatorHelper* animatorHelper);
+    platform::ArmIK* ArmIk() const;
+    // The held weapon whose grip the left hand takes.
+    void SetWeapon(EquipableItem* weapon);
+    EquipableItem* Weapon() const;
+
     // Whether the grab IK is on (or fading in).
     bool CurrentState() const { return m_currentState; }
     // The last toggle was instant.
@@ -28,6 +43,9 @@ public:
     bool IsLocked() const { return m_locker != nullptr; }
 
 private:
+    platform::Ref<platform::ArmIK> m_armIk;
+    platform::Ref<HumanAnimatorHelper> m_animatorHelper;
+    platform::Ref<EquipableItem> m_weapon;
     bool m_currentState = false;
     bool m_lastToggleInstant = false;
     const void* m_locker = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "presentation/world/GroundTypeComponent.h"
 
 namespace game {
 
@@ -15,6 +16,12 @@ public:
     // built the owner of the object sets both.
     float m_currentHeight = 0.0f;
     platform::Vector3 m_currentNormal = platform::Vector3::up();
+    // The surface under the feet, the water depth at the feet (0 out of
+    // water) and whether impact-force effects stay off on that surface.
+    // TODO: probed with the height, by the same rendering-subsystem step.
+    GroundType m_groundType = GroundType::Default;
+    float m_currentDepth = 0.0f;
+    bool m_stopForceParticles = false;
 };
 
 }  // namespace game

@@ -27,9 +27,25 @@ bool ServerEntities::GetEntityByLocalId(std::string_view localId, ServerEntity*&
     return false;
 }
 
+bool ServerEntities::GetEntityByServerId(int serverId, ServerEntity*& entity) {
+    entity = nullptr;
+    if (serverId == -1)
+        return false;
+    for (const auto& ref : s_entities) {
+        ServerEntity* candidate = ref.Get();
+        int id = -1;
+        if (candidate != nullptr && candidate->TryToGetServerId(id) && id == serverId) {
+            entity = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 void ServerEntities::ResetAll() {
     s_entities.clear();
     s_localEntityStorage = nullptr;
+    s_idGenerationIndex = INITIAL_SERVER_ID;
 }
 
 std::vector<MatchEntityData> ServerEntities::PrepareEntitiesForMatchCreation() {

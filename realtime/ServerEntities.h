@@ -15,6 +15,9 @@ class ServerEntity;
 
 class ServerEntities {
 public:
+    // The first id handed out to entities bound outside a match.
+    static constexpr int INITIAL_SERVER_ID = 1;
+
     ServerEntities() = delete;
 
     // The level's store, or null outside a level. Not owned: its owner sets
@@ -24,8 +27,15 @@ public:
     static ILocalEntityStorage* LocalEntityStorage() { return s_localEntityStorage; }
 
     static bool GetEntityByLocalId(std::string_view localId, ServerEntity*& entity);
+    // False, with null, for -1 or an id no registered entity holds.
+    static bool GetEntityByServerId(int serverId, ServerEntity*& entity);
     static const std::vector<platform::Ref<ServerEntity>>& GetAllEntities() { return s_entities; }
-    // Forgets every entity and the store.
+    static int GetEntitiesCount() { return static_cast<int>(s_entities.size()); }
+    // The next locally generated server id (1, 2, 3 ... until ResetAll), for
+    // entities that bind without a match.
+    static int GetNewFakeId() { return s_idGenerationIndex++; }
+    // Forgets every entity and the store; locally generated ids start at 1
+    // again.
     static void ResetAll();
 
     // The records of the bound entities, in registration order, for a new
@@ -43,6 +53,7 @@ private:
 
     static inline std::vector<platform::Ref<ServerEntity>> s_entities;
     static inline ILocalEntityStorage* s_localEntityStorage = nullptr;
+    static inline int s_idGenerationIndex = INITIAL_SERVER_ID;
 };
 
 }  // namespace game

@@ -1,9 +1,15 @@
 #include "realtime/ServerEntity.h"
 
+#include <span>
+
+#include "flow/GameInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
 #include "realtime/ServerEntities.h"
 
 namespace game {
@@ -144,6 +150,10 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     m_localId.clear();
     m_localEntityData = MatchEntityData{};
     m_serverId = -1;
+    m_serverEntityData = MatchEntityData{};
+    m_tryingToRegisterInServer = false;
+    m_registerRequestSent = false;
+    m_tryToRegisterTimer.Rewind(false);
 }
 
 void ServerEntity::OnDestroy() {
@@ -153,10 +163,170 @@ void ServerEntity::OnDestroy() {
 void ServerEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,
                                        platform::BinaryWriter& /*writer*/) {}
 
-void ServerEntity::RegisterInServer(std::string_view /*localId*/, bool force) {
-    if (IsLinkedWithServer() && !force)
-        platform::Debug::LogWarning("[WARNING] Entity already registered in server: " +
-                                    EntityName());
+namespace {
+
+// Outside a realtime match: no session, or a socket at most connected.
+bool IsOutsideRealtimeMatch() {
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    return session == nullptr || session->GetRTState() <= RTState::SocketConnected;
+}
+
+bool StartUpFinished() {
+    const GameInitBootstrap* init = GameInitBootstrap::Instance();
+    return init != nullptr && init->HasFinished();
+}
+
+// The fields of `from` that do not hold the default record's value.
+void CopyFromIgnoringDefaultFields(MatchEntityData& into, const MatchEntityData& from) {
+    const MatchEntityData defaults;
+    if (from.id != defaults.id)
+        into.id = from.id;
+    if (!from.localId.empty())
+        into.localId = from.localId;
+    if (from.state != defaults.state)
+        into.state = from.state;
+    if (from.type != defaults.type)
+        into.type = from.type;
+    if (from.health != defaults.health)
+        into.health = from.health;
+    if (from.x != defaults.x)
+        into.x = from.x;
+    if (from.y != defaults.y)
+        into.y = from.y;
+    if (from.z != defaults.z)
+        into.z = from.z;
+    if (from.th != defaults.th)
+        into.th = from.th;
+    if (!from.base64.empty())
+        into.base64 = from.base64;
+}
+
+}  // namespace
+
+void ServerEntity::RegisterInServer(std::string_view localId, bool force) {
+    if (IsLinkedWithServer()) {
+        platform::Debug::LogWarning("[WARNING] Entity " + ToString() +
+                                    " is already registered in the server. Can't be registered "
+                                    "twice.");
+        return;
+    }
+    if (!localId.empty() && localId != m_localId)
+        m_localId = localId;
+    TryToRegisterInServer(force);
+}
+
+void ServerEntity::TryToRegisterInServer(bool force) {
+    if (!RegisterInClient(std::string_view()))
+        return;
+    if (!m_isManagedLocally && !force) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The Entity {0} can't be registered because it isn't locally managed: {1}={2}",
+            ToString(), "m_isManagedLocally", false));
+        m_tryingToRegisterInServer = false;
+        return;
+    }
+    if (IsOutsideRealtimeMatch()) {
+        if (!IsLinkedWithServer() && m_volatilAllowFakeRegister) {
+            FakeServerRegister();
+            return;
+        }
+        m_volatilAllowFakeRegister = true;
+    }
+    m_tryToRegisterTimer.Rewind(true);
+    if (!NakamaSessionManager::IsOnlineMatch() || !StartUpFinished()) {
+        m_tryingToRegisterInServer = true;
+    } else if (!IsLinkedWithServer()) {
+        SendRegisterRequest();
+    }
+}
+
+void ServerEntity::FakeServerRegister() {
+    MatchEntityData record;
+    record.id = ServerEntities::GetNewFakeId();
+    record.localId = m_localId;
+    record.type = m_type;
+    std::vector<uint8_t> payload;
+    platform::BinaryWriter writer(payload);
+    WriteBytesForServer(ServerEntityModificationTypes::Register, writer);
+    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    m_serverEntityData = record;
+    BindWithServer(record.id, record);
+}
+
+MatchEntityData ServerEntity::CreateNewEntityData() {
+    MatchEntityData record;
+    record.id = m_serverId;
+    record.localId = m_localId;
+    record.type = m_type;
+    std::vector<uint8_t> payload;
+    platform::BinaryWriter writer(payload);
+    WriteBytesForServer(ServerEntityModificationTypes::Register, writer);
+    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    return record;
+}
+
+void ServerEntity::SendRegisterRequest() {
+    if (m_localId.empty()) {
+        platform::Debug::LogError("[ERROR] The entity " + EntityName() +
+                                  " can't be registered because m_localId is null.");
+        return;
+    }
+    if (m_serverId >= 0) {
+        platform::Debug::LogError("[ERROR] The entity " + ToString() +
+                                  " already has a server id assigned. Can be registered twice");
+        return;
+    }
+    m_serverEntityData = CreateNewEntityData();
+    m_registerRequestSent = true;
+    // TODO: queue m_serverEntityData with the session's match-entity
+    // registration once the session carries the match's entity queue; until
+    // then the request is only retried.
+}
+
+void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {
+    if (IsLinkedWithServer()) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Entity is already registered and has an id: {0}. Recycle "
+                             "the entity first if you want to reuse it.",
+                             m_serverId));
+        return;
+    }
+    m_tryToRegisterTimer.Rewind(false);
+    m_tryingToRegisterInServer = false;
+    m_registerRequestSent = false;
+    m_serverId = serverId;
+    OnBoundWithServer(record);
+    DeserializeEntity(record, false);
+}
+
+void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdate) {
+    CopyFromIgnoringDefaultFields(m_serverEntityData, record);
+    std::vector<uint8_t> payload;
+    if (record.base64.empty() || !platform::Base64::Decode(record.base64, payload) ||
+        payload.empty())
+        return;
+    platform::BinaryReader reader(payload);
+    if (!ReadBytesFromServer(isUpdate, reader)) {
+        platform::Debug::LogError(platform::Format("[ERROR] Error reading data: {0} Exception: {1}",
+                                                   record.ToString(),
+                                                   "the entity's reader refused the payload"));
+    }
+}
+
+void ServerEntity::Update() {
+    if (!m_tryingToRegisterInServer)
+        return;
+    m_tryToRegisterTimer.Update(platform::Time::unscaledDeltaTime());
+    if (!m_tryToRegisterTimer.HasFinished())
+        return;
+    if (m_registerRequestSent && m_tryToRegisterTimer.GetTimeExcess() <= REQUEST_TIME_OUT)
+        return;
+    TryToRegisterInServer(false);
+}
+
+std::string ServerEntity::ToString() const {
+    return platform::Format("{0}, LocalId: {1}, ServerId: {2}", EntityName(), m_localId,
+                            m_serverId);
 }
 
 }  // namespace game

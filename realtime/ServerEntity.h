@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors/IRecyclable.h"
+#include "core/timing/Timer.h"
 #include "platform/core/Event.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/object/Component.h"
@@ -33,6 +34,11 @@ struct EntityModification {
 
 class ServerEntity : public platform::Component, public IRecyclable {
 public:
+    // Seconds an outstanding request waits beyond the retry period before it
+    // is sent again.
+    static constexpr float REQUEST_TIME_OUT = 5.0f;
+    static constexpr float TRY_TO_REGISTER_PERIOD = 1.0f;
+
     // True on the device that authors this entity.
     bool IsManagedLocally() const { return m_isManagedLocally; }
     void SetIsManagedLocally(bool isManagedLocally) { m_isManagedLocally = isManagedLocally; }
@@ -83,10 +89,25 @@ public:
     // Registering again under another id registers the entity anew.
     bool RegisterInClient(std::string_view localId);
     bool RegisteredInClient() const { return m_registeredInClient; }
-    // Asks the match for a server id; a linked entity only warns unless
-    // forced. TODO: the registration message comes with the match
-    // connection; until then nothing is sent.
+    // Gives the entity its server id. Outside a realtime match (no session,
+    // or a realtime state of SocketConnected or lower) a locally managed
+    // entity binds at once to the registry's next locally generated id; in a
+    // match it sends a registration request. An entity that cannot register
+    // yet (a match still starting, the game's start-up not finished) retries
+    // every second from Update. A bound entity only warns; an entity that is
+    // not managed locally is refused unless forced.
     void RegisterInServer(std::string_view localId, bool force);
+    bool TryingToRegisterInServer() const { return m_tryingToRegisterInServer; }
+    // Adopts the server id and applies the record as the first server record.
+    // Refused, with an error log, while already bound.
+    void BindWithServer(int serverId, const MatchEntityData& record);
+    // The last known match record (the locally made one outside a match).
+    const MatchEntityData& ServerEntityData() const { return m_serverEntityData; }
+
+    // Retries a pending registration.
+    void Update() override;
+    // "{name}, LocalId: {id}, ServerId: {id}"
+    std::string ToString() const;
 
     // The record kept in the level's saved state.
     MatchEntityData& LocalEntityData() { return m_localEntityData; }
@@ -105,6 +126,8 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Called once the entity has its server id, before the record is applied.
+    virtual void OnBoundWithServer(const MatchEntityData& /*record*/) {}
     // The entity kind's record; the base kind has no fields of its own.
     virtual void WriteBytesForServer(ServerEntityModificationTypes modificationType,
                                      platform::BinaryWriter& writer);
@@ -114,6 +137,17 @@ private:
     const std::string& EntityName() const;
     // The local record from the level store, or a new one.
     void LoadLocalEntityData();
+    // One registration attempt, also the retry step.
+    void TryToRegisterInServer(bool force);
+    // Binds to a locally generated id, for a device outside a match.
+    void FakeServerRegister();
+    void SendRegisterRequest();
+    // A record with the server id, local id and type, carrying the kind's
+    // registration payload.
+    MatchEntityData CreateNewEntityData();
+    // Applies a record: its non-default fields replace the known ones and its
+    // payload goes to the kind's reader.
+    void DeserializeEntity(const MatchEntityData& record, bool isUpdate);
 
     platform::Ref<platform::Object> m_modificationsLock;
     ItemIds m_type = ItemIds::None;
@@ -124,6 +158,13 @@ private:
     bool m_allowLoadEntityDataWithDifferentType = false;
     int m_serverId = -1;
     bool m_isManagedLocally = false;
+    MatchEntityData m_serverEntityData;
+    Timer m_tryToRegisterTimer{TRY_TO_REGISTER_PERIOD};
+    bool m_tryingToRegisterInServer = false;
+    bool m_registerRequestSent = false;
+    // Clear for exactly one registration attempt after the entity was handed
+    // to a new match, so it waits for the match's id instead of a local one.
+    bool m_volatilAllowFakeRegister = true;
 };
 
 }  // namespace game

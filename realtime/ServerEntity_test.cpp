@@ -10,6 +10,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "realtime/AliveEntity.h"
 #include "realtime/IEntitySequenceState.h"
+#include "realtime/ServerEntities.h"
 
 namespace game {
 namespace {
@@ -176,6 +177,108 @@ TEST_F(ServerEntityTest, AliveEntityWithoutSwitcherRefusesAReceivedBlock) {
     EXPECT_FALSE(bareEntity->ReadBytesFromServer(true, reader));
     EXPECT_TRUE(log.Contains(
         LogType::Error, "[ERROR] Entity Crow received a sequence state but has no state switcher"));
+}
+
+class ServerEntityRegistrationTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ServerEntities::ResetAll();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ServerEntities::ResetAll();
+    }
+    static AliveEntity* Make(const std::string& name, const std::string& localId,
+                             bool managedLocally) {
+        auto* made = platform::GameObject::Create(name)->AddComponent<AliveEntity>();
+        made->SetLocalId(localId);
+        made->SetType(ItemIds::ZombieMale0);
+        made->SetIsManagedLocally(managedLocally);
+        return made;
+    }
+};
+
+TEST_F(ServerEntityRegistrationTest, OfflineEntitiesBindToLocallyGeneratedIdsInOrder) {
+    AliveEntity* first = Make("Zombie A", "spawn-a", true);
+    AliveEntity* second = Make("Zombie B", "spawn-b", true);
+
+    first->RegisterInServer(std::string_view(), false);
+    second->RegisterInServer(std::string_view(), false);
+
+    int id = -1;
+    ASSERT_TRUE(first->TryToGetServerId(id));
+    EXPECT_EQ(id, 1);
+    ASSERT_TRUE(second->TryToGetServerId(id));
+    EXPECT_EQ(id, 2);
+    EXPECT_TRUE(first->RegisteredInClient()) << "registration with the match implies the client";
+    EXPECT_FALSE(first->TryingToRegisterInServer());
+    EXPECT_EQ(first->ServerEntityData().id, 1);
+    EXPECT_EQ(first->ServerEntityData().localId, "spawn-a");
+    EXPECT_EQ(first->ServerEntityData().type, ItemIds::ZombieMale0);
+    EXPECT_EQ(first->ServerEntityData().base64, "AA==") << "the kind's registration payload";
+
+    ServerEntity* found = nullptr;
+    ASSERT_TRUE(ServerEntities::GetEntityByServerId(2, found));
+    EXPECT_EQ(found, second);
+
+    ServerEntities::ResetAll();
+    AliveEntity* third = Make("Zombie C", "spawn-c", true);
+    third->RegisterInServer("spawn-c", false);
+    ASSERT_TRUE(third->TryToGetServerId(id));
+    EXPECT_EQ(id, ServerEntities::INITIAL_SERVER_ID) << "ids start again after ResetAll";
+}
+
+TEST_F(ServerEntityRegistrationTest, RegistrationRefusalsLeaveTheEntityAsItWas) {
+    platform::LogCapture log;
+    AliveEntity* remote = Make("Remote", "remote", false);
+    remote->RegisterInServer(std::string_view(), false);
+    EXPECT_FALSE(remote->IsLinkedWithServer());
+    EXPECT_FALSE(remote->TryingToRegisterInServer());
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] The Entity Remote, LocalId: remote, ServerId: -1 can't be "
+                             "registered because it isn't locally managed: "
+                             "m_isManagedLocally=False"));
+    remote->RegisterInServer(std::string_view(), true);
+    EXPECT_TRUE(remote->IsLinkedWithServer()) << "forced";
+
+    AliveEntity* local = Make("Local", "local", true);
+    local->RegisterInServer(std::string_view(), false);
+    int id = -1;
+    local->TryToGetServerId(id);
+    log.Clear();
+    local->RegisterInServer(std::string_view(), false);
+    int again = -1;
+    local->TryToGetServerId(again);
+    EXPECT_EQ(again, id);
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "[WARNING] Entity Local, LocalId: local, ServerId: 2 is already "
+                             "registered in the server. Can't be registered twice."));
+
+    log.Clear();
+    local->BindWithServer(9, MatchEntityData{});
+    local->TryToGetServerId(again);
+    EXPECT_EQ(again, id);
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] Entity is already registered and has an id: 2. Recycle the "
+                             "entity first if you want to reuse it."));
+
+    AliveEntity* unnamed = Make("Unnamed", "", true);
+    unnamed->RegisterInServer(std::string_view(), false);
+    EXPECT_FALSE(unnamed->IsLinkedWithServer()) << "no local id, no client registration";
+}
+
+TEST_F(ServerEntityRegistrationTest, ARecycledEntityRegistersAgainUnderANewId) {
+    AliveEntity* zombie = Make("Zombie", "spawn-a", true);
+    zombie->RegisterInServer(std::string_view(), false);
+    zombie->Recycle(false);
+    EXPECT_FALSE(zombie->IsLinkedWithServer());
+    EXPECT_EQ(zombie->ServerEntityData().id, -1);
+    zombie->RegisterInServer("spawn-b", false);
+    int id = -1;
+    ASSERT_TRUE(zombie->TryToGetServerId(id));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(zombie->LocalId(), "spawn-b");
 }
 
 }  // namespace

@@ -702,5 +702,42 @@ TEST_F(MainPlayerConverterTest, MissingInventoriesAreLoggedAndTheirRecordsKept) 
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "The safe inventory must be registered"));
 }
 
+// ---- Dead body ----
+
+TEST_F(ConverterTest, AFinalDeathLeavesABodyThatCarriesTheWornAndBaggedItemsBack) {
+    Inventory equipment(InventoryTypes::Equipment, 3, "", 0);
+    Put(equipment, 0, kKnife, 1);
+    Inventory bag(InventoryTypes::Bag, 4, "", 0);
+    Put(bag, 1, kWood, 7);
+    PlayerDeadBodyData body;
+    body.GenerateFromPlayer(&equipment, &bag, {12.7f, 3.25f, -8.9f}, "M_1");
+
+    ASSERT_NE(body.Equipment(), nullptr);
+    EXPECT_EQ(body.Equipment()->size(), 3u) << "slot by slot";
+    EXPECT_EQ(SerializationExt::GetCount(body.RecoveryItems().get(), kKnife), 1);
+    EXPECT_EQ(SerializationExt::GetCount(body.RecoveryItems().get(), kWood), 7);
+    EXPECT_TRUE(body.ThereIsDeadBodyInMission("m_1")) << "ids compared ignoring case";
+    EXPECT_FALSE(body.ShouldBeRecoveredInCity());
+
+    std::vector<uint8_t> bytes;
+    platform::BinaryWriter writer(bytes);
+    body.Serialize(writer);
+    const std::vector<uint8_t> head = {0x03, 'M', '_', '1', 0x0C, 0x00};
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6), head);
+    PlayerDeadBodyData read;
+    platform::BinaryReader reader(bytes);
+    read.Deserialize(reader, SerializableGameData::VERSION, SerializableGameData::VERSION);
+    ASSERT_TRUE(reader.Ok());
+    EXPECT_EQ(read.Position(), platform::Vector3(12.0f, 3.25f, -8.0f));
+    EXPECT_EQ(SerializationExt::GetCount(read.RecoveryItems().get(), kWood), 7);
+
+    body.RecoverInCity();
+    EXPECT_TRUE(body.ShouldBeRecoveredInCity());
+    body.ClearDeadBody();
+    EXPECT_FALSE(body.ThereIsDeadBody());
+    EXPECT_TRUE(body.MissionId().empty());
+}
+
 }  // namespace
 }  // namespace game

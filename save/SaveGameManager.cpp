@@ -252,9 +252,8 @@ void SaveGameManager::ForceResetAndSave(bool ftueCompleted) {
     if (!ftueCompleted) {
         FileSave::Delete(std::string(SaveGameProvider::SAVE_GAME), FileSaveModes::Plain);
         platform::PlayerPrefs::DeleteAll();
-        // TODO: SurvivorPlayer::Reset (the player's return to a new player's
-        // state) comes with the player subsystem; until then the live player
-        // keeps its state and only the record starts afresh.
+        if (player != nullptr)
+            player->Reset();
         // The record written below is the one the next start loads: a reset
         // that wrote the old progress back would not reset anything.
         ResetSaveGame();

@@ -1,8 +1,11 @@
 #include "save/SerializableActorData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/math/Truncation.h"
+#include "items/inventory/InventorySerialization.h"
 #include "items/tasks/TimeManager.h"
 #include "platform/log/Debug.h"
 #include "save/SaveGameManager.h"
@@ -96,6 +99,50 @@ void PlayerDeadBodyData::Override(const PlayerDeadBodyData& other) {
 
 bool PlayerDeadBodyData::ThereIsDeadBody() const {
     return m_recoveryItems != nullptr && !SerializationExt::IsEmpty(m_recoveryItems.get());
+}
+
+bool PlayerDeadBodyData::ThereIsDeadBodyInMission(std::string_view missionId) const {
+    if (!ThereIsDeadBody() || m_missionId.size() != missionId.size())
+        return false;
+    return std::equal(m_missionId.begin(), m_missionId.end(), missionId.begin(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+bool PlayerDeadBodyData::ShouldBeRecoveredInCity() const {
+    return m_missionId == CITY_MISSION_ID && ThereIsDeadBody();
+}
+
+void PlayerDeadBodyData::ClearDeadBody() {
+    m_missionId.clear();
+    m_equipment = std::make_shared<ItemList>();
+    m_recoveryItems = std::make_shared<ItemList>();
+    m_position = platform::Vector3();
+}
+
+void PlayerDeadBodyData::GenerateFromPlayer(const Inventory* equipment, const Inventory* bag,
+                                            const platform::Vector3& position,
+                                            std::string missionId) {
+    m_missionId = std::move(missionId);
+    ItemListPtr worn;
+    InventoryToData(equipment, worn);
+    m_equipment = worn != nullptr ? worn : std::make_shared<ItemList>();
+    ItemListPtr carried;
+    InventoryToData(bag, carried);
+    // The recovery items are records of their own: taking one from the body
+    // must not change the equipment copy that dresses it.
+    m_recoveryItems = std::make_shared<ItemList>();
+    for (const ItemListPtr& source : {DeepCopy(m_equipment), DeepCopy(carried)}) {
+        if (source == nullptr)
+            continue;
+        for (const auto& record : *source) {
+            if (record != nullptr && record->Quantity() > 0)
+                m_recoveryItems->push_back(record);
+        }
+    }
+    m_position = position;
 }
 
 void PlayerDeadBodyData::Serialize(platform::BinaryWriter& writer) const {

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class Inventory;
+
 class VitalStateData : public ISerialize {
 public:
     VitalStateData() = default;
@@ -71,6 +73,20 @@ public:
 
     // The recovery inventory exists and holds something.
     bool ThereIsDeadBody() const;
+    // A body lies in that mission (ids compared ignoring case).
+    bool ThereIsDeadBodyInMission(std::string_view missionId) const;
+    // The body waits in the city.
+    bool ShouldBeRecoveredInCity() const;
+    // The body's items are to be taken back in the city from now on.
+    void RecoverInCity() { m_missionId = std::string(CITY_MISSION_ID); }
+    // No mission, both inventories emptied, at the origin.
+    void ClearDeadBody();
+    // The body a player leaves at its final death: the mission, a slot-by-slot
+    // copy of the equipment, everything worn and carried in the bag as the
+    // recovery items, and the survivor's position. A missing inventory
+    // counts as empty.
+    void GenerateFromPlayer(const Inventory* equipment, const Inventory* bag,
+                            const platform::Vector3& position, std::string missionId);
     // Copies the other record, its item lists as records of their own.
     void Override(const PlayerDeadBodyData& other);
 

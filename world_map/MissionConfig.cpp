@@ -27,6 +27,7 @@ void MissionConfig::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_worldMapNodeIndex", m_worldMapNodeIndex);
     reader.Optional("m_travelCost", m_travelCost);
     reader.Optional("m_travelCostVehicle", m_travelCostVehicle);
+    reader.OptionalEnum("m_recoveryMode", m_recoveryMode, kDeadBodyRecoveryModeNames);
     reader.Optional("m_fixedSeed", m_fixedSeed);
     reader.Optional("m_sceneName", m_sceneName);
     reader.Object(

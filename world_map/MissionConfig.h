@@ -30,6 +30,22 @@ inline constexpr std::pair<std::string_view, MissionTypes> kMissionTypesNames[] 
     {"Ftue", MissionTypes::Ftue},
 };
 
+// What becomes of the carried items when the player dies for good in the
+// mission.
+enum class DeadBodyRecoveryModeEnum : int32_t {
+    KeepInventory = 0,
+    LoseInventoryOnKill = 1,
+    RecoverInLevel = 2,
+    RecoverInCity = 3,
+};
+inline constexpr std::pair<std::string_view, DeadBodyRecoveryModeEnum>
+    kDeadBodyRecoveryModeNames[] = {
+        {"KeepInventory", DeadBodyRecoveryModeEnum::KeepInventory},
+        {"LoseInventoryOnKill", DeadBodyRecoveryModeEnum::LoseInventoryOnKill},
+        {"RecoverInLevel", DeadBodyRecoveryModeEnum::RecoverInLevel},
+        {"RecoverInCity", DeadBodyRecoveryModeEnum::RecoverInCity},
+};
+
 class MissionConfig : public MissionBaseSO {
 public:
     // A mission without an id is no mission.
@@ -42,7 +58,7 @@ public:
 
     // Every field optional: "m_missionId", "m_missionType" (a MissionTypes
     // name), "m_worldMapNodeIndex", "m_travelCost", "m_travelCostVehicle",
-    // "m_fixedSeed", "m_sceneName", "m_sceneInfo" (LevelSceneInfo) and
+    // "m_fixedSeed", "m_recoveryMode", "m_sceneName", "m_sceneInfo" (LevelSceneInfo) and
     // "m_levelConfigAssets" (keys of level configurations, "levels/<id>",
     // checked to exist and read when a level is entered).
     void Deserialize(platform::JsonReader& reader) override;
@@ -53,6 +69,7 @@ public:
     int m_travelCost = 0;
     int m_travelCostVehicle = 0;
     int m_fixedSeed = 0;
+    DeadBodyRecoveryModeEnum m_recoveryMode = DeadBodyRecoveryModeEnum::KeepInventory;
     std::string m_sceneName;
     LevelSceneInfo m_sceneInfo;
     std::vector<platform::AssetReference> m_levelConfigAssets;

@@ -33,7 +33,8 @@ void BaseMovementController::Recycle(bool /*recycleAll*/) {
 void BaseMovementController::Start() {
     if (!m_raycaster)
         m_raycaster = GetComponent<GroundRaycaster>();
-    m_myRigidbody = GetComponent<platform::Rigidbody>();
+    if (!m_myRigidbody)
+        m_myRigidbody = GetComponent<platform::Rigidbody>();
     m_hasRaycaster = static_cast<bool>(m_raycaster);
 }
 
@@ -43,7 +44,14 @@ void BaseMovementController::SetGroundRaycaster(GroundRaycaster* raycaster) {
 }
 
 platform::Rigidbody* BaseMovementController::MyRigidbody() const {
-    return m_myRigidbody.Get();
+    // A controller kept switched off until it is set up has not started yet.
+    if (platform::Rigidbody* body = m_myRigidbody.Get())
+        return body;
+    return GetComponent<platform::Rigidbody>();
+}
+
+void BaseMovementController::SetMyRigidbody(platform::Rigidbody* body) {
+    m_myRigidbody = body;
 }
 
 void BaseMovementController::Count(int& count, LockAction lockAction) {
@@ -94,7 +102,7 @@ void BaseMovementController::ToggleAll(LockAction lockAction) {
 void BaseMovementController::SnapToGround() {
     if (!m_applyGravity)
         return;
-    platform::Rigidbody* body = m_myRigidbody.Get();
+    platform::Rigidbody* body = MyRigidbody();
     if (body == nullptr)
         return;
     const platform::Vector3 position = body->position();

@@ -70,6 +70,7 @@ public:
     // it at every physics step. Allocates nothing.
     void SnapToGround();
 
+    // The body set at start or by the subclass, else the object's own.
     platform::Rigidbody* MyRigidbody() const;
     bool ApplyGravity() const { return m_applyGravity; }
     void SetApplyGravity(bool apply) { m_applyGravity = apply; }
@@ -79,6 +80,11 @@ public:
 
     // Fields: "floorLayerMask" (layer bits).
     void Deserialize(platform::JsonReader& reader) override;
+
+protected:
+    // For subclasses that are handed their body before they start.
+    void SetMyRigidbody(platform::Rigidbody* body);
+    int32_t FloorLayerMask() const { return m_floorLayerMask; }
 
 private:
     static void Count(int& count, LockAction lockAction);

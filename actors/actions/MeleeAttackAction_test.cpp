@@ -75,6 +75,8 @@ public:
     float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes, float) const override {
         return rawDamage * 0.5f;
     }
+    // Keeps its queue for the checks: no per-frame merge.
+    void Update() override {}
 };
 
 constexpr const char* kController = R"({

@@ -217,7 +217,7 @@ TEST_F(SimpleActionsTest, SimpleAnimationOnTheBaseLayerLendsAndReturnsTheEquipme
     EXPECT_EQ(helper->EquipBaseLayer(), 0);
     action->Stop(true);
     EXPECT_EQ(helper->EquipLayer(), 6);
-    EXPECT_EQ(helper->EquipBaseLayer(), 7);
+    EXPECT_EQ(helper->EquipBaseLayer(), 1) << "the synchronized base layer 7 is kept as layer 1";
 }
 
 TEST_F(SimpleActionsTest, SimpleAnimationChecksTheHelperAndTheState) {

@@ -56,6 +56,7 @@ public:
     explicit TestWeaponSO(ItemIds id) {
         m_id = id;
         m_slotType = InventorySlotType::MainWeapon;
+        m_itemsActionType = ItemsActionType::Equipable;
         m_nameKey = "WEAPON_KEY";
     }
 };

@@ -34,7 +34,7 @@ void SetRefreshLock(platform::GameObject* owner, bool locked) {
     if (owner == nullptr)
         return;
     if (auto* inventoryUser = owner->GetComponent<SurvivorInventoryUser>())
-        inventoryUser->SetRefreshLock(locked);
+        inventoryUser->ToggleLockRefresh(locked);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ void SneakAttackGoTo::SetupBeforeStart(bool hasToMove, bool hasToRotate,
 void SneakAttackGoTo::Start() {
     SequenceStep::Start();
     if (m_feetController)
-        m_feetController->SetForceSneakMode(true);
+        m_feetController->ToggleForceSneakMode(true);
     if (m_actionControllerPlayer && m_goToActionInstance) {
         ErrorRegistry& errors =
             m_actionControllerPlayer->PlayAction(m_goToActionInstance.Get(), m_goToActionParam);
@@ -180,7 +180,7 @@ void SneakAttackGoTo::Update() {
 
 void SneakAttackGoTo::End(SequenceEndModes endMode) {
     if (m_feetController)
-        m_feetController->SetForceSneakMode(false);
+        m_feetController->ToggleForceSneakMode(false);
     if (endMode != SequenceEndModes::Success && m_goToActionInstance &&
         m_goToActionInstance->IsRunning())
         m_goToActionInstance->Stop(true);

@@ -89,6 +89,7 @@ protected:
         victimEntity->SetServerId(7);
         victimTarget = victim->AddComponent<BasicDamageTarget>();
         victimTarget->Initialize(100.0f);
+        victimTarget->SetEnabled(false);  // keeps the queued hit for the checks
         brain = victim->AddComponent<NPCBrain>();
         victim->GetComponent<ActorStateSwitcher>()->Initialize(victim);
         victim->transform()->SetPosition(Vector3(0.0f, 0.0f, 5.0f));

@@ -27,13 +27,13 @@ void LevelUpUI::LevelUp(int newLevel, const PointsData& points) {
         level->SetText(std::to_string(newLevel));
     if (VantorText* ability = m_abilityPoints.Get()) {
         m_stringBuilder.clear();
-        m_stringBuilder.append("+").append(std::to_string(points.skillPoints)).append(" ");
+        m_stringBuilder.append("+").append(std::to_string(points.SkillPoints())).append(" ");
         m_stringBuilder.append(m_abilityPointLocalizedText);
         ability->SetText(m_stringBuilder);
     }
     if (VantorText* learning = m_learningPoints.Get()) {
         m_stringBuilder.clear();
-        m_stringBuilder.append("+").append(std::to_string(points.learningPoints)).append(" ");
+        m_stringBuilder.append("+").append(std::to_string(points.LearningPoints())).append(" ");
         m_stringBuilder.append(m_learningPointLocalizedText);
         learning->SetText(m_stringBuilder);
     }

@@ -15,7 +15,7 @@
 
 namespace game {
 
-struct PointsData;
+class PointsData;
 class Window;
 
 class LevelUpUI : public platform::Component {

@@ -388,8 +388,52 @@ void Animator::SetLayerWeight(int layer, float weight) {
                           std::to_string(layer));
         return;
     }
-    if (layer > 0)
-        m_layers[static_cast<size_t>(layer)].weight = Mathf::Clamp01(weight);
+    if (layer > 0) {
+        LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+        l.weight = Mathf::Clamp01(weight);
+        l.fading = false;
+    }
+}
+
+void Animator::FadeLayerWeight(int layer, float targetWeight, float duration) {
+    if (!ValidLayer(layer)) {
+        Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': invalid layer index " +
+                          std::to_string(layer));
+        return;
+    }
+    if (layer == 0)
+        return;
+    if (!(duration > 0.0f)) {
+        SetLayerWeight(layer, targetWeight);
+        return;
+    }
+    LayerPlay& l = m_layers[static_cast<size_t>(layer)];
+    l.fading = true;
+    l.fadeFrom = l.weight;
+    l.fadeTo = Mathf::Clamp01(targetWeight);
+    l.fadeDuration = duration;
+    l.fadeElapsed = 0.0f;
+}
+
+bool Animator::IsLayerWeightFading(int layer) const {
+    return ValidLayer(layer) && m_layers[static_cast<size_t>(layer)].fading;
+}
+
+AnimatorLayerBlendingMode Animator::GetLayerBlendingMode(int layer) const {
+    if (!ValidLayer(layer))
+        return AnimatorLayerBlendingMode::Override;
+    return m_controller->layers()[static_cast<size_t>(layer)].blendingMode;
+}
+
+float Animator::GetLayerInfluence(int layer) const {
+    if (!ValidLayer(layer))
+        return 0.0f;
+    float influence = GetLayerWeight(layer);
+    for (int above = layer + 1; above < layerCount(); ++above) {
+        if (!IsLayerAdditive(above))
+            influence *= 1.0f - GetLayerWeight(above);
+    }
+    return influence;
 }
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
@@ -523,6 +567,15 @@ void Animator::Update(float deltaTime) {
     Vector3 rootMotion;
     for (int i = 0; i < layerCount(); ++i) {
         LayerPlay& l = m_layers[static_cast<size_t>(i)];
+        if (l.fading) {
+            l.fadeElapsed += scaled;
+            const float t = Mathf::Clamp01(l.fadeElapsed / l.fadeDuration);
+            l.weight = l.fadeFrom + (l.fadeTo - l.fadeFrom) * t;
+            if (l.fadeElapsed >= l.fadeDuration) {
+                l.weight = l.fadeTo;
+                l.fading = false;
+            }
+        }
         const double previousTime = l.current.time;
         // The weight the transition reaches by the end of this update.
         const float w = !l.inTransition ? 0.0f

@@ -10,7 +10,7 @@
 // what it sets there takes effect in the same frame. Update(deltaTime) steps
 // an animator by hand, enabled or not.
 //
-// One update of a layer, in this order: the current state (and, during a
+// One update of a layer, in this order: its weight fade advances; the current state (and, during a
 // transition, the next one) advances by deltaTime x speed() x the state's
 // speed x its multiplier parameter; the events its clip time passed are
 // collected; a running transition progresses by deltaTime x speed() and, once
@@ -118,8 +118,26 @@ public:
     bool IsInTransition(int layer) const;
 
     // The base layer's weight is always 1; others are kept within 0..1.
+    // Setting a weight stops a fade of that layer.
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
+    // Moves the layer's weight linearly from where it is to `targetWeight`
+    // (kept within 0..1) over `duration` seconds of the animator's time
+    // (deltaTime x speed(), so a hit stop holds the fade too); a duration of
+    // 0 or less sets it at once. A new fade replaces a running one, starting
+    // from the weight reached. The base layer does not fade.
+    void FadeLayerWeight(int layer, float targetWeight, float duration);
+    bool IsLayerWeightFading(int layer) const;
+    // Override (the default) or Additive, as the controller says.
+    AnimatorLayerBlendingMode GetLayerBlendingMode(int layer) const;
+    bool IsLayerAdditive(int layer) const {
+        return GetLayerBlendingMode(layer) == AnimatorLayerBlendingMode::Additive;
+    }
+    // How much of the final pose the layer's states show: its weight, less
+    // what the override layers above it hide (each covers its weight of what
+    // lies below); additive layers add on top and hide nothing. 0 for a
+    // missing layer.
+    float GetLayerInfluence(int layer) const;
     int GetLayerIndex(std::string_view layerName) const;  // -1 when none
     int layerCount() const { return static_cast<int>(m_layers.size()); }
 
@@ -171,6 +189,11 @@ private:
         bool inTransition = false;
         float transitionDuration = 0.0f;
         float transitionElapsed = 0.0f;
+        bool fading = false;
+        float fadeFrom = 0.0f;
+        float fadeTo = 0.0f;
+        float fadeDuration = 0.0f;
+        float fadeElapsed = 0.0f;
     };
     struct ParameterValue {
         float f = 0.0f;

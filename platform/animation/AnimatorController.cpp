@@ -271,6 +271,12 @@ private:
             else if (layer.defaultWeight < 0.0f || layer.defaultWeight > 1.0f)
                 r.Error("weight", "expected a weight from 0 to 1");
         }
+        static constexpr std::pair<std::string_view, AnimatorLayerBlendingMode> kBlending[] = {
+            {"Override", AnimatorLayerBlendingMode::Override},
+            {"Additive", AnimatorLayerBlendingMode::Additive}};
+        if (r.OptionalEnum("blending", layer.blendingMode, kBlending) && index == 0 &&
+            layer.blendingMode == AnimatorLayerBlendingMode::Additive)
+            r.Error("blending", "the base layer cannot be additive");
         r.Array(
             "states", [&](JsonReader& s, size_t) { ReadState(s, layer); }, true);
         if (r.Has("states") && layer.states.empty() && r.Ok())

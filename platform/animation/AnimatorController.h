@@ -15,9 +15,10 @@
 //                          "exitTime": 0.9, "duration": 0.2 } ] } ] }
 //
 // Layers above the first also take "weight" (default 0; the base layer is
-// always at 1). States take "clip" (the clip's name, default the state's),
-// "speed" (default 1, not negative) and "loop" (default false). Events take
-// "stringParameter", "floatParameter", "intParameter" and
+// always at 1) and "blending": "Override" (default: the layer's pose replaces
+// that much of the layers below) or "Additive" (it is added on top of them). States take "clip"
+// (the clip's name, default the state's), "speed" (default 1, not negative) and "loop" (default
+// false). Events take "stringParameter", "floatParameter", "intParameter" and
 // "objectReferenceParameter" (the key of a definition asset). Conditions are
 // "If"/"IfNot" on Bool and Trigger parameters, "Greater"/"Less" on Float and
 // Int ones, "Equals"/"NotEqual" on Int ones, with a "threshold". A
@@ -85,9 +86,12 @@ struct AnimatorState {
     Vector3 rootMotionSpeed;  // local units per second of clip time
 };
 
+enum class AnimatorLayerBlendingMode { Override = 0, Additive = 1 };
+
 struct AnimatorControllerLayer {
     std::string name;
     float defaultWeight = 0.0f;
+    AnimatorLayerBlendingMode blendingMode = AnimatorLayerBlendingMode::Override;
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> transitions;  // in the order they are tried

@@ -331,3 +331,72 @@ TEST_F(AnimatorTest, IKGoalsAndLookAtAreRecorded) {
     EXPECT_EQ(animator->GetLookAtPosition(), Vector3(0, 1, 5));
     EXPECT_EQ(animator->GetLookAtWeight(), 0.5f);
 }
+
+TEST_F(AnimatorTest, LayerWeightFadesOverAnimatorTimeAndStopsOnASetWeight) {
+    animator->FadeLayerWeight(1, 1.0f, 0.25f);  // from 0.5
+    EXPECT_TRUE(animator->IsLayerWeightFading(1));
+    animator->Update(0.125f);
+    EXPECT_NEAR(animator->GetLayerWeight(1), 0.75f, 1e-5f);
+    animator->SetSpeed(0.0f);
+    animator->Update(0.1f);
+    EXPECT_NEAR(animator->GetLayerWeight(1), 0.75f, 1e-5f) << "a hit stop holds the fade";
+    animator->SetSpeed(1.0f);
+    animator->Update(0.2f);
+    EXPECT_EQ(animator->GetLayerWeight(1), 1.0f) << "lands on its target";
+    EXPECT_FALSE(animator->IsLayerWeightFading(1));
+
+    animator->FadeLayerWeight(1, 0.0f, 1.0f);
+    animator->Update(0.5f);
+    animator->FadeLayerWeight(1, 1.0f, 0.5f);  // turned back: from where it was
+    animator->Update(0.25f);
+    EXPECT_NEAR(animator->GetLayerWeight(1), 0.75f, 1e-5f);
+    animator->SetLayerWeight(1, 0.1f);
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->GetLayerWeight(1), 0.1f) << "a set weight stops the fade";
+
+    animator->FadeLayerWeight(1, 3.0f, 0.0f);
+    EXPECT_EQ(animator->GetLayerWeight(1), 1.0f) << "no duration: at once, clamped";
+    animator->FadeLayerWeight(0, 0.0f, 1.0f);
+    animator->Update(1.0f);
+    EXPECT_EQ(animator->GetLayerWeight(0), 1.0f);
+}
+
+TEST_F(AnimatorTest, OverrideLayersHideTheLayersBelowAndAdditiveOnesDoNot) {
+    WriteFile("controllers/Layered.json", R"({ "layers": [
+        { "name": "Base", "states": [ { "name": "Idle", "length": 1 } ] },
+        { "name": "Upper", "weight": 0.5,
+          "states": [ { "name": "Aim", "tag": "Aiming", "length": 1 } ] },
+        { "name": "Flinch", "blending": "Additive", "weight": 1,
+          "states": [ { "name": "Hit", "length": 1 } ] } ] })");
+    ASSERT_TRUE(animator->SetController("Layered"));
+    EXPECT_FALSE(animator->IsLayerAdditive(1));
+    EXPECT_TRUE(animator->IsLayerAdditive(2));
+    EXPECT_EQ(animator->GetLayerInfluence(2), 1.0f);
+    EXPECT_EQ(animator->GetLayerInfluence(1), 0.5f) << "the additive layer hides nothing";
+    EXPECT_EQ(animator->GetLayerInfluence(0), 0.5f);
+    animator->SetLayerWeight(1, 1.0f);
+    EXPECT_EQ(animator->GetLayerInfluence(0), 0.0f);
+    EXPECT_EQ(animator->GetLayerInfluence(3), 0.0f);
+
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsTag("Aiming"));
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(2).IsTag("Aiming"));
+
+    WriteFile("controllers/AdditiveBase.json", R"({ "layers": [
+        { "name": "Base", "blending": "Additive", "states": [ { "name": "Idle", "length": 1 } ] } ] })");
+    LogCapture log;
+    EXPECT_EQ(AnimatorController::Load("AdditiveBase"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "the base layer cannot be additive"));
+}
+
+TEST_F(AnimatorTest, StateTagsAnswerForTheCurrentStateOfEachLayer) {
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Attack"));
+    animator->SetTrigger("Attack");
+    animator->Update(0.01f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Attack"));
+    animator->CrossFadeInFixedTime("Walk", 0.5f, 0);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Attack")) << "until the fade ends";
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsTag("Move"));
+    animator->Update(0.5f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsTag("Move"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(1).IsTag("")) << "untagged";
+}

@@ -130,24 +130,48 @@ void Lifecycle::RefreshHierarchy(GameObject* go) {
     const bool now = parentActive && go->m_activeSelf;
     if (now == go->m_activeInHierarchy)
         return;
-    go->m_activeInHierarchy = now;
+    if (now) {
+        // The whole newly active subtree reads as active before any of its
+        // Awake or OnEnable runs, as in the engine: a root component's Awake
+        // finds the active children below it (an instantiated template's
+        // anchors, bones and colliders).
+        std::vector<Ref<GameObject>> activated;
+        auto mark = [&activated](auto& self, GameObject* g) -> void {
+            g->m_activeInHierarchy = true;
+            activated.emplace_back(g);
+            for (Transform* child : g->m_transform->children()) {
+                GameObject* c = child->gameObject();
+                if (c->m_activeSelf && !c->m_activeInHierarchy)
+                    self(self, c);
+            }
+        };
+        mark(mark, go);
+        for (const Ref<GameObject>& ref : activated) {
+            GameObject* g = ref.Get();
+            if (g == nullptr)
+                continue;
+            // Index loop: a call may add components.
+            for (size_t i = 0; i < g->m_components.size() && g->m_activeInHierarchy; ++i) {
+                Component* c = g->m_components[i].get();
+                if (!c->m_behaviour)
+                    continue;
+                if (!c->m_awoken) {
+                    c->m_awoken = true;
+                    c->Awake();
+                }
+                if (!g->m_activeInHierarchy)
+                    break;  // deactivated by its own Awake
+                if (c->m_enabled && !c->m_enabledCalled && !c->IsPendingDestroy())
+                    EnableCall(c);
+            }
+        }
+        return;
+    }
+    go->m_activeInHierarchy = false;
     // Index loops: a call may add components or children.
     for (size_t i = 0; i < go->m_components.size(); ++i) {
         Component* c = go->m_components[i].get();
-        if (!c->m_behaviour)
-            continue;
-        if (now) {
-            if (!c->m_awoken) {
-                c->m_awoken = true;
-                c->Awake();
-            }
-            if (!go->m_activeInHierarchy)
-                return;  // deactivated by its own Awake
-            if (c->m_enabled && !c->m_enabledCalled && !c->IsPendingDestroy())
-                EnableCall(c);
-            if (!go->m_activeInHierarchy)
-                return;
-        } else if (c->m_enabledCalled) {
+        if (c->m_behaviour && c->m_enabledCalled) {
             DisableCall(c);
             if (go->m_activeInHierarchy)
                 return;  // reactivated by its own OnDisable

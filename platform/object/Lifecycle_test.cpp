@@ -189,3 +189,30 @@ TEST_F(LifecycleTest, DestroyingTheTransformIsRefused) {
     EXPECT_TRUE(log.Contains(LogType::Error, "transform"));
     EXPECT_NE(go->transform(), nullptr);
 }
+
+namespace {
+// Counts, in its Awake, the active recorders below its object.
+class ChildCounter : public Component {
+public:
+    size_t seenInAwake = 0;
+    void Awake() override {
+        seenInAwake = gameObject()->GetComponentsInChildren<Recorder>().size();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AnAwakeOfAnActivatedObjectSeesItsActiveChildren) {
+    // Built inactive, as a template is, then woken at once.
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    auto* counter = root->AddComponent<ChildCounter>();
+    for (const char* name : {"A", "B", "Hidden"}) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(root->transform());
+        child->AddComponent<Recorder>()->id = name;
+        child->SetActive(std::string(name) != "Hidden");
+    }
+    root->SetActive(true);
+    EXPECT_EQ(counter->seenInAwake, 2u) << "the inactive child stays unseen";
+    EXPECT_EQ(g_calls, (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+}

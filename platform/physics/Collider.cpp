@@ -52,6 +52,13 @@ void Collider::Deserialize(JsonReader& reader) {
     bool trigger = m_isTrigger;
     reader.Optional("isTrigger", trigger);
     SetIsTrigger(trigger);
+    float friction = m_friction;
+    if (reader.Optional("friction", friction)) {
+        if (friction >= 0.0f && std::isfinite(friction))
+            m_friction = friction;
+        else
+            reader.Error("friction", "must be a finite number, not negative");
+    }
 }
 
 void Collider::OnEnable() {

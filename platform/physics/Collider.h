@@ -68,7 +68,15 @@ public:
     // inside it.
     bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) const;
 
-    // Reads "isTrigger"; the shapes add their own fields.
+    // The friction of the collider's surface material, combined with the
+    // other surface's by product (0 slides freely on anything). A body's
+    // contacts use the lowest friction among its colliders. Read from the
+    // template's "friction"; changes take effect when the collider next
+    // enters the physics world.
+    float friction() const { return m_friction; }
+    void SetFriction(float friction) { m_friction = friction; }
+
+    // Reads "isTrigger" and "friction"; the shapes add their own fields.
     void Deserialize(JsonReader& reader) override;
 
     void OnEnable() override;
@@ -88,6 +96,7 @@ private:
     friend class physics_detail::World;
     physics_detail::ColliderState* m_state = nullptr;  // owned by the world while in it
     bool m_isTrigger = false;
+    float m_friction = 0.6f;
 };
 
 }  // namespace platform

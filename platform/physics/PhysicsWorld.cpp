@@ -222,8 +222,8 @@ void World::Rebuild(ColliderState& s, const ColliderGeometry& g) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setUserIndex(kColliderKind);
         s.object->setUserPointer(&s);
-        s.object->setFriction(kFriction);
     }
+    s.object->setFriction(s.owner->friction());
     s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(Pose(g.center, g.rotation));
     if (!s.shape)
@@ -494,6 +494,10 @@ void World::RebuildCompound(BodyState& b) {
         b.children.push_back(&s);
         s.inCompound = true;
     }
+    float friction = b.children.empty() ? kFriction : b.children.front()->owner->friction();
+    for (const ColliderState* c : b.children)
+        friction = std::min(friction, c->owner->friction());
+    b.body->setFriction(friction);
     b.compoundDirty = false;
     b.childPosesDirty = false;
     UpdateMass(b);

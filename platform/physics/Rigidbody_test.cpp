@@ -370,3 +370,38 @@ TEST_F(RigidbodyTest, SteppingSurvivesAnEngineResetAndARenewedSubscription) {
     Steps(10);
     EXPECT_NEAR(10.0f - after->position().y, fallen, 1e-4f);
 }
+
+TEST_F(RigidbodyTest, AFrictionlessColliderKeepsTheVelocitySetOnItsBodyWhilePressedToTheFloor) {
+    Floor();
+    // A capsule pressed down at 20 m/s², its horizontal velocity set before
+    // each step, as a movement controller does.
+    const struct {
+        float friction;
+        bool slowed;
+    } cases[] = {{0.0f, false}, {0.6f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.friction);
+        GameObject* object = GameObject::Create("Walker");
+        object->SetActive(false);
+        object->transform()->SetPosition({0, 0, 0});
+        auto* capsule = object->AddComponent<CapsuleCollider>();
+        capsule->SetCenter({0, 0.9f, 0});
+        capsule->SetRadius(0.3f);
+        capsule->SetHeight(1.8f);
+        capsule->SetFriction(c.friction);
+        auto* body = object->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        object->SetActive(true);
+        for (int i = 0; i < 30; ++i) {
+            body->SetVelocity({0, body->velocity().y, 4});
+            body->AddForce({0, -20, 0}, ForceMode::Acceleration);
+            Steps(1);
+        }
+        if (c.slowed)
+            EXPECT_LT(body->velocity().z, 3.9f);
+        else
+            EXPECT_NEAR(body->velocity().z, 4.0f, 1e-4f);
+        Object::DestroyImmediate(object);
+    }
+}

@@ -1,6 +1,9 @@
 #include "platform/services/DeviceInfo.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <array>
 
 #include <fstream>
 
@@ -23,10 +26,18 @@ std::string HostMachineId() {
     return id;
 }
 
+std::string HostName() {
+    std::array<char, 256> name{};
+    if (gethostname(name.data(), name.size() - 1) != 0 || name[0] == '\0')
+        return "<unknown>";
+    return std::string(name.data());
+}
+
 struct DeviceState {
     std::string model = "Headless";
     std::string operatingSystem = HostOperatingSystem();
     std::string uniqueIdentifier = HostMachineId();
+    std::string name = HostName();
 };
 
 DeviceState& State() {
@@ -58,6 +69,14 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
 
 void DeviceInfo::SetDeviceUniqueIdentifier(std::string_view identifier) {
     State().uniqueIdentifier = identifier;
+}
+
+const std::string& DeviceInfo::deviceName() {
+    return State().name;
+}
+
+void DeviceInfo::SetDeviceName(std::string_view name) {
+    State().name = name;
 }
 
 void DeviceInfo::Reset() {

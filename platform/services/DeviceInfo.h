@@ -22,6 +22,10 @@ public:
     // The host's machine id unless set; "" when the host has none.
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string_view identifier);
+    // The name the device's owner gave it: the host's name unless set;
+    // "<unknown>" when the host reports none.
+    static const std::string& deviceName();
+    static void SetDeviceName(std::string_view name);
 
     // Back to the host's defaults.
     static void Reset();

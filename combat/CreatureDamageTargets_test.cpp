@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "combat/DoorDamageTarget.h"
+#include "combat/NPCDamageTarget.h"
+#include "combat/ProxyDamageTarget.h"
+#include "combat/ZombieDamageTarget.h"
+#include "creatures/NPCBrain.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "realtime/ServerEntity.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using Highlight = NPCDamageTarget::HighlightState;
+
+class CreatureDamageTargetTest : public platform::testkit::EngineTest {
+protected:
+    template <class T>
+    T* MakeTarget(const char* name) {
+        GameObject* go = GameObject::Create(name);
+        auto* entity = go->AddComponent<ServerEntity>();
+        entity->SetIsManagedLocally(true);
+        entity->SetServerId(21);
+        brain = go->AddComponent<NPCBrain>();
+        T* target = go->AddComponent<T>();
+        target->SetDamageGroup(DamageGroups::Zombie);
+        target->Initialize(50.0f);
+        return target;
+    }
+    static Damage Hit(DamageTypes type, float quantity) {
+        Damage damage;
+        damage.SetRawDamageQuantity(quantity);
+        damage.SetDamageReducedByArmor(quantity);
+        damage.SetDamageType(type);
+        return damage;
+    }
+    NPCBrain* brain = nullptr;
+};
+
+TEST_F(CreatureDamageTargetTest, AZombieDiesOnceTellsItsBrainAndLosesItsOutlineWithoutLoot) {
+    auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+    EXPECT_TRUE(zombie->CanReceiveNonAuthoritativeDamage());
+    zombie->SetForceNoLoot(true);
+    zombie->OverrideHealth(0.0f, false);
+    int kills = 0;
+    zombie->KilledEvent.Subscribe(this, [&kills](const Damage&) { ++kills; });
+    zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
+    EXPECT_TRUE(brain->IsDeathNotified());
+    EXPECT_EQ(zombie->OutlineColor(), NPCDamageTarget::BLACK);
+    EXPECT_FALSE(zombie->HasLoot());
+
+    platform::LogCapture log;
+    zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
+    EXPECT_EQ(kills, 1);
+    EXPECT_TRUE(log.Contains("[ERROR] Can't kill Zombie because it's already killed'"));
+}
+
+TEST_F(CreatureDamageTargetTest, ARecycledCreatureKeepsItsFixedExperienceOnly) {
+    auto* npc = MakeTarget<NPCDamageTarget>("Human");
+    npc->SetForceNoLoot(true);
+    npc->SetOverrideXP(true);
+    npc->SetFixedXP(30);
+    npc->SetHighlight(Highlight::Loot);
+    EXPECT_TRUE(npc->OutlineModified());
+    npc->Kill(Hit(DamageTypes::Bullet, 60.0f));
+    npc->Recycle(true);
+    EXPECT_FALSE(npc->Killed());
+    EXPECT_FALSE(npc->ForceNoLoot());
+    EXPECT_FALSE(npc->OverrideXP());
+    EXPECT_EQ(npc->FixedXP(), 30);
+    EXPECT_FALSE(npc->OutlineModified());
+}
+
+TEST_F(CreatureDamageTargetTest, ADoorTakesOnlyTheDamageTypesItLists) {
+    auto* door = MakeTarget<DoorDamageTarget>("Door");
+    door->SetAcceptedDamageTypes({DamageTypes::Melee});
+    Damage bullet = Hit(DamageTypes::Bullet, 10.0f);
+    EXPECT_FALSE(door->ApplyDamageFinal_(bullet, true, true, true, false, false));
+    EXPECT_EQ(door->GetHealth(), 50.0f);
+    Damage axe = Hit(DamageTypes::Melee, 10.0f);
+    EXPECT_TRUE(door->ApplyDamageFinal_(axe, true, true, true, false, false));
+    EXPECT_EQ(door->GetHealth(), 40.0f);
+    door->SetAcceptedDamageTypes({});
+    Damage again = Hit(DamageTypes::Melee, 10.0f);
+    EXPECT_FALSE(door->ApplyDamageFinal_(again, true, true, true, false, false));
+}
+
+TEST_F(CreatureDamageTargetTest, ADestroyedPropAndAKilledDummyGoAway) {
+    auto* prop = MakeTarget<DestroyableDamageTarget>("Crate");
+    prop->Kill(Hit(DamageTypes::Explosion, 60.0f));
+    EXPECT_FALSE(prop->gameObject()->activeSelf());
+    auto* dummy = MakeTarget<DummyDamageTargetForTesting>("Dummy");
+    EXPECT_EQ(dummy->GetMaxHealth(), 100.0f) << "its own field decides at creation";
+    dummy->Kill(Hit(DamageTypes::Melee, 60.0f));
+    EXPECT_TRUE(brain->IsDeathNotified());
+    EXPECT_FALSE(dummy->gameObject()->activeSelf());
+}
+
+TEST_F(CreatureDamageTargetTest, ABodyPartReportsTheMainTarget) {
+    auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+    auto* arm = GameObject::Create("Arm")->AddComponent<ProxyDamageTarget>();
+    arm->SetDamageTarget(zombie);
+    EXPECT_EQ(arm->GetDamageTarget(), zombie);
+    platform::Object::Destroy(zombie->gameObject());
+    Frames(1);
+    EXPECT_EQ(arm->GetDamageTarget(), nullptr);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,116 @@
+#include "combat/NPCDamageTarget.h"
+
+#include "actors/actions/AnimatorHelper.h"
+#include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/SequencePlayer.h"
+#include "combat/DeathSequence.h"
+#include "combat/HitFeedbackController.h"
+#include "creatures/NPCBrain.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/SurvivorPlayer.h"
+
+namespace game {
+
+REGISTER_COMPONENT(NPCDamageTarget);
+
+NPCDamageTarget::NPCDamageTarget()
+    : m_deathSequenceParam(std::make_shared<DeathSequenceParam>(SequenceTypes::Death)) {}
+
+NPCDamageTarget::~NPCDamageTarget() = default;
+
+void NPCDamageTarget::Awake() {
+    BasicDamageTarget::Awake();
+    m_actorStateSwitcher = GetComponent<ActorStateSwitcher>();
+    // In a match the devices that see a hit on a creature report it, and it
+    // counts here.
+    m_canReceiveNonAuthoritativeDamage = true;
+}
+
+ActorStateSwitcher* NPCDamageTarget::StateSwitcher() const {
+    return m_actorStateSwitcher.Get();
+}
+
+HitFeedbackController* NPCDamageTarget::HitFeedback() const {
+    if (!m_hitFeedbackController)
+        m_hitFeedbackController = GetComponent<HitFeedbackController>();
+    return m_hitFeedbackController.Get();
+}
+
+void NPCDamageTarget::Initialize(float maxHealth) {
+    BasicDamageTarget::Initialize(maxHealth);
+    if (HitFeedbackController* feedback = HitFeedback()) {
+        AnimatorHelper* helper = GetComponent<AnimatorHelper>();
+        feedback->Initialize(helper != nullptr ? helper->GetAnimator() : nullptr,
+                             GetComponent<platform::Rigidbody>(), true);
+    }
+    if (m_hasOutlinePass && !m_hasOriginal) {
+        m_outlineColor = m_originalColor;
+        m_hasOriginal = true;
+    }
+}
+
+void NPCDamageTarget::SetHighlight(HighlightState state) {
+    if (!m_hasOutlinePass)
+        return;
+    switch (state) {
+        case HighlightState::Loot:
+            SetHighlight(m_lootHighlight);
+            break;
+        case HighlightState::Default:
+            SetHighlight(m_originalColor);
+            break;
+        case HighlightState::None:
+            SetHighlight(BLACK);
+            break;
+    }
+    m_outlineModified = state != HighlightState::Default;
+}
+
+void NPCDamageTarget::SetHighlight(const platform::Color& color) {
+    if (!m_hasOutlinePass)
+        return;
+    m_outlineColor = color;
+    m_outlineModified = true;
+}
+
+void NPCDamageTarget::Kill(const Damage& damage) {
+    if (m_killed) {
+        platform::Debug::LogError("[ERROR] Can't kill " + gameObject()->name() +
+                                  " because it's already killed'");
+        return;
+    }
+    m_killed = true;
+    BasicDamageTarget::Kill(damage);
+    if (auto* brain = GetComponent<NPCBrain>())
+        brain->Death();
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    // TODO: without OverrideXP the creature's experience module gives the
+    // amount for its difficulty, once creatures have one (creatures/).
+    if (player != nullptr && m_overrideXP && m_fixedXP >= 1)
+        player->AddExperience(static_cast<float>(m_fixedXP), KILLED_ENEMY);
+}
+
+void NPCDamageTarget::Recycle(bool recycleAll) {
+    BasicDamageTarget::Recycle(recycleAll);
+    m_killed = false;
+    if (m_outlineModified)
+        SetHighlight(HighlightState::Default);
+    m_forceNoLoot = false;
+    m_overrideXP = false;
+}
+
+void NPCDamageTarget::Deserialize(platform::JsonReader& reader) {
+    BasicDamageTarget::Deserialize(reader);
+    reader.Optional("m_hasOutlinePass", m_hasOutlinePass);
+    reader.Optional("m_originalColor", m_originalColor);
+    reader.Optional("m_lootHighlight", m_lootHighlight);
+    reader.Optional("ForceNoLoot", m_forceNoLoot);
+    reader.Optional("OverrideXP", m_overrideXP);
+    reader.Optional("FixedXP", m_fixedXP);
+}
+
+}  // namespace game

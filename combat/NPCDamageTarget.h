@@ -1,0 +1,89 @@
+// The damage target of creatures and human NPCs: it dies once per life, tells
+// the creature's brain, grants the kill's experience, and outlines the body
+// (in the loot colour while it has loot). Creatures are pooled: a recycled
+// target lives again with its overrides cleared.
+#pragma once
+
+#include <memory>
+
+#include "combat/BasicDamageTarget.h"
+#include "items/definitions/ItemIds.h"
+#include "platform/math/Color.h"
+
+namespace game {
+
+class ActorStateSwitcher;
+class DeathSequenceParam;
+class HitFeedbackController;
+
+// TODO: the outline colour reaches the body's material ("_Tint3") once the
+// platform's renderers carry materials; the soft avoidance collider, the zombie highlight delay,
+// the mission's kill metric and the quest manager's kill notice wait on their owners (combat/,
+// creatures/, presentation/, world_map/).
+class NPCDamageTarget : public BasicDamageTarget {
+public:
+    enum class HighlightState : int32_t { None = 0, Default = 1, Loot = 2 };
+
+    static constexpr const char* HIGHLIGHT = "_Tint3";
+    static constexpr platform::Color BLACK{0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr const char* KILLED_ENEMY = "KILLED_ENEMY";
+
+    NPCDamageTarget();
+    ~NPCDamageTarget() override;
+
+    // A killed body gets no loot.
+    bool ForceNoLoot() const { return m_forceNoLoot; }
+    void SetForceNoLoot(bool forceNoLoot) { m_forceNoLoot = forceNoLoot; }
+    // A kill gives FixedXP instead of the creature's experience.
+    bool OverrideXP() const { return m_overrideXP; }
+    void SetOverrideXP(bool overrideXP) { m_overrideXP = overrideXP; }
+    int FixedXP() const { return m_fixedXP; }
+    void SetFixedXP(int fixedXP) { m_fixedXP = fixedXP; }
+    bool Killed() const { return m_killed; }
+
+    // The outline now shown; BLACK while off.
+    const platform::Color& OutlineColor() const { return m_outlineColor; }
+    bool OutlineModified() const { return m_outlineModified; }
+    bool HasOutlinePass() const { return m_hasOutlinePass; }
+    void SetHighlight(HighlightState state);
+    void SetHighlight(const platform::Color& color);
+
+    // The base initialisation and the hit reactions' set-up (moving the
+    // body); the default outline colour is captured once.
+    void Initialize(float maxHealth) override;
+    // Once per life (a second kill is refused with an error log): the base
+    // kill, the brain told, and the kill's experience for the main local
+    // player.
+    void Kill(const Damage& damage) override;
+    // The base, alive again, the outline back to its default, and the loot
+    // and experience overrides cleared (FixedXP stays).
+    void Recycle(bool recycleAll) override;
+
+    // Fields after the base's: "m_hasOutlinePass", "m_originalColor",
+    // "m_lootHighlight", "ForceNoLoot", "OverrideXP", "FixedXP".
+    void Deserialize(platform::JsonReader& reader) override;
+    // The base creation, then the state switcher; the target accepts hits
+    // that other devices report.
+    void Awake() override;
+
+protected:
+    ActorStateSwitcher* StateSwitcher() const;
+    HitFeedbackController* HitFeedback() const;
+    std::shared_ptr<DeathSequenceParam> m_deathSequenceParam;
+
+private:
+    platform::Ref<ActorStateSwitcher> m_actorStateSwitcher;
+    mutable platform::Ref<HitFeedbackController> m_hitFeedbackController;
+    bool m_hasOutlinePass = true;
+    platform::Color m_lootHighlight{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    platform::Color m_originalColor = platform::Color::white();
+    platform::Color m_outlineColor = platform::Color::white();
+    bool m_killed = false;
+    bool m_outlineModified = false;
+    bool m_hasOriginal = false;
+    bool m_forceNoLoot = false;
+    bool m_overrideXP = false;
+    int m_fixedXP = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// Aiming helpers shared by the aim controller, the damage manager's
+// closest-to-aim choice and the melee throw aiming. Stateless.
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace platform {
+class Collider;
+}  // namespace platform
+
+namespace game {
+
+class AimUtils {
+public:
+    AimUtils() = delete;
+
+    // Whether the collider can be seen from `origin`: four rays fanned evenly
+    // between the directions to the two opposite corners of its bounds, each
+    // 1.01 times the distance to the farther corner, are cast against
+    // `layerMask`; one whose first hit is the collider makes it visible.
+    // `nearestHitPosition` is the hit point of the seeing ray closest in
+    // direction to `aimDirection`, zero when none sees it. `steps` is
+    // accepted for callers that pass it and does not change the fan.
+    static bool IsColliderVisible(const platform::Vector3& origin,
+                                  const platform::Vector3& aimDirection,
+                                  const platform::Collider* collider, int steps,
+                                  platform::Vector3& nearestHitPosition, int layerMask);
+};
+
+}  // namespace game

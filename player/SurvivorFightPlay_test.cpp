@@ -1,0 +1,505 @@
+// The survivor's fighting played headless on the shared survivor level, with
+// a game UI (HUD and death window), a local save on disk and the level's
+// mission: a machete equipped from the inventory swinging combos at a
+// zombie, hits by their force, and the survivor killed alone or beside a
+// living squad mate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "actors/actions/ActionContainer.h"
+#include "actors/actions/ActionControllerPlayer.h"
+#include "actors/actions/AnimationNotifier.h"
+#include "actors/actions/AnimatorHelper.h"
+#include "combat/DamageManager.h"
+#include "combat/DamageSequence.h"
+#include "combat/DeathSequence.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/PlayerMeleeWeaponSequence.h"
+#include "combat/ZombieDamageTarget.h"
+#include "core/pools/AssetLoader.h"
+#include "creatures/RandomSpawnPointGenerator.h"
+#include "flow/GameController.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/ConsumableSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
+#include "items/inventory/Inventory.h"
+#include "platform/io/Application.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
+#include "player/EquipmentHelper.h"
+#include "player/SurvivorPlayFixture.h"
+#include "realtime/ServerEntity.h"
+#include "save/LocalFileSaveGameProvider.h"
+#include "save/SaveGameManager.h"
+#include "save/SerializationExt.h"
+#include "ui/GameUI.h"
+#include "ui/windows/Window.h"
+#include "ui/windows/WindowDirectory.h"
+#include "ui/windows/WindowManager.h"
+#include "world_map/MissionConfig.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+using testing::kFrame;
+using States = PlayerDamageTarget::PlayerDeathStates;
+
+// Something to carry: a body with nothing on it is no body.
+class Apple : public ConsumableSO {
+public:
+    Apple() {
+        m_id = ItemIds::Apple;
+        m_slotType = InventorySlotType::UsableItem;
+        m_maxStackPerSlot = 10;
+    }
+};
+
+// The machete as the item database knows it; its object comes from the
+// "Machete" template.
+class MacheteItem : public MeleeWeaponSO {
+public:
+    MacheteItem() {
+        m_id = ItemIds::MeleeSlashOnehandMachete;
+        m_category = ItemCategories::Weapon;
+        m_slotType = InventorySlotType::MainWeapon;
+        m_weaponType = WeaponType::Melee;
+        m_itemTemplate = platform::AssetReference("templates/Machete");
+    }
+};
+
+// The survivor's locomotion, the swing and the downed states.
+constexpr const char* kFightController = R"({
+  "parameters": [ { "name": "ZVelocity", "type": "Float" },
+                  { "name": "XVelocity", "type": "Float" },
+                  { "name": "Moving", "type": "Bool" },
+                  { "name": "Aiming", "type": "Bool" },
+                  { "name": "AimTurn", "type": "Bool" },
+                  { "name": "AimTurnSelector", "type": "Int" },
+                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
+                  { "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
+                  { "name": "Crouching", "type": "Float" } ],
+  "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
+                  { "name": "Idle", "length": 1, "loop": true },
+                  { "name": "Locomotion", "length": 1, "loop": true },
+                  { "name": "Swing", "length": 1 }, { "name": "Charge", "length": 1 },
+                  { "name": "Dying Idle", "length": 1, "loop": true },
+                  { "name": "Dying to Die", "length": 1 } ] } ] })";
+
+struct Definition {
+    const char* key;
+    const char* body;
+};
+// A 1 s swing: damage in [0.2, 0.4], combo window [0.3, 0.6], next combo at
+// 0.5; two combo attacks linked 1 -> 2.
+const Definition kMeleeDefinitions[] = {
+    {"stats/StoppingPower", R"({ "type": "ActorStatSO", "m_actorStatType": "StoppingPower" })"},
+    {"anim/Swing", R"({ "type": "MeleeAttackAnimationSO", "m_attackDurationSecs": 1,
+        "m_damageStartSecs": 0.2, "m_damageEndSecs": 0.4, "m_comboWindowStartTime": 0.3,
+        "m_comboWindowEndTime": 0.6, "m_nextComboStartTime": 0.5,
+        "m_animatorStateName": "Swing", "m_attackDir": "Center" })"},
+    {"attacks/Second", R"({ "type": "MeleeAttackSO", "m_animationSO": "anim/Swing",
+        "m_damageArc": 120, "m_maxAttackDistance": 2 })"},
+    {"attacks/First", R"({ "type": "MeleeAttackSO", "m_animationSO": "anim/Swing",
+        "m_damageArc": 120, "m_maxAttackDistance": 2, "m_comboAttack": "attacks/Second" })"},
+};
+
+constexpr const char* kMachete = R"({ "name": "Machete", "components": [
+  { "type": "ActorStatModule", "m_actorStats": [
+      { "m_actorStatSo": "stats/Damage", "m_baseValue": 10 },
+      { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 } ] },
+  { "type": "MeleeWeapon", "m_damageType": "Melee", "m_hitType": "Slash",
+    "m_playerBaseAnimationLayer": "Base",
+    "m_comboAttacks": ["attacks/First", "attacks/Second"] } ] })";
+
+constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components": [ {
+  "type": "PlayerMeleeWeaponSequence", "sequenceType": "MeleeWeapon",
+  "sequencePriority": "LowestPriority1",
+  "m_attackSteps": [ { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
+                     { "m_meleeAttackActionPrefab": "MeleeAttackAction" } ],
+  "m_chargingStep": { "m_brakingTime": 0.5 },
+  "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
+  "m_meleeThrowStep": { "m_meleeThrowActionPrefab": "MeleeThrowAction" } } ] })";
+
+// A zombie with the fixture's own numbers.
+constexpr const char* kZombie = R"({ "name": "Zombie", "components": [
+  { "type": "Rigidbody", "mass": 70, "useGravity": false,
+    "constraints": ["FreezeRotationX", "FreezeRotationZ"] },
+  { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8 },
+  { "type": "ActorStatModule", "m_actorStats": [
+      { "m_actorStatSo": "stats/Health", "m_baseValue": 100 },
+      { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 } ] },
+  { "type": "StoppingPowerController" },
+  { "type": "HealthComponent" },
+  { "type": "HitFeedbackController" },
+  { "type": "ZombieDamageTarget", "m_damageGroup": ["Zombie"] },
+  { "type": "ServerEntity" } ] })";
+
+// The fixture's survivor with what being killed needs: its death controller
+// and the death behaviour on its sequence player.
+std::string FightingSurvivor() {
+    std::string text = testing::kSurvivor;
+    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
+    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
+                 R"({ "type": "DeathController" },
+    { "type": "AnimationNotifier" },
+    { "type": "AnimatorHelper" },
+    { "type": "ActionControllerPlayer" },
+    { "type": "SequencePlayer", "sequenceTemplates": ["Death", "Hit", "MeleeSequence"] })");
+    return text;
+}
+
+// A game UI with the player's HUD (whose buttons the input reads), the death window and one other
+// window to be closed.
+constexpr const char* kUI = R"({ "name": "UI", "active": false,
+  "components": [
+    { "type": "GameUI", "m_uiLayers": [
+        { "m_layerType": "Floating", "m_canvas": "Floating" },
+        { "m_layerType": "Gameplay", "m_canvas": "Hud" },
+        { "m_layerType": "WindowLevel1", "m_canvas": "Level1", "m_autoHide": true },
+        { "m_layerType": "WindowLevel2", "m_canvas": "Level2", "m_autoHide": true } ] },
+    { "type": "WindowManager" },
+    { "type": "WindowDirectory", "m_windows": ["Options", "Death"] } ],
+  "children": [
+    { "name": "Floating", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" } ] },
+    { "name": "Hud", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" },
+                                    { "type": "PlayerUI" } ] },
+    { "name": "Level1", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" } ] },
+    { "name": "Level2", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" } ] },
+    { "name": "Options", "components": [ { "type": "Window", "m_windowType": "OptionsWindow",
+        "m_backgroundTypes": "None", "m_playOpenAndCloseSound": false } ] },
+    { "name": "Death", "components": [ { "type": "Window", "m_windowType": "DeathWindow",
+        "m_backgroundTypes": "None", "m_playOpenAndCloseSound": false } ] } ] })";
+
+class SurvivorFightPlayTest : public testing::SurvivorPlayTest {
+protected:
+    void SetUp() override {
+        SurvivorPlayTest::SetUp();
+        platform::Application::SetPersistentDataPath(Root() / "persistent");
+        platform::PlayerPrefs::DeleteAll();
+        platform::Clock::SetUtcNow(SerializationExt::REF_DATE.AddSeconds(3600));
+        WriteFile("templates/Survivor Player.json", FightingSurvivor());
+        WriteFile("templates/Death.json", R"({ "name": "Death", "components": [ {
+            "type": "DeathSequence", "sequenceType": "Death",
+            "sequencePriority": "Priority5" } ] })");
+        WriteFile("templates/Hit.json", R"({ "name": "Hit", "components": [ {
+            "type": "DamageSequence", "sequenceType": "Damage",
+            "sequencePriority": "Priority4" } ] })");
+        WriteFile("templates/UI.json", kUI);
+        // The second equipment slot holds the weapon in the survivor's hand,
+        // as in the shipped equipment.
+        std::string inventories = testing::kInventories;
+        const std::string slot = R"({ "m_slotType": 1 })";
+        inventories.replace(inventories.find(slot, inventories.find(slot) + 1), slot.size(),
+                            R"({ "m_slotType": 128, "m_slotTag": "MainItem" })");
+        WriteFile("definitions/inventories/player.json", inventories);
+        std::string level = testing::kLevel;
+        level.insert(level.find('[') + 1, R"(
+  { "name": "SceneManagers", "components": [ { "type": "ActionContainer" },
+    { "type": "DamageManager" }, { "type": "AssetLoader" } ] },)");
+        WriteFile("scenes/Level.json", level);
+        WriteFile("controllers/Survivor.json", kFightController);
+        for (const Definition& d : kMeleeDefinitions)
+            WriteFile(std::string("definitions/") + d.key + ".json", d.body);
+        WriteFile("templates/Machete.json", kMachete);
+        WriteFile("templates/MeleeSequence.json", kMeleeSequence);
+        WriteFile("templates/Zombie.json", kZombie);
+        WriteFile("templates/MeleeAttackAction.json",
+                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
+        WriteFile("templates/MeleeThrowAction.json",
+                  R"({ "name": "Throw", "components": [ { "type": "MeleeThrowAction" } ] })");
+        mission.m_missionId = "mission-1";
+        mission.m_recoveryMode = DeadBodyRecoveryModeEnum::RecoverInLevel;
+    }
+    void TearDown() override {
+        platform::PlayerPrefs::DeleteAll();
+        platform::Clock::UseSystemClock();
+        SurvivorPlayTest::TearDown();
+        platform::Application::SetPersistentDataPath({});
+    }
+
+    // The level with its UI, its mission and the saves, then the survivor.
+    void PlayLevel() {
+        Play();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
+        database->SetItems({&machete, &apple});
+        database->Init();
+        platform::GameObject* ui = platform::Instantiate("UI");
+        ASSERT_NE(ui, nullptr);
+        ui->SetActive(true);
+        platform::GameObject* level = GameObject::Create("Level");
+        level->AddComponent<RandomSpawnPointGenerator>();
+        level->AddComponent<LevelInitBootstrap>()->SetupContext(&mission, nullptr, false, true);
+        ASSERT_EQ(LevelInitBootstrap::Active()->MissionConfig(), &mission);
+        saves = GameObject::Create("Saves")->AddComponent<SaveGameManager>();
+        saves->SetLocalSaveGameProvider(&file);
+        saves->LoadGame(false);
+        target = survivor->GetComponent<PlayerDamageTarget>();
+        ASSERT_NE(target, nullptr);
+        Inventory* bag = nullptr;
+        ASSERT_TRUE(player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, bag));
+        bag->GetSlot(0)->SetInventoryItemData(
+            std::make_shared<InventoryItemData>(&apple, 3, Rarity::None, 1.0f));
+    }
+
+    // A mate of the survivor's team, alive, registered with the game.
+    SurvivorPlayer* AddMate() {
+        SurvivorPlayer* mate = GameController::Instance()->RegisterNewPlayer(
+            false, "Mate", "mate-1", 1, 0.0f, player->Team());
+        mate->SetHealthNormalized(1.0f);
+        return mate;
+    }
+
+    // A zombie's blow of `amount` with `force`.
+    static Damage Blow(float amount, HitForceTypes force) {
+        return Damage(1, amount, DamageDoerTypes::RemoteDamageDoer, DamageGroups::All,
+                      Vector3(0, 0, -1), DamageSourceTypes::MeleeWeapon, FXMaterials::Flesh,
+                      FXHitTypes::Blunt, DeathType::Normal, AmputableOptionTypes::Separate, nullptr,
+                      Vector3(), Vector3(0, 0, 1), amount, amount, AttackDirections::Left, force,
+                      FXHitIntensities::Normal, DamageTypes::Melee, DeathHitPresetTypes::Generic,
+                      false, 0.0f, 0.0f);
+    }
+    DamageSequence* Hurt() const {
+        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
+        auto* hurt = switcher != nullptr
+                         ? dynamic_cast<DamageSequence*>(switcher->RunningSequence())
+                         : nullptr;
+        return hurt != nullptr && hurt->RunningMode() != SequenceRunningModes::None ? hurt
+                                                                                    : nullptr;
+    }
+
+    // A deadly blow from a zombie in front.
+    void KillSurvivor() {
+        Damage blow(1, 500, DamageDoerTypes::RemoteDamageDoer, DamageGroups::All, Vector3(0, 0, -1),
+                    DamageSourceTypes::MeleeWeapon, FXMaterials::Flesh, FXHitTypes::Blunt,
+                    DeathType::Normal, AmputableOptionTypes::Separate, nullptr, Vector3(),
+                    Vector3(0, 0, 1), 500.0f, 500.0f, AttackDirections::Left, HitForceTypes::Light,
+                    FXHitIntensities::Normal, DamageTypes::Melee, DeathHitPresetTypes::Generic,
+                    false, 0.0f, 0.0f);
+        ASSERT_TRUE(target->ApplyDamageFinal_(blow, true, true, true, false, false));
+        Frames(1, kFrame);
+    }
+
+    DeathSequence* Death() const {
+        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
+        return switcher != nullptr ? dynamic_cast<DeathSequence*>(switcher->RunningSequence())
+                                   : nullptr;
+    }
+
+    // The record on disk, as the next start reads it.
+    std::shared_ptr<SerializableGameData> SaveOnDisk() {
+        std::shared_ptr<SerializableGameData> read;
+        LocalFileSaveGameProvider reader;
+        reader.LoadGame(
+            [&](bool ok, std::shared_ptr<SerializableGameData> record) {
+                if (ok)
+                    read = std::move(record);
+            },
+            false);
+        return read;
+    }
+
+    // Waits out the final death's debounced save and checks what the player
+    // is left with: no window but the death window, the body in the save.
+    void ExpectFinalDeathSaved() {
+        EXPECT_EQ(target->State(), States::FinalDeath);
+        EXPECT_TRUE(saves->HasPendingSave()) << "the forced save waits its debounce";
+        EXPECT_EQ(WindowDirectory::GetWindowTypeOpen(), WindowTypes::DeathWindow);
+        auto* options = WindowDirectory::GetWindowByType<Window>(WindowTypes::OptionsWindow);
+        ASSERT_NE(options, nullptr);
+        EXPECT_FALSE(options->IsActive()) << "every other window was closed";
+        Frames(5, kFrame);  // 0.1 s
+        EXPECT_TRUE(saves->HasPendingSave());
+        Frames(7, kFrame);
+        EXPECT_FALSE(saves->HasPendingSave());
+        const auto saved = SaveOnDisk();
+        ASSERT_NE(saved, nullptr) << "the save is on disk";
+        EXPECT_TRUE(saved->PlayerDeadBodyData().ThereIsDeadBodyInMission("mission-1"));
+        Inventory* bag = nullptr;
+        ASSERT_TRUE(player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, bag));
+        EXPECT_TRUE(bag->GetSlot(0)->IsEmpty()) << "what was carried stays with the body";
+    }
+
+    // A zombie `z` m in front of the survivor, registered as the game
+    // registers an offline entity.
+    ZombieDamageTarget* Zombie(float z) {
+        GameObject* go = platform::Instantiate("Zombie");
+        go->transform()->SetPosition(survivor->transform()->position() + Vector3(0, 0, z));
+        auto* entity = go->GetComponent<ServerEntity>();
+        entity->SetIsManagedLocally(true);  // as the spawner of this device sets it
+        entity->RegisterInServer("zombie-1", false);
+        auto* zombie = go->GetComponent<ZombieDamageTarget>();
+        zombie->SetForceNoLoot(true);
+        zombie->Initialize(100.0f);  // the spawner's health for it
+        return zombie;
+    }
+    // The attack button pressed for a frame and released, as the input
+    // mapping reads it.
+    void Tap() {
+        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
+        mapping.SetButton(InputActions::Melee_Attack_Action, true);
+        Frames(1, kFrame);
+        mapping.SetButton(InputActions::Melee_Attack_Action, false);
+        Frames(1, kFrame);
+    }
+    PlayerMeleeWeaponSequence* Melee() const {
+        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
+        return switcher != nullptr
+                   ? dynamic_cast<PlayerMeleeWeaponSequence*>(switcher->RunningSequence())
+                   : nullptr;
+    }
+    static std::vector<uint8_t> Block(const PlayerMeleeWeaponSequence& s) {
+        platform::BinaryWriter writer;
+        s.Serialize(writer);
+        return writer.Data();
+    }
+
+    MacheteItem machete;
+    Apple apple;
+    MissionConfig mission;
+    LocalFileSaveGameProvider file;
+    SaveGameManager* saves = nullptr;
+    PlayerDamageTarget* target = nullptr;
+};
+
+TEST_F(SurvivorFightPlayTest, TheEquippedMacheteSwingsCombosAtTheZombieAndARemoteCopyFollows) {
+    PlayLevel();
+    ZombieDamageTarget* zombie = Zombie(1.2f);
+    ASSERT_TRUE(zombie->GetComponent<ServerEntity>()->IsLinkedWithServer())
+        << "an offline entity gets a local server id";
+    Inventory* equipment = player->Equipment();
+    ASSERT_NE(equipment, nullptr);
+    auto stack = std::make_shared<InventoryItemData>(&machete, 1, Rarity::None, 1.0f);
+    equipment->GetSlot(1)->SetInventoryItemData(stack);
+    survivor->UseInventorySlotItem(equipment->GetSlot(1), true);
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] { return Melee() != nullptr && Melee()->BoundWeapon() != nullptr; }, 20, kFrame));
+    PlayerMeleeWeaponSequence* melee = Melee();
+    EXPECT_EQ(melee->StepIndex(), -1) << "equipping swings nothing";
+
+    const float health = zombie->GetHealth();
+    Tap();
+    ASSERT_EQ(melee->StepIndex(), 0) << "the first combo attack";
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([&] { return melee->AttackStep(0).CanDoCombo(); }, 40, kFrame));
+    Tap();
+    EXPECT_TRUE(melee->ComboAttackQueued()) << "queued inside the combo window";
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return melee->StepIndex() == 1; }, 40, kFrame));
+    Frames(4, kFrame);
+    const float afterFirst = zombie->GetHealth();
+    EXPECT_LT(afterFirst, health) << "the first swing hit";
+
+    // The survivor's state stream brings a remote copy to the same step.
+    GameObject* remoteBody = GameObject::Create("Remote");
+    remoteBody->AddComponent<ActorStatModule>();
+    remoteBody->AddComponent<Survivor>()->SetIsLocalPlayer(false);
+    remoteBody->AddComponent<HumanControllerMovementSpeed>();
+    remoteBody->AddComponent<HumanController>();
+    remoteBody->AddComponent<platform::Animator>()->SetController("Survivor");
+    remoteBody->AddComponent<AnimationNotifier>();
+    remoteBody->AddComponent<AnimatorHelper>();
+    remoteBody->AddComponent<ActionControllerPlayer>();
+    remoteBody->AddComponent<EquipmentHelper>();
+    auto* remote =
+        platform::Instantiate("MeleeSequence")->GetComponent<PlayerMeleeWeaponSequence>();
+    remote->SetOwner(remoteBody);
+    const std::vector<uint8_t> block = Block(*melee);
+    platform::BinaryReader reader(block);
+    const SequenceState state = remote->Deserialize(reader);
+    ASSERT_TRUE(reader.Ok());
+    ASSERT_NE(state.Params, nullptr);
+    remote->Play(1, std::dynamic_pointer_cast<ItemSequenceParam>(state.Params), nullptr);
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([&] { return remote->BoundWeapon() != nullptr; }, 20, kFrame));
+    remote->SyncStep(state.StepIndex, SequenceEndModes::OnlineSync, state.OldStepIndex,
+                     state.OldStepEndMode);
+    EXPECT_EQ(remote->StepIndex(), 1);
+
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return melee->StepIndex() == -1; }, 60, kFrame));
+    Frames(4, kFrame);
+    EXPECT_LT(zombie->GetHealth(), afterFirst) << "the second swing hit";
+    EXPECT_NEAR(health - afterFirst, afterFirst - zombie->GetHealth(), 0.01f) << "once per swing";
+}
+
+TEST_F(SurvivorFightPlayTest, HitsHurtTheSurvivorByTheirForceAndTheZombieDiesOnce) {
+    PlayLevel();
+    // A light additive hit only flinches: no behaviour takes the survivor.
+    Damage flinch = Blow(5.0f, HitForceTypes::LightAdditive);
+    ASSERT_TRUE(target->ApplyDamageFinal_(flinch, true, true, true, false, false));
+    EXPECT_EQ(Hurt(), nullptr);
+    EXPECT_TRUE(movement->CanApplyMovement());
+    // A knock-back plays the damage behaviour, which holds the movement
+    // until it ends.
+    Damage knock = Blow(5.0f, HitForceTypes::KnockBack);
+    ASSERT_TRUE(target->ApplyDamageFinal_(knock, true, true, true, false, false));
+    ASSERT_NE(Hurt(), nullptr);
+    EXPECT_FALSE(movement->CanApplyMovement());
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return Hurt() == nullptr; }, 100, kFrame));
+    EXPECT_TRUE(movement->CanApplyMovement()) << "released after";
+    EXPECT_NEAR(target->GetHealth(), 90.0f, 0.01f);
+
+    // The zombie dies once, when its health runs out.
+    ZombieDamageTarget* zombie = Zombie(1.2f);
+    for (int i = 0; i < 3; ++i) {
+        Damage cut = Blow(40.0f, HitForceTypes::None);
+        zombie->ApplyDamageFinal_(cut, true, false, false, false, false);
+        Frames(4, kFrame);
+    }
+    EXPECT_TRUE(zombie->Killed());
+    EXPECT_LE(zombie->GetHealth(), 0.0f);
+    EXPECT_FALSE(zombie->HasLoot()) << "nothing to loot, no loot outline";
+    Damage again = Blow(40.0f, HitForceTypes::None);
+    zombie->ApplyDamageFinal_(again, true, false, false, false, false);
+    Frames(4, kFrame);
+    EXPECT_TRUE(zombie->Killed());
+}
+
+TEST_F(SurvivorFightPlayTest, DownedBesideAMateTheSurvivorIsRevivedOrDiesAfterAMinute) {
+    PlayLevel();
+    AddMate();
+    Window* options = nullptr;
+    // Downed, then revived by the mate.
+    KillSurvivor();
+    EXPECT_EQ(target->State(), States::Dying);
+    ASSERT_NE(Death(), nullptr);
+    EXPECT_TRUE(target->LastDeathSequenceParam().CanBeRevived());
+    platform::Clock::Advance(platform::TimeSpan::FromSeconds(30));
+    Frames(110, kFrame);
+    EXPECT_EQ(target->State(), States::Dying) << "half of the minute left";
+    EXPECT_NEAR(Death()->GetNormalizedDyingTime(), 0.5f, 0.05f);
+    target->Revive(true);
+    Frames(1, kFrame);
+    EXPECT_EQ(target->State(), States::Alive);
+    EXPECT_GT(target->GetHealth(), 0.0f);
+    EXPECT_TRUE(Death() == nullptr || Death()->RunningMode() == SequenceRunningModes::None);
+    EXPECT_FALSE(saves->HasPendingSave());
+
+    // Downed again, and nobody comes within the minute.
+    ASSERT_TRUE(WindowDirectory::OpenOptionsWindow(options));
+    KillSurvivor();
+    ASSERT_EQ(target->State(), States::Dying);
+    Frames(110, kFrame);
+    platform::Clock::Advance(platform::TimeSpan::FromSeconds(61));
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return target->State() == States::FinalDeath; }, 5,
+                                           kFrame));
+    ExpectFinalDeathSaved();
+}
+
+TEST_F(SurvivorFightPlayTest, KilledWithoutAMateTheSurvivorDiesAndTheDeathIsSaved) {
+    PlayLevel();
+    Window* options = nullptr;
+    ASSERT_TRUE(WindowDirectory::OpenOptionsWindow(options));
+    KillSurvivor();
+    EXPECT_FALSE(target->LastDeathSequenceParam().CanBeRevived());
+    ExpectFinalDeathSaved();
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,214 @@
+// The survivor played headless: a small level with ground, a main camera and
+// the survivor spawned by the player's initialisation as the game does,
+// driven through the input mapping frame by frame. Shared by the play tests
+// of the survivor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "actors/stats/ActorStatModule.h"
+#include "combat/Damage.h"
+#include "core/input/InputActions.h"
+#include "flow/GameController.h"
+#include "flow/PlayerInitBootstrap.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/input/Input.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/HumanController.h"
+#include "player/HumanControllerMovementSpeed.h"
+#include "player/PlayerDamageTarget.h"
+#include "player/StoppingPowerController.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "save/SerializableGameData.h"
+
+namespace game::testing {
+
+using platform::GameObject;
+using platform::Vector3;
+
+inline constexpr float kFrame = 0.02f;  // one physics step per frame
+
+// The stat definitions the survivor's template names.
+inline constexpr const char* kStats = R"({ "assets": [
+  { "id": "Speed", "type": "ActorStatSO", "m_actorStatType": "Speed", "m_maxValue": 100 },
+  { "id": "MovSpeedWhileAiming", "type": "ActorStatSO",
+    "m_actorStatType": "MovSpeedWhileAiming", "m_maxValue": 100 },
+  { "id": "MoveBackwardSpeedWhileAiming", "type": "ActorStatSO",
+    "m_actorStatType": "MoveBackwardSpeedWhileAiming", "m_maxValue": 100 },
+  { "id": "CrouchSpeed", "type": "ActorStatSO", "m_actorStatType": "CrouchSpeed",
+    "m_maxValue": 100 },
+  { "id": "SprintSpeed", "type": "ActorStatSO", "m_actorStatType": "SprintSpeed",
+    "m_maxValue": 100 },
+  { "id": "GeneralSpeedModifier", "type": "ActorStatSO",
+    "m_actorStatType": "GeneralSpeedModifier", "m_maxValue": 100 },
+  { "id": "StoppingPowerResistance", "type": "ActorStatSO",
+    "m_actorStatType": "StoppingPowerResistance", "m_maxValue": 100 },
+  { "id": "Health", "type": "ActorStatSO", "m_actorStatType": "Health", "m_maxValue": 10000 },
+  { "id": "Armor", "type": "ActorStatSO", "m_actorStatType": "Armor", "m_maxValue": 1000 },
+  { "id": "Damage", "type": "ActorStatSO", "m_actorStatType": "Damage", "m_maxValue": 10000 }
+] })";
+
+inline constexpr const char* kInventories = R"({ "assets": [
+  { "id": "Global", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Global Inventory", "m_inventoryType": "Global",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Equipment", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Equipment Inventory", "m_inventoryType": "Equipment",
+      "m_inventory": [ { "m_slotType": 1 }, { "m_slotType": 1 }, { "m_slotType": 1 } ] } },
+  { "id": "Bag", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Bag Inventory", "m_inventoryType": "Bag",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Safe", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Safe Inventory", "m_inventoryType": "Safe",
+      "m_inventory": [ { "m_slotType": 2 } ] } }
+] })";
+
+// The locomotion parameters and the layers the animator helper addresses.
+inline constexpr const char* kController = R"({
+  "parameters": [ { "name": "ZVelocity", "type": "Float" },
+                  { "name": "XVelocity", "type": "Float" },
+                  { "name": "Moving", "type": "Bool" },
+                  { "name": "Aiming", "type": "Bool" },
+                  { "name": "AimTurn", "type": "Bool" },
+                  { "name": "AimTurnSelector", "type": "Int" },
+                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
+                  { "name": "Crouching", "type": "Float" } ],
+  "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
+                  { "name": "Idle", "length": 1, "loop": true },
+                  { "name": "Locomotion", "length": 1, "loop": true } ] } ] })";
+
+// The survivor as its template builds it. Stat values are the fixture's own.
+inline constexpr const char* kSurvivor = R"({ "name": "Survivor Player", "tag": "Player",
+  "components": [
+    { "type": "Rigidbody", "mass": 70, "useGravity": false,
+      "constraints": ["FreezeRotationX", "FreezeRotationZ"] },
+    { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8,
+      "friction": 0 },
+    { "type": "Animator", "controller": "Survivor" },
+    { "type": "AimIK" },
+    { "type": "ActorStatModule", "m_actorStats": [
+        { "m_actorStatSo": "stats/Speed", "m_baseValue": 4 },
+        { "m_actorStatSo": "stats/MovSpeedWhileAiming", "m_baseValue": 3 },
+        { "m_actorStatSo": "stats/MoveBackwardSpeedWhileAiming", "m_baseValue": 2 },
+        { "m_actorStatSo": "stats/CrouchSpeed", "m_baseValue": 2.5 },
+        { "m_actorStatSo": "stats/SprintSpeed", "m_baseValue": 6 },
+        { "m_actorStatSo": "stats/GeneralSpeedModifier", "m_baseValue": 1 },
+        { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 },
+        { "m_actorStatSo": "stats/Health", "m_baseValue": 100 },
+        { "m_actorStatSo": "stats/Armor", "m_baseValue": 0 },
+        { "m_actorStatSo": "stats/Damage", "m_baseValue": 10 } ] },
+    { "type": "InputController" },
+    { "type": "StoppingPowerController" },
+    { "type": "HumanControllerMovementSpeed" },
+    { "type": "HumanController" },
+    { "type": "HumanAnimatorHelper" },
+    { "type": "EquipmentHelper" },
+    { "type": "SurvivorInventoryUser" },
+    { "type": "HealthComponent" },
+    { "type": "PlayerDamageTarget" },
+    { "type": "HitFeedbackController" },
+    { "type": "SequencePlayer" },
+    { "type": "ActorStateSwitcher" },
+    { "type": "ServerEntity" },
+    { "type": "Survivor", "m_doDamageTo": ["Zombie"] },
+    { "type": "PlayerInitBootstrap",
+      "m_globalInventoryTemplate": "inventories/Global",
+      "m_equipmentInventoryTemplate": "inventories/Equipment",
+      "m_bagInventoryTemplate": "inventories/Bag",
+      "m_safeInventoryTemplate": "inventories/Safe" }
+  ] })";
+
+inline constexpr const char* kLevel = R"({ "objects": [
+  { "name": "Ground", "layer": 0, "position": [0, -0.5, 0],
+    "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
+  { "name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10],
+    "rotation": [45, 0, 0], "components": [ { "type": "Camera" } ] },
+  { "name": "Game Controller", "components": [ { "type": "SequencePlayer" },
+    { "type": "ActorStateSwitcher" }, { "type": "GameController" } ] },
+  { "template": "Survivor Player" }
+] })";
+
+class SurvivorPlayTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PlayerInitBootstrap::ResetStatics();
+        platform::Input::Reset();
+        WriteFile("definitions/stats/stats.json", kStats);
+        WriteFile("definitions/inventories/player.json", kInventories);
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+        platform::AnimatorController::SetFolder(Root() / "controllers");
+        WriteFile("controllers/Survivor.json", kController);
+        WriteFile("templates/Survivor Player.json", kSurvivor);
+        WriteFile("scenes/Level.json", kLevel);
+    }
+    void TearDown() override {
+        platform::Input::Reset();
+        PlayerInitBootstrap::ResetStatics();
+        EngineTest::TearDown();
+        platform::AnimatorController::SetFolder("assets/controllers");
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+        platform::AssetDatabase::Reset();
+    }
+
+    // Loads the level and lets the player's initialisation spawn the
+    // survivor, as the scene's start-up does.
+    void Play() {
+        platform::SceneManager::LoadScene("Level");
+        Frames(1, kFrame);
+        record.SerializablePlayer().SetPlayerId(std::string("player-1"));
+        record.SerializablePlayer().SetPlayerName(std::string("Ana"));
+        bool done = false;
+        bool success = false;
+        PlayerInitBootstrap::CreateMainLocalPlayer(record, PlayerInitBootstrap::InitMode::All,
+                                                   [&](bool ok, InitBootstrap*) {
+                                                       done = true;
+                                                       success = ok;
+                                                   });
+        ASSERT_TRUE(platform::Engine::RunUntil([&] { return done; }, 800, kFrame));
+        ASSERT_TRUE(success);
+        player = SurvivorPlayer::MainLocalPlayer();
+        ASSERT_NE(player, nullptr);
+        survivor = player->GetSurvivor();
+        ASSERT_NE(survivor, nullptr);
+        body = survivor->GetComponent<platform::Rigidbody>();
+        movement = survivor->GetComponent<HumanController>();
+        speed = survivor->GetComponent<HumanControllerMovementSpeed>();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(movement, nullptr);
+        ASSERT_TRUE(movement->Initialized()) << "the survivor's set-up initialises its movement";
+    }
+
+    // The stick as the input mapping reads it.
+    static void Stick(float x, float y) {
+        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
+        mapping.SetAxis(InputActions::Move_Horizontal_Action, x);
+        mapping.SetAxis(InputActions::Move_Vertical_Action, y);
+    }
+    float HorizontalSpeed() const {
+        const Vector3 v = body->velocity();
+        return std::sqrt(v.x * v.x + v.z * v.z);
+    }
+
+    SerializableGameData record;
+    SurvivorPlayer* player = nullptr;
+    Survivor* survivor = nullptr;
+    platform::Rigidbody* body = nullptr;
+    HumanController* movement = nullptr;
+    HumanControllerMovementSpeed* speed = nullptr;
+};
+
+}  // namespace game::testing

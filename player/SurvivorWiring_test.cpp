@@ -1,0 +1,237 @@
+// The survivor as the player's initialisation wires it: a small level whose
+// survivor template names its components, spawned through the player init
+// bootstrap, then driven through its input flags and its record's equipment.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "actors/sequences/ActorStateSwitcher.h"
+#include "actors/sequences/SequencePlayer.h"
+#include "combat/DamageGroups.h"
+#include "combat/ItemSequenceParam.h"
+#include "core/input/InputController.h"
+#include "flow/PlayerInitBootstrap.h"
+#include "items/definitions/WeaponSO.h"
+#include "items/inventory/Inventory.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/input/Input.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/AutoplayAI.h"
+#include "player/HumanController.h"
+#include "player/PlayerDamageTarget.h"
+#include "player/Survivor.h"
+#include "player/SurvivorInventoryUser.h"
+#include "player/SurvivorPlayer.h"
+#include "save/SerializableGameData.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+constexpr const char* kDefinitions = R"({ "assets": [
+  { "id": "Health", "type": "ActorStatSO", "m_actorStatType": "Health", "m_maxValue": 10000 },
+  { "id": "Fist", "type": "MeleeWeaponSO", "m_id": "UnarmedFist", "m_category": "Weapon",
+    "m_maxStackPerSlot": 1, "m_itemsActionType": "Equipable", "m_slotType": "MainWeapon",
+    "m_weaponType": "Melee", "m_subType": "Club" },
+  { "id": "Global", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Global Inventory", "m_inventoryType": "Global",
+      "m_inventory": [ { "m_slotType": 2 } ] } },
+  { "id": "Equipment", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Equipment Inventory", "m_inventoryType": "Equipment",
+      "m_inventory": [ { "m_slotType": 8 },
+        { "m_slotType": 128, "m_autoApply": true, "m_slotTag": "MainItem" },
+        { "m_slotType": 132, "m_autoApply": true, "m_slotTag": "SecondaryItem" } ] } },
+  { "id": "Bag", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Bag Inventory", "m_inventoryType": "Bag",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Safe", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Safe Inventory", "m_inventoryType": "Safe",
+      "m_inventory": [ { "m_slotType": 2 } ] } }
+] })";
+
+constexpr const char* kSurvivor = R"({ "name": "Survivor Player", "tag": "Player",
+  "components": [
+    { "type": "Rigidbody", "mass": 70, "useGravity": false },
+    { "type": "ActorStatModule", "m_actorStats": [
+        { "m_actorStatSo": "survivor/Health", "m_baseValue": 100 } ] },
+    { "type": "InputController" },
+    { "type": "HumanController" },
+    { "type": "EquipmentHelper" },
+    { "type": "SurvivorInventoryUser", "m_defaultWeapon": "survivor/Fist" },
+    { "type": "HealthComponent" },
+    { "type": "PlayerDamageTarget" },
+    { "type": "SequencePlayer" },
+    { "type": "ActorStateSwitcher" },
+    { "type": "Survivor", "m_doDamageTo": ["Zombie"] },
+    { "type": "PlayerInitBootstrap",
+      "m_globalInventoryTemplate": "survivor/Global",
+      "m_equipmentInventoryTemplate": "survivor/Equipment",
+      "m_bagInventoryTemplate": "survivor/Bag",
+      "m_safeInventoryTemplate": "survivor/Safe" }
+  ] })";
+
+constexpr const char* kLevel = R"({ "objects": [
+  { "name": "Game Controller", "components": [ { "type": "SequencePlayer" },
+    { "type": "ActorStateSwitcher" }, { "type": "GameController" } ] },
+  { "template": "Survivor Player" }
+] })";
+
+class SurvivorWiringTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PlayerInitBootstrap::ResetStatics();
+        platform::Input::Reset();
+        WriteFile("definitions/survivor/survivor.json", kDefinitions);
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+        WriteFile("templates/Survivor Player.json", kSurvivor);
+        WriteFile("scenes/Level.json", kLevel);
+    }
+    void TearDown() override {
+        platform::Input::Reset();
+        PlayerInitBootstrap::ResetStatics();
+        EngineTest::TearDown();
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+        platform::AssetDatabase::Reset();
+    }
+
+    void Spawn() {
+        platform::LogCapture quiet;
+        platform::SceneManager::LoadScene("Level");
+        Frames(1, kFrame);
+        record.SerializablePlayer().SetPlayerId(std::string("player-1"));
+        record.SerializablePlayer().SetPlayerName(std::string("Ana"));
+        bool done = false;
+        bool success = false;
+        PlayerInitBootstrap::CreateMainLocalPlayer(record, PlayerInitBootstrap::InitMode::All,
+                                                   [&](bool ok, InitBootstrap*) {
+                                                       done = true;
+                                                       success = ok;
+                                                   });
+        ASSERT_TRUE(platform::Engine::RunUntil([&] { return done; }, 800, kFrame));
+        ASSERT_TRUE(success);
+        player = SurvivorPlayer::MainLocalPlayer();
+        ASSERT_NE(player, nullptr);
+        survivor = player->GetSurvivor();
+        ASSERT_NE(survivor, nullptr);
+        user = survivor->UserInventory();
+        ASSERT_NE(user, nullptr);
+        input = survivor->GetComponent<InputController>();
+        ASSERT_NE(input, nullptr);
+    }
+
+    // One frame with the given buttons down, as the input mapping would set
+    // them before the survivor reads them.
+    void PressInOneFrame(bool item1, bool item2) {
+        input->SetItemButton1(item1);
+        input->SetItemButton2(item2);
+        survivor->Update();
+        input->SetItemButton1(false);
+        input->SetItemButton2(false);
+    }
+
+    SerializableGameData record;
+    SurvivorPlayer* player = nullptr;
+    Survivor* survivor = nullptr;
+    SurvivorInventoryUser* user = nullptr;
+    InputController* input = nullptr;
+};
+
+TEST_F(SurvivorWiringTest, ASpawnedSurvivorHasItsControllersWiredToTheRecordInOrder) {
+    Spawn();
+    EXPECT_TRUE(survivor->Initialized());
+    EXPECT_TRUE(survivor->IsLocalPlayer());
+    EXPECT_NE(survivor->gameObject()->name().find(" 0 Ana human: True"), std::string::npos);
+    EXPECT_TRUE(input->Initialized());
+    EXPECT_TRUE(input->LocalPlayer());
+    ASSERT_NE(survivor->GetComponent<HumanController>(), nullptr);
+    EXPECT_TRUE(survivor->GetComponent<HumanController>()->Initialized());
+    EXPECT_EQ(survivor->GetMyDamageGroup(), DamageGroups::Player);
+
+    // The inventory user views the record's equipment and the pool's bag.
+    ASSERT_NE(player->Equipment(), nullptr);
+    EXPECT_EQ(user->Equipment(), player->Equipment());
+    EXPECT_EQ(user->Bag(), survivor->GetBag());
+    ASSERT_NE(survivor->GetBag(), nullptr);
+    EXPECT_EQ(player->Equipment()->Viewer(), user);
+    EXPECT_EQ(survivor->GetBag()->Viewer(), user);
+
+    // Both weapon slots are empty: bare hands became the default sequence
+    // during the set-up itself, and visual rebuilds run again.
+    ASSERT_NE(user->DefaultWeapon(), nullptr);
+    EXPECT_EQ(survivor->CurrentItemInUse(), user->DefaultWeapon());
+    const ActorStateSwitcher* switcher = survivor->GetComponent<ActorStateSwitcher>();
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(switcher->GetDefaultStateType(), SequenceTypes::MeleeWeapon);
+    EXPECT_TRUE(user->RecreatePlayerBasedOnEquipmentModifications());
+    EXPECT_EQ(user->AttemptsToRecreatePlayer(), 0);
+}
+
+TEST_F(SurvivorWiringTest, ItemButtonsAreDispatchedInOrderAndAutoplayTakesNone) {
+    Spawn();
+    // Empty weapon slots: each button makes its slot the hand slot, button 2
+    // after button 1 within the frame.
+    PressInOneFrame(true, true);
+    EXPECT_EQ(user->EquippedItemIndex(), 2);
+    PressInOneFrame(true, false);
+    EXPECT_EQ(user->EquippedItemIndex(), 1);
+
+    // While automatic play runs, the player's own input only takes the
+    // survivor back; the button itself is not dispatched.
+    auto* autoplay = survivor->gameObject()->AddComponent<AutoplayAI>();
+    autoplay->SetIsPlaying(true);
+    input->SetAnyUserInput(true);
+    PressInOneFrame(false, true);
+    input->SetAnyUserInput(false);
+    EXPECT_FALSE(autoplay->IsPlaying());
+    EXPECT_EQ(user->EquippedItemIndex(), 1);
+}
+
+TEST_F(SurvivorWiringTest, ABurstOfEquipmentChangesOnTheRecordRefreshesOnce) {
+    Spawn();
+    Inventory* equipment = player->Equipment();
+    Frames(10, kFrame);  // whatever the set-up scheduled has run
+    ASSERT_FALSE(user->IsRefreshPending());
+
+    // Three changes, 0.02 s apart: one refresh, 0.1 s after the first.
+    equipment->NotifyChanged(equipment->GetSlot(0), InventoryChangedReasons::ItemAdded);
+    EXPECT_TRUE(user->IsRefreshPending());
+    Frames(1, kFrame);
+    equipment->NotifyChanged(equipment->GetSlot(0), InventoryChangedReasons::ItemRemoved);
+    Frames(1, kFrame);
+    survivor->GetBag()->NotifyChanged(survivor->GetBag()->GetSlot(0),
+                                      InventoryChangedReasons::ItemAdded);
+    Frames(2, kFrame);  // 0.08 s after the first change
+    EXPECT_TRUE(user->IsRefreshPending());
+    Frames(2, kFrame);  // past 0.1 s
+    EXPECT_FALSE(user->IsRefreshPending());
+    Frames(10, kFrame);
+    EXPECT_FALSE(user->IsRefreshPending()) << "no second refresh is left over from the burst";
+}
+
+TEST_F(SurvivorWiringTest, TheInventoryUserNeverTouchesInventoriesThatAreGone) {
+    auto* user = platform::GameObject::Create("Survivor")->AddComponent<SurvivorInventoryUser>();
+    {
+        Inventory equipment(InventoryTypes::Equipment, 3, "Equipment", 0);
+        Inventory bag(InventoryTypes::Bag, 2, "Bag", 0);
+        user->SetInventories(&equipment, &bag);
+        equipment.SetViewer(user);
+        EXPECT_EQ(user->Equipment(), &equipment);
+        EXPECT_EQ(user->Bag(), &bag);
+    }
+    EXPECT_EQ(user->Equipment(), nullptr);
+    EXPECT_EQ(user->Bag(), nullptr);
+    user->DelayedRefresh();
+    Frames(10, kFrame);  // the refresh finds no equipment
+    platform::Object::DestroyImmediate(user->gameObject());
+    SUCCEED() << "the sanitizer reports any touch of the gone inventories";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,137 @@
+#include "player/Survivor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/BasicDamageTarget.h"
+#include "combat/HealthComponent.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/testing/EngineFixture.h"
+#include "player/PlayerCustomizationLibrarySO.h"
+#include "player/SurvivorPlayer.h"
+#include "player/SurvivorPlayerTemplateSO.h"
+
+using namespace game;
+
+namespace {
+
+class SurvivorTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::LogCapture quiet;
+        player = platform::GameObject::Create("Game Controller")->AddComponent<SurvivorPlayer>();
+        player->SetupPlayer(true, 0, "A", "a", 1, 0.0f, Teams::TeamA);
+        platform::GameObject* body = platform::GameObject::Create("Survivor");
+        survivor = body->AddComponent<Survivor>();
+        target = body->AddComponent<BasicDamageTarget>();
+        target->Initialize(100.0f);
+        player->SetSurvivor(survivor);
+    }
+    void TearDown() override {
+        platform::DeviceInfo::Reset();
+        EngineTest::TearDown();
+    }
+
+    SurvivorPlayer* player = nullptr;
+    Survivor* survivor = nullptr;
+    BasicDamageTarget* target = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SurvivorTest, TheHealthFractionIsCopiedBackIntoTheRecord) {
+    target->OverrideHealth(25.0f, true);
+    survivor->UpdateHealthData();
+    EXPECT_FLOAT_EQ(player->HealthNormalized(), 0.25f);
+    EXPECT_FLOAT_EQ(survivor->GetHealthNormalizedData(), 0.25f);
+}
+
+TEST_F(SurvivorTest, ANewMaximumKeepsTheHealthFractionRoundedHalfToEven) {
+    // The damage target keeps its health on the object's health component.
+    auto* health = survivor->GetComponent<HealthComponent>();
+    if (health == nullptr)
+        health = survivor->gameObject()->AddComponent<HealthComponent>();
+    const struct {
+        float maximum;
+        int32_t expectedMax;
+        float expectedHealth;
+    } cases[] = {{150.0f, 150, 75.0f}, {102.5f, 102, 51.0f}, {101.0f, 101, 50.0f}};
+    for (const auto& c : cases) {
+        health->Initialize(100);
+        health->SetCurrentHealth(50);
+        survivor->OnMaxHealthChanged(c.maximum);
+        EXPECT_EQ(health->MaxHealth(), c.expectedMax) << c.maximum;
+        EXPECT_FLOAT_EQ(health->GetCurrentHealth(), c.expectedHealth) << c.maximum;
+    }
+}
+
+TEST_F(SurvivorTest, SkillsChangeOnlyThroughTheRecord) {
+    platform::LogCapture log;
+    survivor->AddSkill(nullptr);
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error, "[ERROR] Modify the SurvivorPlayer skills instead"));
+}
+
+TEST_F(SurvivorTest, TheSurvivorLeavesItsRecordsListenersWhenDestroyed) {
+    player->AddLevelUpListener(survivor);
+    platform::Object::DestroyImmediate(survivor->gameObject());
+    // Nothing may call into the destroyed survivor (the sanitizer would tell).
+    player->AddExperience(10.0f, "Reward");
+    SUCCEED();
+}
+
+namespace {
+
+class TemplateTest : public SurvivorTest {
+protected:
+    void SetUp() override {
+        SurvivorTest::SetUp();
+        library.m_maleBeards = {"Beard0", "Beard1"};
+        library.m_maleHairs = {"Hair0", "Hair1", "Hair2"};
+        playerTemplate.m_playerCustomizationLibrary = &library;
+    }
+    PlayerCustomizationLibrarySO library;
+    SurvivorPlayerTemplateSO playerTemplate;
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, TheOverrideModeDecidesWhetherThePlayerTakesTheTemplate) {
+    using Mode = SurvivorPlayerTemplateSO::OverrideModes;
+    const struct {
+        Mode mode;
+        bool builtCity;
+        bool takes;
+    } cases[] = {{Mode::None, false, false},
+                 {Mode::Always, true, true},
+                 {Mode::OnlyFirstTime, false, true},
+                 {Mode::OnlyFirstTime, true, false}};
+    platform::DeviceInfo::SetDeviceName("Pocket");
+    for (const auto& c : cases) {
+        player->SetPlayerName("A");
+        player->SetBuiltInitialCity(c.builtCity);
+        playerTemplate.m_overrideMode = c.mode;
+        playerTemplate.m_playerNameMode = SurvivorPlayerTemplateSO::PlayerNameModes::DeviceName;
+        playerTemplate.InjectPlayerData(*player);
+        EXPECT_EQ(player->PlayerName(), c.takes ? "Pocket" : "A") << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(TemplateTest, AnUnnamedDeviceGivesASurvivorNameAndUnknownIndicesAreKept) {
+    playerTemplate.m_overrideMode = SurvivorPlayerTemplateSO::OverrideModes::Always;
+    playerTemplate.m_playerNameMode = SurvivorPlayerTemplateSO::PlayerNameModes::DeviceName;
+    playerTemplate.m_overrideVisualConfig = true;
+    playerTemplate.m_beardIndex = 1;
+    playerTemplate.m_hairIndex = 7;  // the library has three hairs
+    player->SetHairIndex(2);
+    platform::DeviceInfo::SetDeviceName("<unknown>");
+    playerTemplate.InjectPlayerData(*player);
+    EXPECT_EQ(player->PlayerName().rfind("Survivor ", 0), 0u) << player->PlayerName();
+    EXPECT_GT(player->PlayerName().size(), std::string("Survivor ").size());
+    EXPECT_EQ(player->BeardIndex(), 1);
+    EXPECT_EQ(player->HairIndex(), 2) << "an index the library lacks leaves the value";
+}

@@ -141,6 +141,25 @@ inline constexpr const char* kLevel = R"({ "objects": [
   { "template": "Survivor Player" }
 ] })";
 
+// Loads "Level" and lets the player's initialisation spawn the record's
+// survivor (player "player-1", named "Ana"), as a scene's start-up does.
+// Fails the test when the initialisation does not finish or fails.
+inline void SpawnMainLocalPlayer(SerializableGameData& record) {
+    platform::SceneManager::LoadScene("Level");
+    platform::Engine::RunFrame(kFrame);
+    record.SerializablePlayer().SetPlayerId(std::string("player-1"));
+    record.SerializablePlayer().SetPlayerName(std::string("Ana"));
+    bool done = false;
+    bool success = false;
+    PlayerInitBootstrap::CreateMainLocalPlayer(record, PlayerInitBootstrap::InitMode::All,
+                                               [&](bool ok, InitBootstrap*) {
+                                                   done = true;
+                                                   success = ok;
+                                               });
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return done; }, 800, kFrame));
+    ASSERT_TRUE(success);
+}
+
 class SurvivorPlayTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
@@ -167,19 +186,9 @@ protected:
     // Loads the level and lets the player's initialisation spawn the
     // survivor, as the scene's start-up does.
     void Play() {
-        platform::SceneManager::LoadScene("Level");
-        Frames(1, kFrame);
-        record.SerializablePlayer().SetPlayerId(std::string("player-1"));
-        record.SerializablePlayer().SetPlayerName(std::string("Ana"));
-        bool done = false;
-        bool success = false;
-        PlayerInitBootstrap::CreateMainLocalPlayer(record, PlayerInitBootstrap::InitMode::All,
-                                                   [&](bool ok, InitBootstrap*) {
-                                                       done = true;
-                                                       success = ok;
-                                                   });
-        ASSERT_TRUE(platform::Engine::RunUntil([&] { return done; }, 800, kFrame));
-        ASSERT_TRUE(success);
+        SpawnMainLocalPlayer(record);
+        if (HasFatalFailure())
+            return;
         player = SurvivorPlayer::MainLocalPlayer();
         ASSERT_NE(player, nullptr);
         survivor = player->GetSurvivor();

@@ -26,13 +26,14 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
+#include "player/SurvivorPlayFixture.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SerializableGameData.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 0.02f;
+using testing::kFrame;
 
 constexpr const char* kDefinitions = R"({ "assets": [
   { "id": "Health", "type": "ActorStatSO", "m_actorStatType": "Health", "m_maxValue": 10000 },
@@ -103,19 +104,9 @@ protected:
 
     void Spawn() {
         platform::LogCapture quiet;
-        platform::SceneManager::LoadScene("Level");
-        Frames(1, kFrame);
-        record.SerializablePlayer().SetPlayerId(std::string("player-1"));
-        record.SerializablePlayer().SetPlayerName(std::string("Ana"));
-        bool done = false;
-        bool success = false;
-        PlayerInitBootstrap::CreateMainLocalPlayer(record, PlayerInitBootstrap::InitMode::All,
-                                                   [&](bool ok, InitBootstrap*) {
-                                                       done = true;
-                                                       success = ok;
-                                                   });
-        ASSERT_TRUE(platform::Engine::RunUntil([&] { return done; }, 800, kFrame));
-        ASSERT_TRUE(success);
+        testing::SpawnMainLocalPlayer(record);
+        if (HasFatalFailure())
+            return;
         player = SurvivorPlayer::MainLocalPlayer();
         ASSERT_NE(player, nullptr);
         survivor = player->GetSurvivor();

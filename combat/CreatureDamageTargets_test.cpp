@@ -5,9 +5,17 @@
 #include "combat/ProxyDamageTarget.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCBrain.h"
+#include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/loot/LootInitBootstrap.h"
+#include "items/loot/LootTableSO.h"
+#include "needs/LootableInventory.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -56,6 +64,49 @@ TEST_F(CreatureDamageTargetTest, AZombieDiesOnceTellsItsBrainAndLosesItsOutlineW
     zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
     EXPECT_EQ(kills, 1);
     EXPECT_TRUE(log.Contains("[ERROR] Can't kill Zombie because it's already killed'"));
+}
+
+// One cloth, always: the body of a zombie killed with this table has loot.
+class LootItem : public InventoryItemSO {
+public:
+    LootItem() {
+        m_id = ItemIds::Cloth;
+        m_maxStackPerSlot = 50;
+    }
+};
+
+TEST_F(CreatureDamageTargetTest, AKilledZombieDropsItsLootAndTakesTheLootOutline) {
+    ServerEntities::ResetAll();
+    LootTableSO::RunOnStart();
+    LootItem cloth;
+    auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
+    database->SetItems({&cloth});
+    database->Init();
+    LootTableSO table;
+    table.m_type = LootTableType::Fixed;
+    LootTableItem entry;
+    entry.m_entry = &cloth;
+    entry.m_overrideQuantity = true;
+    entry.m_quantity = 1;
+    table.m_fixedItems.push_back(entry);
+    LootOptions options;
+    options.SetLootTable(&table);
+    options.SetWeightedRolls({LootOptions::RollsWeightedData(1, 1.0f)});
+    options.LootLevel() = {AdaptableLevelModes::UseFixedLevel, 0};
+    auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "Player", "", 4, 0.0f, Teams::None);
+
+    auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+    zombie->GetComponent<ServerEntity>()->SetLocalId("zombie-1");
+    zombie->gameObject()->AddComponent<LootableInventory>();
+    zombie->gameObject()->AddComponent<LootInitBootstrap>()->SetLootOptions(&options);
+    zombie->OverrideHealth(0.0f, false);
+    zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return zombie->HasLoot(); }, 200, 0.02f));
+    EXPECT_EQ(zombie->OutlineColor(), platform::Color(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f))
+        << "the body shows it can be looted";
+    EXPECT_FALSE(zombie->GetComponent<LootableInventory>()->m_inventory.IsEmpty());
+    ServerEntities::ResetAll();
 }
 
 TEST_F(CreatureDamageTargetTest, ARecycledCreatureKeepsItsFixedExperienceOnly) {

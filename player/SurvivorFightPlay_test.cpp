@@ -26,6 +26,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
+#include "platform/animation/Animator.h"
 #include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -83,13 +84,23 @@ constexpr const char* kFightController = R"({
                   { "name": "AimTurnSelector", "type": "Int" },
                   { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
                   { "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
-                  { "name": "Crouching", "type": "Float" } ],
+                  { "name": "Crouching", "type": "Float" },
+                  { "name": "Hit", "type": "Trigger" },
+                  { "name": "HitDirection", "type": "Int" } ],
   "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
                   { "name": "Idle", "length": 1, "loop": true },
                   { "name": "Locomotion", "length": 1, "loop": true },
                   { "name": "Swing", "length": 1 }, { "name": "Charge", "length": 1 },
                   { "name": "Dying Idle", "length": 1, "loop": true },
-                  { "name": "Dying to Die", "length": 1 } ] } ] })";
+                  { "name": "Dying to Die", "length": 1 } ] },
+              { "name": "Hit Additive", "blending": "Additive", "defaultState": "Empty",
+                "states": [ { "name": "Empty", "length": 1, "loop": true } ] } ] })";
+
+// The flinch of a light additive hit, on the additive hit layer: held 0.5 s,
+// then faded out over 0.3 s.
+constexpr const char* kHitReactions = R"({ "assets": [
+  { "id": "Flinch", "type": "HitReactionParamsSO", "m_hitLayer": 1, "m_maxLayerWeight": 1,
+    "m_timeToStartWeightingOff": 0.5, "m_timeToWeightOffLayer": 0.3 } ] })";
 
 struct Definition {
     const char* key;
@@ -151,6 +162,10 @@ std::string FightingSurvivor() {
     { "type": "AnimatorHelper" },
     { "type": "ActionControllerPlayer" },
     { "type": "SequencePlayer", "sequenceTemplates": ["Death", "Hit", "MeleeSequence"] })");
+    const std::string feedback = R"({ "type": "HitFeedbackController" })";
+    text.replace(text.find(feedback), feedback.size(),
+                 R"({ "type": "HitFeedbackController",
+      "m_hitReactionLightAdditive": { "m_hitReactionParams": "reactions/Flinch" } })");
     return text;
 }
 
@@ -204,6 +219,7 @@ protected:
     { "type": "DamageManager" }, { "type": "AssetLoader" } ] },)");
         WriteFile("scenes/Level.json", level);
         WriteFile("controllers/Survivor.json", kFightController);
+        WriteFile("definitions/reactions/reactions.json", kHitReactions);
         for (const Definition& d : kMeleeDefinitions)
             WriteFile(std::string("definitions/") + d.key + ".json", d.body);
         WriteFile("templates/Machete.json", kMachete);
@@ -430,11 +446,18 @@ TEST_F(SurvivorFightPlayTest, TheEquippedMacheteSwingsCombosAtTheZombieAndARemot
 
 TEST_F(SurvivorFightPlayTest, HitsHurtTheSurvivorByTheirForceAndTheZombieDiesOnce) {
     PlayLevel();
-    // A light additive hit only flinches: no behaviour takes the survivor.
+    // A light additive hit only flinches on the additive hit layer: no
+    // behaviour takes the survivor, and the flinch fades out by itself.
+    auto* animator = survivor->GetComponent<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
     Damage flinch = Blow(5.0f, HitForceTypes::LightAdditive);
     ASSERT_TRUE(target->ApplyDamageFinal_(flinch, true, true, true, false, false));
     EXPECT_EQ(Hurt(), nullptr);
     EXPECT_TRUE(movement->CanApplyMovement());
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1.0f) << "the flinch shows";
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return animator->GetLayerWeight(1) <= 0.0f; }, 60,
+                                           kFrame));
     // A knock-back plays the damage behaviour, which holds the movement
     // until it ends.
     Damage knock = Blow(5.0f, HitForceTypes::KnockBack);

@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "actors/progress/LevelUpUI.h"
+#include "camera_hud/ArmorStatusUI.h"
+#include "camera_hud/BatteryUI.h"
+#include "camera_hud/EquipmentUIButton.h"
+#include "camera_hud/MenuDropdownWindow.h"
+#include "camera_hud/MiniMap.h"
+#include "camera_hud/NotificationControllerUI.h"
+#include "camera_hud/PlayerUI.h"
+#include "camera_hud/SurvivorInfoUI.h"
+#include "combat/DeathWindow.h"
+#include "combat/DyingPopup.h"
 #include "core/data/CSVReader.h"
 #include "core/data/GenericDataContainer.h"
 #include "core/data/TextSplit.h"
@@ -23,9 +34,16 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "presentation/PostProcessingSettings.h"
 #include "save/ProgressRecords.h"
+#include "ui/GameUI.h"
+#include "ui/windows/WindowDirectory.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
+#include "world_map/QuestNotificationUI.h"
 
 using namespace platform;
 
@@ -104,6 +122,84 @@ TEST_F(ShippedContentTest, EveryAnimatorControllerLoads) {
 TEST_F(ShippedContentTest, EveryDefinitionLoads) {
     ContentErrors errors;
     EXPECT_TRUE(AssetDatabase::ValidateAll(errors)) << errors.ToString();
+}
+
+// The game UI as the game places it: every part its templates name is found,
+// and it holds the whole HUD, the downed popup (hidden while the survivor
+// lives) and the death window with its text and its one button.
+TEST_F(ShippedContentTest, TheShippedGameUiHoldsTheWholeHudTheDowningPopupAndTheDeathWindow) {
+    LogCapture log;
+    GameObject* master = Instantiate("Master Gameplay");
+    ASSERT_NE(master, nullptr);
+    Engine::RunFrame(1.0f / 30.0f);
+    for (const LogEntry& entry : log.Entries())
+        EXPECT_EQ(entry.type, LogType::Log) << entry.message;
+
+    game::PlayerUI* hud = game::PlayerUI::Instance();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(hud->SurvivorInfo(), nullptr);
+    EXPECT_NE(hud->ArmorStatus(), nullptr);
+    ASSERT_NE(hud->BatteryAndClock(), nullptr);
+    EXPECT_NE(hud->BatteryAndClock()->GetComponent<game::BatteryUI>(), nullptr);
+
+    const std::pair<game::EquipmentUIButton*, int> buttons[] = {{hud->Equipment1(), 1},
+                                                                {hud->Equipment2(), 2}};
+    for (const auto& [button, slot] : buttons) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->InventoryIndex(), slot);
+        EXPECT_NE(button->WeaponState(), nullptr);
+        EXPECT_NE(button->ConsumableState(), nullptr);
+        EXPECT_NE(button->Cooldown(), nullptr);
+        EXPECT_NE(button->ReloadButton(), nullptr);
+        EXPECT_NE(button->Empty(), nullptr);
+        ASSERT_EQ(button->GlowImages().size(), 1u);
+        EXPECT_NE(button->GlowImages()[0].Get(), nullptr);
+        ASSERT_EQ(button->FrameImages().size(), 1u);
+        EXPECT_NE(button->FrameImages()[0].Get(), nullptr);
+    }
+    EXPECT_NE(hud->Equipment1(), hud->Equipment2());
+
+    game::MenuDropdownWindow* dropdown = hud->MenuDropdownWindow();
+    ASSERT_NE(dropdown, nullptr);
+    EXPECT_EQ(game::MenuDropdownWindow::Instance(), dropdown);
+    EXPECT_NE(dropdown->ButtonCanvas(), nullptr);
+    EXPECT_NE(dropdown->MenuCanvas(), nullptr);
+    for (const auto& [name, type] : game::kMenuDropdownButtonTypeNames) {
+        game::MenuDropdownButton* entry = dropdown->Entry(type);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->ButtonType(), type) << name;
+        EXPECT_NE(entry->Tooltip(), nullptr) << name;
+    }
+
+    // The HUD's own singletons live inside it.
+    ASSERT_NE(game::MiniMap::Instance(), nullptr);
+    EXPECT_TRUE(game::MiniMap::Instance()->transform()->IsChildOf(hud->transform()));
+    auto* banners = hud->gameObject()->GetComponentInChildren<game::NotificationControllerUI>(true);
+    ASSERT_NE(banners, nullptr);
+    EXPECT_NE(banners->GetLevelUpUI(), nullptr);
+    EXPECT_NE(banners->GetQuestNotificationUI(), nullptr);
+
+    game::GameUI* ui = game::GameUI::Instance();
+    ASSERT_NE(ui, nullptr);
+    game::DyingPopup* popup = ui->DyingOverlay();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsOpen());
+    popup->Open();
+    EXPECT_NE(popup->CircleBorderWithTime(), nullptr);
+    EXPECT_NE(popup->TimeLeftLabel(), nullptr);
+    popup->Close();
+    auto* death =
+        game::WindowDirectory::GetWindowByType<game::DeathWindow>(game::WindowTypes::DeathWindow);
+    ASSERT_NE(death, nullptr);
+    // It finds its parts at its first opening, which without a survivor it
+    // refuses.
+    EXPECT_FALSE(death->Initialize(game::WindowOpenModes::Overlay, game::MakeWindowParameters()));
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains("[ERROR] Can't get Survivor."));
+    EXPECT_NE(death->TimeAliveValue(), nullptr);
+    ASSERT_NE(death->BackToCityButton(), nullptr);
+    EXPECT_NE(death->BackToCityButton()->Button(), nullptr);
 }
 
 // Every shipped recipe can be crafted, makes an item no other recipe makes

@@ -1,16 +1,22 @@
 // The scene's one way to shake the camera: fires one of four impulse sources
 // of the camera rig (explosions, hits, damage to the player, shots) at a
-// world position with a velocity, and starts the short hit close-up.
+// world position with a velocity, and starts the short hit close-up. What is
+// felt is decided by the live camera's ImpulseListenerAtTarget, which the
+// camera manager binds here with the camera's framing body.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "camera_hud/CameraHitCloseUp.h"
+#include "camera_hud/ImpulseListenerAtTarget.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/render/CameraRig.h"
 
 namespace game {
 
@@ -27,38 +33,13 @@ constexpr std::span<const std::pair<std::string_view, CameraImpulseType>> EnumNa
     return kCameraImpulseTypeNames;
 }
 
-// One impulse source of the rig: what it emitted, for the listeners that
-// sample the sum of the active impulses.
-// TODO: signal shapes, durations and reach of the rig's sources, and the
-// listeners that feel them, once the camera rig has virtual cameras
-// (CameraManager, camera_hud/); only the emissions are kept so far.
-class CameraImpulseSource {
-public:
-    void GenerateImpulseAt(const platform::Vector3& position, const platform::Vector3& velocity) {
-        m_lastPosition = position;
-        m_lastVelocity = velocity;
-        ++m_impulseCount;
-    }
-    int ImpulseCount() const { return m_impulseCount; }
-    const platform::Vector3& LastPosition() const { return m_lastPosition; }
-    const platform::Vector3& LastVelocity() const { return m_lastVelocity; }
-
-private:
-    platform::Vector3 m_lastPosition;
-    platform::Vector3 m_lastVelocity;
-    int m_impulseCount = 0;
-};
-
-// The listener of a live virtual camera: where impulses are felt.
-class ImpulseListenerAtTarget : public platform::Component {
-public:
-    void SetTarget(platform::Transform* target);
-    platform::Transform* Target() const;
-
-private:
-    platform::Ref<platform::Transform> m_target;
-};
-
+// Scene configuration: each impulse source is the platform::ImpulseSource on
+// a child object of the controller, found by its path ("Explosions", "Hits",
+// "PlayerDamage", "Shots" unless the fields say otherwise), and the close-up
+// is the CameraHitCloseUp at "m_cameraHitCloseUp" (the controller's own
+// object by default). What the scene lacks is added when the controller
+// wakes, with the defaults of DefaultImpulseSource; a path the scene names
+// but does not hold is reported first.
 class CameraShakeController : public platform::Component {
 public:
     static constexpr platform::Vector3 DEFAULT_IMPULSE_VELOCITY{0.0f, -1.0f, 0.0f};
@@ -67,31 +48,79 @@ public:
     // set; null when the scene has none.
     static CameraShakeController* Instance();
 
-    // The transform impulses are felt at (the survivor's camera target).
+    // The transform impulses are felt at (the survivor's camera target);
+    // passed on to the bound listener.
+    platform::Transform* Target() const;
     void SetTarget(platform::Transform* playerTarget);
-    // The live camera's listener; a call without one keeps the previous.
-    void CameraChanged(ImpulseListenerAtTarget* impulseListener);
+    // The live camera's listener and framing body. The body is stored even
+    // when null; a call without a listener keeps the previous one.
+    void CameraChanged(ImpulseListenerAtTarget* impulseListener,
+                       platform::FramingBody* frameTransposer);
 
     // Fires the source of the type at the position with direction x
-    // magnitude, or (0, -1, 0) x magnitude for a zero direction. Without a
-    // bound listener it still fires, after an error.
+    // magnitude, or (0, -1, 0) x magnitude for a zero direction (the
+    // direction is not normalised). Without a bound listener it still fires,
+    // after an error; a value outside the four types fires nothing.
     void DoImpulse(const platform::Vector3& position, const platform::Vector3& direction,
                    CameraImpulseType impulseType, float magnitude);
-    // The hit close-up of the live camera.
-    // TODO: the close-up drives the framing body of the live virtual camera,
-    // which the camera rig does not have yet; until then it does nothing, as
-    // with no framing body known.
+    // The hit close-up of the live camera; nothing while no framing body is
+    // known.
     void DoCloseUp();
 
-    const CameraImpulseSource& ImpulseSource(CameraImpulseType type) const;
+    // The source fired for a type (null for a value outside the four, or
+    // while the source is gone).
+    platform::ImpulseSource* ImpulseSource(CameraImpulseType type) const;
+    // Gives the controller a source of the scene's own instead of the one
+    // at its path.
+    void SetImpulseSource(CameraImpulseType type, platform::ImpulseSource* source);
+    CameraHitCloseUp* HitCloseUp() const { return m_cameraHitCloseUp.Get(); }
+    void SetCameraHitCloseUp(CameraHitCloseUp* closeUp) { m_cameraHitCloseUp = closeUp; }
+    bool HasFoundListener() const { return m_hasFoundListener; }
+    ImpulseListenerAtTarget* CurrentImpulseListener() const {
+        return m_currentImpulseListener.Get();
+    }
+    platform::FramingBody* CurrentFrameTransposer() const { return m_currentFrameTransposer.Get(); }
 
+    // The signal, duration and reach a missing source of the type gets:
+    // shots short and close, hits and damage to the player a little longer,
+    // explosions long and far-reaching; all on channel 1, the listeners'
+    // default.
+    static void DefaultImpulseSource(CameraImpulseType type, platform::ImpulseSource& source);
+
+    // Fields "m_explosions", "m_hits", "m_playerDamage", "m_shots" (paths of
+    // the sources' objects under the controller) and "m_cameraHitCloseUp"
+    // (path of the close-up's object, "" for the controller's own), all
+    // optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+    void Awake() override;
     void OnDestroy() override;
 
 private:
-    std::array<CameraImpulseSource, 4> m_sources{};
+    struct SourceSlot {
+        platform::Ref<platform::ImpulseSource> source;
+        std::string path;
+        bool pathFromScene = false;
+    };
+
+    // Finds or adds what the scene configuration lacks; idempotent.
+    void SetUpSources();
+    SourceSlot* Slot(CameraImpulseType type);
+    const SourceSlot* Slot(CameraImpulseType type) const;
+
+    static inline platform::Ref<CameraShakeController> m_instance;
+
+    SourceSlot m_shots{{}, "Shots", false};
+    SourceSlot m_explosions{{}, "Explosions", false};
+    SourceSlot m_hits{{}, "Hits", false};
+    SourceSlot m_playerDamage{{}, "PlayerDamage", false};
+    platform::Ref<CameraHitCloseUp> m_cameraHitCloseUp;
+    std::string m_cameraHitCloseUpPath;
+    bool m_cameraHitCloseUpPathFromScene = false;
     platform::Ref<platform::Transform> m_target;
-    platform::Ref<ImpulseListenerAtTarget> m_currentImpulseListener;
     bool m_hasFoundListener = false;
+    platform::Ref<platform::FramingBody> m_currentFrameTransposer;
+    platform::Ref<ImpulseListenerAtTarget> m_currentImpulseListener;
 };
 
 }  // namespace game

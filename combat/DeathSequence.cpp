@@ -170,9 +170,10 @@ void DyingStep::Update() {
         const double elapsed = (ServerTimeNow() - param->DeathTime()).TotalSeconds();
         m_timeLeftNormalized =
             std::clamp(1.0f - static_cast<float>(elapsed / DEATH_TIMER), 0.0f, 1.0f);
-        // TODO: the dying popup's countdown (UpdateTimeLeft) and the revive
-        // ring of the action's floating icon wait on the downed popup and
-        // the survivor panel's widgets.
+        if (DyingPopup* popup = ui->DyingOverlay())
+            popup->UpdateTimeLeft(m_timeLeftNormalized, DEATH_TIMER);
+        // TODO: the revive ring of the action's floating icon waits on the
+        // survivor panel's widgets (RevivePlayerTimeLeftForFloatingContextualAction).
     }
 }
 

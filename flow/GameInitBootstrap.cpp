@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "camera_hud/CameraManager.h"
 #include "core/data/GenericDataContainer.h"
 #include "core/pools/PoolManager.h"
 #include "devtools/VantorDebug.h"
@@ -475,8 +476,8 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
         if (behaviour)
             behaviour->StartInit(nullptr);
     }
-    // TODO: CameraManager.Init once the camera manager initialises its
-    // cameras.
+    if (CameraManager::IsAvailable())
+        CameraManager::Instance()->Init();
 
     if (gameInitContext == GameInitContext::Loading) {
         DoPlayerLevelChangeOperations();

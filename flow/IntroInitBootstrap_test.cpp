@@ -9,7 +9,6 @@
 
 #include "actors/player/PlayerIntroSequence.h"
 #include "actors/sequences/ActorStateSwitcher.h"
-#include "camera_hud/CameraBrain.h"
 #include "camera_hud/CameraManager.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
@@ -23,6 +22,7 @@
 #include "platform/playables/TimelineAsset.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
@@ -64,7 +64,7 @@ protected:
         GameObject* cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<platform::Camera>();
-        brain = cameraObject->AddComponent<CameraBrain>();
+        brain = cameraObject->AddComponent<platform::CameraBrain>();
         GameObject::Create("Cameras")->AddComponent<CameraManager>();
 
         GameObject* introObject = GameObject::Create("Intro");
@@ -142,7 +142,7 @@ protected:
     platform::PlayableDirector* director = nullptr;
     platform::Transform* anchor = nullptr;
     IntroInitBootstrap* intro = nullptr;
-    CameraBrain* brain = nullptr;
+    platform::CameraBrain* brain = nullptr;
     Survivor* survivor = nullptr;
     HumanController* controller = nullptr;
     ActorStateSwitcher* survivorSwitcher = nullptr;

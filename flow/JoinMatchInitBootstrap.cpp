@@ -15,7 +15,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/time/Clock.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/DayNightManager.h"
 #include "realtime/MultiplayerGameController.h"
@@ -71,9 +70,7 @@ bool JoinMatchInitBootstrap::JoinToPrivateMatch(const MatchInvite& matchInvite) 
 bool JoinMatchInitBootstrap::JoinToPrivateMatch(const std::string& matchId,
                                                 const std::string& matchCreatorId,
                                                 const std::string& matchCreatorName) {
-    const TimeManager* time = TimeManager::Instance();
-    const platform::DateTime now =
-        time != nullptr ? time->GetServerTime() : platform::Clock::UtcNow();
+    const platform::DateTime now = TimeManager::ServerNow();
     return JoinToPrivateMatch(MatchInvite(matchCreatorName, matchCreatorId, matchId,
                                           now.AddMinutes(FAKE_INVITE_MINUTES), true));
 }

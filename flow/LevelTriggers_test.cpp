@@ -149,9 +149,13 @@ TEST_F(LevelTriggersTest, TheRoofStaysOpenUntilTheLastInteriorVolumeIsLeft) {
     }
     auto* building = house->AddComponent<ScenarioBuilding>();
     building->m_activateSpecialCamera = true;
-    platform::GameObject* buildingCamera = platform::GameObject::Create("Buildings Camera");
-    buildingCamera->SetActive(false);
-    cameras->RegisterCamera(CamerasTypes::Buildings, buildingCamera);
+    auto* buildingCamera =
+        platform::GameObject::Create("Buildings Camera")->AddComponent<platform::VirtualCamera>();
+    buildingCamera->SetPriority(0);
+    cameras->AddCamera(CameraWithType(buildingCamera, CamerasTypes::Buildings));
+    const auto buildingCameraOn = [cameras = cameras] {
+        return cameras->GetCamera(CamerasTypes::Buildings)->IsCameraEnabled();
+    };
     house->SetActive(true);
     ASSERT_EQ(rooms[0]->Owner(), building);
     ASSERT_EQ(rooms[1]->Owner(), building);
@@ -159,14 +163,14 @@ TEST_F(LevelTriggersTest, TheRoofStaysOpenUntilTheLastInteriorVolumeIsLeft) {
     const Made survivor = Make({true, true, false, true});
     rooms[0]->OnTriggerEnter(survivor.collider);
     EXPECT_FALSE(ceiling->activeSelf());
-    EXPECT_TRUE(buildingCamera->activeSelf());
+    EXPECT_TRUE(buildingCameraOn());
     rooms[1]->OnTriggerEnter(survivor.collider);
     rooms[0]->OnTriggerExit(survivor.collider);
     EXPECT_FALSE(ceiling->activeSelf());
-    EXPECT_TRUE(buildingCamera->activeSelf());
+    EXPECT_TRUE(buildingCameraOn());
     rooms[1]->OnTriggerExit(survivor.collider);
     EXPECT_TRUE(ceiling->activeSelf());
-    EXPECT_FALSE(buildingCamera->activeSelf());
+    EXPECT_FALSE(buildingCameraOn());
 }
 
 TEST_F(LevelTriggersTest, AReflectionChangerLeftEarlyTurnsBackWithoutAJump) {

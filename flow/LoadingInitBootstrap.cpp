@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "camera_hud/CameraManager.h"
 #include "camera_hud/MiniMap.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/PoolManager.h"
@@ -419,7 +420,8 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
         co_return;
 
     LoadingScreen::IncreaseLoadingStep();
-    // TODO: CameraManager.Init once the camera manager has it.
+    if (CameraManager::IsAvailable())
+        CameraManager::Instance()->Init();
     platform::Debug::Log("scene and player init loading init bootstrap");
     BeginState("Scene And Player Init");
     co_await GameInitBootstrap::SceneAndPlayerInit(*this, GameInitContext::Loading,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "camera_hud/CameraManager.h"
+#include "camera_hud/MiniMap.h"
+#include "core/grid/GridEntity.h"
 #include "core/pools/AssetLoader.h"
 #include "flow/GameController.h"
 #include "items/definitions/EquipableItemSO.h"
@@ -560,9 +563,11 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         CancelInitBootstrap("Error creating a Survivor instance.");
         co_return;
     }
-    // TODO: CameraManager.SetupPlayer once the camera manager has it
-    // (camera_hud/), and the visual culling's target once the culling exists
-    // (presentation/).
+    // TODO: only while no world-map bootstrap is active, once the world map
+    // has one (world_map/); the visual culling's target once the culling
+    // exists (presentation/).
+    if (m_isMainLocalPlayer && CameraManager::IsAvailable())
+        CameraManager::Instance()->SetupPlayer(m_survivor->transform());
     if (GameUI::IsAvailable())
         GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
 
@@ -600,14 +605,21 @@ void PlayerInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
     if (hadFinished) {
         if (Survivor* survivor = m_survivor.Get()) {
             SurvivorPlayer* player = survivor->Player();
-            // TODO: the minimap, visual culling, server entity and grid
-            // near-zone releases once those services exist.
+            // TODO: the visual culling and server entity releases once those
+            // services exist (presentation/, realtime/).
             if (player != nullptr && !player->IsLocalPlayer()) {
                 if (GameController* controller = GameController::Instance())
                     controller->UnregisterPlayer(player->PlayerId());
             }
             if (GameUI::IsAvailable())
                 GameUI::Instance()->UnregisterSurvivor(survivor);
+            // The map must not stay centred on a survivor that is going away;
+            // it only ignores a transform that is not its player's.
+            if (MiniMap* map = MiniMap::Instance()) {
+                if (GridEntity* grid = survivor->GetComponent<GridEntity>())
+                    grid->SetMiniMapState(false);
+                map->MainPlayerLeft(survivor->transform());
+            }
             platform::Object::Destroy(survivor->gameObject());
         }
     } else if (wasRunning) {

@@ -3,6 +3,9 @@
 // the action out tells it when the interaction begins and how it ended.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "needs/ContextualActionUser.h"
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
@@ -32,6 +35,9 @@ public:
     // Between a start and its finish.
     bool IsInteracting() const { return static_cast<bool>(m_interactingUser); }
 
+    // The sprite of the HUD's contextual-action button for this point.
+    const std::string& Icon() const { return m_icon; }
+    void SetIcon(std::string icon) { m_icon = std::move(icon); }
     // The tint of the source's floating icon.
     const platform::Color& IconColor() const { return m_iconColor; }
     void SetIconColor(const platform::Color& color) { m_iconColor = color; }
@@ -39,6 +45,7 @@ public:
 private:
     platform::Ref<ContextualActionUser> m_interactingUser;
     platform::Color m_iconColor = platform::Color::white();
+    std::string m_icon;
 };
 
 }  // namespace game

@@ -30,6 +30,23 @@ inline constexpr std::pair<std::string_view, VitalStateTypes> kVitalStateTypesNa
     {"Stamina", VitalStateTypes::Stamina},
 };
 
+// How pressing a need is; above Normal the HUD offers relief (pee, poo).
+enum class VitalStateStatusTypes : int32_t {
+    None = 0,
+    Normal = 1,
+    Critical = 2,
+    Critical2 = 3,
+    Critical3 = 4,
+};
+inline constexpr std::pair<std::string_view, VitalStateStatusTypes> kVitalStateStatusTypesNames[] =
+    {
+        {"None", VitalStateStatusTypes::None},
+        {"Normal", VitalStateStatusTypes::Normal},
+        {"Critical", VitalStateStatusTypes::Critical},
+        {"Critical2", VitalStateStatusTypes::Critical2},
+        {"Critical3", VitalStateStatusTypes::Critical3},
+};
+
 enum class VitalStateLevel : int32_t { None = 0, Level01 = 1, Level02 = 2, Level03 = 3 };
 inline constexpr std::pair<std::string_view, VitalStateLevel> kVitalStateLevelNames[] = {
     {"None", VitalStateLevel::None},

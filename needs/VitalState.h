@@ -25,11 +25,26 @@ public:
     float ActualValue() const { return m_actualValue; }
     float MinValue() const { return m_minValue; }
     float MaxValue() const { return m_maxValue; }
+    // Where the value lies in the range, in [0, 1]; 0 for an empty range.
+    float ActualValueNormalized() const {
+        return m_maxValue > m_minValue ? (m_actualValue - m_minValue) / (m_maxValue - m_minValue)
+                                       : 0.0f;
+    }
     // Adds `delta` (negative to spend), clamped to the range. A value that
     // is not a number changes nothing.
     void AddValue(float delta);
     // Sets the value, clamped to the range; not-a-number changes nothing.
     void SetValue(float value);
+    // Fills the need to `progress` of its range's maximum (1: full).
+    void Refill(float progress) { SetValue(m_maxValue * progress); }
+    // TODO: the status and the critical limit follow the value once needs
+    // have definitions with their limit statuses (VitalStateSO); until then
+    // they are set by whoever knows them.
+    VitalStateStatusTypes VitalStateStatus() const { return m_vitalStateStatus; }
+    void SetVitalStateStatus(VitalStateStatusTypes status) { m_vitalStateStatus = status; }
+    // The need went past its last limit; the HUD stops offering relief.
+    bool CriticalLimitReached() const { return m_criticalLimitReached; }
+    void SetCriticalLimitReached(bool reached) { m_criticalLimitReached = reached; }
     // None while no level is granted.
     game::VitalStateLevel VitalStateLevel() const { return m_vitalStateLevel; }
 
@@ -46,6 +61,8 @@ private:
     float m_maxValue = 100.0f;
     float m_actualValue = 100.0f;
     game::VitalStateLevel m_vitalStateLevel = game::VitalStateLevel::None;
+    VitalStateStatusTypes m_vitalStateStatus = VitalStateStatusTypes::Normal;
+    bool m_criticalLimitReached = false;
     std::vector<game::VitalStateLevel> m_vitalStateLevelsAdded;
 };
 

@@ -14,9 +14,15 @@ class AutoplayAI : public platform::Component {
 public:
     bool IsPlaying() const { return m_isPlaying; }
     void SetIsPlaying(bool isPlaying) { m_isPlaying = isPlaying; }
+    // The player's double-speed choice, shown and flipped by the HUD.
+    // TODO: the game's time scale follows it while autoplay plays, with the
+    // automatic play itself.
+    bool IsDoubleSpeed() const { return m_isDoubleSpeed; }
+    void SetIsDoubleSpeed(bool isDoubleSpeed) { m_isDoubleSpeed = isDoubleSpeed; }
 
 private:
     bool m_isPlaying = false;
+    bool m_isDoubleSpeed = false;
 };
 
 }  // namespace game

@@ -31,7 +31,6 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/time/Clock.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
@@ -40,16 +39,6 @@
 namespace game {
 
 REGISTER_COMPONENT(PlayerDamageTarget);
-
-namespace {
-
-platform::DateTime ServerTimeNow() {
-    if (const TimeManager* time = TimeManager::Instance())
-        return time->GetServerTime();
-    return platform::Clock::UtcNow();
-}
-
-}  // namespace
 
 PlayerDamageTarget::PlayerDamageTarget()
     : m_damageSequenceParam(std::make_shared<DamageSequenceParam>(SequenceTypes::Damage)),
@@ -246,7 +235,7 @@ void PlayerDamageTarget::Kill(const Damage& damage) {
         canBeRevived = controller->GetPlayersOfTeam(true, team, player) > 0;
     }
     m_deathSequenceParam->SetCanBeRevived(canBeRevived);
-    m_deathSequenceParam->SetDeathTime(ServerTimeNow());
+    m_deathSequenceParam->SetDeathTime(TimeManager::ServerNow());
     if (ActorStateSwitcher* switcher = m_actorStateSwitcher.Get())
         switcher->TryToChangeState(m_deathSequenceParam, false);
 }
@@ -318,7 +307,7 @@ void PlayerDamageTarget::RefillHealthAfterDead() {
     RefillHealth();
     Survivor* survivor = m_survivor.Get();
     if (SurvivorPlayer* player = survivor != nullptr ? survivor->Player() : nullptr)
-        player->SetStartAliveDate(ServerTimeNow());
+        player->SetStartAliveDate(TimeManager::ServerNow());
 }
 
 float PlayerDamageTarget::DyingTimeLeftNormalized() const {

@@ -12,10 +12,15 @@
 #include "actors/stats/ActorAnchorModule.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/CameraManager.h"
+#include "camera_hud/MiniMap.h"
+#include "camera_hud/PlayerUI.h"
 #include "combat/DamageTarget.h"
 #include "combat/FlagNames.h"
 #include "combat/HealthComponent.h"
 #include "combat/ItemSequenceParam.h"
+#include "core/grid/GridEntity.h"
+#include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
 #include "core/util/KQZ_Extensions.h"
 #include "items/definitions/InventoryItemSO.h"
@@ -279,11 +284,37 @@ void Survivor::Initialize(SurvivorPlayer* player) {
     if (user != nullptr)
         user->SetRecreatePlayerBasedOnEquipmentModifications(true);
 
+    RegisterOnMapAndHud(*player);
+
     // A survivor that died last time comes back with full health.
     if (std::abs(player->HealthNormalized()) < 0.01f) {
         if (PlayerDamageTarget* target = GetComponent<PlayerDamageTarget>())
             target->RefillHealthAfterDead();
     }
+}
+
+void Survivor::RegisterOnMapAndHud(SurvivorPlayer& player) {
+    GridEntity* grid = GetComponent<GridEntity>();
+    if (grid != nullptr) {
+        if (GridManager* manager = GridManager::Instance())
+            manager->RegisterNearZoneOwner(grid);
+    }
+    if (!m_isLocalPlayer) {
+        if (grid != nullptr) {
+            grid->SetIcon(EntityIconType::Ally);
+            grid->SetIsLongRangedMarker(true);
+        }
+        return;
+    }
+    if (!player.IsMainLocalPlayer())
+        return;
+    // The map turns with the camera the manager drives.
+    if (MiniMap* map = MiniMap::Instance())
+        map->RegisterPlayer(transform(), CameraManager::IsAvailable()
+                                             ? CameraManager::Instance()->MainCamera()
+                                             : nullptr);
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->CheckBatteryAndClock();
 }
 
 void Survivor::OnDestroy() {

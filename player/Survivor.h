@@ -44,10 +44,9 @@ class SkillSO;
 class SurvivorInventoryUser;
 class SurvivorPlayer;
 
-// TODO: CameraManager.SetupPlayer (camera_hud/) once the camera manager has
-// it; the minimap, grid near-zone and auto target registrations once those
-// services take a survivor; the contextual actions once the contextual
-// action user finds its interaction point (needs/).
+// TODO: the auto target selector's main player once the selector exists
+// (player/); the contextual actions once the contextual action user finds
+// its interaction point (needs/).
 class Survivor : public platform::Component, public IDamageDoer, public ILevelUpListener {
 public:
     // Below this health fraction berserk multiplies the weapon's damage.
@@ -233,6 +232,10 @@ private:
     bool IsWeaponSlot(const InventorySlot& slot) const;
     bool IsMeleeAttackRunning() const;
     void UpdateCameraTargetGlide();
+    // The grid's near zone for every survivor; the minimap shows a remote
+    // one as an ally at long range, and the main local one is the map's
+    // centre, turned by the manager's main camera.
+    void RegisterOnMapAndHud(SurvivorPlayer& player);
     DamageTarget* MyDamageTarget() const;
 
     bool m_isLocalPlayer = false;

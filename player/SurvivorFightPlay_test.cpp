@@ -2,7 +2,8 @@
 // a game UI (HUD and death window), a local save on disk and the level's
 // mission: a machete equipped from the inventory swinging combos at a
 // zombie, hits by their force, and the survivor killed alone or beside a
-// living squad mate.
+// living squad mate: the downed popup's countdown and give-up, and the death
+// window's time alive and way back to the city.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 #include "combat/DamageManager.h"
 #include "combat/DamageSequence.h"
 #include "combat/DeathSequence.h"
+#include "combat/DeathWindow.h"
+#include "combat/DyingPopup.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "combat/ZombieDamageTarget.h"
@@ -22,6 +25,7 @@
 #include "creatures/RandomSpawnPointGenerator.h"
 #include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
+#include "flow/LoadingInitBootstrap.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
@@ -30,14 +34,20 @@
 #include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorPlayFixture.h"
+#include "presentation/PostProcessingSettings.h"
 #include "realtime/ServerEntity.h"
 #include "save/LocalFileSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializationExt.h"
 #include "ui/GameUI.h"
+#include "ui/widgets/VantorButton.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "ui/windows/WindowManager.h"
@@ -169,15 +179,17 @@ std::string FightingSurvivor() {
     return text;
 }
 
-// A game UI with the player's HUD (whose buttons the input reads), the death window and one other
-// window to be closed.
+// A game UI with the player's HUD (whose buttons the input reads), the death
+// window with its time alive and back-to-city button, the downed popup with
+// its countdown and give-up button, and one other window to be closed.
 constexpr const char* kUI = R"({ "name": "UI", "active": false,
   "components": [
     { "type": "GameUI", "m_uiLayers": [
         { "m_layerType": "Floating", "m_canvas": "Floating" },
         { "m_layerType": "Gameplay", "m_canvas": "Hud" },
         { "m_layerType": "WindowLevel1", "m_canvas": "Level1", "m_autoHide": true },
-        { "m_layerType": "WindowLevel2", "m_canvas": "Level2", "m_autoHide": true } ] },
+        { "m_layerType": "WindowLevel2", "m_canvas": "Level2", "m_autoHide": true } ],
+      "m_dyingOverlay": "Dying" },
     { "type": "WindowManager" },
     { "type": "WindowDirectory", "m_windows": ["Options", "Death"] } ],
   "children": [
@@ -188,8 +200,19 @@ constexpr const char* kUI = R"({ "name": "UI", "active": false,
     { "name": "Level2", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" } ] },
     { "name": "Options", "components": [ { "type": "Window", "m_windowType": "OptionsWindow",
         "m_backgroundTypes": "None", "m_playOpenAndCloseSound": false } ] },
-    { "name": "Death", "components": [ { "type": "Window", "m_windowType": "DeathWindow",
-        "m_backgroundTypes": "None", "m_playOpenAndCloseSound": false } ] } ] })";
+    { "name": "Death", "components": [ { "type": "DeathWindow",
+        "m_backgroundTypes": "None", "m_playOpenAndCloseSound": false,
+        "m_timeAliveValue": "TimeAlive", "m_backToCity": "BackToCity" } ],
+      "children": [ { "name": "TimeAlive", "components": [ { "type": "Text" } ] },
+                    { "name": "BackToCity", "components": [ { "type": "Image" },
+                        { "type": "Button" }, { "type": "VantorButton" } ] } ] },
+    { "name": "Dying", "active": false, "components": [ { "type": "DyingPopup",
+        "m_circleBorderWithTime": "Circle", "m_timeLeftLabel": "TimeLeft",
+        "m_dieNowButton": "DieNow" } ],
+      "children": [ { "name": "Circle", "components": [ { "type": "Image" } ] },
+                    { "name": "TimeLeft", "components": [ { "type": "Text" } ] },
+                    { "name": "DieNow", "components": [ { "type": "Image" },
+                        { "type": "Button" }, { "type": "VantorButton" } ] } ] } ] })";
 
 class SurvivorFightPlayTest : public testing::SurvivorPlayTest {
 protected:
@@ -250,6 +273,8 @@ protected:
         platform::GameObject* ui = platform::Instantiate("UI");
         ASSERT_NE(ui, nullptr);
         ui->SetActive(true);
+        popup = ui->GetComponent<GameUI>()->DyingOverlay();
+        ASSERT_NE(popup, nullptr) << "the UI's template names its dying overlay";
         platform::GameObject* level = GameObject::Create("Level");
         level->AddComponent<RandomSpawnPointGenerator>();
         level->AddComponent<LevelInitBootstrap>()->SetupContext(&mission, nullptr, false, true);
@@ -377,12 +402,23 @@ protected:
         return writer.Data();
     }
 
+    // The popup's part at `path`, as the player sees it.
+    template <class T>
+    T* PopupPart(std::string_view path) const {
+        platform::Transform* part = popup->transform()->Find(path);
+        return part != nullptr ? part->gameObject()->GetComponent<T>() : nullptr;
+    }
+    DeathWindow* ShownDeathWindow() const {
+        return WindowDirectory::GetWindowByType<DeathWindow>(WindowTypes::DeathWindow);
+    }
+
     MacheteItem machete;
     Apple apple;
     MissionConfig mission;
     LocalFileSaveGameProvider file;
     SaveGameManager* saves = nullptr;
     PlayerDamageTarget* target = nullptr;
+    DyingPopup* popup = nullptr;
 };
 
 TEST_F(SurvivorFightPlayTest, TheEquippedMacheteSwingsCombosAtTheZombieAndARemoteCopyFollows) {
@@ -497,9 +533,12 @@ TEST_F(SurvivorFightPlayTest, DownedBesideAMateTheSurvivorIsRevivedOrDiesAfterAM
     Frames(110, kFrame);
     EXPECT_EQ(target->State(), States::Dying) << "half of the minute left";
     EXPECT_NEAR(Death()->GetNormalizedDyingTime(), 0.5f, 0.05f);
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(PopupPart<platform::Text>("TimeLeft")->text(), "30");
     target->Revive(true);
     Frames(1, kFrame);
     EXPECT_EQ(target->State(), States::Alive);
+    EXPECT_FALSE(popup->IsOpen()) << "revived, the popup goes";
     EXPECT_GT(target->GetHealth(), 0.0f);
     EXPECT_TRUE(Death() == nullptr || Death()->RunningMode() == SequenceRunningModes::None);
     EXPECT_FALSE(saves->HasPendingSave());
@@ -513,6 +552,76 @@ TEST_F(SurvivorFightPlayTest, DownedBesideAMateTheSurvivorIsRevivedOrDiesAfterAM
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return target->State() == States::FinalDeath; }, 5,
                                            kFrame));
     ExpectFinalDeathSaved();
+}
+
+TEST_F(SurvivorFightPlayTest, DownedThePlayerSeesTheMinuteCountedDownAndGivingUpDiesAtOnce) {
+    PlayLevel();
+    AddMate();
+    KillSurvivor();
+    ASSERT_EQ(target->State(), States::Dying);
+    EXPECT_FALSE(popup->IsOpen()) << "the fall plays first";
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return popup->IsOpen(); }, 150, kFrame));
+    auto* bar = PopupPart<platform::Image>("Circle");
+    auto* number = PopupPart<platform::Text>("TimeLeft");
+    auto* giveUp = PopupPart<VantorButton>("DieNow");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(number, nullptr);
+    ASSERT_NE(giveUp, nullptr);
+    EXPECT_EQ(number->text(), "60");
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+
+    // The server clock, not the frames, runs the minute down.
+    const platform::DateTime fall = target->LastDeathSequenceParam().DeathTime();
+    struct Tick {
+        double secondsSinceFall;
+        const char* shown;
+    };
+    const Tick ticks[] = {{0.5, "60"}, {15, "45"}, {30, "30"}, {30.06, "30"}, {59.5, "1"}};
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(t.secondsSinceFall);
+        platform::Clock::SetUtcNow(fall.AddSeconds(t.secondsSinceFall));
+        Frames(1, kFrame);
+        EXPECT_EQ(number->text(), t.shown);
+        EXPECT_NEAR(bar->fillAmount(), 1.0 - t.secondsSinceFall / 60.0, 1e-3);
+        EXPECT_EQ(target->State(), States::Dying);
+    }
+
+    // Giving up with the second still running: the final death now. The
+    // popup is gone by the end of the tap.
+    platform::EventSystem::Click(giveUp->gameObject());
+    EXPECT_EQ(target->State(), States::FinalDeath) << "at once, not when the minute ends";
+    EXPECT_FALSE(popup->IsOpen());
+    ExpectFinalDeathSaved();
+    const auto* animator = survivor->GetComponent<platform::Animator>();
+    const int collapse = platform::Animator::StringToHash(DyingStep::FINAL_DEATH_ANIM);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).shortNameHash == collapse ||
+                animator->GetNextAnimatorStateInfo(0).shortNameHash == collapse)
+        << "the survivor collapses";
+}
+
+TEST_F(SurvivorFightPlayTest, AfterTheFinalDeathTheWindowShowsTheLifeAndLeadsBackToTheCity) {
+    WriteFile("scenes/Empty.json", R"({ "objects": [] })");
+    WriteFile("scenes/City.json", R"({ "objects": [ { "name": "City Marker" } ] })");
+    GameObject* flow = GameObject::Create("Flow");
+    GameObject::DontDestroyOnLoad(flow);
+    flow->AddComponent<LoadingInitBootstrap>();
+    PlayLevel();
+    player->SetStartAliveDate(platform::Clock::UtcNow().AddSeconds(-187));
+    KillSurvivor();
+    ExpectFinalDeathSaved();
+    DeathWindow* window = ShownDeathWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsActive());
+    EXPECT_EQ(window->GetSurvivor(), survivor);
+    ASSERT_NE(window->TimeAliveValue(), nullptr);
+    EXPECT_EQ(window->TimeAliveValue()->text(), "3m 7s");
+    EXPECT_FALSE(popup->IsOpen()) << "killed alone, never downed";
+
+    ASSERT_NE(window->BackToCityButton(), nullptr);
+    platform::EventSystem::Click(window->BackToCityButton()->gameObject());
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [] { return platform::SceneManager::GetActiveScene().name() == "City"; }, 300, kFrame));
+    EXPECT_NE(GameObject::Find("City Marker"), nullptr);
 }
 
 TEST_F(SurvivorFightPlayTest, KilledWithoutAMateTheSurvivorDiesAndTheDeathIsSaved) {

@@ -9,6 +9,7 @@
 
 #include "actors/progress/GenericPointsPerLevelSO.h"
 #include "actors/progress/TableExperienceModule.h"
+#include "camera_hud/MenuDropdownWindow.h"
 #include "flow/GameConfig.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -249,9 +250,17 @@ PointsData SurvivorPlayer::AddPointsDataLevelUp(int newLevel, int oldLevel) {
     };
     grant(ItemIds::SkillPoint, points.SkillPoints());
     grant(ItemIds::LearningPoint, points.LearningPoints());
-    // TODO: switch on the skills and craft buttons' tooltip markers of
-    // MenuDropdownWindow and MenuDropdownWindowWorld once the HUD menus have
-    // their first-time badges.
+    auto markSkillsAndCraft = [](MenuDropdownWindowBase& dropdown) {
+        for (MenuDropdownButtonType type :
+             {MenuDropdownButtonType::Skills, MenuDropdownButtonType::Craft}) {
+            if (MenuDropdownButton* entry = dropdown.Entry(type))
+                entry->ToggleTooltip(true);
+        }
+    };
+    if (MenuDropdownWindow* city = MenuDropdownWindow::Instance())
+        markSkillsAndCraft(*city);
+    if (MenuDropdownWindowWorld* world = MenuDropdownWindowWorld::Instance())
+        markSkillsAndCraft(*world);
     if (platform::PlayerPrefs::GetInt(TOOLTIP_QUEST, 0) == 0 ||
         platform::PlayerPrefs::GetInt(TOOLTIP_SKILLS, 0) == 0) {
         platform::PlayerPrefs::SetInt(TOOLTIP_SKILLS, 1);

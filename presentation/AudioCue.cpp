@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera_hud/MiniMap.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "presentation/SoundManager.h"
@@ -22,12 +23,23 @@ void AudioCueSO::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_hearingIntensity", m_hearingIntensity, kHearingIntensitiesNames);
 }
 
-AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups /*sideTag*/,
-                              HearingIntensities /*intensityOverride*/) {
+AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups sideTag,
+                              HearingIntensities intensityOverride) {
     SoundManager* manager = SoundManager::Instance();
     if (manager == nullptr || m_audioCueSO == nullptr)
         return nullptr;
     manager->Play(*m_audioCueSO, position);
+    const HearingIntensities intensity = intensityOverride != HearingIntensities::None
+                                             ? intensityOverride
+                                             : m_audioCueSO->HearingIntensity();
+    if (intensity != HearingIntensities::None && manager->UseHearingSystem()) {
+        // Only the player's own noise, or noise heard by every side, pulses
+        // on the player's map; a zombie's groan does not.
+        if (sideTag == DamageGroups::Player || sideTag == DamageGroups::All) {
+            if (MiniMap* map = MiniMap::Instance())
+                map->PlayNoise(intensity);
+        }
+    }
     return this;
 }
 

@@ -43,9 +43,12 @@ public:
     // maker's side for the creatures' hearing, `intensityOverride` replaces
     // the definition's intensity unless None. The cue when the play was
     // attempted; none without a sound manager or a definition.
+    // With a hearing intensity (the override, else the definition's) and the
+    // sound manager's hearing on, noise made by the Player side or All sends
+    // a wave across the minimap.
     // TODO: the empty-list error, cooldown and play probability come with
-    // the play list above; the noise once the creatures' hearing has
-    // listeners (HearingController, creatures/).
+    // the play list above; the creatures' hearing sound once the hearing
+    // controller exists (HearingController, creatures/).
     AudioCue* PlaySound(const platform::Vector3& position, DamageGroups sideTag,
                         HearingIntensities intensityOverride);
 

@@ -43,8 +43,26 @@ public:
     // The state's name: "Off", "Auto", "On".
     static std::string_view StateName(StateEnum state);
 
+    // The device's battery facts, as last reported; no status until the
+    // device reports one (a machine without a battery never does).
+    static bool HasBatteryStatus() { return s_hasBatteryStatus; }
+    // In [0, 1].
+    static float BatteryLevel() { return s_batteryLevel; }
+    static bool IsCharging() { return s_isCharging; }
+    static void SetBatteryStatus(float level, bool charging) {
+        s_hasBatteryStatus = true;
+        s_batteryLevel = !(level > 0.0f) ? 0.0f : (level > 1.0f ? 1.0f : level);
+        s_isCharging = charging;
+    }
+    static void ClearBatteryStatus() {
+        s_hasBatteryStatus = false;
+        s_batteryLevel = 0.0f;
+        s_isCharging = false;
+    }
+
     // Back to the start-up values; for tests.
     static void Reset() {
+        ClearBatteryStatus();
         s_type = TypeEnum::InGame;
         s_limitMaxQuality = true;
         s_enabled = false;
@@ -62,6 +80,9 @@ private:
     static inline bool s_enabled = false;
     static inline StateEnum s_state = StateEnum::Auto;
     static inline double s_transitionEnd = -1.0;
+    static inline bool s_hasBatteryStatus = false;
+    static inline float s_batteryLevel = 0.0f;
+    static inline bool s_isCharging = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/AudioCue.h"
 
@@ -43,6 +44,10 @@ SoundManager* SoundManager::Instance() {
 
 void SoundManager::Play(const AudioCueSO& cue, const platform::Vector3& position) {
     OnSoundPlayed.Invoke(&cue, position);
+}
+
+void SoundManager::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_useHearingSystem", m_useHearingSystem);
 }
 
 void SoundManager::Awake() {

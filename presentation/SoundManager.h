@@ -44,6 +44,14 @@ public:
         s_fxMixerLevel = 0.0f;
     }
 
+    // While off, no cue raises hearing events: the creatures hear nothing
+    // and the minimap shows no noise waves.
+    bool UseHearingSystem() const { return m_useHearingSystem; }
+    void SetUseHearingSystem(bool use) { m_useHearingSystem = use; }
+
+    // Field "m_useHearingSystem", optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
     // Raised for every play started, with its definition and position; the
     // headless engine has no audio output, so this is where a play shows.
     platform::Event<const AudioCueSO*, platform::Vector3> OnSoundPlayed;
@@ -54,6 +62,8 @@ public:
     void OnDestroy() override;
 
 private:
+    bool m_useHearingSystem = false;
+
     static inline platform::Ref<SoundManager> s_instance;
     static inline float s_musicMixerLevel = 0.0f;
     static inline float s_fxMixerLevel = 0.0f;

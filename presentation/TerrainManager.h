@@ -19,6 +19,13 @@ public:
     // The scene's terrain, or null.
     static TerrainManager* Instance() { return s_instance.Get(); }
 
+    // Configures the terrain for the current camera and recalculates which
+    // cells are visible; RecalculateVisibility does the latter from the live
+    // camera. TODO: both wait for the render layer's terrain cells
+    // (platform/render).
+    void Init() {}
+    void RecalculateVisibility() {}
+
     void SetIsInMenu(bool isInMenu) { m_isInMenu = isInMenu; }
     bool IsInMenu() const { return m_isInMenu; }
 
@@ -26,6 +33,15 @@ public:
     // there is no skin or it has none.
     const std::string& CurrentSkinLut() const { return m_currentSkinLut; }
     void SetCurrentSkinLut(std::string_view lut) { m_currentSkinLut = lut; }
+
+    // The scene's ground height: the terrain's height plus its default
+    // ground level; 0 without a terrain.
+    static float GroundLevel() {
+        const TerrainManager* terrain = Instance();
+        return terrain != nullptr ? terrain->m_terrainHeight + terrain->m_defaultGroundLevel : 0.0f;
+    }
+    void SetTerrainHeight(float height) { m_terrainHeight = height; }
+    void SetDefaultGroundLevel(float level) { m_defaultGroundLevel = level; }
 
     void Awake() override { s_instance = this; }
     void OnDestroy() override {
@@ -36,6 +52,8 @@ public:
 private:
     bool m_isInMenu = false;
     std::string m_currentSkinLut;
+    float m_terrainHeight = 0.0f;
+    float m_defaultGroundLevel = 0.0f;
 
     static inline platform::Ref<TerrainManager> s_instance;
 };

@@ -144,6 +144,14 @@ public:
     void OverrideMissions(const UserMissionConnectionData& other) {
         m_connectionsId = other.m_connectionsId;
     }
+    // The world-map node is unlocked: an opened connection ends at it.
+    bool GetConnectionsMissionUnlocked(int missionConnectionIndex) const {
+        for (const ConnectionData& connection : m_connectionsId)
+            if (connection.Connection1() == missionConnectionIndex ||
+                connection.Connection2() == missionConnectionIndex)
+                return true;
+        return false;
+    }
 
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,

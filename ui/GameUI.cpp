@@ -3,6 +3,7 @@
 #include "camera_hud/CameraManager.h"
 #include "camera_hud/DragCamera.h"
 #include "camera_hud/MenuDropdownWindow.h"
+#include "camera_hud/PlayerUI.h"
 #include "core/input/InputController.h"
 #include "core/timing/Timer.h"
 #include "platform/codec/JsonReader.h"
@@ -230,8 +231,8 @@ platform::Routine GameUI::FadeRoutine(GameUILayerTypes layerType, bool toggle,
 }
 
 void GameUI::RefreshWeaponControls() {
-    // The HUD's weapon controls follow the survivor's equipped item; the HUD
-    // has no bound survivor yet, so there is nothing to refresh.
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->CheckWeaponToState();
 }
 
 void GameUI::ToggleUIAndCameras(bool state) {
@@ -534,6 +535,9 @@ void GameUI::ResolvePaths() {
         m_background3dCamera =
             FindBelow<BackgroundCamera3D>(m_background3dCameraPath, "3D background camera");
     }
+    // Kept when code set the overlay before the UI woke.
+    if (!m_dyingOverlayPath.empty() && !m_dyingOverlay)
+        m_dyingOverlay = FindBelow<DyingPopup>(m_dyingOverlayPath, "dying overlay");
     for (const std::string& path : m_backgroundPaths) {
         if (auto* background = FindBelow<WindowBackground>(path, "backdrop"))
             m_backgrounds.emplace_back(background);
@@ -546,6 +550,7 @@ void GameUI::ResolvePaths() {
     m_defaultBackgroundPath.clear();
     m_overlayBackgroundPath.clear();
     m_background3dCameraPath.clear();
+    m_dyingOverlayPath.clear();
     m_backgroundPaths.clear();
     m_gamePlayUiPaths.clear();
 }
@@ -568,6 +573,7 @@ void GameUI::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_defaultBg", m_defaultBg);
     reader.Optional("m_rewardsBg", m_rewardsBg);
     reader.Optional("m_deathLUT", m_deathLUT);
+    reader.Optional("m_dyingOverlay", m_dyingOverlayPath);
     reader.Optional("m_backgrounds", m_backgroundPaths);
     reader.Optional("m_gamePLayUis", m_gamePlayUiPaths);
 }

@@ -229,7 +229,8 @@ public:
     // below the root, "m_autoHide"}), "m_dragCamera",
     // "m_defaultBackground", "m_overlayBackground", "m_background3dCamera"
     // (paths below the root), "m_backgrounds", "m_gamePLayUis" (arrays of
-    // paths), "m_defaultBg", "m_rewardsBg", "m_deathLUT" (asset keys), all
+    // paths), "m_defaultBg", "m_rewardsBg", "m_deathLUT" (asset keys),
+    // "m_dyingOverlay" (path of the downed popup below the root), all
     // optional.
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -281,6 +282,7 @@ private:
     std::string m_defaultBackgroundPath;
     std::string m_overlayBackgroundPath;
     std::string m_background3dCameraPath;
+    std::string m_dyingOverlayPath;
     std::vector<std::string> m_backgroundPaths;
     std::vector<std::string> m_gamePlayUiPaths;
 

@@ -400,6 +400,49 @@ TEST_F(GameUITemplateTest, ARootFromATemplateFindsItsBackdropsAndDetachesItsRig)
         GameUI::Instance()->GetLayerByType(L::Gameplay)->Canvas()->gameObject()->activeSelf());
 }
 
+// The downed popup is named by its path in the root's template; a path that
+// finds no popup is reported with the field and leaves the root without one.
+TEST_F(GameUITemplateTest, TheTemplatesDyingOverlayOpensWhileDyingAndAWrongPathIsReported) {
+    struct Case {
+        const char* id;  // loaded templates are kept by id
+        const char* path;
+        bool found;
+    };
+    for (const Case& c : {Case{"Found", "Hud/Dying", true}, Case{"Lost", "Hud/Missing", false}}) {
+        SCOPED_TRACE(c.path);
+        WriteFile(std::string("templates/") + c.id + ".json",
+                  std::string(R"({ "name": "UI", "active": false,
+          "components": [ { "type": "GameUI",
+              "m_uiLayers": [ { "m_layerType": "Gameplay", "m_canvas": "Hud" } ],
+              "m_dyingOverlay": ")") +
+                      c.path +
+                      R"(" } ],
+          "children": [
+            { "name": "Hud", "components": [ { "type": "Canvas" }, { "type": "CanvasGroup" } ],
+              "children": [ { "name": "Dying", "active": false,
+                              "components": [ { "type": "DyingPopup" } ] } ] } ] })");
+        platform::LogCapture log;
+        GameObject* root = platform::Instantiate(c.id);
+        ASSERT_NE(root, nullptr);
+        root->SetActive(true);
+        GameUI* ui = GameUI::Instance();
+        ASSERT_NE(ui, nullptr);
+        auto* popup = root->GetComponentInChildren<DyingPopup>(true);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(ui->DyingOverlay(), c.found ? popup : nullptr);
+        EXPECT_EQ(log.Count(platform::LogType::Error), c.found ? 0u : 1u);
+        if (!c.found)
+            EXPECT_TRUE(log.Contains("dying overlay at 'Hud/Missing'"));
+
+        ui->SetPlayerDying(true);
+        EXPECT_EQ(popup->IsOpen(), c.found);
+        ui->SetPlayerDying(false);
+        EXPECT_FALSE(popup->IsOpen());
+        platform::Object::Destroy(root);
+        Frames(1);
+    }
+}
+
 // The rig alone, framing a model in a window rectangle.
 class BackgroundCamera3DTest : public platform::testkit::UiTest {
 protected:

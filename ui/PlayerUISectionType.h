@@ -3,6 +3,9 @@
 // follow them).
 #pragma once
 
+#include <string_view>
+#include <utility>
+
 namespace game {
 
 enum class PlayerUISectionType : int {
@@ -22,6 +25,25 @@ enum class PlayerUISectionType : int {
     Inventory = 13,
     Options = 14,
     Shop = 15,
+};
+
+inline constexpr std::pair<std::string_view, PlayerUISectionType> kPlayerUISectionTypeNames[] = {
+    {"None", PlayerUISectionType::None},
+    {"Movement", PlayerUISectionType::Movement},
+    {"Weapons", PlayerUISectionType::Weapons},
+    {"UserInfo", PlayerUISectionType::UserInfo},
+    {"MiniMap", PlayerUISectionType::MiniMap},
+    {"Actions", PlayerUISectionType::Actions},
+    {"ContextualActions", PlayerUISectionType::ContextualActions},
+    {"RestOfButtons", PlayerUISectionType::RestOfButtons},
+    {"MultiPlayer", PlayerUISectionType::MultiPlayer},
+    {"Crafting", PlayerUISectionType::Crafting},
+    {"Construction", PlayerUISectionType::Construction},
+    {"Survivors", PlayerUISectionType::Survivors},
+    {"Quests", PlayerUISectionType::Quests},
+    {"Inventory", PlayerUISectionType::Inventory},
+    {"Options", PlayerUISectionType::Options},
+    {"Shop", PlayerUISectionType::Shop},
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@ void MissionConfig::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_missionId", m_missionId);
     reader.OptionalEnum("m_missionType", m_missionType, kMissionTypesNames);
     reader.Optional("m_worldMapNodeIndex", m_worldMapNodeIndex);
+    reader.Optional("m_icon", m_icon);
     reader.Optional("m_travelCost", m_travelCost);
     reader.Optional("m_travelCostVehicle", m_travelCostVehicle);
     reader.OptionalEnum("m_recoveryMode", m_recoveryMode, kDeadBodyRecoveryModeNames);

@@ -57,7 +57,7 @@ public:
     bool GetLevelConfigAsset(int index, platform::AssetReference& reference) const;
 
     // Every field optional: "m_missionId", "m_missionType" (a MissionTypes
-    // name), "m_worldMapNodeIndex", "m_travelCost", "m_travelCostVehicle",
+    // name), "m_worldMapNodeIndex", "m_icon", "m_travelCost", "m_travelCostVehicle",
     // "m_fixedSeed", "m_recoveryMode", "m_sceneName", "m_sceneInfo" (LevelSceneInfo) and
     // "m_levelConfigAssets" (keys of level configurations, "levels/<id>",
     // checked to exist and read when a level is entered).
@@ -66,6 +66,8 @@ public:
     std::string m_missionId;
     MissionTypes m_missionType = MissionTypes::None;
     int m_worldMapNodeIndex = 0;
+    // The mission's icon sprite key; "" for none.
+    std::string m_icon;
     int m_travelCost = 0;
     int m_travelCostVehicle = 0;
     int m_fixedSeed = 0;

@@ -363,7 +363,22 @@ TEST_F(MeleeAttackActionTest, TargetsByDistanceAngleAndObstacleGiveTheExactHitsA
 
 TEST_F(MeleeAttackActionTest, AHitCarriesTheRecordOfItsAttack) {
     TestTarget* zombie = Zombie(0.0f, 1.5f);
+    // A hit source whose wave peaks one frame after the hit, felt everywhere:
+    // the offset felt then is the impulse's velocity.
+    auto* hits = GameObject::Create("Hits")->AddComponent<platform::ImpulseSource>();
+    hits->frequency = 0.25f / kFrame;
+    hits->sustainTime = 10.0f;
+    hits->decayTime = 0.0f;
+    hits->impactRadius = 1000.0f;
+    shake->SetImpulseSource(CameraImpulseType::Hits, hits);
     Swing(Attack("Swing"));
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([&] { return !zombie->DamageBuffer().empty(); }, 100, kFrame));
+    Frames(1, kFrame);
+    Vector3 offset;
+    platform::Quaternion rotation;
+    ASSERT_TRUE(platform::CameraImpulse::GetImpulseAt(Vector3::zero(), false, 1, offset, rotation));
+    ExpectNear(offset, Vector3(0.0f, -2.0f, 0.0f));  // default direction x force 2
     RunToEnd();
     ASSERT_EQ(zombie->DamageBuffer().size(), 1u);
     const Damage& d = zombie->DamageBuffer()[0];
@@ -374,9 +389,6 @@ TEST_F(MeleeAttackActionTest, AHitCarriesTheRecordOfItsAttack) {
     EXPECT_EQ(d.DeathDeathHitPresetType(), DeathHitPresetTypes::Generic);
     EXPECT_TRUE(action->HasHitSomething() == false) << "recycled by the stop";
     EXPECT_FLOAT_EQ(zombie->CurrentDamageHeat(), 0.5f);
-    const CameraImpulseSource& hits = shake->ImpulseSource(CameraImpulseType::Hits);
-    EXPECT_EQ(hits.ImpulseCount(), 1);
-    ExpectNear(hits.LastVelocity(), Vector3(0.0f, -2.0f, 0.0f));  // default direction x force 2
 }
 
 TEST_F(MeleeAttackActionTest, HittingEveryEnemyGivesTheLaterOnesTheLightForceAndTheirShare) {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "actors/actions/BaseMovementController.h"
-#include "camera_hud/CameraBrain.h"
 #include "camera_hud/CameraManager.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "core/input/InputController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/AutoplayAI.h"
@@ -126,11 +126,14 @@ void TravelSequence::ReconnectCameraTargetIfDetached() {
 
 void TravelSequence::ToggleVirtualCamera(bool toggle) {
     platform::Camera* camera = platform::Camera::main();
-    CameraBrain* brain = camera != nullptr ? camera->GetComponent<CameraBrain>() : nullptr;
+    platform::CameraBrain* brain =
+        camera != nullptr ? camera->GetComponent<platform::CameraBrain>() : nullptr;
     if (brain == nullptr)
         return;
-    if (!m_vCamObject)
-        m_vCamObject = brain->ActiveVirtualCameraObject();
+    if (!m_vCamObject) {
+        if (platform::VirtualCamera* live = brain->ActiveVirtualCamera())
+            m_vCamObject = live->gameObject();
+    }
     if (m_vCamObject)
         m_vCamObject->SetActive(toggle);
 }

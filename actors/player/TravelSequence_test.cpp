@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "camera_hud/CameraBrain.h"
 #include "camera_hud/CameraManager.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "core/input/InputController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/AutoplayAI.h"
 #include "player/HumanController.h"
@@ -113,8 +113,10 @@ TEST_F(TravelSequenceTest, ArrivingWalksBySafePointToEntryPointAndCutsTheCameraA
     GameObject* mainCamera = GameObject::Create("MainCamera");
     mainCamera->SetTag("MainCamera");
     mainCamera->AddComponent<platform::Camera>();
+    mainCamera->AddComponent<platform::CameraBrain>();
     GameObject* followCamera = GameObject::Create("FollowCamera");
-    mainCamera->AddComponent<CameraBrain>()->SetActiveVirtualCamera(followCamera);
+    followCamera->AddComponent<platform::VirtualCamera>();
+    Frames(1, kFrame);  // the brain makes the follow camera live
 
     Play(false, 1.0f);
     EXPECT_FALSE(followCamera->activeSelf()) << "off while the survivor is placed";
@@ -186,9 +188,11 @@ TEST_F(TravelSequenceTest, AnAbortedExitReportsFalseEvenWhenItReachesTheEntryPoi
 TEST_F(TravelSequenceTest, OnlyACompletedExitKeepsTheSceneChangeSetUp) {
     GameObject* managerObject = GameObject::Create("Cameras");
     auto* cameras = managerObject->AddComponent<CameraManager>();
-    GameObject* transitionCamera = GameObject::Create("TransitionCamera");
-    transitionCamera->SetActive(false);
-    cameras->RegisterCamera(CamerasTypes::SceneTransition, transitionCamera);
+    auto* transitionCamera =
+        GameObject::Create("TransitionCamera")->AddComponent<platform::VirtualCamera>();
+    transitionCamera->SetPriority(0);
+    cameras->AddCamera(CameraWithType(transitionCamera, CamerasTypes::SceneTransition));
+    const CameraWithType& transition = *cameras->GetCamera(CamerasTypes::SceneTransition);
     GameObject* target = GameObject::Create("CameraTarget");
     target->transform()->SetParent(owner->transform(), false);
     target->transform()->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
@@ -203,7 +207,7 @@ TEST_F(TravelSequenceTest, OnlyACompletedExitKeepsTheSceneChangeSetUp) {
         reported.reset();
         owner->transform()->SetPosition(Vector3());
         Play(true, 0.5f);
-        EXPECT_TRUE(transitionCamera->activeSelf()) << c.name;
+        EXPECT_TRUE(transition.IsCameraEnabled()) << c.name;
         EXPECT_FALSE(survivor->IsCameraTargetConnected()) << "the camera stays behind";
         if (c.overridden) {
             Frames(1, kFrame);
@@ -213,12 +217,12 @@ TEST_F(TravelSequenceTest, OnlyACompletedExitKeepsTheSceneChangeSetUp) {
         }
         EXPECT_EQ(reported, std::optional<bool>(c.completed)) << c.name;
         EXPECT_EQ(PlayerMeleeWeaponSequence::LockMeleeAttacks, c.completed) << c.name;
-        EXPECT_EQ(transitionCamera->activeSelf(), c.completed) << c.name;
+        EXPECT_EQ(transition.IsCameraEnabled(), c.completed) << c.name;
         EXPECT_EQ(survivor->IsCameraTargetConnected(), !c.completed) << c.name;
         EXPECT_FALSE(movement->IsOverridingMovementDirection()) << c.name;
         PlayerMeleeWeaponSequence::LockMeleeAttacks = false;
         survivor->ReconnectCameraTarget(0.0f);
-        transitionCamera->SetActive(false);
+        transitionCamera->SetPriority(0);
     }
 }
 

@@ -50,8 +50,8 @@ protected:
         EngineTest::SetUp();
         m_grid = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
         m_miniMap = platform::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
-        m_miniMap->SetIconStyle(EntityIconType::Chest, 2);
-        m_miniMap->SetIconStyle(EntityIconType::Ally, 1);
+        m_miniMap->AddIcon({.m_iconType = EntityIconType::Chest, .m_layer = 2});
+        m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_layer = 1});
     }
 
     GridEntity* Make(Vector3 at, EntityOptions options = {},
@@ -89,7 +89,9 @@ protected:
         entity->CheckGridPosition();
     }
 
-    bool Shown(const GridEntity* entity) const { return m_miniMap->FindMarker(entity) != nullptr; }
+    bool Shown(const GridEntity* entity) const {
+        return m_miniMap->FindMapEntity(entity) != nullptr;
+    }
 
     GridManager* m_grid = nullptr;
     MiniMap* m_miniMap = nullptr;
@@ -139,7 +141,7 @@ TEST_F(GridEntityTest, ClearingTheMiniMapUnlistsEveryMarker) {
     Frames(1);
     ASSERT_TRUE(Shown(chest));
     m_miniMap->ClearAllEntities();
-    EXPECT_EQ(m_miniMap->MarkerCount(), 0u);
+    EXPECT_EQ(m_miniMap->MapEntityCount(), 0u);
     EXPECT_FALSE(Shown(chest));
 }
 
@@ -252,12 +254,12 @@ TEST_F(GridEntityTest, ClearingLongRangedFlagReregistersWithoutEdgeArrow) {
     GridEntity* entity = Make(CellCentre(40, 40), {EntityType::Obstacle, EntityIconType::Chest});
     entity->SetIsLongRangedMarker(true);
     ASSERT_TRUE(Shown(entity));
-    EXPECT_TRUE(m_miniMap->FindMarker(entity)->hasEdgeArrow);
+    EXPECT_TRUE(m_miniMap->FindMapEntity(entity)->m_isLongRanged);
     entity->SetIsLongRangedMarker(false);
     ASSERT_TRUE(Shown(entity));
-    EXPECT_FALSE(m_miniMap->FindMarker(entity)->hasEdgeArrow);
+    EXPECT_FALSE(m_miniMap->FindMapEntity(entity)->m_isLongRanged);
     entity->SetMiniMapLayerOverride(5);
-    EXPECT_EQ(m_miniMap->FindMarker(entity)->layer, 5);
+    EXPECT_EQ(m_miniMap->FindMapEntity(entity)->m_layerOverride, 5);
     entity->SetIcon(EntityIconType::Tree);
     EXPECT_FALSE(Shown(entity));
     EXPECT_FALSE(entity->IsOnMiniMap());
@@ -271,7 +273,7 @@ TEST_F(GridEntityTest, LongRangedMarkerWaitsForTheMiniMap) {
     Frames(20);
     EXPECT_FALSE(entity->IsOnMiniMap());
     m_miniMap = platform::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
-    m_miniMap->SetIconStyle(EntityIconType::Ally, 1);
+    m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_layer = 1});
     Frames(15);
     EXPECT_TRUE(Shown(entity));
 }
@@ -301,11 +303,11 @@ TEST_F(GridEntityTest, FlashTogglesTheMarkersFlash) {
         Make(CellCentre(40, 40), {EntityType::Obstacle, EntityIconType::Chest, true});
     ASSERT_TRUE(Shown(entity));
     entity->Flash();
-    EXPECT_TRUE(m_miniMap->FindMarker(entity)->isFlashing);
-    EXPECT_FLOAT_EQ(m_miniMap->FindMarker(entity)->flashDuration, 3.0f);
+    EXPECT_TRUE(m_miniMap->FindMapEntity(entity)->m_hasFlash);
+    EXPECT_FLOAT_EQ(m_miniMap->FindFlash(entity)->Duration(), 3.0f);
     entity->Flash();
-    EXPECT_FALSE(m_miniMap->FindMarker(entity)->isFlashing);
-    EXPECT_FLOAT_EQ(m_miniMap->FindMarker(entity)->flashDuration, 0.5f);
+    EXPECT_FALSE(m_miniMap->FindMapEntity(entity)->m_hasFlash);
+    EXPECT_FLOAT_EQ(m_miniMap->FindFlash(entity)->Duration(), 0.5f);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
-#include "platform/time/Clock.h"
 
 namespace game {
 
@@ -63,12 +62,6 @@ private:
     bool& m_flag;
     bool m_entered;
 };
-
-platform::DateTime ServerNow() {
-    if (TimeManager* time = TimeManager::Instance())
-        return time->GetServerTime();
-    return platform::Clock::UtcNow();
-}
 
 // Weights and durabilities must be finite; a weight of 0 or less is kept, as
 // it is the authored way to switch an entry off.
@@ -639,7 +632,7 @@ void LootTableSO::Deserialize(platform::JsonReader& reader) {
 }
 
 float HardCoinLootTableSO::CalculateTableDropWeightModifier(int) const {
-    if (m_hardCoinCounter > 0 && ServerNow() > m_resetCounter)
+    if (m_hardCoinCounter > 0 && TimeManager::ServerNow() > m_resetCounter)
         m_hardCoinCounter = 0;
     return m_hardCoinCounter < m_counterLimit ? 1.0f : 0.0f;
 }
@@ -650,7 +643,7 @@ std::optional<Reward> HardCoinLootTableSO::OnRewardGenerated(std::optional<Rewar
     reward = LootTableSO::OnRewardGenerated(std::move(reward), lootLevel, updateRecentRewards);
     if (reward && reward->Type() == ItemIds::HardCoin) {
         if (m_hardCoinCounter <= 0)
-            m_resetCounter = ServerNow().AddDays(m_counterResetDays);
+            m_resetCounter = TimeManager::ServerNow().AddDays(m_counterResetDays);
         m_hardCoinCounter += reward->Quantity();
     }
     return reward;

@@ -122,6 +122,12 @@ void TimeManager::OnDestroy() {
         instance.Reset();
 }
 
+platform::DateTime TimeManager::ServerNow() {
+    if (const TimeManager* time = Instance())
+        return time->GetServerTime();
+    return platform::Clock::UtcNow();
+}
+
 platform::DateTime TimeManager::GetServerTime() const {
     if (!m_isInitialized)
         return GetUTCNow();

@@ -26,6 +26,9 @@ public:
     // never see a missing time.
     platform::DateTime GetServerTime() const;
     platform::DateTime GetUTCNow() const;
+    // The registered manager's server time; the device's UTC time without a
+    // manager.
+    static platform::DateTime ServerNow();
 
     // A non-zero `serverClock` is an online start from that server time and
     // stores the offset; the zero date starts offline from the stored offset.

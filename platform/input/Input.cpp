@@ -1,7 +1,9 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
@@ -9,10 +11,38 @@
 namespace platform {
 namespace {
 
+constexpr int kMouseButtons = 3;
+constexpr int kNoFinger = -1;
+
+struct MouseButton {
+    bool raw = false;
+    bool held = false;
+    bool down = false;
+    bool up = false;
+};
+
+struct RawTouch {
+    int fingerId = 0;
+    Vector2 position;
+};
+
+// Buttons, the wheel and the fingers: raw as the sources set them, and the
+// frame's values the input phase made.
+struct PointerState {
+    std::array<MouseButton, kMouseButtons> buttons;
+    Vector2 rawScroll;
+    Vector2 scroll;
+    std::vector<RawTouch> rawTouches;
+    std::vector<Touch> touches;
+    // The finger that drives the mouse, or kNoFinger.
+    int mouseFinger = kNoFinger;
+};
+
 struct InputState {
     std::map<int, std::unique_ptr<InputPlayer>> players;
     std::vector<InputSource*> sources;
     Vector2 mousePosition;
+    PointerState pointer;
     bool hooked = false;
 };
 
@@ -28,11 +58,92 @@ InputState& Hooked() {
     if (!s.hooked) {
         s.hooked = true;
         Engine::inputPhase().Subscribe(&s, [] { Input::UpdateFrame(Time::unscaledDeltaTime()); });
+        // A finger or button held when a test or run ended must not reach
+        // the next one.
+        Engine::onReset().Subscribe(&s.pointer, [] { S().pointer = PointerState{}; });
     }
     if (s.players.find(Input::SYSTEM_PLAYER_ID) == s.players.end())
         s.players.emplace(Input::SYSTEM_PLAYER_ID,
                           std::make_unique<InputPlayer>(Input::SYSTEM_PLAYER_ID));
     return s;
+}
+
+bool IsFinite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+RawTouch* FindRaw(PointerState& p, int fingerId) {
+    for (RawTouch& t : p.rawTouches) {
+        if (t.fingerId == fingerId)
+            return &t;
+    }
+    return nullptr;
+}
+
+// Makes the frame's touches from the raw fingers: those lifted last frame
+// leave, held ones move or rest, lifted ones end, new ones begin.
+void UpdateTouches(InputState& s) {
+    PointerState& p = s.pointer;
+    std::erase_if(p.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : p.touches) {
+        if (const RawTouch* raw = FindRaw(p, t.fingerId)) {
+            t.deltaPosition = raw->position - t.position;
+            t.position = raw->position;
+            t.phase = t.deltaPosition.x != 0.0f || t.deltaPosition.y != 0.0f
+                          ? TouchPhase::Moved
+                          : TouchPhase::Stationary;
+        } else {
+            t.deltaPosition = Vector2();
+            t.phase = TouchPhase::Ended;
+        }
+    }
+    for (const RawTouch& raw : p.rawTouches) {
+        const bool known = std::any_of(p.touches.begin(), p.touches.end(),
+                                       [&](const Touch& t) { return t.fingerId == raw.fingerId; });
+        if (!known)
+            p.touches.push_back(Touch{raw.fingerId, raw.position, Vector2(), TouchPhase::Began});
+    }
+
+    const Touch* driver = nullptr;
+    for (const Touch& t : p.touches) {
+        if (t.fingerId == p.mouseFinger)
+            driver = &t;
+    }
+    if (driver == nullptr) {
+        p.mouseFinger = kNoFinger;
+        for (const Touch& t : p.touches) {
+            if (t.phase == TouchPhase::Began && p.touches.size() == 1) {
+                p.mouseFinger = t.fingerId;
+                driver = &t;
+            }
+        }
+    }
+    if (driver != nullptr)
+        s.mousePosition = driver->position;
+}
+
+void UpdateMouse(InputState& s) {
+    PointerState& p = s.pointer;
+    bool fingerHolds = false;
+    for (const Touch& t : p.touches) {
+        if (t.fingerId == p.mouseFinger && t.phase != TouchPhase::Ended)
+            fingerHolds = true;
+    }
+    for (int i = 0; i < kMouseButtons; ++i) {
+        MouseButton& b = p.buttons[static_cast<size_t>(i)];
+        const bool wasHeld = b.held;
+        b.held = b.raw || (i == 0 && fingerHolds);
+        b.down = b.held && !wasHeld;
+        b.up = !b.held && wasHeld;
+    }
+    p.scroll = p.rawScroll;
+    p.rawScroll = Vector2();
+}
+
+const MouseButton* Button(int button) {
+    if (button < 0 || button >= kMouseButtons)
+        return nullptr;
+    return &S().pointer.buttons[static_cast<size_t>(button)];
 }
 
 }  // namespace
@@ -144,6 +255,66 @@ void Input::SetMousePosition(Vector2 position) {
     Hooked().mousePosition = position;
 }
 
+bool Input::GetMouseButton(int button) {
+    const MouseButton* b = Button(button);
+    return b != nullptr && b->held;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    const MouseButton* b = Button(button);
+    return b != nullptr && b->down;
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    const MouseButton* b = Button(button);
+    return b != nullptr && b->up;
+}
+
+Vector2 Input::mouseScrollDelta() {
+    return S().pointer.scroll;
+}
+
+int Input::touchCount() {
+    return static_cast<int>(S().pointer.touches.size());
+}
+
+const Touch& Input::GetTouch(int index) {
+    const std::vector<Touch>& all = S().pointer.touches;
+    if (index < 0 || index >= static_cast<int>(all.size()))
+        throw std::out_of_range("Input::GetTouch: index out of range");
+    return all[static_cast<size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() {
+    return S().pointer.touches;
+}
+
+void Input::SetMouseButton(int button, bool held) {
+    if (button < 0 || button >= kMouseButtons)
+        return;
+    Hooked().pointer.buttons[static_cast<size_t>(button)].raw = held;
+}
+
+void Input::SetMouseScrollDelta(Vector2 delta) {
+    if (IsFinite(delta))
+        Hooked().pointer.rawScroll = delta;
+}
+
+void Input::SetTouch(int fingerId, Vector2 position) {
+    if (!IsFinite(position))
+        return;
+    PointerState& p = Hooked().pointer;
+    if (RawTouch* raw = FindRaw(p, fingerId))
+        raw->position = position;
+    else
+        p.rawTouches.push_back(RawTouch{fingerId, position});
+}
+
+void Input::ReleaseTouch(int fingerId) {
+    std::erase_if(S().pointer.rawTouches,
+                  [fingerId](const RawTouch& t) { return t.fingerId == fingerId; });
+}
+
 void Input::AddSource(InputSource* source) {
     if (source == nullptr)
         return;
@@ -165,6 +336,8 @@ void Input::UpdateFrame(float unscaledDeltaTime) {
         if (std::find(s.sources.begin(), s.sources.end(), source) != s.sources.end())
             source->Poll();
     }
+    UpdateTouches(s);
+    UpdateMouse(s);
     for (auto& [id, player] : s.players)
         player->UpdateFrame(unscaledDeltaTime);
 }
@@ -174,6 +347,7 @@ void Input::Reset() {
     s.players.clear();
     s.sources.clear();
     s.mousePosition = Vector2();
+    s.pointer = PointerState{};
     s.players.emplace(SYSTEM_PLAYER_ID, std::make_unique<InputPlayer>(SYSTEM_PLAYER_ID));
 }
 

@@ -85,6 +85,24 @@ private:
     bool m_anyButtonDown = false;
 };
 
+// Where a finger is in its contact with the screen, this frame.
+enum class TouchPhase {
+    Began,       // went down this frame
+    Moved,       // moved since the last frame
+    Stationary,  // held without moving since the last frame
+    Ended,       // lifted this frame; gone the next
+};
+
+// One finger on the screen, as the frame sees it.
+struct Touch {
+    int fingerId = 0;
+    // In screen pixels from the bottom-left.
+    Vector2 position;
+    // How far it moved since the last frame; zero when it began or ended.
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input {
 public:
     // The player of system-wide actions; it always exists.
@@ -100,6 +118,34 @@ public:
     static Vector2 mousePosition();
     static void SetMousePosition(Vector2 position);
 
+    // Mouse buttons 0 (primary), 1 and 2, with the same frame edges as
+    // actions. Other buttons are never held.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // The wheel's turn in this frame (y up is away from the user).
+    static Vector2 mouseScrollDelta();
+
+    // The fingers on the screen this frame, in the order they went down.
+    static int touchCount();
+    // Throws std::out_of_range for an index out of range.
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // Raw pointer state, for input sources; the input phase makes the
+    // frame's values from it. A button stays as set; a scroll counts for the
+    // next input phase only. A finger stays down, where last set, until
+    // released; one set and released between two input phases is never
+    // seen. Non-finite positions and scrolls are ignored.
+    static void SetMouseButton(int button, bool held);
+    static void SetMouseScrollDelta(Vector2 delta);
+    static void SetTouch(int fingerId, Vector2 position);
+    static void ReleaseTouch(int fingerId);
+
+    // Touches drive the mouse, as on a phone: the finger that goes down
+    // while no other is down moves the mouse position and holds the primary
+    // button until it is lifted.
+
     // Sources are polled in the order they were added; adding one twice
     // changes nothing. Not owned.
     static void AddSource(InputSource* source);
@@ -111,7 +157,8 @@ public:
     static void UpdateFrame(float unscaledDeltaTime);
 
     // Only the system player, with nothing held; no sources; the mouse at
-    // the origin. For tests and a fresh start.
+    // the origin; no button, scroll or touch. For tests and a fresh start.
+    // An engine reset lets go of every button, scroll and touch too.
     static void Reset();
 };
 

@@ -8,6 +8,8 @@ namespace platform {
 REGISTER_COMPONENT(TouchJoystick);
 
 void TouchJoystick::Touch(int pointerId, Vector2 value) {
+    if (!m_interactable)
+        return;
     m_pointerId = pointerId;
     m_value = value.sqrMagnitude() > 1.0f ? value.normalized() : value;
     m_handlePosition = m_restPosition + m_value * m_radius;
@@ -17,6 +19,12 @@ void TouchJoystick::Release() {
     m_pointerId = NO_POINTER;
     ClearValue();
     ReturnToRestPosition();
+}
+
+void TouchJoystick::SetInteractable(bool interactable) {
+    m_interactable = interactable;
+    if (!interactable)
+        Release();
 }
 
 void TouchJoystick::SetAxisActions(int playerId, int horizontalActionId, int verticalActionId) {

@@ -21,7 +21,8 @@ public:
     void SetPointerId(int pointerId) { m_pointerId = pointerId; }
 
     // A finger drives the joystick with a value (each axis in [-1, 1]; longer
-    // values are scaled to length 1) and the handle follows it.
+    // values are scaled to length 1) and the handle follows it. Ignored while
+    // not interactable.
     void Touch(int pointerId, Vector2 value);
     // The finger lifts: no pointer, value zero, handle at rest.
     void Release();
@@ -33,6 +34,12 @@ public:
     Vector2 RestPosition() const { return m_restPosition; }
     void SetRestPosition(Vector2 position) { m_restPosition = position; }
     void ReturnToRestPosition() { m_handlePosition = m_restPosition; }
+    // Drawn on screen; a hidden joystick still works when interactable.
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    // False ignores new touches and lets go of the finger driving it.
+    bool Interactable() const { return m_interactable; }
+    void SetInteractable(bool interactable);
     // How far, in pixels, the handle moves for a value of length 1.
     float Radius() const { return m_radius; }
     void SetRadius(float radius) { m_radius = radius; }
@@ -54,6 +61,8 @@ private:
     Vector2 m_handlePosition;
     Vector2 m_restPosition;
     float m_radius = 100.0f;
+    bool m_visible = true;
+    bool m_interactable = true;
     int m_playerId = 0;
     int m_horizontalActionId = -1;
     int m_verticalActionId = -1;

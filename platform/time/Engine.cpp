@@ -15,7 +15,9 @@ struct Hooks {
     Event<> input;
     Event<float> physics;
     Event<> async;
+    Event<> afterLateUpdate;
     Event<> endOfFrame;
+    Event<> reset;
 };
 Hooks& H() {
     static Hooks h;
@@ -35,8 +37,14 @@ Event<float>& Engine::physicsStep() {
 Event<>& Engine::asyncPhase() {
     return H().async;
 }
+Event<>& Engine::afterLateUpdate() {
+    return H().afterLateUpdate;
+}
 Event<>& Engine::endOfFrame() {
     return H().endOfFrame;
+}
+Event<>& Engine::onReset() {
+    return H().reset;
 }
 
 void Engine::RunFrame(float deltaTime) {
@@ -74,6 +82,7 @@ void Engine::RunFrame(float deltaTime) {
     SceneManager::Update();
     H().async.Invoke();
     Lifecycle::CallLateUpdate();
+    H().afterLateUpdate.Invoke();
 
     RoutineScheduler::StepEndOfFrame();
     H().endOfFrame.Invoke();
@@ -111,6 +120,7 @@ void Engine::Reset() {
     Time::Reset();
     s_paused = false;
     s_quitRequested = false;
+    H().reset.Invoke();
 }
 
 }  // namespace platform

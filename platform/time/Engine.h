@@ -6,7 +6,8 @@
 //   4. Start for new components, then Update;
 //   5. routines resume (those whose wait is over);
 //   6. asynchronous work completes: scene loads, asset loads (asyncPhase);
-//   7. LateUpdate;
+//   7. LateUpdate, then what runs after it (afterLateUpdate: the camera
+//      rig);
 //   8. end of frame: routines waiting for it, then deferred destruction.
 #pragma once
 
@@ -33,7 +34,12 @@ public:
     // Called once per fixed step with the step length, after FixedUpdate.
     static Event<float>& physicsStep();
     static Event<>& asyncPhase();
+    // Right after every component's LateUpdate, before the end of frame.
+    static Event<>& afterLateUpdate();
     static Event<>& endOfFrame();
+    // Raised by Reset once every object is gone, for engine state that no
+    // object owns (impulses under way).
+    static Event<>& onReset();
 
     // Application events, passed to every active component.
     static void SetApplicationPaused(bool paused);

@@ -8,6 +8,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -80,7 +81,25 @@ void Canvas::OnDisable() {
 void CanvasGroup::SetAlpha(float alpha) {
     if (std::isnan(alpha))
         return;
-    m_alpha = Mathf::Clamp01(alpha);
+    const float clamped = Mathf::Clamp01(alpha);
+    if (clamped == m_alpha)
+        return;
+    m_alpha = clamped;
+    UiWriteCounter::Note();
+}
+
+void CanvasGroup::SetInteractable(bool value) {
+    if (value == m_interactable)
+        return;
+    m_interactable = value;
+    UiWriteCounter::Note();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value) {
+    if (value == m_blocksRaycasts)
+        return;
+    m_blocksRaycasts = value;
+    UiWriteCounter::Note();
 }
 
 float CanvasGroup::GroupAlpha(const GameObject* go) {

@@ -39,7 +39,8 @@ private:
 };
 
 // Applies to its own object and everything below it. Only enabled groups
-// count; the effects of nested groups combine.
+// count; the effects of nested groups combine. Its setters count as UI
+// writes only when a value changes.
 class CanvasGroup : public Component {
 public:
     // Multiplies the alpha of everything below; clamped to [0, 1], NaN
@@ -49,11 +50,11 @@ public:
     // False locks every widget below (they ignore the pointer and keep
     // their values), though they still take the hits.
     bool interactable() const { return m_interactable; }
-    void SetInteractable(bool value) { m_interactable = value; }
+    void SetInteractable(bool value);
     // False lets the pointer pass through everything below to what lies
     // behind.
     bool blocksRaycasts() const { return m_blocksRaycasts; }
-    void SetBlocksRaycasts(bool value) { m_blocksRaycasts = value; }
+    void SetBlocksRaycasts(bool value);
 
     // What the groups on `go` and its ancestors amount to.
     static float GroupAlpha(const GameObject* go);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -320,6 +321,37 @@ bool EventSystem::EndDrag(Vector2 screenPoint) {
 
 bool EventSystem::IsDragging() {
     return S().dragging && S().drag;
+}
+
+bool EventSystem::Scroll(GameObject* target, Vector2 delta) {
+    MovePointer(CentreOf(target), target);
+    if (!CanReceivePointer(target))
+        return false;
+    PointerEventData& d = S().data;
+    d.scrollDelta = delta;
+    const bool delivered = Execute(FindHandler<IScrollHandler>(target), &IScrollHandler::OnScroll);
+    d.scrollDelta = Vector2();
+    return delivered;
+}
+
+bool EventSystem::Scroll(Vector2 screenPoint, Vector2 delta) {
+    MovePointer(screenPoint);
+    GameObject* over = Over();
+    if (!CanReceivePointer(over))
+        return false;
+    PointerEventData& d = S().data;
+    d.scrollDelta = delta;
+    const bool delivered = Execute(FindHandler<IScrollHandler>(over), &IScrollHandler::OnScroll);
+    d.scrollDelta = Vector2();
+    return delivered;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    for (const Touch& touch : Input::touches()) {
+        if (touch.fingerId == pointerId)
+            return Raycast(touch.position) != nullptr;
+    }
+    return pointerId == 0 && Raycast(Input::mousePosition()) != nullptr;
 }
 
 const PointerEventData& EventSystem::currentEventData() {

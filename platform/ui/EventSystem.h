@@ -10,6 +10,9 @@
 // disabled canvas, or below a canvas group that does not block raycasts.
 // Widgets that are not interactable (themselves or through a canvas group)
 // still take their events and ignore them, so nothing behind them hears.
+//
+// Scrolls go, like presses, to the first scroll handler from the object
+// under the pointer up; the event's scrollDelta holds the turn in pixels.
 #pragma once
 
 #include <vector>
@@ -56,6 +59,18 @@ public:
     static bool EndDrag(GameObject* dropTarget);
     static bool EndDrag(Vector2 screenPoint);
     static bool IsDragging();
+
+    // Scrolls by delta over the target (the pointer at its centre) or over
+    // the topmost hit. True when a scroll handler took it. The delta is on
+    // the event data only while the event is sent.
+    static bool Scroll(GameObject* target, Vector2 delta);
+    static bool Scroll(Vector2 screenPoint, Vector2 delta);
+
+    // Whether a UI element that takes raycasts lies under the pointer with
+    // that id (as PointerEventData::pointerId): the finger with that id when
+    // it is on the screen this frame, else, for id 0, the mouse; at their
+    // positions in Input. False for any other finger that is not down.
+    static bool IsPointerOverGameObject(int pointerId = 0);
 
     // The data the last event was sent with.
     static const PointerEventData& currentEventData();

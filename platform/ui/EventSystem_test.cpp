@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
@@ -47,6 +48,17 @@ class ClickOnly : public Component, public IPointerClickHandler {
 public:
     void OnPointerClick(PointerEventData&) override {
         g_log.push_back(gameObject()->name() + ":click");
+    }
+};
+
+// Notes each scroll with its delta, and whether the delta is still on the
+// event data after the event.
+class Scroller : public Component, public IScrollHandler {
+public:
+    void OnScroll(PointerEventData& e) override {
+        g_log.push_back(gameObject()->name() + ":scroll " +
+                        std::to_string(static_cast<int>(e.scrollDelta.x)) + "," +
+                        std::to_string(static_cast<int>(e.scrollDelta.y)));
     }
 };
 
@@ -265,4 +277,49 @@ TEST_F(EventSystemTest, HandlerSwitchedOffByAnEarlierOneOnTheSameObjectIsSkipped
     close->AddComponent<ClickOnly>();
     EXPECT_TRUE(EventSystem::Click(close));
     EXPECT_EQ(g_log, (std::vector<std::string>{"closer"}));
+}
+
+TEST_F(EventSystemTest, ScrollGoesToTheNearestScrollHandlerWithItsPixelDelta) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* view = MakeImage(canvas, "View", {0, 0, 400, 400});
+    view->AddComponent<Scroller>();
+    GameObject* item = MakeImage(view, "Item", {0, 0, 100, 100});
+    item->AddComponent<ClickOnly>();  // a click handler does not take scrolls
+    GameObject* other = MakeImage(canvas, "Other", {500, 0, 100, 100});
+
+    EXPECT_TRUE(EventSystem::Scroll(Vector2{50, 50}, {0, -3}));
+    EXPECT_TRUE(EventSystem::Scroll(item, {2, 1}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"View:scroll 0,-3", "View:scroll 2,1"}));
+    EXPECT_EQ(EventSystem::currentEventData().scrollDelta, Vector2()) << "only during the event";
+
+    g_log.clear();
+    EXPECT_FALSE(EventSystem::Scroll(other, {0, 1})) << "no scroll handler up from it";
+    EXPECT_FALSE(EventSystem::Scroll(Vector2{900, 900}, {0, 1})) << "over nothing";
+    view->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+    EXPECT_FALSE(EventSystem::Scroll(item, {0, 1})) << "the pointer cannot reach it";
+    EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(EventSystemTest, PointerOverUiFollowsTheMouseAndEachFinger) {
+    Input::Reset();
+    Canvas* canvas = MakeCanvas();
+    MakeImage(canvas, "Button", {0, 0, 100, 100});
+    MakeElement(canvas, "Empty", {200, 0, 100, 100});  // a rect without a graphic
+
+    Input::SetMousePosition({50, 50});
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    Input::SetMousePosition({250, 50});
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1)) << "finger 1 is not down";
+
+    Input::SetTouch(0, {250, 50});
+    Input::SetTouch(1, {50, 50});
+    Engine::RunFrame(0.02f);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0)) << "finger 0 is over empty space";
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject(1));
+
+    Input::ReleaseTouch(1);
+    Engine::RunFrames(2, 0.02f);
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1));
+    Input::Reset();
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -30,10 +31,36 @@ void Graphic::DeserializeGraphic(JsonReader& reader) {
     reader.Optional("raycastTarget", m_raycastTarget);
 }
 
+void Graphic::SetColor(Color color) {
+    if (color.r == m_color.r && color.g == m_color.g && color.b == m_color.b &&
+        color.a == m_color.a)
+        return;
+    m_color = color;
+    UiWriteCounter::Note();
+}
+
+void Image::SetSprite(std::string_view key) {
+    if (key == m_sprite)
+        return;
+    m_sprite = key;
+    UiWriteCounter::Note();
+}
+
+void Image::SetFillCenter(bool value) {
+    if (value == m_fillCenter)
+        return;
+    m_fillCenter = value;
+    UiWriteCounter::Note();
+}
+
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount))
         return;
-    m_fillAmount = Mathf::Clamp01(amount);
+    const float fill = Mathf::Clamp01(amount);
+    if (fill == m_fillAmount)
+        return;
+    m_fillAmount = fill;
+    UiWriteCounter::Note();
 }
 
 void Image::Deserialize(JsonReader& reader) {

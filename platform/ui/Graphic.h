@@ -17,7 +17,8 @@ class RectTransform;
 class Graphic : public Component {
 public:
     Color color() const { return m_color; }
-    void SetColor(Color color) { m_color = color; }
+    // Counts as a UI write only when a component changes.
+    void SetColor(Color color);
     // Whether the pointer hits this graphic (and what it belongs to).
     bool raycastTarget() const { return m_raycastTarget; }
     void SetRaycastTarget(bool value) { m_raycastTarget = value; }
@@ -39,10 +40,16 @@ class Image : public Graphic {
 public:
     // The sprite's asset key; "" for none.
     const std::string& sprite() const { return m_sprite; }
-    void SetSprite(std::string_view key) { m_sprite = key; }
+    void SetSprite(std::string_view key);
     // How much of the sprite shows, in [0, 1]; clamped, NaN ignored.
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount);
+    // Whether a sliced sprite's centre is drawn; false draws only its border.
+    bool fillCenter() const { return m_fillCenter; }
+    void SetFillCenter(bool value);
+    // The material drawn with, by its asset key; "" for the default one.
+    const std::string& material() const { return m_material; }
+    void SetMaterial(std::string_view key) { m_material = key; }
 
     // Fields "sprite", "fillAmount", "color", "raycastTarget", all optional.
     void Deserialize(JsonReader& reader) override;
@@ -50,6 +57,8 @@ public:
 private:
     std::string m_sprite;
     float m_fillAmount = 1.0f;
+    bool m_fillCenter = true;
+    std::string m_material;
 };
 
 }  // namespace platform

@@ -27,6 +27,8 @@ public:
     Vector2 delta;
     // Where the pointer went down.
     Vector2 pressPosition;
+    // How far the scroll wheel (or a pinch read as one) turned, in pixels.
+    Vector2 scrollDelta;
     // What the pointer is over (empty when over nothing).
     RaycastResult pointerCurrentRaycast;
     // The object that took the press, and the one being dragged.
@@ -81,6 +83,12 @@ class IDropHandler {
 public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -73,7 +74,14 @@ Vector2 RectTransform::position() const {
 void RectTransform::SetPosition(Vector2 screenPoint) {
     if (FillsScreen())
         return;
-    m_anchoredPosition += screenPoint - position();
+    Write(m_anchoredPosition, m_anchoredPosition + (screenPoint - position()));
+}
+
+void RectTransform::Write(Vector2& field, Vector2 v) {
+    if (field.x == v.x && field.y == v.y)
+        return;
+    field = v;
+    UiWriteCounter::Note();
 }
 
 void RectTransform::Deserialize(JsonReader& reader) {

@@ -17,18 +17,18 @@ class RectTransform final : public Component {
 public:
     // Corners of the anchor box, as fractions of the parent's rect.
     Vector2 anchorMin() const { return m_anchorMin; }
-    void SetAnchorMin(Vector2 v) { m_anchorMin = v; }
+    void SetAnchorMin(Vector2 v) { Write(m_anchorMin, v); }
     Vector2 anchorMax() const { return m_anchorMax; }
-    void SetAnchorMax(Vector2 v) { m_anchorMax = v; }
+    void SetAnchorMax(Vector2 v) { Write(m_anchorMax, v); }
     // The point the rect is placed by, as a fraction of its own size.
     Vector2 pivot() const { return m_pivot; }
-    void SetPivot(Vector2 v) { m_pivot = v; }
+    void SetPivot(Vector2 v) { Write(m_pivot, v); }
     // The pivot's offset from its point in the anchor box.
     Vector2 anchoredPosition() const { return m_anchoredPosition; }
-    void SetAnchoredPosition(Vector2 v) { m_anchoredPosition = v; }
+    void SetAnchoredPosition(Vector2 v) { Write(m_anchoredPosition, v); }
     // The size beyond the anchor box's (the full size when the anchors meet).
     Vector2 sizeDelta() const { return m_sizeDelta; }
-    void SetSizeDelta(Vector2 v) { m_sizeDelta = v; }
+    void SetSizeDelta(Vector2 v) { Write(m_sizeDelta, v); }
 
     // The rect around the pivot, in the element's own space.
     Rect rect() const;
@@ -51,6 +51,8 @@ public:
     void Deserialize(JsonReader& reader) override;
 
 private:
+    // Stores v, counting a UI write when it differs.
+    static void Write(Vector2& field, Vector2 v);
     Rect ParentWorldRect() const;
     bool FillsScreen() const;
 

@@ -12,7 +12,8 @@ namespace platform {
 class Selectable : public Component {
 public:
     bool interactable() const { return m_interactable; }
-    void SetInteractable(bool value) { m_interactable = value; }
+    // Counts as a UI write only when the flag changes.
+    void SetInteractable(bool value);
     // Its own flag and every canvas group above it allow interaction.
     bool IsInteractable() const;
 

@@ -5,6 +5,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void Slider::Set(float value, bool notify) {
     if (v == m_value)
         return;
     m_value = v;
+    UiWriteCounter::Note();
     if (notify)
         onValueChanged.Invoke(m_value);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -130,6 +131,13 @@ std::vector<size_t> Text::BreakLines(std::string_view text, int fontSize, bool r
     if (lineStart < n)
         ends.push_back(n);
     return ends;
+}
+
+void Text::SetText(std::string_view text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    UiWriteCounter::Note();
 }
 
 void Text::Deserialize(JsonReader& reader) {

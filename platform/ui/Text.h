@@ -30,7 +30,8 @@ public:
     static constexpr float kAdvancePerFontSize = 0.5f;
 
     const std::string& text() const { return m_text; }
-    void SetText(std::string_view text) { m_text = text; }
+    // Counts as a UI write only when the text differs.
+    void SetText(std::string_view text);
     // Points; negative sizes read as 0.
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size < 0 ? 0 : size; }

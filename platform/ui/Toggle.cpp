@@ -4,6 +4,7 @@
 
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void Toggle::Set(bool value, bool notify) {
             g->NotifyToggleOn(this, notify);
     }
     m_isOn = value;
+    UiWriteCounter::Note();
     if (notify)
         onValueChanged.Invoke(m_isOn);
 }

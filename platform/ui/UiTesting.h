@@ -13,8 +13,19 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiWriteCounter.h"
 
 namespace platform::testkit {
+
+// UI property writes that changed a value since the last reset (see
+// UiWriteCounter). A widget refreshed over frames in which nothing changes
+// should add none.
+inline std::int64_t UiWriteCount() {
+    return UiWriteCounter::Count();
+}
+inline void ResetUiWriteCount() {
+    UiWriteCounter::Reset();
+}
 
 class UiTest : public EngineTest {
 protected:
@@ -22,6 +33,7 @@ protected:
         EngineTest::SetUp();
         Screen::Reset();
         EventSystem::Reset();
+        UiWriteCounter::Reset();
     }
     void TearDown() override {
         EventSystem::Reset();

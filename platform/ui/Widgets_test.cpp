@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -303,4 +304,57 @@ TEST_F(WidgetsTest, ScrollRectFindsItsContentByPath) {
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "no RectTransform at content 'Nowhere'"));
     EXPECT_EQ(lost->GetComponent<ScrollRect>()->content(), nullptr);
+}
+
+TEST_F(WidgetsTest, SettersCountAWriteOnlyWhenTheValueChanges) {
+    auto* image = Make<Image>("Image");
+    auto* text = MakeElement(Canvas(), "Label", {0, 0, 10, 10})->AddComponent<Text>();
+    auto* slider = Make<Slider>("Slider");
+    auto* toggle = Make<Toggle>("Toggle");
+    auto* group = image->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* rect = image->rectTransform();
+
+    struct Case {
+        const char* what;
+        std::function<void(int)> set;  // writes a value that depends on the step only
+    };
+    const Case cases[] = {
+        {"colour", [&](int s) { image->SetColor(Color(0.1f * s, 0, 0, 1)); }},
+        {"sprite", [&](int s) { image->SetSprite(s == 1 ? "a" : "b"); }},
+        {"fill", [&](int s) { image->SetFillAmount(0.25f * s); }},
+        {"fill past the end", [&](int s) { image->SetFillAmount(s == 1 ? 2.0f : 0.0f); }},
+        {"text", [&](int s) { text->SetText(std::to_string(s)); }},
+        {"slider", [&](int s) { slider->SetValue(0.5f * s); }},
+        {"toggle", [&](int s) { toggle->SetIsOn(s == 1); }},
+        {"interactable", [&](int s) { slider->SetInteractable(s == 2); }},
+        {"group alpha", [&](int s) { group->SetAlpha(s == 1 ? 0.5f : 1.0f); }},
+        {"group blocks", [&](int s) { group->SetBlocksRaycasts(s == 2); }},
+        {"group interactable", [&](int s) { group->SetInteractable(s == 2); }},
+        {"size",
+         [&](int s) {
+             rect->SetSizeDelta({10.0f * s, 5});
+         }},
+        {"anchored position",
+         [&](int s) {
+             rect->SetAnchoredPosition({1, 1.0f * s});
+         }},
+        {"screen position",
+         [&](int s) {
+             rect->SetPosition({300, 10.0f * s});
+         }},
+        {"pivot",
+         [&](int s) {
+             rect->SetPivot({0.5f * s, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(1);
+        testkit::ResetUiWriteCount();
+        for (int frame = 0; frame < 100; ++frame)
+            c.set(1);
+        EXPECT_EQ(testkit::UiWriteCount(), 0) << "the same value again is no write";
+        c.set(2);
+        EXPECT_EQ(testkit::UiWriteCount(), 1);
+    }
 }

@@ -28,12 +28,6 @@ REGISTER_COMPONENT(DeathSequence);
 
 namespace {
 
-platform::DateTime ServerTimeNow() {
-    if (const TimeManager* time = TimeManager::Instance())
-        return time->GetServerTime();
-    return platform::Clock::UtcNow();
-}
-
 // The stream keeps whole units: the truncated value's low 16 bits.
 uint16_t WholeLow16(float value) {
     return static_cast<uint16_t>(TruncatedLow16(value));
@@ -167,7 +161,7 @@ void DyingStep::Update() {
     GameUI* ui = GameUI::Instance();
     const auto param = SequenceParam();
     if (ui != nullptr && param != nullptr) {
-        const double elapsed = (ServerTimeNow() - param->DeathTime()).TotalSeconds();
+        const double elapsed = (TimeManager::ServerNow() - param->DeathTime()).TotalSeconds();
         m_timeLeftNormalized =
             std::clamp(1.0f - static_cast<float>(elapsed / DEATH_TIMER), 0.0f, 1.0f);
         if (DyingPopup* popup = ui->DyingOverlay())

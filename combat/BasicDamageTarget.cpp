@@ -19,6 +19,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/AutoTargetSelector.h"
 #include "player/StoppingPowerController.h"
 #include "player/SurvivorUtils.h"
 #include "realtime/ServerEntities.h"
@@ -223,8 +224,11 @@ bool BasicDamageTarget::ApplyDamageFinal_(Damage& damage, bool removeHealth, boo
                             damage.FXMaterial(), FXMaterial(), damage.HitPoint(),
                             damage.Direction(), doerGroup);
         }
-        // TODO: a melee hit by a doer managed on this device makes this target
-        // the local player's priority target, with the auto target selector.
+        // A melee hit run on this device (the local survivor's blow, or a
+        // creature this device runs striking the survivor) shows this target.
+        if (damage.DamageType() == DamageTypes::Melee && doerEntity != nullptr &&
+            doerEntity->IsManagedLocally())
+            AutoTargetSelector::SetPriorityTarget(this, true);
     }
 
     if (removeHealth && !invulnerable) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/actions/AnimatorHelper.h"
+#include "combat/RagdollController.h"
 #include "platform/animation/Animator.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -61,6 +62,7 @@ bool DeathOptions::IsEqualTo(const DeathOptions& other) const {
 void DeathController::Awake() {
     platform::GameObject* owner = gameObject();
     m_animatorHelper = owner->GetComponent<AnimatorHelper>();
+    m_ragdollController = owner->GetComponent<RagdollController>();
     m_collider = owner->GetComponent<platform::Collider>();
     m_rigidbody = owner->GetComponent<platform::Rigidbody>();
     if (m_rigidbody)
@@ -147,7 +149,46 @@ void DeathController::DieWithSelectedType(const DeathOptions& deathOptions,
         animator->SetInteger(DEATH_INDEX_ANIMATOR_PARAMETER, FIXED_DEATH_ANIMATION_INDEX);
         return;
     }
-    PlayNormalDeath(deathOptions, animator);
+    // The animated deaths fall first and go limp later; the others go limp
+    // at once, or play as the animated death without a ragdoll.
+    if (selectedDeathType == DeathType::Normal || selectedDeathType == DeathType::Execution) {
+        PlayNormalDeath(deathOptions, animator);
+        PlayRagdollDeath(deathOptions, selectedDeathType);
+    } else if (!PlayRagdollDeath(deathOptions, selectedDeathType)) {
+        PlayNormalDeath(deathOptions, animator);
+    }
+}
+
+bool DeathController::PlayRagdollDeath(const DeathOptions& deathOptions,
+                                       DeathType selectedDeathType) {
+    RagdollController* ragdoll = m_ragdollController.Get();
+    if (ragdoll == nullptr || m_ragDollLock)
+        return false;
+    switch (selectedDeathType) {
+        case DeathType::Normal:
+            ragdoll->AnimToRagdollBlend(1.0f);
+            return true;
+        case DeathType::Execution:
+            ragdoll->AnimToRagdollBlend(platform::Random::Range(2.0f, 2.4f));
+            return true;
+        default:
+            break;
+    }
+    const RagdollHitPresetSO* preset =
+        m_ragdollHitPresetLibrary != nullptr
+            ? m_ragdollHitPresetLibrary->GetRagdollHitPresetSO(deathOptions.DeathHitPresetType())
+            : nullptr;
+    if (preset == nullptr) {
+        // Still limp, only without the hit's push.
+        platform::Debug::LogWarning(platform::Format(
+            "[WARNING] No ragdoll hit preset {0} for {1}",
+            static_cast<int32_t>(deathOptions.DeathHitPresetType()), gameObject()->name()));
+        ragdoll->ToggleRagdoll(true, false);
+        return true;
+    }
+    ragdoll->ApplyPresetForce(*preset, deathOptions.AttackPosition(),
+                              deathOptions.DirectionOfAttack());
+    return true;
 }
 
 void DeathController::PlayNormalDeath(const DeathOptions& deathOptions,
@@ -179,6 +220,8 @@ void DeathController::Recycle(bool /*recycleAll*/) {
     }
     m_death = false;
     m_lastDeathType = DeathType::None;
+    if (RagdollController* ragdoll = m_ragdollController.Get())
+        ragdoll->Recycle(true);
     if (m_rigidbody)
         m_rigidbody->SetIsKinematic(m_isKinematicByDefault);
     if (m_collider)

@@ -23,6 +23,8 @@ class Rigidbody;
 namespace game {
 
 class AnimatorHelper;
+class RagdollController;
+class RagdollHitPresetLibrarySO;
 
 // How an actor was killed, as its death sequence hands it to the controller
 // and as the death sequence's state stream carries it. A plain value.
@@ -81,10 +83,10 @@ struct DeathRanges {
     float lifeRange = 0.5f;
 };
 
-// TODO: the ragdoll, amputation and explosion deaths with their presets,
-// particles, dropped weapon and dead layer wait on the ragdoll controller and
-// limbs (combat/) and the held-item drop of the equipment helper (player/);
-// until then every death plays as the animated normal death.
+// TODO: the amputation and explosion deaths with their particles, the
+// dropped weapon and the dead layer wait on the limb modules (combat/) and
+// the held-item drop of the equipment helper (player/); until then they play
+// as a ragdoll death.
 class DeathController : public platform::Component, public IRecyclable {
 public:
     static constexpr float CHANCES_OF_EXTRA_DEATH_INTENSITY = 0.1f;
@@ -113,6 +115,11 @@ public:
     bool RagDollLock() const { return m_ragDollLock; }
     void SetRagDollLock(bool lock) { m_ragDollLock = lock; }
 
+    // Where a ragdoll death finds the push of its killing hit; shared, not owned.
+    void SetRagdollHitPresetLibrary(const RagdollHitPresetLibrarySO* library) {
+        m_ragdollHitPresetLibrary = library;
+    }
+
     // The death has been played and not undone.
     bool HasPlayedDeath() const { return m_death; }
     // The type the last death was played with; None before.
@@ -139,12 +146,15 @@ public:
     // (records of "deathType" and "lifeRange"), "m_specificDeath",
     // "m_showLogs", all optional.
     void Deserialize(platform::JsonReader& reader) override;
-    // Binds the animator helper, collider and rigid body of the object and
+    // Binds the animator helper, ragdoll controller, collider and rigid body of the object and
     // records the body's physics defaults.
     void Awake() override;
 
 private:
     void PlayNormalDeath(const DeathOptions& deathOptions, platform::Animator* animator);
+    // Hands the body to the ragdoll as the death type asks; false without a
+    // ragdoll or while RagDollLock holds.
+    bool PlayRagdollDeath(const DeathOptions& deathOptions, DeathType selectedDeathType);
 
     bool m_allowedExecution = false;
     DeathType m_defaultDeath = DeathType::Normal;
@@ -158,6 +168,8 @@ private:
     bool m_isKinematicByDefault = false;
     bool m_colliderEnabledByDefault = true;
     platform::Ref<AnimatorHelper> m_animatorHelper;
+    platform::Ref<RagdollController> m_ragdollController;
+    const RagdollHitPresetLibrarySO* m_ragdollHitPresetLibrary = nullptr;
     platform::Ref<platform::Collider> m_collider;
     platform::Ref<platform::Rigidbody> m_rigidbody;
 };

@@ -11,6 +11,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/AutoTargetSelector.h"
 #include "player/SurvivorPlayer.h"
 
 namespace game {
@@ -96,6 +97,8 @@ void NPCDamageTarget::Kill(const Damage& damage) {
 
 void NPCDamageTarget::Recycle(bool recycleAll) {
     BasicDamageTarget::Recycle(recycleAll);
+    // Back in its pool, the enemy is nobody's selected target any more.
+    AutoTargetSelector::ClearTarget(this);
     m_killed = false;
     if (m_outlineModified)
         SetHighlight(HighlightState::Default);

@@ -34,6 +34,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "player/AutoTargetSelector.h"
 #include "player/HumanController.h"
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/Survivor.h"
@@ -495,9 +496,7 @@ void MeleeChargingAttackStep::AimHelper() {
         m_closestTarget = aimed;
     }
     if (DamageTarget* target = m_closestTarget.Get()) {
-        // TODO: make it the priority target without expiry
-        // (AutoTargetSelector.SetPriorityTarget) once the auto target selector
-        // exists (player/).
+        AutoTargetSelector::SetPriorityTarget(target, false);
         if (HumanController* movement = m_humanController.Get())
             movement->OverrideTargetRotation(
                 LookFlat(target->transform()->position() - body->position(), body->rotation()));

@@ -24,6 +24,7 @@ void RangedWeapon::Deserialize(platform::JsonReader& reader) {
     Weapon::Deserialize(reader);
     reader.Optional("m_autoAimDistance", m_autoAimDistance);
     reader.Optional("m_reloadBulletsOneByOne", m_reloadBulletsOneByOne);
+    reader.OptionalEnum("m_gripPosition", m_gripPosition, EnumNames(m_gripPosition));
 }
 
 AmmoModule* RangedWeapon::Ammo() const {

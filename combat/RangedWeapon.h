@@ -11,6 +11,7 @@
 
 #include "combat/Weapon.h"
 #include "platform/codec/JsonReader.h"
+#include "player/HumanAnimatorHelper.h"
 
 namespace game {
 
@@ -80,7 +81,12 @@ public:
     // fraction (its capacity may have changed), then the listeners.
     void OnSkillsChanged() override;
 
-    // The weapon's fields, then "m_autoAimDistance", "m_reloadBulletsOneByOne".
+    // How the left hand holds the weapon while it grabs the grip.
+    LeftHandGripPositions GripPosition() const { return m_gripPosition; }
+    void SetGripPosition(LeftHandGripPositions grip) { m_gripPosition = grip; }
+
+    // The weapon's fields, then "m_autoAimDistance", "m_reloadBulletsOneByOne",
+    // "m_gripPosition".
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -90,6 +96,7 @@ private:
 
     float m_autoAimDistance = 0.0f;
     bool m_reloadBulletsOneByOne = false;
+    LeftHandGripPositions m_gripPosition = LeftHandGripPositions::UNDER_GRIP;
     WeaponStates m_weaponState = WeaponStates::Idle;
     std::vector<IRangeWeaponListener*> m_weaponListeners;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/stats/ActorAnchorModule.h"
+#include "items/definitions/WeaponSO.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/EquipableItem.h"
 #include "player/HumanAnimatorHelper.h"
+#include "player/ToggleAimIK.h"
 #include "player/ToggleGrabWeaponIK.h"
 
 namespace game {
@@ -38,9 +40,9 @@ void EquipmentHelper::Initialize(HumanAnimatorHelper* animatorHelper,
                                  const ActorAnchorModule* anchorModule, platform::AimIK* aimIks) {
     if (aimIks != nullptr) {
         m_aimIks = aimIks;
-        // TODO: the aim IK toggle on the solver's object is initialised with
-        // the solver once ToggleAimIK exists (the inverse kinematics' owner
-        // locks).
+        m_toggleAimIK = aimIks->GetComponent<ToggleAimIK>();
+        if (ToggleAimIK* aim = m_toggleAimIK.Get())
+            aim->Initialize(aimIks);
         m_toggleGrabWeaponIK = aimIks->GetComponent<ToggleGrabWeaponIK>();
         if (ToggleGrabWeaponIK* grab = m_toggleGrabWeaponIK.Get())
             grab->Initialize(aimIks->GetComponent<platform::ArmIK>(), animatorHelper);
@@ -204,12 +206,20 @@ void EquipmentHelper::ToggleIks(EquipableItem* equipableItem, bool equip) {
                                        ? m_leftHandAimTransform.Get()
                                        : data.GetDamagePoint(equipableItem->transform()));
             aim->SetTarget(m_aimTarget.Get());
-            // TODO: the aim IK toggle is switched off (fading) on unequip,
-            // and the pole offsets of ranged and throwable definitions are
-            // set on equip, once ToggleAimIK exists.
+            if (ToggleAimIK* toggle = m_toggleAimIK.Get()) {
+                if (!equip) {
+                    toggle->Toggle(false, false);
+                } else if (const auto* ranged = dynamic_cast<const RangeWeaponSO*>(
+                               equipableItem->InventoryItemSo())) {
+                    toggle->SetPoleTargetOffset(ranged->SubType());
+                } else if (const auto* throwable = dynamic_cast<const ThrowableWeaponSO*>(
+                               equipableItem->InventoryItemSo())) {
+                    toggle->SetPoleTargetOffsetForThrowable(throwable->SubType());
+                }
+            }
+        } else if (ToggleAimIK* toggle = m_toggleAimIK.Get()) {
+            toggle->Toggle(false, true);
         }
-        // TODO: without IK aiming the aim IK toggle is switched off at once,
-        // once ToggleAimIK exists.
     }
     ToggleGrabWeaponIK* grab = m_toggleGrabWeaponIK.Get();
     if (grab == nullptr || !data.m_usesGrabWeaponIK)

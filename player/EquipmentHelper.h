@@ -26,6 +26,7 @@ class ActorAnchorModule;
 class EquipableItem;
 class HumanAnimatorHelper;
 class IEquipable;
+class ToggleAimIK;
 class ToggleGrabWeaponIK;
 
 // Told of every equip, with the new and the previous item (either may be
@@ -119,6 +120,7 @@ private:
     platform::Ref<platform::Transform> m_aimTarget;
     bool m_invulnerabilityToEquipment = false;
     platform::Ref<platform::AimIK> m_aimIks;
+    platform::Ref<ToggleAimIK> m_toggleAimIK;
     platform::Ref<ToggleGrabWeaponIK> m_toggleGrabWeaponIK;
     platform::Ref<HumanAnimatorHelper> m_animatorHelper;
     std::vector<IEquipmentListener*> m_listeners;

@@ -20,6 +20,7 @@
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "player/ToggleAimIK.h"
 
 namespace game {
 
@@ -96,7 +97,7 @@ void HumanController::Awake() {
     // once creatures' vision has one (VisualTarget, creatures/).
 }
 
-void HumanController::Initialize(InputController* inputController, ToggleAimIK* /*aimIk*/,
+void HumanController::Initialize(InputController* inputController, ToggleAimIK* aimIk,
                                  platform::Rigidbody* rigidbody, AimController* /*aimController*/) {
     m_initialized = true;
     m_inputController = inputController;
@@ -135,9 +136,13 @@ void HumanController::Initialize(InputController* inputController, ToggleAimIK* 
     m_animatorHelper = GetComponent<HumanAnimatorHelper>();
     if (!m_survivor)
         m_survivor = GetComponent<Survivor>();
-    // TODO: the aim IK toggle (switched off at once here) and the soft evasion
-    // module bound to the grid entity, once they exist (ToggleAimIK,
-    // SoftEvasionModule). A flashlight reads NearestObstacle() itself.
+    m_toggleAimIK = aimIk != nullptr ? aimIk : m_aimIK->GetComponent<ToggleAimIK>();
+    if (ToggleAimIK* toggle = m_toggleAimIK.Get()) {
+        toggle->Initialize(m_aimIK.Get());
+        toggle->Toggle(false, true);
+    }
+    // TODO: the soft evasion module bound to the grid entity, once it exists
+    // (SoftEvasionModule). A flashlight reads NearestObstacle() itself.
     SetEnabled(true);
 }
 
@@ -155,8 +160,8 @@ void HumanController::LockAiming(LockAction lockAction) {
     BaseMovementController::LockAiming(lockAction);
     if (!CanApplyAim()) {
         m_keepAiming = false;
-        // TODO: switch the aim IK off at once through the aim IK toggle
-        // (ToggleAimIK, player/), which also switches it on again.
+        if (ToggleAimIK* toggle = m_toggleAimIK.Get(); toggle != nullptr && !toggle->IsLocked())
+            toggle->Toggle(false, true);
     }
 }
 
@@ -357,8 +362,8 @@ void HumanController::Aim() {
     platform::Animator* animator = m_myAnimator.Get();
     if (animator != nullptr)
         animator->SetBool(Ids().aiming, aiming);
-    // TODO: ToggleAimIK.Toggle(aiming, not instant) unless the toggle is
-    // locked, once the toggle exists (ToggleAimIK, player/).
+    if (ToggleAimIK* toggle = m_toggleAimIK.Get(); toggle != nullptr && !toggle->IsLocked())
+        toggle->Toggle(aiming, false);
 
     const InputController* input = m_inputController.Get();
     if (!(held || m_hasToReachAimingDirection)) {

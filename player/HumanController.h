@@ -47,9 +47,11 @@ public:
 
     // Once the survivor is built. The controller stays switched off when the
     // rigid body, the animator or the aim solver is missing (logged).
-    // TODO: the aim IK toggle and the aim controller are taken once they
-    // exist (ToggleAimIK, AimController, player/); until then aiming picks
-    // its direction straight from the sticks.
+    // The aim IK toggle is the one on the aim solver's object unless given;
+    // it is initialised again and switched off at once.
+    // TODO: the aim controller is taken once it exists (AimController,
+    // player/); until then aiming picks its direction straight from the
+    // sticks.
     void Initialize(InputController* inputController, ToggleAimIK* aimIk,
                     platform::Rigidbody* rigidbody, AimController* aimController);
     bool Initialized() const { return m_initialized; }
@@ -160,6 +162,7 @@ private:
     platform::Ref<InputController> m_inputController;
     platform::Ref<platform::Animator> m_myAnimator;
     platform::Ref<platform::AimIK> m_aimIK;
+    platform::Ref<ToggleAimIK> m_toggleAimIK;
     platform::Ref<HumanControllerMovementSpeed> m_movementSpeedModule;
     platform::Ref<HumanAnimatorHelper> m_animatorHelper;
     platform::Ref<Survivor> m_survivor;

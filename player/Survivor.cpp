@@ -40,6 +40,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "player/AutoTargetSelector.h"
 #include "player/AutoplayAI.h"
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
@@ -285,6 +286,8 @@ void Survivor::Initialize(SurvivorPlayer* player) {
         user->SetRecreatePlayerBasedOnEquipmentModifications(true);
 
     RegisterOnMapAndHud(*player);
+    if (m_isLocalPlayer && player->IsMainLocalPlayer())
+        AutoTargetSelector::SetMainPlayer(this);
 
     // A survivor that died last time comes back with full health.
     if (std::abs(player->HealthNormalized()) < 0.01f) {

@@ -44,9 +44,8 @@ class SkillSO;
 class SurvivorInventoryUser;
 class SurvivorPlayer;
 
-// TODO: the auto target selector's main player once the selector exists
-// (player/); the contextual actions once the contextual action user finds
-// its interaction point (needs/).
+// TODO: the contextual actions once the contextual action user finds its
+// interaction point (needs/).
 class Survivor : public platform::Component, public IDamageDoer, public ILevelUpListener {
 public:
     // Below this health fraction berserk multiplies the weapon's damage.

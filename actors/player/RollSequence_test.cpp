@@ -10,8 +10,10 @@
 #include "core/input/InputController.h"
 #include "platform/io/Application.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
+#include "player/EquipableItem.h"
 #include "player/HumanController.h"
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/Survivor.h"
@@ -35,6 +37,12 @@ protected:
         target = owner->AddComponent<BasicDamageTarget>();
         input = owner->AddComponent<InputController>();
         ik = owner->AddComponent<ToggleGrabWeaponIK>();
+        // A held item with a left-hand grip, so the grab can be switched on.
+        auto* item = platform::GameObject::Create("Rifle")->AddComponent<EquipableItem>();
+        platform::Transform* grip = platform::GameObject::Create("Grip")->transform();
+        grip->SetParent(item->transform(), false);
+        item->GetEquipableData().m_leftHandGrabPoint = grip;
+        ik->SetWeapon(item);
         inventoryUser = owner->AddComponent<SurvivorInventoryUser>();
         auto* survivor = owner->AddComponent<Survivor>();
         record = owner->AddComponent<SurvivorPlayer>();

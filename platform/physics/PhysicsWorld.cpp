@@ -396,6 +396,7 @@ void World::InsertBody(BodyState& b) {
 void World::TakeOutBody(BodyState& b) {
     if (!b.inWorld)
         return;
+    DropJointsOn(b.body.get());
     btVector3 min, max;
     b.body->getAabb(min, max);
     m_dynamics.removeRigidBody(b.body.get());
@@ -597,6 +598,7 @@ void World::Step(float dt) {
     if (!(dt > 0.0f))
         return;
     Sync(true);
+    SyncJoints();
     for (auto& bp : m_bodies) {
         BodyState& b = *bp;
         if (!b.inWorld)

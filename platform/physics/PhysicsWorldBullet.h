@@ -17,6 +17,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/LayerMask.h"
@@ -110,6 +111,12 @@ struct BodyState {
     Vector3 position;
     Quaternion rotation;
     Vector3 stepVelocity;  // before the last step, for relative velocities
+};
+
+struct JointState {
+    CharacterJoint* owner = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;  // while it holds
+    bool dirty = true;                                  // settings changed since it took hold
 };
 
 inline ColliderState* ColliderOf(const btCollisionObject* object) {
@@ -363,6 +370,11 @@ public:
     }
 
     ~World() {
+        for (auto& j : m_joints) {
+            if (j->constraint)
+                m_dynamics.removeConstraint(j->constraint.get());
+            j->owner->m_state = nullptr;
+        }
         for (auto& s : m_colliders) {
             RemoveObject(*s);
             s->owner->m_state = nullptr;
@@ -385,6 +397,9 @@ public:
     void MarkAttachmentsDirty() { m_attachmentsDirty = true; }
     void MarkRefilter() { m_refilter = true; }
     void UpdateGravity();
+    // Joints (CharacterJoint.cpp).
+    void Add(CharacterJoint* joint);
+    void Remove(CharacterJoint* joint);
 
     void Sync(bool forStep);
     void Step(float dt);
@@ -409,6 +424,11 @@ public:
     }
 
 private:
+    // Makes the constraints of joints whose bodies are both simulated, and
+    // drops those whose bodies are not.
+    void SyncJoints();
+    // Before a body leaves the dynamics world: no constraint may outlive it.
+    void DropJointsOn(const btRigidBody* body);
     void ResolveAttachments();
     BodyState* FindBody(const Collider* collider) const;
     void ApplyMoves();
@@ -444,6 +464,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderState>> m_colliders;
     std::vector<std::unique_ptr<BodyState>> m_bodies;
+    std::vector<std::unique_ptr<JointState>> m_joints;
     std::map<PairKey, PairState> m_pairs;
     uint64_t m_stepCount = 0;
     bool m_attachmentsDirty = true;

@@ -1,43 +1,165 @@
-// A mesh renderer's material as game code sees it: colour properties by
-// shader property id (Shader::PropertyToID). The shared material is the
-// template's; reading material() makes the object's own copy, so tinting one
-// body leaves the others alone. Headless: only the colours are kept.
+// A mesh renderer's material as game code sees it: colours, vectors, numbers
+// and textures by shader property id (Shader::PropertyToID), and the shader
+// keywords switched on. The shared material is the template's; reading
+// material() makes the object's own copy, so tinting one body leaves the
+// others alone. Headless: only the values are kept.
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/object/Component.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
+// Which emission a material feeds into global illumination.
+enum class MaterialGlobalIlluminationFlags {
+    None,
+    RealtimeEmissive,
+    BakedEmissive,
+    EmissiveIsBlack
+};
+
 class Material {
 public:
-    bool HasProperty(int id) const { return m_colors.contains(id); }
+    Material() = default;
+    explicit Material(std::string_view name) : m_name(name) {}
+    // A material of the shader, named after it; none gives a material of no shader.
+    explicit Material(std::shared_ptr<const Shader> shader)
+        : m_name(shader != nullptr ? shader->name() : std::string()), m_shader(std::move(shader)) {}
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string_view name) { m_name = name; }
+    // Empty for a material of no shader.
+    const std::shared_ptr<const Shader>& shader() const { return m_shader; }
+
+    // The main colour, "_Color".
+    Color color() const { return GetColor("_Color"); }
+    void SetMainColor(const Color& color) { SetColor("_Color", color); }
+    MaterialGlobalIlluminationFlags globalIlluminationFlags() const { return m_giFlags; }
+    void SetGlobalIlluminationFlags(MaterialGlobalIlluminationFlags flags) { m_giFlags = flags; }
+
+    // Any kind of value set under the id.
+    bool HasProperty(int id) const {
+        return m_colors.contains(id) || m_vectors.contains(id) || m_floats.contains(id) ||
+               m_textures.contains(id);
+    }
+    bool HasProperty(std::string_view name) const {
+        return HasProperty(Shader::PropertyToID(name));
+    }
+
     // Black for a property the material lacks.
     Color GetColor(int id) const {
         const auto found = m_colors.find(id);
         return found != m_colors.end() ? found->second : Color(0.0f, 0.0f, 0.0f, 0.0f);
     }
+    Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
     void SetColor(int id, const Color& color) { m_colors[id] = color; }
     void SetColor(std::string_view name, const Color& color) {
         SetColor(Shader::PropertyToID(name), color);
     }
 
+    // Zero for a property the material lacks.
+    Vector4 GetVector(int id) const {
+        const auto found = m_vectors.find(id);
+        return found != m_vectors.end() ? found->second : Vector4();
+    }
+    Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
+    void SetVector(int id, const Vector4& value) { m_vectors[id] = value; }
+    void SetVector(std::string_view name, const Vector4& value) {
+        SetVector(Shader::PropertyToID(name), value);
+    }
+
+    // Numbers and integers share one store, as in the shaders: SetInt(2)
+    // reads back as 2.0f. Zero for a property the material lacks.
+    float GetFloat(int id) const {
+        const auto found = m_floats.find(id);
+        return found != m_floats.end() ? found->second : 0.0f;
+    }
+    float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
+    void SetFloat(int id, float value) { m_floats[id] = value; }
+    void SetFloat(std::string_view name, float value) {
+        SetFloat(Shader::PropertyToID(name), value);
+    }
+    int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+    void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+
+    // Textures are shared assets; empty for a property the material lacks or
+    // that was set to none.
+    std::shared_ptr<Texture> GetTexture(int id) const {
+        const auto found = m_textures.find(id);
+        return found != m_textures.end() ? found->second : nullptr;
+    }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return GetTexture(Shader::PropertyToID(name));
+    }
+    void SetTexture(int id, std::shared_ptr<Texture> texture) {
+        m_textures[id] = std::move(texture);
+    }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+        SetTexture(Shader::PropertyToID(name), std::move(texture));
+    }
+
+    // Enabling a keyword twice keeps one entry; the order of first enabling
+    // is kept.
+    void EnableKeyword(std::string_view keyword) {
+        if (!IsKeywordEnabled(keyword))
+            m_keywords.emplace_back(keyword);
+    }
+    void DisableKeyword(std::string_view keyword) { std::erase(m_keywords, std::string(keyword)); }
+    bool IsKeywordEnabled(std::string_view keyword) const {
+        return std::find(m_keywords.begin(), m_keywords.end(), keyword) != m_keywords.end();
+    }
+    const std::vector<std::string>& shaderKeywords() const { return m_keywords; }
+
 private:
+    std::string m_name;
+    std::shared_ptr<const Shader> m_shader;
+    MaterialGlobalIlluminationFlags m_giFlags = MaterialGlobalIlluminationFlags::EmissiveIsBlack;
     std::unordered_map<int, Color> m_colors;
+    std::unordered_map<int, Vector4> m_vectors;
+    std::unordered_map<int, float> m_floats;
+    std::unordered_map<int, std::shared_ptr<Texture>> m_textures;
+    std::vector<std::string> m_keywords;
 };
 
 class Renderer : public Component {
 public:
-    Material& sharedMaterial() { return m_sharedMaterial; }
-    const Material& sharedMaterial() const { return m_sharedMaterial; }
-    // The object's own copy, made from the shared material on first use.
+    // The first shared material; there is always one.
+    Material& sharedMaterial() { return *m_sharedMaterials.front(); }
+    const Material& sharedMaterial() const { return *m_sharedMaterials.front(); }
+    // Shared materials are compared by identity: two renderers given the same
+    // pointer draw with one material.
+    const std::shared_ptr<Material>& sharedMaterialPtr() const { return m_sharedMaterials.front(); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) {
+        SetSharedMaterials({std::move(material)});
+    }
+    // One per sub-mesh. An empty list, or an empty entry, gets a new blank
+    // material so that every slot can be read.
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const {
+        return m_sharedMaterials;
+    }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        if (materials.empty())
+            materials.push_back(nullptr);
+        for (auto& material : materials) {
+            if (material == nullptr)
+                material = std::make_shared<Material>();
+        }
+        m_sharedMaterials = std::move(materials);
+        m_hasInstance = false;
+    }
+    // The object's own copy, made from the first shared material on first use.
     Material& material() {
         if (!m_hasInstance) {
-            m_instance = m_sharedMaterial;
+            m_instance = *m_sharedMaterials.front();
             m_hasInstance = true;
         }
         return m_instance;
@@ -45,7 +167,7 @@ public:
     bool HasMaterialInstance() const { return m_hasInstance; }
 
 private:
-    Material m_sharedMaterial;
+    std::vector<std::shared_ptr<Material>> m_sharedMaterials{std::make_shared<Material>()};
     Material m_instance;
     bool m_hasInstance = false;
 };

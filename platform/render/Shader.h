@@ -1,6 +1,6 @@
-// The shaders' global properties: values every material reads by property id,
-// written by game code (the storm's flash, the wind). Headless, the store is
-// what the shaders would see.
+// Shader assets, and the shaders' global properties: values every material
+// reads by property id, written by game code (the storm's flash, the wind).
+// Headless, the store is what the shaders would see.
 #pragma once
 
 #include <string>
@@ -14,7 +14,22 @@ namespace platform {
 
 class Shader {
 public:
-    Shader() = delete;
+    // A shader asset: its name and the properties it declares, which a
+    // material of it may set with effect. Set in the editor; content.
+    explicit Shader(std::string_view name, const std::vector<std::string>& properties = {})
+        : m_name(name) {
+        for (const std::string& property : properties)
+            m_properties.push_back(PropertyToID(property));
+    }
+    const std::string& name() const { return m_name; }
+    bool HasProperty(int id) const {
+        for (int property : m_properties) {
+            if (property == id)
+                return true;
+        }
+        return false;
+    }
+    bool HasProperty(std::string_view name) const { return HasProperty(PropertyToID(name)); }
 
     // The same name always gives the same id.
     static int PropertyToID(std::string_view name) {
@@ -35,6 +50,9 @@ public:
     static void ResetGlobals() { Vectors().clear(); }
 
 private:
+    std::string m_name;
+    std::vector<int> m_properties;
+
     static std::vector<std::string>& Names() {
         static std::vector<std::string> names;
         return names;

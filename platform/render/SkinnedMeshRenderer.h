@@ -1,0 +1,47 @@
+// Draws a mesh deformed by a skeleton: the bones, in the order the mesh's
+// bone weights and bind poses index them, the root bone its bounds follow,
+// and the shared mesh. Headless: only the state game code sets and reads.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+enum class LightProbeUsage { Off, BlendProbes };
+enum class ReflectionProbeUsage { Off, BlendProbes, Simple };
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    // Meshes are shared assets; empty for none.
+    const std::shared_ptr<Mesh>& sharedMesh() const { return m_sharedMesh; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_sharedMesh = std::move(mesh); }
+
+    // A destroyed bone reads as empty.
+    const std::vector<Ref<Transform>>& bones() const { return m_bones; }
+    void SetBones(std::vector<Ref<Transform>> bones) { m_bones = std::move(bones); }
+    Transform* rootBone() const { return m_rootBone.Get(); }
+    void SetRootBone(Transform* bone) { m_rootBone = bone; }
+
+    bool updateWhenOffscreen() const { return m_updateWhenOffscreen; }
+    void SetUpdateWhenOffscreen(bool update) { m_updateWhenOffscreen = update; }
+    LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
+    void SetLightProbeUsage(LightProbeUsage usage) { m_lightProbeUsage = usage; }
+    ReflectionProbeUsage reflectionProbeUsage() const { return m_reflectionProbeUsage; }
+    void SetReflectionProbeUsage(ReflectionProbeUsage usage) { m_reflectionProbeUsage = usage; }
+
+private:
+    std::shared_ptr<Mesh> m_sharedMesh;
+    std::vector<Ref<Transform>> m_bones;
+    Ref<Transform> m_rootBone;
+    bool m_updateWhenOffscreen = false;
+    LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
+    ReflectionProbeUsage m_reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
+};
+
+}  // namespace platform

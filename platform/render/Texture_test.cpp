@@ -1,0 +1,86 @@
+#include "platform/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+void ExpectPixel(Color32 actual, Color32 expected) {
+    EXPECT_EQ(actual.r, expected.r);
+    EXPECT_EQ(actual.g, expected.g);
+    EXPECT_EQ(actual.b, expected.b);
+    EXPECT_EQ(actual.a, expected.a);
+}
+
+TEST(TextureTest, PixelsRunFromTheBottomRowAndClampAtTheEdges) {
+    Texture texture(2, 2, ColorSpace::Linear);
+    const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255),
+        white(255, 255, 255, 255);
+    ASSERT_TRUE(texture.SetPixels({red, green, blue, white}));
+    ExpectPixel(texture.GetPixel(1, 0), green);
+    ExpectPixel(texture.GetPixel(0, 1), blue);
+    ExpectPixel(texture.GetPixel(-3, 7), blue);
+    ExpectPixel(texture.SamplePoint(0.99f, 0.99f), white);
+    ExpectPixel(texture.SamplePoint(1.5f, -1.0f), green);
+
+    texture.SetPixel(2, 0, blue);  // outside: ignored
+    ExpectPixel(texture.GetPixel(1, 0), green);
+    EXPECT_FALSE(texture.SetPixels({red}));
+    ExpectPixel(texture.GetPixel(0, 0), red);
+}
+
+TEST(TextureTest, MipChainHalvesEachSideDownToOnePixel) {
+    RenderTexture texture(8, 2, 0, ColorSpace::Linear, true);
+    EXPECT_EQ(texture.mipmapCount(), 1);
+    texture.GenerateMips();
+    ASSERT_EQ(texture.mipmapCount(), 4);
+    const int widths[] = {8, 4, 2, 1};
+    const int heights[] = {2, 1, 1, 1};
+    for (int level = 0; level < 4; ++level) {
+        EXPECT_EQ(texture.MipWidth(level), widths[level]);
+        EXPECT_EQ(texture.MipHeight(level), heights[level]);
+        EXPECT_EQ(texture.GetPixels(level).size(),
+                  static_cast<size_t>(widths[level] * heights[level]));
+    }
+}
+
+TEST(TextureTest, LinearMipIsTheMeanOfItsBlock) {
+    Texture texture(2, 2, ColorSpace::Linear);
+    texture.SetPixels({{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 100, 0, 0}, {255, 100, 40, 0}});
+    texture.GenerateMips();
+    // (0 + 255 + 0 + 255) / 4 = 127.5 rounds to even; alpha 510 / 4.
+    ExpectPixel(texture.GetPixel(0, 0, 1), {128, 50, 10, 128});
+}
+
+TEST(TextureTest, SrgbMipAveragesInLinearLight) {
+    // Half black and half white is 0.5 in linear light, 0.7354 once encoded.
+    Texture texture(2, 2, ColorSpace::sRGB);
+    texture.SetPixels({{0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}});
+    texture.GenerateMips();
+    ExpectPixel(texture.GetPixel(0, 0, 1), {188, 188, 188, 255});
+}
+
+TEST(TextureTest, SingleRowMipAveragesAlongTheRow) {
+    Texture texture(4, 1, ColorSpace::Linear);
+    texture.SetPixels({{0, 0, 0, 255}, {100, 0, 0, 255}, {200, 0, 0, 255}, {40, 0, 0, 255}});
+    texture.GenerateMips();
+    ASSERT_EQ(texture.mipmapCount(), 3);
+    ExpectPixel(texture.GetPixel(0, 0, 1), {50, 0, 0, 255});
+    ExpectPixel(texture.GetPixel(1, 0, 1), {120, 0, 0, 255});
+    ExpectPixel(texture.GetPixel(0, 0, 2), {85, 0, 0, 255});
+}
+
+TEST(TextureTest, SizeBelowOneBecomesOnePixel) {
+    RenderTexture texture(0, -4);
+    EXPECT_EQ(texture.width(), 1);
+    EXPECT_EQ(texture.height(), 1);
+    EXPECT_EQ(texture.format(), RenderTextureFormat::ARGB32);
+    EXPECT_EQ(texture.depth(), 0);
+    texture.GenerateMips();
+    EXPECT_EQ(texture.mipmapCount(), 1);
+}
+
+}  // namespace

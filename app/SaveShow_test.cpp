@@ -281,3 +281,31 @@ TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveShowTest, ADamagedDeadBodyRecordExitsWithOneNamingItsSection) {
+    const CarriedApple apple;
+    game::Inventory bag(game::InventoryTypes::Bag, 1, "Bag", 0);
+    bag.GetSlot(0)->SetInventoryItemData(
+        std::make_shared<game::InventoryItemData>(&apple, 3, game::Rarity::None, 1.0f));
+    game::SerializableGameData data;
+    data.PlayerDeadBodyData().GenerateFromPlayer(nullptr, &bag, platform::Vector3(), "mission-1");
+    std::vector<uint8_t> bytes = data.Serialize(false);
+    // A mission id far longer than written swallows the section's end.
+    constexpr std::string_view kMission = "mission-1";
+    const auto at = std::search(bytes.begin(), bytes.end(), kMission.begin(), kMission.end());
+    ASSERT_NE(at, bytes.end());
+    *(at - 1) = 100;
+    const std::string path =
+        FileSave::GetCompleteAndUniquePath("SaveGame", FileSaveModes::Plain, false, false);
+    FileSave::WriteBytesInDisk(path, bytes, FileSaveModes::Plain);
+
+    EXPECT_EQ(Show(path), 1);
+    EXPECT_NE(err.find("\"Dead Body\""), std::string::npos) << err;
+    json shown = json::parse(out);
+    EXPECT_EQ(shown["readStopped"]["section"], "Dead Body");
+    EXPECT_FALSE(shown["body"].contains("m_playerDeadBodyData"));
+}
+
+}  // namespace

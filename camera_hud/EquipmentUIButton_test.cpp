@@ -17,6 +17,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
@@ -116,10 +117,14 @@ constexpr const char* kButton = R"({ "name": "Equipment Button", "components": [
 // A magazine whose bullets follow the loaded fraction.
 class TestMagazine : public AmmoModule {
 public:
+    void ConsumeAmmo(float) override {}
+    std::string GetAmmoText() const override { return {}; }
     bool AmmoIsDiscrete() const override { return true; }
     int GetMaxAmmo() const override { return 30; }
     int GetRemainingBullets() const override { return static_cast<int>(m_progress * 30.0f); }
 };
+// On the template, so the weapon finds it when it is created.
+REGISTER_COMPONENT(TestMagazine);
 
 // Counts how often its object is shown.
 class ShowCounter : public platform::Component {
@@ -196,12 +201,11 @@ protected:
     // A rifle object of that stack, reloading in 2.5 s, with a magazine.
     RangedWeapon* MakeRifle(const InventorySlot* slot) {
         WriteFile("templates/Rifle.json", R"({ "name": "Rifle", "components": [
-            { "type": "ActorStatModule" },
+            { "type": "ActorStatModule" }, { "type": "TestMagazine" },
             { "type": "RangedWeapon", "m_inventoryItemSO": "items/Rifle" } ] })");
         GameObject* go = platform::Instantiate("Rifle");
         EXPECT_NE(go, nullptr);
         auto* rifle = go->GetComponent<RangedWeapon>();
-        go->AddComponent<TestMagazine>();
         rifle->SetItemData(slot->InventoryItemData());
         return rifle;
     }

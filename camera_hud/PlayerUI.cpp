@@ -33,13 +33,16 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "player/AimController.h"
 #include "player/AutoplayAI.h"
+#include "player/CrossHairUI.h"
 #include "player/HumanController.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/BatterySavingMode.h"
 #include "ui/GameUI.h"
+#include "ui/floating/FloatingUIManager.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
@@ -217,6 +220,9 @@ void PlayerUI::Deserialize(platform::JsonReader& reader) {
     ReadPaths(reader, "m_cityOnlyUI", m_cityOnlyUI);
     reader.Optional("m_fistIcon", m_fistIcon);
     reader.Optional("m_doubleSpeedColor", m_doubleSpeedColor);
+    std::string crossHair;
+    if (reader.Optional("m_crossHairUITemplate", crossHair) && !crossHair.empty())
+        m_crossHairUITemplate = Prefabs::Get(crossHair);
 }
 
 EquipmentUIButton* PlayerUI::Equipment1() const {
@@ -406,11 +412,17 @@ void PlayerUI::RegisterSurvivorContent(Survivor* survivor, platform::GameObject*
     m_survivorInstantiatedContent[survivor->GetInstanceID()].emplace_back(content);
 }
 
-void PlayerUI::CreateCrossHair(Survivor* /*survivor*/) {
-    // TODO: a crosshair from m_crossHairUITemplate as a floating object
-    // following the aim controller's aim transform, recorded with
-    // RegisterSurvivorContent, once the crosshair (CrossHairUI) and the aim
-    // controller (AimController) exist.
+void PlayerUI::CreateCrossHair(Survivor* survivor) {
+    AimController* aim = survivor != nullptr ? survivor->GetComponent<AimController>() : nullptr;
+    FloatingUIManager* floating = FloatingUIManager::Instance();
+    if (aim == nullptr || floating == nullptr)
+        return;
+    CrossHairUI* crossHair = floating->RegisterAndInstantiateFloatingObject<CrossHairUI>(
+        m_crossHairUITemplate, aim->AimTarget(), false);
+    if (crossHair == nullptr)
+        return;
+    crossHair->Initialize(aim);
+    RegisterSurvivorContent(survivor, crossHair->gameObject());
 }
 
 // --- Per frame ---
@@ -491,10 +503,8 @@ void PlayerUI::RefreshContextualAction() {
 }
 
 bool PlayerUI::SurvivorCanTriggerObjects() const {
-    // TODO: the survivor's remotely triggered objects (CanTriggerObjects,
-    // RemotelyTriggerAllObjects) come with the placed attachable objects;
-    // until then nothing can be triggered from afar.
-    return false;
+    const Survivor* survivor = m_survivor.Get();
+    return survivor != nullptr && survivor->CanTriggerObjects();
 }
 
 void PlayerUI::RefreshRemoteTrigger() {
@@ -915,8 +925,10 @@ void PlayerUI::OnDoubleSpeedButton() {
 }
 
 void PlayerUI::OnRemoteTriggerButton() {
-    if (m_survivor && SurvivorCanTriggerObjects())
-        SetGroup(m_remoteTriggerButton.Get(), 0.0f, false);
+    if (!SurvivorCanTriggerObjects())
+        return;
+    m_survivor.Get()->RemotelyTriggerAllObjects();
+    SetGroup(m_remoteTriggerButton.Get(), 0.0f, false);
 }
 
 void PlayerUI::OnPeeButton() {

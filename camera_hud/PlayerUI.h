@@ -224,6 +224,10 @@ public:
     void SetSections(const std::vector<PlayerUISections*>& sections);
     void SetCityOnlyUI(const std::vector<platform::GameObject*>& objects);
     const std::vector<WidgetPart<PlayerUISections>>& Sections() const { return m_playerUISections; }
+    // A prefab (core/pools/Prefabs.h) carrying CrossHairUI and FloatingUI.
+    void SetCrossHairUITemplate(const platform::GameObject* prefab) {
+        m_crossHairUITemplate = prefab;
+    }
     void SetFistIcon(std::string sprite) { m_fistIcon = std::move(sprite); }
     const std::string& FistIcon() const { return m_fistIcon; }
     platform::Color DoubleSpeedColor() const { return m_doubleSpeedColor; }
@@ -245,7 +249,8 @@ public:
     // "m_remoteTriggerButton", "m_peeButton", "m_pooButton",
     // "m_batteryAndTimeGameObject", "m_armorStatus", "m_inboxButton",
     // "m_menuDropdown"; arrays of paths "m_playerUISections",
-    // "m_cityOnlyUI"; "m_fistIcon" (sprite), "m_doubleSpeedColor".
+    // "m_cityOnlyUI"; "m_fistIcon" (sprite), "m_doubleSpeedColor",
+    // "m_crossHairUITemplate" (a template id).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -323,6 +328,7 @@ private:
     WidgetPart<platform::Image> m_contextualActionIcon;
     WidgetPart<SurvivorInfoUI> m_survivorInfo;
     std::string m_fistIcon;
+    const platform::GameObject* m_crossHairUITemplate = nullptr;
     std::vector<WidgetPart<platform::GameObject>> m_cityOnlyUI;
     WidgetPart<platform::GameObject> m_skillNotificationPip;
     WidgetPart<platform::GameObject> m_craftingNotificationPip;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/IAttachableObject.h"
 #include "core/input/InputController.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
@@ -19,17 +20,22 @@
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiTesting.h"
+#include "player/AimController.h"
 #include "player/AutoplayAI.h"
+#include "player/CrossHairUI.h"
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/BatterySavingMode.h"
 #include "ui/GameUI.h"
+#include "ui/floating/FloatingUI.h"
+#include "ui/floating/FloatingUIManager.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
@@ -226,6 +232,29 @@ TEST_F(PlayerUITest, TheEquippedSlotDecidesBetweenMeleeAndRangedControls) {
     }
 }
 
+TEST_F(PlayerUITest, ALocalSurvivorWithAnAimControllerGetsACrossHairOnItsAimObject) {
+    WriteFile("templates/CrossHair.json", R"({"name": "CrossHair", "components": [
+        {"type": "RectTransform"}, {"type": "Image"}, {"type": "FloatingUI"},
+        {"type": "CrossHairUI", "m_target": "crosshair", "m_critical": "critical"}]})");
+    MakeCanvas("Floating")->gameObject()->AddComponent<FloatingUIManager>();
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<platform::Camera>();
+    Frames(1);
+    auto* aim = survivor->gameObject()->AddComponent<AimController>();
+    aim->SetAimTarget(GameObject::Create("Aim")->transform());
+    hud->SetCrossHairUITemplate(Prefabs::Get("CrossHair"));
+
+    hud->RegisterSurvivor(survivor, true);
+    CrossHairUI* crossHair = aim->CrossHair();
+    ASSERT_NE(crossHair, nullptr);
+    EXPECT_TRUE(crossHair->Initialized());
+    EXPECT_EQ(crossHair->GetComponent<FloatingUI>()->TransformToFollow(), aim->AimTarget());
+    // Nothing aimed at: hidden.
+    Frames(1);
+    EXPECT_FALSE(crossHair->ImageCrossHair()->enabled());
+}
+
 TEST_F(PlayerUITest, AnAddedWeaponSwitchesTheControlsThroughTheEquipmentEvent) {
     hud->RegisterSurvivor(survivor, true);
     EXPECT_TRUE(hud->IsMelee());
@@ -271,6 +300,52 @@ TEST_F(PlayerUITest, AContextualActionReplacesTheWeaponControlsOnlyWhileItMaySho
     Frames(1);
     EXPECT_TRUE(hud->CanShowContextual);
     EXPECT_FALSE(hud->HasContextualAction());
+}
+
+TEST_F(PlayerUITest, TheRemoteTriggerButtonFiresThePlacedObjectsAndGivesWayToActions) {
+    // A placed charge that counts how it was fired.
+    struct Charge : IAttachableObject {
+        int fired = 0;
+        bool IsManaged() const override { return true; }
+        void SetIsManaged(bool) override {}
+        bool IsWallMounted() const override { return false; }
+        void Init(IDamageDoer*, bool) override {}
+        void SetStats(ActorStatModule*) override {}
+        void Trigger(bool isServer, bool byDamage) override {
+            fired += !isServer && !byDamage ? 1 : 100;
+        }
+        void Serialize(platform::BinaryWriter&) override {}
+        void Deserialize(platform::BinaryReader&) override {}
+        int GetServerStateIndex() const override { return 0; }
+        void ReadServerStateIndex(int, bool) override {}
+    } first, second;
+    hud->RegisterSurvivor(survivor, true);
+    Frames(1);
+    EXPECT_FALSE(parts.remoteTriggerButton->interactable()) << "nothing placed";
+
+    survivor->RegisterRemotelyTriggeredObject(&first);
+    survivor->RegisterRemotelyTriggeredObject(&second);
+    Frames(1);
+    EXPECT_TRUE(parts.remoteTriggerButton->interactable());
+    EXPECT_FLOAT_EQ(parts.remoteTriggerButton->alpha(), 1.0f);
+
+    // An offered contextual action takes the button's place.
+    auto* source = GameObject::Create("Door")->AddComponent<ContextualActionSource>();
+    contextual->SetActiveContextualActionSource(source);
+    contextual->SetContextualActionSelected(true);
+    Frames(1);
+    EXPECT_FALSE(parts.remoteTriggerButton->interactable());
+    contextual->SetActiveContextualActionSource(nullptr);
+    contextual->SetContextualActionSelected(false);
+    Frames(1);
+    ASSERT_TRUE(parts.remoteTriggerButton->interactable());
+
+    hud->OnRemoteTriggerButton();
+    EXPECT_EQ(first.fired, 1);
+    EXPECT_EQ(second.fired, 1);
+    EXPECT_FLOAT_EQ(parts.remoteTriggerButton->alpha(), 0.0f);
+    hud->OnRemoteTriggerButton();
+    EXPECT_EQ(first.fired, 1) << "the list is spent";
 }
 
 TEST_F(PlayerUITest, TheAutoplayMessagePulsesBetweenItsBounds) {

@@ -5,6 +5,7 @@
 
 #include "combat/DamageCalculator.h"
 #include "combat/DamageTarget.h"
+#include "combat/TrapInstance.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
@@ -96,8 +97,7 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
                                            const std::vector<DamageTarget*>*& damageTargets,
                                            DamageTarget*& nearestTarget,
                                            const platform::GameObject* optinalDamageSource,
-                                           bool returnOrdererByDistance, bool /*ignoreTraps*/) {
-    // TODO: placed traps are skipped when asked once traps are damage targets.
+                                           bool returnOrdererByDistance, bool ignoreTraps) {
     m_reusableDamageTargets.clear();
     damageTargets = &m_reusableDamageTargets;
     nearestTarget = nullptr;
@@ -108,6 +108,8 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
         if (target == nullptr)
             continue;
         if (optinalDamageSource != nullptr && target->gameObject() == optinalDamageSource)
+            continue;
+        if (ignoreTraps && dynamic_cast<const TrapInstance*>(target) != nullptr)
             continue;
         if (!target->IsReady() || target->IsDead() ||
             !target->CanReceiveDamageFrom(sourceDamageGroup))
@@ -215,6 +217,22 @@ platform::Vector3 DamageManager::GetTargetInClosestAngle(
     return Vector3(bestAimPoint.x, selectedDamageTarget->GetDamageCenter().y, bestAimPoint.z);
 }
 
+bool DamageManager::DoRaycastTestWithTargetIgnoringObstacles(
+    const platform::Vector3& origin, const platform::Vector3& finalShootDirection,
+    const DamageTarget& damageTarget, platform::Vector3& hitPoint) const {
+    hitPoint = platform::Vector3::zero();
+    // The layer's own bit: the same mask as its name gives, and still right
+    // for a layer left unnamed.
+    const int layer = damageTarget.gameObject()->layer();
+    const int mask = layer >= 0 && layer < 32 ? 1 << layer : 0;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(origin, finalShootDirection, hit, 999.0f, mask) ||
+        hit.transform() != damageTarget.transform())
+        return false;
+    hitPoint = hit.point;
+    return true;
+}
+
 MeleeLineCastResult DamageManager::DoMeleeLineCast(const platform::Transform* damageDoerTransform,
                                                    const platform::Vector3& damageOrigin,
                                                    const DamageTarget& damageTarget,
@@ -239,6 +257,33 @@ MeleeLineCastResult DamageManager::DoMeleeLineCast(const platform::Transform* da
         return {false, hit.collider != nullptr ? hit.collider->gameObject() : nullptr, hit.point};
     }
     return {true, damageTarget.gameObject(), center};
+}
+
+MeleeLineCastResult DamageManager::DoRaycastAgainstTarget(
+    const platform::Transform* /*damageDoerTransform*/, const platform::Vector3& damageOrigin,
+    const DamageTarget& damageTarget, float maxDistance) {
+    const platform::Vector3 center = damageTarget.GetDamageCenter();
+    const platform::Vector3 start(damageOrigin.x, center.y, damageOrigin.z);
+    const platform::Vector3 toCenter(center.x - start.x, 0.0f, center.z - start.z);
+    const float reach = std::min(damageTarget.TargetRadius() + maxDistance, toCenter.magnitude());
+    // Straight above or below the origin nothing can stand between them.
+    if (reach <= 1e-5f)
+        return {true, damageTarget.gameObject(), center};
+    const platform::Vector3 direction = toCenter.normalized();
+    if (platform::Physics::RaycastNonAlloc(platform::Ray(start, direction),
+                                           m_singleReusableRaycastResult, reach,
+                                           m_hitObstaclesLayerMask) > 0) {
+        const platform::RaycastHit& hit = m_singleReusableRaycastResult[0];
+        platform::GameObject* object = hit.gameObject();
+        const DamageTarget* owner = nullptr;
+        if (object != nullptr) {
+            owner = object->GetComponentInParent<DamageTarget>(true);
+            if (owner == nullptr)
+                owner = object->GetComponentInChildren<DamageTarget>(true);
+        }
+        return {owner == &damageTarget, object, hit.point};
+    }
+    return {true, damageTarget.gameObject(), start + direction * reach};
 }
 
 }  // namespace game

@@ -40,6 +40,8 @@ public:
     static constexpr float CLOSEST_POINT_OFFSET = 0.2f;
     // Within this many degrees of the best candidate, the nearer one wins.
     static constexpr float ANGLE_THRESHOLD_TO_LOOK_DISTANCE = 5.0f;
+    // A layer that bullets never hit.
+    static constexpr int IGNORE_BULLET_LAYER = 13;
 
     // The active manager; null when the scene has none.
     static DamageManager* Instance();
@@ -99,6 +101,25 @@ public:
                                         const platform::Vector3& damageOrigin,
                                         const DamageTarget& damageTarget, float maxDistance);
 
+    // One horizontal ray at the height of the target's damage centre, from
+    // the origin towards that centre, against the obstacles, no longer than
+    // the target's radius plus maxDistance nor than the distance to the
+    // centre. An obstacle reached first that belongs to the target (its
+    // damage target found up through the parents or down through the
+    // children) reaches it, at the hit point; any other blocks it. With no
+    // hit the target is reached at the ray's end.
+    MeleeLineCastResult DoRaycastAgainstTarget(const platform::Transform* damageDoerTransform,
+                                               const platform::Vector3& damageOrigin,
+                                               const DamageTarget& damageTarget, float maxDistance);
+
+    // For shots: one ray of 999 m against the target's own layer only; true,
+    // with the hit point, when the first thing hit is the target's own
+    // transform (hitPoint is zero otherwise).
+    bool DoRaycastTestWithTargetIgnoringObstacles(const platform::Vector3& origin,
+                                                  const platform::Vector3& finalShootDirection,
+                                                  const DamageTarget& damageTarget,
+                                                  platform::Vector3& hitPoint) const;
+
     // The calculator on the manager's object, found when the manager is
     // created; null without one.
     DamageCalculator* GetDamageCalculator() const;
@@ -109,6 +130,14 @@ public:
     void SetHitDamageTargetsLayerMask(int mask);
     // Obstacles and damage targets together.
     int HitAllLayerMask() const { return m_hitAllLayerMask; }
+    // What a bullet from an object on sourceLayer hits: everything but its
+    // shooter's own layer and the layer bullets never hit.
+    int GetHitLayerMask(int sourceLayer) const {
+        int mask = m_hitAllLayerMask & ~(1 << IGNORE_BULLET_LAYER);
+        if (sourceLayer >= 0 && sourceLayer < 32)
+            mask &= ~(1 << sourceLayer);
+        return mask;
+    }
     // The layers the aim visibility test sees (all by default).
     int AimHelperLayerMask() const { return m_aimHelperLayerMask; }
     void SetAimHelperLayerMask(int mask) { m_aimHelperLayerMask = mask; }

@@ -1,9 +1,12 @@
 #include "combat/DeathController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/actions/AnimatorHelper.h"
+#include "combat/LimbModule.h"
 #include "combat/RagdollController.h"
+#include "core/pools/PoolManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -157,6 +160,61 @@ void DeathController::DieWithSelectedType(const DeathOptions& deathOptions,
     } else if (!PlayRagdollDeath(deathOptions, selectedDeathType)) {
         PlayNormalDeath(deathOptions, animator);
     }
+    AmputateLimbs(deathOptions, selectedDeathType);
+}
+
+void DeathController::AmputateLimbs(const DeathOptions& deathOptions, DeathType selectedDeathType) {
+    const bool explode = selectedDeathType == DeathType::Explode;
+    if (!explode && (selectedDeathType != DeathType::Ragdoll_Amputations ||
+                     static_cast<int32_t>(deathOptions.GetAmputableOptionTypes()) == 0))
+        return;
+    const std::vector<AmputableLimb*> limbs =
+        gameObject()->GetComponentsInChildren<AmputableLimb>();
+    if (limbs.empty())
+        return;
+    std::vector<AmputableLimb*> cut;
+    if (explode) {
+        cut = limbs;
+    } else {
+        // The same random number cuts the same limb on every device.
+        const auto start = static_cast<size_t>(
+            std::nearbyint(std::clamp(deathOptions.RandomDeathNumber(), 0.0f, 1.0f) *
+                           static_cast<float>(limbs.size())));
+        cut.push_back(limbs[start % limbs.size()]);
+    }
+    PoolManager* pools = PoolManager::Instance();
+    for (AmputableLimb* limb : cut) {
+        const auto& prefabs = limb->LimbModulesPrefabs();
+        if (!prefabs.empty()) {
+            if (pools == nullptr) {
+                platform::Debug::LogWarning("[WARNING] No pool manager for the limbs of " +
+                                            gameObject()->name());
+            } else {
+                const int pick = platform::Random::Range(0, static_cast<int>(prefabs.size()));
+                if (LimbModule* piece = pools->GetInstance<LimbModule>(prefabs[pick].Get())) {
+                    piece->UseLimb(*limb);
+                    m_usedLimbModules.emplace_back(piece);
+                }
+            }
+        }
+        if (platform::Transform* joint = limb->Joint()) {
+            m_cutJoints.emplace_back(joint, joint->localScale());
+            joint->SetLocalScale(platform::Vector3::zero());
+        }
+    }
+}
+
+void DeathController::RestoreLimbs() {
+    for (const auto& piece : m_usedLimbModules) {
+        if (LimbModule* limb = piece.Get())
+            limb->Recycle(true);
+    }
+    m_usedLimbModules.clear();
+    for (const auto& [joint, scale] : m_cutJoints) {
+        if (platform::Transform* t = joint.Get())
+            t->SetLocalScale(scale);
+    }
+    m_cutJoints.clear();
 }
 
 bool DeathController::PlayRagdollDeath(const DeathOptions& deathOptions,
@@ -222,6 +280,7 @@ void DeathController::Recycle(bool /*recycleAll*/) {
     m_lastDeathType = DeathType::None;
     if (RagdollController* ragdoll = m_ragdollController.Get())
         ragdoll->Recycle(true);
+    RestoreLimbs();
     if (m_rigidbody)
         m_rigidbody->SetIsKinematic(m_isKinematicByDefault);
     if (m_collider)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/DamageEnums.h"
@@ -13,6 +14,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/object/Transform.h"
 
 namespace platform {
 class Animator;
@@ -23,6 +25,7 @@ class Rigidbody;
 namespace game {
 
 class AnimatorHelper;
+class LimbModule;
 class RagdollController;
 class RagdollHitPresetLibrarySO;
 
@@ -83,10 +86,18 @@ struct DeathRanges {
     float lifeRange = 0.5f;
 };
 
-// TODO: the amputation and explosion deaths with their particles, the
-// dropped weapon and the dead layer wait on the limb modules (combat/) and
-// the held-item drop of the equipment helper (player/); until then they play
-// as a ragdoll death.
+// A blast's damage reaches the death with its hit point and the direction
+// away from the blast centre, so an explosion death's ragdoll is thrown
+// outwards.
+// An amputation death cuts one of the actor's amputable limbs (chosen by the
+// death's random number) when the weapon allows amputations, an explosion
+// death every one: the cut limb is scaled away on the body and a loose limb
+// piece taken from its pool falls from the joint. Recycling the controller
+// gives the pieces back to their pools and restores the limbs.
+// TODO: the amputation and explosion deaths' particles (the explosion and
+// floor effects, the hidden torso) and the chance table of how many limbs
+// come off wait on the amputate controller (combat/); the dropped weapon and
+// the dead layer wait on the held-item drop of the equipment helper (player/).
 class DeathController : public platform::Component, public IRecyclable {
 public:
     static constexpr float CHANCES_OF_EXTRA_DEATH_INTENSITY = 0.1f;
@@ -155,6 +166,10 @@ private:
     // Hands the body to the ragdoll as the death type asks; false without a
     // ragdoll or while RagDollLock holds.
     bool PlayRagdollDeath(const DeathOptions& deathOptions, DeathType selectedDeathType);
+    // The limbs an amputation or explosion death cuts, each replaced by a
+    // limb piece from its pool.
+    void AmputateLimbs(const DeathOptions& deathOptions, DeathType selectedDeathType);
+    void RestoreLimbs();
 
     bool m_allowedExecution = false;
     DeathType m_defaultDeath = DeathType::Normal;
@@ -172,6 +187,9 @@ private:
     const RagdollHitPresetLibrarySO* m_ragdollHitPresetLibrary = nullptr;
     platform::Ref<platform::Collider> m_collider;
     platform::Ref<platform::Rigidbody> m_rigidbody;
+    // The limb pieces in use, and the cut joints with their scale before the cut.
+    std::vector<platform::Ref<LimbModule>> m_usedLimbModules;
+    std::vector<std::pair<platform::Ref<platform::Transform>, platform::Vector3>> m_cutJoints;
 };
 
 }  // namespace game

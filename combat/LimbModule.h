@@ -3,6 +3,10 @@
 // physics; recycling puts it back, inactive and still.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/pools/PoolInstances.h"
@@ -10,14 +14,45 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "presentation/AudioCue.h"
 
 namespace game {
 
-// The part of a body that can be cut off: the joint where it is cut and its
-// bones, root first.
+// Which part of a body a limb is.
+enum class AmputateBodyPart {
+    None = 0,
+    LegRight = 1,
+    LegLeft = 2,
+    ArmRight = 3,
+    ArmLeft = 4,
+    Head = 5
+};
+
+inline constexpr std::pair<std::string_view, AmputateBodyPart> kAmputateBodyPartNames[] = {
+    {"None", AmputateBodyPart::None},       {"LegRight", AmputateBodyPart::LegRight},
+    {"LegLeft", AmputateBodyPart::LegLeft}, {"ArmRight", AmputateBodyPart::ArmRight},
+    {"ArmLeft", AmputateBodyPart::ArmLeft}, {"Head", AmputateBodyPart::Head},
+};
+constexpr std::span<const std::pair<std::string_view, AmputateBodyPart>> EnumNames(
+    AmputateBodyPart) {
+    return kAmputateBodyPartNames;
+}
+
+// The part of a body that can be cut off: the joint where it is cut, its
+// bones, root first, and the loose limb pieces (pooled templates) that may
+// fall from it.
 class AmputableLimb : public platform::Component {
 public:
+    AmputateBodyPart BodyPart() const { return m_bodyPart; }
+    void SetBodyPart(AmputateBodyPart part) { m_bodyPart = part; }
+    // Prefabs (see Prefabs) carrying a LimbModule and their pool's info.
+    const std::vector<platform::Ref<platform::GameObject>>& LimbModulesPrefabs() const {
+        return m_limbModulesPrefabs;
+    }
+    void SetLimbModulesPrefabs(const std::vector<platform::GameObject*>& prefabs) {
+        m_limbModulesPrefabs.assign(prefabs.begin(), prefabs.end());
+    }
     platform::Transform* Joint() const { return m_joint.Get(); }
     void SetJoint(platform::Transform* joint) { m_joint = joint; }
     const std::vector<platform::Ref<platform::Rigidbody>>& RigidbodyChain() const {
@@ -27,13 +62,30 @@ public:
         m_rigidbodyChain.assign(chain.begin(), chain.end());
     }
 
+    // "BodyPart" (an AmputateBodyPart name), "Joint" and "RigidbodyChain"
+    // (paths below this object, "." for itself), "m_limbModulesPrefabs"
+    // (template ids), all optional; the paths are resolved in Awake.
+    void Deserialize(platform::JsonReader& reader) override;
+    void Awake() override;
+
 private:
+    AmputateBodyPart m_bodyPart = AmputateBodyPart::None;
     platform::Ref<platform::Transform> m_joint;
     std::vector<platform::Ref<platform::Rigidbody>> m_rigidbodyChain;
+    std::vector<platform::Ref<platform::GameObject>> m_limbModulesPrefabs;
+    std::string m_jointPath;
+    std::vector<std::string> m_rigidbodyChainPaths;
 };
 
 class LimbModule : public PoolInstanceComponent {
 public:
+    AmputateBodyPart GetAmputateBodyPart() const { return m_amputateBodyPart; }
+    void SetAmputateBodyPart(AmputateBodyPart part) { m_amputateBodyPart = part; }
+    // Played, with its children, when the limb is used.
+    platform::ParticleSystem* BloodTrailParticles() const { return m_bloodTrailParticles.Get(); }
+    void SetBloodTrailParticles(platform::ParticleSystem* particles) {
+        m_bloodTrailParticles = particles;
+    }
     const std::vector<platform::Ref<platform::Rigidbody>>& RigidbodyChain() const {
         return m_rigidbodyChain;
     }
@@ -54,12 +106,22 @@ public:
     AudioCue& HitSound() { return m_hitSound; }
     void OnCollisionEnter(const platform::Collision& collision) override;
 
+    // "AmputateBodyPart", "RigidbodyChain" and "m_bloodTrailParticles" (paths
+    // below this object, "." for itself), "m_hitSound" (a cue key), all
+    // optional; the paths are resolved in Awake.
+    void Deserialize(platform::JsonReader& reader) override;
+    void Awake() override;
+
 protected:
     bool IsFree() const override;
 
 private:
+    AmputateBodyPart m_amputateBodyPart = AmputateBodyPart::None;
     std::vector<platform::Ref<platform::Rigidbody>> m_rigidbodyChain;
     AudioCue m_hitSound;
+    platform::Ref<platform::ParticleSystem> m_bloodTrailParticles;
+    std::vector<std::string> m_rigidbodyChainPaths;
+    std::string m_bloodTrailParticlesPath;
 };
 
 }  // namespace game

@@ -25,11 +25,11 @@ public:
     // The thrower's voice at the start of the throw.
     AudioCue m_attackVoice;
     // The animator state the charge of the throw plays.
-    std::string m_chargeAnimatorState;
+    std::string m_chargeAnimatorState = "To Charge";
     // A release before the minimum charge throws at the shortest distance;
     // the maximum completes the charge.
-    float m_minTimeThreshold = 0.0f;
-    float m_maxTimeThreshold = 1.0f;
+    float m_minTimeThreshold = 1.0f;
+    float m_maxTimeThreshold = 2.0f;
     // Fraction of the throw distance over the charge beyond the minimum.
     platform::AnimationCurve m_distanceModifierBetweenThresholds;
     AudioCue m_soundOnCharge;
@@ -47,6 +47,16 @@ public:
     DamageTarget* DamageTargetToFollow() const;
     SurvivorPlayer* OwnerPlayer() const;
 
+    // Sends the flying weapon along the arc: its MeleeThrowableBullet (the
+    // body must be kinematic: the bullet moves it) gets the damage, the arc,
+    // a copy of the stack and the wear per throw; the held weapon hides and
+    // the player record is cleared. Without ConfigureForLaunch first nothing
+    // flies (an error is logged).
+    void Launch(const ProjectileData& projectileData) override;
+    // The throwable's description with the raw damage scaled by the
+    // DamageMultiplierThrow total (1 without the stat).
+    PartialDamage GeneratePartialDamage() override;
+
     // The throwable's fields, then "m_throwSound", "m_attackVoice",
     // "m_soundOnCharge" (cue keys), "m_chargeAnimatorState",
     // "m_minTimeThreshold", "m_maxTimeThreshold",
@@ -54,7 +64,16 @@ public:
     // "m_particlesOnCharged" (an effect template id).
     void Deserialize(platform::JsonReader& reader) override;
 
+protected:
+    // The throwable's stats, then DistanceThrow and DamageMultiplierThrow
+    // and, for an item that can break, DegradationPerThrow (each reported
+    // when missing).
+    void SetUpItemStats() override;
+
 private:
+    ActorStat* m_degradationPerThrow = nullptr;  // stats are owned by the item's module
+    ActorStat* m_damageMultiplierThrow = nullptr;
+    ActorStat* m_maxDistanceThrow = nullptr;
     platform::Ref<DamageTarget> m_damageTargetToFollow;
     platform::Ref<SurvivorPlayer> m_ownerPlayer;
 };

@@ -34,6 +34,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "player/AimController.h"
 #include "player/AutoTargetSelector.h"
 #include "player/HumanController.h"
 #include "player/HumanControllerMovementSpeed.h"
@@ -491,9 +492,9 @@ void MeleeChargingAttackStep::AimHelper() {
                                          targets))
         manager->GetTargetInClosestAngle(targets, body->position(), direction, reach, aimed);
     if (aimed != m_closestTarget.Get()) {
-        // TODO: unhighlight the previous target and highlight the new one
-        // (AimController.SetHighlight) once the aim controller exists (player/).
+        AimController::SetHighlight(m_closestTarget.Get(), false);
         m_closestTarget = aimed;
+        AimController::SetHighlight(aimed, true);
     }
     if (DamageTarget* target = m_closestTarget.Get()) {
         AutoTargetSelector::SetPriorityTarget(target, false);

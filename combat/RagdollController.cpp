@@ -99,8 +99,11 @@ void RagdollController::SetBones(std::vector<platform::Rigidbody*> rigidbodies,
     m_rigidbodies.assign(rigidbodies.begin(), rigidbodies.end());
     m_colliders.assign(colliders.begin(), colliders.end());
     m_rigidbodiesTransforms.clear();
-    for (platform::Rigidbody* rb : rigidbodies)
+    for (platform::Rigidbody* rb : rigidbodies) {
         m_rigidbodiesTransforms.emplace_back(rb != nullptr ? rb->transform() : nullptr);
+        if (rb != nullptr)
+            rb->SetMaxAngularVelocity(MAX_RIGIDBODY_ANGULAR_VELOCITY);
+    }
     m_prevBoneTransformPositions.assign(rigidbodies.size(), Vector3::zero());
 }
 
@@ -113,8 +116,12 @@ void RagdollController::OnEnable() {
         return;
     // The bone transforms are cached once, here (and when bones are set).
     m_rigidbodiesTransforms.clear();
-    for (const auto& rb : m_rigidbodies)
+    for (const auto& rb : m_rigidbodies) {
         m_rigidbodiesTransforms.emplace_back(rb ? rb->transform() : nullptr);
+        // A hard hit must not spin a bone wildly.
+        if (rb)
+            rb->SetMaxAngularVelocity(MAX_RIGIDBODY_ANGULAR_VELOCITY);
+    }
     m_prevBoneTransformPositions.assign(m_rigidbodies.size(), Vector3::zero());
     ChangeState(RagdollState::Disabled, false);
 }

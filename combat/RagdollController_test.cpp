@@ -77,8 +77,11 @@ using State = RagdollController::RagdollState;
 TEST_F(RagdollControllerTest, StartsAsTheAnimatedCharacter) {
     EXPECT_EQ(m_controller->CurrentState(), State::Disabled);
     EXPECT_FALSE(m_controller->enabled()) << "costs nothing while animated";
-    for (size_t i = 0; i < m_bones.size(); ++i)
+    for (size_t i = 0; i < m_bones.size(); ++i) {
         EXPECT_TRUE(m_bones[i]->isKinematic());
+        EXPECT_EQ(m_bones[i]->maxAngularVelocity(),
+                  RagdollController::MAX_RIGIDBODY_ANGULAR_VELOCITY);
+    }
     EXPECT_FALSE(m_ownBody->isKinematic());
     EXPECT_TRUE(m_ownCollider->enabled());
 }

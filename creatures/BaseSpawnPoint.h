@@ -22,6 +22,8 @@ public:
     // Runs the trigger for the survivors already inside it. Nothing to do
     // until spawn points have a trigger volume of their own.
     void CheckTriggerWithPlayer() {}
+    // Automatic play leaves the point alone.
+    virtual bool IgnoreForAutoplay() const { return false; }
 
     // "m_itemToSpawn" (optional): the key of an item definition.
     void Deserialize(platform::JsonReader& reader) override;

@@ -61,6 +61,9 @@ public:
     // The creature the AI pursues; null while it is unaware.
     platform::GameObject* Target() const { return m_target.Get(); }
     void SetTarget(platform::GameObject* target) { m_target = target; }
+    // A creature that hunts the player (not a harmless animal).
+    bool IsDangerousToPlayer() const { return m_isDangerousToPlayer; }
+    void SetIsDangerousToPlayer(bool dangerous) { m_isDangerousToPlayer = dangerous; }
 
     // TODO: the behaviour tree, senses, targets and movement of the brain,
     // with the creatures' own behaviour (creatures/, on platform/behavior);
@@ -80,6 +83,7 @@ private:
     bool m_aiEnabled = true;
     bool m_aiChangesLocked = false;
     bool m_dead = false;
+    bool m_isDangerousToPlayer = true;
     int m_thinkRequests = 0;
     platform::Ref<platform::GameObject> m_target;
     platform::Ref<ServerEntity> m_serverEntity;

@@ -33,7 +33,8 @@ protected:
         entity->SetType(ItemIds::ExplosiveBarrel);
         entity->SetLocalId(localId);
         go->AddComponent<BasicDamageTarget>();
-        go->AddComponent<ExplosionController>();
+        // The barrel switches itself off and goes back to its pool itself.
+        go->AddComponent<ExplosionController>()->SetHandlesDestruction(false);
         go->AddComponent<GenericAutoRecycleController>();
         auto* barrel = go->AddComponent<ExplosiveBarrel>();
         go->SetActive(true);

@@ -20,6 +20,8 @@
 #include "flow/PlayerInitBootstrap.h"
 #include "flow/SceneInitBootstrap.h"
 #include "items/crafting/CraftingController.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySerialization.h"
 #include "items/shop/ShopManager.h"
 #include "items/tasks/TaskManager.h"
 #include "platform/codec/JsonReader.h"
@@ -35,6 +37,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/services/SystemBrowser.h"
 #include "platform/time/Engine.h"
+#include "player/DeadBodyInitBootstrap.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
@@ -410,8 +413,27 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
     }
 
     LoadingScreen::IncreaseLoadingStep();
-    // TODO: the player's dead body (DeadBodyInitBootstrap) once the dead body
-    // is placed in its level and can be looted (player/).
+    if (SurvivorPlayer* main = SurvivorPlayer::MainLocalPlayer();
+        main != nullptr && DeadBodyInitBootstrap::LiesInActiveScene(main->PlayerDeadBodyData())) {
+        const auto bodyState = initBootstrap.BeginState("Create Player Dead Body");
+        const PlayerDeadBodyData& body = main->PlayerDeadBodyData();
+        auto equipment = std::make_unique<Inventory>(InventoryTypes::Equipment, 0, "", 0);
+        InventoryFromData(body.Equipment().get(), *equipment);
+        Inventory recoveryItems(InventoryTypes::Chest, 0, "", 0);
+        InventoryFromData(body.RecoveryItems().get(), recoveryItems);
+        // Shared: the callback may come after this routine was stopped.
+        auto reported = std::make_shared<bool>(false);
+        DeadBodyInitBootstrap::CreateDeadBody(
+            std::move(equipment), recoveryItems, main->PlayerId(), body.Position(),
+            [reported](bool, InitBootstrap*) { *reported = true; });
+        // A body that never reports (its object gone mid-way) must not hold
+        // the loading: the scene goes on without it after the step's time-out.
+        auto bodyDone = platform::WaitUntil::Owning(
+            [reported, bodyState] { return *reported || bodyState->TimeOut(); });
+        co_await std::move(bodyDone);
+        if (!*reported)
+            platform::Debug::LogError(bodyState->GetTimeOutError());
+    }
 
     LoadingScreen::IncreaseLoadingStep();
     platform::Debug::Log(

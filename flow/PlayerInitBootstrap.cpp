@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/stats/ActorAnchorModule.h"
 #include "camera_hud/CameraManager.h"
 #include "camera_hud/MiniMap.h"
 #include "core/grid/GridEntity.h"
@@ -23,6 +24,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/EquipmentHelper.h"
+#include "player/InstantiatePlayerHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
@@ -520,9 +522,13 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         m_playerTemplate->InjectPlayerData(*player);
 
     BeginState("Create Visual Player");
-    // TODO: the visual model from the player's look (InstantiatePlayerHelper)
-    // once the survivor's model is assembled from body parts; until then the
-    // survivor object is its own model.
+    // A survivor without a model builder is its own model.
+    if (InstantiatePlayerHelper* helper = survivor->GetComponent<InstantiatePlayerHelper>()) {
+        helper->SetLowResolutionMode(!m_isMainLocalPlayer);
+        helper->CreatePlayer(survivor->gameObject(), player->GetInstantiatePlayerData(),
+                             ActorAnchorModule::GetHip(survivor->transform()),
+                             survivor->VisualParent()->gameObject(), true, nullptr);
+    }
     player->SetSurvivor(survivor);
 
     BeginState("Initialize Survivor");

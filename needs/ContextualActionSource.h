@@ -11,6 +11,8 @@
 #include "platform/math/Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
 
 namespace game {
 
@@ -32,18 +34,31 @@ public:
         m_interactingUser.Reset();
         OnInteractionFinished.Invoke(user, success);
     }
+    // Where the action happens: the override when set, else the source's own
+    // place.
+    platform::Transform* Origin() const {
+        return m_originOverride ? m_originOverride.Get() : transform();
+    }
+    void SetOriginOverride(platform::Transform* origin) { m_originOverride = origin; }
+
     // Between a start and its finish.
     bool IsInteracting() const { return static_cast<bool>(m_interactingUser); }
 
     // The sprite of the HUD's contextual-action button for this point.
     const std::string& Icon() const { return m_icon; }
     void SetIcon(std::string icon) { m_icon = std::move(icon); }
+    // The renderer highlighted while the source is the candidate; none for
+    // no highlight.
+    platform::Renderer* HighlightRenderer() const { return m_renderer.Get(); }
+    void SetHighlightRenderer(platform::Renderer* renderer) { m_renderer = renderer; }
     // The tint of the source's floating icon.
     const platform::Color& IconColor() const { return m_iconColor; }
     void SetIconColor(const platform::Color& color) { m_iconColor = color; }
 
 private:
     platform::Ref<ContextualActionUser> m_interactingUser;
+    platform::Ref<platform::Renderer> m_renderer;
+    platform::Ref<platform::Transform> m_originOverride;
     platform::Color m_iconColor = platform::Color::white();
     std::string m_icon;
 };

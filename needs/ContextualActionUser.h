@@ -2,6 +2,10 @@
 // near by): behaviours that take the survivor over switch it off meanwhile.
 #pragma once
 
+#include <string>
+#include <utility>
+
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
@@ -16,6 +20,12 @@ class ContextualActionSource;
 class ContextualActionUser : public platform::Component {
 public:
     void Initialize() { m_initialized = true; }
+    // The user acts for that player (containers reserved for one player ask).
+    void Initialize(std::string playerId) {
+        m_playerId = std::move(playerId);
+        m_initialized = true;
+    }
+    const std::string& PlayerId() const { return m_playerId; }
     bool IsInitialized() const { return m_initialized; }
 
     // Ignored before Initialize.
@@ -35,6 +45,14 @@ public:
     void SetContextualActionSelected(bool value) { m_contextualActionSelected = value; }
     bool ContextualActionUnselected() const { return m_contextualActionUnselected; }
     void SetContextualActionUnselected(bool value) { m_contextualActionUnselected = value; }
+    // Set while automatic play drives the survivor.
+    bool IsInAutoMode() const { return m_isInAutoMode; }
+    void SetIsInAutoMode(bool value) { m_isInAutoMode = value; }
+    // The point whose interaction source is preferred, while one is set.
+    const platform::Vector3& PreferredPoint() const { return m_preferredPoint; }
+    void SetPreferredPoint(const platform::Vector3& point) { m_preferredPoint = point; }
+    bool HasPreferredPoint() const { return m_hasPreferredPoint; }
+    void SetHasPreferredPoint(bool value) { m_hasPreferredPoint = value; }
 
 private:
     platform::Ref<ContextualActionSource> m_activeContextualActionSource;
@@ -43,6 +61,10 @@ private:
     bool m_contextualActionUnselected = false;
     bool m_initialized = false;
     bool m_enabled = true;
+    bool m_isInAutoMode = false;
+    bool m_hasPreferredPoint = false;
+    platform::Vector3 m_preferredPoint;
+    std::string m_playerId;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "needs/LootableInventory.h"
 
 #include "core/grid/GridEntity.h"
+#include "needs/ContextualActionUser.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,6 +16,14 @@ void LootableInventory::CheckIfConsumed(bool fromSaveGameLoad) {
     if (platform::GameObject* visual = m_visual.Get())
         visual->SetActive(false);
     WhenEmpty.Invoke(fromSaveGameLoad);
+}
+
+bool LootableInventory::CanBeInteracted(const ContextualActionUser* user) const {
+    if (m_interactionDisabled)
+        return false;
+    if (!m_allowedPlayerId.empty() && (user == nullptr || user->PlayerId() != m_allowedPlayerId))
+        return false;
+    return m_interactableWhenEmpty || !m_inventory.IsEmpty();
 }
 
 void LootableInventory::RefreshMiniMap() {

@@ -28,14 +28,9 @@ public:
     // left, else the empty one. Nothing without a grid entity.
     void RefreshMiniMap();
     // Whether a user may loot it now: never while interaction is disabled,
-    // nor while empty unless it is interactable when empty.
-    // TODO: the allowed player id of a container reserved for one player,
-    // with the interactions above.
-    bool CanBeInteracted(const ContextualActionUser* /*user*/) const {
-        if (m_interactionDisabled)
-            return false;
-        return m_interactableWhenEmpty || !m_inventory.IsEmpty();
-    }
+    // nor while empty unless it is interactable when empty; a container
+    // reserved for one player only by a user of that player.
+    bool CanBeInteracted(const ContextualActionUser* user) const;
 
     // "m_disableWhenEmpty", "m_visual" (the name of a child object),
     // "m_icon", "m_emptyIcon" (icon names); "m_inventory" (an inventory's
@@ -47,6 +42,8 @@ public:
     bool m_disableWhenEmpty = false;
     bool m_interactionDisabled = false;
     bool m_interactableWhenEmpty = false;
+    // Only that player may loot it; empty for anyone.
+    std::string m_allowedPlayerId;
     // The object hidden once the container is used up; none to hide nothing.
     platform::Ref<platform::GameObject> m_visual;
     EntityIconType m_icon = EntityIconType::Chest;

@@ -1,5 +1,8 @@
 #include "player/AimUtils.h"
 
+#include <algorithm>
+
+#include "combat/DamageTarget.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -49,6 +52,17 @@ bool AimUtils::IsColliderVisible(const platform::Vector3& origin,
         }
     }
     return visible;
+}
+
+void AimUtils::FilterVisibleTargets(const platform::Vector3& origin,
+                                    const platform::Vector3& aimDirection,
+                                    std::vector<DamageTarget*>& damageTargets, int layerMask) {
+    std::erase_if(damageTargets, [&](const DamageTarget* target) {
+        const platform::Collider* collider = target != nullptr ? target->Collider() : nullptr;
+        platform::Vector3 scratch;
+        return collider == nullptr ||
+               !IsColliderVisible(origin, aimDirection, collider, 3, scratch, layerMask);
+    });
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // closest-to-aim choice and the melee throw aiming. Stateless.
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Vector3.h"
 
 namespace platform {
@@ -9,6 +11,8 @@ class Collider;
 }  // namespace platform
 
 namespace game {
+
+class DamageTarget;
 
 class AimUtils {
 public:
@@ -25,6 +29,11 @@ public:
                                   const platform::Vector3& aimDirection,
                                   const platform::Collider* collider, int steps,
                                   platform::Vector3& nearestHitPosition, int layerMask);
+    // Drops from the list every target without a collider or whose collider
+    // is not visible from `origin`, keeping the order of the others.
+    static void FilterVisibleTargets(const platform::Vector3& origin,
+                                     const platform::Vector3& aimDirection,
+                                     std::vector<DamageTarget*>& damageTargets, int layerMask);
 };
 
 }  // namespace game

@@ -14,9 +14,11 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/HumanControllerMovementSpeed.h"
+#include "player/InstantiatePlayerHelper.h"
 #include "player/Survivor.h"
 #include "presentation/BlobShadowFoot.h"
 #include "presentation/GroundRaycaster.h"
@@ -120,9 +122,8 @@ void FeetController::Start() {
                 manager->CacheParticleSystem(m_defaultStepParticlesPrefab.Get());
         }
     }
-    // TODO: the model instantiation component (InstantiatePlayerHelper) and
-    // the body's wetness material, once the player model is built from its
-    // parts (player/, the model instantiation step).
+    m_playerHelper = GetComponent<InstantiatePlayerHelper>();
+    m_hasPlayerHelper = static_cast<bool>(m_playerHelper);
     if (const DamageTarget* target = GetComponent<DamageTarget>())
         m_damageGroup = target->DamageGroup();
     m_survivor = GetComponent<Survivor>();
@@ -225,6 +226,21 @@ void FeetController::RainUpdate(float dt) {
             platform::ParticleSystem* splash = m_rainSplashes[i].Get();
             if (splash != nullptr && m_emissionRates[i] > 0.0f)
                 splash->emission().rateOverTime = m_emissionRates[i] * m_rainDensity;
+        }
+    }
+    if (m_hasPlayerHelper) {
+        const InstantiatePlayerHelper* helper = m_playerHelper.Get();
+        platform::SkinnedMeshRenderer* mesh =
+            helper != nullptr && helper->HasMesh() ? helper->SkinnedMesh() : nullptr;
+        if (mesh != nullptr) {
+            // The inventory preview shows the survivor dry.
+            const float wetness = mesh->gameObject()->layer() == INVENTORY_LAYER
+                                      ? 0.0f
+                                      : m_playerWetness * m_wetnessFac;
+            if (std::abs(wetness - m_lastWetnessSet) > 0.01f) {
+                m_lastWetnessSet = wetness;
+                mesh->material().SetFloat(WETNESS, wetness);
+            }
         }
     }
     const bool wanted = m_rainDensity > 0.0f;

@@ -25,6 +25,7 @@ namespace game {
 class BlobShadowFoot;
 class GroundRaycaster;
 class HumanControllerMovementSpeed;
+class InstantiatePlayerHelper;
 class Survivor;
 
 class FeetController : public platform::Component, public IRecyclable {
@@ -128,6 +129,10 @@ private:
     GroundType m_lastState = GroundType::Default;
     bool m_rainSplashesPlaying = false;
     bool m_hasRaycaster = false;
+    // The model builder whose merged mesh gets wet; none for a survivor
+    // that is its own model.
+    platform::Ref<InstantiatePlayerHelper> m_playerHelper;
+    bool m_hasPlayerHelper = false;
     float m_rainDensity = 0.0f;
     float m_blobShadowAlpha = 0.75f;
     float m_playerWetness = 0.0f;

@@ -1,6 +1,7 @@
 #include "player/HumanController.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "city/CityManager.h"
 #include "core/input/InputController.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "player/AimController.h"
 #include "player/HumanAnimatorHelper.h"
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/Survivor.h"
@@ -98,9 +100,10 @@ void HumanController::Awake() {
 }
 
 void HumanController::Initialize(InputController* inputController, ToggleAimIK* aimIk,
-                                 platform::Rigidbody* rigidbody, AimController* /*aimController*/) {
+                                 platform::Rigidbody* rigidbody, AimController* aimController) {
     m_initialized = true;
     m_inputController = inputController;
+    m_aimController = aimController;
     if (rigidbody == nullptr)
         rigidbody = GetComponent<platform::Rigidbody>();
     SetMyRigidbody(rigidbody);
@@ -245,10 +248,11 @@ void HumanController::FixedUpdate() {
 void HumanController::LateUpdate() {
     if (!m_initialized)
         return;
-    // TODO: soft evasion's shoulder roll and the move IK with its movement
-    // data, once they exist (SoftEvasionModule, HumanMoveIK).
+    // TODO: soft evasion's shoulder roll (MoveIK().ShoulderRoll) waits on the
+    // SoftEvasionModule; crouching waits on a crouch state of the human.
     const float dt = platform::Time::deltaTime();
     m_accumulatedMovingTime = Mathf::Clamp01(m_accumulatedMovingTime + (m_moving ? dt : -dt));
+    m_moveIk.LateUpdateIK({false, m_accumulatedMovingTime, m_currentMoveSpeed});
 }
 
 float HumanController::MovementInputMagnitude() const {
@@ -366,30 +370,38 @@ void HumanController::Aim() {
         toggle->Toggle(aiming, false);
 
     const InputController* input = m_inputController.Get();
+    AimController* aimController = m_aimController.Get();
     if (!(held || m_hasToReachAimingDirection)) {
         m_inputWasAiming = false;
-        // TODO: AimController.UpdateAimNoAuto(AimDirection, aiming) once the
-        // aim controller exists (AimController, player/).
+        if (aimController != nullptr)
+            aimController->UpdateAimNoAuto(m_aimDirection, aiming);
         return;
     }
     if (!m_calculateAimDirection) {
-        // TODO: AimController.UpdateAimNoAuto(AimDirection, true).
+        if (aimController != nullptr)
+            aimController->UpdateAimNoAuto(m_aimDirection, true);
     } else if (const bool simple = UseSimpleControllers(); m_autoAim || simple) {
         if (!m_inputWasAiming)
             m_hasToReachAimingDirection = true;
         m_inputWasAiming = true;
         if (held && input != nullptr)
             m_lastKnownAimAxis = simple ? input->MovementAxisInput() : input->AimAxisInput();
-        // TODO: (direction, reached) from AimController.UpdateAutoAim; until
-        // the aim controller exists the stick's direction is reached at once.
-        const Vector3 direction =
-            input != nullptr ? input->GetWorldAimDirection(m_lastKnownAimAxis) : Vector3::zero();
-        m_hasToReachAimingDirection = false;
+        Vector3 direction;
+        bool reached = true;
+        if (aimController != nullptr)
+            std::tie(direction, reached) = aimController->UpdateAutoAim(m_lastKnownAimAxis);
+        else if (input != nullptr)
+            direction = input->GetWorldAimDirection(m_lastKnownAimAxis);
+        // Released, the aim keeps turning towards the last stick direction
+        // until the aim object has caught up.
+        if (reached)
+            m_hasToReachAimingDirection = false;
         m_aimDirection = Flat(direction);
     } else if (input != nullptr) {
         const Vector3 d = input->GetWorldAimDirection(input->AimAxisInput()).normalized();
-        // TODO: reached from AimController.UpdateAimNoAuto(d, aiming).
-        m_hasToReachAimingDirection = false;
+        const bool reached = aimController == nullptr || aimController->UpdateAimNoAuto(d, aiming);
+        if (reached)
+            m_hasToReachAimingDirection = false;
         m_aimDirection = Flat(d);
     }
     TurnInPlace(platform::Time::deltaTime());

@@ -15,6 +15,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
 #include "platform/physics/Collision.h"
+#include "player/HumanMoveIK.h"
 #include "presentation/AudioCue.h"
 
 namespace platform {
@@ -49,9 +50,8 @@ public:
     // rigid body, the animator or the aim solver is missing (logged).
     // The aim IK toggle is the one on the aim solver's object unless given;
     // it is initialised again and switched off at once.
-    // TODO: the aim controller is taken once it exists (AimController,
-    // player/); until then aiming picks its direction straight from the
-    // sticks.
+    // Aiming asks the aim controller for its direction; without one the
+    // direction comes straight from the sticks and is reached at once.
     void Initialize(InputController* inputController, ToggleAimIK* aimIk,
                     platform::Rigidbody* rigidbody, AimController* aimController);
     bool Initialized() const { return m_initialized; }
@@ -107,6 +107,9 @@ public:
     float TotalAimingTime() const { return m_totalAimingTime; }
     bool OverSlopeLimit() const { return m_overSlopeLimit; }
     float AccumulatedMovingTime() const { return m_accumulatedMovingTime; }
+    // The lean of chest and neck, run after animation in the late update; its
+    // bones are set by whoever builds the body.
+    HumanMoveIK& MoveIK() { return m_moveIk; }
 
     // The soft-evasion correction (none is assigned yet), discarded while the
     // stick is released; a velocity that is not a number is logged and
@@ -163,6 +166,7 @@ private:
     platform::Ref<platform::Animator> m_myAnimator;
     platform::Ref<platform::AimIK> m_aimIK;
     platform::Ref<ToggleAimIK> m_toggleAimIK;
+    platform::Ref<AimController> m_aimController;
     platform::Ref<HumanControllerMovementSpeed> m_movementSpeedModule;
     platform::Ref<HumanAnimatorHelper> m_animatorHelper;
     platform::Ref<Survivor> m_survivor;
@@ -196,6 +200,7 @@ private:
     float m_timeSinceLastAnimation = 1.0f;
     float m_timeSinceLastTargetRotationChange = 1.0f;
     float m_accumulatedMovingTime = 0.0f;
+    HumanMoveIK m_moveIk;
     bool m_overSlopeLimit = false;
     platform::Vector3 m_velocityBecauseOfSlopeLimit;
     float m_desiredMaximumDotProduct = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "platform/object/Transform.h"
 
 namespace platform {
 class LookAtIK;
@@ -31,6 +32,9 @@ public:
     float CurrentWeight() const { return m_currentWeight; }
     float TargetWeight() const { return m_targetWeight; }
     const platform::Vector3& LookAtPosition() const { return m_lookAtPosition; }
+    // What the look eases toward: a fixed point, or a transform it follows.
+    const platform::Vector3& DesiredLookAtPosition() const { return m_desiredLookAtPosition; }
+    platform::Transform* LookAtTransformTarget() const { return m_lookAtTransformTarget.Get(); }
 
     // Fields: "m_lookAtIk" (a path below this object; the solver on this
     // object or below when empty), "m_lookAtSpeed", "m_weightChangeSpeed"

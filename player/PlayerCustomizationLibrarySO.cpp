@@ -1,5 +1,7 @@
 #include "player/PlayerCustomizationLibrarySO.h"
 
+#include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -34,6 +36,36 @@ bool PlayerCustomizationLibrarySO::GetHairColor(int index, platform::Color& hair
     return inRange;
 }
 
+bool PlayerCustomizationLibrarySO::GetSkinColor(int index, HLSColorConfigPtr& skinColor) const {
+    SkinColor entry;
+    const bool found = GetEntry(m_skinColors, index, entry);
+    skinColor = entry.tint;
+    return found;
+}
+
+namespace {
+
+const ClothesSO* ClothesNamed(const std::string& idName) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    return database != nullptr && !idName.empty()
+               ? dynamic_cast<const ClothesSO*>(database->GetItem(std::string_view(idName)))
+               : nullptr;
+}
+
+}  // namespace
+
+const ClothesSO* PlayerCustomizationLibrarySO::GetHair(int index, bool male) const {
+    std::string entry;
+    GetEntry(male ? m_maleHairs : m_femaleHairs, index, entry);
+    return ClothesNamed(entry);
+}
+
+const ClothesSO* PlayerCustomizationLibrarySO::GetBeard(int index) const {
+    std::string entry;
+    GetEntry(m_maleBeards, index, entry);
+    return ClothesNamed(entry);
+}
+
 void PlayerCustomizationLibrarySO::Deserialize(platform::JsonReader& reader) {
     reader.Array(
         "m_skinColors",
@@ -41,6 +73,14 @@ void PlayerCustomizationLibrarySO::Deserialize(platform::JsonReader& reader) {
             SkinColor skin;
             element.Required("m_color", skin.color);
             element.Required("m_uiColor", skin.uiColor);
+            element.Object(
+                "m_tint",
+                [&skin](platform::JsonReader& tint) {
+                    auto config = std::make_shared<HLSColorConfig>();
+                    config->Deserialize(tint);
+                    skin.tint = std::move(config);
+                },
+                false);
             m_skinColors.push_back(skin);
         },
         false);

@@ -8,15 +8,23 @@
 #include <vector>
 
 #include "platform/assets/ScriptableObject.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Color.h"
+#include "player/BodyPartVisualDefinition.h"
 
 namespace game {
+
+class ClothesSO;
 
 class PlayerCustomizationLibrarySO : public platform::ScriptableObject {
 public:
     struct SkinColor {
         platform::Color color;
         platform::Color uiColor;
+        // The tint the model's skin is drawn with; none leaves the skin as
+        // the part textures have it.
+        HLSColorConfigPtr tint;
     };
 
     int SkinColorCount() const { return static_cast<int>(m_skinColors.size()); }
@@ -32,7 +40,31 @@ public:
     // last entry (white without entries).
     bool GetHairColor(int index, platform::Color& hairColor) const;
 
-    // Fields: "m_skinColors" (objects with "m_color" and "m_uiColor"),
+    // True with the element at `index`; otherwise logs "[ERROR] Element with
+    // index: {0} doesn't exist in {1} in the array: array" and gives the last
+    // element (a default one for an empty array) and false.
+    template <class T>
+    bool GetEntry(const std::vector<T>& array, int index, T& result) const {
+        if (index >= 0 && index < static_cast<int>(array.size())) {
+            result = array[index];
+            return true;
+        }
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Element with index: {0} doesn't exist in {1} in the array: {2}", index, name(),
+            "array"));
+        result = array.empty() ? T() : array.back();
+        return false;
+    }
+    // The skin's model tint, through GetEntry.
+    bool GetSkinColor(int index, HLSColorConfigPtr& skinColor) const;
+    // The clothes definitions of the hair and beard parts, through GetEntry
+    // on the male or female hairs and on the male beards; each entry names
+    // an item of the item database. None when the database lacks it.
+    const ClothesSO* GetHair(int index, bool male) const;
+    const ClothesSO* GetBeard(int index) const;
+
+    // Fields: "m_skinColors" (objects with "m_color", "m_uiColor" and an
+    // optional "m_tint", an HLSColorConfig),
     // "m_maleHairs", "m_maleBeards", "m_femaleHairs" (model part names),
     // "m_hairColors" (objects with "m_color"); all optional.
     void Deserialize(platform::JsonReader& reader) override;

@@ -15,10 +15,13 @@
 #include "camera_hud/CameraManager.h"
 #include "camera_hud/MiniMap.h"
 #include "camera_hud/PlayerUI.h"
+#include "combat/AttachObjectSequence.h"
 #include "combat/DamageTarget.h"
 #include "combat/FlagNames.h"
 #include "combat/HealthComponent.h"
+#include "combat/IAttachableObject.h"
 #include "combat/ItemSequenceParam.h"
+#include "combat/PlayerThrowObjectSequence.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
@@ -30,6 +33,7 @@
 #include "items/inventory/InventorySlot.h"
 #include "needs/ConditionController.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/GenericContextualActionSource.h"
 #include "needs/VitalStatesController.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/JsonReader.h"
@@ -40,6 +44,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "player/AimController.h"
 #include "player/AutoTargetSelector.h"
 #include "player/AutoplayAI.h"
 #include "player/EquipableItem.h"
@@ -47,6 +52,7 @@
 #include "player/FeetController.h"
 #include "player/HumanAnimatorHelper.h"
 #include "player/HumanController.h"
+#include "player/InstantiatePlayerHelper.h"
 #include "player/PlayerDamageTarget.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
@@ -201,12 +207,12 @@ void Survivor::Initialize(SurvivorPlayer* player) {
                 platform::Mathf::Clamp01(player->HealthNormalized()));
     }
 
-    // The aim IK toggle and the aim controller are passed once they exist
-    // (the inverse kinematics and the aim controller); the controller aims
-    // straight from the sticks until then.
+    // The aim IK toggle is the one on the aim solver's object; without an
+    // aim controller the survivor aims straight from the sticks.
     HumanController* human = GetComponent<HumanController>();
     if (human != nullptr)
-        human->Initialize(m_inputController.Get(), nullptr, rigidbody, nullptr);
+        human->Initialize(m_inputController.Get(), nullptr, rigidbody,
+                          GetComponent<AimController>());
 
     // The local survivor registers under its player id (offline it is given
     // a locally generated server id at once, so it can take damage).
@@ -235,7 +241,7 @@ void Survivor::Initialize(SurvivorPlayer* player) {
 
     if (ContextualActionUser* contextual = GetComponent<ContextualActionUser>();
         contextual != nullptr && m_isLocalPlayer)
-        contextual->Initialize();
+        contextual->Initialize(player->PlayerId());
 
     m_bagInventory = nullptr;
     if (!player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, m_bagInventory) ||
@@ -352,7 +358,7 @@ void Survivor::DispatchInput(InputController& input) {
     if (autoplaying) {
         // Any input of the player's own takes the survivor back.
         if (input.AnyUserInput() && !input.AutoButton())
-            autoplay->SetIsPlaying(false);
+            autoplay->Stop();
     } else {
         if (input.ItemButton1())
             UseInventorySlotItem(m_itemInventorySlot1, true);
@@ -374,8 +380,12 @@ void Survivor::DispatchInput(InputController& input) {
         if (input.QuestButton())
             ChangeStateToOpenWindow(WindowTypes::QuestSystemWindow);
     }
-    if (input.AutoButton() && autoplay != nullptr)
-        autoplay->SetIsPlaying(!autoplay->IsPlaying());
+    if (input.AutoButton() && autoplay != nullptr) {
+        if (autoplay->IsPlaying())
+            autoplay->Stop();
+        else
+            autoplay->Play();
+    }
 }
 
 // --- Item use and the default sequence ------------------------------------------
@@ -461,6 +471,11 @@ void Survivor::ChangeStateForEquippedItemImmediately(const InventoryItemDataPtr&
         switcher->SetDefaultState(m_itemSequenceParam);
 }
 
+void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
+    if (auto* generic = dynamic_cast<GenericContextualActionSource*>(source))
+        generic->StartAction(this);
+}
+
 void Survivor::ChangeStateToOpenWindow(WindowTypes windowType) {
     m_openWindowSequenceParam->SetSequenceType(SequenceTypes::PlayerOpenWindow);
     m_openWindowSequenceParam->WindowType = windowType;
@@ -529,6 +544,43 @@ void Survivor::OnMaxHealthChanged(float maxHealth) {
     health->SetCurrentHealth(RoundHalfToEven(fraction * static_cast<float>(newMax)));
     if (fraction > 0.0f)
         UpdateHealthData();
+}
+
+void Survivor::RegisterRemotelyTriggeredObject(IAttachableObject* object) {
+    if (object == nullptr ||
+        std::ranges::find(m_remotelyTriggeredObjects, object) != m_remotelyTriggeredObjects.end())
+        return;
+    m_remotelyTriggeredObjects.push_back(object);
+}
+
+void Survivor::UnregisterRemotelyTriggeredObject(IAttachableObject* object) {
+    std::erase(m_remotelyTriggeredObjects, object);
+}
+
+bool Survivor::CanTriggerObjects() const {
+    if (m_remotelyTriggeredObjects.empty())
+        return false;
+    const SequencePlayer* sequences = m_sequencePlayer.Get();
+    if (sequences == nullptr)
+        return true;
+    BaseSequence* running = nullptr;
+    if (sequences->IsSequenceRunning(SequenceTypes::ContextualAction, SequenceRunningModes::Running,
+                                     running))
+        return false;
+    AttachObjectSequence* attach = nullptr;
+    return !sequences->TryGetRunningSequence(SequenceTypes::Attach, attach) ||
+           attach->CanTriggerObjects();
+}
+
+void Survivor::RemotelyTriggerAllObjects() {
+    // A firing object may unregister itself or another (a blast that kills
+    // a neighbour): walk a copy and skip what has left the list.
+    const std::vector<IAttachableObject*> objects = m_remotelyTriggeredObjects;
+    for (IAttachableObject* object : objects)
+        if (object != nullptr && std::ranges::find(m_remotelyTriggeredObjects, object) !=
+                                     m_remotelyTriggeredObjects.end())
+            object->Trigger(false, false);
+    m_remotelyTriggeredObjects.clear();
 }
 
 void Survivor::OnLevelUp(int /*oldLevel*/, int /*newLevel*/, PointsData /*pointsData*/) {
@@ -624,7 +676,7 @@ void Survivor::UpdateCameraTargetGlide() {
 
 // --- Visual model, options, animations ----------------------------------------------
 
-void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool /*firstTime*/) {
+void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool firstTime) {
     SurvivorPlayer* player = m_player.Get();
     if (player == nullptr) {
         if (callback)
@@ -637,6 +689,14 @@ void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool /*f
     m_look.hairColorIndex = player->HairColorIndex();
     m_look.skinColorIndex = player->SkinColorIndex();
     ++m_visualBuilds;
+    // A survivor assembled from body parts answers once its model is built;
+    // one that is its own model answers at once.
+    if (InstantiatePlayerHelper* helper = GetComponent<InstantiatePlayerHelper>()) {
+        helper->CreatePlayer(gameObject(), player->GetInstantiatePlayerData(),
+                             ActorAnchorModule::GetHip(transform()), VisualParent()->gameObject(),
+                             firstTime, std::move(callback));
+        return;
+    }
     if (callback)
         callback(true);
 }
@@ -646,6 +706,16 @@ void Survivor::OptionsChanged() {
     if (!m_isLocalPlayer || player == nullptr)
         return;
     m_autoAim360 = player->OptionsData().UseSimpleControllers();
+    if (AimController* aim = GetComponent<AimController>())
+        aim->ToggleAutoAim360(m_autoAim360);
+    const SequencePlayer* sequences = m_sequencePlayer.Get();
+    BaseSequence* running = nullptr;
+    if (sequences != nullptr &&
+        sequences->IsSequenceRunning(SequenceTypes::ThrowGrenade, SequenceRunningModes::Running,
+                                     running)) {
+        if (auto* throwSequence = dynamic_cast<ThrowObjectSequence*>(running))
+            throwSequence->CheckAimStepStatusWithSimpleControls(this);
+    }
 }
 
 GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, float duration,

@@ -29,11 +29,13 @@ namespace game {
 
 class ActorStat;
 class ActorStateSwitcher;
+class ContextualActionSource;
 class ActorStatModule;
 class AudioCue;
 class DamageTarget;
 class GenericAnimationSequence;
 class GenericAnimationSequenceParam;
+class IAttachableObject;
 class Inventory;
 class InventorySlot;
 class InputController;
@@ -109,6 +111,11 @@ public:
     // Asks the state switcher for the open-window sequence, in the
     // background.
     void ChangeStateToOpenWindow(WindowTypes windowType);
+    // Starts the action of an interaction point, for automatic play.
+    // TODO: through the survivor's start of contextual actions (sneak attacks,
+    // the contextual-action sequence) once it exists; so far a generic source
+    // plays its own animation.
+    void ChangeStateForContextualAction(ContextualActionSource* source);
 
     // Plays a generic body animation: with type None, the type of the last
     // generic animation instance that knows `animName`. A request for the
@@ -150,9 +157,8 @@ public:
     void SetDoDamageTo(DamageGroups groups) { m_doDamageTo = groups; }
 
     // The player's options changed: for the local player, 360-degree
-    // auto-aim follows the simple-controls option.
-    // TODO: re-check the aim step of a running grenade throw once throws
-    // exist.
+    // auto-aim follows the simple-controls option, and the aim step of a
+    // running throw re-checks its automatic aim direction.
     void OptionsChanged();
     // Simple controls aim at targets all around the survivor.
     bool AutoAim360() const { return m_autoAim360; }
@@ -194,6 +200,21 @@ public:
     }
     int AttachablesPlacedInScene() const { return m_attachablesPlacedInScene; }
     void SetAttachablesPlacedInScene(int count) { m_attachablesPlacedInScene = count; }
+    // The placed objects the HUD's remote-trigger button fires, in
+    // registration order. An object unregisters itself when it goes, so the
+    // list holds only live objects; registering one twice, or unregistering
+    // one not held, does nothing.
+    void RegisterRemotelyTriggeredObject(IAttachableObject* object);
+    void UnregisterRemotelyTriggeredObject(IAttachableObject* object);
+    const std::vector<IAttachableObject*>& RemotelyTriggeredObjects() const {
+        return m_remotelyTriggeredObjects;
+    }
+    // Some object is registered, no contextual action runs and no running
+    // attach sequence refuses triggering.
+    bool CanTriggerObjects() const;
+    // Triggers every registered object (not as server, not by damage), then
+    // empties the list, also of what registered while triggering.
+    void RemotelyTriggerAllObjects();
     // Read and written by others; nothing here uses it.
     bool InUse() const { return m_inUse; }
     void SetInUse(bool inUse) { m_inUse = inUse; }
@@ -269,6 +290,7 @@ private:
     std::vector<const SkillSO*> m_skills;
     bool m_hasHomeSweetHomeSkill = false;
     int m_attachablesPlacedInScene = 0;
+    std::vector<IAttachableObject*> m_remotelyTriggeredObjects;  // not owned
     bool m_inUse = false;
 
     platform::Ref<platform::Transform> m_cameraTarget;

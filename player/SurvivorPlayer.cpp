@@ -18,6 +18,7 @@
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
+#include "player/InstantiatePlayerHelper.h"
 #include "player/SurvivorInventoryUser.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
@@ -406,6 +407,17 @@ void SurvivorPlayer::OnDestroy() {
         s_mainLocalPlayer.Reset();
         s_mainPlayerIndex = INT_MAX;
     }
+}
+
+InstantiatePlayerData SurvivorPlayer::GetInstantiatePlayerData() const {
+    InstantiatePlayerData data;
+    data.m_equipmentInventory = m_equipment;
+    data.m_skinColorIndex = m_skinColorIndex;
+    data.m_hairColorIndex = m_hairColorIndex;
+    data.m_hairIndex = m_hairIndex;
+    data.m_beardIndex = m_beardIndex;
+    data.m_isMale = m_isMale;
+    return data;
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@ class InventorySlot;
 enum class InventoryChangedReasons : int;
 enum class OneTimeEvent : uint16_t;
 class SkillSO;
+struct InstantiatePlayerData;
 class TableExperienceModule;
 
 enum class Teams : int32_t { None = 0, TeamA = 1, TeamB = 2 };
@@ -202,6 +203,9 @@ public:
     void SetBeardIndex(int index) { m_beardIndex = index; }
     bool IsMale() const { return m_isMale; }
     void SetIsMale(bool isMale) { m_isMale = isMale; }
+    // The look the survivor's model is built from: the worn equipment and
+    // the look's indices.
+    InstantiatePlayerData GetInstantiatePlayerData() const;
 
     // The per-player records a load replaces and a save copies.
     UserMissionsData& UserMissions() { return m_userMissions; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/DamageTarget.h"
+#include "combat/RangedWeapon.h"
 #include "core/pools/AssetLoader.h"
 #include "core/pools/PoolInstances.h"
 #include "items/definitions/EquipableItemSO.h"
@@ -66,8 +67,10 @@ void EquipLoaded(platform::GameObject* object, const InventoryItemDataPtr& itemD
         Call(callback, nullptr, false);
         return;
     }
-    // TODO: a ranged weapon reloads silently to the stack's ammunition
-    // progress, once ranged weapons reload.
+    // A partly loaded weapon keeps its load.
+    if (item->GetEquipableData().GetEquippableType() == WeaponType::Ranged)
+        if (auto* ranged = dynamic_cast<RangedWeapon*>(item))
+            ranged->ReloadAmmo(itemData->AmmoProgress(), true);
     equipment->EquipItem(item, isSecondary);
     Call(callback, item, true);
 }

@@ -124,8 +124,9 @@ void ToggleGrabWeaponIK::Toggle(bool enable, bool instant) {
 }
 
 void ToggleGrabWeaponIK::ToggleAim(bool /*option*/) {
-    // TODO: the grabbed ranged weapon's own reaction to its holder aiming
-    // waits for the player's ranged weapon sequence (RangedWeapon::ToggleAim).
+    // TODO: the grabbed ranged weapon's reaction to its holder aiming
+    // (RangedWeapon::ToggleAim) only blends its left-hand anchor poses, so it
+    // waits for LeftHandAnchorPositionsController (combat/).
 }
 
 float ToggleGrabWeaponIK::GetProgress() const {

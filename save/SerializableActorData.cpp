@@ -91,6 +91,11 @@ ItemListPtr DeepCopy(const ItemListPtr& source) {
 void PlayerDeadBodyData::Override(const PlayerDeadBodyData& other) {
     if (&other == this)
         return;
+    // A record without recovery items holds no body, whatever else it says.
+    if (!other.ThereIsDeadBody()) {
+        ClearDeadBody();
+        return;
+    }
     m_missionId = other.m_missionId;
     m_equipment = DeepCopy(other.m_equipment);
     m_recoveryItems = DeepCopy(other.m_recoveryItems);

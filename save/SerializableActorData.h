@@ -87,7 +87,8 @@ public:
     // counts as empty.
     void GenerateFromPlayer(const Inventory* equipment, const Inventory* bag,
                             const platform::Vector3& position, std::string missionId);
-    // Copies the other record, its item lists as records of their own.
+    // Copies the other record, its item lists as records of their own; a
+    // record without a body (no recovery items) clears this one.
     void Override(const PlayerDeadBodyData& other);
 
     // The mission id, x as Int16 (truncated, low 16 bits; not finite gives

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -23,6 +25,8 @@ struct Settings {
     bool queriesHitTriggers = true;
     // Row i holds a bit for each layer that layer i ignores.
     std::array<uint32_t, LayerMask::kLayerCount> ignored{};
+    // Collider pairs kept apart; few live at once (a thrown object and its thrower).
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ignoredPairs;
 };
 
 Settings& S() {
@@ -104,6 +108,32 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     if (!ValidLayer(layer1) || !ValidLayer(layer2))
         return false;
     return (S().ignored[static_cast<size_t>(layer1)] & (1u << static_cast<unsigned>(layer2))) != 0;
+}
+
+void Physics::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore) {
+    if (collider1 == nullptr || collider2 == nullptr)
+        return;
+    auto& pairs = S().ignoredPairs;
+    std::erase_if(pairs, [&](const auto& pair) {
+        const Collider* a = pair.first.Get();
+        const Collider* b = pair.second.Get();
+        return a == nullptr || b == nullptr || (a == collider1 && b == collider2) ||
+               (a == collider2 && b == collider1);
+    });
+    if (ignore)
+        pairs.emplace_back(collider1, collider2);
+}
+
+bool Physics::GetIgnoreCollision(const Collider* collider1, const Collider* collider2) {
+    if (collider1 == nullptr || collider2 == nullptr)
+        return false;
+    for (const auto& [first, second] : S().ignoredPairs) {
+        const Collider* a = first.Get();
+        const Collider* b = second.Get();
+        if ((a == collider1 && b == collider2) || (a == collider2 && b == collider1))
+            return true;
+    }
+    return false;
 }
 
 void Physics::SyncTransforms() {

@@ -65,6 +65,12 @@ public:
     // is judged by its new layer when its next contact begins.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // The two colliders neither collide nor raise contacts with each other;
+    // for a collider on a rigidbody the whole body is spared. Applies to
+    // pairs that start touching afterwards. A null collider does nothing;
+    // the pair is forgotten once either collider is destroyed.
+    static void IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider* collider1, const Collider* collider2);
 
     // Brings the colliders and rigid bodies up to date with their transforms.
     // Queries and the physics step do it themselves.

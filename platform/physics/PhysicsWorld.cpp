@@ -611,13 +611,26 @@ void World::Step(float dt) {
             if (b.owner->m_angularDrag > 0.0f)
                 body.setAngularVelocity(body.getAngularVelocity() /
                                         (1.0f + b.owner->m_angularDrag * dt));
+            CapAngularSpeed(b);
         }
         b.stepVelocity = Vec(body.getLinearVelocity());
     }
     m_dynamics.stepSimulation(dt, 0);
+    // Contacts and joints may have spun a body past its cap within the step.
+    for (auto& bp : m_bodies) {
+        if (bp->inWorld && bp->body->isActive())
+            CapAngularSpeed(*bp);
+    }
     WriteBack();
     ++m_stepCount;
     ProcessContacts();
+}
+
+void World::CapAngularSpeed(BodyState& b) {
+    const float cap = b.owner->m_maxAngularVelocity;
+    const btVector3 spin = b.body->getAngularVelocity();
+    if (spin.length2() > cap * cap)
+        b.body->setAngularVelocity(cap > 0.0f ? spin * (cap / spin.length()) : btVector3(0, 0, 0));
 }
 
 void World::WriteBack() {

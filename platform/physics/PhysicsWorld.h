@@ -14,7 +14,7 @@
 namespace platform {
 
 class Collider;
-class CharacterJoint;
+class Joint;
 class Rigidbody;
 struct ColliderGeometry;
 
@@ -27,8 +27,8 @@ void AddCollider(Collider* collider);
 void RemoveCollider(Collider* collider, bool raiseExits);
 void AddBody(Rigidbody* body);
 void RemoveBody(Rigidbody* body);
-void AddJoint(CharacterJoint* joint);
-void RemoveJoint(CharacterJoint* joint);
+void AddJoint(Joint* joint);
+void RemoveJoint(Joint* joint);
 
 // A change that may move colliders between bodies (a trigger flag, a parent,
 // a body turning kinematic) is picked up at the next sync.

@@ -20,6 +20,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -114,9 +115,9 @@ struct BodyState {
 };
 
 struct JointState {
-    CharacterJoint* owner = nullptr;
-    std::unique_ptr<btConeTwistConstraint> constraint;  // while it holds
-    bool dirty = true;                                  // settings changed since it took hold
+    Joint* owner = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;  // while it holds
+    bool dirty = true;                              // settings changed since it took hold
 };
 
 inline ColliderState* ColliderOf(const btCollisionObject* object) {
@@ -139,6 +140,43 @@ inline int LayerOf(const btCollisionObject* object) {
     return -1;
 }
 
+// Whether Physics::IgnoreCollision keeps any collider of one side (a lone
+// collider or a body's compound) from any of the other's.
+inline bool IgnoredPair(const btCollisionObject* o0, const ColliderState* c0,
+                        const btCollisionObject* o1, const ColliderState* c1) {
+    const auto collidersOf = [](const btCollisionObject* o, const ColliderState* c,
+                                const ColliderState* const*& begin, size_t& count) {
+        if (c != nullptr) {
+            begin = nullptr;
+            count = 0;
+            return c;
+        }
+        const BodyState* b = BodyOf(o);
+        begin = b != nullptr ? b->children.data() : nullptr;
+        count = b != nullptr ? b->children.size() : 0;
+        return static_cast<const ColliderState*>(nullptr);
+    };
+    const ColliderState* const* list0 = nullptr;
+    const ColliderState* const* list1 = nullptr;
+    size_t n0 = 0;
+    size_t n1 = 0;
+    const ColliderState* lone0 = collidersOf(o0, c0, list0, n0);
+    const ColliderState* lone1 = collidersOf(o1, c1, list1, n1);
+    const auto each = [](const ColliderState* lone, const ColliderState* const* list, size_t n,
+                         const auto& visit) {
+        if (lone != nullptr)
+            return visit(lone->owner);
+        for (size_t i = 0; i < n; ++i)
+            if (visit(list[i]->owner))
+                return true;
+        return false;
+    };
+    return each(lone0, list0, n0, [&](const Collider* a) {
+        return each(lone1, list1, n1,
+                    [&](const Collider* b) { return Physics::GetIgnoreCollision(a, b); });
+    });
+}
+
 // Keeps pairs Bullet need not look at out of the pair cache: the layer
 // matrix, triggers with no rigidbody on either side, and a body against its
 // own colliders.
@@ -155,6 +193,8 @@ struct PairFilter : btOverlapFilterCallback {
             return false;
         const ColliderState* c0 = ColliderOf(o0);
         const ColliderState* c1 = ColliderOf(o1);
+        if (IgnoredPair(o0, c0, o1, c1))
+            return false;
         if (c0 != nullptr && c1 != nullptr) {
             if (c0->body == nullptr && c1->body == nullptr)
                 return false;
@@ -397,9 +437,9 @@ public:
     void MarkAttachmentsDirty() { m_attachmentsDirty = true; }
     void MarkRefilter() { m_refilter = true; }
     void UpdateGravity();
-    // Joints (CharacterJoint.cpp).
-    void Add(CharacterJoint* joint);
-    void Remove(CharacterJoint* joint);
+    // Joints (Joint.cpp).
+    void Add(Joint* joint);
+    void Remove(Joint* joint);
 
     void Sync(bool forStep);
     void Step(float dt);
@@ -427,6 +467,10 @@ private:
     // Makes the constraints of joints whose bodies are both simulated, and
     // drops those whose bodies are not.
     void SyncJoints();
+    // The Bullet constraint of a joint of that kind, between own (a) and
+    // connected (b, or the world when null), in the pose of this moment.
+    static std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBody& a,
+                                                             btRigidBody* b);
     // Before a body leaves the dynamics world: no constraint may outlive it.
     void DropJointsOn(const btRigidBody* body);
     void ResolveAttachments();
@@ -448,6 +492,8 @@ private:
     void TakeOutBody(BodyState& b);
     void WakeNear(const btVector3& min, const btVector3& max);
     void WakeNear(const btCollisionObject& object);
+    // Keeps a simulated body's angular speed within its maxAngularVelocity.
+    static void CapAngularSpeed(BodyState& b);
     void WriteBack();
     void ProcessContacts();
     void Dispatch(std::vector<ContactEvent>& events);

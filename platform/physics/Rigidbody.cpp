@@ -56,6 +56,10 @@ void Rigidbody::SetAngularDrag(float drag) {
     m_angularDrag = NonNegative(drag);
 }
 
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    m_maxAngularVelocity = NonNegative(radiansPerSecond);
+}
+
 void Rigidbody::SetUseGravity(bool use) {
     m_useGravity = use;
     physics_detail::ApplyBodySettings(this);
@@ -110,6 +114,9 @@ void Rigidbody::Deserialize(JsonReader& reader) {
     float angularDrag = m_angularDrag;
     if (reader.Optional("angularDrag", angularDrag))
         m_angularDrag = NonNegative(angularDrag);
+    float maxAngularVelocity = m_maxAngularVelocity;
+    if (reader.Optional("maxAngularVelocity", maxAngularVelocity))
+        m_maxAngularVelocity = NonNegative(maxAngularVelocity);
     reader.Optional("useGravity", m_useGravity);
     reader.Optional("isKinematic", m_isKinematic);
     std::vector<std::string> names;

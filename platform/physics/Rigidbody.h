@@ -10,6 +10,7 @@
 // engine does: velocity / (1 + drag * dt) at every step.
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "platform/math/Quaternion.h"
@@ -73,6 +74,11 @@ public:
     // Radians per second about each world axis.
     Vector3 angularVelocity() const;
     void SetAngularVelocity(Vector3 velocity);
+    // Radians per second: the simulation keeps the body's angular speed at or
+    // below it at every step (a velocity set by code is capped at the next
+    // step). Unlimited by default; kept at zero or above.
+    float maxAngularVelocity() const { return m_maxAngularVelocity; }
+    void SetMaxAngularVelocity(float radiansPerSecond);
 
     // The body's pose is its transform's world pose; setting it teleports.
     Vector3 position() const;
@@ -85,6 +91,8 @@ public:
 
     // Ignored while the body is not simulated (kinematic or not in the world).
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    // A torque given in the body's own axes; ignored like AddForce.
+    void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     // Pushes the body away from the explosion, at the point of its colliders
     // nearest to it, with a force that falls from explosionForce at the
     // centre to 0 at explosionRadius (no fall-off for a radius of 0); nothing
@@ -97,8 +105,8 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
-    // Reads "mass", "drag", "angularDrag", "useGravity", "isKinematic" and
-    // "constraints" (a list of RigidbodyConstraints names).
+    // Reads "mass", "drag", "angularDrag", "maxAngularVelocity", "useGravity",
+    // "isKinematic" and "constraints" (a list of RigidbodyConstraints names).
     void Deserialize(JsonReader& reader) override;
 
     void OnEnable() override;
@@ -110,6 +118,7 @@ private:
     float m_mass = 1.0f;
     float m_drag = 0.0f;
     float m_angularDrag = 0.05f;
+    float m_maxAngularVelocity = std::numeric_limits<float>::infinity();
     bool m_useGravity = true;
     bool m_isKinematic = false;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;

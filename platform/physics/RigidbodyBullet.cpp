@@ -66,6 +66,30 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     body->activate(true);
 }
 
+void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
+    btRigidBody* body = World::Simulated(*this);
+    if (body == nullptr)
+        return;
+    const btVector3 world = Bt(rotation() * torque);
+    // Acceleration and velocity changes are scaled by the body's inertia.
+    const btMatrix3x3 inertia = body->getInvInertiaTensorWorld().inverse();
+    switch (mode) {
+        case ForceMode::Force:
+            body->applyTorque(world);
+            break;
+        case ForceMode::Acceleration:
+            body->applyTorque(inertia * world);
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(world);
+            break;
+        case ForceMode::VelocityChange:
+            body->applyTorqueImpulse(inertia * world);
+            break;
+    }
+    body->activate(true);
+}
+
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition,
                                   float explosionRadius, float upwardsModifier, ForceMode mode) {
     if (m_state == nullptr)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/log/Debug.h"
@@ -92,6 +93,25 @@ TEST_F(RigidbodyTest, ComesToRestOnAFloorAndTellsBothSides) {
     Steps(1);
     EXPECT_EQ(ballLog->Count("CollisionExit Floor"), 1);
     EXPECT_EQ(floorLog->Count("CollisionExit Ball"), 1);
+}
+
+TEST_F(RigidbodyTest, AnIgnoredPairOfCollidersPassesThroughEachOther) {
+    BoxCollider* floor = Floor();
+    Rigidbody* ghost = FreeBall("Ghost", {0, 3, 0}, 0.5f);
+    Rigidbody* ball = FreeBall("Ball", {3, 3, 0}, 0.5f);
+    Collider* ghostCollider = ghost->gameObject()->GetComponent<Collider>();
+    Physics::IgnoreCollision(ghostCollider, floor);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(floor, ghostCollider));
+    EXPECT_FALSE(Physics::GetIgnoreCollision(floor, ball->gameObject()->GetComponent<Collider>()));
+    auto* ghostLog = ghost->gameObject()->AddComponent<ContactLog>();
+
+    Steps(100);
+    EXPECT_LT(ghost->position().y, -1.0f) << "fell through the floor";
+    EXPECT_EQ(ghostLog->Count("CollisionEnter Floor"), 0);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.03f) << "the floor holds everything else";
+
+    Physics::IgnoreCollision(ghostCollider, floor, false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(ghostCollider, floor));
 }
 
 TEST_F(RigidbodyTest, KinematicBodiesAndBodiesWithoutGravityStayWhereTheyAreUntilMoved) {
@@ -403,5 +423,27 @@ TEST_F(RigidbodyTest, AFrictionlessColliderKeepsTheVelocitySetOnItsBodyWhilePres
         else
             EXPECT_NEAR(body->velocity().z, 4.0f, 1e-4f);
         Object::DestroyImmediate(object);
+    }
+}
+
+TEST_F(RigidbodyTest, AngularSpeedStaysWithinTheCapAtEveryStep) {
+    const struct {
+        float cap;
+        float expected;
+    } cases[] = {{std::numeric_limits<float>::infinity(), 100.0f}, {60.0f, 60.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        Rigidbody* body = FreeBall("Spinner", {0, 0, 0}, 0.5f);
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0.0f);
+        body->SetMaxAngularVelocity(c.cap);
+        body->SetAngularVelocity({0, 100, 0});
+        Steps(1);
+        EXPECT_NEAR(body->angularVelocity().magnitude(), c.expected, 0.01f);
+        // A spin added by a torque is capped as well.
+        body->AddRelativeTorque({0, 0, 500}, ForceMode::VelocityChange);
+        Steps(1);
+        EXPECT_LE(body->angularVelocity().magnitude(), c.cap + 0.01f);
+        Object::DestroyImmediate(body->gameObject());
     }
 }

@@ -83,6 +83,25 @@ void Mesh::RecalculateBounds() {
         m_bounds.Encapsulate(vertex);
 }
 
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> normals(m_vertices.size(), Vector3());
+    for (const std::vector<int>& triangles : m_subMeshes) {
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const size_t a = static_cast<size_t>(triangles[i]);
+            const size_t b = static_cast<size_t>(triangles[i + 1]);
+            const size_t c = static_cast<size_t>(triangles[i + 2]);
+            const Vector3 face =
+                Vector3::Cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+            normals[a] += face;
+            normals[b] += face;
+            normals[c] += face;
+        }
+    }
+    for (Vector3& normal : normals)
+        normal = normal.normalized();
+    m_normals = std::move(normals);
+}
+
 namespace {
 
 int Remap(int index, const std::vector<int>& map) {

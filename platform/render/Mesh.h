@@ -78,6 +78,10 @@ public:
     const Bounds& bounds() const { return m_bounds; }
     // The box around every vertex; an empty mesh gets an empty box at the origin.
     void RecalculateBounds();
+    // One normal per vertex: the normalised sum of the face normals of the
+    // triangles of every sub-mesh that use it (clockwise winding faces the
+    // viewer); a vertex in no triangle gets the zero vector.
+    void RecalculateNormals();
 
     // Sends the data to the graphics card. Marked no longer readable, the
     // engine frees its copy; headless the data stays for inspection, and only

@@ -113,4 +113,20 @@ TEST(MeshTest, UploadMarkedNoLongerReadableKeepsTheDataForInspection) {
     EXPECT_EQ(mesh.vertexCount(), 4);
 }
 
+TEST(MeshTest, RecalculateNormalsAveragesTheFacesOfEachVertex) {
+    Mesh mesh("Fan");
+    // Two clockwise triangles seen from above, one flat and one standing up
+    // along the shared edge; the last vertex is in no triangle.
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, -1, 0}, {5, 5, 5}});
+    ASSERT_TRUE(mesh.SetTriangles({0, 1, 2, 0, 3, 1}, 0));
+    mesh.RecalculateNormals();
+    const std::vector<Vector3>& n = mesh.normals();
+    ASSERT_EQ(n.size(), 5u);
+    EXPECT_LT((n[2] - Vector3::up()).magnitude(), 1e-5f);
+    EXPECT_LT((n[3] - Vector3::left()).magnitude(), 1e-5f);
+    // Shared by both: halfway between up and left.
+    EXPECT_LT((n[0] - Vector3(-1, 1, 0).normalized()).magnitude(), 1e-5f);
+    EXPECT_EQ(n[4], Vector3::zero());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 namespace platform {
@@ -18,10 +19,14 @@ public:
     void SetSprite(std::string_view key) { m_sprite = key; }
     Color color() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
+    // The drawn size in local units, (1, 1) until set.
+    Vector2 size() const { return m_size; }
+    void SetSize(Vector2 size) { m_size = size; }
 
 private:
     std::string m_sprite;
     Color m_color = Color::white();
+    Vector2 m_size{1.0f, 1.0f};
 };
 
 }  // namespace platform

@@ -1,0 +1,173 @@
+#include "combat/BulletProjectile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/DamageManager.h"
+#include "combat/DamageTarget.h"
+#include "combat/IDamageDoer.h"
+#include "combat/IDamageTarget.h"
+#include "combat/RangedWeapon.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/SpreadController.h"
+
+namespace game {
+
+REGISTER_COMPONENT(BulletProjectile);
+
+namespace {
+constexpr float NEAR_ZERO = 1e-5f;
+// A homing bullet whose target died is spent this close (squared metres) to
+// the aim point.
+constexpr float DEAD_TARGET_REACHED_SQR = 0.1f;
+
+void Face(platform::Transform* transform, platform::Vector3 direction) {
+    if (direction.sqrMagnitude() > 0.0f)
+        transform->SetRotation(platform::Quaternion::LookRotation(direction));
+}
+}  // namespace
+
+void BulletProjectile::Deserialize(platform::JsonReader& reader) {
+    BaseProjectile::Deserialize(reader);
+    reader.Optional("m_speedMetersPerSecond", m_speedMetersPerSecond);
+    reader.Optional("m_useSecurityTimer", m_useSecurityTimer);
+}
+
+void BulletProjectile::Shoot(RangedWeapon* sourceWeapon, platform::Vector3 origin,
+                             platform::Vector3 direction, platform::Vector3 aimDirection,
+                             const game::PartialDamage& damage) {
+    Shoot(sourceWeapon, origin, direction, damage);
+    m_originalAimDirection = aimDirection;
+
+    const float range = sourceWeapon != nullptr ? sourceWeapon->MaxBulletDistance() : 0.0f;
+    const float life = m_speedMetersPerSecond > 0.0f ? range / m_speedMetersPerSecond : 0.0f;
+    m_timer.SetTime(life + platform::Random::Range(0.0f, LIFE_RANDOM_EXTRA));
+
+    m_hitLayerMask = 0;
+    if (const DamageManager* manager = DamageManager::Instance()) {
+        const platform::GameObject* shooter = nullptr;
+        if (sourceWeapon != nullptr) {
+            const IDamageDoer* owner = sourceWeapon->Owner();
+            shooter = owner != nullptr ? owner->GetGameObject() : sourceWeapon->gameObject();
+        }
+        m_hitLayerMask = manager->GetHitLayerMask(shooter != nullptr ? shooter->layer() : -1);
+    }
+
+    // From one metre behind the muzzle: whatever stands between the holder
+    // and the muzzle is hit too.
+    HitTest(origin - m_normalizedDirection, m_normalizedDirection, 1.0f, m_raycastHit);
+}
+
+platform::Vector3 BulletProjectile::ApplySpreadByDistance(platform::Vector3 d) const {
+    const RangedWeapon* weapon = m_weapon.Get();
+    const SpreadController* spread = weapon != nullptr ? weapon->Spread() : nullptr;
+    const platform::AnimationCurve* curve =
+        spread != nullptr ? spread->GetSpreadByDistanceCurve() : nullptr;
+    if (curve == nullptr)
+        return d;
+    const float e = curve->Evaluate(m_currentDistanceTravelled);
+    platform::Vector3 t = m_originalAimDirection;
+    if (e > 0.0f) {
+        const bool degenerate = m_originalAimDirection.sqrMagnitude() < NEAR_ZERO * NEAR_ZERO ||
+                                d.sqrMagnitude() < NEAR_ZERO * NEAR_ZERO;
+        const float angle = degenerate ? 0.0f : platform::Vector3::Angle(m_originalAimDirection, d);
+        const platform::Vector3 axis = platform::Vector3::Cross(m_originalAimDirection, d);
+        t = axis.sqrMagnitude() > 0.0f ? platform::Quaternion::AngleAxis(
+                                             angle * spread->SpreadMultiplierByDistance(), axis) *
+                                             d
+                                       : d;
+    }
+    return d + (t - d) * std::min(std::fabs(e), 1.0f);
+}
+
+void BulletProjectile::CustomFixedUpdate(float deltaTime) {
+    if (m_timer.Update(deltaTime) && m_useSecurityTimer) {
+        ReturnToPool();
+        return;
+    }
+    const platform::Vector3 p = transform()->position();
+    const float step = m_speedMetersPerSecond * deltaTime;
+    m_currentDistanceTravelled += step;
+    platform::Vector3 d = m_normalizedDirection;
+
+    if (m_followTargetMode) {
+        const DamageTarget* target = m_followTarget.Get();
+        if (target == nullptr) {
+            ReturnToPool();
+            return;
+        }
+        const platform::Vector3 aimPoint =
+            target->transform()->position() + m_followTargetPositionOffset;
+        const platform::Vector3 toAim = aimPoint - p;
+        d = toAim.magnitude() < NEAR_ZERO ? platform::Vector3::zero() : toAim.normalized();
+        Face(transform(), d);
+        if (target->IsDead() && toAim.sqrMagnitude() < DEAD_TARGET_REACHED_SQR) {
+            ReturnToPool();
+            return;
+        }
+    } else {
+        d = ApplySpreadByDistance(d);
+    }
+
+    Face(transform(), d);
+    if (!HitTest(p, d, step, m_raycastHit))
+        transform()->SetPosition(p + d * step);
+}
+
+bool BulletProjectile::HitTest(platform::Vector3 position, platform::Vector3 direction,
+                               float meters, std::array<platform::RaycastHit, RAYCAST_HITS>& hits) {
+    if (direction.sqrMagnitude() <= 0.0f || meters <= 0.0f)
+        return false;
+    const int count =
+        platform::Physics::RaycastNonAlloc(position, direction, hits, meters, m_hitLayerMask);
+    if (count <= 0)
+        return false;
+    int nearest = 0;
+    for (int i = 1; i < count; ++i)
+        if (hits[i].distance < hits[nearest].distance)
+            nearest = i;
+    return HitTestFoundTarget(nearest, direction);
+}
+
+bool BulletProjectile::HitTestFoundTarget(int index, platform::Vector3 direction) {
+    const platform::RaycastHit& hit = m_raycastHit[index];
+    platform::Collider* collider = hit.collider;
+    if (collider == nullptr)
+        return false;
+    IDamageTarget* resolver = collider->gameObject()->GetComponent<IDamageTarget>();
+    DamageTarget* target = resolver != nullptr ? resolver->GetDamageTarget() : nullptr;
+    // The collider being pierced is passed through, not hit twice.
+    if (m_hitsCounter > 0 && m_lastEnemyHit.Get() == collider)
+        return false;
+    Hit(hit.point, direction, hit.normal, collider, target);
+    return true;
+}
+
+void BulletProjectile::Hit(platform::Vector3 position, platform::Vector3 direction,
+                           platform::Vector3 hitNormal, platform::Collider* collision,
+                           DamageTarget* damageTarget) {
+    BaseProjectile::Hit(position, direction, hitNormal, collision, damageTarget);
+    ClearFollowTarget();
+    Face(transform(), m_normalizedDirection);
+    m_lastEnemyHit = collision;
+    ++m_hitsCounter;
+    if (m_hitsCounter >= m_numOfEnemiesToPierce)
+        ReturnToPool();
+}
+
+void BulletProjectile::RecycleProjectile(bool resetParent) {
+    BaseProjectile::RecycleProjectile(resetParent);
+    m_lastEnemyHit.Reset();
+    m_hitsCounter = 0;
+    m_currentDistanceTravelled = 0.0f;
+    m_numOfEnemiesToPierce = 1;
+}
+
+}  // namespace game

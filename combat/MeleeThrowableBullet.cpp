@@ -1,0 +1,260 @@
+#include "combat/MeleeThrowableBullet.h"
+
+#include <algorithm>
+
+#include "combat/Damage.h"
+#include "combat/DamageTarget.h"
+#include "combat/FXHitColliderMaterial.h"
+#include "combat/FXHitLibrary.h"
+#include "core/effects/ParticleSystemManager.h"
+#include "core/pools/Prefabs.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
+
+namespace game {
+
+REGISTER_COMPONENT(MeleeThrowableBullet);
+
+namespace {
+// How far along the normal a scenery hit effect is lifted off the surface.
+constexpr float HIT_EFFECT_LIFT = 0.01f;
+// The copy of a bullet looted elsewhere lingers this long.
+constexpr float DESTROY_DELAY = 0.1f;
+}  // namespace
+
+void MeleeThrowableBullet::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_damageTarget", m_damageTargetPath);
+    reader.Optional("m_hitLayerMask", m_hitLayerMask);
+    reader.Optional("m_orientationPrecision", m_orientationPrecision);
+    reader.Optional("m_rescaleOnHit", m_rescaleOnHit);
+    reader.Optional("m_newScaleOnHit", m_newScaleOnHit);
+    reader.Optional("m_offsetWhenEnemyPierced", m_offsetWhenEnemyPierced);
+    reader.Optional("m_offsetWhenObstaclePierced", m_offsetWhenObstaclePierced);
+    reader.Optional("m_destroyParticles", m_destroyParticles);
+    m_destroySound.Deserialize(reader, "m_destroySound");
+    m_pierceDecorationCUE.Deserialize(reader, "m_pierceDecorationCUE");
+}
+
+void MeleeThrowableBullet::Awake() {
+    m_myRigidbody = GetComponent<platform::Rigidbody>();
+    m_myCollider = gameObject()->GetComponentInChildren<platform::Collider>(true);
+    if (platform::Collider* collider = m_myCollider.Get())
+        collider->SetEnabled(false);
+    if (!m_damageTargetPath.empty()) {
+        m_damageTarget = transform()->Find(m_damageTargetPath);
+        if (!m_damageTarget)
+            platform::Debug::LogError("[ERROR] No blade point at " + m_damageTargetPath +
+                                      " below " + name());
+    }
+}
+
+void MeleeThrowableBullet::Initialize(std::string_view playerId,
+                                      const game::PartialDamage& partialDamage,
+                                      const ProjectileData& projectileData,
+                                      const InventoryItemData& inventoryItemData,
+                                      float degradationPerThrowNormalized,
+                                      DamageTarget* targetToFollow) {
+    m_playerId = playerId;
+    m_partialDamage = partialDamage;
+    m_projectileData = projectileData;
+    m_inventoryItemData = inventoryItemData;
+    m_degradationPerHitNormalized = degradationPerThrowNormalized;
+    m_timer.SetTime(projectileData.TargetTime());
+    m_followTarget = targetToFollow;
+    m_followTargetMode = targetToFollow != nullptr;
+    m_hit = false;
+    m_isPickUp = false;
+    m_waitDeadDamageTarget = false;
+    m_initialized = true;
+}
+
+void MeleeThrowableBullet::SetFollowTarget(DamageTarget* followTarget,
+                                           const platform::Vector3& /*hitPositionOffset*/) {
+    m_followTarget = followTarget;
+    m_followTargetMode = followTarget != nullptr;
+}
+
+platform::Transform* MeleeThrowableBullet::BladePoint() const {
+    platform::Transform* blade = m_damageTarget.Get();
+    return blade != nullptr ? blade : transform();
+}
+
+platform::Vector3 MeleeThrowableBullet::GetDamageOrigin() const {
+    return BladePoint()->position();
+}
+
+platform::Collider* MeleeThrowableBullet::MyCollider() const {
+    return m_myCollider.Get();
+}
+
+platform::Transform* MeleeThrowableBullet::PiercedObject() const {
+    return m_piercedObject.Get();
+}
+
+void MeleeThrowableBullet::Update() {
+    if (m_waitDeadDamageTarget) {
+        const DamageTarget* pierced = m_damageTargetPierced.Get();
+        if (pierced == nullptr || pierced->IsDead()) {
+            m_waitDeadDamageTarget = false;
+            ActiveContextualAction();
+        }
+    }
+    if (m_hit || !m_initialized)
+        return;
+    m_timer.Update(platform::Time::deltaTime());
+    const platform::Vector3 from = GetDamageOrigin();
+    const float t = std::min(m_timer.GetTime(), m_timer.Duration());
+    const platform::Rigidbody* body = m_myRigidbody.Get();
+    if (body == nullptr || body->isKinematic()) {
+        const DamageTarget* follow = m_followTarget.Get();
+        if (m_followTargetMode && follow != nullptr && !follow->IsDead() &&
+            follow->gameObject()->activeInHierarchy()) {
+            platform::Vector3 heading = follow->transform()->position() - m_projectileData.Origin();
+            heading.y = 0.0f;
+            if (heading.sqrMagnitude() > 1e-10f)
+                m_projectileData.SetNewOrientation(heading.normalized());
+        }
+        platform::Vector3 position;
+        platform::Vector3 forward;
+        m_projectileData.GetPositionAndOrientationAtTime(t, m_orientationPrecision, position,
+                                                         forward);
+        transform()->SetPosition(position);
+        if (forward.sqrMagnitude() > 0.0f)
+            transform()->SetRotation(platform::Quaternion::LookRotation(forward));
+    }
+    if (HitTest(from, GetDamageOrigin()))
+        return;
+    if (m_timer.HasFinished())
+        m_initialized = false;
+}
+
+bool MeleeThrowableBullet::HitTest(const platform::Vector3& from, const platform::Vector3& to) {
+    platform::RaycastHit hit;
+    if (!platform::Physics::Linecast(from, to, hit, m_hitLayerMask))
+        return false;
+    platform::GameObject* object = hit.gameObject();
+    DamageTarget* target =
+        object != nullptr ? object->GetComponentInParent<DamageTarget>(true) : nullptr;
+    Hit(hit.point, transform()->forward(), hit.normal, target, hit.collider);
+    return true;
+}
+
+void MeleeThrowableBullet::Hit(const platform::Vector3& point, const platform::Vector3& direction,
+                               const platform::Vector3& normal, DamageTarget* damageTarget,
+                               platform::Collider* hitCollider) {
+    m_hit = true;
+    m_piercedObject = hitCollider != nullptr ? hitCollider->transform() : nullptr;
+    if (m_rescaleOnHit)
+        transform()->SetLocalScale(transform()->localScale() * m_newScaleOnHit);
+    platform::Vector3 at = point;
+    if (damageTarget != nullptr) {
+        const float low = damageTarget->transform()->position().y;
+        const float high = damageTarget->GetDamageCenter().y;
+        at.y = std::clamp(at.y, std::min(low, high), std::max(low, high));
+    } else {
+        m_pierceDecorationCUE.PlaySound(point, m_partialDamage.DamageGroup,
+                                        HearingIntensities::None);
+    }
+    DoDamageAndPlayFX(at, direction, normal, damageTarget, hitCollider);
+
+    if (platform::Collider* collider = m_myCollider.Get())
+        collider->SetEnabled(false);
+    if (platform::Rigidbody* body = m_myRigidbody.Get())
+        body->SetIsKinematic(true);
+    // Creatures hold it by the body they were struck in; anything else by
+    // its own surface, a little deeper.
+    const bool creature =
+        damageTarget != nullptr && damageTarget->DamageGroup() != DamageGroups::Scenario;
+    transform()->SetPosition(
+        at + direction * (creature ? m_offsetWhenEnemyPierced : m_offsetWhenObstaclePierced));
+    if (creature)
+        transform()->SetParent(damageTarget->transform(), true);
+    else if (platform::Transform* pierced = m_piercedObject.Get())
+        transform()->SetParent(pierced, true);
+
+    m_inventoryItemData.ReduceDurability(m_degradationPerHitNormalized);
+    if (m_inventoryItemData.DurabilityNormalized() <= 0.0f) {
+        Break();
+        return;
+    }
+    if (!creature || damageTarget->IsDead()) {
+        ActiveContextualAction();
+    } else {
+        m_damageTargetPierced = damageTarget;
+        m_waitDeadDamageTarget = true;
+    }
+}
+
+void MeleeThrowableBullet::DoDamageAndPlayFX(const platform::Vector3& point,
+                                             const platform::Vector3& direction,
+                                             const platform::Vector3& normal,
+                                             DamageTarget* damageTarget,
+                                             platform::Collider* hitCollider) {
+    if (damageTarget != nullptr) {
+        const float quantity = damageTarget->GetDamageQuantityReducedByArmor(
+            m_partialDamage.RawDamageQuantity, DamageTypes::Melee, 0.0f);
+        damageTarget->AccumulateDamage(Damage(m_partialDamage, damageTarget, quantity, point,
+                                              direction, AttackDirections::Center));
+        return;
+    }
+    FXHitLibrary* library = FXHitLibrary::Instance();
+    if (library == nullptr || hitCollider == nullptr)
+        return;
+    const FXHitColliderMaterial* surface =
+        hitCollider->gameObject()->GetComponent<FXHitColliderMaterial>();
+    const FXMaterials material = surface != nullptr ? surface->FXMaterial() : FXMaterials::Default;
+    library->PlayFX(hitCollider->gameObject(), m_partialDamage.FXHitType,
+                    m_partialDamage.FXHitIntensity, material, m_partialDamage.FXMaterial,
+                    point + normal * HIT_EFFECT_LIFT, normal, m_partialDamage.DamageGroup);
+}
+
+void MeleeThrowableBullet::Break() {
+    const platform::Vector3 at = transform()->position();
+    m_destroySound.PlaySound(at, m_partialDamage.DamageGroup, HearingIntensities::None);
+    if (!m_destroyParticles.empty()) {
+        if (platform::GameObject* effect = Prefabs::Get(m_destroyParticles)) {
+            if (ParticleSystemManager* particles = ParticleSystemManager::Instance())
+                particles->Emit(effect, at, true);
+        }
+    }
+    Recycle(false);
+}
+
+void MeleeThrowableBullet::ActiveContextualAction() {
+    // TODO: the pick-up (a PickableWeapon inventory holding the copied
+    // stack, lootable by the thrower only, its contextual source registered
+    // and its grid entity on) and its network entity wait on the lootable
+    // inventory and contextual sources (needs/); until then it lies still.
+    m_isPickUp = true;
+}
+
+void MeleeThrowableBullet::Recycle(bool /*recycleAll*/) {
+    m_initialized = false;
+    m_followTargetMode = false;
+    m_hit = false;
+    m_waitDeadDamageTarget = false;
+    m_followTarget.Reset();
+    m_damageTargetPierced.Reset();
+    platform::Object::Destroy(gameObject());
+}
+
+void MeleeThrowableBullet::DestroyThisBullet() {
+    platform::Object::Destroy(gameObject(), DESTROY_DELAY);
+}
+
+void MeleeThrowableBullet::SetBulletWithFreePhysics(const platform::Vector3& velocity) {
+    if (platform::Rigidbody* body = m_myRigidbody.Get()) {
+        body->SetIsKinematic(false);
+        body->SetVelocity(velocity);
+    }
+}
+
+}  // namespace game

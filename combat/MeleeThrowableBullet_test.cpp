@@ -1,0 +1,124 @@
+// A thrown melee weapon in flight: it follows its arc, sticks into what it
+// hits, hurts a creature, wears, and lies as a pick-up or breaks.
+#include "combat/MeleeThrowableBullet.h"
+
+#include <gtest/gtest.h>
+
+#include "combat/Damage.h"
+#include "combat/DamageManager.h"
+#include "combat/DamageTarget.h"
+#include "combat/ThrowableObject.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/testing/EngineFixture.h"
+
+using namespace game;
+using platform::GameObject;
+using platform::Vector3;
+
+namespace {
+
+class Zombie : public DamageTarget {
+public:
+    bool dead = false;
+    bool IsDead() const override { return dead; }
+    bool IsReady() const override { return true; }
+    Vector3 GetDamageCenter() const override { return transform()->position() + Vector3::up(); }
+    float GetHealth() const override { return dead ? 0.0f : 100.0f; }
+    void OverrideHealth(float, bool) override {}
+    float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes, float) const override {
+        return rawDamage;
+    }
+};
+
+class MeleeThrowableBulletTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject::Create("SceneManagers")->AddComponent<DamageManager>();
+        WriteFile("templates/Knife.json", R"({ "name": "Knife", "components": [
+            { "type": "Rigidbody", "isKinematic": true },
+            { "type": "MeleeThrowableBullet", "m_hitLayerMask": 1 } ] })");
+    }
+
+    // Thrown from (0, 1, 0) towards (6, 1, 0) with a low arc.
+    MeleeThrowableBullet* Throw(float durability, float wear) {
+        GameObject* go = platform::Instantiate("Knife");
+        auto* bullet = go->GetComponent<MeleeThrowableBullet>();
+        InventoryItemData item;
+        item.SetDurabilityNormalized(durability);
+        PartialDamage damage;
+        damage.RawDamageQuantity = 30.0f;
+        damage.DamageGroup = DamageGroups::Zombie;
+        const ProjectileData arc = ThrowableObject::ComputeArc({0, 1, 0}, {6, 1, 0}, 0.2f);
+        go->transform()->SetPosition(arc.Origin());
+        bullet->Initialize("player-1", damage, arc, item, wear, nullptr);
+        return bullet;
+    }
+
+    static GameObject* Wall() {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition(Vector3(3.0f, 1.0f, 0.0f));
+        wall->AddComponent<platform::BoxCollider>()->SetSize(Vector3(0.2f, 4.0f, 4.0f));
+        return wall;
+    }
+};
+
+TEST_F(MeleeThrowableBulletTest, AWeaponThatHitsAWallSticksInAndLiesThereToBePickedUp) {
+    GameObject* wall = Wall();
+    MeleeThrowableBullet* bullet = Throw(1.0f, 0.25f);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return bullet->HasHit(); }, 200, 0.01f));
+    EXPECT_EQ(bullet->PiercedObject(), wall->transform());
+    EXPECT_EQ(bullet->transform()->parent(), wall->transform());
+    // 0.3 m past the face at x = 2.9, along a nearly level flight.
+    EXPECT_NEAR(bullet->transform()->position().x, 3.2f, 0.03f);
+    EXPECT_TRUE(bullet->IsPickUp());
+    EXPECT_FLOAT_EQ(bullet->ItemData().DurabilityNormalized(), 0.75f);
+    EXPECT_EQ(bullet->ThrowerPlayerId(), "player-1");
+
+    const Vector3 resting = bullet->transform()->position();
+    Frames(20, 0.01f);
+    EXPECT_EQ(bullet->transform()->position(), resting) << "no more flight after the impact";
+}
+
+TEST_F(MeleeThrowableBulletTest, AWornOutWeaponBreaksOnImpactAndLeavesNothing) {
+    Wall();
+    MeleeThrowableBullet* bullet = Throw(0.1f, 0.25f);
+    platform::Ref<GameObject> object = bullet->gameObject();
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([&] { return !object || bullet->HasHit(); }, 200, 0.01f));
+    Frames(1);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(MeleeThrowableBulletTest, AWeaponInALivingZombieIsAPickUpOnlyOnceTheZombieDies) {
+    GameObject* go = GameObject::Create("Zombie");
+    go->transform()->SetPosition(Vector3(3.0f, 0.0f, 0.0f));
+    auto* capsule = go->AddComponent<platform::CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(2.0f);
+    capsule->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+    auto* zombie = go->AddComponent<Zombie>();
+    zombie->SetDamageGroup(DamageGroups::Zombie);
+    zombie->Initialize(100.0f);
+
+    MeleeThrowableBullet* bullet = Throw(1.0f, 0.0f);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return bullet->HasHit(); }, 200, 0.01f));
+    ASSERT_EQ(zombie->DamageBuffer().size(), 1u);
+    EXPECT_FLOAT_EQ(zombie->DamageBuffer().front().DamageReducedByArmor(), 30.0f);
+    EXPECT_EQ(bullet->transform()->parent(), go->transform());
+    // 0.2 m into the body from its surface at x = 2.6.
+    EXPECT_NEAR(bullet->transform()->position().x, 2.8f, 0.03f);
+    EXPECT_FALSE(bullet->IsPickUp());
+    EXPECT_TRUE(bullet->WaitingForDeadTarget());
+
+    zombie->dead = true;
+    Frames(1, 0.01f);
+    EXPECT_TRUE(bullet->IsPickUp());
+    EXPECT_FALSE(bullet->WaitingForDeadTarget());
+}
+
+}  // namespace

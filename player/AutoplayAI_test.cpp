@@ -1,0 +1,448 @@
+#include "player/AutoplayAI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/AmmoModule.h"
+#include "combat/BasicDamageTarget.h"
+#include "combat/HealthComponent.h"
+#include "combat/RangedWeapon.h"
+#include "core/grid/GridEntity.h"
+#include "core/grid/GridManager.h"
+#include "core/input/InputController.h"
+#include "creatures/NPCBrain.h"
+#include "creatures/VisualController.h"
+#include "items/definitions/InventoryItemSO.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/GenericContextualActionSource.h"
+#include "platform/log/Debug.h"
+#include "platform/navigation/Seeker.h"
+#include "platform/time/Time.h"
+#include "player/EquipmentHelper.h"
+#include "player/SurvivorInventoryUser.h"
+#include "player/SurvivorPlayFixture.h"
+#include "realtime/ServerEntity.h"
+#include "world_map/WorldMapConnection.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+using testing::kFrame;
+using State = AutoplayAI::State;
+
+AutoplayNode Node(const std::string& id, float heuristic, float weight, float pathLength = 0.0f) {
+    AutoplayNode node;
+    node.m_id = id;
+    node.m_heuristic = heuristic;
+    node.m_weight = weight;
+    node.m_pathLength = pathLength;
+    return node;
+}
+
+// A magazine of ten bullets.
+class TenBullets : public AmmoModule {
+public:
+    void ConsumeAmmo(float quantity) override {
+        m_bullets = std::max(m_bullets - static_cast<int>(quantity), 0);
+    }
+    std::string GetAmmoText() const override { return std::to_string(m_bullets); }
+    bool AmmoIsDiscrete() const override { return true; }
+    int GetMaxAmmo() const override { return 10; }
+    int GetRemainingBullets() const override { return m_bullets; }
+
+    int m_bullets = 10;
+};
+
+class Bandage : public InventoryItemSO {
+public:
+    Bandage() {
+        m_id = ItemIds::LearningPoint;
+        m_category = ItemCategories::Consumable;
+        m_slotType = AutoplayAI::SECONDARY_SLOT;
+    }
+};
+
+class AutoplayChoiceTest : public platform::testkit::EngineTest {};
+
+TEST_F(AutoplayChoiceTest, TheLowestScoreWinsAndTiesKeepTheFirst) {
+    auto* autoplay = GameObject::Create("Survivor")->AddComponent<AutoplayAI>();
+    struct Case {
+        const char* name;
+        std::vector<AutoplayNode> nodes;
+        std::optional<AutoplayNode> ignore;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"weight beats nearness", {Node("near", 2.5f, 0.4f), Node("far", 3.0f, 1.0f)}, {}, "far"},
+        {"a tie keeps the first", {Node("a", 2.0f, 1.0f), Node("b", 2.0f, 1.0f)}, {}, "a"},
+        {"a long path counts", {Node("a", 1.0f, 1.0f, 5.0f), Node("b", 3.0f, 1.0f)}, {}, "b"},
+        {"no weight, no choice", {Node("a", 1.0f, 0.0f), Node("b", 9.0f, 1.0f)}, {}, "b"},
+        {"nothing usable", {Node("a", 1.0f, 0.0f), Node("b", 1.0f, -1.0f)}, {}, std::nullopt},
+        {"strictly better than the ignored",
+         {Node("cur", 2.0f, 1.0f), Node("b", 3.4f, 1.0f)},
+         Node("cur", 2.0f, 1.0f, 3.5f),
+         "b"},
+        {"as good as the ignored is not enough",
+         {Node("cur", 2.0f, 1.0f), Node("b", 3.5f, 1.0f)},
+         Node("cur", 2.0f, 1.0f, 3.5f),
+         std::nullopt},
+        {"an ignored node of no weight only drops itself",
+         {Node("cur", 1.0f, 1.0f), Node("b", 8.0f, 1.0f)},
+         Node("cur", 1.0f, 0.0f),
+         "b"},
+    };
+    for (const Case& c : cases) {
+        autoplay->NodesToSearch() = c.nodes;
+        const std::optional<AutoplayNode> chosen =
+            autoplay->Search(c.ignore ? &*c.ignore : nullptr);
+        ASSERT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
+        if (chosen)
+            EXPECT_EQ(chosen->m_id, *c.expected) << c.name;
+    }
+}
+
+TEST_F(AutoplayChoiceTest, AnExitNodeIsNamedByItsPlaceAndMeasuredOnThePlane) {
+    auto* manager = GameObject::Create("Connections")->AddComponent<SceneConnectionManager>();
+    auto* exit = GameObject::Create("Exit")->AddComponent<WorldMapConnection>();
+    exit->transform()->SetPosition(Vector3(3.0f, 5.0f, -4.0f));
+    manager->AddConnection(exit);
+    AutoplayNode node = AutoplayNode::FromConnection(*exit, Vector3());
+    EXPECT_EQ(node.m_id, "3.00_-4.00__Exit");
+    EXPECT_FLOAT_EQ(node.m_heuristic, 5.0f);
+    EXPECT_EQ(node.m_type, AutoplayNodeType::Exit);
+
+    auto* safe = GameObject::Create("Safe point");
+    safe->transform()->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    exit->SetSafePoint(safe->transform());
+    node = AutoplayNode::FromConnection(*exit, Vector3());
+    EXPECT_EQ(node.m_id, "1.00_0.00__Exit");
+    EXPECT_FLOAT_EQ(node.m_heuristic, 1.0f);
+}
+
+// The survivor of a headless level, played by its automatic play.
+class AutoplayPlayTest : public testing::SurvivorPlayTest {
+protected:
+    void SetUp() override {
+        SurvivorPlayTest::SetUp();
+        Play();
+        if (HasFatalFailure())
+            return;
+        autoplay = survivor->gameObject()->AddComponent<AutoplayAI>();
+        input = survivor->GetComponent<InputController>();
+        platform::Time::SetTimeScale(1.0f);
+    }
+    void TearDown() override {
+        platform::Time::SetTimeScale(1.0f);
+        SurvivorPlayTest::TearDown();
+    }
+    Vector3 Position() const { return survivor->transform()->position(); }
+    // A scene grid with nothing the survivor could use.
+    void EmptyGrid() {
+        auto* grid = GameObject::Create("Grid")->AddComponent<GridManager>();
+        grid->SetBounds(-50.0f, -50.0f, 100.0f, 100.0f);
+    }
+    WorldMapConnection* Exit(const Vector3& at) {
+        if (connections == nullptr)
+            connections = GameObject::Create("Connections")->AddComponent<SceneConnectionManager>();
+        auto* exit = GameObject::Create("Exit")->AddComponent<WorldMapConnection>();
+        exit->transform()->SetPosition(at);
+        connections->AddConnection(exit);
+        return exit;
+    }
+    NPCBrain* Enemy(const Vector3& at) {
+        if (vision == nullptr)
+            vision = GameObject::Create("Vision")->AddComponent<VisualController>();
+        GameObject* body = GameObject::Create("Zombie");
+        body->transform()->SetPosition(at);
+        body->AddComponent<BasicDamageTarget>()->Initialize(100);
+        auto* brain = body->AddComponent<NPCBrain>();
+        brain->SetTarget(survivor->gameObject());
+        vision->RegisterTarget(brain);
+        return brain;
+    }
+    bool RunUntil(const std::function<bool()>& condition, int frames = 400) {
+        return platform::Engine::RunUntil(condition, frames, kFrame);
+    }
+
+    AutoplayAI* autoplay = nullptr;
+    InputController* input = nullptr;
+    SceneConnectionManager* connections = nullptr;
+    VisualController* vision = nullptr;
+};
+
+TEST_F(AutoplayPlayTest, WithNothingLeftItGivesUpAfterTwoRetriesAndWalksToTheNearestExit) {
+    EmptyGrid();
+    Exit(Vector3(-8.0f, 0.0f, 0.0f));
+    Exit(Vector3(0.0f, 0.0f, 4.0f));
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(autoplay->IsPlaying());
+    EXPECT_TRUE(movement->IsOverridingMovementDirection());
+
+    // Two searches find nothing and clear the tested list; the third gives up.
+    Frames(2, kFrame);
+    EXPECT_EQ(autoplay->RetryCount(), 2);
+    EXPECT_EQ(autoplay->CurrentState(), State::Search);
+    Frames(1, kFrame);
+    EXPECT_EQ(autoplay->CurrentState(), State::Leave);
+
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }));
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), Vector3(0.0f, 0.0f, 4.0f)), 0.5f);
+    EXPECT_EQ(autoplay->CurrentState(), State::None);
+    EXPECT_FALSE(movement->IsOverridingMovementDirection());
+    EXPECT_FALSE(input->AutoplayMode());
+}
+
+TEST_F(AutoplayPlayTest, GivingUpWithoutAWayOutStopsAndNoExitAtAllStopsToo) {
+    EmptyGrid();
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }, 10));
+
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();  // no connection manager: leaving ends the play
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }, 10));
+
+    Exit(Vector3(0.0f, 0.0f, 0.1f));  // already there
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }, 10));
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), Vector3()), 0.2f);
+}
+
+TEST_F(AutoplayPlayTest, APathMuchLongerThanItLookedSwitchesToANodeThatNowScoresBetter) {
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 3.0f));
+    Exit(Vector3(0.0f, 0.0f, -4.0f));
+    auto* seeker = survivor->gameObject()->AddComponent<platform::Seeker>();
+    struct Case {
+        float detour;
+        float expectedZ;
+    };
+    for (const Case c : {Case{1.5f, -4.0f}, Case{0.9f, 3.0f}}) {
+        // The way north bends out sideways by as much as the detour adds.
+        seeker->SetPathProvider(
+            [c](const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
+                corners = {from};
+                if (to.z > 0.0f) {
+                    const float half = (3.0f + c.detour) / 2.0f;
+                    const float side = std::sqrt(half * half - 1.5f * 1.5f);
+                    corners.push_back(Vector3(side, from.y, 1.5f));
+                }
+                corners.push_back(to);
+                return true;
+            });
+        autoplay->SetWalkToExit(true);
+        autoplay->Play();
+        ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Move; }));
+        ASSERT_TRUE(RunUntil([&] { return autoplay->Interpolator().Valid(); }, 5));
+        ASSERT_TRUE(RunUntil([&] { return autoplay->Interpolator().Valid(); }, 5));
+        ASSERT_TRUE(autoplay->CurrentNode().has_value());
+        const platform::Transform* goal = autoplay->CurrentNode()->m_transform.Get();
+        ASSERT_NE(goal, nullptr);
+        EXPECT_FLOAT_EQ(goal->position().z, c.expectedZ) << c.detour;
+        autoplay->Stop();
+        survivor->transform()->SetPosition(Vector3());
+        Frames(1, kFrame);
+    }
+}
+
+TEST_F(AutoplayPlayTest, TheEnemyAfterTheSurvivorIsFoughtAndNearnessWeighsTheChoice) {
+    NPCBrain* near = Enemy(Vector3(0.0f, 0.0f, -1.0f));  // behind the survivor
+    NPCBrain* far = Enemy(Vector3(0.0f, 0.0f, 3.0f));
+    NPCBrain* harmless = Enemy(Vector3(0.5f, 0.0f, 0.0f));
+    harmless->SetIsDangerousToPlayer(false);
+    NPCBrain* elsewhere = Enemy(Vector3(-0.5f, 0.0f, 0.0f));
+    elsewhere->SetTarget(nullptr);
+
+    EXPECT_EQ(autoplay->GetWeight(harmless, Position()), 0.0f);
+    EXPECT_EQ(autoplay->GetWeight(elsewhere, Position()), 0.0f);
+    EXPECT_FLOAT_EQ(autoplay->GetWeight(near, Position()), 1.0f / 2.0f + 1.0f);
+    EXPECT_EQ(autoplay->FindCombatTarget(), near);
+    autoplay->SetEnemyDistanceWeight(0.0f);  // all alike: the first registered stays
+    EXPECT_EQ(autoplay->FindCombatTarget(), near);
+    autoplay->SetEnemyDistanceWeight(-3.0f);
+    EXPECT_FLOAT_EQ(autoplay->GetWeight(far, Position()), 1.0f);
+    autoplay->SetEnemyDistanceWeight(1.0f);
+
+    // Bare hands, the nearest enemy behind: it turns and walks to it first.
+    autoplay->Play();
+    Frames(1, kFrame);
+    EXPECT_EQ(autoplay->CurrentState(), State::Fight);
+    Frames(1, kFrame);
+    EXPECT_EQ(autoplay->CombatTarget(), near);
+    EXPECT_TRUE(autoplay->IsMeleeWeapon());
+    EXPECT_FALSE(input->AttackButton());
+    EXPECT_LT(movement->OverrideDirection().z, -0.5f);
+
+    // Facing it within reach, it presses attack.
+    ASSERT_TRUE(RunUntil([&] { return input->AttackButton(); }, 200));
+
+    // With no enemy left after it, it searches again.
+    near->SetTarget(nullptr);
+    far->SetTarget(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Search; }, 30));
+}
+
+TEST_F(AutoplayPlayTest, ItWalksToAUsableSourceActsThereAndGivesUpWhereNothingAnswers) {
+    EmptyGrid();
+    auto* user = survivor->gameObject()->AddComponent<ContextualActionUser>();
+    user->Initialize();
+    GameObject* bench = GameObject::Create("Bench");
+    bench->SetActive(false);
+    bench->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    bench->AddComponent<GridEntity>()->SetType(EntityType::ContextualAction);
+    auto* source = bench->AddComponent<GenericContextualActionSource>();
+    bench->AddComponent<ServerEntity>()->SetType(ItemIds::HardCoin);
+    bench->SetActive(true);
+    AutoplayItem item;
+    item.m_type = ItemIds::HardCoin;
+    autoplay->AutoplayItems().push_back(item);
+    Frames(1, kFrame);
+
+    platform::LogCapture log;
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), Vector3(0.0f, 0.0f, 3.0f)), 0.6f);
+    EXPECT_TRUE(user->HasPreferredPoint());
+    EXPECT_EQ(user->PreferredPoint(), Vector3(0.0f, 0.0f, 3.0f));
+    EXPECT_TRUE(user->IsInAutoMode());
+
+    // Nothing in reach answers: after half a second it looks again.
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return ++frames, autoplay->CurrentState() != State::Arrive; }));
+    EXPECT_GE(frames, 24);
+    EXPECT_TRUE(log.Contains("This contextual action is not usable. Finding a new target"));
+
+    // The same place once more, now with the source in reach: it acts there
+    // and, with no action running, searches again after half a second.
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
+    user->SetActiveContextualActionSource(source);
+    Frames(1, kFrame);
+    EXPECT_EQ(autoplay->CurrentState(), State::Gather);
+    frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return ++frames, autoplay->CurrentState() != State::Gather; }));
+    EXPECT_GE(frames, 24);
+
+    autoplay->Stop();
+    EXPECT_FALSE(user->IsInAutoMode());
+    EXPECT_FALSE(user->HasPreferredPoint());
+}
+
+TEST_F(AutoplayPlayTest, ASurvivorThatCannotMoveIsStuckAfterASecondAndGivesUpOnThatExit) {
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 10.0f));
+    movement->LockApplyMovement(BaseMovementController::LockAction::Lock);
+    platform::LogCapture log;
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Move; }));
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return ++frames, !autoplay->IsPlaying(); }));
+    EXPECT_GE(frames, 50);
+    EXPECT_TRUE(log.Contains("Unable to reach any of the level exits. Exiting autoplay!"));
+    movement->LockApplyMovement(BaseMovementController::LockAction::Unlock);
+}
+
+TEST_F(AutoplayPlayTest, AtSixtyPercentItHealsOnTheWayAtMostOnceASecondButNotInAFight) {
+    Bandage bandage;
+    Inventory* equipment = survivor->GetEquipment();
+    equipment->AddSlots(1);
+    InventorySlot* slot = equipment->GetSlot(equipment->SlotCount() - 1);
+    slot->SetSlotType(AutoplayAI::SECONDARY_SLOT);
+    slot->SetInventoryItem(&bandage);
+    slot->SetQuantity(1);
+    AutoplayConsumable consumable;
+    consumable.m_type = ItemIds::LearningPoint;
+    autoplay->Consumables().push_back(consumable);
+    auto* health = survivor->GetComponent<HealthComponent>();
+    health->ModifyHealth(-0.4f * static_cast<float>(health->MaxHealth()), true, true);
+    auto* user = survivor->GetComponent<SurvivorInventoryUser>();
+    // A use of the slot's item asks the inventory user for a refresh.
+    auto heals = [&](int frames) {
+        return RunUntil([&] { return user->IsRefreshPending(); }, frames);
+    };
+    ASSERT_FALSE(heals(20));
+
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 30.0f));
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Move; }));
+    ASSERT_TRUE(heals(5));
+    ASSERT_TRUE(RunUntil([&] { return !user->IsRefreshPending(); }, 20));
+    const float firstHeal = platform::Time::time();
+    ASSERT_TRUE(heals(80));
+    EXPECT_GE(platform::Time::time() - firstHeal, 0.5f);
+    autoplay->Stop();
+    ASSERT_TRUE(RunUntil([&] { return !user->IsRefreshPending(); }, 20));
+
+    Enemy(Vector3(0.0f, 0.0f, 1.0f));  // not combat-safe: no heal while fighting
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Fight; }, 20));
+    EXPECT_FALSE(heals(60));
+}
+
+TEST_F(AutoplayPlayTest, AnyOtherInputStopsThePlayAndDoubleSpeedLastsOnlyWhilePlaying) {
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 20.0f));
+    autoplay->SetIsDoubleSpeed(true);
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 2.0f);
+    autoplay->ToggleSpeed();
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+    autoplay->ToggleSpeed();
+    Frames(10, kFrame);
+    ASSERT_TRUE(autoplay->IsPlaying());
+
+    Stick(1.0f, 0.0f);
+    Frames(1, kFrame);
+    EXPECT_FALSE(autoplay->IsPlaying());
+    EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(movement->IsOverridingMovementDirection());
+    EXPECT_TRUE(autoplay->IsDoubleSpeed());
+}
+
+TEST_F(AutoplayPlayTest, AHalfEmptyGunIsReloadedOnTheWayButNotInAFight) {
+    GameObject* gun = GameObject::Create("Pistol");
+    auto* ammo = gun->AddComponent<TenBullets>();  // before the weapon, which takes it
+    auto* ranged = gun->AddComponent<RangedWeapon>();
+    ammo->m_bullets = 3;
+    survivor->GetComponent<EquipmentHelper>()->EquipPrimaryItem(ranged);
+
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 20.0f));
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Reload; }, 20));
+    EXPECT_FALSE(autoplay->IsMeleeWeapon());
+    EXPECT_FLOAT_EQ(autoplay->WeaponRange(), AutoplayAI::LONG_RANGE);
+    Frames(1, kFrame);
+    EXPECT_TRUE(input->Reload());
+    // The weapon is not reloading: after a quarter second the search resumes.
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() != State::Reload; }, 20));
+    autoplay->Stop();
+
+    Enemy(Vector3(0.0f, 0.0f, 3.0f));
+    autoplay->Play();
+    Frames(20, kFrame);
+    EXPECT_EQ(autoplay->CurrentState(), State::Fight);
+    EXPECT_TRUE(input->IsAiming());
+    EXPECT_GT(input->AimAxisInput().y, 0.9f);  // the camera looks north
+
+    ammo->ConsumeAmmo(3.0f);
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Reload; }, 5));
+}
+
+}  // namespace
+}  // namespace game

@@ -442,8 +442,9 @@ TEST_F(HudPlayTest, TheMenuOpensWithItsFadeAndShowsTheFirstTimeBadges) {
     ASSERT_NE(shop->Tooltip(), nullptr);
     EXPECT_TRUE(shop->Tooltip()->activeSelf()) << "the shop's first-time badge";
     MenuDropdownButton* quests = menu->Entry(MenuDropdownButtonType::Quest);
-    if (quests != nullptr && quests->Tooltip() != nullptr)
+    if (quests != nullptr && quests->Tooltip() != nullptr) {
         EXPECT_FALSE(quests->Tooltip()->activeSelf()) << "no badge without its preference";
+    }
     ASSERT_NE(menu->ButtonTooltip(), nullptr);
     EXPECT_TRUE(menu->ButtonTooltip()->activeInHierarchy())
         << "the closed menu's button shows that an entry has a badge";

@@ -1,5 +1,7 @@
 #include "combat/ProjectileManager.h"
 
+#include "platform/physics/Physics.h"
+
 #include "combat/BaseProjectile.h"
 #include "core/pools/Prefabs.h"
 #include "platform/log/Debug.h"
@@ -97,6 +99,12 @@ void ProjectileManager::FixedUpdate() {
         return;
     const float step = platform::Time::fixedDeltaTime();
     int active = 0;
+    // The projectiles' rays test colliders that nothing moves during this
+    // loop (hits only queue damage), so the world is synced once for all of
+    // them rather than once per ray.
+    platform::Physics::SyncTransforms();
+    const bool autoSync = platform::Physics::autoSyncTransforms();
+    platform::Physics::SetAutoSyncTransforms(false);
     // Indexed: a step may hand out or recycle instances, never add any.
     for (size_t i = 0; i < m_projectileInstances.size(); ++i) {
         BaseProjectile* projectile = m_projectileInstances[i].Get();
@@ -105,6 +113,7 @@ void ProjectileManager::FixedUpdate() {
         ++active;
         projectile->CustomFixedUpdate(step);
     }
+    platform::Physics::SetAutoSyncTransforms(autoSync);
     m_activeCount = active;
 }
 

@@ -391,8 +391,9 @@ TEST_F(LaserTest, ABeamDealsTheWeaponsDamagePerSecondInTicksFromItsFirstTouch) {
     ASSERT_EQ(target->received.size(), 5u);
     for (size_t i = 0; i < target->received.size(); ++i) {
         EXPECT_FLOAT_EQ(target->received[i].RawDamageQuantity(), 10.0f);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(target->received[i].AttackId(), target->received[i - 1].AttackId());
+        }
     }
 
     platform::Object::DestroyImmediate(target->gameObject());

@@ -149,8 +149,9 @@ TEST_F(RagdollControllerTest, ABlendCarriesTheLastAnimatedMotionIntoTheRagdoll) 
         hip->SetPosition(hip->position() + Vector3(0, 0, 0.02f));
         Frames(1, 0.02f);
         ++frames;
-        if (frames <= 3)
+        if (frames <= 3) {
             EXPECT_TRUE(m_bones[0]->isKinematic()) << "the first frames are skipped";
+        }
     }
     EXPECT_EQ(m_controller->CurrentState(), State::Enabled);
     EXPECT_GE(frames, 8) << "three skipped frames, then about 0.1 s of recording";

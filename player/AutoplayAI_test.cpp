@@ -106,8 +106,9 @@ TEST_F(AutoplayChoiceTest, TheLowestScoreWinsAndTiesKeepTheFirst) {
         const std::optional<AutoplayNode> chosen =
             autoplay->Search(c.ignore ? &*c.ignore : nullptr);
         ASSERT_EQ(chosen.has_value(), c.expected.has_value()) << c.name;
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(chosen->m_id, *c.expected) << c.name;
+        }
     }
 }
 

@@ -431,8 +431,9 @@ TEST_F(GameUITemplateTest, TheTemplatesDyingOverlayOpensWhileDyingAndAWrongPathI
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(ui->DyingOverlay(), c.found ? popup : nullptr);
         EXPECT_EQ(log.Count(platform::LogType::Error), c.found ? 0u : 1u);
-        if (!c.found)
+        if (!c.found) {
             EXPECT_TRUE(log.Contains("dying overlay at 'Hud/Missing'"));
+        }
 
         ui->SetPlayerDying(true);
         EXPECT_EQ(popup->IsOpen(), c.found);

@@ -50,8 +50,8 @@ protected:
         EngineTest::SetUp();
         m_grid = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
         m_miniMap = platform::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
-        m_miniMap->AddIcon({.m_iconType = EntityIconType::Chest, .m_layer = 2});
-        m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_layer = 1});
+        m_miniMap->AddIcon({.m_iconType = EntityIconType::Chest, .m_sprite = {}, .m_layer = 2});
+        m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_sprite = {}, .m_layer = 1});
     }
 
     GridEntity* Make(Vector3 at, EntityOptions options = {},
@@ -273,7 +273,7 @@ TEST_F(GridEntityTest, LongRangedMarkerWaitsForTheMiniMap) {
     Frames(20);
     EXPECT_FALSE(entity->IsOnMiniMap());
     m_miniMap = platform::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
-    m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_layer = 1});
+    m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_sprite = {}, .m_layer = 1});
     Frames(15);
     EXPECT_TRUE(Shown(entity));
 }

@@ -31,6 +31,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SceneRoots::Remove(go);
     }
     m_parent = newParent;
+    ++s_hierarchyVersion;
     if (newParent != nullptr) {
         newParent->m_children.push_back(this);
     } else {

@@ -3,6 +3,7 @@
 // chain of parents on demand.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     bool hasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool v) { m_hasChanged = v; }
 
+    // Counts the parent changes of every transform, so whoever watches the
+    // hierarchy can tell that nothing was re-parented since its last look.
+    static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -100,6 +105,7 @@ private:
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale = Vector3::one();
     bool m_hasChanged = true;
+    static inline std::uint64_t s_hierarchyVersion = 0;
 };
 
 }  // namespace platform

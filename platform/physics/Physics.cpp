@@ -23,6 +23,7 @@ namespace {
 struct Settings {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
+    bool autoSyncTransforms = true;
     // Row i holds a bit for each layer that layer i ignores.
     std::array<uint32_t, LayerMask::kLayerCount> ignored{};
     // Collider pairs kept apart; few live at once (a thrown object and its thrower).
@@ -138,6 +139,14 @@ bool Physics::GetIgnoreCollision(const Collider* collider1, const Collider* coll
 
 void Physics::SyncTransforms() {
     physics_detail::SyncTransforms();
+}
+
+bool Physics::autoSyncTransforms() {
+    return S().autoSyncTransforms;
+}
+
+void Physics::SetAutoSyncTransforms(bool on) {
+    S().autoSyncTransforms = on;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

@@ -73,8 +73,13 @@ public:
     static bool GetIgnoreCollision(const Collider* collider1, const Collider* collider2);
 
     // Brings the colliders and rigid bodies up to date with their transforms.
-    // Queries and the physics step do it themselves.
+    // The physics step does it itself, and so does every query while
+    // autoSyncTransforms is on (the default). With it off, queries see the
+    // colliders where the last sync left them: for a batch of queries among
+    // which nothing they can hit moves, synced once before the batch.
     static void SyncTransforms();
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool on);
 
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,

@@ -25,6 +25,7 @@ protected:
         EngineTest::TearDown();
         Physics::SetGravity({0.0f, -9.81f, 0.0f});
         Physics::SetQueriesHitTriggers(true);
+        Physics::SetAutoSyncTransforms(true);
         for (int a = 0; a < LayerMask::kLayerCount; ++a) {
             for (int b = a; b < LayerMask::kLayerCount; ++b)
                 Physics::IgnoreLayerCollision(a, b, false);

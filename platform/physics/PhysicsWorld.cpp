@@ -149,6 +149,7 @@ BodyState* World::FindBody(const Collider* collider) const {
 
 void World::ResolveAttachments() {
     m_attachmentsDirty = false;
+    m_resolvedHierarchyVersion = Transform::hierarchyVersion();
     for (auto& sp : m_colliders) {
         ColliderState& s = *sp;
         BodyState* b = FindBody(s.owner);
@@ -580,11 +581,15 @@ void World::Refilter() {
     }
 }
 
-void World::Sync(bool forStep) {
+void World::Sync(bool forStep, bool asked) {
     if (m_refilter)
         Refilter();
-    // Hierarchy changes do not announce themselves: each step looks again.
-    if (forStep || m_attachmentsDirty)
+    if (!forStep && !asked && !Physics::autoSyncTransforms())
+        return;
+    // Re-parenting does not announce itself to the world: a step looks again
+    // whenever any transform changed its parent since the last look.
+    if (m_attachmentsDirty ||
+        (forStep && Transform::hierarchyVersion() != m_resolvedHierarchyVersion))
         ResolveAttachments();
     if (forStep)
         ApplyMoves();
@@ -688,7 +693,7 @@ void OnLayerMatrixChanged() {
 }
 
 void SyncTransforms() {
-    TheWorld().Sync(false);
+    TheWorld().Sync(false, true);
 }
 
 }  // namespace platform::physics_detail

@@ -441,7 +441,9 @@ public:
     void Add(Joint* joint);
     void Remove(Joint* joint);
 
-    void Sync(bool forStep);
+    // A query's sync (neither forStep nor asked) is skipped while
+    // Physics::autoSyncTransforms is off.
+    void Sync(bool forStep, bool asked = false);
     void Step(float dt);
 
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter, bool all,
@@ -514,6 +516,7 @@ private:
     std::map<PairKey, PairState> m_pairs;
     uint64_t m_stepCount = 0;
     bool m_attachmentsDirty = true;
+    std::uint64_t m_resolvedHierarchyVersion = 0;
     bool m_refilter = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;

@@ -306,6 +306,24 @@ TEST_F(QueryTest, LinecastAndSphereCastStopAtTheFirstSurface) {
     }
 }
 
+TEST_F(QueryTest, WithoutAutoSyncQueriesSeeCollidersWhereTheLastSyncLeftThem) {
+    BoxCollider* wall = Box("Wall", {0, 0, 10});
+    auto hitAt = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100) ? hit.point.z : -1.0f;
+    };
+    EXPECT_NEAR(hitAt(), 9.5f, kTolerance);
+
+    Physics::SetAutoSyncTransforms(false);
+    wall->transform()->SetPosition({0, 0, 20});
+    EXPECT_NEAR(hitAt(), 9.5f, kTolerance) << "not synced yet";
+    Physics::SyncTransforms();
+    EXPECT_NEAR(hitAt(), 19.5f, kTolerance);
+    wall->transform()->SetPosition({0, 0, 5});
+    Physics::SetAutoSyncTransforms(true);
+    EXPECT_NEAR(hitAt(), 4.5f, kTolerance) << "queries sync again";
+}
+
 TEST_F(QueryTest, OverlapSphereFindsWhatTouchesOrLiesInside) {
     Box("Under", {0, 0, 0}, {1, 1, 1});
     Box("Beside", {3, 0, 0}, {1, 1, 1});

@@ -62,7 +62,7 @@ protected:
         library.m_femaleHairs = {"Bob", "Braid"};
         library.m_maleBeards = {"None", "Stubble", "Full", "Goatee"};
         library.m_hairColors = {kBlack, kRed};
-        library.m_skinColors = {{kPaleUi, kPaleUi}, {kDarkUi, kDarkUi}};
+        library.m_skinColors = {{kPaleUi, kPaleUi, nullptr}, {kDarkUi, kDarkUi, nullptr}};
 
         save = GameObject::Create("Saves")->AddComponent<SaveGameManager>();
 

@@ -547,11 +547,8 @@ void AttachObjectSequence::Play(int sequencePlayId,
         sequence->m_requestId = -1;
         sequence->ItemLoaded(item);
     };
-    const int requestId = sequenceParam->ItemData() != nullptr
-                              ? SurvivorUtils::InstantiateAndEquipWeapon<AttachableItem>(
-                                    sequenceParam->ItemData(), Owner(), false, callback)
-                              : SurvivorUtils::InstantiateAndEquipWeapon<AttachableItem>(
-                                    sequenceParam->GetItemId(), Owner(), false, callback);
+    const int requestId = SurvivorUtils::InstantiateAndEquipWeapon<AttachableItem>(
+        sequenceParam->ItemData(), sequenceParam->GetItemId(), Owner(), false, callback);
     // A load that finished at once has already run its callback.
     if (RunningMode() != SequenceRunningModes::None && SequencePlayId() == sequencePlayId &&
         !m_item)

@@ -133,11 +133,8 @@ void PlayerMeleeWeaponSequence::Play(int sequencePlayId,
         sequence->m_requestId = -1;
         sequence->WeaponLoadedCallback(weapon, success);
     };
-    const int requestId = sequenceParam->ItemData() != nullptr
-                              ? SurvivorUtils::InstantiateAndEquipWeapon<MeleeWeapon>(
-                                    sequenceParam->ItemData(), Owner(), false, callback)
-                              : SurvivorUtils::InstantiateAndEquipWeapon<MeleeWeapon>(
-                                    sequenceParam->GetItemId(), Owner(), false, callback);
+    const int requestId = SurvivorUtils::InstantiateAndEquipWeapon<MeleeWeapon>(
+        sequenceParam->ItemData(), sequenceParam->GetItemId(), Owner(), false, callback);
     // A load that finished at once has already run its callback.
     if (RunningMode() != SequenceRunningModes::None && SequencePlayId() == sequencePlayId &&
         !m_meleeWeapon)

@@ -643,17 +643,8 @@ void MeleeThrowStep::End(SequenceEndModes endMode) {
     // throw what their stream says and leave the inventory to its owner.
     if (survivor == nullptr || !survivor->IsLocalPlayer())
         return;
-    SurvivorInventoryUser* user = m_survivorInventoryUser.Get();
-    Inventory* equipment = user != nullptr ? user->Equipment() : nullptr;
-    if (equipment == nullptr)
-        return;
-    const int index = user->EquippedItemIndex();
-    InventorySlot* slot = equipment->GetSlot(index);
-    if (slot == nullptr)
-        return;
-    if (slot->Quantity() <= 1)
-        user->RemoveItem(slot->InventoryItemData().get(), false, index);
-    equipment->DeleteQuantityFromIndex(index, 1);
+    if (SurvivorInventoryUser* user = m_survivorInventoryUser.Get())
+        user->SpendOneEquippedUnit();
 }
 
 }  // namespace game

@@ -96,11 +96,8 @@ void PlayerRangeWeaponSequence::Play(int sequencePlayId,
         sequence->m_requestId = -1;
         sequence->WeaponLoadedCallback(weapon, success);
     };
-    const int requestId = m_slot != nullptr
-                              ? SurvivorUtils::InstantiateAndEquipWeapon<RangedWeapon>(
-                                    m_slot, Owner(), false, callback)
-                              : SurvivorUtils::InstantiateAndEquipWeapon<RangedWeapon>(
-                                    sequenceParam->GetItemId(), Owner(), false, callback);
+    const int requestId = SurvivorUtils::InstantiateAndEquipWeapon<RangedWeapon>(
+        m_slot, sequenceParam->GetItemId(), Owner(), false, callback);
     // A load that finished at once has already run its callback.
     if (RunningMode() != SequenceRunningModes::None && SequencePlayId() == sequencePlayId &&
         !m_rangedWeapon)

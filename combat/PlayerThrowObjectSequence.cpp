@@ -341,19 +341,8 @@ void ThrowOutStep::End(SequenceEndModes endMode) {
 }
 
 void ThrowOutStep::RemoveQuantity() {
-    SurvivorInventoryUser* user = m_survivorInventoryUser.Get();
-    Inventory* equipment = user != nullptr ? user->Equipment() : nullptr;
-    if (equipment == nullptr)
-        return;
-    const int index = user->EquippedItemIndex();
-    InventorySlot* slot = equipment->GetSlot(index);
-    if (slot == nullptr)
-        return;
-    if (slot->Quantity() <= 1) {
-        Cancel();
-        user->RemoveItem(slot->InventoryItemData().get(), false, index);
-    }
-    equipment->DeleteQuantityFromIndex(index, 1);
+    if (SurvivorInventoryUser* user = m_survivorInventoryUser.Get())
+        user->SpendOneEquippedUnit([this] { Cancel(); });
 }
 
 // --- ThrowObjectSequence ----------------------------------------------------
@@ -421,11 +410,8 @@ void ThrowObjectSequence::Play(int sequencePlayId, std::shared_ptr<ItemSequenceP
         sequence->m_requestId = -1;
         sequence->WeaponLoadedCallback(throwable, success);
     };
-    const int requestId = sequenceParam->ItemData() != nullptr
-                              ? SurvivorUtils::InstantiateAndEquipWeapon<ThrowableObject>(
-                                    sequenceParam->ItemData(), Owner(), false, callback)
-                              : SurvivorUtils::InstantiateAndEquipWeapon<ThrowableObject>(
-                                    sequenceParam->GetItemId(), Owner(), false, callback);
+    const int requestId = SurvivorUtils::InstantiateAndEquipWeapon<ThrowableObject>(
+        sequenceParam->ItemData(), sequenceParam->GetItemId(), Owner(), false, callback);
     // A load that finished at once has already run its callback.
     if (RunningMode() != SequenceRunningModes::None && SequencePlayId() == sequencePlayId &&
         !m_weaponLoaded)

@@ -147,20 +147,6 @@ constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components
   "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
   "m_meleeThrowStep": { "m_meleeThrowActionPrefab": "MeleeThrowAction" } } ] })";
 
-// A zombie with the fixture's own numbers.
-constexpr const char* kZombie = R"({ "name": "Zombie", "components": [
-  { "type": "Rigidbody", "mass": 70, "useGravity": false,
-    "constraints": ["FreezeRotationX", "FreezeRotationZ"] },
-  { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8 },
-  { "type": "ActorStatModule", "m_actorStats": [
-      { "m_actorStatSo": "stats/Health", "m_baseValue": 100 },
-      { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 } ] },
-  { "type": "StoppingPowerController" },
-  { "type": "HealthComponent" },
-  { "type": "HitFeedbackController" },
-  { "type": "ZombieDamageTarget", "m_damageGroup": ["Zombie"] },
-  { "type": "ServerEntity" } ] })";
-
 // The fixture's survivor with what being killed needs: its death controller
 // and the death behaviour on its sequence player.
 std::string FightingSurvivor() {
@@ -229,25 +215,20 @@ protected:
             "type": "DamageSequence", "sequenceType": "Damage",
             "sequencePriority": "Priority4" } ] })");
         WriteFile("templates/UI.json", kUI);
-        // The second equipment slot holds the weapon in the survivor's hand,
-        // as in the shipped equipment.
-        std::string inventories = testing::kInventories;
-        const std::string slot = R"({ "m_slotType": 1 })";
-        inventories.replace(inventories.find(slot, inventories.find(slot) + 1), slot.size(),
-                            R"({ "m_slotType": 128, "m_slotTag": "MainItem" })");
-        WriteFile("definitions/inventories/player.json", inventories);
-        std::string level = testing::kLevel;
-        level.insert(level.find('[') + 1, R"(
-  { "name": "SceneManagers", "components": [ { "type": "ActionContainer" },
-    { "type": "DamageManager" }, { "type": "AssetLoader" } ] },)");
-        WriteFile("scenes/Level.json", level);
+        UseMainItemSlot();
+        WriteLevelWithManagers(
+            R"({ "type": "ActionContainer" }, { "type": "DamageManager" }, { "type": "AssetLoader" })");
         WriteFile("controllers/Survivor.json", kFightController);
         WriteFile("definitions/reactions/reactions.json", kHitReactions);
         for (const Definition& d : kMeleeDefinitions)
             WriteFile(std::string("definitions/") + d.key + ".json", d.body);
         WriteFile("templates/Machete.json", kMachete);
         WriteFile("templates/MeleeSequence.json", kMeleeSequence);
-        WriteFile("templates/Zombie.json", kZombie);
+        WriteFile(
+            "templates/Zombie.json",
+            testing::ZombieTemplate(
+                R"("useGravity": false, "constraints": ["FreezeRotationX", "FreezeRotationZ"])",
+                0.3f, 100));
         WriteFile("templates/MeleeAttackAction.json",
                   R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
         WriteFile("templates/MeleeThrowAction.json",

@@ -862,4 +862,18 @@ void SurvivorInventoryUser::AutoEquipWhenItemBreak(const WeaponSO* brokenItem) {
         m_survivorEquipment->AddItemIntelligent(*mostWorn, true);
 }
 
+void SurvivorInventoryUser::SpendOneEquippedUnit(const std::function<void()>& beforeLastLeaves) {
+    Inventory* equipment = Equipment();
+    InventorySlot* slot = equipment != nullptr ? equipment->GetSlot(m_equippedItemIndex) : nullptr;
+    if (slot == nullptr)
+        return;
+    const int index = m_equippedItemIndex;
+    if (slot->Quantity() <= 1) {
+        if (beforeLastLeaves)
+            beforeLastLeaves();
+        RemoveItem(slot->InventoryItemData().get(), false, index);
+    }
+    equipment->DeleteQuantityFromIndex(index, 1);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 // handles items that break.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,6 +141,9 @@ public:
 
     // The hand slot: 1 or 2 (-1: none chosen yet).
     int EquippedItemIndex() const { return m_equippedItemIndex; }
+    // Spends one unit of the equipped stack (a thrown item); the last unit
+    // first leaves the equipment, after `beforeLastLeaves` (may be empty).
+    void SpendOneEquippedUnit(const std::function<void()>& beforeLastLeaves = {});
     void SetEquippedItemIndex(int index) { m_equippedItemIndex = index; }
 
     // Cooldowns. In the city every family's cooldown is CITY_COOLDOWN.

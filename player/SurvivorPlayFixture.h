@@ -160,8 +160,46 @@ inline void SpawnMainLocalPlayer(SerializableGameData& record) {
     ASSERT_TRUE(success);
 }
 
+// A zombie that takes damage: its rigid body's settings (JSON members), a
+// capsule of the given radius and the given health.
+inline std::string ZombieTemplate(const std::string& rigidbody, float radius, float health) {
+    return R"({ "name": "Zombie", "components": [
+  { "type": "Rigidbody", "mass": 70, )" +
+           rigidbody + R"( },
+  { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": )" +
+           std::to_string(radius) + R"(, "height": 1.8 },
+  { "type": "ActorStatModule", "m_actorStats": [
+      { "m_actorStatSo": "stats/Health", "m_baseValue": )" +
+           std::to_string(health) + R"( },
+      { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 } ] },
+  { "type": "StoppingPowerController" },
+  { "type": "HealthComponent" },
+  { "type": "HitFeedbackController" },
+  { "type": "ZombieDamageTarget", "m_damageGroup": ["Zombie"] },
+  { "type": "ServerEntity" } ] })";
+}
+
 class SurvivorPlayTest : public platform::testkit::EngineTest {
 protected:
+    // The second equipment slot holds the item in the survivor's hand, as in
+    // the shipped equipment.
+    void UseMainItemSlot() {
+        std::string inventories = kInventories;
+        const std::string slot = R"({ "m_slotType": 1 })";
+        inventories.replace(inventories.find(slot, inventories.find(slot) + 1), slot.size(),
+                            R"({ "m_slotType": 128, "m_slotTag": "MainItem" })");
+        WriteFile("definitions/inventories/player.json", inventories);
+    }
+    // The fixture's level with a "SceneManagers" object holding the given
+    // components (a JSON list's members).
+    void WriteLevelWithManagers(const std::string& components) {
+        std::string level = kLevel;
+        level.insert(level.find('[') + 1, R"(
+  { "name": "SceneManagers", "components": [ )" +
+                                              components + " ] },");
+        WriteFile("scenes/Level.json", level);
+    }
+
     void SetUp() override {
         EngineTest::SetUp();
         PlayerInitBootstrap::ResetStatics();

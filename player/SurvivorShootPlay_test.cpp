@@ -152,18 +152,6 @@ constexpr const char* kRangeSequence = R"({ "name": "RangeSequence", "components
   "sequencePriority": "LowestPriority1",
   "m_reloadingStep": { "m_stopAimingWhenReload": true } } ] })";
 
-constexpr const char* kZombie = R"({ "name": "Zombie", "components": [
-  { "type": "Rigidbody", "mass": 70, "useGravity": false, "isKinematic": true },
-  { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8 },
-  { "type": "ActorStatModule", "m_actorStats": [
-      { "m_actorStatSo": "stats/Health", "m_baseValue": 1000 },
-      { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 } ] },
-  { "type": "StoppingPowerController" },
-  { "type": "HealthComponent" },
-  { "type": "HitFeedbackController" },
-  { "type": "ZombieDamageTarget", "m_damageGroup": ["Zombie"] },
-  { "type": "ServerEntity" } ] })";
-
 // The fixture's survivor with its aim: the aim IK switch, the aim
 // controller and the ranged weapon behaviour.
 std::string ShootingSurvivor() {
@@ -190,17 +178,9 @@ protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
         WriteFile("templates/Survivor Player.json", ShootingSurvivor());
-        // The second equipment slot holds the item in the survivor's hand.
-        std::string inventories = testing::kInventories;
-        const std::string slot = R"({ "m_slotType": 1 })";
-        inventories.replace(inventories.find(slot, inventories.find(slot) + 1), slot.size(),
-                            R"({ "m_slotType": 128, "m_slotTag": "MainItem" })");
-        WriteFile("definitions/inventories/player.json", inventories);
-        std::string level = testing::kLevel;
-        level.insert(level.find('[') + 1, R"(
-  { "name": "SceneManagers", "components": [ { "type": "DamageManager" },
-    { "type": "ProjectileManager" }, { "type": "AssetLoader" } ] },)");
-        WriteFile("scenes/Level.json", level);
+        UseMainItemSlot();
+        WriteLevelWithManagers(
+            R"({ "type": "DamageManager" }, { "type": "ProjectileManager" }, { "type": "AssetLoader" })");
         WriteFile("definitions/stats/shoot.json", ShootStats());
         WriteFile("templates/Pistol.json", kPistol);
         WriteFile("definitions/items/Pistol.json", kPistolItem);
@@ -208,7 +188,9 @@ protected:
                                                       "definitions");  // sees the new files
         WriteFile("templates/Bullet.json", kBullet);
         WriteFile("templates/RangeSequence.json", kRangeSequence);
-        WriteFile("templates/Zombie.json", kZombie);
+        WriteFile(
+            "templates/Zombie.json",
+            testing::ZombieTemplate(R"("useGravity": false, "isKinematic": true)", 0.4f, 1000));
     }
 
     void PlayLevel() {

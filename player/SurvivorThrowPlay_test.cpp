@@ -75,18 +75,6 @@ constexpr const char* kThrowSequence = R"({ "name": "ThrowSequence", "components
   "sequencePriority": "LowestPriority1",
   "m_throwOutStep": { "m_objectActionPrefab": "ThrowAction" } } ] })";
 
-constexpr const char* kZombie = R"({ "name": "Zombie", "components": [
-  { "type": "Rigidbody", "mass": 70, "useGravity": false, "isKinematic": true },
-  { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8 },
-  { "type": "ActorStatModule", "m_actorStats": [
-      { "m_actorStatSo": "stats/Health", "m_baseValue": 100 },
-      { "m_actorStatSo": "stats/StoppingPowerResistance", "m_baseValue": 1 } ] },
-  { "type": "StoppingPowerController" },
-  { "type": "HealthComponent" },
-  { "type": "HitFeedbackController" },
-  { "type": "ZombieDamageTarget", "m_damageGroup": ["Zombie"] },
-  { "type": "ServerEntity" } ] })";
-
 // The fixture's survivor with the behaviours a throw needs.
 std::string ThrowingSurvivor() {
     std::string text = testing::kSurvivor;
@@ -104,24 +92,18 @@ protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
         WriteFile("templates/Survivor Player.json", ThrowingSurvivor());
-        // The second equipment slot holds the item in the survivor's hand.
-        std::string inventories = testing::kInventories;
-        const std::string slot = R"({ "m_slotType": 1 })";
-        inventories.replace(inventories.find(slot, inventories.find(slot) + 1), slot.size(),
-                            R"({ "m_slotType": 128, "m_slotTag": "MainItem" })");
-        WriteFile("definitions/inventories/player.json", inventories);
-        std::string level = testing::kLevel;
-        level.insert(level.find('[') + 1, R"(
-  { "name": "SceneManagers", "components": [ { "type": "ActionContainer" },
-    { "type": "DamageManager" }, { "type": "AssetLoader" } ] },)");
-        WriteFile("scenes/Level.json", level);
+        UseMainItemSlot();
+        WriteLevelWithManagers(
+            R"({ "type": "ActionContainer" }, { "type": "DamageManager" }, { "type": "AssetLoader" })");
         WriteFile("definitions/stats/throw.json", kThrowStats);
         WriteFile("templates/Grenade.json", kGrenade);
         WriteFile("templates/GrenadeBody.json", kGrenadeBody);
         WriteFile("templates/ThrowSequence.json", kThrowSequence);
         WriteFile("templates/ThrowAction.json",
                   R"({ "name": "Throw", "components": [ { "type": "ThrowObjectAction" } ] })");
-        WriteFile("templates/Zombie.json", kZombie);
+        WriteFile(
+            "templates/Zombie.json",
+            testing::ZombieTemplate(R"("useGravity": false, "isKinematic": true)", 0.3f, 100));
     }
 
     ZombieDamageTarget* Zombie(const Vector3& at) {

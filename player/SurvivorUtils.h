@@ -58,6 +58,18 @@ public:
                                    Adapt<T>(std::move(callback)));
     }
 
+    // The stack's object when there is a stack (an item sequence played from
+    // an inventory slot), else a new stack of one unit of `weaponId`.
+    template <class T>
+    static int InstantiateAndEquipWeapon(
+        const InventoryItemDataPtr& itemData, ItemIds weaponId, platform::GameObject* survivor,
+        bool isSecondary, std::type_identity_t<std::function<void(T*, bool)>> callback = {}) {
+        return itemData != nullptr ? InstantiateAndEquipWeapon<T>(itemData, survivor, isSecondary,
+                                                                  std::move(callback))
+                                   : InstantiateAndEquipWeapon<T>(weaponId, survivor, isSecondary,
+                                                                  std::move(callback));
+    }
+
     // Unequips the survivor's primary (or secondary) object and returns it to
     // its pool; an object that no pool made is logged and destroyed.
     static void UnequipAndRecycleWeapon(platform::GameObject* survivor, bool isSecondary);

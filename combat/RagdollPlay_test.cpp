@@ -181,7 +181,7 @@ protected:
 
 using State = RagdollController::RagdollState;
 
-TEST_F(RagdollPlayTest, AKilledZombieFallsAlongTheHitAsOneJointedBody) {
+TEST_F(RagdollPlayTest, AKilledZombieFallsAlongTheHitAsOneJointedBodyAndFreezesWhereItLies) {
     Kill(DeathType::Ragdoll, AmputableOptionTypes::Separate);
     ASSERT_EQ(m_ragdoll->CurrentState(), State::Enabled);
     EXPECT_FALSE(m_zombie->GetComponent<platform::Animator>()->enabled());
@@ -210,6 +210,15 @@ TEST_F(RagdollPlayTest, AKilledZombieFallsAlongTheHitAsOneJointedBody) {
     EXPECT_LT(Vector3::Distance(m_bones[3]->transform()->TransformPoint({-0.15f, 0, 0}),
                                 upper->TransformPoint({0.15f, 0, 0})),
               0.05f);
+
+    // Once it lies still it freezes where it lies and costs nothing more.
+    for (int i = 0; i < 750 && m_ragdoll->CurrentState() == State::Enabled; ++i)
+        Frames(1, kStep);
+    EXPECT_EQ(m_ragdoll->CurrentState(), State::Freezing);
+    EXPECT_FALSE(m_ragdoll->enabled());
+    for (const platform::Rigidbody* bone : m_bones)
+        EXPECT_TRUE(bone->isKinematic()) << bone->gameObject()->name();
+    EXPECT_LT(Vector3::Distance(m_bones[0]->position(), hip), 0.1f) << "frozen where it lay";
 }
 
 TEST_F(RagdollPlayTest, CutLimbsComeFromTheirPoolAndGoBackWhenTheBodyIsCleared) {

@@ -43,6 +43,10 @@ constexpr float kFriction = 0.6f;
 // Below these speeds (m/s, rad/s) for a while a body falls asleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
+// Solver passes per step: with Bullet's default of 10, bodies jointed in a
+// chain and resting on the floor at their limits (a ragdoll) keep jittering
+// and never fall asleep.
+constexpr int kSolverIterations = 20;
 // Resting contacts hover around zero distance; this much gap still touches.
 constexpr float kCollisionSlop = 0.01f;
 constexpr float kOverlapSlop = 1e-4f;
@@ -407,6 +411,7 @@ public:
         : m_dispatcher(&m_config), m_dynamics(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
         m_dynamics.setGravity(Bt(Physics::gravity()));
         m_dynamics.getPairCache()->setOverlapFilterCallback(&m_filter);
+        m_dynamics.getSolverInfo().m_numIterations = kSolverIterations;
     }
 
     ~World() {

@@ -278,6 +278,16 @@ TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
     EXPECT_EQ(body["m_position"]["x"], 4.0);
     EXPECT_EQ(body["m_position"]["z"], -2.0);
     ASSERT_EQ(body["m_recoveryItems"].size(), 1u) << body.dump();
+
+    // Looted to the last item, the body is gone from the next save.
+    data->PlayerDeadBodyData().ClearDeadBody();
+    saved = false;
+    provider.SaveGame(
+        data, [&](bool ok) { saved = ok; }, true, false);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(Show(path), 0) << err;
+    const json after = json::parse(out)["body"]["m_playerDeadBodyData"];
+    EXPECT_TRUE(after.is_null()) << after.dump();
 }
 
 }  // namespace

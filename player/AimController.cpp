@@ -31,6 +31,7 @@
 namespace game {
 
 REGISTER_COMPONENT(AimController);
+REGISTER_COMPONENT(AimControllerPC);
 
 using platform::Mathf;
 using platform::Vector2;
@@ -104,21 +105,41 @@ void AimController::Initialize(RangedWeapon* weapon) {
     m_initialized = true;
 }
 
-void AimController::SetWeaponEquipped(RangedWeapon* weapon) {
+void AimController::BindWeapon(RangedWeapon* weapon) {
     m_weaponEquipped = weapon;
-    if (InputController* input = m_inputController.Get())
-        input->SetWeaponEquipped(weapon);
     m_initAimTime.SetTime(weapon != nullptr ? weapon->DelayToInitAimTime() : 0.0f);
     m_criticalShot.SetTime(weapon != nullptr ? weapon->CriticalAimTime() : 0.0f);
 }
 
+void AimController::DropWeapon() {
+    m_weaponEquipped.Reset();
+    m_initialized = false;
+}
+
+void AimController::SetWeaponEquipped(RangedWeapon* weapon) {
+    BindWeapon(weapon);
+    if (InputController* input = m_inputController.Get())
+        input->SetWeaponEquipped(weapon);
+}
+
 void AimController::ToggleOff() {
     ResetCriticalAim(-1);
-    m_weaponEquipped.Reset();
+    DropWeapon();
     if (InputController* input = m_inputController.Get())
         input->SetWeaponEquipped(nullptr);
-    m_initialized = false;
     SetEnabled(false);
+}
+
+void AimControllerPC::ToggleOff() {
+    DropWeapon();
+    SetEnabled(false);
+    ResetCriticalAim(-1);
+}
+
+void AimControllerPC::UpdateSpreadConesInSimpleControl(const Vector3& aimDirection) {
+    const Vector3 c = GetAimCenter();
+    UpdateSpreadCones(aimDirection, CurrentDamageTarget(), c, c, true, false, true,
+                      GetCriticalShotProgress());
 }
 
 // --- Properties ---
@@ -320,7 +341,7 @@ std::pair<Vector3, bool> AimController::SmoothFinalAimDirection(const Vector3& c
     }
     float t = platform::Time::deltaTime() * m_aimLerpSpeed;
     if (target != nullptr)
-        t *= AUTO_AIM_SPEED_WITH_TARGET;
+        t *= AutoAimSpeedWithTarget();
     const Vector3 s = Slerp(aim->position(), m_targetAimPosition, t);
     // The height comes from the goal, not from the interpolation.
     const Vector3 level(s.x, m_targetAimPosition.y, s.z);
@@ -362,18 +383,24 @@ void AimController::UpdateSpreadConesInSimpleControlShotgun(const Vector3& aimDi
     UpdateSpreadCones(aimDirection, m_currentDamageTarget.Get(), c, c, true, false, true, 1.0f);
 }
 
+float AimController::SpreadConeAngle(float spread, float criticalProgress) const {
+    return Mathf::Max(FIXED_ANGLE_WITH_CRITICAL,
+                      FIXED_ANGLE_WITH_CRITICAL +
+                          (spread - FIXED_ANGLE_WITH_CRITICAL) *
+                              Mathf::Min(std::sqrt(Mathf::Max(criticalProgress, 0.0f)), 1.0f));
+}
+
+float AimControllerPC::SpreadConeAngle(float spread, float /*criticalProgress*/) const {
+    return Mathf::Max(spread, FIXED_ANGLE_WITH_CRITICAL);
+}
+
 void AimController::UpdateSpreadCones(const Vector3& aimDirection, DamageTarget* damageTarget,
                                       const Vector3& aimCenter, const Vector3& bodyCenter,
                                       bool drawConeVisionCone, bool drawSpreadCone,
                                       bool deactivateConeWhitAngle, float criticalProgress) {
     const RangedWeapon* weapon = m_weaponEquipped.Get();
     const float spread = weapon != nullptr ? weapon->GetSpreadAngleValue() : 0.0f;
-    const float coneAngle =
-        Mathf::Max(FIXED_ANGLE_WITH_CRITICAL,
-                   FIXED_ANGLE_WITH_CRITICAL +
-                       (spread - FIXED_ANGLE_WITH_CRITICAL) *
-                           Mathf::Min(std::sqrt(Mathf::Max(criticalProgress, 0.0f)), 1.0f));
-    const float half = coneAngle / 2.0f;
+    const float half = SpreadConeAngle(spread, criticalProgress) / 2.0f;
 
     ConeVision* targetCone = m_coneVision.Get();
     if (damageTarget != nullptr && drawConeVisionCone && targetCone != nullptr) {

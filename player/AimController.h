@@ -58,10 +58,10 @@ public:
     void Initialize(RangedWeapon* weapon);
     // Here and in the input controller; the init and critical timers take
     // the weapon's durations, both from zero.
-    void SetWeaponEquipped(RangedWeapon* weapon);
+    virtual void SetWeaponEquipped(RangedWeapon* weapon);
     // Resets the charge, drops the weapon here and in the input controller
     // and switches the component off.
-    void ToggleOff();
+    virtual void ToggleOff();
     void ToggleAutoAim360(bool toggle) { m_autoAim360 = toggle; }
 
     // The per-frame automatic aim: (direction, whether the aim object has
@@ -153,6 +153,16 @@ public:
     int m_angleToDeactivateConeInSimpleControls = 120;
     bool m_fastSnapSimpleAim = false;
 
+protected:
+    // How much faster the aim object turns while it has a target.
+    virtual float AutoAimSpeedWithTarget() const { return AUTO_AIM_SPEED_WITH_TARGET; }
+    // Full angle of the spread cone: from the weapon's spread down to
+    // FIXED_ANGLE_WITH_CRITICAL as the critical charge completes.
+    virtual float SpreadConeAngle(float spread, float criticalProgress) const;
+    // The weapon and the init and critical timers' durations, nothing else.
+    void BindWeapon(RangedWeapon* weapon);
+    void DropWeapon();
+
 private:
     // Pointer aiming: where the line from the camera under the pointer to
     // the terrain reaches the aim centre's height; the world origin when the
@@ -184,6 +194,28 @@ private:
     platform::Ref<Survivor> m_survivor;
     platform::Vector3 autoAimDirection;
     bool m_isCriticalShoot = false;
+};
+
+// The aim controller's twin for desktop play: the aim object turns slower
+// towards a target, the spread cone never narrows with the critical charge,
+// the input controller's weapon is left alone, and the simple-control cones
+// follow a given direction.
+class AimControllerPC : public AimController {
+public:
+    static constexpr float AUTO_AIM_SPEED_WITH_TARGET = 1.3f;
+
+    void SetWeaponEquipped(RangedWeapon* weapon) override { BindWeapon(weapon); }
+    // Drops the weapon, switches the component off, then resets the charge.
+    void ToggleOff() override;
+    void UpdateSpreadConesInSimpleControl(const platform::Vector3& aimDirection);
+    using AimController::UpdateSpreadConesInSimpleControl;
+
+    // Kept for templates that set it; the pointer ray uses the "Terrain" layer.
+    int m_raycastLayerMask = ~0;
+
+protected:
+    float AutoAimSpeedWithTarget() const override { return AUTO_AIM_SPEED_WITH_TARGET; }
+    float SpreadConeAngle(float spread, float criticalProgress) const override;
 };
 
 }  // namespace game

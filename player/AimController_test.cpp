@@ -397,6 +397,37 @@ TEST_F(AimControllerTest, TheTargetConeNarrowsAsTheCriticalChargeCompletes) {
     EXPECT_FALSE(cone->gameObject()->activeSelf());
 }
 
+TEST_F(AimControllerTest, TheDesktopTwinKeepsTheInputsWeaponAndItsConeWide) {
+    GameObject* body = GameObject::Create("Desktop Survivor");
+    body->transform()->SetForward(Vector3::back());
+    body->AddComponent<Survivor>()->SetDoDamageTo(DamageGroups::Zombie);
+    auto* desktopInput = body->AddComponent<InputController>();
+    auto* desktop = body->AddComponent<AimControllerPC>();
+    desktop->SetCones(Cone("DesktopTargetCone"), Cone("DesktopSpreadCone"));
+    RangedWeapon* weapon = Weapon({.spreadAngle = 45.0f});
+    desktop->Initialize(weapon);
+    EXPECT_EQ(desktop->RangedWeaponEquipped(), weapon);
+    EXPECT_EQ(desktopInput->WeaponEquipped(), nullptr) << "the input keeps its own weapon";
+    EXPECT_FLOAT_EQ(desktop->CriticalShotTimer().Duration(), 0.5f);
+
+    AimedTarget* enemy = Enemy(body->transform()->position() + Vector3(0.0f, 0.0f, -2.0f), 42);
+    const Vector3 c = desktop->GetAimCenter();
+    ConeVision* cone = desktop->TargetCone();
+    // The full spread whatever the charge, never narrowed to 5 degrees.
+    for (const float progress : {1.0f, 0.0f}) {
+        desktop->UpdateSpreadCones(Vector3::back(), enemy, c, c, true, false, false, progress);
+        const std::vector<Vector3>& v = cone->Vertices();
+        ASSERT_FALSE(v.empty());
+        EXPECT_NEAR(Vector3::Angle(v[1] - v[0], v.back() - v[0]), 45.0f, 0.01f) << progress;
+    }
+
+    desktop->ToggleOff();
+    EXPECT_FALSE(desktop->Initialized());
+    EXPECT_FALSE(desktop->enabled());
+    EXPECT_EQ(desktop->RangedWeaponEquipped(), nullptr);
+    EXPECT_FALSE(desktop->IsCriticalShoot());
+}
+
 TEST_F(AimControllerTest, CrossHairShowsAfterTheInitDelayAndShrinksWithTheCharge) {
     aim->Initialize(Weapon({.aimTimeForCritic = 0.5f}));
     GameObject* go = GameObject::Create("CrossHair");

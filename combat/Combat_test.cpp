@@ -5,6 +5,7 @@
 
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
+#include "combat/DamageDoerTesting.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
 #include "combat/FXHitLibrary.h"
@@ -36,21 +37,7 @@ public:
     }
 };
 
-class Owner : public platform::Component, public IDamageDoer {
-public:
-    bool alive = true;
-    DamageDoerTypes type = DamageDoerTypes::LocalDamageDoer;
-    bool IsAlive() const override { return alive; }
-    int32_t GetEntityId() const override { return 3; }
-    DamageDoerTypes GetDamageDoerType() const override { return type; }
-    float ModifyWeaponDamage(float w) const override { return w; }
-    GameObject* GetGameObject() const override { return gameObject(); }
-    platform::Collider* GetCollider() const override { return nullptr; }
-    Vector3 GetDamageOrigin() const override { return transform()->position(); }
-    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
-    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
-    float SneakAttackModifier() const override { return 1.0f; }
-};
+using Owner = game::testing::TestDamageDoer;
 
 class DamageManagerTest : public platform::testkit::EngineTest {
 protected:

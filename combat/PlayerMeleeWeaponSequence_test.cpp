@@ -4,6 +4,7 @@
 // block per step, a remote copy fed it, and a remote copy whose weapon is
 // still loading through the asset loader when a step change arrives.
 #include "combat/PlayerMeleeWeaponSequence.h"
+#include "combat/DamageDoerTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +54,11 @@ namespace {
 constexpr float kFrame = 0.05f;
 constexpr int kEntityId = 3;
 
-class TestFighter : public platform::Component, public IDamageDoer {
-public:
-    bool IsAlive() const override { return true; }
-    int32_t GetEntityId() const override { return kEntityId; }
-    DamageDoerTypes GetDamageDoerType() const override { return DamageDoerTypes::LocalDamageDoer; }
-    float ModifyWeaponDamage(float weaponDamage) const override { return weaponDamage; }
-    GameObject* GetGameObject() const override { return gameObject(); }
-    platform::Collider* GetCollider() const override { return nullptr; }
-    Vector3 GetDamageOrigin() const override { return transform()->position() + Vector3::up(); }
-    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
-    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
-    float SneakAttackModifier() const override { return 1.0f; }
+struct TestFighter : game::testing::TestDamageDoer {
+    TestFighter() {
+        entityId = kEntityId;
+        originHeight = 1.0f;
+    }
 };
 
 // The machete's item, whose object the asset loader makes from the

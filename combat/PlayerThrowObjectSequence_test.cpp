@@ -4,6 +4,7 @@
 // whose grenade still loads when the throw arrives, a cancelled throw and
 // broken blocks.
 #include "combat/PlayerThrowObjectSequence.h"
+#include "combat/DamageDoerTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,11 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-class TestThrower : public platform::Component, public IDamageDoer {
-public:
-    bool IsAlive() const override { return true; }
-    int32_t GetEntityId() const override { return 4; }
-    DamageDoerTypes GetDamageDoerType() const override { return DamageDoerTypes::LocalDamageDoer; }
-    float ModifyWeaponDamage(float weaponDamage) const override { return weaponDamage; }
-    GameObject* GetGameObject() const override { return gameObject(); }
-    platform::Collider* GetCollider() const override { return nullptr; }
-    Vector3 GetDamageOrigin() const override { return transform()->position() + Vector3::up(); }
-    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
-    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
-    float SneakAttackModifier() const override { return 1.0f; }
+struct TestThrower : game::testing::TestDamageDoer {
+    TestThrower() {
+        entityId = 4;
+        originHeight = 1.0f;
+    }
 };
 
 // The grenade's item, whose object the asset loader makes from the "Grenade"

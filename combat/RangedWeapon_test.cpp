@@ -8,6 +8,7 @@
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
 #include "combat/BaseProjectile.h"
+#include "combat/DamageDoerTesting.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
 #include "combat/IDamageDoer.h"
@@ -34,18 +35,11 @@ using platform::Vector3;
 
 namespace {
 
-class Shooter : public platform::Component, public IDamageDoer {
-public:
-    bool IsAlive() const override { return true; }
-    int32_t GetEntityId() const override { return 7; }
-    DamageDoerTypes GetDamageDoerType() const override { return DamageDoerTypes::LocalDamageDoer; }
-    float ModifyWeaponDamage(float w) const override { return w * 2.0f; }
-    GameObject* GetGameObject() const override { return gameObject(); }
-    platform::Collider* GetCollider() const override { return nullptr; }
-    Vector3 GetDamageOrigin() const override { return transform()->position(); }
-    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
-    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
-    float SneakAttackModifier() const override { return 1.0f; }
+struct Shooter : game::testing::TestDamageDoer {
+    Shooter() {
+        entityId = 7;
+        damageFactor = 2.0f;
+    }
 };
 
 class User : public IWeaponUser {

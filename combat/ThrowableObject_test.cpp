@@ -1,6 +1,7 @@
 // Thrown weapons: the arc for a peak height, the aim preview, and a grenade
 // that flies the arc, waits for its first bounce and blows up.
 #include "combat/ThrowableObject.h"
+#include "combat/DamageDoerTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,11 @@ namespace {
 constexpr int TARGET_LAYER = 8;
 
 // The thrower: a survivor-sized capsule that deals damage as the Player side.
-class Thrower : public platform::Component, public IDamageDoer {
-public:
-    bool IsAlive() const override { return true; }
-    int32_t GetEntityId() const override { return 3; }
-    DamageDoerTypes GetDamageDoerType() const override { return DamageDoerTypes::LocalDamageDoer; }
-    float ModifyWeaponDamage(float weaponDamage) const override { return weaponDamage; }
-    platform::GameObject* GetGameObject() const override { return gameObject(); }
-    platform::Collider* GetCollider() const override {
-        return GetComponent<platform::CapsuleCollider>();
+struct Thrower : game::testing::TestDamageDoer {
+    Thrower() {
+        originHeight = 1.0f;
+        ownCapsule = true;
     }
-    Vector3 GetDamageOrigin() const override { return transform()->position() + Vector3::up(); }
-    DamageGroups GetWhichDamageGroupsDoIAffect() const override { return DamageGroups::Zombie; }
-    DamageGroups GetMyDamageGroup() const override { return DamageGroups::Player; }
-    float SneakAttackModifier() const override { return 1.0f; }
 };
 
 class Standing : public DamageTarget {

@@ -1,6 +1,7 @@
 // The placement rules of placeable items: hardpoints and forbidden surfaces,
 // and the attach sequence's target search and area check on small scenes.
 #include "combat/AttachObjectSequence.h"
+#include "combat/SequenceTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -254,22 +255,15 @@ protected:
     // A survivor at the origin facing +z with the mine in its hand.
     Actor MakeSurvivor(const char* name, bool isLocal) {
         Actor actor;
-        actor.body = GameObject::Create(name);
-        actor.body->AddComponent<ActorStatModule>();
-        actor.survivor = actor.body->AddComponent<Survivor>();
-        actor.survivor->SetIsLocalPlayer(isLocal);
-        actor.rigidbody = actor.body->AddComponent<platform::Rigidbody>();
-        actor.rigidbody->SetIsKinematic(true);
-        actor.rigidbody->SetConstraints(platform::RigidbodyConstraints::FreezeRotationX);
-        actor.body->AddComponent<HumanControllerMovementSpeed>();
-        actor.body->AddComponent<HumanController>();
-        actor.input = actor.body->AddComponent<InputController>();
-        actor.input->Initialize(isLocal, actor.body->transform(), nullptr);
-        actor.input->SetFakeInput(true);
-        GameObject* model = GameObject::Create("Model");
-        model->transform()->SetParent(actor.body->transform());
-        model->AddComponent<platform::Animator>()->SetController("Placer");
-        model->AddComponent<AnimationNotifier>();
+        const game::testing::SequenceTestBody made =
+            game::testing::MakeSequenceTestBody(name, isLocal, "Placer", [&](GameObject* body) {
+                actor.rigidbody = body->AddComponent<platform::Rigidbody>();
+                actor.rigidbody->SetIsKinematic(true);
+                actor.rigidbody->SetConstraints(platform::RigidbodyConstraints::FreezeRotationX);
+            });
+        actor.body = made.body;
+        actor.survivor = made.survivor;
+        actor.input = made.input;
         actor.body->AddComponent<HumanAnimatorHelper>();
         auto* equipment = actor.body->AddComponent<EquipmentHelper>();
 

@@ -5,6 +5,7 @@
 // still loading through the asset loader when a step change arrives.
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "combat/DamageDoerTesting.h"
+#include "combat/SequenceTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -184,19 +185,12 @@ protected:
 
     Actor MakeSurvivor(const char* name, bool isLocal, const char* weapon = "Machete") {
         Actor actor;
-        actor.body = GameObject::Create(name);
-        actor.body->AddComponent<ActorStatModule>();
-        actor.body->AddComponent<Survivor>()->SetIsLocalPlayer(isLocal);
-        auto* fighter = actor.body->AddComponent<TestFighter>();
-        actor.body->AddComponent<HumanControllerMovementSpeed>();
-        actor.body->AddComponent<HumanController>();
-        actor.input = actor.body->AddComponent<InputController>();
-        actor.input->Initialize(isLocal, actor.body->transform(), nullptr);
-        actor.input->SetFakeInput(true);
-        GameObject* model = GameObject::Create("Model");
-        model->transform()->SetParent(actor.body->transform());
-        model->AddComponent<platform::Animator>()->SetController("Fighter");
-        model->AddComponent<AnimationNotifier>();
+        TestFighter* fighter = nullptr;
+        const game::testing::SequenceTestBody made = game::testing::MakeSequenceTestBody(
+            name, isLocal, "Fighter",
+            [&](GameObject* body) { fighter = body->AddComponent<TestFighter>(); });
+        actor.body = made.body;
+        actor.input = made.input;
         actor.body->AddComponent<AnimatorHelper>();
         actor.body->AddComponent<ActionControllerPlayer>();
         auto* equipment = actor.body->AddComponent<EquipmentHelper>();

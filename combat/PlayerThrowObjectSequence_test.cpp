@@ -5,6 +5,7 @@
 // broken blocks.
 #include "combat/PlayerThrowObjectSequence.h"
 #include "combat/DamageDoerTesting.h"
+#include "combat/SequenceTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -153,19 +154,12 @@ protected:
     // sequence binds it at once.
     Actor MakeSurvivor(const char* name, bool isLocal, bool inHand) {
         Actor actor;
-        actor.body = GameObject::Create(name);
-        actor.body->AddComponent<ActorStatModule>();
-        actor.body->AddComponent<Survivor>()->SetIsLocalPlayer(isLocal);
-        auto* thrower = actor.body->AddComponent<TestThrower>();
-        actor.body->AddComponent<HumanControllerMovementSpeed>();
-        actor.body->AddComponent<HumanController>();
-        actor.input = actor.body->AddComponent<InputController>();
-        actor.input->Initialize(isLocal, actor.body->transform(), nullptr);
-        actor.input->SetFakeInput(true);
-        GameObject* model = GameObject::Create("Model");
-        model->transform()->SetParent(actor.body->transform());
-        model->AddComponent<platform::Animator>()->SetController("Thrower");
-        model->AddComponent<AnimationNotifier>();
+        TestThrower* thrower = nullptr;
+        const game::testing::SequenceTestBody made = game::testing::MakeSequenceTestBody(
+            name, isLocal, "Thrower",
+            [&](GameObject* body) { thrower = body->AddComponent<TestThrower>(); });
+        actor.body = made.body;
+        actor.input = made.input;
         actor.body->AddComponent<AnimatorHelper>();
         actor.body->AddComponent<ActionControllerPlayer>();
         auto* equipment = actor.body->AddComponent<EquipmentHelper>();

@@ -16,6 +16,7 @@ PACKAGES=(
   nlohmann-json3-dev liblz4-dev libssl-dev libcli11-dev libbullet-dev
   libmcrypt-dev
   libboost-dev libsqlite3-dev liblua5.1-0-dev
+  librecast-dev
 )
 # Only `./build.sh fuzz` needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -262,8 +262,11 @@ bool BasicDamageTarget::ApplyDamageFinal_(Damage& damage, bool removeHealth, boo
     }
 
     if (!invulnerable && !m_dontSendDamageToServer && sendPacketToServer) {
-        // TODO: the entity-damage packet (op code Damage) comes with the
-        // realtime packet manager; until then every send finds none.
+        m_damagePacketParamater.Recycle();
+        m_damagePacketParamater.SetData(damage);
+        // TODO: the send through the entity damage packet (op code Damage,
+        // looked up in the start hook) waits on the realtime packet manager;
+        // until then every send finds no packet.
         platform::Debug::LogError("[ERROR] Damage Packet not found in: " + gameObject()->name());
     }
     return skipInvulnerability || !m_invulnerable;
@@ -280,9 +283,15 @@ void BasicDamageTarget::Revive(bool fromLocalSource) {
     if (!IsDead())
         return;
     if (SendAsPacket(fromLocalSource)) {
-        // TODO: the revive packet (op code Healing) comes with the realtime
-        // packet manager; without it the request is skipped, as for a
-        // missing packet.
+        // The revive comes back through the packet; nothing else happens here.
+        if (const ServerEntity* entity = GetServerEntity()) {
+            int serverId = -1;
+            entity->TryToGetServerId(serverId);
+            m_reviveParam.SetData(serverId);
+            // TODO: the send through the revive packet (op code Healing,
+            // found on first use) waits on the realtime packet manager; until
+            // then the request is skipped, as for a missing packet.
+        }
         return;
     }
     const ServerEntity* entity = GetServerEntity();

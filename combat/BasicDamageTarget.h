@@ -13,6 +13,8 @@
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
 #include "presentation/AudioCue.h"
+#include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/RevivePacketParameter.h"
 
 namespace game {
 
@@ -115,6 +117,11 @@ public:
     void SetDamageCenterOffset(const platform::Vector3& offset) { m_damageCenterOffset = offset; }
     void SetCriticalDamageTransform(platform::Transform* transform);
     float FractionalDamage() const { return m_fractionalDamage; }
+    // The last damage made ready for the peers, and the last revive request.
+    const EntityDamagePacketParameter& DamagePacketParameter() const {
+        return m_damagePacketParamater;
+    }
+    const RevivePacketParameter& ReviveParameter() const { return m_reviveParam; }
     // The health holder on the same object; null without one.
     game::HealthComponent* HealthComponent() const;
     game::ActorStatModule* GetActorStatModule() const;
@@ -144,6 +151,9 @@ private:
     bool m_isExecution = false;
     bool m_dontSendDamageToServer = false;
     float m_fractionalDamage = 0.0f;
+    // Reused for every send.
+    EntityDamagePacketParameter m_damagePacketParamater;
+    RevivePacketParameter m_reviveParam;
 };
 
 }  // namespace game

@@ -232,6 +232,102 @@ TEST_F(MeleeWeaponTest, WearFollowsTheDurabilityAndSparesARemoteOwnersWeapon) {
     EXPECT_FLOAT_EQ(remote->DurabilityNormalized(), 1.0f);
 }
 
+TEST_F(MeleeWeaponTest, AComboIndexOutsideTheListIsLoggedAndTheNearestAttackTaken) {
+    WriteFile("definitions/attacks/Second.json",
+              R"({ "type": "MeleeAttackSO", "m_animationSO": "attacks/AnimA" })");
+    WriteFile("definitions/attacks/Third.json",
+              R"({ "type": "MeleeAttackSO", "m_animationSO": "attacks/AnimA" })");
+    WriteFile("templates/Trio.json", R"({ "name": "Trio", "components": [
+      { "type": "ActorStatModule", "m_actorStats": [
+          { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 } ] },
+      { "type": "MeleeWeapon",
+        "m_comboAttacks": ["attacks/Cut", "attacks/Second", "attacks/Third"] } ] })");
+    WriteFile("templates/Bare.json", R"({ "name": "Bare", "components": [
+      { "type": "ActorStatModule", "m_actorStats": [
+          { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 } ] },
+      { "type": "MeleeWeapon" } ] })");
+    MeleeWeapon* trio = platform::Instantiate("Trio")->GetComponent<MeleeWeapon>();
+    MeleeWeapon* bare = platform::Instantiate("Bare")->GetComponent<MeleeWeapon>();
+    struct Case {
+        MeleeWeapon* weapon;
+        int index;
+        int expected;  // index into the weapon's list; -1 for none
+        const char* log;
+    };
+    const Case cases[] = {
+        {trio, 1, 1, nullptr},
+        {trio, 5, 2, "Combo attack of index 5 is out of range max allowed: 3"},
+        {trio, -1, 0, "Combo attack of index -1 is out of range max allowed: 3"},
+        {bare, 0, -1, "Combo attack of index 0 is out of range max allowed: 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        platform::LogCapture log;
+        const MeleeAttackSO* attack = nullptr;
+        EXPECT_EQ(c.weapon->GetComboAttack(c.index, attack), c.expected >= 0);
+        EXPECT_EQ(attack, c.expected >= 0 ? c.weapon->ComboAttacks()[c.expected] : nullptr);
+        if (c.log != nullptr)
+            EXPECT_TRUE(log.Contains(platform::LogType::Error, c.log));
+        else
+            EXPECT_EQ(log.Count(platform::LogType::Error), 0u);
+    }
+    EXPECT_FLOAT_EQ(bare->GetAttackDistance(), 1.0f);
+    EXPECT_FLOAT_EQ(bare->GetSneakAttackMultiplier(), 1.0f);
+}
+
+// A weapon whose item can sneak-attack needs the multiplier stat; without
+// one the factor is 1.
+TEST_F(MeleeWeaponTest, ASneakAttackWeaponReadsItsMultiplierOrReportsItMissing) {
+    WriteFile("definitions/stats/SneakAttackMultiplier.json",
+              R"({ "type": "ActorStatSO", "m_actorStatType": "SneakAttackMultiplier" })");
+    struct Case {
+        const char* extraStat;
+        float multiplier;
+        bool reported;
+    };
+    const Case cases[] = {
+        {R"(, { "m_actorStatSo": "stats/SneakAttackMultiplier", "m_baseValue": 3 })", 3.0f, false},
+        {"", 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        platform::AssetDatabase::Reset();
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+        WriteFile("definitions/items/Knife.json",
+                  std::string(R"({ "type": "MeleeWeaponSO", "m_id": "MeleeSlashOnehandMachete",
+            "m_category": "Weapon", "m_maxStackPerSlot": 1, "m_weaponType": "Melee",
+            "m_subType": "Knife", "m_canSneakAttack": true, "m_serializableActorStats": [
+              { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 },
+              { "m_actorStatSo": "stats/Durability", "m_baseValue": 10 })") +
+                      c.extraStat + "] }");
+        WriteFile("templates/Knife.json", R"({ "name": "Knife", "components": [
+          { "type": "ActorStatModule" },
+          { "type": "MeleeWeapon", "m_inventoryItemSO": "items/Knife" } ] })");
+        platform::ObjectTemplate::ClearCache();
+        platform::LogCapture log;
+        MeleeWeapon* knife = platform::Instantiate("Knife")->GetComponent<MeleeWeapon>();
+        ASSERT_NE(knife->GetMeleeWeaponSO(), nullptr);
+        EXPECT_FLOAT_EQ(knife->GetSneakAttackMultiplier(), c.multiplier);
+        EXPECT_EQ(
+            log.Contains(platform::LogType::Error,
+                         "[ERROR] The weapon Knife have to have the stat SneakAttackMultiplier."),
+            c.reported);
+    }
+}
+
+TEST_F(MeleeWeaponTest, TheChargePointSitsOnTheWeaponAndCarriesTheParticlesUnrotated) {
+    MeleeWeapon* axe = Weapon(4.0f, R"(, "m_chargeParticlePoint": [0, 0.5, 0.25])");
+    axe->transform()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(axe->GetChargeParticlesOrigin(), Vector3(1.0f, 2.5f, 3.25f));
+    GameObject* particles = GameObject::Create("Sparks");
+    particles->transform()->SetRotation(platform::Quaternion::Euler(Vector3(0.0f, 90.0f, 0.0f)));
+    axe->AttachChargeParticles(particles->transform());
+    EXPECT_EQ(particles->transform()->parent(), axe->transform());
+    EXPECT_EQ(particles->transform()->position(), axe->GetChargeParticlesOrigin());
+    EXPECT_EQ(particles->transform()->localRotation(), platform::Quaternion::identity());
+    EXPECT_EQ(Weapon(4.0f)->ChargeParticlePoint(), Vector3(0.0f, -1.0f, 0.0f)) << "the default";
+}
+
 TEST_F(MeleeWeaponTest, AWeaponHitsItsOwnersGroupsAndItsOwnAndAllWithoutOwner) {
     MeleeWeapon* axe = Weapon(4.0f, R"(, "m_damageGroupsToAdd": ["Animal"])");
     EXPECT_EQ(axe->GetDamageGroup(), DamageGroups::All);

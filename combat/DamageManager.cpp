@@ -16,7 +16,6 @@
 
 namespace game {
 namespace {
-platform::Ref<DamageManager> s_instance;
 
 float SqrHorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
     const float dx = a.x - b.x;
@@ -32,9 +31,18 @@ DamageManager* DamageManager::Instance() {
 }
 
 int DamageManager::NewAttackId(int playerId) {
-    const int id = s_attackId + playerId * ATTACK_ID_PLAYER_OFFSET;
-    ++s_attackId;
+    const int slot =
+        ((playerId % ATTACK_ID_DOER_SLOTS) + ATTACK_ID_DOER_SLOTS) % ATTACK_ID_DOER_SLOTS;
+    const int id = slot * ATTACK_ID_PLAYER_OFFSET + s_attackId;
+    s_attackId = (s_attackId + 1) % ATTACK_ID_PLAYER_OFFSET;
     return id;
+}
+
+int DamageManager::SortByDistanceFromDamageOrigin(const DamageTarget* a,
+                                                  const DamageTarget* b) const {
+    const float da = (a->transform()->position() - m_lastDamageOrigin).sqrMagnitude();
+    const float db = (b->transform()->position() - m_lastDamageOrigin).sqrMagnitude();
+    return da < db ? -1 : (da > db ? 1 : 0);
 }
 
 void DamageManager::Deserialize(platform::JsonReader& reader) {
@@ -127,9 +135,8 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
     if (returnOrdererByDistance) {
         m_lastDamageOrigin = origin;
         std::sort(m_reusableDamageTargets.begin(), m_reusableDamageTargets.end(),
-                  [&origin](const DamageTarget* a, const DamageTarget* b) {
-                      return (a->transform()->position() - origin).sqrMagnitude() <
-                             (b->transform()->position() - origin).sqrMagnitude();
+                  [this](const DamageTarget* a, const DamageTarget* b) {
+                      return SortByDistanceFromDamageOrigin(a, b) < 0;
                   });
     }
     return !m_reusableDamageTargets.empty();

@@ -12,6 +12,7 @@
 #include "combat/DamageGroups.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "platform/physics/Physics.h"
 
 namespace platform {
@@ -35,6 +36,10 @@ struct MeleeLineCastResult {
 class DamageManager : public platform::Component {
 public:
     static constexpr int ATTACK_ID_PLAYER_OFFSET = 100000;
+    // How many doers have a slot of their own in the 32-bit attack id.
+    static constexpr int ATTACK_ID_DOER_SLOTS = INT32_MAX / ATTACK_ID_PLAYER_OFFSET;
+    // Has no effect on the horizontal area test.
+    static constexpr float HEIGHT_TO_CHECK_COLLISION = 1.0f;
     // How far an aim point is pulled from a collider's surface towards the
     // target's centre.
     static constexpr float CLOSEST_POINT_OFFSET = 0.2f;
@@ -47,9 +52,15 @@ public:
     static DamageManager* Instance();
     static bool IsAvailable() { return Instance() != nullptr; }
 
-    // The shared counter plus playerId x 100000; the counter then grows by
-    // one. It is shared by every manager for the life of the app.
+    // playerId's slot x 100000 plus the shared counter; the counter then
+    // grows by one, wrapping from 99999 to 0 so that it never leaves its
+    // slot. The slot is playerId itself for doer ids 0..21473 (other ids,
+    // negative ones included, fold into that range), so ids of different
+    // doers never collide and no id leaves 0..2147399999. The counter is
+    // shared by every manager for the life of the app.
     static int NewAttackId(int playerId);
+    // The counter the next NewAttackId adds (0..99999).
+    static int NextAttackCounter() { return s_attackId; }
 
     // Once each; targets do this themselves when initialised and recycled.
     void RegisterDamageTarget(DamageTarget* target);
@@ -67,6 +78,11 @@ public:
                                 DamageTarget*& nearestTarget,
                                 const platform::GameObject* optinalDamageSource = nullptr,
                                 bool returnOrdererByDistance = false, bool ignoreTraps = false);
+
+    // The order of the sorted area query: -1, 0 or 1 as a is nearer to,
+    // as near as, or farther from the origin of that query than b (squared
+    // 3D distance).
+    int SortByDistanceFromDamageOrigin(const DamageTarget* a, const DamageTarget* b) const;
 
     // Fills the manager's reusable list (valid until the next query) with
     // the ready, living targets the source group may damage that are at most
@@ -152,6 +168,7 @@ public:
 
 private:
     static inline int32_t s_attackId = 0;
+    static inline platform::Ref<DamageManager> s_instance;
 
     mutable platform::Ref<DamageCalculator> m_damageCalculator;
     int m_hitObstaclesLayerMask = 0;

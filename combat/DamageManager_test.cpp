@@ -12,9 +12,11 @@
 #include "combat/DamageTarget.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/testing/EngineFixture.h"
 
 using namespace game;
@@ -177,6 +179,342 @@ TEST_F(DamageManagerAimQueryTest, ClosestAngleIgnoresHiddenTargetsAndFallsBackAl
         manager->GetTargetInClosestAngle(&list, origin, Vector3::forward(), 5.0f, picked);
     EXPECT_EQ(picked, nullptr);
     EXPECT_EQ(aim, origin + Vector3::forward() * 5.0f);
+}
+
+// The queries against answers worked out independently, over a few hundred
+// seeded random targets.
+class DamageManagerBruteForceTest : public DamageManagerAimQueryTest {
+protected:
+    static constexpr DamageGroups kGroups[] = {DamageGroups::Zombie, DamageGroups::Player,
+                                               DamageGroups::Animal};
+
+    // Targets scattered around the origin, some dead or not ready.
+    void Scatter(int count) {
+        for (int i = 0; i < count; ++i) {
+            StandingTarget* t =
+                Target(platform::Random::Range(-8.0f, 8.0f), platform::Random::Range(-8.0f, 8.0f),
+                       kGroups[platform::Random::Range(0, 3)]);
+            t->transform()->SetPosition(t->transform()->position() +
+                                        Vector3(0, platform::Random::Range(-2.0f, 2.0f), 0));
+            t->SetTargetRadius(platform::Random::Range(0.0f, 1.5f));
+            const float state = platform::Random::value();
+            t->dead = state < 0.1f;
+            t->ready = state > 0.2f || state < 0.1f;
+            m_targets.push_back(t);
+        }
+    }
+    static bool Hittable(const StandingTarget* t, DamageGroups group) {
+        return !t->dead && t->ready &&
+               (group == DamageGroups::All ||
+                (static_cast<int>(group) & static_cast<int>(t->DamageGroup())) != 0);
+    }
+
+    std::vector<StandingTarget*> m_targets;
+};
+
+TEST_F(DamageManagerBruteForceTest, AreaQueryMatchesEveryTargetTestedByHand) {
+    platform::Random::ScopedSeed seed(1234);
+    Scatter(300);
+    struct Case {
+        Vector3 origin;
+        float distance;
+        DamageGroups group;
+        bool ordered, excludeFirst;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 3.0f, DamageGroups::Zombie, false, false},
+        {{2, 5, -1}, 4.5f, DamageGroups::All, true, false},
+        {{-3, -1, 4}, 2.0f, DamageGroups::Player, true, true},
+        {{5, 0, 5}, 6.0f, static_cast<DamageGroups>(64 | 256), false, true},
+        {{0, 0, 0}, 0.0f, DamageGroups::All, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<DamageTarget*> expected;
+        DamageTarget* expectedNearest = nullptr;
+        double best = 0.0;
+        for (StandingTarget* t : m_targets) {
+            if ((c.excludeFirst && t == m_targets.front()) || !Hittable(t, c.group))
+                continue;
+            const Vector3 p = t->transform()->position();
+            const double dx = double(p.x) - c.origin.x, dz = double(p.z) - c.origin.z;
+            const double value = dx * dx + dz * dz - t->TargetRadius();
+            if (value > double(c.distance) * c.distance + 1e-4)
+                continue;
+            expected.push_back(t);
+            if (expectedNearest == nullptr || value <= best) {
+                expectedNearest = t;
+                best = value;
+            }
+        }
+        const std::vector<DamageTarget*>* found = nullptr;
+        DamageTarget* nearest = nullptr;
+        const bool any = manager->GetDamageTargetsInArea(
+            c.origin, c.distance, c.group, found, nearest,
+            c.excludeFirst ? m_targets.front()->gameObject() : nullptr, c.ordered);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(any, !expected.empty());
+        EXPECT_EQ(nearest, expectedNearest) << c.distance;
+        std::vector<DamageTarget*> got = *found;
+        if (c.ordered) {
+            for (size_t i = 1; i < got.size(); ++i)
+                EXPECT_LE((got[i - 1]->transform()->position() - c.origin).sqrMagnitude(),
+                          (got[i]->transform()->position() - c.origin).sqrMagnitude());
+            std::vector<DamageTarget*> sortedGot = got, sortedExpected = expected;
+            std::sort(sortedGot.begin(), sortedGot.end());
+            std::sort(sortedExpected.begin(), sortedExpected.end());
+            EXPECT_EQ(sortedGot, sortedExpected) << "same targets, nearest first";
+        } else {
+            EXPECT_EQ(got, expected) << "registration order";
+        }
+    }
+}
+
+TEST_F(DamageManagerBruteForceTest, ConeQueryNarrowingOrWideningMatchesTheAngleByHand) {
+    platform::Random::ScopedSeed seed(99);
+    Scatter(300);
+    struct Case {
+        const char* what;
+        Vector3 origin, forward;
+        float angle, fixedAngleClosestDistance, maxDistance;
+        DamageGroups group;
+    };
+    const Case cases[] = {
+        {"narrowing", {0, 1, 0}, {0, 0, 1}, 40.0f, 170.0f, 7.0f, DamageGroups::Zombie},
+        {"widening", {1, 0, -2}, {1, 0, 1}, 150.0f, 20.0f, 6.0f, DamageGroups::All},
+        {"fixed, tilted forward",
+         {-2, 2, 0},
+         {0, -0.5f, 1},
+         90.0f,
+         90.0f,
+         9.0f,
+         DamageGroups::Player},
+    };
+    for (const Case& c : cases) {
+        std::vector<DamageTarget*> expected;
+        std::vector<DamageTarget*> borderline;
+        for (StandingTarget* t : m_targets) {
+            if (!Hittable(t, c.group))
+                continue;
+            const Vector3 p = t->transform()->position();
+            const double d = std::sqrt(double((p - c.origin).sqrMagnitude()));
+            if (d > c.maxDistance)
+                continue;
+            const double share = std::min(1.0, d / c.maxDistance);
+            const double half =
+                (c.fixedAngleClosestDistance + (c.angle - c.fixedAngleClosestDistance) * share) /
+                2.0;
+            const Vector3 to = t->GetDamageCenter() - c.origin;
+            const double dot = double(to.x) * c.forward.x + double(to.y) * c.forward.y +
+                               double(to.z) * c.forward.z;
+            const double off =
+                std::acos(std::clamp(dot / (std::sqrt(double(to.sqrMagnitude())) *
+                                            std::sqrt(double(c.forward.sqrMagnitude()))),
+                                     -1.0, 1.0)) *
+                180.0 / 3.14159265358979;
+            if (std::abs(off - half) < 0.05 || std::abs(d - c.maxDistance) < 1e-3)
+                borderline.push_back(t);
+            else if (off < half)
+                expected.push_back(t);
+        }
+        const std::vector<DamageTarget*>* found = nullptr;
+        manager->GetDamageTargetsInAngle(c.origin, c.forward, c.angle, c.fixedAngleClosestDistance,
+                                         c.maxDistance, c.group, found);
+        ASSERT_NE(found, nullptr);
+        std::vector<DamageTarget*> got;
+        for (DamageTarget* t : *found) {
+            if (std::find(borderline.begin(), borderline.end(), t) == borderline.end())
+                got.push_back(t);
+        }
+        EXPECT_EQ(got, expected) << c.what;
+        EXPECT_GT(expected.size(), 5u) << c.what << ": the case should find something";
+    }
+}
+
+TEST_F(DamageManagerBruteForceTest, ClosestToTheAimRayMatchesTheChoiceByHand) {
+    platform::Random::ScopedSeed seed(7);
+    const Vector3 origin(0.0f, 1.0f, 0.0f);
+    int trials = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        // Five targets in front, 26 degrees apart or more so that none
+        // hides another, at random distances, listed in a random order, and
+        // an aim direction among them.
+        std::vector<float> bearings = {-60.0f, -30.0f, 0.0f, 30.0f, 60.0f};
+        for (size_t k = bearings.size(); k > 1; --k)
+            std::swap(
+                bearings[k - 1],
+                bearings[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(k)))]);
+        std::vector<DamageTarget*> list;
+        for (float bearing : bearings)
+            list.push_back(TargetAt(bearing + platform::Random::Range(-2.0f, 2.0f),
+                                    platform::Random::Range(2.0f, 10.0f)));
+        const float aimBearing = platform::Random::Range(-60.0f, 60.0f) * platform::Mathf::Deg2Rad;
+        const Vector3 aim(std::sin(aimBearing), 0.0f, std::cos(aimBearing));
+
+        // Each candidate's aim point: the capsule's side nearest to the aim
+        // line at the origin's height, pulled 0.2 towards its axis.
+        DamageTarget* expected = nullptr;
+        double bestAngle = 360.0, bestSqr = 1e30;
+        bool ambiguous = false;
+        for (DamageTarget* t : list) {
+            const Vector3 c = t->transform()->position();
+            const double fx = c.x - origin.x, fz = c.z - origin.z;
+            const double along = fx * aim.x + fz * aim.z;
+            const double px = origin.x + aim.x * along, pz = origin.z + aim.z * along;
+            double ox = px - c.x, oz = pz - c.z;
+            const double len = std::sqrt(ox * ox + oz * oz);
+            double qx = c.x, qz = c.z;
+            if (len > 0.4) {
+                ox /= len;
+                oz /= len;
+                qx = c.x + ox * 0.2;
+                qz = c.z + oz * 0.2;
+            } else if (len > 1e-6) {
+                qx = px - ox / len * 0.2;
+                qz = pz - oz / len * 0.2;
+            }
+            const double vx = qx - origin.x, vz = qz - origin.z;
+            const double sqr = vx * vx + vz * vz;
+            const double angle =
+                std::acos(std::clamp((vx * aim.x + vz * aim.z) / std::sqrt(sqr), -1.0, 1.0)) *
+                180.0 / 3.14159265358979;
+            const double gap = std::abs(angle - bestAngle);
+            if (std::abs(gap - 5.0) < 0.05 || (gap < 5.0 && std::abs(sqr - bestSqr) < 1e-3))
+                ambiguous = true;
+            const bool wins = gap < 5.0 ? expected == nullptr || sqr <= bestSqr : angle < bestAngle;
+            if (wins) {
+                expected = t;
+                bestAngle = angle;
+                bestSqr = sqr;
+            }
+        }
+        DamageTarget* picked = nullptr;
+        const Vector3 point = manager->GetTargetInClosestAngle(&list, origin, aim, 20.0f, picked);
+        if (!ambiguous) {
+            ++trials;
+            EXPECT_EQ(picked, expected) << "trial " << trial;
+            if (picked != nullptr) {
+                EXPECT_FLOAT_EQ(point.y, picked->GetDamageCenter().y);
+            }
+        }
+        for (DamageTarget* t : list)
+            platform::Object::DestroyImmediate(t->gameObject());
+    }
+    EXPECT_GT(trials, 50);
+}
+
+TEST_F(DamageManagerBruteForceTest, MeleeLineCastMatchesTheWallsCrossedByHand) {
+    platform::Random::ScopedSeed seed(42);
+    constexpr int kWallLayer = 8;
+    manager->SetHitObstaclesLayerMask(1 << kWallLayer);
+    struct Box {
+        Vector3 min, max;
+    };
+    std::vector<Box> walls;
+    for (int i = 0; i < 12; ++i) {
+        const Vector3 centre(platform::Random::Range(-7.0f, 7.0f), 1.0f,
+                             platform::Random::Range(-7.0f, 7.0f));
+        const Vector3 size(platform::Random::Range(0.2f, 3.0f), 3.0f,
+                           platform::Random::Range(0.2f, 3.0f));
+        GameObject* wall = GameObject::Create("Wall");
+        wall->SetLayer(kWallLayer);
+        wall->transform()->SetPosition(centre);
+        wall->AddComponent<platform::BoxCollider>()->SetSize(size);
+        walls.push_back({centre - size * 0.5f, centre + size * 0.5f});
+    }
+    Frames(1);
+    // A horizontal segment against a box grown (or shrunk) by `margin`.
+    const auto crosses = [&](const Vector3& a, const Vector3& dir, float reach, float margin) {
+        for (const Box& b : walls) {
+            double t0 = 0.0, t1 = reach + margin;
+            bool hit = true;
+            for (int axis : {0, 2}) {
+                const double o = a[axis], d = dir[axis];
+                const double lo = b.min[axis] - margin, hi = b.max[axis] + margin;
+                if (std::abs(d) < 1e-9) {
+                    hit = hit && o >= lo && o <= hi;
+                    continue;
+                }
+                double ta = (lo - o) / d, tb = (hi - o) / d;
+                if (ta > tb)
+                    std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
+            }
+            if (hit && t0 <= t1)
+                return true;
+        }
+        return false;
+    };
+    int checked = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 from(platform::Random::Range(-8.0f, 8.0f), 0.5f,
+                           platform::Random::Range(-8.0f, 8.0f));
+        StandingTarget* target =
+            Target(platform::Random::Range(-8.0f, 8.0f), platform::Random::Range(-8.0f, 8.0f));
+        target->gameObject()->GetComponent<platform::CapsuleCollider>()->SetEnabled(false);
+        target->SetTargetRadius(platform::Random::Range(0.1f, 0.8f));
+        const float maxDistance = platform::Random::Range(2.0f, 12.0f);
+
+        const Vector3 centre = target->GetDamageCenter();
+        const Vector3 start(from.x, centre.y, from.z);
+        const Vector3 flat(centre.x - start.x, 0.0f, centre.z - start.z);
+        if (flat.magnitude() < 0.5f)
+            continue;
+        const Vector3 side = Vector3::Cross(flat, Vector3::up()).normalized();
+        const float reach = std::min(maxDistance, flat.magnitude());
+        bool blocked[2][2];  // [edge][strict, loose]
+        for (int edge = 0; edge < 2; ++edge) {
+            const Vector3 aim = centre + side * (edge == 0 ? 1.0f : -1.0f) * target->TargetRadius();
+            const Vector3 dir = (aim - start).normalized();
+            blocked[edge][0] = crosses(start, dir, reach, -0.05f);
+            blocked[edge][1] = crosses(start, dir, reach, 0.05f);
+        }
+        const bool strict = !(blocked[0][0] && blocked[1][0]);
+        const bool loose = !(blocked[0][1] && blocked[1][1]);
+        const bool insideWall = crosses(start, Vector3::forward(), 0.0f, 0.05f);
+        const MeleeLineCastResult result =
+            manager->DoMeleeLineCast(nullptr, from, *target, maxDistance);
+        if (strict == loose && !insideWall) {
+            ++checked;
+            EXPECT_EQ(result.reached, strict) << "case " << i;
+            if (result.reached) {
+                EXPECT_EQ(result.hitObject, target->gameObject());
+            } else if (result.hitObject != nullptr) {
+                EXPECT_EQ(result.hitObject->layer(), kWallLayer);
+            } else {
+                ADD_FAILURE() << "case " << i << ": blocked by nothing";
+            }
+        }
+        platform::Object::DestroyImmediate(target->gameObject());
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(DamageManagerAttackIdTest, IdsStayInTheirDoersSlotAcrossTheCounterWrap) {
+    // Run the shared counter up to its wrap, then draw for a few doers.
+    while (DamageManager::NextAttackCounter() != DamageManager::ATTACK_ID_PLAYER_OFFSET - 2)
+        DamageManager::NewAttackId(0);
+    struct Case {
+        int doer;
+        int slot;
+    };
+    const Case cases[] = {{7, 7},      {21473, 21473}, {21474, 0}, {2000000000, 2000000000 % 21474},
+                          {-1, 21473}, {0, 0}};
+    std::vector<int> seen;
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            const int counter = DamageManager::NextAttackCounter();
+            const int id = DamageManager::NewAttackId(c.doer);
+            EXPECT_GE(id, 0) << c.doer;
+            EXPECT_LT(id, 2147483647) << "the damage tester's id is never handed out";
+            EXPECT_EQ(id / DamageManager::ATTACK_ID_PLAYER_OFFSET, c.slot) << c.doer;
+            EXPECT_EQ(id % DamageManager::ATTACK_ID_PLAYER_OFFSET, counter) << c.doer;
+            seen.push_back(id);
+        }
+    }
+    EXPECT_EQ(DamageManager::NextAttackCounter(), 16) << "wrapped from 99999 to 0";
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "no id twice";
 }
 
 }  // namespace

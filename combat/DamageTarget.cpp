@@ -67,6 +67,18 @@ bool DamageTarget::CanReceiveDamageFrom(DamageGroups sourceGroup) const {
     return ToBits(sourceGroup & m_damageGroup) != 0;
 }
 
+DamageApplication DamageTarget::DecideDamageApplication(bool inMatch, bool authoritativeDamage,
+                                                        DamageDoerTypes doerType,
+                                                        bool canReceiveNonAuthoritativeDamage) {
+    DamageApplication how;
+    if (!inMatch)
+        return how;
+    const bool local = doerType == DamageDoerTypes::LocalDamageDoer;
+    how.sendPacketToServer = how.showFx = how.affectMovement = local;
+    how.removeHealth = !authoritativeDamage && local && canReceiveNonAuthoritativeDamage;
+    return how;
+}
+
 float DamageTarget::GetHealthProgress() const {
     const float maxHealth = GetMaxHealth();
     if ((maxHealth < 0.0f ? -maxHealth : maxHealth) < 0.01f)
@@ -100,21 +112,16 @@ void DamageTarget::Update() {
             m_damageBufferSize = static_cast<int>(m_damageBuffer.size());
             // By index and by copy: a hit queued while applying (a kill that
             // sets off a blast) goes into the buffer, never into this list.
+            const bool authoritative = inMatch && UseAuthoritativeDamage();
             for (int i = 0; i < mergedCount && i < static_cast<int>(merged.size()); ++i) {
                 Damage damage = merged[static_cast<size_t>(i)];
-                bool removeHealth = true;
-                bool showFx = true;
-                bool affectMovement = true;
-                bool sendPacket = false;
-                if (inMatch) {
-                    const bool local = damage.DamageDoerType() == DamageDoerTypes::LocalDamageDoer;
-                    sendPacket = showFx = affectMovement = local;
-                    removeHealth =
-                        !UseAuthoritativeDamage() && local && m_canReceiveNonAuthoritativeDamage;
-                }
-                damage.SetHealthRemoved(removeHealth);
+                const DamageApplication how =
+                    DecideDamageApplication(inMatch, authoritative, damage.DamageDoerType(),
+                                            m_canReceiveNonAuthoritativeDamage);
+                damage.SetHealthRemoved(how.removeHealth);
                 ModifyDamageBeforeApplyIt(damage);
-                ApplyDamageFinal_(damage, removeHealth, showFx, affectMovement, sendPacket, false);
+                ApplyDamageFinal_(damage, how.removeHealth, how.showFx, how.affectMovement,
+                                  how.sendPacketToServer, false);
             }
         }
     }

@@ -26,6 +26,14 @@ namespace game {
 
 class ServerEntity;
 
+// How one merged damage is applied on this device.
+struct DamageApplication {
+    bool removeHealth = true;
+    bool showFx = true;
+    bool affectMovement = true;
+    bool sendPacketToServer = false;
+};
+
 class DamageTarget : public platform::Component, public IRecyclable, public IDamageTarget {
 public:
     static constexpr int ACCUMULATE_DAMAGE_FRAMES = 3;
@@ -45,6 +53,15 @@ public:
     // All always can; None is refused with a warning; otherwise the groups
     // must share a flag.
     bool CanReceiveDamageFrom(DamageGroups sourceGroup) const;
+    // Outside a match everything happens here and nothing is sent. In a
+    // match only a local doer's hit shows effects, moves the target and is
+    // forwarded; health is removed here only for a local hit on a target that
+    // accepts non-authoritative damage, when the match does not leave health
+    // to the server. A remote doer's hit changes nothing here: its health
+    // change arrives with its damage packet.
+    static DamageApplication DecideDamageApplication(bool inMatch, bool authoritativeDamage,
+                                                     DamageDoerTypes doerType,
+                                                     bool canReceiveNonAuthoritativeDamage);
     // Health over maximum health in [0, 1]; 1 while the maximum is below 0.01
     // either way, so a target without health reads as unhurt.
     float GetHealthProgress() const;

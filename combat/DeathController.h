@@ -1,8 +1,5 @@
-// The component on every killable actor that decides how its body dies: it
-// picks a death from the actor's allowed deaths by how hard the killing hit
-// was, plays it on the animator and the body, and undoes it when the actor
-// is revived or reused. It also carries what the takedown offer asks of it:
-// whether the actor may be executed from behind.
+// How a killed actor's body dies: the death chosen from the killing hit and
+// played on the animator and the body, and undone on revive or reuse.
 #pragma once
 
 #include <string>
@@ -10,75 +7,32 @@
 #include <vector>
 
 #include "combat/DamageEnums.h"
+#include "combat/DeathOptions.h"
 #include "core/errors/IRecyclable.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
+#include "platform/routine/Routine.h"
 
 namespace platform {
 class Animator;
 class Collider;
+class GameObject;
+class Renderer;
 class Rigidbody;
 }  // namespace platform
 
 namespace game {
 
+class AmputateController;
 class AnimatorHelper;
-class LimbModule;
+class BaseMovementController;
+class EquipableItem;
+class EquipmentHelper;
 class RagdollController;
 class RagdollHitPresetLibrarySO;
-
-// How an actor was killed, as its death sequence hands it to the controller
-// and as the death sequence's state stream carries it. A plain value.
-class DeathOptions {
-public:
-    DeathOptions() = default;
-    DeathOptions(float damageReceived, float receiverTotalLife, DeathType sourceDeathTypes,
-                 const platform::Vector3& attackPosition, DeathHitPresetTypes deathHitPresetType,
-                 float randomDeathNumber, AmputableOptionTypes amputableOptionTypes,
-                 const platform::Vector3& directionOfAttack, bool isExecution)
-        : m_damageReceived(damageReceived),
-          m_receiverTotalLife(receiverTotalLife),
-          m_sourceDeathTypes(sourceDeathTypes),
-          m_attackPosition(attackPosition),
-          m_deathHitPresetType(deathHitPresetType),
-          m_randomDeathNumber(randomDeathNumber),
-          m_amputableOptionTypes(amputableOptionTypes),
-          m_directionOfAttack(directionOfAttack),
-          m_isExecution(isExecution) {}
-
-    // The armour-reduced quantity of the killing damage.
-    float DamageReceived() const { return m_damageReceived; }
-    // The maximum health of the dying actor.
-    float ReceiverTotalLife() const { return m_receiverTotalLife; }
-    // The death types the killing weapon allows.
-    DeathType SourceDeathTypes() const { return m_sourceDeathTypes; }
-    const platform::Vector3& AttackPosition() const { return m_attackPosition; }
-    DeathHitPresetTypes DeathHitPresetType() const { return m_deathHitPresetType; }
-    // 0..1; drives every random choice of this death.
-    float RandomDeathNumber() const { return m_randomDeathNumber; }
-    AmputableOptionTypes GetAmputableOptionTypes() const { return m_amputableOptionTypes; }
-    const platform::Vector3& DirectionOfAttack() const { return m_directionOfAttack; }
-    bool IsExecution() const { return m_isExecution; }
-
-    // "DamageReceived: {0}, ReceiverTotalLife: {1}, ..." over the nine fields.
-    std::string ToString() const;
-    // The floats within 0.01, the vectors equal (squared difference below
-    // 1e-10), the enumerations and the execution flag equal.
-    bool IsEqualTo(const DeathOptions& other) const;
-
-private:
-    float m_damageReceived = 0.0f;
-    float m_receiverTotalLife = 0.0f;
-    DeathType m_sourceDeathTypes = DeathType::None;
-    platform::Vector3 m_attackPosition;
-    DeathHitPresetTypes m_deathHitPresetType = DeathHitPresetTypes::None;
-    float m_randomDeathNumber = 0.0f;
-    AmputableOptionTypes m_amputableOptionTypes = static_cast<AmputableOptionTypes>(0);
-    platform::Vector3 m_directionOfAttack;
-    bool m_isExecution = false;
-};
+class RagdollHitPresetSO;
 
 // One allowed death: it applies from a received damage of lifeRange x 100 up.
 struct DeathRanges {
@@ -86,31 +40,46 @@ struct DeathRanges {
     float lifeRange = 0.5f;
 };
 
-// A blast's damage reaches the death with its hit point and the direction
-// away from the blast centre, so an explosion death's ragdoll is thrown
-// outwards.
-// An amputation death cuts one of the actor's amputable limbs (chosen by the
-// death's random number) when the weapon allows amputations, an explosion
-// death every one: the cut limb is scaled away on the body and a loose limb
-// piece taken from its pool falls from the joint. Recycling the controller
-// gives the pieces back to their pools and restores the limbs.
-// TODO: the amputation and explosion deaths' particles (the explosion and
-// floor effects, the hidden torso) and the chance table of how many limbs
-// come off wait on the amputate controller (combat/); the dropped weapon and
-// the dead layer wait on the held-item drop of the equipment helper (player/).
+// The component on every killable actor that decides how its body dies: it
+// picks a death from the actor's allowed deaths by how hard the killing hit
+// was, what the weapon allows and the death's random number, and plays it:
+// an animated fall forwards or backwards, a ragdoll thrown by a force
+// preset, a ragdoll that loses limbs, an explosion into pieces, or the slow
+// collapse of an execution. It drops the held weapon, moves the body to the
+// dead layer, hides parts of the model, and undoes all of it when the actor
+// is revived or reused.
 class DeathController : public platform::Component, public IRecyclable {
 public:
+    static constexpr const char* IDLE_STATE_NAME = "Idle One Hand Equipped";
+    static constexpr const char* DIE_PARAMETER = "Die";
     static constexpr float CHANCES_OF_EXTRA_DEATH_INTENSITY = 0.1f;
     static constexpr int FIXED_DEATH_ANIMATION_INDEX = 0;
     static constexpr int NORMAL_DEATH_FRONT_ANIMATION_INDEX = 1;
     static constexpr int NORMAL_DEATH_BACK_ANIMATION_INDEX = 2;
+    static constexpr int FLOOR_EXECUTION_ANIMATION_INDEX = 3;
     static constexpr const char* DIE_ANIMATOR_PARAMETER = "Die";
     static constexpr const char* DEATH_INDEX_ANIMATOR_PARAMETER = "DeathIndex";
+    static constexpr float TIME_TO_ENTER_RAGDOLL = 1.0f;
+    static constexpr float MIN_TIME_TO_ENTER_RAGDOLL_EXECUTION = 2.0f;
+    static constexpr float MAX_TIME_TO_ENTER_RAGDOLL_EXECUTION = 2.4f;
+    // The layer floor effects look for under the body.
+    static constexpr const char* FLOOR_LAYER_NAME = "Terrain";
 
     // The two flag sets share a bit.
     static bool IsDeathTypeAvailable(DeathType a, DeathType b) {
         return (static_cast<int32_t>(a) & static_cast<int32_t>(b)) != 0;
     }
+
+    // Binds the actor's components (ragdoll, amputation, movement and
+    // equipment may be null), resolves the dead layer's number and marks the
+    // controller initialised. Creation calls it with the components on the
+    // same object unless it was called before.
+    void Initialize(AnimatorHelper* animatorHelper, platform::Collider* collider,
+                    platform::Rigidbody* rigidbody, RagdollController* ragdollController,
+                    AmputateController* amputateController,
+                    BaseMovementController* baseMovementController,
+                    EquipmentHelper* equipmentHelper);
+    bool Initialized() const { return m_initialized; }
 
     // The actor can be executed by a sneak attack.
     bool AllowedExecution() const { return m_allowedExecution; }
@@ -118,6 +87,12 @@ public:
     // Ordered by rising lifeRange.
     const std::vector<DeathRanges>& AllowedDeaths() const { return m_allowedDeaths; }
     void SetAllowedDeaths(std::vector<DeathRanges> deaths) { m_allowedDeaths = std::move(deaths); }
+    // Used when no allowed death fits the weapon.
+    DeathType DefaultDeath() const { return m_defaultDeath; }
+    void SetDefaultDeath(DeathType type) { m_defaultDeath = type; }
+    // Always animation index 0 and nothing else.
+    void SetSpecificDeath(bool specific) { m_specificDeath = specific; }
+    void SetShowLogs(bool show) { m_showLogs = show; }
     // Every death of this actor is an explosion; cleared on recycle.
     bool ForceExplode() const { return m_forceExplode; }
     void SetForceExplode(bool forceExplode) { m_forceExplode = forceExplode; }
@@ -130,66 +105,113 @@ public:
     void SetRagdollHitPresetLibrary(const RagdollHitPresetLibrarySO* library) {
         m_ragdollHitPresetLibrary = library;
     }
+    // Effect templates (see Prefabs): emitted when the body explodes, and on
+    // the floor under amputation and explosion deaths.
+    void SetExplosionParticles(platform::GameObject* effect) { m_explosionParticles = effect; }
+    void SetFloorDeathParticles(platform::GameObject* effect) { m_floorDeathParticles = effect; }
+    // The name of the layer the body moves to; a name no layer has leaves
+    // the body on its own layer.
+    void SetLayerWhenDead(std::string layerName);
+    // Deactivated at death, reactivated on recycle.
+    void SetHideOnDeath(const std::vector<platform::GameObject*>& objects) {
+        m_hideOnDeath.assign(objects.begin(), objects.end());
+    }
 
     // The death has been played and not undone.
     bool HasPlayedDeath() const { return m_death; }
     // The type the last death was played with; None before.
     DeathType LastDeathType() const { return m_lastDeathType; }
+    // The layer the actor was on when it died.
+    int OriginalLayer() const { return m_originalLayer; }
+    // The weapon dropped at death; none when nothing was dropped.
+    EquipableItem* DropedItem() const;
 
     // The death type the options give for this actor's allowed deaths, as
     // Die chooses it (logging an unsupported type).
     DeathType ChooseDeathType(const DeathOptions& deathOptions) const;
     // Chooses the death and plays it, with the random stream seeded from the
-    // options' random number so the same options repeat the same death.
+    // options' random number so the same options repeat the same death;
+    // then hides the objects to hide.
     void Die(const DeathOptions& deathOptions);
     // Plays the given death; a second death before a recycle only logs
     // "<name>Already dead ".
     void DieWithSelectedType(const DeathOptions& deathOptions, DeathType selectedDeathType);
     // Undoes a played death; nothing otherwise.
     void Revive();
-    // Undoes the death: the animator back on with its trigger reset, the
-    // body's physics defaults back, ForceExplode cleared.
+    // Undoes the death: hidden objects shown, the animator back on with its
+    // trigger reset, the layer, physics defaults and movement locks back,
+    // the ragdoll and the cut limbs restored, the dropped weapon gone and
+    // ForceExplode cleared.
     void Recycle(bool recycleAll) override;
+    // Recycles this controller, then the amputation and ragdoll controllers.
+    void CustomReset();
     // The union of the allowed deaths' types.
     DeathType GetAllowedDeathTypes() const;
 
-    // Fields "m_allowedExecution", "m_defaultDeath", "m_allowedDeaths"
-    // (records of "deathType" and "lifeRange"), "m_specificDeath",
-    // "m_showLogs", all optional.
+    // On: collider enabled, body dynamic; off: collider disabled, body kinematic.
+    void TogglePhysics(bool on);
+    // Switches physics off after `time` seconds of scaled time; stopped by
+    // Recycle.
+    platform::Routine DelayedDisableCollider(float time);
+
+    // Fields, all optional: "m_defaultDeath", "m_ragdollHitPresetLibrarySO"
+    // (asset key), "m_allowedExecution", "m_allowedDeaths" (records of
+    // "deathType" and "lifeRange"), "m_specificDeath", "m_explosionParticles"
+    // and "m_floorDeathParticles" (template ids), "m_layerWhenDead" (a layer
+    // name), "m_showLogs", "m_hideOnDeath" (paths below the actor).
     void Deserialize(platform::JsonReader& reader) override;
-    // Binds the animator helper, ragdoll controller, collider and rigid body of the object and
-    // records the body's physics defaults.
+    // Initializes from the components on the same object unless initialised,
+    // and records the body's physics defaults.
     void Awake() override;
 
 private:
-    void PlayNormalDeath(const DeathOptions& deathOptions, platform::Animator* animator);
-    // Hands the body to the ragdoll as the death type asks; false without a
-    // ragdoll or while RagDollLock holds.
-    bool PlayRagdollDeath(const DeathOptions& deathOptions, DeathType selectedDeathType);
-    // The limbs an amputation or explosion death cuts, each replaced by a
-    // limb piece from its pool.
-    void AmputateLimbs(const DeathOptions& deathOptions, DeathType selectedDeathType);
-    void RestoreLimbs();
+    void PlayNormalDeath(const DeathOptions& deathOptions, platform::Animator& animator);
+    void PlayRagdollDeath(const DeathOptions& deathOptions, const RagdollHitPresetSO* preset,
+                          platform::Animator& animator, bool withAmputations);
+    void PlayExplosionDeath(const DeathOptions& deathOptions, platform::Animator& animator);
+    void PlayExecutionDeath();
+    // Normal and execution deaths: the body stops colliding at once without
+    // a ragdoll, else the ragdoll blends in over `blendTime`.
+    void AnimatedDeathPhysics(float blendTime);
+    void SetNormalDeathIndex(const DeathOptions& deathOptions, platform::Animator& animator);
+    void ToggleRootMotionBypass(bool on);
+    void PlayFloorEffect();
+    // The actor and its children on layer `from` move to layer `to`.
+    void ChangeLayer(int from, int to);
 
-    bool m_allowedExecution = false;
+    bool m_initialized = false;
     DeathType m_defaultDeath = DeathType::Normal;
+    const RagdollHitPresetLibrarySO* m_ragdollHitPresetLibrary = nullptr;
+    bool m_allowedExecution = false;
     std::vector<DeathRanges> m_allowedDeaths;
     bool m_specificDeath = false;
+    platform::Ref<platform::GameObject> m_explosionParticles;
+    platform::Ref<platform::GameObject> m_floorDeathParticles;
+    std::string m_layerWhenDead = "Default";
     bool m_showLogs = false;
+    std::vector<platform::Ref<platform::GameObject>> m_hideOnDeath;
+    std::vector<std::string> m_hideOnDeathPaths;
     bool m_forceExplode = false;
-    bool m_ragDollLock = false;
+    int m_originalLayer = 11;
+    int m_layerWhenDeadInteger = -1;
+    // The death moved the body to the dead layer, and took the movement locks.
+    bool m_layerChanged = false;
+    bool m_locksTaken = false;
     bool m_death = false;
     DeathType m_lastDeathType = DeathType::None;
+    bool m_ragDollLock = false;
     bool m_isKinematicByDefault = false;
     bool m_colliderEnabledByDefault = true;
     platform::Ref<AnimatorHelper> m_animatorHelper;
-    platform::Ref<RagdollController> m_ragdollController;
-    const RagdollHitPresetLibrarySO* m_ragdollHitPresetLibrary = nullptr;
     platform::Ref<platform::Collider> m_collider;
     platform::Ref<platform::Rigidbody> m_rigidbody;
-    // The limb pieces in use, and the cut joints with their scale before the cut.
-    std::vector<platform::Ref<LimbModule>> m_usedLimbModules;
-    std::vector<std::pair<platform::Ref<platform::Transform>, platform::Vector3>> m_cutJoints;
+    platform::Ref<RagdollController> m_ragdollController;
+    platform::Ref<AmputateController> m_amputateController;
+    platform::Ref<BaseMovementController> m_baseMovementController;
+    platform::Ref<EquipmentHelper> m_equipmentHelper;
+    platform::Ref<EquipableItem> m_dropedItem;
+    // The model hidden by an explosion death without an amputation controller.
+    platform::Ref<platform::Renderer> m_hiddenSkinnedMesh;
 };
 
 }  // namespace game

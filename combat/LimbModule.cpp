@@ -3,11 +3,15 @@
 #include <string>
 
 #include "combat/DamageGroups.h"
+#include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -40,7 +44,99 @@ std::vector<platform::Rigidbody*> ChainBelow(platform::Component& self,
     return chain;
 }
 
+void SetChainCollidersEnabled(const std::vector<platform::Ref<platform::Rigidbody>>& chain,
+                              bool enabled) {
+    for (const auto& ref : chain) {
+        if (platform::Rigidbody* body = ref.Get()) {
+            for (platform::Collider* collider :
+                 body->gameObject()->GetComponents<platform::Collider>())
+                collider->SetEnabled(enabled);
+        }
+    }
+}
+
+// Back to its pool: through its pool instance when it has one, else switched
+// off; either way under the pool manager again, so that a destroyed body
+// does not take the pooled object with it.
+void GiveBack(platform::GameObject* instance) {
+    PoolManager* pools = PoolManager::Instance();
+    if (instance->GetComponent<IPoolInstance>() != nullptr && pools != nullptr)
+        pools->RecycleInstance(instance);
+    else
+        instance->SetActive(false);
+    if (pools != nullptr)
+        instance->transform()->SetParent(pools->transform(), false);
+}
+
 }  // namespace
+
+LimbModule* AmputableLimb::LimbModuleInstance() const {
+    return m_limbModuleRecyclable.Get();
+}
+
+void AmputableLimb::DoAmputation(bool hide, platform::GameObject* particlesTrailPrefab,
+                                 bool useTrailInBody, LimbModule*& limbModuleInstance) {
+    limbModuleInstance = nullptr;
+    platform::Transform* joint = m_joint.Get();
+    m_cachedTransfom = joint;
+    m_cachedParent = joint != nullptr ? joint->parent() : nullptr;
+    if (joint != nullptr && !m_destroyed)
+        m_jointScaleBeforeCut = joint->localScale();
+
+    PoolManager* pools = PoolManager::Instance();
+    if (!hide && !m_limbModulesPrefabs.empty()) {
+        const int pick = platform::Random::Range(0, static_cast<int>(m_limbModulesPrefabs.size()));
+        if (pools == nullptr) {
+            platform::Debug::LogWarning("[WARNING] No pool manager for the limbs of " +
+                                        gameObject()->name());
+        } else if (LimbModule* piece =
+                       pools->GetInstance<LimbModule>(m_limbModulesPrefabs[pick].Get())) {
+            piece->UseLimb(*this);
+            // A piece that could not be placed stays switched off, free for
+            // its pool again: it is not this limb's to give back later.
+            if (piece->gameObject()->activeSelf()) {
+                m_limbModuleRecyclable = piece;
+                limbModuleInstance = piece;
+            }
+        }
+        SetChainCollidersEnabled(m_rigidbodyChain, false);
+    }
+    if (joint != nullptr)
+        joint->SetLocalScale(platform::Vector3::zero());
+
+    if (useTrailInBody && particlesTrailPrefab != nullptr && joint != nullptr) {
+        platform::GameObject* trail =
+            pools != nullptr ? pools->GetInstance(particlesTrailPrefab) : nullptr;
+        if (trail != nullptr) {
+            m_bodyBloodTrailParticlesInstance = trail;
+            platform::Transform* parent = m_cachedParent.Get();
+            trail->transform()->SetParent(parent, true);
+            trail->transform()->SetPosition(joint->position());
+            if (parent != nullptr) {
+                const platform::Vector3 along = joint->position() - parent->position();
+                if (along.sqrMagnitude() > 1e-10f)
+                    trail->transform()->SetRotation(platform::Quaternion::LookRotation(along));
+            }
+        }
+    }
+    m_destroyed = true;
+}
+
+void AmputableLimb::ResetLimb() {
+    platform::Transform* joint = m_joint.Get();
+    if (joint == nullptr)
+        return;
+    if (m_destroyed)
+        joint->SetLocalScale(m_jointScaleBeforeCut);
+    SetChainCollidersEnabled(m_rigidbodyChain, false);
+    if (LimbModule* piece = m_limbModuleRecyclable.Get())
+        piece->Recycle(true);
+    m_limbModuleRecyclable.Reset();
+    if (platform::GameObject* trail = m_bodyBloodTrailParticlesInstance.Get())
+        GiveBack(trail);
+    m_bodyBloodTrailParticlesInstance.Reset();
+    m_destroyed = false;
+}
 
 void AmputableLimb::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("BodyPart", m_bodyPart, EnumNames(AmputateBodyPart{}));

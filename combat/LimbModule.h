@@ -39,9 +39,11 @@ constexpr std::span<const std::pair<std::string_view, AmputateBodyPart>> EnumNam
     return kAmputateBodyPartNames;
 }
 
+class LimbModule;
+
 // The part of a body that can be cut off: the joint where it is cut, its
 // bones, root first, and the loose limb pieces (pooled templates) that may
-// fall from it.
+// fall from it. The actor's AmputateController cuts and restores it.
 class AmputableLimb : public platform::Component {
 public:
     AmputateBodyPart BodyPart() const { return m_bodyPart; }
@@ -62,6 +64,28 @@ public:
         m_rigidbodyChain.assign(chain.begin(), chain.end());
     }
 
+    // The limb has been cut and not restored.
+    bool Destroyed() const { return m_destroyed; }
+    // The limb piece standing in for the cut limb, and the blood trail left
+    // on the body; null when none.
+    LimbModule* LimbModuleInstance() const;
+    platform::GameObject* BodyBloodTrailInstance() const {
+        return m_bodyBloodTrailParticlesInstance.Get();
+    }
+
+    // Cuts the limb on the body: the joint scaled to zero and, unless hide
+    // is asked or there are no piece templates, a piece drawn uniformly
+    // from them taken from its pool to take the limb's place, with the
+    // limb's colliders off. With useTrailInBody a trail from its pool is
+    // left at the joint, under the joint's parent, facing from the parent to
+    // the joint. limbModuleInstance is the piece, or null.
+    void DoAmputation(bool hide, platform::GameObject* particlesTrailPrefab, bool useTrailInBody,
+                      LimbModule*& limbModuleInstance);
+    // Only with a joint: its scale back as before the cut, the limb's
+    // colliders off (the animated body's state), the piece and the trail
+    // given back to their pools, the limb no longer cut.
+    void ResetLimb();
+
     // "BodyPart" (an AmputateBodyPart name), "Joint" and "RigidbodyChain"
     // (paths below this object, "." for itself), "m_limbModulesPrefabs"
     // (template ids), all optional; the paths are resolved in Awake.
@@ -73,6 +97,12 @@ private:
     platform::Ref<platform::Transform> m_joint;
     std::vector<platform::Ref<platform::Rigidbody>> m_rigidbodyChain;
     std::vector<platform::Ref<platform::GameObject>> m_limbModulesPrefabs;
+    bool m_destroyed = false;
+    platform::Ref<platform::Transform> m_cachedParent;
+    platform::Ref<platform::Transform> m_cachedTransfom;
+    platform::Vector3 m_jointScaleBeforeCut = platform::Vector3::one();
+    platform::Ref<LimbModule> m_limbModuleRecyclable;
+    platform::Ref<platform::GameObject> m_bodyBloodTrailParticlesInstance;
     std::string m_jointPath;
     std::vector<std::string> m_rigidbodyChainPaths;
 };

@@ -44,7 +44,7 @@ void MeleeAttackAnimationSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_hitStopTime", m_hitStopTime);
     reader.Optional("m_hitStopTimeDelay", m_hitStopTimeDelay);
     reader.Optional("m_useCameraEffect", m_useCameraEffect);
-    platform::ReadAnimationCurve(reader, "m_movementSpeedCurve", m_movementSpeedCurve);
+    platform::ReadAnimationCurve(reader, "m_movementSpeedMultCurve", m_movementSpeedMultCurve);
 }
 
 }  // namespace game

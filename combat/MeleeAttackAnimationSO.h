@@ -23,7 +23,9 @@ public:
     float GetNextComboStartTime(float customMultiplier) const;
     float GetTrailStartTime(float customMultiplier) const;
     // The factor of the attacker's speed at `time` seconds into the swing.
-    float GetMovementSpeedMult(float time) const { return m_movementSpeedCurve.Evaluate(time); }
+    float GetMovementSpeedMult(float time) const { return m_movementSpeedMultCurve.Evaluate(time); }
+    // The editor's tool: the clip's length becomes the attack's duration.
+    void EditorSetAnimationLength(float seconds) { m_attackDurationSecs = seconds; }
 
     // Fields under their own names.
     void Deserialize(platform::JsonReader& reader) override;
@@ -46,7 +48,7 @@ public:
     bool m_useCameraEffect = false;
     // The attacker's speed factor over the swing's seconds; 1 throughout
     // unless set.
-    platform::AnimationCurve m_movementSpeedCurve =
+    platform::AnimationCurve m_movementSpeedMultCurve =
         platform::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
 
 private:

@@ -39,6 +39,8 @@ void MeleeAttackSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_damageMultiplierWhenHittingMultipleEnemies",
                     m_damageMultiplierWhenHittingMultipleEnemies);
     reader.Optional("m_damageMultiplier", m_damageMultiplier);
+    reader.Optional("m_stoppingPower", m_stoppingPower);
+    reader.Optional("m_allEnemiesSufferFullHitForce", m_allEnemiesSufferFullHitForce);
     ReadFlagNames(reader, "m_hitForce", m_hitForce);
     reader.OptionalEnum("m_fxHitIntensity", m_fxHitIntensity, EnumNames(FXHitIntensities{}));
     reader.OptionalEnum("m_deathHitPresetTypes", m_deathHitPresetTypes,

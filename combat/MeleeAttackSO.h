@@ -27,6 +27,8 @@ public:
     // definition keys, the trail by its effect template id.
     void Deserialize(platform::JsonReader& reader) override;
 
+    float StoppingPowerMultiplier() const { return m_stoppingPower; }
+
     const MeleeAttackAnimationSO* m_animationSO = nullptr;  // shared, not owned
     // The next attack of the combo chain; none restarts the chain at its
     // first attack. Shared, not owned.
@@ -43,6 +45,11 @@ public:
     bool m_canHitMultipleEnemies = true;
     float m_damageMultiplierWhenHittingMultipleEnemies = 1.0f;
     float m_damageMultiplier = 1.0f;
+    // Carried for content; neither damage formula applies it: both scale the
+    // weapon's stopping power by m_damageMultiplier.
+    float m_stoppingPower = 1.0f;
+    // Carried for content; the first target alone takes the full hit force.
+    bool m_allEnemiesSufferFullHitForce = false;
     HitForceTypes m_hitForce = HitForceTypes::None;
     FXHitIntensities m_fxHitIntensity = FXHitIntensities::None;
     DeathHitPresetTypes m_deathHitPresetTypes = DeathHitPresetTypes::None;

@@ -1,11 +1,15 @@
 #include "combat/MeleeWeapon.h"
 
+#include <algorithm>
+
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "combat/DamageTarget.h"
 #include "combat/MeleeAttackSO.h"
+#include "items/definitions/WeaponSO.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
@@ -37,15 +41,55 @@ void MeleeWeapon::Deserialize(platform::JsonReader& reader) {
             reader.Error("m_chargedAttack", "'" + charged + "' couldn't be loaded");
     }
     m_swingCUE.Deserialize(reader, "m_swingCUE");
+    m_sneakAttakExecutionCUE.Deserialize(reader, "m_sneakAttakExecutionCUE");
+    m_sneakAttackCriticalHitCUE.Deserialize(reader, "m_sneakAttackCriticalHitCUE");
     reader.Optional("m_hitParticles", m_hitParticles);
-    reader.Optional("m_chargeParticlesOrigin", m_chargeParticlesOriginPath);
+    reader.Optional("m_chargeParticlePoint", m_chargeParticlePoint);
+}
+
+void MeleeWeapon::SetUpItemStats() {
+    Weapon::SetUpItemStats();
+    m_meleeWeaponSO = dynamic_cast<const MeleeWeaponSO*>(InventoryItemSo());
+    if (m_meleeWeaponSO == nullptr || !m_meleeWeaponSO->CanSneakAttack())
+        return;
+    ActorStatModule* stats = GetActorStatModule();
+    m_sneakAttackMultiplierStat =
+        stats != nullptr ? stats->GetActorStat(ActorStatTypes::SneakAttackMultiplier, true)
+                         : nullptr;
+    if (m_sneakAttackMultiplierStat == nullptr) {
+        platform::Debug::LogError("[ERROR] The weapon " + name() +
+                                  " have to have the stat SneakAttackMultiplier.");
+    }
+}
+
+bool MeleeWeapon::GetComboAttack(int index, const MeleeAttackSO*& meleeAttack) const {
+    meleeAttack = nullptr;
+    const int count = static_cast<int>(m_comboAttacks.size());
+    if (index < 0 || index >= count) {
+        platform::Debug::LogError(platform::Format(
+            "Combo attack of index {0} is out of range max allowed: {1}", index, count));
+        if (count == 0)
+            return false;
+        index = std::clamp(index, 0, count - 1);
+    }
+    meleeAttack = m_comboAttacks[static_cast<size_t>(index)];
+    return meleeAttack != nullptr;
+}
+
+void MeleeWeapon::AttachChargeParticles(platform::Transform* particles) {
+    if (particles == nullptr)
+        return;
+    particles->SetParent(transform(), false);
+    particles->SetLocalPositionAndRotation(m_chargeParticlePoint, platform::Quaternion::identity());
 }
 
 platform::Vector3 MeleeWeapon::GetChargeParticlesOrigin() const {
-    const platform::Transform* point = m_chargeParticlesOriginPath.empty()
-                                           ? nullptr
-                                           : transform()->Find(m_chargeParticlesOriginPath);
-    return point != nullptr ? point->position() : transform()->position();
+    return transform()->TransformPoint(m_chargeParticlePoint);
+}
+
+float MeleeWeapon::GetSneakAttackMultiplier() const {
+    return m_sneakAttackMultiplierStat != nullptr ? m_sneakAttackMultiplierStat->TotalValue()
+                                                  : 1.0f;
 }
 
 void MeleeWeapon::SetOwner(IDamageDoer* owner) {

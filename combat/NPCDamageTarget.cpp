@@ -5,6 +5,8 @@
 #include "actors/sequences/SequencePlayer.h"
 #include "combat/DeathSequence.h"
 #include "combat/HitFeedbackController.h"
+#include "creatures/EnemyDifficultyLevelModule.h"
+#include "creatures/EnemyExperienceModule.h"
 #include "creatures/NPCBrain.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -89,10 +91,17 @@ void NPCDamageTarget::Kill(const Damage& damage) {
     if (auto* brain = GetComponent<NPCBrain>())
         brain->Death();
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
-    // TODO: without OverrideXP the creature's experience module gives the
-    // amount for its difficulty, once creatures have one (creatures/).
-    if (player != nullptr && m_overrideXP && m_fixedXP >= 1)
-        player->AddExperience(static_cast<float>(m_fixedXP), KILLED_ENEMY);
+    if (player == nullptr)
+        return;
+    if (m_overrideXP) {
+        if (m_fixedXP >= 1)
+            player->AddExperience(static_cast<float>(m_fixedXP), KILLED_ENEMY);
+        return;
+    }
+    const auto* experience = GetComponent<EnemyExperienceModule>();
+    const auto* difficulty = GetComponent<EnemyDifficultyLevelModule>();
+    if (experience != nullptr && difficulty != nullptr)
+        player->AddExperience(static_cast<float>(experience->GetXP(*difficulty)), KILLED_ENEMY);
 }
 
 void NPCDamageTarget::Recycle(bool recycleAll) {

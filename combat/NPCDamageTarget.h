@@ -53,7 +53,8 @@ public:
     void Initialize(float maxHealth) override;
     // Once per life (a second kill is refused with an error log): the base
     // kill, the brain told, and the kill's experience for the main local
-    // player.
+    // player: FixedXP (when at least 1) with OverrideXP, else the creature's
+    // experience module's award for its difficulty module, when it has both.
     void Kill(const Damage& damage) override;
     // The base, alive again, the outline back to its default, and the loot
     // and experience overrides cleared (FixedXP stays).

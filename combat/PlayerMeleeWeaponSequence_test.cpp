@@ -218,12 +218,12 @@ protected:
 
     // A zombie of the kind the game spawns: its health on a HealthComponent,
     // registered with its server id so that it takes damage.
-    ZombieDamageTarget* Zombie(float x, float z) {
+    ZombieDamageTarget* Zombie(float x, float z, int serverId = 21) {
         GameObject* go = GameObject::Create("Zombie");
         go->transform()->SetPosition(Vector3(x, 0.0f, z));
         auto* entity = go->AddComponent<ServerEntity>();
         entity->SetIsManagedLocally(true);
-        entity->SetServerId(21);
+        entity->SetServerId(serverId);
         go->AddComponent<HealthComponent>();
         auto* capsule = go->AddComponent<platform::CapsuleCollider>();
         capsule->SetRadius(0.4f);
@@ -323,6 +323,36 @@ TEST_F(PlayerMeleeWeaponSequenceTest, ZombieInFrontLosesHealthOncePerSwing) {
         EXPECT_FLOAT_EQ(zombie->GetHealth(), 100.0f - perHit * static_cast<float>(swing))
             << "swing " << swing;
     }
+}
+
+// The swing reaches 2 m from the survivor (at the origin, facing +z) within
+// its 120 degree arc, widened toward 90 degrees a side at close range. The
+// zombies stand clear of each other's line to the survivor.
+TEST_F(PlayerMeleeWeaponSequenceTest, ASwingHitsTheZombiesInFrontAndSparesThoseBehindOrAway) {
+    struct Case {
+        const char* what;
+        float x, z;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"straight ahead", 0.0f, 1.2f, true},
+        {"ahead to the left, inside the arc", -1.3f, 1.0f, true},
+        {"farther ahead to the right", 0.8f, 1.7f, true},
+        {"ahead but out of reach", 0.0f, 2.6f, false},
+        {"square to the side", 1.8f, 0.0f, false},
+        {"close behind", 0.0f, -1.2f, false},
+        {"behind to the right", 0.9f, -1.0f, false},
+    };
+    std::vector<ZombieDamageTarget*> zombies;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        zombies.push_back(Zombie(cases[i].x, cases[i].z, 30 + static_cast<int>(i)));
+    Play(local);
+    Tap();
+    ASSERT_EQ(sequence->StepIndex(), 0);
+    ASSERT_TRUE(RunUntilStep(-1));
+    Frames(4, kFrame);  // the targets merge their buffers every third frame
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(zombies[i]->GetHealth() < 100.0f, cases[i].hit) << cases[i].what;
 }
 
 TEST_F(PlayerMeleeWeaponSequenceTest, ReleaseTimingQueuesChainsOrRestartsTheCombo) {

@@ -3,7 +3,9 @@
 #include "combat/BasicDamageTarget.h"
 #include "core/grid/GridEntity.h"
 #include "core/math/Truncation.h"
+#include "creatures/HearingListener.h"
 #include "creatures/NPCBrain.h"
+#include "creatures/VisualTarget.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -42,8 +44,10 @@ void DummyDamageTargetForTesting::Kill(const Damage& damage) {
     BasicDamageTarget::Kill(damage);
     if (auto* brain = GetComponent<NPCBrain>())
         brain->Death();
-    // TODO: the vision and hearing registrations end here once creatures
-    // have them (creatures/).
+    if (auto* eyes = GetComponent<VisualTarget>())
+        eyes->UnRegister();
+    if (auto* ears = GetComponent<HearingListener>())
+        ears->UnRegister();
     if (auto* grid = GetComponent<GridEntity>())
         grid->RemoveFromGrid();
     gameObject()->SetActive(false);

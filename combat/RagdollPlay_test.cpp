@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/actions/AnimatorHelper.h"
+#include "combat/AmputateController.h"
 #include "combat/DeathController.h"
 #include "combat/LimbModule.h"
 #include "combat/RagdollController.h"
@@ -140,6 +141,7 @@ protected:
         arm->SetRigidbodyChain({upper, lower});
         arm->SetLimbModulesPrefabs({armPrefab});
         m_arm = arm;
+        m_zombie->AddComponent<AmputateController>()->SetAmputableLimbs({arm});
 
         m_ragdoll = m_zombie->AddComponent<RagdollController>();
         m_ragdoll->SetOriginalBody(own, capsule);
@@ -228,7 +230,8 @@ TEST_F(RagdollPlayTest, CutLimbsComeFromTheirPoolAndGoBackWhenTheBodyIsCleared) 
         bool cut;
     } cases[] = {
         {DeathType::Ragdoll_Amputations, AmputableOptionTypes::Separate, true},
-        {DeathType::Ragdoll_Amputations, static_cast<AmputableOptionTypes>(0), false},
+        // The weapon's amputation types only steer how a limb comes off.
+        {DeathType::Ragdoll_Amputations, static_cast<AmputableOptionTypes>(0), true},
         {DeathType::Explode, static_cast<AmputableOptionTypes>(0), true},
     };
     const std::vector<IPoolInstance*> pooled = m_armPool->Instances();
@@ -236,7 +239,9 @@ TEST_F(RagdollPlayTest, CutLimbsComeFromTheirPoolAndGoBackWhenTheBodyIsCleared) 
         SCOPED_TRACE(static_cast<int>(c.type));
         const Vector3 shoulder = m_arm->Joint()->position();
         Kill(c.type, c.amputations);
-        EXPECT_EQ(m_ragdoll->CurrentState(), State::Enabled);
+        // An explosion leaves no body to throw: only the pieces fly.
+        EXPECT_EQ(m_ragdoll->CurrentState(),
+                  c.type == DeathType::Explode ? State::Disabled : State::Enabled);
         const std::vector<LimbModule*> used = PiecesInUse();
         ASSERT_EQ(used.size(), c.cut ? 1u : 0u);
         EXPECT_EQ(m_arm->Joint()->localScale(), c.cut ? Vector3::zero() : Vector3::one());
@@ -248,7 +253,8 @@ TEST_F(RagdollPlayTest, CutLimbsComeFromTheirPoolAndGoBackWhenTheBodyIsCleared) 
             EXPECT_LT(Vector3::Distance(root->position(), shoulder), 1e-4f) << "at the cut";
             EXPECT_FALSE(root->isKinematic());
             EXPECT_TRUE(piece->BloodTrailParticles()->isPlaying());
-            Frames(20, kStep);
+            // Thrown up and away from the hit first, then down.
+            Frames(50, kStep);
             EXPECT_LT(root->position().y, shoulder.y - 0.1f) << "it falls";
         }
 

@@ -6,9 +6,12 @@
 #include "combat/FlagNames.h"
 #include "combat/IDamageDoer.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 Weapon::Weapon() = default;
@@ -47,6 +50,48 @@ void Weapon::SetUpItemStats() {
     }
     m_armorPiercingStat =
         stats != nullptr ? stats->GetActorStat(ActorStatTypes::ArmorPiercing, false) : nullptr;
+}
+
+CamerasTypes Weapon::CamerasType() const {
+    switch (m_camerasType) {
+        case CamerasTypes::CombatDefault:
+        case CamerasTypes::CombatNear:
+        case CamerasTypes::CombatFar:
+            return m_camerasType;
+        default:
+            break;
+    }
+    std::string_view configured = "";
+    for (const auto& [name, value] : EnumNames(CamerasTypes{})) {
+        if (value == m_camerasType)
+            configured = name;
+    }
+    platform::Debug::LogError(platform::Format(
+        "[ERROR] {0}: Camera type <b>{1}</b> is not valid for a weapon! Using {2} instead.", name(),
+        std::string(configured), "CombatNear"));
+    return CamerasTypes::CombatNear;
+}
+
+void Weapon::OnEquipped(EquippedStates equippedState) {
+    EquipableItem::OnEquipped(equippedState);
+    platform::Rigidbody* body = VisualRigidbody();
+    if (body == nullptr)
+        return;
+    if (auto* collider = body->gameObject()->GetComponent<platform::Collider>())
+        collider->SetEnabled(false);
+    body->SetIsKinematic(true);
+    body->gameObject()->SetLayer(EQUIPPED_WEAPON_LAYER);
+}
+
+void Weapon::Recycle(bool /*recycleAll*/) {
+    if (platform::Rigidbody* body = VisualRigidbody()) {
+        if (auto* collider = body->gameObject()->GetComponent<platform::Collider>())
+            collider->SetEnabled(true);
+        body->SetIsKinematic(true);
+    }
+    // Template instances hold no handle of their own in the asset system, so
+    // releasing the instance is destroying it.
+    platform::Object::Destroy(gameObject());
 }
 
 bool Weapon::GetDamageDoer(IDamageDoer*& damageDoer) const {

@@ -7,6 +7,7 @@
 #include "combat/DamageEnums.h"
 #include "combat/DamageGroups.h"
 #include "combat/IDamageSource.h"
+#include "core/errors/IRecyclable.h"
 #include "player/EquipableItem.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ namespace game {
 class ActorStat;
 enum class CamerasTypes : int32_t;
 
-class Weapon : public EquipableItem, public IDamageSource {
+class Weapon : public EquipableItem, public IDamageSource, public IRecyclable {
 public:
     Weapon();
     ~Weapon() override;
@@ -38,8 +39,21 @@ public:
     DeathType GetDeathType() const override { return m_deathType; }
     AmputableOptionTypes GetAmputableOption() const override { return m_amputableOptionType; }
 
-    // The camera to switch on while the weapon is held.
-    CamerasTypes CamerasType() const { return m_camerasType; }
+    // The layer of equipped weapon bodies, which must not collide with the holder.
+    static constexpr int EQUIPPED_WEAPON_LAYER = 12;
+
+    // The camera to switch on while the weapon is held: CombatDefault,
+    // CombatNear or CombatFar; any other configured type logs an error and
+    // gives CombatNear.
+    CamerasTypes CamerasType() const;
+    void SetCamerasType(CamerasTypes type) { m_camerasType = type; }
+
+    // The item's own handling first; then the visual body, if any, stops
+    // colliding, turns kinematic and goes to the equipped weapon layer.
+    void OnEquipped(EquippedStates equippedState) override;
+    // Weapons are never pooled: the visual body collides again (still
+    // kinematic) and the weapon's object is destroyed.
+    void Recycle(bool recycleAll) override;
 
     virtual float GetAttackDistance() const = 0;
     // The StoppingPower stat total, 0 without it.
@@ -57,6 +71,7 @@ public:
     bool DegradeItemPerHit(bool useDefaultStat, float degradationValue);
 
     game::DamageTypes DamageType() const { return m_damageType; }
+    DamageGroups DamageGroupsToAdd() const { return m_damageGroupsToAdd; }
     FXHitTypes HitType() const { return m_hitType; }
     FXMaterials FxHitMaterial() const { return m_fxHitMaterial; }
 

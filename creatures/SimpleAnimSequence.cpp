@@ -17,11 +17,21 @@ void SimpleAnimSequenceParam::Recycle(bool recycleAll) {
     StopTriggerParameter.clear();
 }
 
+bool SimpleAnimSequenceParam::IsEqualTo(const SequenceParam* other) const {
+    const auto* simple = dynamic_cast<const SimpleAnimSequenceParam*>(other);
+    return SequenceParam::IsEqualTo(other) && simple != nullptr &&
+           simple->AnimatorStateName == AnimatorStateName &&
+           simple->StopTriggerParameter == StopTriggerParameter && simple->IsLoop == IsLoop;
+}
+
 void SimpleAnimSequence::SetOwner(platform::GameObject* owner) {
     StepSequence::SetOwner(owner);
     if (owner == nullptr)
         return;
     m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
+    if (!m_actionControllerPlayer)
+        platform::Debug::LogError("[ERROR] " + owner->name() +
+                                  " needs an ActionControllerPlayer for its simple animations");
     if (!m_playSimpleAnimationActionInstance && m_actionControllerPlayer)
         m_playSimpleAnimationActionInstance =
             m_actionControllerPlayer->CreateAction<PlaySimpleAnimationActionController>(
@@ -94,6 +104,7 @@ SequenceState SimpleAnimSequence::Deserialize(platform::BinaryReader& reader) co
 void SimpleAnimSequence::Deserialize(platform::JsonReader& reader) {
     StepSequence::Deserialize(reader);
     reader.Optional("m_playSimpleAnimationActionTemplate", m_playSimpleAnimationActionTemplate);
+    reader.Optional("m_simpleAnimationActionControllerPrefab", m_playSimpleAnimationActionTemplate);
 }
 
 }  // namespace game

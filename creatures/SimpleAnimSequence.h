@@ -23,6 +23,10 @@ public:
     // The animator trigger that leaves the state.
     std::string StopTriggerParameter;
 
+    // The common comparison, the same record class, and equal state name,
+    // stop trigger and loop flag: a request differing only in the loop flag
+    // is a new request.
+    bool IsEqualTo(const SequenceParam* other) const override;
     void Recycle(bool recycleAll) override;
 };
 
@@ -30,6 +34,8 @@ public:
 // stop trigger, strings as the binary stream writes them.
 class SimpleAnimSequence : public Sequence<SimpleAnimSequenceParam> {
 public:
+    // The owner's ActionControllerPlayer (required, logged when missing) and
+    // the animation action made from its template the first time.
     void SetOwner(platform::GameObject* owner) override;
     // A play error is logged and ends the sequence with Error.
     void Play(int sequencePlayId, std::shared_ptr<SimpleAnimSequenceParam> sequenceParam,
@@ -43,8 +49,9 @@ public:
     void Serialize(platform::BinaryWriter& writer) const override;
     SequenceState Deserialize(platform::BinaryReader& reader) const override;
     using StepSequence::Deserialize;
-    // The generic settings, then "m_playSimpleAnimationActionTemplate" (the
-    // action's template id).
+    // The generic settings, then "m_simpleAnimationActionControllerPrefab"
+    // (the action's template id; "m_playSimpleAnimationActionTemplate" is
+    // its older name).
     void Deserialize(platform::JsonReader& reader) override;
 
     PlaySimpleAnimationActionController* AnimationAction() const {

@@ -1,13 +1,15 @@
 #include "creatures/SneakAttackReceivedSequence.h"
 
-#include "actors/actions/AnimatorHelper.h"
+#include "actors/actions/ActionControllerPlayer.h"
 #include "combat/BasicDamageTarget.h"
 #include "creatures/NPCBrain.h"
-#include "platform/animation/Animator.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -19,28 +21,90 @@ void SneakAttackReceivedSequenceParam::Recycle(bool recycleAll) {
     ZombieScale = platform::Vector3::one();
 }
 
+// --- SneakAttackReceivedAnimStep ---------------------------------------------
+
+void SneakAttackReceivedAnimStep::SetOwner(platform::GameObject* owner, StepSequence* sequence) {
+    SequenceStep::SetOwner(owner, sequence);
+    if (owner == nullptr)
+        return;
+    m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
+    if (!m_actionControllerPlayer) {
+        platform::Debug::LogError("[ERROR] " + owner->name() +
+                                  " needs an ActionControllerPlayer for its received animation");
+    } else if (!m_playSimpleAnimationActionInstance) {
+        m_playSimpleAnimationActionInstance =
+            m_actionControllerPlayer->CreateAction<PlaySimpleAnimationActionController>(
+                m_playSimpleAnimationActionPrefab);
+    }
+    m_thereIsActionInstance = static_cast<bool>(m_playSimpleAnimationActionInstance);
+}
+
 void SneakAttackReceivedAnimStep::Start() {
     SequenceStep::Start();
     platform::GameObject* owner = Owner();
-    if (m_animStateName.empty() || owner == nullptr)
-        return;
-    if (auto* helper = owner->GetComponent<AnimatorHelper>()) {
-        if (platform::Animator* animator = helper->GetAnimator())
-            animator->CrossFadeInFixedTime(m_animStateName,
-                                           SneakAttackReceivedSequence::CROSS_FADE_TIME, 0);
+    if (m_thereIsActionInstance && m_actionControllerPlayer) {
+        m_playSimpleAnimationActionParameters.Recycle(false);
+        m_playSimpleAnimationActionParameters.Executer = owner;
+        m_playSimpleAnimationActionParameters.SetAnimatorState(m_sneakAttackAnimName);
+        m_playSimpleAnimationActionParameters.IsLoop = false;
+        ErrorRegistry& errors = m_actionControllerPlayer->PlayAction(
+            m_playSimpleAnimationActionInstance.Get(), m_playSimpleAnimationActionParameters);
+        if (errors.HasErrors()) {
+            platform::Debug::LogError(errors.ToString());
+            End(SequenceEndModes::Error);
+            return;
+        }
     }
+    const auto* target = owner != nullptr ? owner->GetComponent<BasicDamageTarget>() : nullptr;
+    m_animationSyncFx.Initialize(m_totalAnimationTime,
+                                 target != nullptr ? target->DamageGroup() : DamageGroups::None,
+                                 false);
 }
+
+void SneakAttackReceivedAnimStep::Update() {
+    SequenceStep::Update();
+    if (m_thereIsActionInstance && (!m_playSimpleAnimationActionInstance ||
+                                    !m_playSimpleAnimationActionInstance->IsRunning())) {
+        End(SequenceEndModes::Success);
+        return;
+    }
+    const platform::GameObject* owner = Owner();
+    const platform::Vector3 position =
+        owner != nullptr ? owner->transform()->position() : platform::Vector3();
+    m_animationSyncFx.Update(position, position, platform::Time::deltaTime());
+}
+
+void SneakAttackReceivedAnimStep::End(SequenceEndModes endMode) {
+    if (m_playSimpleAnimationActionInstance && m_playSimpleAnimationActionInstance->IsRunning())
+        m_playSimpleAnimationActionInstance->Stop(true);
+    SequenceStep::End(endMode);
+}
+
+void SneakAttackReceivedAnimStep::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_playSimpleAnimationActionPrefab", m_playSimpleAnimationActionPrefab);
+    reader.Optional("m_sneakAttackAnimName", m_sneakAttackAnimName);
+    if (reader.Optional("m_totalAnimationTime", m_totalAnimationTime) &&
+        !(m_totalAnimationTime > 0.0f))
+        reader.Error("m_totalAnimationTime", "must be above 0");
+}
+
+// --- SneakAttackReceivedSequence ---------------------------------------------
 
 void SneakAttackReceivedSequence::SetOwner(platform::GameObject* owner) {
     StepSequence::SetOwner(owner);
     if (owner == nullptr)
         return;
-    m_brain = owner->GetComponent<NPCBrain>();
+    if (!m_myDamageTarget)
+        m_myDamageTarget = owner->GetComponent<BasicDamageTarget>();
+    if (!m_npcBrain)
+        m_npcBrain = owner->GetComponent<NPCBrain>();
     m_serverEntity = owner->GetComponent<ServerEntity>();
-    m_damageTarget = owner->GetComponent<BasicDamageTarget>();
+    if (!m_serverEntity)
+        platform::Debug::LogWarning("[WARNING] " + owner->name() +
+                                    " has no ServerEntity: its takedowns count as managed here");
 }
 
-bool SneakAttackReceivedSequence::IsManagedLocally() const {
+bool SneakAttackReceivedSequence::ShouldChangeAiState() const {
     return !m_serverEntity || m_serverEntity->IsManagedLocally();
 }
 
@@ -50,15 +114,15 @@ void SneakAttackReceivedSequence::Play(
     const platform::Vector3 scale =
         sequenceParam ? sequenceParam->ZombieScale : platform::Vector3::one();
     Sequence::Play(sequencePlayId, std::move(sequenceParam), sequencePlayer);
-    m_aiTaken = false;
-    if (IsManagedLocally() && m_brain) {
-        m_brain->ToggleAI(false);
-        m_brain->LockAIChanges(true);
-        m_aiTaken = true;
+    m_aiStateChanged = false;
+    if (ShouldChangeAiState() && m_npcBrain) {
+        m_aiStateChanged = true;
+        m_npcBrain->ToggleAllAi(false);
+        m_npcBrain->LockToggleAllAiChanges(true, this);
     }
     m_scaleChanged = false;
     if (platform::GameObject* owner = Owner()) {
-        m_originalScale = owner->transform()->localScale();
+        m_oldZombieScale = owner->transform()->localScale();
         owner->transform()->SetLocalScale(scale);
         m_scaleChanged = true;
     }
@@ -72,24 +136,26 @@ void SneakAttackReceivedSequence::Update() {
     StepSequence::Update();
     if (RunningMode() == SequenceRunningModes::None)
         return;
-    if (m_damageTarget && m_damageTarget->IsDead())
+    if (m_myDamageTarget && m_myDamageTarget->IsDead())
         End(SequenceEndModes::Cancel);
 }
 
 void SneakAttackReceivedSequence::End(SequenceEndModes endMode) {
     if (RunningMode() == SequenceRunningModes::None)
         return;
-    if (m_aiTaken && m_brain) {
-        m_brain->LockAIChanges(false);
-        m_brain->ToggleAI(true);
-        m_brain->ThinkNow();
+    if (m_aiStateChanged && m_npcBrain) {
+        m_npcBrain->LockToggleAllAiChanges(false, this);
+        if (ShouldChangeAiState()) {
+            m_npcBrain->ToggleAllAi(true);
+            m_npcBrain->ForceThink();
+        }
     }
-    m_aiTaken = false;
     if (m_scaleChanged) {
         if (platform::GameObject* owner = Owner())
-            owner->transform()->SetLocalScale(m_originalScale);
+            owner->transform()->SetLocalScale(m_oldZombieScale);
         m_scaleChanged = false;
     }
+    m_aiStateChanged = false;
     StepSequence::End(endMode);
 }
 
@@ -114,9 +180,13 @@ SequenceState SneakAttackReceivedSequence::Deserialize(platform::BinaryReader& r
 
 void SneakAttackReceivedSequence::Deserialize(platform::JsonReader& reader) {
     StepSequence::Deserialize(reader);
+    reader.Object(
+        "m_sneakAttackReceivedAnimStep",
+        [this](platform::JsonReader& step) { m_sneakAttackReceivedAnimStep.Deserialize(step); },
+        false);
     std::string animName;
-    if (reader.Optional("m_executionAnimName", animName))
-        m_executionAnimStep.SetAnimStateName(std::move(animName));
+    if (reader.Optional("m_executionAnimName", animName) && !animName.empty())
+        m_sneakAttackReceivedAnimStep.SetAnimStateName(std::move(animName));
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "camera_hud/MiniMap.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/PoolManager.h"
+#include "creatures/HearingController.h"
+#include "creatures/VisualController.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
@@ -298,9 +300,10 @@ void LoadingInitBootstrap::RecycleCurrentScene() {
             bootstrap->InitBootstrapRecycle(false);
     }
     ServerEntities::ResetAll();
-    // TODO: VisualController.ClearAllTargets and HearingController.ClearAllListeners
-    // once the creatures' senses keep their registries of targets and
-    // listeners (creatures/).
+    if (VisualController* vision = VisualController::Instance())
+        vision->ClearAllTargets();
+    if (HearingController* hearing = HearingController::Instance())
+        hearing->ClearAllListeners();
     if (MiniMap* miniMap = MiniMap::Instance())
         miniMap->ClearAllEntities();
 }

@@ -7,6 +7,7 @@
 #include "camera_hud/MiniMap.h"
 #include "core/grid/GridEntity.h"
 #include "core/pools/AssetLoader.h"
+#include "creatures/VisualController.h"
 #include "flow/GameController.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/GameItemSO.h"
@@ -576,6 +577,11 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         CameraManager::Instance()->SetupPlayer(m_survivor->transform());
     if (GameUI::IsAvailable())
         GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
+    // Creatures see a player for as long as it is in the scene.
+    if (VisualController* vision = VisualController::Instance()) {
+        if (auto* visualTarget = m_survivor->GetComponent<VisualTarget>())
+            vision->RegisterVisualTarget(visualTarget, true);
+    }
 
     // TODO: AttachableEntity.LoadAllFromLevelData for a local survivor while
     // no match join runs, once the realtime entities have attachables

@@ -168,7 +168,7 @@ protected:
         body->AddComponent<BasicDamageTarget>()->Initialize(100);
         auto* brain = body->AddComponent<NPCBrain>();
         brain->SetTarget(survivor->gameObject());
-        vision->RegisterTarget(brain);
+        vision->RegisterVisualTarget(body->AddComponent<VisualTarget>(), true);
         return brain;
     }
     bool RunUntil(const std::function<bool()>& condition, int frames = 400) {

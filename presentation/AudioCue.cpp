@@ -3,8 +3,11 @@
 #include <string>
 
 #include "camera_hud/MiniMap.h"
+#include "creatures/HearingController.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
@@ -21,6 +24,8 @@ REGISTER_ASSET(AudioCueSO);
 
 void AudioCueSO::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_hearingIntensity", m_hearingIntensity, kHearingIntensitiesNames);
+    reader.Optional("m_hearingTimeEnabled", m_hearingTimeEnabled);
+    reader.Optional("m_loop", m_loop);
 }
 
 AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups sideTag,
@@ -28,11 +33,14 @@ AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups si
     SoundManager* manager = SoundManager::Instance();
     if (manager == nullptr || m_audioCueSO == nullptr)
         return nullptr;
-    manager->Play(*m_audioCueSO, position);
+    m_myAudioSource = manager->Play(*m_audioCueSO, position);
     const HearingIntensities intensity = intensityOverride != HearingIntensities::None
                                              ? intensityOverride
                                              : m_audioCueSO->HearingIntensity();
     if (intensity != HearingIntensities::None && manager->UseHearingSystem()) {
+        HearingController* hearing = HearingController::Instance();
+        if (hearing != nullptr && m_myAudioSource)
+            hearing->RegisterSound(*this, sideTag, intensity);
         // Only the player's own noise, or noise heard by every side, pulses
         // on the player's map; a zombie's groan does not.
         if (sideTag == DamageGroups::Player || sideTag == DamageGroups::All) {
@@ -41,6 +49,31 @@ AudioCue* AudioCue::PlaySound(const platform::Vector3& position, DamageGroups si
         }
     }
     return this;
+}
+
+platform::AudioSource* AudioCue::MyAudioSource() const {
+    return m_myAudioSource.Get();
+}
+
+void AudioCue::StopSound() {
+    SoundManager* manager = SoundManager::Instance();
+    if (manager == nullptr) {
+        platform::Debug::Log("SoundManager not found.");
+        return;
+    }
+    if (m_audioCueSO == nullptr) {
+        platform::Debug::Log("Audio Cue SO can not be null.");
+        return;
+    }
+    platform::AudioSource* source = m_myAudioSource.Get();
+    if (source != nullptr)
+        source->Stop();
+    if (manager->UseHearingSystem() &&
+        m_audioCueSO->HearingIntensity() != HearingIntensities::None) {
+        if (HearingController* hearing = HearingController::Instance())
+            hearing->UnRegisterSound(source);
+    }
+    m_myAudioSource.Reset();
 }
 
 bool AudioCue::Deserialize(platform::JsonReader& reader, std::string_view key) {

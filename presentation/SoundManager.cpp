@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/AudioCue.h"
 
@@ -42,8 +45,28 @@ SoundManager* SoundManager::Instance() {
     return s_instance.Get();
 }
 
-void SoundManager::Play(const AudioCueSO& cue, const platform::Vector3& position) {
+platform::AudioSource* SoundManager::Play(const AudioCueSO& cue,
+                                          const platform::Vector3& position) {
     OnSoundPlayed.Invoke(&cue, position);
+    platform::AudioSource* source = FreeSource();
+    source->SetLoop(cue.Loop());
+    source->transform()->SetPosition(position);
+    source->Play();
+    return source;
+}
+
+platform::AudioSource* SoundManager::FreeSource() {
+    std::erase_if(m_sources, [](const auto& ref) { return !ref; });
+    for (const auto& ref : m_sources) {
+        platform::AudioSource* source = ref.Get();
+        if (!source->isPlaying() || !source->loop())
+            return source;
+    }
+    platform::GameObject* holder = platform::GameObject::Create("Pooled Audio Source");
+    holder->transform()->SetParent(transform(), false);
+    auto* source = holder->AddComponent<platform::AudioSource>();
+    m_sources.emplace_back(source);
+    return source;
 }
 
 void SoundManager::Deserialize(platform::JsonReader& reader) {

@@ -2,11 +2,17 @@
 // through it, as a sound at a world position.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/prefs/PlayerPrefs.h"
+
+namespace platform {
+class AudioSource;
+}
 
 namespace game {
 
@@ -17,10 +23,13 @@ public:
     // The registered manager; null before one wakes and after it is destroyed.
     static SoundManager* Instance();
 
-    // Starts one play of the definition at `position`.
-    // TODO: clip choice, mixer groups, pooled sources and the 2D/3D space,
-    // with the audio engine.
-    void Play(const AudioCueSO& cue, const platform::Vector3& position);
+    // Starts one play of the definition at `position` on a pooled source of
+    // this manager, looping as the definition says, and returns that source.
+    // Headless sources have no clip length: a one-shot source is handed out
+    // again from the next play on, a looping one only once it was stopped.
+    // TODO: clip choice, mixer groups and the 2D/3D space, with the audio
+    // engine.
+    platform::AudioSource* Play(const AudioCueSO& cue, const platform::Vector3& position);
 
     // The music and effects volumes the sound system keeps in its own stored
     // preferences; 0 when never stored.
@@ -62,7 +71,10 @@ public:
     void OnDestroy() override;
 
 private:
+    platform::AudioSource* FreeSource();
+
     bool m_useHearingSystem = false;
+    std::vector<platform::Ref<platform::AudioSource>> m_sources;
 
     static inline platform::Ref<SoundManager> s_instance;
     static inline float s_musicMixerLevel = 0.0f;

@@ -103,7 +103,8 @@ void BaseMovementController::SnapToGround() {
     if (!m_applyGravity)
         return;
     platform::Rigidbody* body = MyRigidbody();
-    if (body == nullptr)
+    // Forces move no kinematic body: its floor ray would be wasted.
+    if (body == nullptr || body->isKinematic())
         return;
     const platform::Vector3 position = body->position();
     platform::Vector3 force = GRAVITY_MODIFIER;

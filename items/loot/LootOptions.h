@@ -48,6 +48,15 @@ struct SerializableAdaptableLevel {
     AdaptableLevelModes m_levelMode = AdaptableLevelModes::None;
     int m_levelValue = 0;
 
+    AdaptableLevelModes LevelMode() const { return m_levelMode; }
+    void SetLevelMode(AdaptableLevelModes mode) { m_levelMode = mode; }
+    int LevelValue() const { return m_levelValue; }
+    // Takes both fields of another setting (a spawn point's over a creature's).
+    void Override(const SerializableAdaptableLevel& other) {
+        m_levelMode = other.m_levelMode;
+        m_levelValue = other.m_levelValue;
+    }
+
     // "m_levelMode" (an AdaptableLevelModes name) and "m_levelValue", both
     // optional. True when the reader saw no error.
     bool Deserialize(platform::JsonReader& reader);

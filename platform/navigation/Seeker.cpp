@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/navigation/NavigationMesh.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
@@ -16,7 +17,14 @@ bool StraightLinePath(const Vector3& from, const Vector3& to, std::vector<Vector
     return true;
 }
 
-Seeker::Seeker() : m_provider(StraightLinePath) {}
+bool ActiveGraphPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
+    const NavigationMesh* mesh = NavigationMesh::Active();
+    if (mesh == nullptr || !mesh->IsBuilt())
+        return StraightLinePath(from, to, corners);
+    return mesh->FindPath(from, to, corners);
+}
+
+Seeker::Seeker() : m_provider(ActiveGraphPath) {}
 
 void Seeker::StartPath(const Vector3& from, const Vector3& to, PathCallback callback) {
     m_from = from;
@@ -32,7 +40,7 @@ void Seeker::CancelCurrentPathRequest() {
 }
 
 void Seeker::SetPathProvider(PathProvider provider) {
-    m_provider = provider ? std::move(provider) : PathProvider(StraightLinePath);
+    m_provider = provider ? std::move(provider) : PathProvider(ActiveGraphPath);
 }
 
 void Seeker::Update() {

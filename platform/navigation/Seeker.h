@@ -1,7 +1,8 @@
 // The path-finding request component of an agent: asks for a path from a
 // point to a point and hands the result back on a later frame. Where the path
-// comes from is pluggable; until the navigation mesh answers, paths run
-// straight from the start to the end.
+// comes from is pluggable; by default the active scene's navigation mesh
+// answers, and in a scene without one paths run straight from the start to
+// the end.
 #pragma once
 
 #include <functional>
@@ -31,8 +32,11 @@ struct Path {
 using PathProvider =
     std::function<bool(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners)>;
 
-// The provider used until another is set: the straight segment.
+// The straight segment.
 bool StraightLinePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
+// The provider used until another is set: the active navigation mesh, built,
+// or the straight segment when the scene has none.
+bool ActiveGraphPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
 
 class Seeker : public Component {
 public:
@@ -48,7 +52,7 @@ public:
     // No request is pending.
     bool IsDone() const { return !m_pending; }
 
-    // An empty provider restores the straight line.
+    // An empty provider restores the default (ActiveGraphPath).
     void SetPathProvider(PathProvider provider);
 
     void Update() override;

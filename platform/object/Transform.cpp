@@ -51,6 +51,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     m_hasChanged = true;
+    ++s_changeVersion;
     Lifecycle::RefreshHierarchy(go);
     for (auto& c : go->components()) {
         if (c.get() != this)

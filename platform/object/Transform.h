@@ -39,16 +39,19 @@ public:
     void SetLocalPosition(const Vector3& p) {
         m_localPosition = p;
         m_hasChanged = true;
+        ++s_changeVersion;
     }
     const Quaternion& localRotation() const { return m_localRotation; }
     void SetLocalRotation(const Quaternion& q) {
         m_localRotation = q;
         m_hasChanged = true;
+        ++s_changeVersion;
     }
     const Vector3& localScale() const { return m_localScale; }
     void SetLocalScale(const Vector3& s) {
         m_localScale = s;
         m_hasChanged = true;
+        ++s_changeVersion;
     }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -93,6 +96,9 @@ public:
     // Counts the parent changes of every transform, so whoever watches the
     // hierarchy can tell that nothing was re-parented since its last look.
     static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+    // Counts the changes of every transform's local values and parent, so
+    // whoever caches world poses can tell that nothing moved since.
+    static std::uint64_t changeVersion() { return s_changeVersion; }
 
 private:
     friend class GameObject;
@@ -106,6 +112,7 @@ private:
     Vector3 m_localScale = Vector3::one();
     bool m_hasChanged = true;
     static inline std::uint64_t s_hierarchyVersion = 0;
+    static inline std::uint64_t s_changeVersion = 0;
 };
 
 }  // namespace platform

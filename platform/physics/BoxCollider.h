@@ -9,9 +9,15 @@ namespace platform {
 class BoxCollider final : public Collider {
 public:
     const Vector3& center() const { return m_center; }
-    void SetCenter(Vector3 center) { m_center = center; }
+    void SetCenter(Vector3 center) {
+        m_center = center;
+        NoteShapeChange();
+    }
     const Vector3& size() const { return m_size; }
-    void SetSize(Vector3 size) { m_size = size; }
+    void SetSize(Vector3 size) {
+        m_size = size;
+        NoteShapeChange();
+    }
 
     // Reads "isTrigger", "center" and "size".
     void Deserialize(JsonReader& reader) override;

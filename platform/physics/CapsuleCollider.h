@@ -10,11 +10,20 @@ namespace platform {
 class CapsuleCollider final : public Collider {
 public:
     const Vector3& center() const { return m_center; }
-    void SetCenter(Vector3 center) { m_center = center; }
+    void SetCenter(Vector3 center) {
+        m_center = center;
+        NoteShapeChange();
+    }
     float radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        NoteShapeChange();
+    }
     float height() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
+    void SetHeight(float height) {
+        m_height = height;
+        NoteShapeChange();
+    }
     // 0 is the local x axis, 1 y, 2 z; other values are ignored.
     int direction() const { return m_direction; }
     void SetDirection(int direction);

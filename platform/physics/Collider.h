@@ -76,6 +76,10 @@ public:
     float friction() const { return m_friction; }
     void SetFriction(float friction) { m_friction = friction; }
 
+    // Counts the shape changes of every collider (sizes, centres, meshes),
+    // so the physics world can tell that nothing changed since its last sync.
+    static std::uint64_t shapeVersion() { return s_shapeVersion; }
+
     // Reads "isTrigger" and "friction"; the shapes add their own fields.
     void Deserialize(JsonReader& reader) override;
 
@@ -90,6 +94,7 @@ public:
     ColliderGeometry geometry() const;
 
 protected:
+    static void NoteShapeChange() { ++s_shapeVersion; }
     Collider() = default;
 
 private:
@@ -97,6 +102,7 @@ private:
     physics_detail::ColliderState* m_state = nullptr;  // owned by the world while in it
     bool m_isTrigger = false;
     float m_friction = 0.6f;
+    static inline std::uint64_t s_shapeVersion = 0;
 };
 
 }  // namespace platform

@@ -78,8 +78,10 @@ ColliderGeometry SphereCollider::GeometryAt(Vector3 position, Quaternion rotatio
 }
 
 void CapsuleCollider::SetDirection(int direction) {
-    if (direction >= 0 && direction <= 2)
+    if (direction >= 0 && direction <= 2 && direction != m_direction) {
         m_direction = direction;
+        NoteShapeChange();
+    }
 }
 
 void CapsuleCollider::Deserialize(JsonReader& reader) {
@@ -132,6 +134,7 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> t
     m_vertices = std::move(vertices);
     m_triangles = std::move(triangles);
     ++m_revision;
+    NoteShapeChange();
     return true;
 }
 

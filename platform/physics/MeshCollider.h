@@ -24,7 +24,10 @@ public:
     uint32_t meshRevision() const { return m_revision; }
 
     bool convex() const { return m_convex; }
-    void SetConvex(bool convex) { m_convex = convex; }
+    void SetConvex(bool convex) {
+        m_convex = convex;
+        NoteShapeChange();
+    }
 
     // Reads "isTrigger" and "convex"; the mesh itself comes from code.
     void Deserialize(JsonReader& reader) override;

@@ -586,6 +586,12 @@ void World::Sync(bool forStep, bool asked) {
         Refilter();
     if (!forStep && !asked && !Physics::autoSyncTransforms())
         return;
+    // Queries between two changes share one sync: with many colliders and
+    // many rays a frame, syncing every collider before every ray is what the
+    // frame would otherwise spend its time on.
+    if (!forStep && !m_attachmentsDirty && m_syncedTransforms == Transform::changeVersion() &&
+        m_syncedShapes == Collider::shapeVersion())
+        return;
     // Re-parenting does not announce itself to the world: a step looks again
     // whenever any transform changed its parent since the last look.
     if (m_attachmentsDirty ||
@@ -597,6 +603,8 @@ void World::Sync(bool forStep, bool asked) {
         SyncCollider(*s);
     for (auto& b : m_bodies)
         SyncBody(*b);
+    m_syncedTransforms = Transform::changeVersion();
+    m_syncedShapes = Collider::shapeVersion();
 }
 
 void World::Step(float dt) {

@@ -522,6 +522,10 @@ private:
     uint64_t m_stepCount = 0;
     bool m_attachmentsDirty = true;
     std::uint64_t m_resolvedHierarchyVersion = 0;
+    // The transform and shape versions the last full sync saw: a query sync
+    // with neither changed has nothing to do.
+    std::uint64_t m_syncedTransforms = ~std::uint64_t{0};
+    std::uint64_t m_syncedShapes = ~std::uint64_t{0};
     bool m_refilter = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;

@@ -8,9 +8,15 @@ namespace platform {
 class SphereCollider final : public Collider {
 public:
     const Vector3& center() const { return m_center; }
-    void SetCenter(Vector3 center) { m_center = center; }
+    void SetCenter(Vector3 center) {
+        m_center = center;
+        NoteShapeChange();
+    }
     float radius() const { return m_radius; }
-    void SetRadius(float radius) { m_radius = radius; }
+    void SetRadius(float radius) {
+        m_radius = radius;
+        NoteShapeChange();
+    }
 
     // Reads "isTrigger", "center" and "radius".
     void Deserialize(JsonReader& reader) override;

@@ -1,0 +1,226 @@
+#include "realtime/EntityDamagePacketParameter.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "combat/DamageTarget.h"
+#include "platform/codec/Base64.h"
+#include "platform/io/BinaryStream.h"
+
+namespace game {
+
+namespace {
+
+template <class E>
+uint8_t Byte(E value) {
+    return static_cast<uint8_t>(static_cast<int>(value));
+}
+
+void WriteVector(platform::BinaryWriter& writer, const platform::Vector3& v) {
+    writer.Write(v.x);
+    writer.Write(v.y);
+    writer.Write(v.z);
+}
+
+platform::Vector3 ReadVector(platform::BinaryReader& reader) {
+    const float x = reader.ReadSingle();
+    const float y = reader.ReadSingle();
+    const float z = reader.ReadSingle();
+    return platform::Vector3(x, y, z);
+}
+
+bool Finite(const platform::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The byte as a value of E when E has it: `maxValue` for plain
+// enumerations, the union of the flags for flag sets.
+template <class E>
+bool ReadEnum(platform::BinaryReader& reader, int maxValue, bool flags, E& out) {
+    const int value = reader.ReadByte();
+    const bool valid = flags ? (value & ~maxValue) == 0 : value <= maxValue;
+    if (valid)
+        out = static_cast<E>(value);
+    return valid;
+}
+
+bool ReadInt32(const nlohmann::json& json, const char* key, int32_t& out, std::string& error) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_number_integer()) {
+        error = std::string("\"") + key + "\" is missing or not an integer";
+        return false;
+    }
+    const auto value = it->get<int64_t>();
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    if (value < std::numeric_limits<int32_t>::min() || value > INT32_MAX) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool ReadBool(const nlohmann::json& json, const char* key, bool& out, std::string& error) {
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_boolean()) {
+        error = std::string("\"") + key + "\" is missing or not a boolean";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+}  // namespace
+
+void EntityDamagePacketParameter::Recycle() {
+    m_damage = game::Damage();
+    m_targetId = -1;
+    m_checkDamageDoer = true;
+}
+
+bool EntityDamagePacketParameter::ChecksDamageDoer(DamageSourceTypes weaponType) {
+    return weaponType != DamageSourceTypes::ThrowableWeapon &&
+           weaponType != DamageSourceTypes::Trap && weaponType != DamageSourceTypes::Scenario;
+}
+
+void EntityDamagePacketParameter::SetData(const Damage& damage) {
+    m_damage = damage;
+    const DamageTarget* target = damage.DamageTarget();
+    m_targetId = target != nullptr ? target->Id() : -1;
+    m_checkDamageDoer = ChecksDamageDoer(damage.WeaponType());
+}
+
+nlohmann::ordered_json EntityDamagePacketParameter::ToJson() const {
+    const Damage& d = m_damage;
+    platform::BinaryWriter writer;
+    writer.Write(d.DamageDoerId());
+    WriteVector(writer, d.HitPoint());
+    WriteVector(writer, d.Direction());
+    writer.Write(Byte(d.AttackDirection()));
+    writer.Write(Byte(d.HitForce()));
+    writer.Write(Byte(d.FXHitIntensity()));
+    writer.Write(Byte(d.DamageType()));
+    writer.Write(Byte(d.DeathDeathHitPresetType()));
+    writer.Write(d.IsCritic());
+    writer.Write(d.StoppingPowerQuantity());
+    writer.Write(d.RandomValue());
+    writer.Write(static_cast<int32_t>(d.DamageGroups()));
+    WriteVector(writer, d.WeaponDamageOrigin());
+    writer.Write(Byte(d.WeaponType()));
+    writer.Write(Byte(d.FXMaterial()));
+    writer.Write(Byte(d.FXHitType()));
+    writer.Write(Byte(d.WeaponDeathType()));
+    writer.Write(Byte(d.WeaponAmputableOptionTypes()));
+    writer.Write(d.RawDamageQuantity());
+    writer.Write(Byte(d.DamageDoerType()));
+    writer.Write(d.HealthRemoved());
+
+    nlohmann::ordered_json json;
+    json["tid"] = m_targetId;
+    json["sid"] = d.DamageDoerId();
+    json["d"] = d.DamageReducedByArmor();
+    json["si"] = d.HealthRemoved();
+    json["chdd"] = m_checkDamageDoer;
+    json["b64"] = platform::Base64::Encode(writer.Data());
+    return json;
+}
+
+bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::string& error) {
+    if (!json.is_object()) {
+        error = "the damage packet is not an object";
+        return false;
+    }
+    int32_t targetId = -1;
+    int32_t doerId = 0;
+    bool healthRemoved = false;
+    bool checkDoer = true;
+    if (!ReadInt32(json, "tid", targetId, error) || !ReadInt32(json, "sid", doerId, error) ||
+        !ReadBool(json, "si", healthRemoved, error) || !ReadBool(json, "chdd", checkDoer, error))
+        return false;
+    const auto reduced = json.find("d");
+    if (reduced == json.end() || !reduced->is_number() || !std::isfinite(reduced->get<double>()) ||
+        std::fabs(reduced->get<double>()) > std::numeric_limits<float>::max()) {
+        error = "\"d\" is missing or not a finite number";
+        return false;
+    }
+    const auto text = json.find("b64");
+    std::vector<uint8_t> bytes;
+    if (text == json.end() || !text->is_string() ||
+        !platform::Base64::Decode(text->get<std::string>(), bytes)) {
+        error = "\"b64\" is missing or not Base64";
+        return false;
+    }
+    if (bytes.size() != RECORD_SIZE) {
+        error = "the damage record has " + std::to_string(bytes.size()) + " bytes, not " +
+                std::to_string(RECORD_SIZE);
+        return false;
+    }
+
+    platform::BinaryReader reader(bytes);
+    const int32_t recordDoerId = reader.ReadInt32();
+    const platform::Vector3 hitPoint = ReadVector(reader);
+    const platform::Vector3 direction = ReadVector(reader);
+    AttackDirections attackDirection{};
+    HitForceTypes hitForce{};
+    FXHitIntensities intensity{};
+    DamageTypes damageType{};
+    DeathHitPresetTypes preset{};
+    bool enumsValid = ReadEnum(reader, 3, false, attackDirection);
+    enumsValid = ReadEnum(reader, 15, true, hitForce) && enumsValid;
+    enumsValid = ReadEnum(reader, 2, false, intensity) && enumsValid;
+    enumsValid = ReadEnum(reader, 7, false, damageType) && enumsValid;
+    enumsValid = ReadEnum(reader, 6, false, preset) && enumsValid;
+    const bool critic = reader.ReadBoolean();
+    const float stoppingPower = reader.ReadSingle();
+    const float randomValue = reader.ReadSingle();
+    const int32_t groups = reader.ReadInt32();
+    enumsValid = (groups & ~2047) == 0 && enumsValid;
+    const platform::Vector3 origin = ReadVector(reader);
+    DamageSourceTypes weaponType{};
+    FXMaterials material{};
+    FXHitTypes hitType{};
+    DeathType deathType{};
+    AmputableOptionTypes amputable{};
+    enumsValid = ReadEnum(reader, 6, false, weaponType) && enumsValid;
+    enumsValid = ReadEnum(reader, 5, false, material) && enumsValid;
+    enumsValid = ReadEnum(reader, 6, false, hitType) && enumsValid;
+    enumsValid = ReadEnum(reader, 63, true, deathType) && enumsValid;
+    enumsValid = ReadEnum(reader, 3, true, amputable) && enumsValid;
+    const float raw = reader.ReadSingle();
+    DamageDoerTypes doerType{};
+    enumsValid = ReadEnum(reader, 2, false, doerType) && enumsValid;
+    const bool recordHealthRemoved = reader.ReadBoolean();
+
+    if (!reader.Ok()) {
+        error = "the damage record is truncated";
+        return false;
+    }
+    if (!enumsValid) {
+        error = "the damage record holds a value its enumeration does not have";
+        return false;
+    }
+    if (!Finite(hitPoint) || !Finite(direction) || !Finite(origin) ||
+        !std::isfinite(stoppingPower) || !std::isfinite(randomValue) || !std::isfinite(raw)) {
+        error = "the damage record holds a number that is not finite";
+        return false;
+    }
+    if (recordDoerId != doerId || recordHealthRemoved != healthRemoved) {
+        error = "the damage record disagrees with \"sid\" or \"si\"";
+        return false;
+    }
+
+    m_damage = game::Damage(0, doerId, doerType, static_cast<DamageGroups>(groups), origin,
+                            weaponType, material, hitType, deathType, amputable, nullptr, hitPoint,
+                            direction, reduced->get<float>(), raw, attackDirection, hitForce,
+                            intensity, damageType, preset, critic, stoppingPower, randomValue);
+    m_damage.SetHealthRemoved(healthRemoved);
+    m_targetId = targetId;
+    m_checkDamageDoer = checkDoer;
+    return true;
+}
+
+}  // namespace game

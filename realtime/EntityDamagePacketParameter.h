@@ -1,0 +1,57 @@
+// The parameter of the entity damage packet (op code Damage): one damage as a
+// target applied it, carried to the peers so that every device shows the hit
+// and reconciles the target's health. The packet asset writes and reads it in
+// the JSON form below; the target fills it, the packet layer reads it back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/Damage.h"
+
+namespace game {
+
+class EntityDamagePacketParameter {
+public:
+    // Size of the binary record behind "b64".
+    static constexpr size_t RECORD_SIZE = 69;
+
+    // An empty damage for no target.
+    void Recycle();
+    // A copy of the (sealed) damage; its target's server id becomes the
+    // target id, -1 without a target.
+    void SetData(const Damage& damage);
+    const game::Damage& GetDamage() const { return m_damage; }
+    int32_t TargetId() const { return m_targetId; }
+    // Whether the receiver should look the doer up: false for the hits of
+    // throwables, traps and the scenario, whose doer may be gone.
+    bool CheckDamageDoer() const { return m_checkDamageDoer; }
+    static bool ChecksDamageDoer(DamageSourceTypes weaponType);
+
+    // {"tid": target id, "sid": doer id, "d": armour-reduced quantity,
+    // "si": health removed, "chdd": check the doer, "b64": the record}. The
+    // record, little-endian: Int32 doer id; hit point and direction (6
+    // floats); attack direction, hit force, FX intensity, damage type and
+    // death preset (bytes); critic (bool); stopping power and random value
+    // (floats); Int32 damage groups; weapon origin (3 floats); weapon type,
+    // FX material, FX hit type, weapon death type and amputable options
+    // (bytes); raw quantity (float); doer type (byte); health removed (bool).
+    nlohmann::ordered_json ToJson() const;
+    // False, with the parameter unchanged and `error` naming the fault, for
+    // a non-object, a missing or mistyped key, a "b64" that does not decode
+    // to exactly one record, an enumeration value its type does not have,
+    // or a quantity, point or direction that is not finite: a bad packet
+    // must never reach a target's health. The damage read back has no
+    // target (the packet layer finds it by TargetId), attack id 0 and no
+    // delay, as it is applied at once and never merged.
+    bool FromJson(const nlohmann::json& json, std::string& error);
+
+private:
+    game::Damage m_damage;
+    int32_t m_targetId = -1;
+    bool m_checkDamageDoer = true;
+};
+
+}  // namespace game

@@ -531,15 +531,18 @@ void World::UpdateChildPoses(BodyState& b) {
 }
 
 void World::WakeNear(const btVector3& min, const btVector3& max) {
+    // Through the broadphase, so a moved collider costs what lies near it,
+    // not one test per body in the world.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object != nullptr && object->getUserIndex() == kBodyKind && !object->isActive())
+                object->activate(true);
+            return true;
+        }
+    } waker;
     const btVector3 pad(0.05f, 0.05f, 0.05f);
-    for (auto& b : m_bodies) {
-        if (!b->inWorld || b->body->isActive())
-            continue;
-        btVector3 bodyMin, bodyMax;
-        b->body->getAabb(bodyMin, bodyMax);
-        if (TestAabbAgainstAabb2(min - pad, max + pad, bodyMin, bodyMax))
-            b->body->activate(true);
-    }
+    m_broadphase.aabbTest(min - pad, max + pad, waker);
 }
 
 void World::WakeNear(const btCollisionObject& object) {

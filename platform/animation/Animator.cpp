@@ -615,20 +615,40 @@ void Animator::ApplyRootMotion() {
     GameObject* go = gameObject();
     if (go == nullptr)
         return;
-    std::vector<Ref<Component>> movers;
-    for (const auto& c : go->components()) {
-        if (!c->IsPendingDestroy() && dynamic_cast<IAnimatorMoveReceiver*>(c.get()) != nullptr)
-            movers.emplace_back(c.get());
+    // The receivers are looked up again only when the object's components
+    // changed: asking every component every frame is what a crowd of
+    // animated creatures would otherwise spend its time on.
+    const auto& components = go->components();
+    bool stale = components.size() != m_moverComponentCount;
+    for (const Ref<Component>& m : m_movers)
+        stale = stale || m.Get() == nullptr;
+    if (stale) {
+        m_movers.clear();
+        for (const auto& c : components) {
+            if (dynamic_cast<IAnimatorMoveReceiver*>(c.get()) != nullptr)
+                m_movers.emplace_back(c.get());
+        }
+        m_moverComponentCount = components.size();
     }
-    if (movers.empty()) {
+    bool any = false;
+    for (const Ref<Component>& m : m_movers) {
+        Component* c = m.Get();
+        if (c == nullptr || c->IsPendingDestroy())
+            continue;
+        any = true;
+    }
+    if (!any) {
         if (m_applyRootMotion) {
             transform()->SetPositionAndRotation(transform()->position() + m_deltaPosition,
                                                 transform()->rotation() * m_deltaRotation);
         }
         return;
     }
-    for (const Ref<Component>& m : movers) {
-        if (Component* c = m.Get())
+    // A receiver may add or remove components: the list is walked by copy.
+    m_moversScratch = m_movers;
+    for (const Ref<Component>& m : m_moversScratch) {
+        Component* c = m.Get();
+        if (c != nullptr && !c->IsPendingDestroy())
             dynamic_cast<IAnimatorMoveReceiver*>(c)->OnAnimatorMove();
     }
 }

@@ -245,6 +245,10 @@ private:
     std::vector<LayerPlay> m_layers;
     float m_speed = 1.0f;
     bool m_applyRootMotion = false;
+    // The object's root-motion receivers, as of its component count then.
+    std::vector<Ref<Component>> m_movers;
+    std::vector<Ref<Component>> m_moversScratch;
+    size_t m_moverComponentCount = static_cast<size_t>(-1);
     Vector3 m_deltaPosition;
     Quaternion m_deltaRotation = Quaternion::identity();
     std::array<IKGoal, 4> m_ik{};

@@ -89,9 +89,10 @@ Task* BehaviorTree::FindTaskByName(std::string_view name) const {
 void BehaviorTree::Finish(Task& task, TaskStatus status) {
     task.m_running = false;
     task.m_lastStatus = status;
-    if (auto* composite = dynamic_cast<Composite*>(&task)) {
-        composite->m_current = 0;
-        composite->m_results.clear();
+    if (task.m_role == Task::Role::Composite) {
+        auto& composite = static_cast<Composite&>(task);
+        composite.m_current = 0;
+        composite.m_results.clear();
     }
     task.OnEnd();
 }
@@ -101,13 +102,18 @@ TaskStatus BehaviorTree::Execute(Task& task) {
         task.m_running = true;
         task.OnStart();
     }
-    TaskStatus status;
-    if (auto* composite = dynamic_cast<Composite*>(&task))
-        status = RunComposite(*composite);
-    else if (auto* decorator = dynamic_cast<Decorator*>(&task))
-        status = RunDecorator(*decorator);
-    else
-        status = task.OnUpdate();
+    TaskStatus status = TaskStatus::Failure;
+    switch (task.m_role) {
+        case Task::Role::Composite:
+            status = RunComposite(static_cast<Composite&>(task));
+            break;
+        case Task::Role::Decorator:
+            status = RunDecorator(static_cast<Decorator&>(task));
+            break;
+        case Task::Role::Leaf:
+            status = task.OnUpdate();
+            break;
+    }
     if (status == TaskStatus::Running) {
         task.m_lastStatus = TaskStatus::Running;
         return TaskStatus::Running;
@@ -170,9 +176,9 @@ TaskStatus BehaviorTree::RunComposite(Composite& composite) {
                 restart = changed;
         }
         for (size_t i = 0; i < restart; ++i) {
-            auto* earlier = dynamic_cast<Composite*>(children[i].get());
-            if (!earlier)
+            if (children[i]->m_role != Task::Role::Composite)
                 continue;
+            auto* earlier = static_cast<Composite*>(children[i].get());
             const AbortType type = earlier->Abort();
             if ((type == AbortType::LowerPriority || type == AbortType::Both) &&
                 ChangedConditional(*earlier, earlier->Children().size()) != kNone) {

@@ -51,6 +51,13 @@ public:
     bool IsRunning() const { return m_running; }
 
     BehaviorTree* Owner() const { return m_owner; }
+
+protected:
+    // What the tree does with the task when it runs it; set by the bases.
+    enum class Role : unsigned char { Leaf, Composite, Decorator };
+    explicit Task(Role role = Role::Leaf) : m_role(role) {}
+
+public:
     GameObject* gameObject() const;
     Transform* transform() const;
 
@@ -59,6 +66,7 @@ private:
     friend class TreeBuilder;
 
     BehaviorTree* m_owner = nullptr;
+    Role m_role = Role::Leaf;
     std::string m_name;
     TaskStatus m_lastStatus = TaskStatus::Inactive;
     bool m_running = false;
@@ -72,6 +80,9 @@ public:
 };
 
 class ParentTask : public Task {
+protected:
+    using Task::Task;
+
 public:
     bool IsParent() const override { return true; }
     const std::vector<std::unique_ptr<Task>>& Children() const { return m_children; }
@@ -91,6 +102,8 @@ enum class AbortType { None, Self, LowerPriority, Both };
 
 class Composite : public ParentTask {
 public:
+    Composite() : ParentTask(Role::Composite) {}
+
     enum class Kind { Sequence, Selector, Parallel };
 
     virtual Kind CompositeKind() const = 0;
@@ -132,6 +145,8 @@ public:
 // `OverrideStatus(Failure)`.
 class Decorator : public ParentTask {
 public:
+    Decorator() : ParentTask(Role::Decorator) {}
+
     // Subclasses that override OnEnd call this one.
     size_t MaxChildren() const override { return 1; }
 

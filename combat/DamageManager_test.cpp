@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/DamageTarget.h"
+#include "combat/DamageTargetTesting.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
@@ -25,20 +26,7 @@ using platform::Vector3;
 
 namespace {
 
-// A target whose damage centre is its position raised by 1 m.
-class StandingTarget : public DamageTarget {
-public:
-    bool dead = false;
-    bool ready = true;
-    bool IsDead() const override { return dead; }
-    bool IsReady() const override { return ready; }
-    Vector3 GetDamageCenter() const override { return transform()->position() + Vector3::up(); }
-    float GetHealth() const override { return 100.0f; }
-    void OverrideHealth(float, bool) override {}
-    float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes, float) const override {
-        return rawDamage;
-    }
-};
+using StandingTarget = game::testing::TestDamageTarget;
 
 class DamageManagerAimQueryTest : public platform::testkit::EngineTest {
 protected:

@@ -11,6 +11,7 @@
 #include "actors/stats/ActorStatSO.h"
 #include "combat/DamageDoerTesting.h"
 #include "combat/DamageTarget.h"
+#include "combat/DamageTargetTesting.h"
 #include "combat/MeleeAttackAnimationSO.h"
 #include "combat/MeleeAttackSO.h"
 #include "combat/MeleeWeapon.h"
@@ -29,18 +30,7 @@ using platform::Vector3;
 
 namespace {
 
-// A target without armour.
-class StandingTarget : public DamageTarget {
-public:
-    bool IsDead() const override { return false; }
-    bool IsReady() const override { return true; }
-    Vector3 GetDamageCenter() const override { return transform()->position(); }
-    float GetHealth() const override { return 100.0f; }
-    void OverrideHealth(float, bool) override {}
-    float GetDamageQuantityReducedByArmor(float rawDamage, DamageTypes, float) const override {
-        return rawDamage;
-    }
-};
+using StandingTarget = game::testing::TestDamageTarget;
 
 class ShippedMeleeWeaponsTest : public platform::testkit::EngineTest {
 protected:
@@ -195,6 +185,7 @@ TEST_F(ShippedMeleeWeaponsTest, SwingsTakeDamageAndTimingFromTheirDefinitions) {
         auto* sphere = dummy->AddComponent<platform::SphereCollider>();
         sphere->SetRadius(0.3f);
         auto* target = dummy->AddComponent<StandingTarget>();
+        target->centerHeight = 0.0f;
         target->SetCollider(sphere);
         const Vector3 origin = owner->GetDamageOrigin();
         struct Case {

@@ -13,6 +13,7 @@
 #include "actors/sequences/SequencePlayer.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
+#include "combat/DamageTargetTesting.h"
 #include "combat/MeleeWeapon.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NPCMovementController.h"
@@ -35,19 +36,7 @@ namespace {
 constexpr float kFrame = 0.05f;
 constexpr int kSurvivorId = 300;
 
-// Keeps its queue for the checks: no merge.
-class QueueTarget : public DamageTarget {
-public:
-    bool IsDead() const override { return false; }
-    bool IsReady() const override { return true; }
-    Vector3 GetDamageCenter() const override { return transform()->position() + Vector3::up(); }
-    float GetHealth() const override { return 100.0f; }
-    void OverrideHealth(float, bool) override {}
-    float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
-        return raw;
-    }
-    void Update() override {}
-};
+using QueueTarget = game::testing::TestDamageTarget;
 
 constexpr const char* kDefinitions[][2] = {
     {"stats/Damage", R"({ "type": "ActorStatSO", "m_actorStatType": "Damage" })"},

@@ -9,6 +9,7 @@
 #include "combat/BasicDamageTarget.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
+#include "combat/DamageTargetTesting.h"
 #include "combat/MeleeAttackSO.h"
 #include "combat/MeleeWeapon.h"
 #include "creatures/OutlineSpline.h"
@@ -32,19 +33,7 @@ using platform::Vector3;
 
 namespace {
 
-class StandingTarget : public DamageTarget {
-public:
-    bool IsDead() const override { return false; }
-    bool IsReady() const override { return true; }
-    Vector3 GetDamageCenter() const override { return transform()->position() + Vector3::up(); }
-    float GetHealth() const override { return 100.0f; }
-    void OverrideHealth(float, bool) override {}
-    float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
-        return raw;
-    }
-    // Keeps its queue for the checks: no per-frame merge.
-    void Update() override {}
-};
+using StandingTarget = game::testing::TestDamageTarget;
 
 constexpr const char* kDefinitions[][2] = {
     {"stats/Damage", R"({ "type": "ActorStatSO", "m_actorStatType": "Damage" })"},

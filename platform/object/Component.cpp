@@ -10,10 +10,6 @@ namespace platform {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return m_gameObject != nullptr ? m_gameObject->transform() : nullptr;
-}
-
 const std::string& Component::tag() const {
     static const std::string kNone;
     return m_gameObject != nullptr ? m_gameObject->tag() : kNone;

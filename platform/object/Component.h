@@ -34,7 +34,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return m_gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return m_ownTransform; }
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -65,9 +65,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -88,18 +85,33 @@ protected:
     Component();
 
 private:
+    // Every frame, after every fixed step, and after every Update. Overrides
+    // may be public; the empty base methods are private, so that an override
+    // can only call its own base class's method when that class has one:
+    // the base method marks the phase idle, and the loops stop calling a
+    // phase the component does not override.
+    virtual void Update() { m_idlePhases |= kIdleUpdate; }
+    virtual void LateUpdate() { m_idlePhases |= kIdleLateUpdate; }
+    virtual void FixedUpdate() { m_idlePhases |= kIdleFixedUpdate; }
+    static constexpr uint8_t kIdleUpdate = 1;
+    static constexpr uint8_t kIdleLateUpdate = 2;
+    static constexpr uint8_t kIdleFixedUpdate = 4;
+
     friend class GameObject;
     friend class Engine;
     friend class Lifecycle;
     friend class ComponentRegistry;
     GameObject* m_gameObject = nullptr;
+    // The owner's transform, which never changes: read on every frame path.
+    Transform* m_ownTransform = nullptr;
     std::string m_typeName;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledCalled = false;  // between OnEnable and OnDisable
     bool m_started = false;
     bool m_startQueued = false;
-    bool m_behaviour = true;  // false for the transform: no lifecycle calls
+    bool m_behaviour = true;   // false for the transform: no lifecycle calls
+    uint8_t m_idlePhases = 0;  // phases whose base method ran
 };
 
 }  // namespace platform

@@ -41,6 +41,7 @@ Scene GameObject::scene() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_ownTransform = m_transform;
     raw->SetName(name());
     if (raw->m_typeName.empty())
         raw->m_typeName = ComponentRegistry::NameOf(*raw);

@@ -21,6 +21,9 @@ struct State {
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
     // Components that may get lifecycle calls, in the order they were added.
     std::vector<Component*> behaviours;
+    // Per behaviour, the phases it turned out not to override (its base
+    // method ran): the loops skip them without touching the component.
+    std::vector<uint8_t> idle;
     std::unordered_map<const Component*, size_t> behaviourIndex;
     size_t deadBehaviours = 0;
     std::vector<Ref<Component>> pendingStarts;
@@ -45,10 +48,12 @@ void CompactBehaviours() {
         if (c == nullptr)
             continue;
         s.behaviours[w] = c;
+        s.idle[w] = s.idle[r];
         s.behaviourIndex[c] = w;
         ++w;
     }
     s.behaviours.resize(w);
+    s.idle.resize(w);
     s.deadBehaviours = 0;
 }
 
@@ -76,15 +81,20 @@ void Lifecycle::DisableCall(Component* c) {
 }
 
 template <class Fn>
-void Lifecycle::ForEachRunning(Fn&& fn) {
+void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     auto& s = S();
     ++s.updating;
     const size_t count = s.behaviours.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((s.idle[i] & phase) != 0)
+            continue;
         Component* c = s.behaviours[i];
         if (c == nullptr || !c->m_started || !c->m_enabledCalled)
             continue;
         fn(c);
+        // A call may have added behaviours, but never moves this one.
+        if ((c->m_idlePhases & phase) != 0 && s.behaviours[i] == c)
+            s.idle[i] |= phase;
     }
     --s.updating;
     CompactBehaviours();
@@ -102,6 +112,7 @@ GameObject* Lifecycle::CreateGameObject(std::string_view name, bool active) {
     raw->m_transform = t.get();
     t->m_behaviour = false;
     t->m_gameObject = raw;
+    t->m_ownTransform = t.get();
     t->SetName(name);
     raw->m_components.push_back(std::move(t));
     SceneRoots::Add(raw, SceneRoots::ActiveHandle());
@@ -114,6 +125,7 @@ void Lifecycle::OnComponentAttached(Component* c) {
         return;
     s.behaviourIndex[c] = s.behaviours.size();
     s.behaviours.push_back(c);
+    s.idle.push_back(0);
     GameObject* go = c->m_gameObject;
     if (!go->m_activeInHierarchy)
         return;
@@ -220,17 +232,17 @@ void Lifecycle::FlushStarts() {
 }
 
 void Lifecycle::CallFixedUpdate() {
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    ForEachRunning(Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 void Lifecycle::CallUpdate() {
-    ForEachRunning([](Component* c) { c->Update(); });
+    ForEachRunning(Component::kIdleUpdate, [](Component* c) { c->Update(); });
 }
 void Lifecycle::CallLateUpdate() {
-    ForEachRunning([](Component* c) { c->LateUpdate(); });
+    ForEachRunning(Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void Lifecycle::ForEachBehaviour(const std::function<void(Component*)>& fn) {
-    ForEachRunning([&](Component* c) { fn(c); });
+    ForEachRunning(0, [&](Component* c) { fn(c); });
 }
 
 void Lifecycle::QueueDestroy(Object* obj, double dueTime) {

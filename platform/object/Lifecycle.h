@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -41,7 +42,7 @@ private:
     static void EnableCall(Component* c);
     static void DisableCall(Component* c);
     template <class Fn>
-    static void ForEachRunning(Fn&& fn);
+    static void ForEachRunning(uint8_t phase, Fn&& fn);
     static void DestroyTree(GameObject* go);
     static void DestroyComponent(Component* c);
 };

@@ -295,15 +295,24 @@ std::unique_ptr<btCollisionShape> World::BuildShape(ColliderState& s, const Coll
 
 void World::Place(ColliderState& s, const ColliderGeometry& g) {
     const bool solid = s.inWorld && s.mode == Mode::Solid;
-    if (solid)
-        WakeNear(*s.object);  // bodies resting where it was
+    btVector3 oldMin, oldMax;
+    if (solid && s.object->getBroadphaseHandle() != nullptr) {
+        oldMin = s.object->getBroadphaseHandle()->m_aabbMin;
+        oldMax = s.object->getBroadphaseHandle()->m_aabbMax;
+    }
     s.geometry.center = g.center;
     s.geometry.rotation = g.rotation;
     s.object->setWorldTransform(Pose(g.center, g.rotation));
     if (s.inWorld)
         m_dynamics.updateSingleAabb(s.object.get());
-    if (solid)
-        WakeNear(*s.object);
+    if (solid && s.object->getBroadphaseHandle() != nullptr) {
+        // Bodies resting where it was or where it is now: one look over both.
+        btVector3 newMin = s.object->getBroadphaseHandle()->m_aabbMin;
+        btVector3 newMax = s.object->getBroadphaseHandle()->m_aabbMax;
+        newMin.setMin(oldMin);
+        newMax.setMax(oldMax);
+        WakeNear(newMin, newMax);
+    }
     if (s.inCompound && s.body != nullptr)
         s.body->childPosesDirty = true;
 }
@@ -531,18 +540,38 @@ void World::UpdateChildPoses(BodyState& b) {
 }
 
 void World::WakeNear(const btVector3& min, const btVector3& max) {
+    // Only simulated bodies fall asleep resting on something; while none
+    // sleeps (a level of moving creatures) there is nothing to look for.
+    if (!AnySimulatedBodyAsleep())
+        return;
     // Through the broadphase, so a moved collider costs what lies near it,
     // not one test per body in the world.
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (object != nullptr && object->getUserIndex() == kBodyKind && !object->isActive())
+            if (object == nullptr || object->getUserIndex() != kBodyKind || object->isActive())
+                return true;
+            // Kinematic bodies are placed by code, never left resting.
+            if (!static_cast<const BodyState*>(object->getUserPointer())->kinematic)
                 object->activate(true);
             return true;
         }
     } waker;
     const btVector3 pad(0.05f, 0.05f, 0.05f);
     m_broadphase.aabbTest(min - pad, max + pad, waker);
+}
+
+bool World::AnySimulatedBodyAsleep() const {
+    if (m_sleepersKnown)
+        return m_anySleeper;
+    bool any = false;
+    for (const auto& b : m_bodies) {
+        if (b->inWorld && !b->kinematic && !b->body->isActive()) {
+            any = true;
+            break;
+        }
+    }
+    return any;
 }
 
 void World::WakeNear(const btCollisionObject& object) {
@@ -602,8 +631,11 @@ void World::Sync(bool forStep, bool asked) {
         ResolveAttachments();
     if (forStep)
         ApplyMoves();
+    m_anySleeper = AnySimulatedBodyAsleep();
+    m_sleepersKnown = true;
     for (auto& s : m_colliders)
         SyncCollider(*s);
+    m_sleepersKnown = false;
     for (auto& b : m_bodies)
         SyncBody(*b);
     m_syncedTransforms = Transform::changeVersion();

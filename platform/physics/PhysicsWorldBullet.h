@@ -499,6 +499,7 @@ private:
     void TakeOutBody(BodyState& b);
     void WakeNear(const btVector3& min, const btVector3& max);
     void WakeNear(const btCollisionObject& object);
+    bool AnySimulatedBodyAsleep() const;
     // Keeps a simulated body's angular speed within its maxAngularVelocity.
     static void CapAngularSpeed(BodyState& b);
     void WriteBack();
@@ -527,6 +528,10 @@ private:
     std::uint64_t m_syncedTransforms = ~std::uint64_t{0};
     std::uint64_t m_syncedShapes = ~std::uint64_t{0};
     bool m_refilter = false;
+    // During a sync's collider pass: whether any simulated body slept when
+    // it began (waking one only lowers the count, so the answer holds).
+    bool m_sleepersKnown = false;
+    bool m_anySleeper = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;
 };

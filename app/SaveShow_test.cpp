@@ -294,6 +294,27 @@ TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
 
 namespace {
 
+TEST_F(SaveShowTest, TheNeedsOfASavedPlayerAreListedByName) {
+    auto data = std::make_shared<game::SerializableGameData>();
+    data->VitalStatesData().AddVitalStateData({game::VitalStateTypes::Hungry, 55.5f});
+    data->VitalStatesData().AddVitalStateData({game::VitalStateTypes::Stamina, 100.0f});
+    game::LocalFileSaveGameProvider provider;
+    bool saved = false;
+    provider.SaveGame(
+        data, [&](bool ok) { saved = ok; }, true, false);
+    ASSERT_TRUE(saved);
+    const std::string path =
+        FileSave::GetCompleteAndUniquePath("SaveGame", provider.FileMode(), false, false);
+
+    ASSERT_EQ(Show(path), 0) << err;
+    const json needs = json::parse(out)["body"]["m_vitalStatesData"]["m_vitalStateData"];
+    ASSERT_EQ(needs.size(), 2u) << needs.dump();
+    EXPECT_EQ(needs[0]["m_vitalStateTypes"], "Hungry");
+    EXPECT_EQ(needs[0]["m_value"], 55.5);
+    EXPECT_EQ(needs[1]["m_vitalStateTypes"], "Stamina");
+    EXPECT_EQ(needs[1]["m_value"], 100.0);
+}
+
 TEST_F(SaveShowTest, ADamagedDeadBodyRecordExitsWithOneNamingItsSection) {
     const CarriedApple apple;
     game::Inventory bag(game::InventoryTypes::Bag, 1, "Bag", 0);

@@ -8,11 +8,15 @@
 #include "creatures/EnemyDifficultyLevelModule.h"
 #include "creatures/EnemyExperienceModule.h"
 #include "creatures/NPCBrain.h"
+#include "items/definitions/ItemDatabase.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/LootableInventory.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "player/AutoTargetSelector.h"
 #include "player/SurvivorPlayer.h"
 
@@ -78,6 +82,29 @@ void NPCDamageTarget::SetHighlight(const platform::Color& color) {
         return;
     m_outlineColor = color;
     m_outlineModified = true;
+}
+
+platform::GameObject* NPCDamageTarget::CreateLootBag(ItemIds lootBagItem) {
+    auto* lootable = GetComponent<LootableInventory>();
+    if (lootable == nullptr)
+        return nullptr;
+    const platform::Vector3 position = transform()->position();
+    const platform::Quaternion rotation = transform()->rotation();
+    platform::GameObject* bag = nullptr;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* item = database != nullptr ? database->GetItem(lootBagItem) : nullptr;
+    if (item != nullptr && item->ItemTemplate().IsTemplate()) {
+        if (const auto tmpl = platform::ObjectTemplate::Load(item->ItemTemplate().TemplateId()))
+            bag = tmpl->Instantiate(position, rotation);
+    }
+    if (bag == nullptr) {
+        bag = platform::GameObject::Create(ToString(lootBagItem));
+        bag->transform()->SetPositionAndRotation(position, rotation);
+    }
+    lootable->SetLootBagDummy(bag);
+    if (auto* source = GetComponent<ContextualActionSource>())
+        source->SetOriginOverride(bag->transform());
+    return bag;
 }
 
 void NPCDamageTarget::Kill(const Damage& damage) {

@@ -47,6 +47,12 @@ public:
     bool HasOutlinePass() const { return m_hasOutlinePass; }
     void SetHighlight(HighlightState state);
     void SetHighlight(const platform::Color& color);
+    // Places the loot-bag model of that item where the body is (the item's
+    // template, or a bare object named after the item when it has none),
+    // stores it as the lootable inventory's LootBagDummy and moves the
+    // contextual source's origin to it. Null when the object has no
+    // lootable inventory.
+    platform::GameObject* CreateLootBag(ItemIds lootBagItem);
 
     // The base initialisation and the hit reactions' set-up (moving the
     // body); the default outline colour is captured once.

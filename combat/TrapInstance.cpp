@@ -13,6 +13,7 @@
 #include "core/grid/GridEntity.h"
 #include "core/pools/PoolInstances.h"
 #include "needs/BaseGatherSource.h"
+#include "needs/ConditionController.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -669,9 +670,12 @@ void TrapInstance::OnExplosionDamage(DamageTarget* target, Damage& damage) {
         damage.SetDamageReducedByArmor(0.0f);
         return;
     }
-    // TODO: each configured condition with an active time above 0 goes to
-    // the target's condition controller (source: the trap's entity id, as
-    // from a local source) once ConditionController::AddCondition exists.
+    if (ConditionController* conditions = target->GetComponent<ConditionController>()) {
+        for (const Condition& condition : m_conditions) {
+            if (condition.m_activeTime > 0.0f)
+                conditions->AddCondition(condition, GetEntityId(), true);
+        }
+    }
     bool applied = false;
     for (ITrapEffect* effect : m_additionalEffects) {
         if (effect->Duration() <= 0.0f || effect->Probability() <= 0.0f)

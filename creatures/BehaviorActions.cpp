@@ -1,12 +1,20 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/BaseSequence.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "combat/BasicDamageTarget.h"
+#include "core/grid/GridCell.h"
+#include "core/grid/GridManager.h"
+#include "core/math/PhysicsExt.h"
 #include "creatures/BehaviorTasks.h"
 #include "creatures/NPCBrain.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/navigation/NavigationMesh.h"
+#include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
@@ -32,6 +40,10 @@ REGISTER_TASK(BehaviorActionToggleVision);
 REGISTER_TASK(BehaviorActionForceThink);
 REGISTER_TASK(BehaviorActionForceTaskResult);
 REGISTER_TASK(BehaviorActionSimpleAnimation);
+REGISTER_TASK(BehaviorActionFleeFromTarget);
+REGISTER_TASK(BehaviorActionFleeFromNoise);
+REGISTER_TASK(BehaviorActionChooseWanderPositionInGrid);
+REGISTER_TASK(BehaviorActionRandomPlayAnimation);
 REGISTER_TASK(BehaviorDecoratorGate);
 REGISTER_TASK(BehaviorActionToggleGate);
 
@@ -41,6 +53,12 @@ float HorizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
+}
+
+float SqrHorizontalDistance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
 }
 
 }  // namespace
@@ -288,6 +306,215 @@ TaskStatus BehaviorActionSimpleAnimation::OnUpdate() {
 void BehaviorActionSimpleAnimation::OnReset() {
     m_simpleAnimSequence = nullptr;
     m_playSimpleAnimSucceeded = false;
+}
+
+BehaviorActionFleeFromTarget::~BehaviorActionFleeFromTarget() {
+    // The request's handler points at this task.
+    if (m_pathPending)
+        if (platform::Seeker* seeker = m_seeker.Get())
+            seeker->CancelCurrentPathRequest();
+}
+
+void BehaviorActionFleeFromTarget::Deserialize(platform::TaskReader& reader) {
+    NPCBrainConditional::Deserialize(reader);
+    reader.Json().Optional("m_distanceToFlee", m_distanceToFlee);
+}
+
+bool BehaviorActionFleeFromTarget::HasFleeTarget() const {
+    const NPCBrain* brain = Brain();
+    return brain != nullptr && brain->HasTarget();
+}
+
+Vector3 BehaviorActionFleeFromTarget::ThreatPosition() const {
+    const NPCBrain* brain = Brain();
+    if (const BasicDamageTarget* target = brain->CurrentDamageTarget(); target && HasFleeTarget())
+        return target->transform()->position();
+    return brain->transform()->position() + brain->transform()->forward() * 0.1f;
+}
+
+bool BehaviorActionFleeFromNoise::HasFleeTarget() const {
+    const NPCBrain* brain = Brain();
+    return brain != nullptr && brain->SelectedHearedSound() != nullptr;
+}
+
+Vector3 BehaviorActionFleeFromNoise::ThreatPosition() const {
+    const NPCBrain* brain = Brain();
+    if (const NPCBrain::HearingSound* sound = brain->SelectedHearedSound())
+        return sound->LastPosition();
+    return brain->transform()->position() + brain->transform()->forward() * 0.1f;
+}
+
+float BehaviorActionFleeFromTarget::HalfAngle(int attempt) {
+    const float widening = std::min(static_cast<float>(attempt) / MAX_ATTEMPTS, 1.0f);
+    return MIN_FLEE_ANGLE + widening * (MAX_FLEE_ANGLE - MIN_FLEE_ANGLE);
+}
+
+Vector3 BehaviorActionFleeFromTarget::FleePoint(const Vector3& position, const Vector3& threat,
+                                                float distance, int attempt) {
+    Vector3 direction(position.x - threat.x, 0.0f, position.z - threat.z);
+    direction = direction.magnitude() < 1e-5f ? Vector3::zero() : direction.normalized();
+    const float half = HalfAngle(attempt);
+    const float angle = platform::Random::Range(-half, half);
+    return position +
+           platform::Quaternion::AngleAxis(angle, Vector3::up()) * (direction * distance);
+}
+
+bool BehaviorActionFleeFromTarget::AcceptsPathLength(float length, const Vector3& end,
+                                                     const Vector3& requested, float heuristic) {
+    // A short path that stops before the requested point leads nowhere.
+    if (length < MIN_FLEE_DIST && SqrHorizontalDistance(end, requested) > 0.25f)
+        return false;
+    // The heuristic is a squared distance: the detour limits are loose on
+    // purpose and grow with the flee distance.
+    return !(length > 1.25f * heuristic || length > heuristic + 5.0f);
+}
+
+void BehaviorActionFleeFromTarget::OnStart() {
+    NPCBrain* brain = Brain();
+    m_seeker = brain != nullptr ? brain->Seeker() : nullptr;
+    if (!HasFleeTarget())
+        return;
+    if (m_pathPending)
+        if (platform::Seeker* seeker = m_seeker.Get())
+            seeker->CancelCurrentPathRequest();
+    m_pathPending = false;
+    m_isPathValid = false;
+    m_attempts = 0;
+}
+
+TaskStatus BehaviorActionFleeFromTarget::OnUpdate() {
+    NPCBrain* brain = Brain();
+    if (brain == nullptr || !HasFleeTarget())
+        return TaskStatus::Failure;
+    if (m_pathPending)
+        return TaskStatus::Running;
+    if (m_isPathValid) {
+        brain->DesiredPosition = m_fleePoint;
+        return TaskStatus::Success;
+    }
+    if (m_attempts > MAX_ATTEMPTS)
+        return TaskStatus::Failure;
+    platform::Seeker* seeker = m_seeker.Get();
+    if (seeker == nullptr)
+        return TaskStatus::Failure;
+    m_startPoint = brain->transform()->position();
+    m_tryToFleeTo = FleePoint(m_startPoint, ThreatPosition(), m_distanceToFlee, m_attempts);
+    m_heuristic = SqrHorizontalDistance(m_startPoint, m_tryToFleeTo);
+    m_pathPending = true;
+    ++m_attempts;
+    seeker->CancelCurrentPathRequest();
+    seeker->StartPath(m_startPoint, m_tryToFleeTo,
+                      [this](const platform::Path& path) { OnPathComplete(path); });
+    return TaskStatus::Running;
+}
+
+void BehaviorActionFleeFromTarget::OnPathComplete(const platform::Path& path) {
+    m_pathPending = false;
+    m_isPathValid = false;
+    if (path.error || !path.IsPointToPoint() || path.vectorPath.empty())
+        return;
+    std::vector<Vector3> points = path.vectorPath;
+    if (points.size() == 1)
+        points.push_back(points.front());
+    m_fleePoint = points.back();
+    float length = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += (points[i] - points[i - 1]).magnitude();
+    if (!AcceptsPathLength(length, m_fleePoint, m_tryToFleeTo, m_heuristic))
+        return;
+    const NPCBrain* brain = Brain();
+    if (brain != nullptr && !brain->CanFleeThroughWater()) {
+        RayHitData ground;
+        if (PhysicsExt::GroundRaycast(m_fleePoint, ground, brain->gameObject()) &&
+            ground.SurfaceType() == GroundType::Water && ground.Depth() > MAX_WATER_DEPTH)
+            return;
+    }
+    m_isPathValid = true;
+}
+
+void BehaviorActionChooseWanderPositionInGrid::Deserialize(platform::TaskReader& reader) {
+    NPCBrainAction::Deserialize(reader);
+    reader.Json().Optional("m_minWanderingDistance", m_minWanderingDistance);
+    reader.Json().Optional("m_maxWanderingDistance", m_maxWanderingDistance);
+}
+
+void BehaviorActionChooseWanderPositionInGrid::OnStart() {
+    NPCBrain* brain = Brain();
+    if (brain == nullptr)
+        return;
+    const Vector3 position = brain->transform()->position();
+    // TODO: with buildings in the main local player's city, the centre is
+    // the grid-node position of one of them chosen uniformly, once the city's
+    // path-finding grid (CityGrid.GetNode/GetNodePosition, city/) exists.
+    const Vector3 centre = position;
+    Vector3 point = centre;
+    if (GridManager* grid = GridManager::Instance()) {
+        const GridCell& cell =
+            grid->GetRandomCellInRange(centre, m_minWanderingDistance, m_maxWanderingDistance);
+        Vector3 offset = platform::Random::insideUnitSphere();
+        const float scale = platform::Random::Range(0.0f, MAX_CELL_OFFSET);
+        point = Vector3(cell.x() + offset.x * scale, position.y, cell.z() + offset.z * scale);
+    }
+    Vector3 nearest = point;
+    if (const platform::NavigationMesh* mesh = platform::NavigationMesh::Active())
+        if (!mesh->GetNearest(point, std::numeric_limits<float>::max(), nearest))
+            nearest = point;
+    brain->DesiredPosition = nearest;
+}
+
+void BehaviorActionRandomPlayAnimation::Deserialize(platform::TaskReader& reader) {
+    NPCBrainAction::Deserialize(reader);
+    reader.Json().Array(
+        "m_randomAnimations",
+        [this](platform::JsonReader& entry, size_t) {
+            BehaviorAnimationRandomState state;
+            entry.Required("animationStateName", state.animationStateName);
+            entry.Optional("timeInAction", state.timeInAction);
+            entry.Optional("stopTrigger", state.stopTrigger);
+            entry.Optional("isLoop", state.isLoop);
+            entry.Optional("additionalFinishTime", state.additionalFinishTime);
+            entry.Optional("currentWeight", state.currentWeight);
+            m_randomAnimations.push_back(std::move(state));
+        },
+        false);
+}
+
+void BehaviorActionRandomPlayAnimation::OnStart() {
+    m_runningSequence = nullptr;
+    m_selected = static_cast<size_t>(-1);
+    m_alreadyStopped = false;
+    NPCBrain* brain = Brain();
+    if (brain == nullptr || m_randomAnimations.empty())
+        return;
+    m_selected = static_cast<size_t>(
+        platform::Random::Range(0, static_cast<int>(m_randomAnimations.size())));
+    const BehaviorAnimationRandomState& state = m_randomAnimations[m_selected];
+    BaseSequence* playing = nullptr;
+    if (brain->TryPlaySimpleAnimation(state.animationStateName, playing, state.isLoop,
+                                      state.stopTrigger))
+        m_runningSequence = playing;
+    const float now = platform::Time::time();
+    m_timeToFinish = now + state.timeInAction;
+    m_additionalTimeToFinish = now + state.timeInAction + state.additionalFinishTime;
+}
+
+TaskStatus BehaviorActionRandomPlayAnimation::OnUpdate() {
+    const BaseSequence* sequence = m_runningSequence.Get();
+    const BehaviorAnimationRandomState* state = SelectedAnimationState();
+    if (sequence == nullptr || state == nullptr)
+        return TaskStatus::Failure;
+    if (!state->isLoop)
+        return sequence->RunningMode() == SequenceRunningModes::Running ? TaskStatus::Running
+                                                                        : TaskStatus::Success;
+    const float now = platform::Time::time();
+    if (now < m_timeToFinish)
+        return TaskStatus::Running;
+    if (!m_alreadyStopped) {
+        m_alreadyStopped = true;
+        if (NPCBrain* brain = Brain())
+            brain->StopSimpleAnimation(false);
+    }
+    return now >= m_additionalTimeToFinish ? TaskStatus::Success : TaskStatus::Running;
 }
 
 void BehaviorDecoratorGate::Deserialize(platform::TaskReader& reader) {

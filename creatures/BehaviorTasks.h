@@ -16,11 +16,18 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
 
+namespace platform {
+class Seeker;
+struct Path;
+}  // namespace platform
+
 namespace game {
 
 class BaseSequence;
 class HearingListener;
 class NPCBrain;
+class SurvivorNPCBrain;
+class VitalCharger;
 class VisualTarget;
 
 // The brain field every task of this system carries.
@@ -44,6 +51,32 @@ protected:
 
 using NPCBrainAction = NPCBrainTask<platform::Action>;
 using NPCBrainConditional = NPCBrainTask<platform::Conditional>;
+
+// The brain field of the city survivors' tasks: a SurvivorNPCBrain
+// ("m_brain": { "shared": "SurvivorBrain" }; without the field, the tree's
+// "SurvivorBrain" variable).
+template <class Base>
+class NPCSurvivorBrainTask : public Base {
+public:
+    static constexpr const char* SURVIVOR_BRAIN_VARIABLE = "SurvivorBrain";
+
+    void Deserialize(platform::TaskReader& reader) override { reader.Shared("m_brain", m_brain); }
+    void OnAwake() override {
+        if (m_brain.IsShared() || this->Owner() == nullptr)
+            return;
+        if (auto storage =
+                this->Owner()->Variables().template Find<platform::Ref<SurvivorNPCBrain>>(
+                    SURVIVOR_BRAIN_VARIABLE))
+            m_brain.Bind(SURVIVOR_BRAIN_VARIABLE, std::move(storage));
+    }
+    SurvivorNPCBrain* Brain() const { return m_brain.Brain(); }
+
+protected:
+    SharedNPCSurvivorBrain m_brain;
+};
+
+using NPCSurvivorBrainAction = NPCSurvivorBrainTask<platform::Action>;
+using NPCSurvivorBrainConditional = NPCSurvivorBrainTask<platform::Conditional>;
 
 // ----- conditionals -----
 
@@ -287,6 +320,182 @@ private:
     bool m_waitForFinish = true;
     bool m_playSimpleAnimSucceeded = false;
     platform::Ref<BaseSequence> m_simpleAnimSequence;
+};
+
+// Flees from the damage target: asks for paths to points about
+// m_distanceToFlee away from it, widening the search from +-MIN_FLEE_ANGLE to
+// the full circle over MAX_ATTEMPTS + 1 requests, and takes the first path
+// that leads away without a long detour (nor through water, for a brain that
+// may not flee through it). Success once DesiredPosition is the flee point.
+class BehaviorActionFleeFromTarget : public NPCBrainConditional {
+public:
+    static constexpr int MAX_ATTEMPTS = 10;
+    static constexpr float MIN_FLEE_DIST = 3.5f;
+    static constexpr float MIN_FLEE_ANGLE = 20.0f;
+    static constexpr float MAX_FLEE_ANGLE = 180.0f;
+    // Water shallower than this does not stop a flight.
+    static constexpr float MAX_WATER_DEPTH = 0.025f;
+
+    ~BehaviorActionFleeFromTarget() override;
+
+    void Deserialize(platform::TaskReader& reader) override;
+    void OnStart() override;
+    platform::TaskStatus OnUpdate() override;
+
+    // The point tried at `attempt`: `distance` away from `threat` beyond
+    // `position`, turned about the up axis by a uniform angle within the
+    // attempt's half angle (a zero direction when threat and position meet).
+    static platform::Vector3 FleePoint(const platform::Vector3& position,
+                                       const platform::Vector3& threat, float distance,
+                                       int attempt);
+    // The half angle (degrees) searched at `attempt`.
+    static float HalfAngle(int attempt);
+    // Whether a path of `length` ending at `end` is taken for a request to
+    // `requested` whose squared horizontal distance was `heuristic`.
+    static bool AcceptsPathLength(float length, const platform::Vector3& end,
+                                  const platform::Vector3& requested, float heuristic);
+
+    int Attempts() const { return m_attempts; }
+    const platform::Vector3& FleePointFound() const { return m_fleePoint; }
+
+protected:
+    virtual bool HasFleeTarget() const;
+    // Where the threat stands; without one, 0.1 m ahead of the creature.
+    virtual platform::Vector3 ThreatPosition() const;
+
+private:
+    void OnPathComplete(const platform::Path& path);
+
+    float m_distanceToFlee = 5.0f;
+    int m_attempts = 0;
+    bool m_pathPending = false;
+    bool m_isPathValid = false;
+    platform::Vector3 m_startPoint;
+    platform::Vector3 m_fleePoint;
+    platform::Vector3 m_tryToFleeTo;
+    float m_heuristic = 0.0f;
+    platform::Ref<platform::Seeker> m_seeker;
+};
+
+// The same flight, away from the selected heard sound.
+class BehaviorActionFleeFromNoise : public BehaviorActionFleeFromTarget {
+protected:
+    bool HasFleeTarget() const override;
+    platform::Vector3 ThreatPosition() const override;
+};
+
+// A point near a building of the main local player's city (near the creature
+// when the city has none), on the path-finding graph, into DesiredPosition.
+class BehaviorActionChooseWanderPositionInGrid : public NPCBrainAction {
+public:
+    // How far (metres) the point strays from its cell's centre at most.
+    static constexpr float MAX_CELL_OFFSET = 2.2f;
+
+    void Deserialize(platform::TaskReader& reader) override;
+    void OnStart() override;
+
+private:
+    int m_minWanderingDistance = 2;
+    int m_maxWanderingDistance = 3;
+};
+
+// One choice of BehaviorActionRandomPlayAnimation.
+struct BehaviorAnimationRandomState {
+    std::string animationStateName;
+    float timeInAction = 0.0f;
+    std::string stopTrigger;
+    bool isLoop = true;
+    float additionalFinishTime = 0.0f;
+    // Kept for the assets; the choice is uniform.
+    float currentWeight = 1.0f;
+};
+
+// Plays one of its animations, chosen uniformly: a single play to its end,
+// or a loop for timeInAction seconds, stopped, and additionalFinishTime more.
+class BehaviorActionRandomPlayAnimation : public NPCBrainAction {
+public:
+    void Deserialize(platform::TaskReader& reader) override;
+    void OnStart() override;
+    platform::TaskStatus OnUpdate() override;
+
+    const BehaviorAnimationRandomState* SelectedAnimationState() const {
+        return m_selected < m_randomAnimations.size() ? &m_randomAnimations[m_selected] : nullptr;
+    }
+
+private:
+    std::vector<BehaviorAnimationRandomState> m_randomAnimations;
+    size_t m_selected = static_cast<size_t>(-1);
+    float m_timeToFinish = 0.0f;
+    bool m_alreadyStopped = false;
+    float m_additionalTimeToFinish = 0.0f;
+    platform::Ref<BaseSequence> m_runningSequence;
+};
+
+// The vital charger manager has marked work places nobody took yet.
+class BehaviorConditionHighlightedVitalCharger : public NPCBrainConditional {
+public:
+    platform::TaskStatus OnUpdate() override;
+};
+
+// ----- city survivors -----
+
+class BehaviorConditionCityUnderAttack : public NPCSurvivorBrainConditional {
+public:
+    platform::TaskStatus OnUpdate() override;
+};
+
+// Chooses and locks a station for the survivor's worst need (or a marked
+// work place): Success when one is held.
+class BehaviorConditionGetWorstVital : public NPCSurvivorBrainConditional {
+public:
+    platform::TaskStatus OnUpdate() override;
+};
+
+class BehaviorConditionHasVitalCharger : public NPCSurvivorBrainConditional {
+public:
+    platform::TaskStatus OnUpdate() override;
+};
+
+// The survivor stands on its station (squared distance below IN_RANGE).
+class BehaviorConditionVitalChargerInRange : public NPCSurvivorBrainConditional {
+public:
+    static constexpr float IN_RANGE = 0.1f;
+
+    platform::TaskStatus OnUpdate() override;
+};
+
+// DesiredPosition := the held station's position; Failure without one.
+class BehaviorActionSetTargetPositionToVitalCharger : public NPCSurvivorBrainAction {
+public:
+    platform::TaskStatus OnUpdate() override;
+};
+
+// Turns the survivor the way its station faces.
+class BehaviorActionRotationTargetToVitalCharger : public NPCSurvivorBrainAction {
+public:
+    void Deserialize(platform::TaskReader& reader) override;
+    void OnStart() override;
+
+private:
+    float m_speed = 10.0f;
+};
+
+// Uses the held station: for its action time, or at a marked work place
+// until the mark is cleared; then the use is finished (completed) and the
+// station's additional animation time waited.
+class BehaviorActionUseVitalCharger : public NPCSurvivorBrainAction {
+public:
+    void OnStart() override;
+    platform::TaskStatus OnUpdate() override;
+
+private:
+    bool m_use = false;
+    float m_finishTime = 0.0f;
+    float m_additionalWaitingTime = 0.0f;
+    bool m_hasAlreadyStoppedAnimation = false;
+    bool m_wasHighLighted = false;
+    bool m_finishing = false;
+    platform::Ref<VitalCharger> m_charger;
 };
 
 // ----- gate -----

@@ -19,6 +19,7 @@
 #include "creatures/EnemyMeleeAttackSequence.h"
 #include "creatures/HearingListener.h"
 #include "creatures/NPCMovementController.h"
+#include "creatures/NpcInitBootstrap.h"
 #include "creatures/OutlineSpline.h"
 #include "creatures/SimpleAnimSequence.h"
 #include "creatures/VisualTarget.h"
@@ -110,9 +111,10 @@ void NPCBrain::Awake() {
             m_weapon = weapon;
         }
     }
-    // TODO: the online movement sync (RtNpcMovement) and the NPC init
-    // bootstrap are fetched and set up here once they exist.
+    // TODO: the online movement sync (RtNpcMovement) is fetched here and
+    // initialised with the movement controller and this brain once it exists.
     m_currentThinkTime = platform::Random::Range(0.0f, 1.0f);
+    m_npcInitBootstrap = GetComponent<NpcInitBootstrap>();
     BindTree();
 }
 
@@ -125,9 +127,19 @@ void NPCBrain::OnEnable() {
     SubscribeDamage(true);
     m_lastPositionBeforeEngage = transform()->position();
     m_lastRotationBeforeEngage = transform()->rotation();
-    // TODO: under an NPC init bootstrap the AI starts off (on again only with
-    // m_forceThinkOnEnable) and the bootstrap turns it on once set up.
-    ToggleAllAi(true);
+    // Under a bootstrap the AI waits for the set-up, which turns it on.
+    if (m_npcInitBootstrap) {
+        ToggleAllAi(false);
+        if (m_forceThinkOnEnable)
+            ToggleAllAi(true);
+    } else {
+        ToggleAllAi(true);
+    }
+}
+
+bool NPCBrain::IsReady() const {
+    const NpcInitBootstrap* bootstrap = m_npcInitBootstrap.Get();
+    return bootstrap == nullptr || bootstrap->HasFinished();
 }
 
 void NPCBrain::OnDisable() {
@@ -602,6 +614,10 @@ platform::BehaviorTree* NPCBrain::BehaviorTree() const {
 }
 platform::Seeker* NPCBrain::Seeker() const {
     return m_seeker.Get();
+}
+
+ServerEntity* NPCBrain::GetServerEntity() const {
+    return m_serverEntity.Get();
 }
 
 BasicDamageTarget* NPCBrain::MyDamageTarget() const {

@@ -41,6 +41,7 @@ class HealthComponent;
 class HearingListener;
 class MeleeWeapon;
 class NPCMovementController;
+class NpcInitBootstrap;
 class OutlineSpline;
 class ServerEntity;
 class SimpleAnimSequenceParam;
@@ -212,8 +213,8 @@ public:
     // A horde member: no wandering, the nearest enemy at any distance seen
     // and faced at once, vision ignored, and a think now.
     void ActivateHordeZombie();
-    // TODO: true until the NPC init bootstrap exists; then its finished flag.
-    bool IsReady() const { return true; }
+    // Its NpcInitBootstrap has finished the set-up; true without one.
+    bool IsReady() const;
 
     // --- settings and components ---
     bool IsDangerousToPlayer() const { return m_isDangerousToPlayer; }
@@ -242,14 +243,19 @@ public:
     // "m_aimHelperLayerMask".
     void Deserialize(platform::JsonReader& reader) override;
 
+protected:
+    // The tree's "Brain" variable holds this brain; variants also fill the
+    // variables of their own brain type. Runs before every tick.
+    virtual void BindTree();
+    // The creature's networked entity; null without one.
+    game::ServerEntity* GetServerEntity() const;
+
 private:
     // Looked up as long as none is held: the creature's target may be set up
     // after its brain.
     DamageTarget* OwnDamageTarget() const;
     void SetHasTarget(bool hasTarget);
     void PlayCue(AudioCue& cue);
-    // The tree's "Brain" variable holds this brain.
-    void BindTree();
     void SubscribeDamage(bool subscribe);
 
     std::string m_weaponTemplate;
@@ -296,8 +302,9 @@ private:
     platform::Ref<OutlineSpline> m_wanderZone;
     bool m_outOfNormalPath = false;
     bool m_hasMoveTo = false;
-    // TODO: the optional online movement sync (RtNpcMovement) and NPC init
-    // bootstrap (NpcInitBootstrap) references wait for those components.
+    // TODO: the optional online movement sync (RtNpcMovement) reference
+    // waits for that component.
+    platform::Ref<NpcInitBootstrap> m_npcInitBootstrap;
     // The key that locks AI toggles; null while unlocked.
     const void* m_toggleAiLock = nullptr;
     bool m_futureToggleAllAiState = false;

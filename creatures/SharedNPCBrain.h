@@ -1,6 +1,8 @@
-// The tree variable that hands a creature's brain to its tasks. A tree asset
-// declares it as { "type": "NPCBrain" }; the brain puts itself into its
-// tree's "Brain" variable when it is created.
+// The tree variables that hand a creature's brain to its tasks. A tree asset
+// declares them as { "type": "NPCBrain" }, { "type": "ZombieBrain" } or
+// { "type": "NPCSurvivorBrain" }; the brain puts itself into its tree's
+// "Brain" variable, and a variant also into "ZombieBrain" or "SurvivorBrain",
+// when it is created.
 #pragma once
 
 #include "platform/behavior/SharedVariable.h"
@@ -9,6 +11,8 @@
 namespace game {
 
 class NPCBrain;
+class SurvivorNPCBrain;
+class ZombieNPCBrain;
 
 class SharedNPCBrain : public platform::SharedVariable<platform::Ref<NPCBrain>> {
 public:
@@ -18,6 +22,24 @@ public:
         : SharedVariable(platform::Ref<NPCBrain>(brain)) {}
 
     NPCBrain* Brain() const { return Value().Get(); }
+};
+
+// The variant brains' variables are defined out of line: their brain types
+// stay incomplete for the tasks' headers.
+class SharedZombieBrain : public platform::SharedVariable<platform::Ref<ZombieNPCBrain>> {
+public:
+    SharedZombieBrain() = default;
+    SharedZombieBrain(ZombieNPCBrain* brain);  // NOLINT: converts from its value
+
+    ZombieNPCBrain* Brain() const;
+};
+
+class SharedNPCSurvivorBrain : public platform::SharedVariable<platform::Ref<SurvivorNPCBrain>> {
+public:
+    SharedNPCSurvivorBrain() = default;
+    SharedNPCSurvivorBrain(SurvivorNPCBrain* brain);  // NOLINT: converts from its value
+
+    SurvivorNPCBrain* Brain() const;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "items/crafting/CraftingController.h"
 #include "items/inventory/InventoryPool.h"
+#include "needs/VitalChargerManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/DayNightManager.h"
@@ -68,6 +69,9 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         CancelInitBootstrap("[ERROR] The main local player went away while the city was built.");
         co_return;
     }
+    // The stations follow the benches' crafting tasks from here on.
+    if (VitalChargerManager* chargers = VitalChargerManager::InstanceIfAny())
+        chargers->Initialize();
 
     if (player->IsFtueCompleted())
         city->InitializeAutoWindowsInitBootstrap();

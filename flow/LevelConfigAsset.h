@@ -110,6 +110,8 @@ public:
     bool UseLevelEntryAnimation() const { return m_useLevelEntryAnimation; }
     DayNightEnum DayNight() const { return m_dayNight; }
     const SerializableAdaptableLevel& DifficultyLevel() const { return m_difficultyLevel; }
+    // Creatures settle a mode they cannot use into UseFixedLevel.
+    SerializableAdaptableLevel& DifficultyLevel() { return m_difficultyLevel; }
 
     // The limits that count an item: the first item limit of its id and the
     // first category limit of its category, in list order; null where there

@@ -11,6 +11,7 @@
 #include "creatures/ILevelObject.h"
 #include "creatures/RandomSpawnPointGenerator.h"
 #include "flow/GameConfig.h"
+#include "items/definitions/SpawnItemSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
@@ -36,6 +37,24 @@ public:
 };
 REGISTER_COMPONENT(TestLevelObject);
 
+// A spawn point that creates nothing; it comes with an item, as the level's
+// selection would give it, since a point without one refuses to initialize.
+class TestSpawnPoint : public BaseSpawnPoint {
+public:
+    TestSpawnPoint() { m_itemToSpawn = &Item(); }
+    void SpawnPointTriggered(const Survivors&, LevelConfigData*) override {}
+    bool IsConsumed(LevelConfigData*) override { return false; }
+    bool InUse() const override { return false; }
+    bool IsCompatibleWithItem(const GameItemSO*) const override { return true; }
+
+private:
+    static const SpawnItemSO& Item() {
+        static const SpawnItemSO item;
+        return item;
+    }
+};
+REGISTER_COMPONENT(TestSpawnPoint);
+
 }  // namespace game
 
 using namespace game;
@@ -57,8 +76,8 @@ protected:
         // Camp holds two spawn points; Hidden is inactive; Crate is a level
         // object of its own.
         WriteFile("templates/Camp.json", R"({ "name": "Camp", "children": [
-            { "name": "SP1", "components": [ { "type": "BaseSpawnPoint" } ] },
-            { "name": "SP2", "components": [ { "type": "BaseSpawnPoint" } ] } ] })");
+            { "name": "SP1", "components": [ { "type": "TestSpawnPoint" } ] },
+            { "name": "SP2", "components": [ { "type": "TestSpawnPoint" } ] } ] })");
         WriteFile("templates/Hidden.json",
                   R"({ "name": "Hidden", "active": false,
                        "components": [ { "type": "TestLevelObject" } ] })");

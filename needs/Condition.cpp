@@ -4,26 +4,35 @@
 #include <string>
 
 #include "items/definitions/ItemDatabase.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 
 namespace game {
-
-REGISTER_ASSET(ConditionSO);
-
-void ConditionSO::Deserialize(platform::JsonReader& reader) {
-    reader.RequiredEnum("m_conditionType", m_conditionType, kConditionTypesNames);
-}
 
 Condition::Condition(ConditionTypes type, float duration) : m_activeTime(duration) {
     if (const ItemDatabase* database = ItemDatabase::Instance())
         m_conditionSO = database->Get(type);
 }
 
+Condition::Condition(ConditionTypes type, const platform::DateTime& endTimeUtc)
+    : Condition(type,
+                static_cast<float>((endTimeUtc - NakamaSessionManager::UtcNow()).TotalSeconds())) {}
+
+const std::string& Condition::Icon() const {
+    static const std::string kNone;
+    return m_conditionSO != nullptr ? m_conditionSO->m_icon : kNone;
+}
+
+const std::string& Condition::ImmunityIcon() const {
+    static const std::string kNone;
+    return m_conditionSO != nullptr ? m_conditionSO->m_immunityIcon : kNone;
+}
+
 bool Condition::Deserialize(platform::JsonReader& reader) {
     std::string key;
     if (reader.Required("m_conditionSO", key)) {
-        m_conditionSO = platform::AssetDatabase::Load<ConditionSO>(key, &reader.Errors());
+        m_conditionSO = platform::AssetDatabase::Load<game::ConditionSO>(key, &reader.Errors());
         if (m_conditionSO == nullptr)
             reader.Error("m_conditionSO", "'" + key + "' couldn't be loaded");
     }

@@ -49,11 +49,17 @@ public:
     EntityIconType m_icon = EntityIconType::Chest;
     EntityIconType m_emptyIcon = EntityIconType::EmptyChest;
 
+    // The loot-bag model placed for a body (NPCDamageTarget::CreateLootBag);
+    // empty when none.
+    platform::GameObject* LootBagDummy() const { return m_lootBagDummy.Get(); }
+    void SetLootBagDummy(platform::GameObject* bag) { m_lootBagDummy = bag; }
+
     // The container was found used up; the flag tells whether after a load.
     platform::Event<bool> WhenEmpty;
 
 private:
     std::string m_visualName;
+    platform::Ref<platform::GameObject> m_lootBagDummy;
 };
 
 }  // namespace game

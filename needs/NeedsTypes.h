@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +30,10 @@ inline constexpr std::pair<std::string_view, VitalStateTypes> kVitalStateTypesNa
     {"Vomit", VitalStateTypes::Vomit},     {"NPCWork", VitalStateTypes::NPCWork},
     {"Stamina", VitalStateTypes::Stamina},
 };
+// The names by which saves shown as JSON give a need type.
+constexpr std::span<const std::pair<std::string_view, VitalStateTypes>> EnumNames(VitalStateTypes) {
+    return kVitalStateTypesNames;
+}
 
 // How pressing a need is; above Normal the HUD offers relief (pee, poo).
 enum class VitalStateStatusTypes : int32_t {

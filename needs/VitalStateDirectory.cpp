@@ -6,13 +6,7 @@
 
 namespace game {
 
-REGISTER_ASSET(VitalStateSO);
 REGISTER_COMPONENT(VitalStateDirectory);
-
-void VitalStateSO::Deserialize(platform::JsonReader& reader) {
-    reader.RequiredEnum("m_vitalStateType", m_vitalStateType, kVitalStateTypesNames);
-    reader.Optional("m_icon", m_icon);
-}
 
 const VitalStateSO* VitalStateDirectory::GetVitalStateSO(VitalStateTypes type) const {
     for (const VitalStateSO* definition : m_vitalStates) {
@@ -34,7 +28,7 @@ void VitalStateDirectory::OnDestroy() {
 
 void VitalStateDirectory::Deserialize(platform::JsonReader& reader) {
     std::vector<std::string> keys;
-    if (!reader.Optional("m_vitalStates", keys))
+    if (!reader.Optional("m_vitalStatesSO", keys))
         return;
     m_vitalStates.clear();
     for (const std::string& key : keys) {
@@ -42,7 +36,7 @@ void VitalStateDirectory::Deserialize(platform::JsonReader& reader) {
                 platform::AssetDatabase::Load<VitalStateSO>(key, &reader.Errors()))
             m_vitalStates.push_back(definition);
         else
-            reader.Error("m_vitalStates", "'" + key + "' couldn't be loaded");
+            reader.Error("m_vitalStatesSO", "'" + key + "' couldn't be loaded");
     }
 }
 

@@ -1,31 +1,22 @@
-// The definitions of the vital needs and the single directory that finds the
-// definition of a need type. So far a definition carries its type and icon.
+// The scene's directory of vital need definitions: finds the definition of a
+// need type for item tooltips and the loading screen.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "needs/NeedsTypes.h"
+#include "needs/VitalStateSO.h"
 #include "platform/assets/ScriptableObject.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 
 namespace game {
 
-class VitalStateSO : public platform::ScriptableObject {
-public:
-    // TODO: the range, the limit statuses and the thresholds, once needs
-    // have definitions that read them (VitalState, needs/).
-    void Deserialize(platform::JsonReader& reader) override;
-
-    VitalStateTypes m_vitalStateType = VitalStateTypes::None;
-    // Sprite key; "" for none.
-    std::string m_icon;
-};
-
 class VitalStateDirectory : public platform::Component {
 public:
-    // The registered directory, or null.
+    // The first directory created in the scene (a later one does not replace
+    // it), or null once that one is destroyed.
     static VitalStateDirectory* Instance() { return s_instance.Get(); }
     // The first definition of the type, or null.
     const VitalStateSO* GetVitalStateSO(VitalStateTypes type) const;
@@ -37,7 +28,7 @@ public:
     // Registers this directory unless one is registered.
     void Awake() override;
     void OnDestroy() override;
-    // "m_vitalStates": definition keys, optional.
+    // "m_vitalStatesSO": definition keys, optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:

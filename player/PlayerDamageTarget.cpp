@@ -23,6 +23,7 @@
 #include "items/inventory/InventorySO.h"
 #include "items/inventory/InventorySlot.h"
 #include "items/tasks/TimeManager.h"
+#include "needs/ConditionController.h"
 #include "needs/GenericContextualActionSource.h"
 #include "needs/VitalStatesController.h"
 #include "platform/codec/JsonReader.h"
@@ -217,10 +218,11 @@ void PlayerDamageTarget::Kill(const Damage& damage) {
     SurvivorPlayer* player = survivor != nullptr ? survivor->Player() : nullptr;
     if (IsLocalPlayerSurvivor()) {
         // TODO: the death analytics event with the killer's name waits on the
-        // analytics utilities (services/) and the removal of every condition
-        // on the condition controller's removal (needs/).
+        // analytics utilities (services/).
+        if (auto* conditions = GetComponent<ConditionController>())
+            conditions->RemoveAll(true);
         if (auto* vitals = GetComponent<VitalStatesController>())
-            vitals->SetPause(true);
+            vitals->PauseAll(true);
     }
 
     m_deathSequenceParam->SetSequenceType(SequenceTypes::Death);
@@ -374,11 +376,13 @@ void PlayerDamageTarget::ProcessPlayerDeath() {
     if (!mainLocalPlayer)
         return;
     if (auto* vitals = GetComponent<VitalStatesController>()) {
-        // TODO: the reset of every need before the refill waits on the
-        // needs' definitions (VitalStatesController, needs/).
-        for (VitalStateTypes type : {VitalStateTypes::Hungry, VitalStateTypes::Thirst}) {
-            if (VitalState* state = vitals->GetVitalState(type))
-                state->SetValue(state->MaxValue() * 0.5f);
+        // Every need back to its start, then hunger and thirst at half.
+        for (const auto& need : vitals->GetAllVitalStates())
+            vitals->ResetVitalState(need.get());
+        for (const auto& need : vitals->GetAllVitalStates()) {
+            const VitalStateTypes type = need->VitalStateType();
+            if (type == VitalStateTypes::Hungry || type == VitalStateTypes::Thirst)
+                vitals->RefillValueToVitalState(type, 0.5f);
         }
     }
     if (GameController* controller = GameController::Instance())

@@ -15,7 +15,9 @@
 #include "camera_hud/CameraManager.h"
 #include "camera_hud/MiniMap.h"
 #include "camera_hud/PlayerUI.h"
+#include "city/CityManager.h"
 #include "combat/AttachObjectSequence.h"
+#include "combat/BasicDamageTarget.h"
 #include "combat/DamageTarget.h"
 #include "combat/FlagNames.h"
 #include "combat/HealthComponent.h"
@@ -34,6 +36,7 @@
 #include "needs/ConditionController.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/GenericContextualActionSource.h"
+#include "needs/SurvivorModifiersListener.h"
 #include "needs/VitalStatesController.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/JsonReader.h"
@@ -176,11 +179,17 @@ void Survivor::Initialize(SurvivorPlayer* player) {
         stats->Initialize(nullptr, nullptr);
         CacheComponents();
     }
-    // TODO: the vital states and the boosters from the record's saved data
-    // wait for their controllers to take the record's records (the vital
-    // needs' saved states; the booster controller's list is not the record's
-    // shared list yet).
+    // TODO: the boosters from the record's saved data wait for the booster
+    // controller to take the record's shared list.
+    // The needs are bound to the record: the saved values are the live ones.
     VitalStatesController* vitals = GetComponent<VitalStatesController>();
+    if (vitals != nullptr)
+        vitals->Initialize(&player->VitalStatesData());
+    // Once the needs are bound: their statuses and the multiplier stats reach
+    // the stats and the conditions from here on.
+    if (auto* listener = GetComponent<SurvivorModifiersListener>())
+        listener->Initialize(GetComponent<BasicDamageTarget>(), stats, vitals,
+                             GetComponent<ConditionController>());
     if (SkillsController* skills = GetComponent<SkillsController>())
         skills->Initialize(switcher, m_sequencePlayer.Get(), m_inputController.Get(), vitals);
 
@@ -510,8 +519,17 @@ void Survivor::SetSkills(const std::vector<const SkillSO*>& skills) {
     if (m_isLocalPlayer && stats != nullptr && !m_skills.empty())
         InventoryItemSO::SetExtraStackSize(
             static_cast<int>(stats->GetTotalValue(ActorStatTypes::StackSizeBonus)));
-    // TODO: pause hunger and thirst while the home skill is learned in the
-    // city, once the vital needs run per frame (VitalStatesController, needs/).
+    // Hunger and thirst stand still exactly while the home skill is learned
+    // and the survivor is in the city.
+    if (VitalStatesController* vitals = GetComponent<VitalStatesController>()) {
+        const bool pause = m_hasHomeSweetHomeSkill && CityManager::Instance() != nullptr;
+        for (VitalStateTypes type : {VitalStateTypes::Hungry, VitalStateTypes::Thirst}) {
+            for (const auto& need : vitals->GetAllVitalStates()) {
+                if (need != nullptr && need->VitalStateType() == type)
+                    need->SetPause(pause);
+            }
+        }
+    }
 }
 
 void Survivor::AddSkill(const SkillSO* /*skill*/) {

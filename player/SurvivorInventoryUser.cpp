@@ -16,6 +16,8 @@
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySO.h"
+#include "needs/ConditionController.h"
+#include "needs/VitalStatesController.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
@@ -631,13 +633,40 @@ void SurvivorInventoryUser::UseConsumableNow(InventorySlot& slot, const Inventor
                 false);
         }
     }
-    // TODO: boosters, stopping bleeding and the vital-state entries wait for
-    // the booster controller, the condition controller and the vital needs
-    // to take them from here.
+    // TODO: boosters wait for the booster controller to take them from here.
+    if (consumable->StopsBleeding()) {
+        Survivor* survivor = m_survivor.Get();
+        if (ConditionController* conditions =
+                survivor != nullptr ? survivor->GetComponent<ConditionController>() : nullptr) {
+            for (const ConditionTypes type : {ConditionTypes::Bleeding, ConditionTypes::Cripple}) {
+                if (conditions->HasCondition(type))
+                    conditions->RemoveCondition(type, true, false);
+            }
+        }
+    }
+    ApplyVitalStateEntries(*consumable);
     UseItemWithCooldown(item->FamilyCooldown(), item->Cooldown());
     if (target != nullptr)
         target->SetRefreshRequired(false);
     // TODO: mark the save as changed once the save manager offers it here.
+}
+
+void SurvivorInventoryUser::ApplyVitalStateEntries(const ConsumableSO& consumable) {
+    Survivor* survivor = m_survivor.Get();
+    VitalStatesController* vitals =
+        survivor != nullptr ? survivor->GetComponent<VitalStatesController>() : nullptr;
+    if (vitals == nullptr)
+        return;
+    ConditionController* conditions = survivor->GetComponent<ConditionController>();
+    for (const VitalStateConsumable& entry : consumable.VitalsConsumable()) {
+        // Water poured over a burning survivor puts the fire out instead.
+        if (consumable.Id() == ItemIds::WaterBottle && conditions != nullptr &&
+            conditions->HasCondition(ConditionTypes::Fire)) {
+            conditions->RemoveCondition(ConditionTypes::Fire, true, false);
+            continue;
+        }
+        vitals->AddValueToVitalState(entry);
+    }
 }
 
 // --- Cooldowns ---------------------------------------------------------------------

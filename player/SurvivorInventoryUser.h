@@ -34,6 +34,7 @@ class ActorStateSwitcher;
 class ActorStatModule;
 class BaseSequence;
 class ClothesSO;
+class ConsumableSO;
 class Inventory;
 class InventorySO;
 class ItemSequenceParam;
@@ -190,6 +191,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Adds each need entry of an eaten or drunk item to the survivor's needs.
+    void ApplyVitalStateEntries(const ConsumableSO& consumable);
     void UseWeapon(const InventoryItemDataPtr& weapon, bool forceApply);
     void EquipAndUseWeapon(const InventoryItemDataPtr& weapon, int index);
     void RemoveWeapon(int index);

@@ -39,27 +39,66 @@ void VitalStateData::Deserialize(platform::BinaryReader& reader, int /*saveGameV
     m_value = reader.ReadSingle();
 }
 
+VitalStatesData::VitalStatesData()
+    : m_vitalStateData(std::make_shared<std::vector<game::VitalStateData>>()) {
+    m_vitalStateData->reserve(CAPACITY);
+}
+
+VitalStatesData::VitalStatesData(const VitalStatesData& other)
+    : m_vitalStateData(
+          std::make_shared<std::vector<game::VitalStateData>>(*other.m_vitalStateData)) {}
+
+VitalStatesData& VitalStatesData::operator=(const VitalStatesData& other) {
+    if (m_vitalStateData != other.m_vitalStateData)
+        *m_vitalStateData = *other.m_vitalStateData;
+    return *this;
+}
+
+bool VitalStatesData::TryGetVitalStateData(VitalStateTypes type,
+                                           game::VitalStateData& record) const {
+    for (const game::VitalStateData& entry : *m_vitalStateData) {
+        if (entry.VitalStateType() == type) {
+            record = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VitalStatesData::AddVitalStateData(const game::VitalStateData& record) {
+    game::VitalStateData existing;
+    if (TryGetVitalStateData(record.VitalStateType(), existing)) {
+        platform::Debug::LogError("[ERROR] VitalState data already exist into list.");
+        return;
+    }
+    m_vitalStateData->push_back(record);
+}
+
 void VitalStatesData::Serialize(platform::BinaryWriter& writer) const {
-    writer.Write(static_cast<int32_t>(m_vitalStateData.size()));
-    for (const VitalStateData& state : m_vitalStateData)
+    writer.Write(static_cast<int32_t>(m_vitalStateData->size()));
+    for (const game::VitalStateData& state : *m_vitalStateData)
         state.Serialize(writer);
 }
 
 void VitalStatesData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
                                   int applicationSaveGameVersion) {
-    m_vitalStateData.clear();
+    m_vitalStateData->clear();
     const int32_t count = reader.ReadInt32();
     constexpr size_t kEntryBytes = 5;
     if (!reader.Ok())
         return;
-    if (count < 0 || static_cast<size_t>(count) > reader.Remaining() / kEntryBytes) {
+    // A count of 0 or less leaves the list empty; a count past the bytes left
+    // is a broken section, refused before anything is allocated.
+    if (count <= 0)
+        return;
+    if (static_cast<size_t>(count) > reader.Remaining() / kEntryBytes) {
         SerializationExt::FailRead(reader, "a vital state count the bytes cannot hold");
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
         VitalStateData state;
         state.Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
-        m_vitalStateData.push_back(state);
+        m_vitalStateData->push_back(state);
     }
 }
 

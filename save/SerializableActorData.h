@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,10 @@ public:
 
     VitalStateTypes VitalStateType() const { return m_vitalStateTypes; }
     float Value() const { return m_value; }
+    void SetValue(float value) { m_value = value; }
+    void SetVitalStateType(VitalStateTypes type) { m_vitalStateTypes = type; }
+    // Copies the type and the value.
+    void Override(const VitalStateData& other) { *this = other; }
 
     // The type as a byte, the value as a Single.
     void Serialize(platform::BinaryWriter& writer) const override;
@@ -36,22 +41,45 @@ private:
     float m_value = 0.0f;
 };
 
+// The needs of an actor, at most one entry per need type. The entry list is
+// one shared object: a needs controller bound to the record reads and writes
+// its entries, so the saved values are the live values. Copying a record
+// copies the entries into the target's own list, which keeps such a binding.
 class VitalStatesData : public ISerialize {
 public:
-    VitalStatesData() { m_vitalStateData.reserve(10); }
+    static constexpr size_t CAPACITY = 10;
 
-    const std::vector<VitalStateData>& States() const { return m_vitalStateData; }
-    std::vector<VitalStateData>& States() { return m_vitalStateData; }
+    VitalStatesData();
+    VitalStatesData(const VitalStatesData& other);
+    VitalStatesData& operator=(const VitalStatesData& other);
+    VitalStatesData(VitalStatesData&& other) : VitalStatesData(std::as_const(other)) {}
+    VitalStatesData& operator=(VitalStatesData&& other) { return *this = std::as_const(other); }
+
+    const std::vector<game::VitalStateData>& States() const { return *m_vitalStateData; }
+    std::vector<game::VitalStateData>& States() { return *m_vitalStateData; }
+    // The list object itself, for needs bound to its entries.
+    const std::shared_ptr<std::vector<game::VitalStateData>>& SharedStates() const {
+        return m_vitalStateData;
+    }
+
+    // The first entry of the type.
+    bool TryGetVitalStateData(VitalStateTypes type, game::VitalStateData& record) const;
+    // Appends; an entry of a type already present is refused with the error
+    // "[ERROR] VitalState data already exist into list.".
+    void AddVitalStateData(const game::VitalStateData& record);
+    // Takes the other record's list object itself: both then share it.
+    void Override(const VitalStatesData& other) { m_vitalStateData = other.m_vitalStateData; }
 
     // Int32 count, then each entry.
     void Serialize(platform::BinaryWriter& writer) const override;
-    // Replaces the entries. A count the remaining bytes cannot hold fails
-    // the reader with no entries.
+    // Replaces the entries (duplicates are kept; a count of 0 or less leaves
+    // none). A count the remaining bytes cannot hold fails the reader with
+    // no entries, so only this section is lost.
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
                      int applicationSaveGameVersion) override;
 
 private:
-    std::vector<VitalStateData> m_vitalStateData;
+    std::shared_ptr<std::vector<game::VitalStateData>> m_vitalStateData;
 };
 
 class PlayerDeadBodyData : public ISerialize {

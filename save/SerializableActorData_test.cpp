@@ -77,6 +77,46 @@ TEST(VitalStatesDataTest, ACountTheBytesCannotHoldFailsWithoutEntries) {
     EXPECT_TRUE(record.States().empty());
 }
 
+TEST(VitalStatesDataTest, KeepsOneEntryPerTypeAndSharesItsListOnOverride) {
+    VitalStatesData record;
+    record.AddVitalStateData({VitalStateTypes::Hungry, 0.5f});
+    record.AddVitalStateData({VitalStateTypes::Pee, 1.0f});
+    {
+        platform::LogCapture log;
+        record.AddVitalStateData({VitalStateTypes::Hungry, 0.1f});
+        EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                 "[ERROR] VitalState data already exist into list."));
+    }
+    const Bytes expected = {0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                            0x00, 0x3F, 0x04, 0x00, 0x00, 0x80, 0x3F};
+    EXPECT_EQ(Encode(record), expected);
+    VitalStateData hunger;
+    ASSERT_TRUE(record.TryGetVitalStateData(VitalStateTypes::Hungry, hunger));
+    EXPECT_EQ(hunger.Value(), 0.5f);
+    EXPECT_FALSE(record.TryGetVitalStateData(VitalStateTypes::Cold, hunger));
+
+    VitalStatesData shared;
+    shared.Override(record);
+    shared.States()[0].SetValue(0.25f);
+    EXPECT_EQ(record.States()[0].Value(), 0.25f) << "one list for both";
+    VitalStatesData copy = record;
+    copy.States()[0].SetValue(0.75f);
+    EXPECT_EQ(record.States()[0].Value(), 0.25f) << "a copy has a list of its own";
+
+    // Reading keeps duplicates and leaves no entry for a count of 0 or less.
+    for (int32_t count : {0, -3}) {
+        Bytes bytes(4);
+        std::memcpy(bytes.data(), &count, 4);
+        platform::BinaryReader reader(bytes);
+        record.Deserialize(reader, 15, 15);
+        EXPECT_TRUE(reader.Ok()) << count;
+        EXPECT_TRUE(record.States().empty()) << count;
+    }
+    const Bytes twice = {0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00,
+                         0x00, 0x3F, 0x02, 0x00, 0x00, 0x80, 0x3F};
+    EXPECT_EQ(Decode<VitalStatesData>(twice).States().size(), 2u);
+}
+
 std::shared_ptr<ItemList> Items(std::initializer_list<std::pair<ItemIds, int>> entries) {
     auto items = std::make_shared<ItemList>();
     for (const auto& [type, quantity] : entries)

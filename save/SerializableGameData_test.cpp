@@ -433,6 +433,35 @@ TEST_F(SerializableGameDataTest, AHackedRecordStaysHackedInEveryLaterSave) {
     EXPECT_FALSE(log.Contains("Check sum failed"));
 }
 
+TEST_F(SerializableGameDataTest, ANeedsCountPastTheBytesLeftFailsAtThatSection) {
+    SerializableGameData source;
+    Fill(source);
+    Bytes block = Plain(source);
+    // The needs record starts after the options' checkpoint: its Int32 count.
+    const size_t tail = SizeOf(source.VitalStatesData()) + 1 + 1 +
+                        SizeOf(*source.BoostersData()[0]) + 1 + SizeOf(source.PlayerExtraData()) +
+                        1 + 2 + 2 * 2 + 1 + SizeOf(source.PlayerQuestData()) + 1;
+    const size_t count = block.size() - tail;
+    ASSERT_EQ(block[count - 1], SerializationExt::CHECKPOINT_BYTE);
+    ASSERT_EQ(block[count], 1);
+    block[count + 3] = 0x7F;  // 2^31 - 255 records
+
+    LogCapture log;
+    SerializableGameData copy;
+    // Damaged, so a backup stands in for the block; nothing is allocated for
+    // the count and nothing read before it is dropped.
+    EXPECT_EQ(copy.Deserialize(block), SaveBlockVerdict::Damaged);
+    EXPECT_TRUE(log.Contains(LogType::Error, "a vital state count the bytes cannot hold"));
+    EXPECT_TRUE(copy.VitalStatesData().States().empty());
+    // Every section before it is read.
+    EXPECT_EQ(copy.SerializablePlayer().PlayerName(), std::optional<std::string>("Ada"));
+    EXPECT_EQ(copy.UserMissions().LastPlayedMissionId(), "M_12");
+    EXPECT_EQ(copy.UserUnlockData().MissionUnlocks().size(), 1u);
+    EXPECT_EQ(copy.OptionsData().IndexOfLanguage(), 4);
+    EXPECT_TRUE(copy.OptionsData().UseSimpleControllers());
+    EXPECT_EQ(SerializableGameData::CheckBlock(block), SaveBlockVerdict::Damaged);
+}
+
 TEST_F(SerializableGameDataTest, ADamagedSurvivorsSectionStopsThereWithDefaultsForTheRest) {
     SerializableGameData source;
     Fill(source);

@@ -41,8 +41,8 @@ void PlayerIntroSequence::Play(int sequencePlayId, std::shared_ptr<SequenceParam
         m_inputController->ToggleInputExceptPauseButton(false);
     if (m_vitalStatesController)
         m_vitalStatesController->SetPause(true);
-    // TODO: ConditionController::RemoveAll(true) once the controller holds
-    // conditions (so far it holds only immunities).
+    if (ConditionController* conditions = m_conditionController.Get())
+        conditions->RemoveAll(true);
     if (m_rootMotionBypass)
         m_rootMotionBypass->SetAutoApplyRootMotionMovement(true);
     if (m_collider)

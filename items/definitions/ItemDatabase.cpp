@@ -10,6 +10,7 @@
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/ItemQuery.h"
+#include "items/inventory/InventorySlot.h"
 #include "items/loot/LootTableSO.h"
 #include "needs/Condition.h"
 #include "platform/codec/JsonReader.h"
@@ -239,6 +240,17 @@ ActorStatModule* ItemDatabase::GetActorStatModulePreview(const BuildingSO& build
 
 ItemIds ItemDatabase::GetCookedVersion(ItemIds id) {
     return id == ItemIds::RawMeat ? ItemIds::GrilledMeat : id;
+}
+
+void ItemDatabase::CookItemsInSlot(InventorySlot* slot) const {
+    if (slot == nullptr || slot->IsEmpty() || slot->InventoryItem() == nullptr)
+        return;
+    const ItemIds id = slot->InventoryItem()->Id();
+    const ItemIds cooked = GetCookedVersion(id);
+    if (cooked == id)
+        return;
+    if (const auto* item = GetItem<InventoryItemSO>(cooked))
+        slot->SetInventoryItem(item);
 }
 
 int ItemDatabase::SortByCategory(const GameItemSO* x, const GameItemSO* y) {

@@ -24,6 +24,7 @@ class ColorPaletteSO;
 class ConditionSO;
 enum class ConditionTypes : int32_t;
 class EquipableItemSO;
+class InventorySlot;
 class ItemQuery;
 class LootTableSO;
 class RepairKeyLockDefinitionSO;
@@ -79,6 +80,10 @@ public:
 
     // GrilledMeat for RawMeat; any other id itself.
     static ItemIds GetCookedVersion(ItemIds id);
+    // Replaces the slot's item by its cooked version when it has one with a
+    // definition here; the quantity and durability stay. Nothing for an
+    // empty or null slot.
+    void CookItemsInSlot(InventorySlot* slot) const;
     // By category, then loot level: negative, 0 or positive.
     static int SortByCategory(const GameItemSO* x, const GameItemSO* y);
 

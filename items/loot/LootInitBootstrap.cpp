@@ -376,6 +376,9 @@ void LootInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
 void LootInitBootstrap::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_autoGenerateLootOnStart", m_autoGenerateLootOnStart);
     reader.Optional("m_useCustomLootOptions", m_useCustomLootOptions);
+    reader.Object(
+        "m_customLootOptions",
+        [this](platform::JsonReader& options) { m_customLootOptions.Deserialize(options); }, false);
     reader.Optional("m_useForPool", m_useForPool);
     reader.Optional("m_deadBodyLoot", m_deadBodyLoot);
     reader.Optional("m_eventChest", m_eventChest);

@@ -113,7 +113,8 @@ public:
     platform::GameObject* GetSceneObject() const override { return gameObject(); }
     void Recycle(bool recycleAll) override;
 
-    // "m_autoGenerateLootOnStart", "m_useCustomLootOptions", "m_useForPool",
+    // "m_autoGenerateLootOnStart", "m_useCustomLootOptions",
+    // "m_customLootOptions" (a loot options record), "m_useForPool",
     // "m_deadBodyLoot", "m_eventChest" (all optional).
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;

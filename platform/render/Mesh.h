@@ -75,6 +75,14 @@ public:
     // end grows the count.
     bool SetTriangles(std::vector<int> triangles, int subMesh);
 
+    // Blend shapes by name, in the order their weights index them.
+    int blendShapeCount() const { return static_cast<int>(m_blendShapeNames.size()); }
+    // Empty for an index that does not exist.
+    std::string GetBlendShapeName(int index) const {
+        return index >= 0 && index < blendShapeCount() ? m_blendShapeNames[index] : std::string();
+    }
+    void AddBlendShape(std::string_view name) { m_blendShapeNames.emplace_back(name); }
+
     const Bounds& bounds() const { return m_bounds; }
     // The box around every vertex; an empty mesh gets an empty box at the origin.
     void RecalculateBounds();
@@ -106,6 +114,7 @@ private:
     std::vector<BoneWeight> m_boneWeights;
     std::vector<Matrix4x4> m_bindposes;
     std::vector<std::vector<int>> m_subMeshes;
+    std::vector<std::string> m_blendShapeNames;
     Bounds m_bounds;
     bool m_readable = true;
 };

@@ -28,6 +28,21 @@ public:
     Transform* rootBone() const { return m_rootBone.Get(); }
     void SetRootBone(Transform* bone) { m_rootBone = bone; }
 
+    // Blend-shape weights by the shared mesh's blend-shape index; an index
+    // outside the mesh's blend shapes is ignored (set) or reads 0 (get).
+    void SetBlendShapeWeight(int index, float weight) {
+        if (!m_sharedMesh || index < 0 || index >= m_sharedMesh->blendShapeCount())
+            return;
+        if (static_cast<int>(m_blendShapeWeights.size()) <= index)
+            m_blendShapeWeights.resize(index + 1, 0.0f);
+        m_blendShapeWeights[index] = weight;
+    }
+    float GetBlendShapeWeight(int index) const {
+        return index >= 0 && index < static_cast<int>(m_blendShapeWeights.size())
+                   ? m_blendShapeWeights[index]
+                   : 0.0f;
+    }
+
     bool updateWhenOffscreen() const { return m_updateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool update) { m_updateWhenOffscreen = update; }
     LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
@@ -39,6 +54,7 @@ private:
     std::shared_ptr<Mesh> m_sharedMesh;
     std::vector<Ref<Transform>> m_bones;
     Ref<Transform> m_rootBone;
+    std::vector<float> m_blendShapeWeights;
     bool m_updateWhenOffscreen = false;
     LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
     ReflectionProbeUsage m_reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;

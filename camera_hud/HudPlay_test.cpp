@@ -30,8 +30,14 @@
 #include "core/grid/GridEntity.h"
 #include "core/input/InputController.h"
 #include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "needs/ConditionController.h"
+#include "needs/ConditionsUI.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStatesController.h"
+#include "needs/VitalStatesUI.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/TouchJoystick.h"
 #include "platform/io/Application.h"
@@ -292,6 +298,57 @@ TEST_F(HudPlayTest, AHitDropsTheLifeSliderAndShowsADeltaBarThatFades) {
         static_cast<int>(SurvivorInfoUI::DELTA_TIME / kFrame) + 5, kFrame))
         << "the delta bar fades out within its time";
     EXPECT_NEAR(life->value(), 0.7f, 1e-4f);
+}
+
+TEST_F(HudPlayTest, ThePanelShowsTheSurvivorsNeedBarsAndItsConditionIcons) {
+    PlayHud();
+    ASSERT_FALSE(HasFatalFailure());
+    SurvivorInfoUI* panel = hud->SurvivorInfo();
+    ASSERT_NE(panel, nullptr);
+    VitalStatesUI* needBars = panel->VitalStates();
+    ConditionsUI* conditionList = panel->Conditions();
+    ASSERT_NE(needBars, nullptr) << "the shipped panel hosts the need bars";
+    ASSERT_NE(conditionList, nullptr) << "the shipped panel hosts the condition list";
+
+    ConditionSO fire;
+    fire.m_conditionType = ConditionTypes::Fire;
+    fire.m_icon = "icons/fire";
+    ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
+    database->SetConditions({&fire});
+    database->Init();
+    auto* needs = survivor->gameObject()->AddComponent<VitalStatesController>();
+    std::vector<std::unique_ptr<VitalState>> states;
+    for (VitalStateTypes type : {VitalStateTypes::Hungry, VitalStateTypes::Thirst,
+                                 VitalStateTypes::Poo, VitalStateTypes::Pee})
+        states.push_back(std::make_unique<VitalState>(type));
+    needs->SetVitalStates(std::move(states));
+    auto* conditions = survivor->gameObject()->AddComponent<ConditionController>();
+    panel->Initialize(survivor);
+
+    needs->GetVitalState(VitalStateTypes::Hungry)->SetValue(25.0f);
+    Frames(10, kFrame);
+    bool hungerShown = false;
+    for (VitalStateUITemplate* bar : needBars->Templates()) {
+        if (bar != nullptr && bar->Type() == VitalStateTypes::Hungry &&
+            bar->gameObject()->activeInHierarchy() && bar->PercentageImage() != nullptr)
+            hungerShown = std::fabs(bar->PercentageImage()->fillAmount() - 0.25f) < 1e-4f;
+    }
+    EXPECT_TRUE(hungerShown) << "the hunger bar shows a quarter";
+
+    conditions->AddCondition(ConditionTypes::Fire, 10.0f, -1, true);
+    auto shownIcons = [&] {
+        int shown = 0;
+        for (const auto& icon : conditionList->PoolIcons())
+            shown += icon && icon->gameObject()->activeInHierarchy() &&
+                     icon->ShownCondition() != nullptr &&
+                     icon->ShownCondition()->Type() == ConditionTypes::Fire;
+        return shown;
+    };
+    EXPECT_EQ(shownIcons(), 1) << "the local player's condition shows in the panel";
+    conditions->RemoveCondition(ConditionTypes::Fire, true, true);
+    EXPECT_EQ(shownIcons(), 0);
 }
 
 TEST_F(HudPlayTest, ExperienceFillsTheBarWithADeltaAndALevelUpFlashes) {

@@ -19,8 +19,11 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "items/shop/ShopManager.h"
+#include "needs/ConditionController.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStateSO.h"
 #include "needs/VitalStatesController.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -578,11 +581,15 @@ void PlayerUI::ApplyCondition(VitalState* vital) {
     const Survivor* survivor = m_survivor.Get();
     if (vital == nullptr || !m_vitalStatesController || survivor == nullptr)
         return;
+    auto* conditions = survivor->gameObject()->GetComponent<ConditionController>();
+    if (conditions == nullptr)
+        return;
     vital->Refill(1.0f);
-    // TODO: add the condition of the need's minimum limit (damage doer -1,
-    // from a local source) through the survivor's ConditionController, once
-    // need definitions carry their limits (VitalStateSO::GetConditionLimit)
-    // and the controller adds conditions.
+    // The relief is the condition the need's definition gives at its minimum.
+    if (const VitalStateSO* definition = vital->VitalStateSo()) {
+        if (const game::Condition* relief = definition->GetConditionLimit(definition->Min()))
+            conditions->AddCondition(*relief, -1, true);
+    }
 }
 
 void PlayerUI::CheckNotificationPips() {

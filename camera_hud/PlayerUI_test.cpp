@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "combat/IAttachableObject.h"
 #include "core/input/InputController.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "needs/ConditionController.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStateSO.h"
 #include "needs/VitalStatesController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/TouchControls.h"
@@ -387,6 +392,7 @@ TEST_F(PlayerUITest, HeavyThrottlingIsToleratedForFourFramesAndThenRestoredEvery
 }
 
 TEST_F(PlayerUITest, ReliefButtonsFollowTheNeedOncePerSecondAndRefillIt) {
+    survivor->gameObject()->AddComponent<ConditionController>();
     hud->RegisterSurvivor(survivor, true);
     Frames(2);
     EXPECT_FALSE(Shown(parts.peeButton));
@@ -401,6 +407,48 @@ TEST_F(PlayerUITest, ReliefButtonsFollowTheNeedOncePerSecondAndRefillIt) {
 
     hud->OnPeeButton();
     EXPECT_FLOAT_EQ(pee->ActualValueNormalized(), 1.0f);
+}
+
+TEST_F(PlayerUITest, ReliefButtonsRaiseTheConditionTheNeedGivesAtItsMinimum) {
+    ConditionSO peeRelief, pooRelief;
+    peeRelief.m_conditionType = ConditionTypes::Pee;
+    pooRelief.m_conditionType = ConditionTypes::Poo;
+    auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
+    database->SetConditions({&peeRelief, &pooRelief});
+    database->Init();
+    VitalStateSO peeSo, pooSo;
+    for (auto [so, type, relief] : {std::tuple{&peeSo, VitalStateTypes::Pee, &peeRelief},
+                                    std::tuple{&pooSo, VitalStateTypes::Poo, &pooRelief}}) {
+        so->m_vitalStateType = type;
+        so->m_max = 100.0f;
+        so->m_vitalStateStatusMaxLimit.m_vitalStateStatusType = VitalStateStatusTypes::Normal;
+        so->m_vitalStateStatusMinLimit.m_vitalStateStatusType = VitalStateStatusTypes::Critical3;
+        so->m_vitalStateStatusMinLimit.m_condition.m_conditionSO = relief;
+        so->m_vitalStateStatusMinLimit.m_condition.m_activeTime = 5.0f;
+    }
+    auto* vitals = survivor->GetComponent<VitalStatesController>();
+    std::vector<std::unique_ptr<VitalState>> states;
+    states.push_back(std::make_unique<VitalState>(&peeSo));
+    states.push_back(std::make_unique<VitalState>(&pooSo));
+    vitals->SetVitalStates(std::move(states));
+    vitals->Initialize();
+    auto* conditions = survivor->gameObject()->AddComponent<ConditionController>();
+    hud->RegisterSurvivor(survivor, true);
+
+    struct Case {
+        void (PlayerUI::*press)();
+        VitalStateTypes need;
+        ConditionTypes relief;
+    };
+    const Case cases[] = {{&PlayerUI::OnPeeButton, VitalStateTypes::Pee, ConditionTypes::Pee},
+                          {&PlayerUI::OnPooButton, VitalStateTypes::Poo, ConditionTypes::Poo}};
+    for (const Case& c : cases) {
+        VitalState* need = vitals->GetVitalState(c.need);
+        need->SetValue(20.0f);
+        (hud->*c.press)();
+        EXPECT_FLOAT_EQ(need->ActualValue(), 100.0f) << static_cast<int>(c.need);
+        EXPECT_TRUE(conditions->HasCondition(c.relief)) << static_cast<int>(c.need);
+    }
 }
 
 TEST_F(PlayerUITest, SectionsSwitchTheirGroupAndTheInputSection) {

@@ -8,8 +8,10 @@
 #include "actors/progress/ExperienceGainUI.h"
 #include "camera_hud/HudWrites.h"
 #include "combat/DamageTarget.h"
+#include "needs/ConditionsUI.h"
 #include "needs/VitalState.h"
 #include "needs/VitalStatesController.h"
+#include "needs/VitalStatesUI.h"
 #include "platform/core/Format.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
@@ -34,8 +36,18 @@ void SurvivorInfoUI::SetParts(const Parts& parts) {
     m_experienceGainUI.Set(parts.experienceGainUI);
     m_boosterBarUI.Set(parts.boosterBarUI);
     m_stamina.Set(parts.stamina);
+    m_vitalState.Set(parts.vitalState);
+    m_conditions.Set(parts.conditions);
     hud::SetActive(m_deltaLife.Get(), false);
     hud::SetActive(m_deltaExp.Get(), false);
+}
+
+VitalStatesUI* SurvivorInfoUI::VitalStates() const {
+    return m_vitalState.Get();
+}
+
+ConditionsUI* SurvivorInfoUI::Conditions() const {
+    return m_conditions.Get();
 }
 
 void SurvivorInfoUI::Awake() {
@@ -72,6 +84,8 @@ void SurvivorInfoUI::Initialize(Survivor* survivor) {
         player->AddLevelUpListener(this);
         m_listeningTo = player;
     }
+    if (VitalStatesUI* needs = m_vitalState.Get(); needs != nullptr && survivor != nullptr)
+        needs->Initialize(survivor);
     m_initialized = true;
     hud::SetActive(m_levelUpExpBar.Get(), false);
     UpdateSurvivorInfo();
@@ -82,6 +96,8 @@ void SurvivorInfoUI::UnregisterSurvivor(Survivor* survivor) {
         return;
     m_initialized = false;
     m_survivor = nullptr;
+    if (VitalStatesUI* needs = m_vitalState.Get())
+        needs->UnregisterSurvivor(survivor);
 }
 
 void SurvivorInfoUI::OnLevelUp(int /*oldLevel*/, int /*newLevel*/, PointsData /*points*/) {

@@ -20,16 +20,15 @@
 namespace game {
 
 class BoosterBarUI;
+class ConditionsUI;
 class DamageTarget;
 class ExperienceGainUI;
 class Survivor;
 class SurvivorPlayer;
 class VitalState;
 class VitalStatesController;
+class VitalStatesUI;
 
-// TODO: host the vital-needs widget (`m_vitalState`, VitalStatesUI) and the
-// conditions widget (`m_conditions`, reached as `Conditions`) once needs/
-// has those widgets.
 class SurvivorInfoUI : public platform::Component, public ILevelUpListener {
 public:
     // How long a delta bar shows and the level-up flash lasts at full
@@ -44,6 +43,10 @@ public:
     void UnregisterSurvivor(Survivor* survivor);
     bool Initialized() const { return m_initialized; }
     Survivor* BoundSurvivor() const { return m_survivor.Get(); }
+    // The need bars, bound and unbound with the panel's survivor, and the
+    // local player's condition list; null when the panel has none.
+    VitalStatesUI* VitalStates() const;
+    ConditionsUI* Conditions() const;
 
     // ILevelUpListener: the flash starts; each gain pops the "+N XP" label.
     void OnLevelUp(int oldLevel, int newLevel, PointsData points) override;
@@ -69,6 +72,8 @@ public:
         ExperienceGainUI* experienceGainUI = nullptr;
         BoosterBarUI* boosterBarUI = nullptr;
         platform::Slider* stamina = nullptr;
+        VitalStatesUI* vitalState = nullptr;
+        ConditionsUI* conditions = nullptr;
     };
     void SetParts(const Parts& parts);
     void SetVisualizeStamina(bool value) { m_visualizeStamina = value; }
@@ -85,8 +90,8 @@ public:
     // Part paths below the panel: "m_survivorName", "m_lifeText",
     // "m_levelText", "m_lifeSlider", "m_deltaLife", "m_expSlider",
     // "m_deltaExp", "m_levelUpExpBar", "m_experienceGainUI",
-    // "m_boosterBarUI", "m_stamina"; colours "m_deltaLifeRemoveColor",
-    // "m_deltaLifeHealthColor", "m_deltaExpColor"; "m_visualizeStamina".
+    // "m_boosterBarUI", "m_stamina", "m_vitalState", "m_conditions"; colours
+    // "m_deltaLifeRemoveColor", "m_deltaLifeHealthColor", "m_deltaExpColor"; "m_visualizeStamina".
     // All optional.
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -104,6 +109,8 @@ private:
         f(m_experienceGainUI, "m_experienceGainUI");
         f(m_boosterBarUI, "m_boosterBarUI");
         f(m_stamina, "m_stamina");
+        f(m_vitalState, "m_vitalState");
+        f(m_conditions, "m_conditions");
     }
 
     void UpdateSurvivorInfo();
@@ -134,6 +141,8 @@ private:
     WidgetPart<BoosterBarUI> m_boosterBarUI;
     bool m_visualizeStamina = false;
     WidgetPart<platform::Slider> m_stamina;
+    WidgetPart<VitalStatesUI> m_vitalState;
+    WidgetPart<ConditionsUI> m_conditions;
     platform::Coroutine m_lifeDeltaAnimation;
     platform::Coroutine m_expDeltaAnimation;
     platform::Ref<platform::RectTransform> m_deltaLifeParent;

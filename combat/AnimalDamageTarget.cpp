@@ -147,12 +147,7 @@ void AnimalDamageTarget::OnLootGenerated(bool success) {
 }
 
 void AnimalDamageTarget::OnLootMarked() {
-    if (m_killingDeathPreset == DeathHitPresetTypes::Explosion)
-        CreateLootBag(ItemIds::ContextualActionLootDeadEnemyBag);
-    // TODO: only a source of the type Loot, and its registration with the
-    // contextual-action manager, once sources carry their types (needs/).
-    if (auto* source = GetComponent<ContextualActionSource>())
-        source->SetEnabled(true);
+    OfferLoot(m_killingDeathPreset);
     SetHighlight(HighlightState::Loot);
 }
 

@@ -9,6 +9,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/loot/LootInitBootstrap.h"
 #include "items/loot/LootTableSO.h"
+#include "needs/ContextualActionSource.h"
 #include "needs/LootableInventory.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -96,17 +97,44 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieDropsItsLootAndTakesTheLootOutline
     auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
     player->SetupPlayer(true, 0, "Player", "", 4, 0.0f, Teams::None);
 
-    auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
-    zombie->GetComponent<ServerEntity>()->SetLocalId("zombie-1");
-    zombie->gameObject()->AddComponent<LootableInventory>();
-    zombie->gameObject()->AddComponent<LootInitBootstrap>()->SetLootOptions(&options);
-    zombie->OverrideHealth(0.0f, false);
-    zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
-    ASSERT_TRUE(platform::Engine::RunUntil([&] { return zombie->HasLoot(); }, 200, 0.02f));
-    EXPECT_EQ(zombie->OutlineColor(), platform::Color(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f))
-        << "the body shows it can be looted";
-    EXPECT_FALSE(zombie->GetComponent<LootableInventory>()->m_inventory.IsEmpty());
-    ServerEntities::ResetAll();
+    // Only an explosion's death leaves a loot bag; every looted body can be
+    // looted through its contextual source.
+    const struct {
+        const char* name;
+        DeathHitPresetTypes preset;
+        bool bag;
+    } cases[] = {
+        {"generic death", DeathHitPresetTypes::Generic, false},
+        {"explosion", DeathHitPresetTypes::Explosion, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+        zombie->GetComponent<ServerEntity>()->SetLocalId(std::string("zombie-") + c.name);
+        auto* lootable = zombie->gameObject()->AddComponent<LootableInventory>();
+        auto* source = zombie->gameObject()->AddComponent<ContextualActionSource>();
+        source->SetEnabled(false);
+        zombie->gameObject()->AddComponent<LootInitBootstrap>()->SetLootOptions(&options);
+        zombie->OverrideHealth(0.0f, false);
+        const Damage hit(1, 7, DamageDoerTypes::LocalDamageDoer, DamageGroups::Player,
+                         platform::Vector3(), DamageSourceTypes::NoWeapon, FXMaterials{},
+                         FXHitTypes{}, DeathType{}, AmputableOptionTypes{}, nullptr,
+                         platform::Vector3(1.0f, 0.0f, 2.0f), platform::Vector3::forward(), 60.0f,
+                         60.0f, AttackDirections{}, HitForceTypes::None, FXHitIntensities{},
+                         DamageTypes::Melee, c.preset, false, 0.0f, 0.5f);
+        zombie->Kill(hit);
+        ASSERT_TRUE(platform::Engine::RunUntil([&] { return zombie->HasLoot(); }, 200, 0.02f));
+        EXPECT_EQ(zombie->OutlineColor(),
+                  platform::Color(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f))
+            << "the body shows it can be looted";
+        EXPECT_FALSE(lootable->m_inventory.IsEmpty());
+        EXPECT_TRUE(source->enabled());
+        ASSERT_EQ(lootable->LootBagDummy() != nullptr, c.bag);
+        if (c.bag) {
+            EXPECT_EQ(source->Origin(), lootable->LootBagDummy()->transform());
+        }
+        ServerEntities::ResetAll();
+    }
 }
 
 TEST_F(CreatureDamageTargetTest, ARecycledCreatureKeepsItsFixedExperienceOnly) {

@@ -107,6 +107,15 @@ platform::GameObject* NPCDamageTarget::CreateLootBag(ItemIds lootBagItem) {
     return bag;
 }
 
+void NPCDamageTarget::OfferLoot(DeathHitPresetTypes killingPreset) {
+    if (killingPreset == DeathHitPresetTypes::Explosion)
+        CreateLootBag(ItemIds::ContextualActionLootDeadEnemyBag);
+    // TODO: only a source of the type Loot, and its registration with the
+    // contextual-action manager, once sources carry their types (needs/).
+    if (auto* source = GetComponent<ContextualActionSource>())
+        source->SetEnabled(true);
+}
+
 void NPCDamageTarget::Kill(const Damage& damage) {
     if (m_killed) {
         platform::Debug::LogError("[ERROR] Can't kill " + gameObject()->name() +

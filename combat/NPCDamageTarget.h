@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "combat/BasicDamageTarget.h"
+#include "combat/DamageEnums.h"
 #include "items/definitions/ItemIds.h"
 #include "platform/math/Color.h"
 
@@ -53,6 +54,10 @@ public:
     // contextual source's origin to it. Null when the object has no
     // lootable inventory.
     platform::GameObject* CreateLootBag(ItemIds lootBagItem);
+    // A body that holds loot: an explosion's death (`killingPreset`) leaves
+    // the loot bag ContextualActionLootDeadEnemyBag, and the body's
+    // contextual source is switched on so it can be looted.
+    void OfferLoot(DeathHitPresetTypes killingPreset);
 
     // The base initialisation and the hit reactions' set-up (moving the
     // body); the default outline colour is captured once.

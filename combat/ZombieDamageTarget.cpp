@@ -112,6 +112,9 @@ void ZombieDamageTarget::Kill(const Damage& damage) {
                                });
         }
     }
+    // Only loot known by the time the roll returns is offered at once.
+    if (m_hasLoot)
+        OfferLoot(damage.DeathDeathHitPresetType());
     SetHighlight(m_hasLoot ? HighlightState::Loot : HighlightState::None);
 }
 

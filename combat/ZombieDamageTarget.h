@@ -11,9 +11,9 @@ namespace game {
 
 class DamageSequenceParam;
 
-// TODO: the loot bag of an explosion death, the body's loot interaction and
-// the level's saved entity state wait on the object pools' loot bags and the
-// contextual-action manager (needs/).
+// TODO: the level's saved entity state of a killed zombie waits on the entity
+// record's health (AliveEntity, realtime/): a record saved without it would
+// still read as a living zombie.
 class ZombieDamageTarget : public NPCDamageTarget {
 public:
     ZombieDamageTarget();
@@ -33,7 +33,8 @@ public:
     bool ApplyDamageFinal_(Damage& damage, bool removeHealth, bool showFx, bool affectMovement,
                            bool sendPacketToServer, bool skipInvulnerability) override;
     // The creature's kill, then the death sequence, the grid icon off, the
-    // loot roll (unless ForceNoLoot) and the outline by whether loot is left.
+    // loot roll (unless ForceNoLoot), the loot offered (OfferLoot) when the
+    // roll returned with some, and the outline by whether loot is left.
     void Kill(const Damage& damage) override;
     void Recycle(bool recycleAll) override;
 

@@ -5,9 +5,11 @@
 
 #include "core/errors/IRecyclable.h"
 #include "core/pools/IPoolInstance.h"
+#include "creatures/ISpawnItem.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
@@ -20,6 +22,28 @@ void GenericAutoRecycleController::Awake() {
             break;
         }
     }
+    for (platform::Component* component : gameObject()->GetComponents<platform::Component>()) {
+        if (dynamic_cast<ISpawnItem*>(component) != nullptr) {
+            m_spawnItem = component;
+            break;
+        }
+    }
+}
+
+void GenericAutoRecycleController::Update() {
+    const ISpawnItem* item = SpawnItem();
+    if (item == nullptr || !item->HasBeenSpawnedBySpawnPoint())
+        return;
+    if (!m_checkTimer.Update(platform::Time::deltaTime()))
+        return;
+    const IPoolInstance* instance = PoolInstance();
+    if (instance != nullptr && instance->CanBeRecycled())
+        RecycleEntityNow(false);
+    m_checkTimer.Rewind(false);
+}
+
+ISpawnItem* GenericAutoRecycleController::SpawnItem() const {
+    return dynamic_cast<ISpawnItem*>(m_spawnItem.Get());
 }
 
 IPoolInstance* GenericAutoRecycleController::PoolInstance() const {

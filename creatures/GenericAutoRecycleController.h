@@ -10,6 +10,7 @@
 namespace game {
 
 class IPoolInstance;
+class ISpawnItem;
 
 class GenericAutoRecycleController : public platform::Component {
 public:
@@ -22,17 +23,19 @@ public:
     // order, is recycled with recycleAll set.
     void RecycleEntityNow(bool skipCanBeRecycleCheck);
 
-    // TODO: the per-second self-check of entities made by a spawn point comes
-    // with the spawn points.
-
-    // Finds the pool instance on the same object.
+    // Finds the pool instance and the spawned item on the same object.
     void Awake() override;
+    // Once a second, an entity a spawn point placed goes back to its pool
+    // when its pool instance says it is free; other entities are left alone.
+    void Update() override;
 
 private:
     IPoolInstance* PoolInstance() const;
+    ISpawnItem* SpawnItem() const;
 
     // The pool instance is a component on the same object.
     platform::Ref<platform::Component> m_poolInstance;
+    platform::Ref<platform::Component> m_spawnItem;
     Timer m_checkTimer{CHECK_TIME};
 };
 

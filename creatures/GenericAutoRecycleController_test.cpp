@@ -7,6 +7,7 @@
 
 #include "core/errors/IRecyclable.h"
 #include "core/pools/PoolInstances.h"
+#include "creatures/ISpawnItem.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -23,6 +24,28 @@ public:
     void Recycle(bool recycleAll) override {
         g_recycles.push_back(std::string(gameObject()->name()) + (recycleAll ? " all" : " one"));
     }
+};
+
+// A placed entity that says whether a spawn point placed it.
+class PlacedItem : public platform::Component, public ISpawnItem {
+public:
+    bool IsConsumed(const MatchEntityData&) const override { return false; }
+    bool InUse() const override { return gameObject()->activeSelf(); }
+    void Spawned(BaseSpawnPoint*, std::string_view) override { spawned = true; }
+    platform::GameObject* GetGameObject() const override { return gameObject(); }
+    bool HasBeenSpawnedBySpawnPoint() const override { return spawned; }
+    bool spawned = false;
+};
+
+// A pool instance that is free when the test says so; recycled, it switches
+// its object off.
+class SettablePoolInstance : public PoolInstanceComponent {
+public:
+    void Recycle(bool /*recycleAll*/) override { gameObject()->SetActive(false); }
+    bool free = true;
+
+protected:
+    bool IsFree() const override { return free; }
 };
 
 class GenericAutoRecycleControllerTest : public platform::testkit::EngineTest {
@@ -80,6 +103,35 @@ TEST_F(GenericAutoRecycleControllerTest, RecyclesTheWholeEntityOnlyWhenFreeOrThe
             EXPECT_TRUE(log.Contains(platform::LogType::Warning,
                                      "[WARNING] Entity: Zombie can't be recycled."));
         }
+    }
+}
+
+TEST_F(GenericAutoRecycleControllerTest, OnlyAnEntityAPointPlacedGoesBackOnceASecondWhenFree) {
+    struct Case {
+        const char* name;
+        bool placedByPoint;
+        bool free;
+        bool recycled;
+    };
+    const Case cases[] = {
+        {"placed, free", true, true, true},
+        {"placed, not free", true, false, false},
+        {"not placed", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject* entity = platform::GameObject::Create("Barrel");
+        entity->SetActive(false);
+        entity->AddComponent<SettablePoolInstance>()->free = c.free;
+        entity->AddComponent<PlacedItem>()->spawned = c.placedByPoint;
+        entity->AddComponent<GenericAutoRecycleController>();
+        entity->SetActive(true);
+
+        Frames(40);  // 0.8 s
+        EXPECT_TRUE(entity->activeSelf()) << "not before a second";
+        Frames(15);
+        EXPECT_EQ(!entity->activeSelf(), c.recycled);
+        platform::Object::DestroyImmediate(entity);
     }
 }
 

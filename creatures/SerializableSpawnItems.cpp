@@ -1,6 +1,5 @@
 #include "creatures/SerializableSpawnItems.h"
 
-#include <cmath>
 #include <span>
 
 #include "items/definitions/ItemDefinitionReader.h"
@@ -13,17 +12,6 @@
 namespace game {
 
 namespace {
-
-void ReadWeight(platform::JsonReader& reader, std::string_view key, float& out) {
-    float value = out;
-    if (!reader.Optional(key, value))
-        return;
-    if (!std::isfinite(value) || value < 0.0f) {
-        reader.Error(key, "must be a finite number, 0 or more");
-        return;
-    }
-    out = value;
-}
 
 std::string NameOf(const platform::Object* source) {
     return source != nullptr ? source->name() : std::string();
@@ -38,8 +26,8 @@ const SpawnItemSO* ItemWeightData::GetItemSO(float randomValue01) {
 }
 
 bool ItemWeightData::Deserialize(platform::JsonReader& reader) {
-    ReadWeight(reader, "m_weight", m_weight);
-    ReadWeight(reader, "m_reductionPerRoll", m_reductionPerRoll);
+    ReadWeightField(reader, "m_weight", m_weight);
+    ReadWeightField(reader, "m_reductionPerRoll", m_reductionPerRoll);
     reader.Object(
         "m_spawnItemPack",
         [this](platform::JsonReader& pack) { m_spawnItemPack.Deserialize(pack); }, false);

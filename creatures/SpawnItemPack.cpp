@@ -52,7 +52,8 @@ const SpawnItemSO* SpawnItemPack::GetWeightedItemSO(float randomValue01, bool re
     return drawn->GameItemSO();
 }
 
-void SpawnItemPack::ExcludeByCategory(ItemCategories itemCategory) {
+template <class Matches>
+void SpawnItemPack::ExcludeWhere(Matches matches) {
     const auto* elements = AllSpawnItemsWeightedData();
     if (elements == nullptr)
         return;
@@ -60,24 +61,19 @@ void SpawnItemPack::ExcludeByCategory(ItemCategories itemCategory) {
     if (!m_weightedRandomGenerator.Initialized())
         InitializeRandomGenerator(false);
     for (const auto& element : *elements) {
-        if (element.GameItemSO() != nullptr && element.GameItemSO()->Category() == itemCategory &&
+        if (element.GameItemSO() != nullptr && matches(*element.GameItemSO()) &&
             !m_weightedRandomGenerator.IsAvoided(&element))
             m_weightedRandomGenerator.AvoidElement(&element, true);
     }
 }
 
+void SpawnItemPack::ExcludeByCategory(ItemCategories itemCategory) {
+    ExcludeWhere(
+        [itemCategory](const SpawnItemSO& item) { return item.Category() == itemCategory; });
+}
+
 void SpawnItemPack::ExcludeByItemID(ItemIds itemId) {
-    const auto* elements = AllSpawnItemsWeightedData();
-    if (elements == nullptr)
-        return;
-    // Avoiding needs a filled picker; excluding first must not be lost.
-    if (!m_weightedRandomGenerator.Initialized())
-        InitializeRandomGenerator(false);
-    for (const auto& element : *elements) {
-        if (element.GameItemSO() != nullptr && element.GameItemSO()->Id() == itemId &&
-            !m_weightedRandomGenerator.IsAvoided(&element))
-            m_weightedRandomGenerator.AvoidElement(&element, true);
-    }
+    ExcludeWhere([itemId](const SpawnItemSO& item) { return item.Id() == itemId; });
 }
 
 void SpawnItemPack::ApplyLimitsRandomSelection(const CategoryLimits& categoryLimits,

@@ -73,6 +73,10 @@ public:
     bool Deserialize(platform::JsonReader& reader);
 
 private:
+    // Avoids every element whose item matches.
+    template <class Matches>
+    void ExcludeWhere(Matches matches);
+
     const SpawnItemPackSO* m_spawnItemPackSO = nullptr;
     Generator m_weightedRandomGenerator;
 };

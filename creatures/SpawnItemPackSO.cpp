@@ -1,7 +1,5 @@
 #include "creatures/SpawnItemPackSO.h"
 
-#include <cmath>
-
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/SpawnItemSO.h"
 #include "platform/codec/JsonReader.h"
@@ -10,25 +8,10 @@ namespace game {
 
 REGISTER_ASSET(SpawnItemPackSO);
 
-namespace {
-
-void ReadWeight(platform::JsonReader& reader, std::string_view key, float& out) {
-    float value = out;
-    if (!reader.Optional(key, value))
-        return;
-    if (!std::isfinite(value) || value < 0.0f) {
-        reader.Error(key, "must be a finite number, 0 or more");
-        return;
-    }
-    out = value;
-}
-
-}  // namespace
-
 bool SpawnItemPackSO::SpawnItemWeightedData::Deserialize(platform::JsonReader& reader) {
     ReadDefinitionField(reader, "m_gameItemSO", m_gameItemSO, true);
-    ReadWeight(reader, "m_weight", m_weight);
-    ReadWeight(reader, "m_reductionPerRoll", m_reductionPerRoll);
+    ReadWeightField(reader, "m_weight", m_weight);
+    ReadWeightField(reader, "m_reductionPerRoll", m_reductionPerRoll);
     return reader.Ok();
 }
 

@@ -6,11 +6,14 @@
 #include "actors/sequences/BaseSequence.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/PlayerUI.h"
+#include "camera_hud/SurvivorInfoUI.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/Damage.h"
 #include "combat/DamageTarget.h"
 #include "combat/ITrapEffect.h"
 #include "combat/PartialDamage.h"
+#include "needs/ConditionsUI.h"
 #include "needs/IConditionSequence.h"
 #include "needs/Immunities.h"
 #include "online/NakamaSessionManager.h"
@@ -34,6 +37,31 @@ REGISTER_COMPONENT(ConditionController);
 namespace {
 
 constexpr platform::Color LABEL_COLOR{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+
+// The survivor panel's condition list, for the local player's controller
+// only; null elsewhere or without a HUD.
+ConditionsUI* HudConditions(bool isLocalPlayer) {
+    if (!isLocalPlayer)
+        return nullptr;
+    PlayerUI* hud = PlayerUI::Instance();
+    SurvivorInfoUI* panel = hud != nullptr ? hud->SurvivorInfo() : nullptr;
+    return panel != nullptr ? panel->Conditions() : nullptr;
+}
+
+// The immunities that match leave, each with its HUD icon.
+template <class Pred>
+void RemoveImmunities(std::vector<ConditionData>& immunities, bool isLocalPlayer, Pred matches) {
+    ConditionsUI* icons = HudConditions(isLocalPlayer);
+    for (auto it = immunities.begin(); it != immunities.end();) {
+        if (!matches(*it)) {
+            ++it;
+            continue;
+        }
+        if (icons != nullptr)
+            icons->RemoveIcon(&*it, true);
+        it = immunities.erase(it);
+    }
+}
 
 }  // namespace
 
@@ -209,9 +237,9 @@ void ConditionController::Insert(ConditionData entry) {
         m_queue.begin(), m_queue.end(),
         [](const ConditionData& a, const ConditionData& b) { return a.Priority() > b.Priority(); });
     ShowLabel(entry);
-    // TODO: the local player's condition icon in the survivor panel's
-    // condition list waits on the condition bar.
     ConditionAdded.Invoke(entry);
+    if (ConditionsUI* icons = HudConditions(m_isLocalPlayer))
+        icons->ShowIcon(entry, this);
 }
 
 void ConditionController::ShowLabel(const ConditionData& entry) {
@@ -240,6 +268,8 @@ bool ConditionController::RemoveEntry(size_t index, bool ignoreLockCount) {
     if (m_activeCondition == removed.Type() && !HasCondition(removed.Type()))
         m_activeCondition = ConditionTypes::None;
     ConditionRemoved.Invoke(removed);
+    if (ConditionsUI* icons = HudConditions(m_isLocalPlayer))
+        icons->RemoveIcon(&removed);
     return true;
 }
 
@@ -310,16 +340,17 @@ void ConditionController::AddImmunity(ConditionTypes type, float duration, bool 
             return;
         }
     }
-    // TODO: the local player's immunity icon waits on the condition bar.
     m_resistances.emplace_back(immunity, 0);
+    if (ConditionsUI* icons = HudConditions(m_isLocalPlayer))
+        icons->ShowIcon(m_resistances.back(), this, true);
 }
 
 void ConditionController::RemoveImmunity(ConditionTypes type, bool fromLocalSource) {
     if (RouteToMatch(ConditionPacketModes::RemoveImmunity, type, 0, 0.0f, fromLocalSource))
         return;
     Setup();
-    std::erase_if(m_resistances,
-                  [type](const ConditionData& entry) { return entry.Type() == type; });
+    RemoveImmunities(m_resistances, m_isLocalPlayer,
+                     [type](const ConditionData& entry) { return entry.Type() == type; });
 }
 
 bool ConditionController::IsResisted(ConditionTypes type) const {
@@ -391,8 +422,8 @@ void ConditionController::RefreshQueue() {
             m_activeCondition = m_queue[i].Type();
         ++i;
     }
-    // TODO: the immunity's HUD icon leaves with it once the condition bar exists.
-    std::erase_if(m_resistances, [](const ConditionData& entry) { return entry.IsFinished(); });
+    RemoveImmunities(m_resistances, m_isLocalPlayer,
+                     [](const ConditionData& entry) { return entry.IsFinished(); });
     if (m_activeCondition != previous)
         ActiveConditionChanged.Invoke(ActiveCondition());
 }
@@ -451,8 +482,8 @@ void ConditionController::DamageTick() {
 }
 
 void ConditionController::OnDestroy() {
-    // TODO: a local player's controller removes every condition icon here
-    // once the condition bar exists.
+    if (ConditionsUI* icons = HudConditions(m_isLocalPlayer))
+        icons->RemoveAll();
     for (ConditionData& entry : m_queue)
         entry.StopParticles();
 }

@@ -29,13 +29,7 @@ void ConditionSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_startActiveTimeWhenAddCondition", m_startActiveTimeWhenAddCondition);
     reader.Optional("m_labelKey", m_labelKey);
     reader.Optional("m_conditionOverridePriority", m_conditionOverridePriority);
-    reader.Array(
-        "m_statModifiers",
-        [this](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_statModifiers.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_statModifiers", m_statModifiers);
     reader.Optional("m_particleSystem", m_particleSystem);
     if (reader.Optional("m_damagePerSecond", m_damagePerSecond) &&
         !std::isfinite(m_damagePerSecond))

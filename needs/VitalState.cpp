@@ -190,7 +190,10 @@ void VitalState::ResetValues(ActorStatModule* stats) {
     Initialize(m_owner);
     std::vector<ActorStatModifierPtr> fresh = GetModifiers();
     if (stats != nullptr) {
-        stats->RemoveModifiers(m_modifiers);
+        // As the listener does: a need that imposed nothing has nothing to
+        // take back, and the stat module would log every such reset.
+        if (!m_modifiers.empty())
+            stats->RemoveModifiers(m_modifiers);
         for (const ActorStatModifierPtr& modifier : fresh)
             stats->AddModifier(modifier, ActorStatModifierType::Default);
     }

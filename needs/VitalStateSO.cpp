@@ -27,13 +27,7 @@ bool VitalStateStatus::Deserialize(platform::JsonReader& reader) {
                         kVitalStateStatusTypesNames);
     ReadFinite(reader, "m_threshold", m_threshold);
     ReadFinite(reader, "m_ratioPerSecond", m_ratioPerSecond);
-    reader.Array(
-        "m_modifiers",
-        [this](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_modifiers.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_modifiers", m_modifiers);
     reader.Object(
         "m_condition", [this](platform::JsonReader& child) { m_condition.Deserialize(child); },
         false);

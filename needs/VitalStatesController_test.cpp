@@ -203,8 +203,9 @@ TEST(VitalStateTest, WhatTheNeedImposesFollowsItsRungOrItsLimit) {
         hunger.SetValue(c.value);
         const auto modifiers = hunger.GetModifiers();
         EXPECT_EQ(modifiers.size(), c.modifier != 0.0f ? 1u : 0u) << c.value;
-        if (!modifiers.empty())
+        if (!modifiers.empty()) {
             EXPECT_FLOAT_EQ(modifiers[0]->m_value, c.modifier) << c.value;
+        }
         EXPECT_EQ(hunger.GetCondition().m_conditionSO, nullptr);
     }
 }

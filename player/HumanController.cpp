@@ -5,6 +5,7 @@
 
 #include "city/CityManager.h"
 #include "core/input/InputController.h"
+#include "creatures/VisualTarget.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/CurveReader.h"
@@ -95,8 +96,7 @@ void HumanController::Awake() {
     m_desiredMaximumDotProduct = std::cos(m_maxSlopeAngle * Mathf::Deg2Rad);
     m_survivor = GetComponent<Survivor>();
     m_movementSpeedModule = GetComponent<HumanControllerMovementSpeed>();
-    // TODO: the survivor's visual-perception target, resized while crouching,
-    // once creatures' vision has one (VisualTarget, creatures/).
+    m_visualTarget = GetComponent<VisualTarget>();
 }
 
 void HumanController::Initialize(InputController* inputController, ToggleAimIK* aimIk,
@@ -498,6 +498,9 @@ void HumanController::SetAnimatorMovement() {
     const bool crouching = input != nullptr && input->IsCrouching();
     DampAnimatorFloat(Ids().crouching, crouching ? CROUCH_VALUE : STRAIGHT_VALUE, m_crouchingDamp,
                       TIME_TO_CROUCH, dt);
+    // A crouching survivor is seen from nearer and along a lower ray.
+    if (VisualTarget* target = m_visualTarget.Get())
+        target->ChangeVisualSize(crouching ? VisualSizes::Small : VisualSizes::Normal);
 }
 
 void HumanController::CastObstacleRay() {

@@ -32,6 +32,7 @@ class HumanControllerMovementSpeed;
 class InputController;
 class Survivor;
 class ToggleAimIK;
+class VisualTarget;
 
 class HumanController : public BaseMovementController {
 public:
@@ -170,6 +171,8 @@ private:
     platform::Ref<HumanControllerMovementSpeed> m_movementSpeedModule;
     platform::Ref<HumanAnimatorHelper> m_animatorHelper;
     platform::Ref<Survivor> m_survivor;
+    // The survivor's own visual-perception target; Small while crouching.
+    platform::Ref<VisualTarget> m_visualTarget;
 
     platform::Quaternion m_targetRotation = platform::Quaternion::identity();
     float m_turningSpeed = 0.0f;

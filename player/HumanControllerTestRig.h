@@ -11,6 +11,7 @@
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
 #include "core/input/InputController.h"
+#include "creatures/VisualTarget.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/IKSolvers.h"
@@ -86,6 +87,8 @@ protected:
         stopping = survivor->AddComponent<StoppingPowerController>();
         speed = survivor->AddComponent<HumanControllerMovementSpeed>();
         input = survivor->AddComponent<InputController>();
+        if (withVisualTarget)
+            visualTarget = survivor->AddComponent<VisualTarget>();
         controller = survivor->AddComponent<HumanController>();
         input->Initialize(false, survivor->transform(), nullptr);
         // Floating: these tests are not about the ground snap.
@@ -108,6 +111,9 @@ protected:
     HumanControllerMovementSpeed* speed = nullptr;
     InputController* input = nullptr;
     HumanController* controller = nullptr;
+    // Set before Build to give the survivor a visual-perception target.
+    bool withVisualTarget = false;
+    VisualTarget* visualTarget = nullptr;
 
 private:
     std::array<ActorStatSO, 7> m_definitions;

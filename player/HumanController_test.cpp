@@ -94,6 +94,20 @@ TEST_F(HumanAimingTest, CrouchingOrAnAimingLockStopsAimingAndClearsTheTime) {
     controller->SetAimOverrideLock(false);
 }
 
+TEST_F(HumanControllerTest, CrouchingMakesTheSurvivorASmallTargetUntilItStandsUp) {
+    withVisualTarget = true;
+    Build();
+    Stick(0.0f, 1.0f);
+    const std::pair<bool, VisualSizes> steps[] = {
+        {true, VisualSizes::Small}, {false, VisualSizes::Normal}, {true, VisualSizes::Small}};
+    for (const auto& [crouching, size] : steps) {
+        SCOPED_TRACE(crouching);
+        input->SetIsCrouching(crouching);
+        Frames(2, kFrame);
+        EXPECT_EQ(visualTarget->CurrentVisualSize(), size);
+    }
+}
+
 // --- Locks -----------------------------------------------------------------------
 
 class HumanLocksTest : public HumanControllerTest {

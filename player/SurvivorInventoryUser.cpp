@@ -18,6 +18,7 @@
 #include "items/inventory/InventorySO.h"
 #include "needs/ConditionController.h"
 #include "needs/VitalStatesController.h"
+#include "needs/VitalStatesUI.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
@@ -667,6 +668,8 @@ void SurvivorInventoryUser::ApplyVitalStateEntries(const ConsumableSO& consumabl
         }
         vitals->AddValueToVitalState(entry);
     }
+    // The need bars show the meal at the next physics step.
+    VitalStatesUI::RefreshNow();
 }
 
 // --- Cooldowns ---------------------------------------------------------------------

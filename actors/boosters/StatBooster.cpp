@@ -13,13 +13,7 @@ std::unique_ptr<BaseBoosterLogic> StatBooster::GetNewBoosterLogic() const {
 
 void StatBooster::Deserialize(platform::JsonReader& reader) {
     BoosterSO::Deserialize(reader);
-    reader.Array(
-        "m_statModifiers",
-        [this](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_statModifiers.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_statModifiers", m_statModifiers);
 }
 
 void StatBoosterLogic::StartAction(platform::GameObject& owner, BoosterData&) {

@@ -72,13 +72,7 @@ void SkillSO::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_screenshot", m_screenshot);
     reader.Optional("m_atlasIndex", m_atlasIndex);
     reader.Optional("m_spriteIndex", m_spriteIndex);
-    reader.Array(
-        "m_statsModifiers",
-        [this](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_statsModifiers.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_statsModifiers", m_statsModifiers);
     reader.Optional("m_affectsEquippedItemStats", m_affectsEquippedItemStats);
     reader.Optional("m_nameKey", m_nameKey);
     reader.Optional("m_descKey", m_descKey);

@@ -267,13 +267,8 @@ void ActorStatModule::Deserialize(platform::JsonReader& reader) {
     for (const SerializableActorStats& description : stats)
         m_actorStats.push_back(std::make_unique<ActorStat>(description));
 
-    reader.Array(
-        "m_actorStatModifiersAtStart",
-        [&](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_actorStatModifiersAtStart.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_actorStatModifiersAtStart",
+                                  m_actorStatModifiersAtStart);
     reader.Optional("m_skipActorStatModifiersAtStart", m_skipActorStatModifiersAtStart);
 }
 

@@ -107,6 +107,17 @@ bool ActorStatUtils::MergeActorStatsModules(ActorStatModule& mainModule,
     return !modifiers.empty();
 }
 
+void ActorStatUtils::ReadModifiers(platform::JsonReader& reader, std::string_view key,
+                                   std::vector<ActorStatModifierPtr>& out) {
+    reader.Array(
+        key,
+        [&out](platform::JsonReader& element, size_t) {
+            if (ActorStatModifierPtr modifier = ReadModifier(element))
+                out.push_back(std::move(modifier));
+        },
+        false);
+}
+
 ActorStatModifierPtr ActorStatUtils::ReadModifier(platform::JsonReader& element) {
     std::string type;
     std::string op;

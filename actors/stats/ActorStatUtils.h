@@ -44,6 +44,10 @@ public:
     // { "m_actorStatType", "m_actorStatOperator", "m_value" }; a missing field
     // or an unknown name is reported on the element and gives null.
     static ActorStatModifierPtr ReadModifier(platform::JsonReader& element);
+    // An optional array of such modifiers under `key`, appended to `out`; a
+    // bad element is reported and left out.
+    static void ReadModifiers(platform::JsonReader& reader, std::string_view key,
+                              std::vector<ActorStatModifierPtr>& out);
 
     static constexpr std::string_view DAMAGE_STAT_NAME_KEY = "DAMAGE_STAT_NAME_KEY";
     static constexpr std::string_view PROJECTILES = "PROJECTILES";

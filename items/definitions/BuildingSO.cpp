@@ -23,13 +23,7 @@ void BuildingSO::Deserialize(platform::JsonReader& reader) {
     ReadDefinitionField(reader, "m_benchSO", m_benchSO, false);
     ReadEnumField(reader, "m_technologyType", m_technologyType, false);
     ReadActorStatsField(reader, "m_serializableActorStats", m_serializableActorStats);
-    reader.Array(
-        "m_statsModifiers",
-        [this](platform::JsonReader& element, size_t) {
-            if (ActorStatModifierPtr modifier = ActorStatUtils::ReadModifier(element))
-                m_statsModifiers.push_back(std::move(modifier));
-        },
-        false);
+    ActorStatUtils::ReadModifiers(reader, "m_statsModifiers", m_statsModifiers);
 }
 
 int BuildingSO::IndexLevel() const {

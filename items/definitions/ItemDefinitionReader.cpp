@@ -1,5 +1,7 @@
 #include "items/definitions/ItemDefinitionReader.h"
 
+#include <cmath>
+
 #include "actors/stats/ActorStat.h"
 #include "items/definitions/InventoryItemSO.h"
 
@@ -48,6 +50,18 @@ bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, 
         return false;
     }
     out = std::move(assetKey);
+    return true;
+}
+
+bool ReadWeightField(platform::JsonReader& reader, std::string_view key, float& out) {
+    float value = out;
+    if (!reader.Optional(key, value))
+        return false;
+    if (!std::isfinite(value) || value < 0.0f) {
+        reader.Error(key, "must be a finite number, 0 or more");
+        return false;
+    }
+    out = value;
     return true;
 }
 

@@ -54,6 +54,10 @@ bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
 // The same for one optional key.
 bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, std::string& out);
 
+// An optional weight of a weighted pick: a finite number, 0 or more. Leaves
+// out untouched when the field is absent or bad.
+bool ReadWeightField(platform::JsonReader& reader, std::string_view key, float& out);
+
 // An optional list of stat descriptions (type, base value, limits).
 void ReadActorStatsField(platform::JsonReader& reader, std::string_view key,
                          std::vector<SerializableActorStats>& out);

@@ -1,7 +1,5 @@
 #include "items/loot/LootOptions.h"
 
-#include <cmath>
-
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/inventory/InventorySlotType.h"
@@ -19,18 +17,6 @@ bool ReadNonNegative(platform::JsonReader& reader, std::string_view key, int& ou
         reader.Error(key, "must not be negative");
         return false;
     }
-    return true;
-}
-
-bool ReadWeight(platform::JsonReader& reader, std::string_view key, float& out) {
-    float value = out;
-    if (!reader.Optional(key, value))
-        return false;
-    if (!std::isfinite(value) || value < 0.0f) {
-        reader.Error(key, "must be a finite number, 0 or more");
-        return false;
-    }
-    out = value;
     return true;
 }
 
@@ -75,8 +61,8 @@ bool SerializableAdaptableLevel::Deserialize(platform::JsonReader& reader) {
 
 bool LootOptions::RollsWeightedData::Deserialize(platform::JsonReader& reader) {
     ReadNonNegative(reader, "m_rolls", m_rolls);
-    ReadWeight(reader, "m_weight", m_weight);
-    ReadWeight(reader, "m_reductionPerRoll", m_reductionPerRoll);
+    ReadWeightField(reader, "m_weight", m_weight);
+    ReadWeightField(reader, "m_reductionPerRoll", m_reductionPerRoll);
     return reader.Ok();
 }
 

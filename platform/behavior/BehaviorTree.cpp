@@ -126,10 +126,19 @@ TaskStatus BehaviorTree::Execute(Task& task) {
 
 size_t BehaviorTree::ChangedConditional(Composite& composite, size_t limit) {
     const auto& children = composite.Children();
+    const Composite::Kind kind = composite.CompositeKind();
+    // A sequence goes on past a success, a selector past a failure.
+    const TaskStatus goesOn =
+        kind == Composite::Kind::Sequence ? TaskStatus::Success : TaskStatus::Failure;
     for (size_t i = 0; i < limit && i < children.size(); ++i) {
         Task& child = *children[i];
         if (child.IsConditional() && child.OnUpdate() != child.m_lastStatus)
             return i;
+        // The composite stopped at this child when it last ran: the children
+        // after it were not reached, so asking them would run conditions
+        // (and their side effects) the branch never got to.
+        if (kind != Composite::Kind::Parallel && child.m_lastStatus != goesOn)
+            break;
     }
     return kNone;
 }

@@ -79,7 +79,8 @@ private:
     TaskStatus RunDecorator(Decorator& decorator);
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // Re-evaluates the direct conditional children of `composite` before
-    // `limit`: the index of the first whose result changed, or kNone.
+    // `limit` that its last run reached: the index of the first whose result
+    // changed, or kNone.
     size_t ChangedConditional(Composite& composite, size_t limit);
     void Abort(Task& task);
     static void Finish(Task& task, TaskStatus status);

@@ -164,6 +164,35 @@ TEST_F(BehaviorTreeTest, LowerPriorityBranchInterruptsARunningOne) {
     EXPECT_EQ(chase.ends, 0);
 }
 
+// Only the conditions a branch reached are asked again: one behind a failed
+// condition never ran, and asking it would interrupt the running branch on
+// every tick.
+TEST_F(BehaviorTreeTest, LowerPriorityAbortAsksOnlyTheConditionsItsBranchReached) {
+    BehaviorTree& tree = Build(R"({
+      "variables": { "Seen": { "type": "bool", "value": false },
+                     "Near": { "type": "bool", "value": true } },
+      "root": { "type": "Selector", "children": [
+        { "type": "Sequence", "abortType": "LowerPriority", "children": [
+            { "type": "Flag", "name": "seen", "m_flag": { "shared": "Seen" } },
+            { "type": "Flag", "name": "near", "m_flag": { "shared": "Near" } },
+            { "type": "Probe", "name": "chase" } ] },
+        { "type": "Probe", "name": "wander" } ] } })");
+    Probe& wander = P(tree, "wander");
+    auto* near = static_cast<Flag*>(tree.FindTaskByName("near"));
+    ASSERT_NE(near, nullptr);
+    wander.result = TaskStatus::Running;
+    for (int tick = 0; tick < 4; ++tick)
+        tree.Tick();
+    EXPECT_EQ(wander.starts, 1) << "the wander is never interrupted";
+    EXPECT_EQ(wander.updates, 4);
+    EXPECT_EQ(near->updates, 0) << "the condition behind the failed one is not asked";
+
+    ASSERT_TRUE(tree.SetVariableValue("Seen", true));
+    tree.Tick();
+    EXPECT_EQ(wander.ends, 1);
+    EXPECT_EQ(P(tree, "chase").starts, 1);
+}
+
 TEST_F(BehaviorTreeTest, SelfAbortEndsItsOwnBranchWhenAConditionFails) {
     BehaviorTree& tree = Build(R"({
       "variables": { "HasTarget": { "type": "bool", "value": true } },

@@ -21,9 +21,10 @@ struct State {
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;
     // Components that may get lifecycle calls, in the order they were added.
     std::vector<Component*> behaviours;
-    // Per behaviour, the phases it turned out not to override (its base
-    // method ran): the loops skip them without touching the component.
-    std::vector<uint8_t> idle;
+    // Per behaviour: the phases it turned out not to override (its base
+    // method ran) and whether it is running (started and enabled). The loops
+    // read these bytes and touch only the components they call.
+    std::vector<uint8_t> flags;
     std::unordered_map<const Component*, size_t> behaviourIndex;
     size_t deadBehaviours = 0;
     std::vector<Ref<Component>> pendingStarts;
@@ -38,6 +39,19 @@ State& S() {
     return *s;
 }
 
+constexpr uint8_t kNotRunning = 0x80;
+
+// Keeps a behaviour's running bit in step with its started and enabled state.
+void RefreshRunning(const Component* c, bool running) {
+    auto& s = S();
+    auto it = s.behaviourIndex.find(c);
+    if (it == s.behaviourIndex.end())
+        return;
+    uint8_t& flags = s.flags[it->second];
+    flags = running ? static_cast<uint8_t>(flags & ~kNotRunning)
+                    : static_cast<uint8_t>(flags | kNotRunning);
+}
+
 void CompactBehaviours() {
     auto& s = S();
     if (s.updating > 0 || s.deadBehaviours == 0)
@@ -48,12 +62,12 @@ void CompactBehaviours() {
         if (c == nullptr)
             continue;
         s.behaviours[w] = c;
-        s.idle[w] = s.idle[r];
+        s.flags[w] = s.flags[r];
         s.behaviourIndex[c] = w;
         ++w;
     }
     s.behaviours.resize(w);
-    s.idle.resize(w);
+    s.flags.resize(w);
     s.deadBehaviours = 0;
 }
 
@@ -67,6 +81,7 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 
 void Lifecycle::EnableCall(Component* c) {
     c->m_enabledCalled = true;
+    RefreshRunning(c, c->m_started);
     c->OnEnable();
     if (!c->m_started && !c->m_startQueued) {
         c->m_startQueued = true;
@@ -76,6 +91,7 @@ void Lifecycle::EnableCall(Component* c) {
 
 void Lifecycle::DisableCall(Component* c) {
     c->m_enabledCalled = false;
+    RefreshRunning(c, false);
     RoutineScheduler::StopAll(c);
     c->OnDisable();
 }
@@ -86,15 +102,13 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     ++s.updating;
     const size_t count = s.behaviours.size();
     for (size_t i = 0; i < count; ++i) {
-        if ((s.idle[i] & phase) != 0)
+        if ((s.flags[i] & (phase | kNotRunning)) != 0)
             continue;
         Component* c = s.behaviours[i];
-        if (c == nullptr || !c->m_started || !c->m_enabledCalled)
-            continue;
         fn(c);
         // A call may have added behaviours, but never moves this one.
         if ((c->m_idlePhases & phase) != 0 && s.behaviours[i] == c)
-            s.idle[i] |= phase;
+            s.flags[i] |= phase;
     }
     --s.updating;
     CompactBehaviours();
@@ -125,7 +139,7 @@ void Lifecycle::OnComponentAttached(Component* c) {
         return;
     s.behaviourIndex[c] = s.behaviours.size();
     s.behaviours.push_back(c);
-    s.idle.push_back(0);
+    s.flags.push_back(kNotRunning);
     GameObject* go = c->m_gameObject;
     if (!go->m_activeInHierarchy)
         return;
@@ -227,6 +241,7 @@ void Lifecycle::FlushStarts() {
         if (!c->m_enabledCalled)
             continue;  // waits until it is enabled again
         c->m_started = true;
+        RefreshRunning(c, true);
         c->Start();
     }
 }
@@ -301,6 +316,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     auto& s = S();
     if (auto it = s.behaviourIndex.find(c); it != s.behaviourIndex.end()) {
         s.behaviours[it->second] = nullptr;
+        s.flags[it->second] = kNotRunning;
         s.behaviourIndex.erase(it);
         ++s.deadBehaviours;
     }
@@ -357,6 +373,7 @@ void Lifecycle::DestroyTree(GameObject* root) {
         for (auto& c : go->m_components) {
             if (auto bi = s.behaviourIndex.find(c.get()); bi != s.behaviourIndex.end()) {
                 s.behaviours[bi->second] = nullptr;
+                s.flags[bi->second] = kNotRunning;
                 s.behaviourIndex.erase(bi);
                 ++s.deadBehaviours;
             }

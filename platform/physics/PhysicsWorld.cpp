@@ -194,7 +194,16 @@ void World::RemoveObject(ColliderState& s) {
 
 void World::SyncCollider(ColliderState& s) {
     const Transform* t = s.owner->transform();
-    const ColliderGeometry g = s.owner->GeometryAt(t->position(), t->rotation(), t->lossyScale());
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    if (s.built && !m_shapesChanged && Same(position, s.syncedPosition) &&
+        Same(rotation, s.syncedRotation) && Same(scale, s.syncedScale))
+        return;
+    s.syncedPosition = position;
+    s.syncedRotation = rotation;
+    s.syncedScale = scale;
+    const ColliderGeometry g = s.owner->GeometryAt(position, rotation, scale);
     if (!s.built || SizeDiffers(g, s.geometry)) {
         Rebuild(s, g);
     } else if (!Same(g.center, s.geometry.center) || !Same(g.rotation, s.geometry.rotation)) {
@@ -633,6 +642,7 @@ void World::Sync(bool forStep, bool asked) {
         ApplyMoves();
     m_anySleeper = AnySimulatedBodyAsleep();
     m_sleepersKnown = true;
+    m_shapesChanged = m_syncedShapes != Collider::shapeVersion();
     for (auto& s : m_colliders)
         SyncCollider(*s);
     m_sleepersKnown = false;

@@ -87,6 +87,11 @@ struct ColliderState {
     // Where the object was last placed, and what its shape was built from.
     ColliderGeometry geometry;
     bool built = false;
+    // The transform's world values the geometry was last computed from: a
+    // sync with the same values and no shape change has nothing to do.
+    Vector3 syncedPosition;
+    Quaternion syncedRotation;
+    Vector3 syncedScale;
     // A non-convex mesh's triangles, which its Bullet shape reads in place.
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
@@ -412,6 +417,10 @@ public:
         m_dynamics.setGravity(Bt(Physics::gravity()));
         m_dynamics.getPairCache()->setOverlapFilterCallback(&m_filter);
         m_dynamics.getSolverInfo().m_numIterations = kSolverIterations;
+        // Only awake objects get their bounds recomputed at a step: every
+        // placement by code (colliders, kinematic and teleported bodies)
+        // updates its own bounds at once.
+        m_dynamics.setForceUpdateAllAabbs(false);
     }
 
     ~World() {
@@ -531,6 +540,7 @@ private:
     // During a sync's collider pass: whether any simulated body slept when
     // it began (waking one only lowers the count, so the answer holds).
     bool m_sleepersKnown = false;
+    bool m_shapesChanged = true;  // since the last full sync
     bool m_anySleeper = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;

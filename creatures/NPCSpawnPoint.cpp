@@ -1,0 +1,136 @@
+#include "creatures/NPCSpawnPoint.h"
+
+#include "combat/DamageTarget.h"
+#include "creatures/NPCBrain.h"
+#include "creatures/NpcInitBootstrap.h"
+#include "flow/InitBootstrap.h"
+#include "flow/LevelConfigData.h"
+#include "items/definitions/GameItemSO.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "realtime/MatchEntityData.h"
+#include "realtime/ServerEntity.h"
+#include "save/ProgressRecords.h"
+
+namespace game {
+
+REGISTER_COMPONENT(NPCSpawnPoint);
+
+namespace {
+
+// Only a written health counts: the record's default is no death.
+bool DiedInRecord(const MatchEntityData& record) {
+    return record.health <= 0.0f && record.health != MatchEntityData{}.health;
+}
+
+bool IsMatchGuest() {
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr)
+        return false;
+    return !NpcInitBootstrap::ShouldBeManagedLocally(
+        {NakamaSessionManager::IsReady(), session->GetRTState(), session->IsHost()});
+}
+
+}  // namespace
+
+void NPCSpawnPoint::SpawnPointTriggered(const Survivors& nearSurvivors,
+                                        LevelConfigData* levelConfigData) {
+    if (IsConsumed(levelConfigData) || nearSurvivors.empty())
+        return;
+    TryToSpawnNpc();
+}
+
+void NPCSpawnPoint::TryToSpawnNpc() {
+    // A second trigger while the creature is being created would make a
+    // second one under the same local id; it is ignored instead.
+    if (IsMatchGuest() || InUse() || m_isLoadingAsset || m_itemToSpawn == nullptr)
+        return;
+    m_npcLocalId = GetLocalId();
+    if (platform::GameObject* networked = FindNetworkedObject()) {
+        m_npc = networked;
+        return;
+    }
+    m_isLoadingAsset = true;
+    platform::Ref<NPCSpawnPoint> self = this;
+    NpcInitBootstrap::CreateBasicNpc(m_itemToSpawn->ItemTemplate(), GetLocalId(),
+                                     transform()->position(), GetRotation(), true,
+                                     [self](bool success, InitBootstrap* bootstrap) {
+                                         if (NPCSpawnPoint* point = self.Get())
+                                             point->NpcCreated(success, bootstrap);
+                                         else if (success && bootstrap != nullptr)
+                                             bootstrap->InitBootstrapRecycle(false);
+                                     });
+}
+
+void NPCSpawnPoint::NpcCreated(bool success, InitBootstrap* bootstrap) {
+    m_isLoadingAsset = false;
+    if (!success || bootstrap == nullptr)
+        return;
+    m_npc = bootstrap->gameObject();
+    if (NPCBrain* brain = bootstrap->GetComponent<NPCBrain>())
+        brain->SetSpawnPos(bootstrap->transform()->position());
+    // Deactivated while the creature was on its way: it goes straight back.
+    if (!isActiveAndEnabled())
+        DisableSpawnPoint();
+}
+
+bool NPCSpawnPoint::IsConsumed(LevelConfigData* levelConfigData) {
+    if (!IsKilled(levelConfigData))
+        return false;
+    const MissionData* mission = GetMissionData();
+    if (mission != nullptr && mission->RemoteMissionData())
+        return true;
+    MatchEntityData record;
+    return GetSavedEntityData(levelConfigData, record) && record.base64.empty();
+}
+
+platform::GameObject* NPCSpawnPoint::Npc() const {
+    platform::GameObject* npc = m_npc.Get();
+    if (npc == nullptr || !npc->activeSelf())
+        return nullptr;
+    // A pooled object keeps no trace of an earlier owner but its id.
+    if (const auto* bootstrap = npc->GetComponent<NpcInitBootstrap>())
+        return bootstrap->LocalId() == m_npcLocalId ? npc : nullptr;
+    if (const auto* entity = npc->GetComponent<ServerEntity>())
+        return entity->LocalId() == m_npcLocalId ? npc : nullptr;
+    return npc;
+}
+
+bool NPCSpawnPoint::IsKilled(LevelConfigData* levelConfigData) {
+    platform::GameObject* npc = Npc();
+    if (npc != nullptr && npc->activeInHierarchy()) {
+        if (const DamageTarget* target = npc->GetComponent<DamageTarget>())
+            return target->IsDead();
+    }
+    // TODO: in an online match the match's pending entity record of the
+    // local id decides first, once the match keeps pending records.
+    MatchEntityData record;
+    return GetSavedEntityData(levelConfigData, record) && DiedInRecord(record);
+}
+
+bool NPCSpawnPoint::InUse() const {
+    return Npc() != nullptr;
+}
+
+bool NPCSpawnPoint::IsCompatibleWithItem(const GameItemSO* spawnItem) const {
+    if (spawnItem == nullptr)
+        return false;
+    const ItemCategories category = spawnItem->Category();
+    return category == ItemCategories::CommonZombies ||
+           category == ItemCategories::UncommonZombies ||
+           category == ItemCategories::SpecialZombies;
+}
+
+void NPCSpawnPoint::DisableSpawnPoint() {
+    BaseSpawnPoint::DisableSpawnPoint();
+    platform::GameObject* npc = Npc();
+    m_npc = nullptr;
+    if (npc == nullptr)
+        return;
+    if (auto* bootstrap = npc->GetComponent<InitBootstrap>())
+        bootstrap->InitBootstrapRecycle(false);
+}
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "items/definitions/ItemIds.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
+#include "needs/VitalStateDirectory.h"
+#include "needs/VitalStateSO.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
+#include "save/SerializableActorData.h"
+#include "services/FeatureConfig.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/options/PublisherPages.h"
 #include "ui/widgets/VantorText.h"
@@ -178,6 +182,11 @@ void LoadingScreen::Awake() {
         }
     }
     m_partPaths.clear();
+    for (const std::string& path : m_vitalsTemplatePaths) {
+        if (auto* gauge = FindPart<LoadingScreenVitalUITemplate>(*this, path, "m_vitalsTemplates"))
+            m_vitalsTemplates.emplace_back(gauge);
+    }
+    m_vitalsTemplatePaths.clear();
 }
 
 void LoadingScreen::Deserialize(platform::JsonReader& reader) {
@@ -192,6 +201,7 @@ void LoadingScreen::Deserialize(platform::JsonReader& reader) {
         if (reader.Has(field) && reader.Required(field, path))
             m_partPaths.emplace_back(field, std::move(path));
     }
+    reader.Optional("m_vitalsTemplates", m_vitalsTemplatePaths);
     reader.Optional("m_canDoFadeIn", m_canDoFadeIn);
     reader.Optional("m_customLoadingScreen", m_customLoadingScreen);
     reader.Optional("m_publisherWebsite", m_publisherWebsite);
@@ -275,15 +285,54 @@ void LoadingScreen::SetSceneInfo(std::string_view sceneName, const MissionConfig
     if (m_levelBgImage)
         m_levelBgImage->SetSprite(m_levelLoadedBg);
 
-    // TODO: the difficulty bar's own set-up and the vital gauges, once the
-    // missions and the needs give what they show.
+    // TODO: the difficulty bar's own set-up (LevelDifficultyUI with the
+    // player and the mission) once the missions give what it shows.
     SetObjectActive(m_difficulty.Get(), info.ShowDifficulty());
 
     const SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player != nullptr && m_healthImage)
         m_healthImage->SetFillAmount(player->HealthNormalized());
 
+    ShowVitalStates();
     ShowTravelEnergy();
+}
+
+void LoadingScreen::SetVitalsTemplates(
+    const std::vector<LoadingScreenVitalUITemplate*>& templates) {
+    m_vitalsTemplates.assign(templates.begin(), templates.end());
+}
+
+LoadingScreenVitalUITemplate* LoadingScreen::GetVitalStateTemplate(VitalStateTypes type) const {
+    LoadingScreenVitalUITemplate* found = nullptr;
+    for (const auto& ref : m_vitalsTemplates) {
+        LoadingScreenVitalUITemplate* gauge = ref.Get();
+        if (gauge != nullptr && gauge->Type() == type)
+            found = gauge;
+    }
+    return found;
+}
+
+void LoadingScreen::ShowVitalStates() {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr)
+        return;
+    const VitalStateDirectory* directory = VitalStateDirectory::Instance();
+    const bool ftueCompleted = player->IsFtueCompleted();
+    for (const VitalStateData& record : player->VitalStatesData().States()) {
+        LoadingScreenVitalUITemplate* gauge = GetVitalStateTemplate(record.VitalStateType());
+        if (gauge == nullptr)
+            continue;
+        const bool bladderOrBowels =
+            gauge->Type() == VitalStateTypes::Poo || gauge->Type() == VitalStateTypes::Pee;
+        const VitalStateSO* definition =
+            directory != nullptr ? directory->GetVitalStateSO(record.VitalStateType()) : nullptr;
+        if (ftueCompleted && (!bladderOrBowels || FeatureConfig::PooAndWeeEnabled()) &&
+            definition != nullptr) {
+            gauge->Initialize(record.Value(), *definition);
+        } else {
+            gauge->gameObject()->SetActive(false);
+        }
+    }
 }
 
 void LoadingScreen::ShowTravelEnergy() {

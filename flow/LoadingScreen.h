@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flow/LevelSceneInfo.h"
+#include "flow/LoadingScreenVitalUITemplate.h"
 #include "platform/math/Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -110,6 +111,9 @@ public:
     void SetLevelBgImage(platform::Image* image) { m_levelBgImage = image; }
     void SetDifficulty(platform::GameObject* difficulty) { m_difficulty = difficulty; }
     void SetHealthImage(platform::Image* image) { m_healthImage = image; }
+    void SetVitalsTemplates(const std::vector<LoadingScreenVitalUITemplate*>& templates);
+    // The gauge of a need: the last of that type, or null.
+    LoadingScreenVitalUITemplate* GetVitalStateTemplate(VitalStateTypes type) const;
     void SetTravelEnergy(platform::GameObject* block, platform::Image* icon, platform::Image* fill);
     void SetStatColors(platform::Color normal, platform::Color regular, platform::Color critical);
     void SetLevelInfos(LevelSceneInfo defaultInfo, LevelSceneInfo cityInfo,
@@ -129,7 +133,8 @@ public:
     // "m_levelDescText", "m_levelTypeObject", "m_levelTypeText",
     // "m_levelBgImage", "m_difficulty", "m_healthImage", "m_energyObject",
     // "m_energyIcon", "m_energyImage", "m_gameVersion" (a text label that
-    // gets the game version when the screen wakes); "m_canDoFadeIn",
+    // gets the game version when the screen wakes), "m_vitalsTemplates" (a
+    // list of gauge paths); "m_canDoFadeIn",
     // "m_customLoadingScreen", the colours "m_normalStatColor",
     // "m_regularStatColor", "m_criticalStatColor", the infos
     // "m_defaultLevelInfo", "m_cityLevelInfo", "m_worldMapLevelInfo", and
@@ -142,6 +147,7 @@ private:
     void StopFade();
     void SetAlpha(float alpha);
     void ShowTravelEnergy();
+    void ShowVitalStates();
 
     platform::Ref<LoadingBar> m_loadingBar;
     platform::Ref<platform::GameObject> m_defaultLoadingText;
@@ -155,6 +161,8 @@ private:
     platform::Ref<platform::GameObject> m_energyObject;
     platform::Ref<platform::Image> m_energyIcon;
     platform::Ref<platform::Image> m_energyImage;
+    std::vector<platform::Ref<LoadingScreenVitalUITemplate>> m_vitalsTemplates;
+    std::vector<std::string> m_vitalsTemplatePaths;  // until the screen wakes
     bool m_canDoFadeIn = true;
     bool m_customLoadingScreen = false;
     std::string m_publisherWebsite;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "flow/GameConfig.h"
 #include "flow/GameVersion.h"
+#include "needs/VitalStateDirectory.h"
+#include "needs/VitalStateSO.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -19,6 +22,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
 #include "player/SurvivorPlayer.h"
+#include "save/SerializableActorData.h"
+#include "services/FeatureConfig.h"
 #include "ui/widgets/VantorText.h"
 #include "world_map/MissionConfig.h"
 
@@ -303,6 +308,95 @@ TEST_F(LoadingScreenTest, HealthFillIsTheMainLocalPlayersNormalisedHealth) {
     player->SetHealthNormalized(0.4f);
     screen->SetSceneInfo("City", nullptr, false);
     EXPECT_FLOAT_EQ(health->fillAmount(), 0.4f);
+}
+
+// Needs on a 0-100 scale: Critical below 60, Critical2 below 30, Critical3
+// below 10.
+std::unique_ptr<VitalStateSO> NeedDefinition(VitalStateTypes type) {
+    using S = VitalStateStatusTypes;
+    auto rung = [](S status, float threshold) {
+        VitalStateStatus r;
+        r.m_vitalStateStatusType = status;
+        r.m_threshold = threshold;
+        return r;
+    };
+    auto so = std::make_unique<VitalStateSO>();
+    so->m_vitalStateType = type;
+    so->m_icon = "Icon " + std::to_string(static_cast<int>(type));
+    so->m_min = 0.0f;
+    so->m_max = 100.0f;
+    so->m_vitalStateStatusMaxLimit = rung(S::Normal, 0.0f);
+    so->m_vitalStateStatusMinLimit = rung(S::Critical3, 0.0f);
+    so->m_vitalStatesStatusThreshold = {rung(S::Critical, 60.0f), rung(S::Critical2, 30.0f),
+                                        rung(S::Critical3, 10.0f)};
+    return so;
+}
+
+TEST_F(LoadingScreenTest, VitalGaugesShowThePlayersNeedsAfterTheTutorialUpToTheirThreshold) {
+    using S = VitalStateStatusTypes;
+    using V = VitalStateTypes;
+    struct Case {
+        const char* name;
+        bool ftueCompleted;
+        bool pooAndWee;
+        V type;
+        float value;
+        S showOnState;
+        bool shown;
+        float fill;
+        int colour;  // 0 normal, 1 warning, 2 critical
+    };
+    const Case cases[] = {
+        {"before the tutorial", false, true, V::Hungry, 80.0f, S::Critical3, false, 0, 0},
+        {"normal", true, true, V::Hungry, 80.0f, S::Critical3, true, 0.8f, 0},
+        {"critical warns", true, true, V::Thirst, 50.0f, S::Critical3, true, 0.5f, 1},
+        {"critical3", true, true, V::Thirst, 5.0f, S::Critical3, true, 0.05f, 2},
+        {"worse than shown", true, true, V::Hungry, 5.0f, S::Critical2, false, 0, 0},
+        {"pee with the feature", true, true, V::Pee, 90.0f, S::Critical3, true, 0.9f, 0},
+        {"pee without it", true, false, V::Pee, 90.0f, S::Critical3, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeScreen();
+        FeatureConfig::SetPooAndWeeEnabled(c.pooAndWee);
+        const auto definition = NeedDefinition(c.type);
+        auto* directory = GameObject::Create("Needs")->AddComponent<VitalStateDirectory>();
+        directory->SetVitalStates({definition.get()});
+        GameObject* gaugeObject = MakeElement(screen->gameObject(), "Gauge", {});
+        auto* gauge = gaugeObject->AddComponent<LoadingScreenVitalUITemplate>();
+        Image* icon = MakeImage(gaugeObject, "Icon", {})->GetComponent<Image>();
+        Image* gaugeFill = MakeImage(gaugeObject, "Fill", {})->GetComponent<Image>();
+        gauge->SetParts(icon, gaugeFill);
+        gauge->SetType(c.type);
+        gauge->SetShowOnState(c.showOnState);
+        // A second gauge of another type is left alone.
+        auto* other = MakeElement(screen->gameObject(), "Other", {})
+                          ->AddComponent<LoadingScreenVitalUITemplate>();
+        other->SetType(V::Stamina);
+        screen->SetVitalsTemplates({other, gauge});
+        ASSERT_EQ(screen->GetVitalStateTemplate(c.type), gauge);
+        auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+        player->SetupPlayer(true, 0, "Player", "", 1, 0.0f, Teams::None);
+        player->SetFtueCompleted(c.ftueCompleted);
+        player->VitalStatesData().AddVitalStateData(VitalStateData(c.type, c.value));
+
+        screen->SetSceneInfo("City", nullptr, false);
+
+        EXPECT_EQ(gaugeObject->activeSelf(), c.shown);
+        EXPECT_TRUE(other->gameObject()->activeSelf());
+        if (c.shown) {
+            EXPECT_NEAR(gaugeFill->fillAmount(), c.fill, 1e-5f);
+            const platform::Color expected = c.colour == 0   ? gauge->NormalColor()
+                                             : c.colour == 1 ? gauge->WarningColor()
+                                                             : gauge->CriticalColor();
+            EXPECT_EQ(gaugeFill->color(), expected);
+            EXPECT_EQ(icon->sprite(), definition->Icon());
+        }
+        FeatureConfig::SetPooAndWeeEnabled(true);
+        platform::Object::DestroyImmediate(player->gameObject());
+        platform::Object::DestroyImmediate(directory->gameObject());
+        platform::Object::DestroyImmediate(screen->gameObject());
+    }
 }
 
 TEST_F(LoadingScreenTest, StatColourFollowsTheNormalAndCriticalThresholds) {

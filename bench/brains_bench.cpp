@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/ShippedLevelBench.h"
 #include "combat/BasicDamageTarget.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/SurvivorNPCBrain.h"
@@ -55,30 +56,6 @@ constexpr int kSurvivorsPerStation = 5;
 // Longer than any run: the cold stays timed but never lapses while measured.
 constexpr float kColdSeconds = 24.0f * 3600.0f;
 constexpr int kFirstServerId = 1000;
-const std::filesystem::path kShipped = SURVIVOR_ASSETS_DIR;
-
-// A square outline of straight cubic segments around (x, z).
-json Zone(int index, float x, float z) {
-    json points = json::array();
-    const float corners[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-    for (int edge = 0; edge < 4; ++edge) {
-        for (int step = 0; step < 3; ++step) {
-            const float t = static_cast<float>(step) / 3.0f;
-            const float px = corners[edge][0] + (corners[edge + 1][0] - corners[edge][0]) * t;
-            const float pz = corners[edge][1] + (corners[edge + 1][1] - corners[edge][1]) * t;
-            points.push_back({px * kZoneHalf, 0.0f, pz * kZoneHalf});
-        }
-    }
-    points.push_back({-kZoneHalf, 0.0f, -kZoneHalf});
-    return {{"name", "Zone " + std::to_string(index)},
-            {"position", {x, 0.0f, z}},
-            {"components",
-             {{{"type", "OutlineSpline"},
-               {"loop", true},
-               {"m_collisionDetectionMode", "Convex"},
-               {"points", points}},
-              {{"type", "WanderZone"}}}}};
-}
 
 json Station(int index, const char* need, const Vector3& at) {
     return {{"name", "Station " + std::to_string(index)},
@@ -162,7 +139,8 @@ std::string LevelText(int survivors, int zombies) {
     std::vector<Vector3> centres;
     for (const float x : {-kZoneCentre, kZoneCentre}) {
         for (const float z : {-kZoneCentre, kZoneCentre}) {
-            objects.push_back(Zone(static_cast<int>(centres.size()), x, z));
+            objects.push_back(
+                bench::SquareWanderZone(static_cast<int>(centres.size()), x, z, kZoneHalf));
             centres.emplace_back(x, 0.0f, z);
         }
     }
@@ -190,30 +168,6 @@ std::string LevelText(int survivors, int zombies) {
     }
     return json{{"objects", objects}}.dump();
 }
-
-class BenchContent {
-public:
-    BenchContent() {
-        m_root =
-            std::filesystem::temp_directory_path() / ("brains_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root / "scenes");
-        platform::AssetDatabase::SetDefinitionsFolder(kShipped / "definitions");
-        platform::ObjectTemplate::SetTemplatesFolder(kShipped / "templates");
-        platform::AnimatorController::SetFolder(kShipped / "controllers");
-        platform::SceneManager::SetScenesFolder(m_root / "scenes");
-    }
-    ~BenchContent() {
-        platform::AssetDatabase::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    void WriteScene(const std::string& name, const std::string& text) const {
-        std::ofstream(m_root / "scenes" / (name + ".json")) << text;
-    }
-
-private:
-    std::filesystem::path m_root;
-};
 
 // What the creatures have done so far, read between measured runs.
 struct Progress {
@@ -262,7 +216,7 @@ void BM_BrainsFrame(benchmark::State& state) {
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
     {
-        BenchContent content;
+        bench::ShippedLevelContent content("brains_bench");
         content.WriteScene("City", LevelText(survivorCount, zombieCount));
         if (!platform::SceneManager::LoadScene("City"))
             return Fail(state, "the bench level does not load");

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/ShippedLevelBench.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "creatures/NPCBrain.h"
@@ -51,35 +52,11 @@ constexpr int kObstacles = 100;
 constexpr int kZonesPerSide = 5;
 constexpr float kZoneSpacing = 40.0f;
 constexpr float kZoneHalf = 15.0f;
-const std::filesystem::path kShipped = SURVIVOR_ASSETS_DIR;
 
 json Box(const std::string& name, const Vector3& at, const Vector3& size) {
     return {{"name", name},
             {"position", {at.x, at.y, at.z}},
             {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
-}
-
-// A square outline of straight cubic segments around (x, z).
-json Zone(int index, float x, float z) {
-    json points = json::array();
-    const float corners[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
-    for (int edge = 0; edge < 4; ++edge) {
-        for (int step = 0; step < 3; ++step) {
-            const float t = static_cast<float>(step) / 3.0f;
-            const float px = corners[edge][0] + (corners[edge + 1][0] - corners[edge][0]) * t;
-            const float pz = corners[edge][1] + (corners[edge + 1][1] - corners[edge][1]) * t;
-            points.push_back({px * kZoneHalf, 0.0f, pz * kZoneHalf});
-        }
-    }
-    points.push_back({-kZoneHalf, 0.0f, -kZoneHalf});
-    return {{"name", "Zone " + std::to_string(index)},
-            {"position", {x, 0.0f, z}},
-            {"components",
-             {{{"type", "OutlineSpline"},
-               {"loop", true},
-               {"m_collisionDetectionMode", "Convex"},
-               {"points", points}},
-              {{"type", "WanderZone"}}}}};
 }
 
 // The level's scene text; obstacles, zombies and their headings are drawn
@@ -126,7 +103,7 @@ std::string LevelText(int zombies) {
         for (int j = 0; j < kZonesPerSide; ++j) {
             const float x = (static_cast<float>(i) - 2.0f) * kZoneSpacing;
             const float z = (static_cast<float>(j) - 2.0f) * kZoneSpacing;
-            objects.push_back(Zone(zoneIndex++, x, z));
+            objects.push_back(bench::SquareWanderZone(zoneIndex++, x, z, kZoneHalf));
             centres.push_back(Vector3(x, 0.0f, z));
         }
     }
@@ -152,30 +129,6 @@ std::string LevelText(int zombies) {
     return json{{"objects", objects}}.dump();
 }
 
-class BenchContent {
-public:
-    BenchContent() {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("creatures_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_root / "scenes");
-        platform::AssetDatabase::SetDefinitionsFolder(kShipped / "definitions");
-        platform::ObjectTemplate::SetTemplatesFolder(kShipped / "templates");
-        platform::AnimatorController::SetFolder(kShipped / "controllers");
-        platform::SceneManager::SetScenesFolder(m_root / "scenes");
-    }
-    ~BenchContent() {
-        platform::AssetDatabase::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    void WriteScene(const std::string& name, const std::string& text) const {
-        std::ofstream(m_root / "scenes" / (name + ".json")) << text;
-    }
-
-private:
-    std::filesystem::path m_root;
-};
-
 std::unique_ptr<AudioCueSO> LoopingNoise() {
     auto definition = std::make_unique<AudioCueSO>();
     platform::ContentErrors errors;
@@ -196,7 +149,7 @@ void BM_ZombiesFrame(benchmark::State& state) {
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
     {
-        BenchContent content;
+        bench::ShippedLevelContent content("creatures_bench");
         content.WriteScene("Horde", LevelText(zombies));
         if (!platform::SceneManager::LoadScene("Horde")) {
             platform::Debug::SetMuted(false);

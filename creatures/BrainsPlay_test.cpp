@@ -14,6 +14,7 @@
 #include "combat/AnimalDamageTarget.h"
 #include "combat/Damage.h"
 #include "creatures/AnimalNPCBrain.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/OutlineSpline.h"
 #include "creatures/SurvivorNPCBrain.h"
 #include "creatures/ZombieNPCBrain.h"
@@ -37,8 +38,6 @@ namespace {
 using platform::GameObject;
 using platform::Vector3;
 using testing::kFrame;
-
-const std::filesystem::path kShipped = SURVIVOR_ASSETS_DIR;
 
 // Far from every creature: beyond sight and hearing of all three.
 const Vector3 kParked(18.0f, 0.0f, 18.0f);
@@ -70,14 +69,6 @@ constexpr const char* kObjects = R"(
     { "type": "VitalCharger", "m_vitalType": "Hungry", "m_actionTime": 2,
       "m_additionalAnimationTime": 0.5, "m_vitalIncreaseAfterUse": 50 } ] },)";
 
-// Copies what `from` holds and `to` does not (the fixture's own files win).
-void CopyMissing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::create_directories(to);
-    std::filesystem::copy(
-        from, to,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-}
-
 float Flat(const Vector3& a, const Vector3& b) {
     return Vector3::Distance(Vector3(a.x, 0.0f, a.z), Vector3(b.x, 0.0f, b.z));
 }
@@ -87,25 +78,10 @@ protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
         ServerEntities::ResetAll();
-        CopyMissing(kShipped / "definitions", Root() / "definitions");
-        CopyMissing(kShipped / "templates", Root() / "templates");
-        CopyMissing(kShipped / "controllers", Root() / "controllers");
-        // The survivor is seen by the creatures' eyes.
-        std::string survivorTemplate = testing::kSurvivor;
-        const std::string anchor = R"({ "type": "ServerEntity" },)";
-        survivorTemplate.insert(survivorTemplate.find(anchor) + anchor.size(), R"(
-    { "type": "GridEntity", "m_type": "Player" },
-    { "type": "VisualTarget", "m_checkVision": false, "m_sideTag": ["Player"],
-      "m_targetsTags": ["None"] },)");
-        WriteFile("templates/Survivor Player.json", survivorTemplate);
-
-        std::string level = testing::kLevel;
-        const std::string placed = R"({ "template": "Survivor Player" })";
-        level.replace(level.find(placed), placed.size(),
-                      R"({ "template": "Survivor Player", "layer": 8 })");
-        // The fixture's own ground gives way to this level's.
-        level.erase(0, level.find("{ \"name\": \"Main Camera\""));
-        WriteFile("scenes/Level.json", R"({ "objects": [)" + std::string(kObjects) + level);
+        testing::CopyShippedCreatureContent(Root());
+        WriteFile("templates/Survivor Player.json", testing::SeenSurvivorTemplate());
+        WriteFile("scenes/Level.json", R"({ "objects": [)" + std::string(kObjects) +
+                                           testing::LevelTailWithSurvivorOnItsLayer());
     }
 
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "actors/sequences/SequenceTypes.h"
 #include "combat/HealthComponent.h"
 #include "creatures/AIWithRootMotionMovementHelper.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/HearingListener.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/OutlineSpline.h"
@@ -35,8 +36,6 @@ namespace {
 using platform::GameObject;
 using platform::Vector3;
 using testing::kFrame;
-
-const std::filesystem::path kShipped = SURVIVOR_ASSETS_DIR;
 
 // The wall stands across the straight way from the zombie to the survivor.
 constexpr float kWallHalfWidth = 4.0f;
@@ -71,37 +70,14 @@ constexpr const char* kGround = R"(
   { "name": "Ground", "layer": 0, "position": [0, -0.5, 0],
     "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },)";
 
-// Copies what `from` holds and `to` does not (the fixture's own files win).
-void CopyMissing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::create_directories(to);
-    std::filesystem::copy(
-        from, to,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-}
-
 class ZombiePlayTest : public testing::SurvivorPlayTest {
 protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
-        CopyMissing(kShipped / "definitions", Root() / "definitions");
-        CopyMissing(kShipped / "templates", Root() / "templates");
-        CopyMissing(kShipped / "controllers", Root() / "controllers");
+        testing::CopyShippedCreatureContent(Root());
         // The survivor is seen, heard and holds the players' near zone.
-        std::string survivor = testing::kSurvivor;
-        const std::string anchor = R"({ "type": "ServerEntity" },)";
-        survivor.insert(survivor.find(anchor) + anchor.size(), R"(
-    { "type": "GridEntity", "m_type": "Player" },
-    { "type": "VisualTarget", "m_checkVision": false, "m_sideTag": ["Player"],
-      "m_targetsTags": ["None"] },)");
-        WriteFile("templates/Survivor Player.json", survivor);
-
-        std::string level = testing::kLevel;
-        // Characters stand on their own layer: sight rays test the level only.
-        const std::string placed = R"({ "template": "Survivor Player" })";
-        level.replace(level.find(placed), placed.size(),
-                      R"({ "template": "Survivor Player", "layer": 8 })");
-        const std::string ground = level.substr(0, level.find("{ \"name\": \"Main Camera\""));
-        level.erase(0, ground.size());
+        WriteFile("templates/Survivor Player.json", testing::SeenSurvivorTemplate());
+        const std::string level = testing::LevelTailWithSurvivorOnItsLayer();
         WriteFile("scenes/Level.json",
                   R"({ "objects": [)" + std::string(kGround) + kObjects + level);
         WriteFile("scenes/Wander.json", R"({ "objects": [)" + std::string(kGround) + kObjects +

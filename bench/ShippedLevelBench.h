@@ -1,0 +1,76 @@
+// What the creature benches share: levels written as scene text over the
+// shipped definitions, templates and animator controllers, and square
+// wander zones.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
+
+namespace bench {
+
+// Points the content folders at the shipped assets and the scenes at a
+// temporary folder of its own, removed again with it.
+class ShippedLevelContent {
+public:
+    explicit ShippedLevelContent(const std::string& prefix) {
+        const std::filesystem::path shipped = SURVIVOR_ASSETS_DIR;
+        m_root =
+            std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root / "scenes");
+        platform::AssetDatabase::SetDefinitionsFolder(shipped / "definitions");
+        platform::ObjectTemplate::SetTemplatesFolder(shipped / "templates");
+        platform::AnimatorController::SetFolder(shipped / "controllers");
+        platform::SceneManager::SetScenesFolder(m_root / "scenes");
+    }
+    ~ShippedLevelContent() {
+        platform::AssetDatabase::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    ShippedLevelContent(const ShippedLevelContent&) = delete;
+    ShippedLevelContent& operator=(const ShippedLevelContent&) = delete;
+
+    void WriteScene(const std::string& name, const std::string& text) const {
+        std::ofstream(m_root / "scenes" / (name + ".json")) << text;
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// A wander zone: a square outline of straight cubic segments, `half` metres
+// each way around (x, z).
+inline nlohmann::json SquareWanderZone(int index, float x, float z, float half) {
+    nlohmann::json points = nlohmann::json::array();
+    const float corners[5][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    for (int edge = 0; edge < 4; ++edge) {
+        for (int step = 0; step < 3; ++step) {
+            const float t = static_cast<float>(step) / 3.0f;
+            const float px = corners[edge][0] + (corners[edge + 1][0] - corners[edge][0]) * t;
+            const float pz = corners[edge][1] + (corners[edge + 1][1] - corners[edge][1]) * t;
+            points.push_back({px * half, 0.0f, pz * half});
+        }
+    }
+    points.push_back({-half, 0.0f, -half});
+    return {{"name", "Zone " + std::to_string(index)},
+            {"position", {x, 0.0f, z}},
+            {"components",
+             {{{"type", "OutlineSpline"},
+               {"loop", true},
+               {"m_collisionDetectionMode", "Convex"},
+               {"points", points}},
+              {{"type", "WanderZone"}}}}};
+}
+
+}  // namespace bench

@@ -1,0 +1,48 @@
+// What the creature play tests share: the shipped content under a fixture's
+// folder and a survivor that creatures can see, standing on the characters'
+// layer so that sight rays test the level only.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "player/SurvivorPlayFixture.h"
+
+namespace game::testing {
+
+// Copies the shipped definitions, templates and animator controllers that
+// `root` does not hold yet (the fixture's own files win).
+inline void CopyShippedCreatureContent(const std::filesystem::path& root) {
+    const std::filesystem::path shipped = SURVIVOR_ASSETS_DIR;
+    for (const char* folder : {"definitions", "templates", "controllers"}) {
+        std::filesystem::create_directories(root / folder);
+        std::filesystem::copy(shipped / folder, root / folder,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::skip_existing);
+    }
+}
+
+// The fixture's survivor, seen by the creatures' eyes and holding the
+// players' near zone.
+inline std::string SeenSurvivorTemplate() {
+    std::string survivor = kSurvivor;
+    const std::string anchor = R"({ "type": "ServerEntity" },)";
+    survivor.insert(survivor.find(anchor) + anchor.size(), R"(
+    { "type": "GridEntity", "m_type": "Player" },
+    { "type": "VisualTarget", "m_checkVision": false, "m_sideTag": ["Player"],
+      "m_targetsTags": ["None"] },)");
+    return survivor;
+}
+
+// The fixture level's objects from its camera on, the survivor placed on the
+// characters' layer (the fixture's own ground gives way to the test's).
+inline std::string LevelTailWithSurvivorOnItsLayer() {
+    std::string level = kLevel;
+    const std::string placed = R"({ "template": "Survivor Player" })";
+    level.replace(level.find(placed), placed.size(),
+                  R"({ "template": "Survivor Player", "layer": 8 })");
+    level.erase(0, level.find("{ \"name\": \"Main Camera\""));
+    return level;
+}
+
+}  // namespace game::testing

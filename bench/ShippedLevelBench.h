@@ -3,6 +3,8 @@
 // wander zones.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +50,24 @@ public:
 private:
     std::filesystem::path m_root;
 };
+
+// A crowd of a thousand creatures spreads its objects over tens of
+// megabytes; on 4 KB pages its frame measures the machine's page-table walks
+// more than our code. The benches keep their heap on transparent huge pages:
+// glibc's malloc reads that setting only at start-up, so the program starts
+// itself once more with it set (and goes on as it is if that fails).
+inline void RunOnHugePages(char** argv) {
+    constexpr const char* kSetting = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables != nullptr && std::strstr(tunables, "glibc.malloc.hugetlb") != nullptr)
+        return;
+    const std::string value = tunables != nullptr && *tunables != '\0'
+                                  ? std::string(tunables) + ":" + kSetting
+                                  : std::string(kSetting);
+    if (::setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    ::execv("/proc/self/exe", argv);
+}
 
 // A wander zone: a square outline of straight cubic segments, `half` metres
 // each way around (x, z).

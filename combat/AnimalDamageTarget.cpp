@@ -138,7 +138,7 @@ void AnimalDamageTarget::OnLootGenerated(bool success) {
     if (chance > 0.0f && chance >= platform::Random::Range(0.0f, 1.0f))
         AddExtraMeatOrFur(inventory);
     m_hasLoot = true;
-    lootable->m_icon = EntityIconType::BodyWithLoot;
+    lootable->m_iconType = EntityIconType::BodyWithLoot;
     lootable->RefreshMiniMap();
     // A report on a later frame than the request finishes what the request
     // would have: the carcass still gets its bag and outline.

@@ -90,7 +90,9 @@ protected:
         entity->SetType(ItemIds::Rabbit);
         entity->SetLocalId(localId);
         go->AddComponent<LootableInventory>();
-        go->AddComponent<ContextualActionSource>()->SetEnabled(false);
+        auto* source = go->AddComponent<ContextualActionSource>();
+        source->SetType(ContextualActionTypes::Loot);
+        source->SetEnabled(false);
         go->AddComponent<LootInitBootstrap>()->SetLootOptions(&m_options);
         auto* animal = go->AddComponent<AnimalDamageTarget>();
         animal->SetDamageGroup(DamageGroups::Zombie);
@@ -176,7 +178,7 @@ TEST_F(AnimalDamageTargetTest, TheKillingHitDecidesTheCarcass) {
             EXPECT_EQ(source->Origin(), lootable->LootBagDummy()->transform());
         }
         if (c.loot) {
-            EXPECT_EQ(lootable->m_icon, EntityIconType::BodyWithLoot);
+            EXPECT_EQ(lootable->m_iconType, EntityIconType::BodyWithLoot);
             EXPECT_EQ(animal->OutlineColor(),
                       platform::Color(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
         } else {

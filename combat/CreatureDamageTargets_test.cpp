@@ -113,6 +113,7 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieDropsItsLootAndTakesTheLootOutline
         zombie->GetComponent<ServerEntity>()->SetLocalId(std::string("zombie-") + c.name);
         auto* lootable = zombie->gameObject()->AddComponent<LootableInventory>();
         auto* source = zombie->gameObject()->AddComponent<ContextualActionSource>();
+        source->SetType(ContextualActionTypes::Loot);
         source->SetEnabled(false);
         zombie->gameObject()->AddComponent<LootInitBootstrap>()->SetLootOptions(&options);
         zombie->OverrideHealth(0.0f, false);

@@ -8,6 +8,7 @@
 #include "combat/DeathController.h"
 #include "combat/ReviveActionSource.h"
 #include "flow/GameController.h"
+#include "needs/ContextualActionManager.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -56,6 +57,7 @@ protected:
     // A survivor body that can be downed: the damage target with its entity,
     // the death controller and a revive point on a child object.
     void MakeSurvivor(bool withSurvivor = true) {
+        GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
         body = GameObject::Create("Body");
         entity = body->AddComponent<ServerEntity>();
         entity->SetIsManagedLocally(true);

@@ -1,13 +1,21 @@
 #include "combat/MeleeThrowableBullet.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "actors/stats/ActorAnchorModule.h"
 #include "combat/Damage.h"
 #include "combat/DamageTarget.h"
 #include "combat/FXHitColliderMaterial.h"
 #include "combat/FXHitLibrary.h"
 #include "core/effects/ParticleSystemManager.h"
+#include "core/grid/GridEntity.h"
+#include "core/math/ProjectileUtils.h"
 #include "core/pools/Prefabs.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/LootableInventory.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
@@ -18,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -48,6 +57,12 @@ void MeleeThrowableBullet::Awake() {
     m_myCollider = gameObject()->GetComponentInChildren<platform::Collider>(true);
     if (platform::Collider* collider = m_myCollider.Get())
         collider->SetEnabled(false);
+    m_contextualActionSource = GetComponent<ContextualActionSource>();
+    m_lootableInventory = GetComponent<LootableInventory>();
+    m_gridEntity = GetComponent<GridEntity>();
+    m_serverEntity = GetComponent<ServerEntity>();
+    if (GridEntity* grid = m_gridEntity.Get())
+        grid->SetEnabled(false);
     if (!m_damageTargetPath.empty()) {
         m_damageTarget = transform()->Find(m_damageTargetPath);
         if (!m_damageTarget)
@@ -74,6 +89,21 @@ void MeleeThrowableBullet::Initialize(std::string_view playerId,
     m_isPickUp = false;
     m_waitDeadDamageTarget = false;
     m_initialized = true;
+    RegisterNetworkEntity();
+    if (LootableInventory* lootable = m_lootableInventory.Get())
+        lootable->LimitPlayerInteraction(m_playerId);
+}
+
+void MeleeThrowableBullet::RegisterNetworkEntity() {
+    m_networkId = name() + " " + m_playerId + "_" + std::to_string(s_bulletCount);
+    std::replace(m_networkId.begin(), m_networkId.end(), ',', '.');
+    ++s_bulletCount;
+    ServerEntity* entity = m_serverEntity.Get();
+    if (entity == nullptr)
+        return;
+    // A thrown weapon lives only as long as the level runs.
+    entity->ToggleCanBeSavedLocally(false);
+    entity->RegisterInClient(m_networkId);
 }
 
 void MeleeThrowableBullet::SetFollowTarget(DamageTarget* followTarget,
@@ -169,16 +199,30 @@ void MeleeThrowableBullet::Hit(const platform::Vector3& point, const platform::V
         collider->SetEnabled(false);
     if (platform::Rigidbody* body = m_myRigidbody.Get())
         body->SetIsKinematic(true);
-    // Creatures hold it by the body they were struck in; anything else by
-    // its own surface, a little deeper.
+    // A creature's skeleton holds it by the configured bone nearest the
+    // blade; anything else by its own surface, a little deeper.
+    platform::RaycastHit contact;
+    contact.point = at;
+    contact.normal = normal;
+    contact.collider = hitCollider;
+    const platform::Transform* parentBefore = transform()->parent();
+    ProjectileUtils::PierceObstacle(transform(), at, direction, contact, m_offsetWhenEnemyPierced,
+                                    m_offsetWhenObstaclePierced, true);
     const bool creature =
         damageTarget != nullptr && damageTarget->DamageGroup() != DamageGroups::Scenario;
-    transform()->SetPosition(
-        at + direction * (creature ? m_offsetWhenEnemyPierced : m_offsetWhenObstaclePierced));
-    if (creature)
-        transform()->SetParent(damageTarget->transform(), true);
-    else if (platform::Transform* pierced = m_piercedObject.Get())
-        transform()->SetParent(pierced, true);
+    if (transform()->parent() == parentBefore) {
+        // No bone took it: a skeleton without pierce bones still holds it at
+        // the creature's depth, and whatever it is in carries it along, so
+        // it never hangs in the air once that moves.
+        const bool skeleton =
+            hitCollider != nullptr && hitCollider->gameObject()->GetComponent<ActorAnchorModule>();
+        if (skeleton)
+            transform()->SetPosition(at + direction * m_offsetWhenEnemyPierced);
+        if (creature)
+            transform()->SetParent(damageTarget->transform(), true);
+        else if (platform::Transform* pierced = m_piercedObject.Get())
+            transform()->SetParent(pierced, true);
+    }
 
     m_inventoryItemData.ReduceDurability(m_degradationPerHitNormalized);
     if (m_inventoryItemData.DurabilityNormalized() <= 0.0f) {
@@ -229,11 +273,25 @@ void MeleeThrowableBullet::Break() {
 }
 
 void MeleeThrowableBullet::ActiveContextualAction() {
-    // TODO: the pick-up (a PickableWeapon inventory holding the copied
-    // stack, lootable by the thrower only, its contextual source registered
-    // and its grid entity on) and its network entity wait on the lootable
-    // inventory and contextual sources (needs/); until then it lies still.
     m_isPickUp = true;
+    if (LootableInventory* lootable = m_lootableInventory.Get()) {
+        Inventory weapon(InventoryTypes::PickableWeapon, 1, name(), 0);
+        weapon.GetSlot(0)->SetInventoryItemData(
+            std::make_shared<InventoryItemData>(m_inventoryItemData));
+        lootable->SetInventory(weapon);
+        // The slots are taken over; what kind of inventory it is is not.
+        Inventory& content = lootable->GetInventory();
+        content.SetInventoryType(InventoryTypes::PickableWeapon);
+        content.SetInventoryName(name());
+        content.ToggleAcceptItems(false);
+        content.ToggleSendAnalytics(true);
+    }
+    // Enables the source too; one that registers itself may hold its slot.
+    if (ContextualActionSource* source = m_contextualActionSource.Get();
+        source != nullptr && !source->IsRegistered())
+        source->EnableAndRegister();
+    if (GridEntity* grid = m_gridEntity.Get())
+        grid->SetEnabled(true);
 }
 
 void MeleeThrowableBullet::Recycle(bool /*recycleAll*/) {

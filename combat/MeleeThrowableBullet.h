@@ -1,7 +1,7 @@
 // The flying form of a thrown melee weapon: it moves exactly along its arc
 // (homing in on a target when given one), runs a hit test along the blade's
 // path, damages the creature it strikes, sticks in, wears, and then lies
-// where it stuck as a pick-up, or breaks.
+// where it stuck as a pick-up that only its thrower can loot, or breaks.
 #pragma once
 
 #include <string>
@@ -22,13 +22,20 @@ class Transform;
 
 namespace game {
 
+class ContextualActionSource;
 class DamageTarget;
+class GridEntity;
+class LootableInventory;
+class ServerEntity;
 
 class MeleeThrowableBullet : public platform::Component, public IRecyclable {
 public:
     // Readies the flight: the damage, the arc (flown for its target time),
     // a copy of the thrown stack and its wear per impact; homing when
-    // `targetToFollow` is given.
+    // `targetToFollow` is given. The object becomes a network entity of this
+    // client only (never stored in the level state), under
+    // "{object name} {player id}_{count}" with every "," turned into ".",
+    // and only that player may loot it.
     void Initialize(std::string_view playerId, const game::PartialDamage& partialDamage,
                     const ProjectileData& projectileData,
                     const InventoryItemData& inventoryItemData, float degradationPerThrowNormalized,
@@ -47,7 +54,10 @@ public:
                            platform::Collider* hitCollider);
     // Plays the destroy sound and particles, then recycles.
     void Break();
-    // Lying still after the impact, ready to be picked up by its thrower.
+    // Lying still after the impact, ready to be picked up by its thrower:
+    // the lootable inventory holds a one-slot PickableWeapon inventory with
+    // the thrown stack, the contextual source is enabled and registered and
+    // the grid entity is switched on.
     void ActiveContextualAction();
     // Clears the flight and the targets and destroys the object.
     void Recycle(bool recycleAll) override;
@@ -66,6 +76,8 @@ public:
     const InventoryItemData& ItemData() const { return m_inventoryItemData; }
     const std::string& ThrowerPlayerId() const { return m_playerId; }
     platform::Transform* PiercedObject() const;
+    // The network id given at the last initialisation; empty before.
+    const std::string& NetworkId() const { return m_networkId; }
 
     // "m_damageTarget" (the blade point, a child path), "m_hitLayerMask"
     // (layer bits), "m_orientationPrecision", "m_rescaleOnHit",
@@ -73,12 +85,17 @@ public:
     // "m_offsetWhenObstaclePierced", "m_destroyParticles" (a template id),
     // "m_destroySound", "m_pierceDecorationCUE" (cue keys).
     void Deserialize(platform::JsonReader& reader) override;
-    // Finds the body, the collider and the blade point; the collider stays off.
+    // Finds the body, the collider, the blade point and the pick-up
+    // machinery; the collider and the grid entity stay off until needed.
     void Awake() override;
     void Update() override;
 
 private:
+    // Counts the bullets initialised on this device, for their network ids.
+    static inline int s_bulletCount = 0;
+
     platform::Transform* BladePoint() const;
+    void RegisterNetworkEntity();
 
     std::string m_damageTargetPath;
     int m_hitLayerMask = 0;
@@ -98,12 +115,17 @@ private:
     bool m_isPickUp = false;
     float m_degradationPerHitNormalized = 0.0f;
     std::string m_playerId;
+    std::string m_networkId;
     platform::Ref<platform::Transform> m_damageTarget;
     platform::Ref<platform::Rigidbody> m_myRigidbody;
     platform::Ref<platform::Collider> m_myCollider;
     platform::Ref<DamageTarget> m_followTarget;
     platform::Ref<DamageTarget> m_damageTargetPierced;
     platform::Ref<platform::Transform> m_piercedObject;
+    platform::Ref<ContextualActionSource> m_contextualActionSource;
+    platform::Ref<LootableInventory> m_lootableInventory;
+    platform::Ref<GridEntity> m_gridEntity;
+    platform::Ref<ServerEntity> m_serverEntity;
     InventoryItemData m_inventoryItemData;
     game::PartialDamage m_partialDamage;
     ProjectileData m_projectileData;

@@ -1,19 +1,27 @@
 // A thrown melee weapon in flight: it follows its arc, sticks into what it
-// hits, hurts a creature, wears, and lies as a pick-up or breaks.
+// hits, hurts a creature, wears, and lies as a pick-up only its thrower can
+// loot, or breaks.
 #include "combat/MeleeThrowableBullet.h"
 
 #include <gtest/gtest.h>
 
+#include "actors/stats/ActorAnchorModule.h"
 #include "combat/Damage.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
 #include "combat/ThrowableObject.h"
+#include "core/grid/GridEntity.h"
+#include "items/inventory/InventorySlot.h"
+#include "needs/ContextualActionManager.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/LootableInventory.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
+#include "realtime/ServerEntity.h"
 
 using namespace game;
 using platform::GameObject;
@@ -38,15 +46,24 @@ class MeleeThrowableBulletTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject::Create("SceneManagers")->AddComponent<DamageManager>();
+        GameObject* managers = GameObject::Create("SceneManagers");
+        managers->AddComponent<DamageManager>();
+        managers->AddComponent<ContextualActionManager>();
         WriteFile("templates/Knife.json", R"({ "name": "Knife", "components": [
             { "type": "Rigidbody", "isKinematic": true },
+            { "type": "MeleeThrowableBullet", "m_hitLayerMask": 1 } ] })");
+        WriteFile("templates/LootableKnife.json", R"({ "name": "Lootable,Knife", "components": [
+            { "type": "Rigidbody", "isKinematic": true },
+            { "type": "ServerEntity" }, { "type": "GridEntity" },
+            { "type": "LootableInventory", "m_serverEntityType": "None" },
+            { "type": "ContextualActionSource", "m_type": "Loot", "m_manuallyRegistered": true },
             { "type": "MeleeThrowableBullet", "m_hitLayerMask": 1 } ] })");
     }
 
     // Thrown from (0, 1, 0) towards (6, 1, 0) with a low arc.
-    MeleeThrowableBullet* Throw(float durability, float wear) {
-        GameObject* go = platform::Instantiate("Knife");
+    MeleeThrowableBullet* Throw(float durability, float wear, const char* knife = "Knife",
+                                const char* playerId = "player-1") {
+        GameObject* go = platform::Instantiate(knife);
         auto* bullet = go->GetComponent<MeleeThrowableBullet>();
         InventoryItemData item;
         item.SetDurabilityNormalized(durability);
@@ -55,7 +72,7 @@ protected:
         damage.DamageGroup = DamageGroups::Zombie;
         const ProjectileData arc = ThrowableObject::ComputeArc({0, 1, 0}, {6, 1, 0}, 0.2f);
         go->transform()->SetPosition(arc.Origin());
-        bullet->Initialize("player-1", damage, arc, item, wear, nullptr);
+        bullet->Initialize(playerId, damage, arc, item, wear, nullptr);
         return bullet;
     }
 
@@ -104,12 +121,24 @@ TEST_F(MeleeThrowableBulletTest, AWeaponInALivingZombieIsAPickUpOnlyOnceTheZombi
     auto* zombie = go->AddComponent<Zombie>();
     zombie->SetDamageGroup(DamageGroups::Zombie);
     zombie->Initialize(100.0f);
+    // A skeleton whose pierce bones are the chest, at the knife's height,
+    // and a knee.
+    const auto bone = [](const char* name, platform::Transform* parent, Vector3 local) {
+        platform::Transform* t = GameObject::Create(name)->transform();
+        t->SetParent(parent, false);
+        t->SetLocalPosition(local);
+        return t;
+    };
+    platform::Transform* hips = bone("Hips", go->transform(), {0, 0.9f, 0});
+    platform::Transform* chest = bone("Chest", hips, {0, 0.3f, 0});
+    platform::Transform* knee = bone("Knee", hips, {0, -0.5f, 0});
+    go->AddComponent<ActorAnchorModule>()->SetActorBonesToPierceObjects({knee, chest});
 
     MeleeThrowableBullet* bullet = Throw(1.0f, 0.0f);
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return bullet->HasHit(); }, 200, 0.01f));
     ASSERT_EQ(zombie->DamageBuffer().size(), 1u);
     EXPECT_FLOAT_EQ(zombie->DamageBuffer().front().DamageReducedByArmor(), 30.0f);
-    EXPECT_EQ(bullet->transform()->parent(), go->transform());
+    EXPECT_EQ(bullet->transform()->parent(), chest);
     // 0.2 m into the body from its surface at x = 2.6.
     EXPECT_NEAR(bullet->transform()->position().x, 2.8f, 0.03f);
     EXPECT_FALSE(bullet->IsPickUp());
@@ -119,6 +148,40 @@ TEST_F(MeleeThrowableBulletTest, AWeaponInALivingZombieIsAPickUpOnlyOnceTheZombi
     Frames(1, 0.01f);
     EXPECT_TRUE(bullet->IsPickUp());
     EXPECT_FALSE(bullet->WaitingForDeadTarget());
+}
+
+TEST_F(MeleeThrowableBulletTest, ALyingWeaponIsAOneSlotPickUpThatOnlyItsThrowerMayLoot) {
+    Wall();
+    MeleeThrowableBullet* bullet = Throw(1.0f, 0.25f, "LootableKnife", "pla,yer-7");
+    auto* lootable = bullet->GetComponent<LootableInventory>();
+    auto* grid = bullet->GetComponent<GridEntity>();
+    auto* entity = bullet->GetComponent<ServerEntity>();
+    auto* source = bullet->GetComponent<ContextualActionSource>();
+    EXPECT_EQ(lootable->m_allowedPlayerId, "pla,yer-7");
+    EXPECT_FALSE(grid->enabled()) << "no minimap marker while it flies";
+    Frames(1, 0.01f);
+    EXPECT_FALSE(source->IsRegistered()) << "nothing to pick up while it flies";
+    // A network entity of this client only, named after the object and its
+    // thrower, with every comma turned into a full stop.
+    const std::string prefix = "Lootable.Knife pla.yer-7_";
+    EXPECT_EQ(bullet->NetworkId().rfind(prefix, 0), 0u) << bullet->NetworkId();
+    EXPECT_TRUE(entity->RegisteredInClient());
+    EXPECT_EQ(entity->LocalId(), bullet->NetworkId());
+    EXPECT_FALSE(entity->CanBeSavedLocally());
+    MeleeThrowableBullet* second = Throw(1.0f, 0.25f, "LootableKnife", "pla,yer-7");
+    EXPECT_NE(second->NetworkId(), bullet->NetworkId()) << "every throw has its own id";
+
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return bullet->IsPickUp(); }, 200, 0.01f));
+    Inventory& content = lootable->GetInventory();
+    EXPECT_EQ(content.InventoryType(), InventoryTypes::PickableWeapon);
+    ASSERT_EQ(content.SlotCount(), 1);
+    ASSERT_NE(content.GetSlot(0)->InventoryItemData(), nullptr);
+    EXPECT_FLOAT_EQ(content.GetSlot(0)->InventoryItemData()->DurabilityNormalized(), 0.75f);
+    EXPECT_FALSE(content.AcceptItems());
+    EXPECT_TRUE(content.SendLootAnalyticsEvents());
+    EXPECT_EQ(content.InventoryName(), bullet->name());
+    EXPECT_TRUE(grid->enabled());
+    EXPECT_TRUE(source->IsRegistered());
 }
 
 }  // namespace

@@ -110,10 +110,15 @@ platform::GameObject* NPCDamageTarget::CreateLootBag(ItemIds lootBagItem) {
 void NPCDamageTarget::OfferLoot(DeathHitPresetTypes killingPreset) {
     if (killingPreset == DeathHitPresetTypes::Explosion)
         CreateLootBag(ItemIds::ContextualActionLootDeadEnemyBag);
-    // TODO: only a source of the type Loot, and its registration with the
-    // contextual-action manager, once sources carry their types (needs/).
-    if (auto* source = GetComponent<ContextualActionSource>())
-        source->SetEnabled(true);
+    // Only the body's loot source: other sources on the body keep their state.
+    for (ContextualActionSource* source : gameObject()->GetComponents<ContextualActionSource>()) {
+        if (source->Type() != ContextualActionTypes::Loot)
+            continue;
+        if (source->IsRegistered())
+            source->SetEnabled(true);
+        else
+            source->EnableAndRegister();
+    }
 }
 
 void NPCDamageTarget::Kill(const Damage& damage) {

@@ -129,8 +129,11 @@ ProjectileData ThrowableObject::ComputeArc(const platform::Vector3& origin,
                                            const platform::Vector3& target, float peakHeight) {
     const float gravity = platform::Physics::gravity().y;
     const platform::Vector3 displacement = target - origin;
-    // Peaking below the target would ask for the root of a negative number.
-    const float height = std::max(peakHeight, displacement.y);
+    // An arc that peaks at or below its target never comes down onto it
+    // (the fall time would be the root of a negative number, or zero with
+    // an endless horizontal speed): it tops out a little above the target.
+    const float height =
+        displacement.y >= peakHeight ? displacement.y + TARGET_ABOVE_PEAK_MARGIN : peakHeight;
     platform::Vector3 velocity;
     float peakTime = 0.0f;
     float targetTime = 0.0f;

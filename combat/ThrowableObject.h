@@ -26,6 +26,9 @@ class ThrowableObject : public Weapon {
 public:
     // Points of the aim preview, the first at the origin, the last at the target.
     static constexpr int TRAJECTORY_LINE_POINTS = 11;
+    // How far above a target that lies at or above the chosen peak height
+    // the arc tops out instead, in metres.
+    static constexpr float TARGET_ABOVE_PEAK_MARGIN = 0.1f;
 
     ThrowableObject();
     ~ThrowableObject() override;
@@ -56,8 +59,9 @@ public:
     // The peak height above the origin for a normalized force.
     float PeakHeightForForce(float forceNormalized) const;
     // The arc from origin to target rising `peakHeight` above the origin,
-    // under the physics gravity. A target above that height has no arc of
-    // such a peak: the arc then tops out at the target's height.
+    // under the physics gravity. A target at or above that height has no arc
+    // of such a peak: the arc then tops out TARGET_ABOVE_PEAK_MARGIN above
+    // the target, so its times and speeds stay finite.
     static ProjectileData ComputeArc(const platform::Vector3& origin,
                                      const platform::Vector3& target, float peakHeight);
 

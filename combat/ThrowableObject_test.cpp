@@ -143,17 +143,23 @@ TEST(ProjectileDataTest, ThePeakHeightArcReachesItsTarget) {
     const Case cases[] = {
         {"down 1 m over 6 m", {0, 1, 0}, {6, 0, 0}, 2.0f, 6.264f, 0.6386f, 1.4206f, 4.2236f},
         {"flat throw falls only", {0, 1, 0}, {0, 0, 3}, 0.0f, 0.0f, 0.0f, 0.4515f, 6.644f},
-        {"a target above the peak tops out there",
-         {0, 0, 0},
-         {2, 3, 0},
-         1.0f,
-         7.672f,
-         0.7821f,
-         0.7821f,
-         2.557f},
+        // Targets at or above the peak: the arc tops out 0.1 m above them
+        // rather than computing with the root of a negative number.
+        {"a target above the peak", {0, 0, 0}, {2, 3, 0}, 1.0f, 7.7988f, 0.7950f, 0.9378f, 2.1327f},
+        {"a level target with no rise",
+         {0, 1, 0},
+         {3, 1, 0},
+         0.0f,
+         1.4007f,
+         0.1428f,
+         0.2856f,
+         10.505f},
+        {"straight up past the peak", {0, 0, 0}, {0, 2, 0}, 0.5f, 6.4189f, 0.6543f, 0.7971f, 0.0f},
     };
     for (const Case& c : cases) {
         const ProjectileData arc = ThrowableObject::ComputeArc(c.origin, c.target, c.peak);
+        ASSERT_TRUE(std::isfinite(arc.TargetTime()) && std::isfinite(arc.LaunchVelocity().x))
+            << c.what;
         EXPECT_NEAR(arc.LaunchVelocity().y, c.vy, 2e-3f) << c.what;
         EXPECT_NEAR(arc.PeakTime(), c.peakTime, 1e-3f) << c.what;
         EXPECT_NEAR(arc.TargetTime(), c.targetTime, 1e-3f) << c.what;
@@ -208,6 +214,18 @@ TEST_F(ThrowableObjectTest, TheAimLineHasElevenPointsFromTheOriginToTheSnappedFl
     grenade->SetTrajectoryLine({30, 1.5f, 0}, 1.0f);
     EXPECT_FALSE(marker->activeSelf()) << "no floor below: hidden";
     EXPECT_NEAR((line->GetPosition(10) - Vector3(30, 1.5f, 0)).magnitude(), 0.0f, 1e-3f);
+
+    // A ledge whose top lies 3 m above the origin, above the 2 m peak: the
+    // arc still ends on it, every point a real one.
+    GameObject* ledge = GameObject::Create("Ledge");
+    ledge->transform()->SetPosition(Vector3(10, 2, 0));
+    ledge->AddComponent<platform::BoxCollider>()->SetSize(Vector3(2, 4, 2));
+    grenade->SetTrajectoryLine({10, 3, 0}, 1.0f);
+    for (int i = 0; i < ThrowableObject::TRAJECTORY_LINE_POINTS; ++i) {
+        const Vector3 p = line->GetPosition(i);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+    }
+    EXPECT_NEAR((line->GetPosition(10) - Vector3(10, 4, 0)).magnitude(), 0.0f, 1e-3f);
 
     grenade->DisableLineRenderer();
     EXPECT_FALSE(line->enabled());

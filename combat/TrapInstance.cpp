@@ -14,6 +14,8 @@
 #include "core/pools/PoolInstances.h"
 #include "needs/BaseGatherSource.h"
 #include "needs/ConditionController.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/PickupSource.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -319,8 +321,9 @@ void TrapInstance::ConfigureSurvivor(IDamageDoer* owner) {
     // RegisterServerEntity builds from the survivor's player id.
     if (m_isRemotelyTriggered) {
         survivor->RegisterRemotelyTriggeredObject(this);
-        // TODO: the owner's contextual action user samples at once, once it
-        // detects the actions in reach (ContextualActionUser, needs/).
+        // The owner's contextual button may now offer the trigger.
+        if (ContextualActionUser* user = survivor->GetComponent<ContextualActionUser>())
+            user->SampleNow();
         m_isRegistered = true;
     }
     m_isOwnerByLocalPlayer = survivor->IsLocalPlayer();
@@ -372,10 +375,21 @@ void TrapInstance::ConfigureParent() {
         explosion->SetAttachedTo(carrier);
 }
 
-void TrapInstance::ConfigureGatherSource(IDamageDoer* /*owner*/, bool /*isWallMounted*/) {
-    // TODO: gathering restricted to the owner's contextual action user (not
-    // on a mobile carrier), the building and wall placement flags and the
-    // pickup source's wall flag come with BaseGatherSource's restrictions.
+void TrapInstance::ConfigureGatherSource(IDamageDoer* owner, bool isWallMounted) {
+    BaseGatherSource* source = GetComponent<BaseGatherSource>();
+    if (source == nullptr)
+        return;
+    // Only the owner picks the trap up again; on a moving carrier anyone may.
+    const auto* survivor = dynamic_cast<Survivor*>(owner);
+    ContextualActionUser* user =
+        survivor != nullptr ? survivor->GetComponent<ContextualActionUser>() : nullptr;
+    if (user != nullptr && !m_isAttachedMobileObject)
+        source->RestrictGatheringToSingleUser(user);
+    if (transform()->parent() != nullptr)
+        source->SetIgnoreForBuildingPlacement(true);
+    source->SetIgnoreForWallPlacment(true);
+    if (auto* pickup = dynamic_cast<PickupSource*>(source))
+        pickup->SetIsWallMounted(isWallMounted);
 }
 
 void TrapInstance::ConfigureTriggers(IDamageDoer* owner) {
@@ -762,8 +776,7 @@ void TrapInstance::ReadServerStateIndex(int index, bool isUpdate) {
         case STATE_GATHER_CONSUMED:
             if (auto* source = GetComponent<BaseGatherSource>();
                 source != nullptr && !source->m_consumed)
-                // TODO: SetAsConsumed(false) once gather sources have it.
-                source->m_consumed = true;
+                source->SetAsConsumed(false);
             break;
         case STATE_TRIGGERED_BY_DAMAGE:
             Trigger(true, true);

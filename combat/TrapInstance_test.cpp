@@ -13,11 +13,14 @@
 #include "combat/ITrapEffect.h"
 #include "combat/ProximityTrigger.h"
 #include "core/pools/PoolInstances.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/PickupSource.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsTesting.h"
 #include "platform/time/Engine.h"
 #include "player/Survivor.h"
+#include "realtime/InteractiveEntity.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -495,6 +498,29 @@ TEST_F(TrapInstanceTest, TheOwnersRemoteTriggerFiresItsLiveRemoteTrapsOnce) {
     EXPECT_FALSE(traps[1]->IsTriggered()) << "not remotely fired";
     EXPECT_TRUE(survivor->RemotelyTriggeredObjects().empty());
     EXPECT_FALSE(survivor->CanTriggerObjects());
+}
+
+// A placed trap is picked up again only by its owner, never counts for wall
+// placement, and a peer's pick-up spends the local copy's pick-up source.
+TEST_F(TrapInstanceTest, APlacedTrapsPickUpServesOnlyItsOwner) {
+    GameObject* owner = GameObject::Create("Survivor");
+    auto* ownerUser = owner->AddComponent<ContextualActionUser>();
+    auto* survivor = owner->AddComponent<Survivor>();
+    auto* stranger = GameObject::Create("Stranger")->AddComponent<ContextualActionUser>();
+    TrapInstance* trap = MakeTrap(false);
+    trap->gameObject()->AddComponent<InteractiveEntity>();
+    auto* pickup = trap->gameObject()->AddComponent<PickupSource>();
+    trap->Init(survivor, true);
+    EXPECT_TRUE(pickup->IsRestricted());
+    EXPECT_EQ(pickup->RestrictedToUser(), ownerUser);
+    EXPECT_FALSE(pickup->CanBeInteracted(stranger));
+    EXPECT_TRUE(pickup->IgnoreForWallPlacment());
+    EXPECT_FALSE(pickup->IgnoreForBuildingPlacement()) << "no parent";
+    EXPECT_TRUE(pickup->IsWallMounted());
+
+    trap->ReadServerStateIndex(TrapInstance::STATE_GATHER_CONSUMED, true);
+    EXPECT_TRUE(pickup->Consumed());
+    EXPECT_EQ(trap->GetServerStateIndex(), TrapInstance::STATE_GATHER_CONSUMED);
 }
 
 TEST_F(TrapInstanceTest, AreaQueriesCanLeaveTrapsOut) {

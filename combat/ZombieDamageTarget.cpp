@@ -106,7 +106,7 @@ void ZombieDamageTarget::Kill(const Damage& damage) {
                                    auto* lootable = target->GetComponent<LootableInventory>();
                                    if (lootable == nullptr || lootable->m_inventory.IsEmpty())
                                        return;
-                                   lootable->m_icon = EntityIconType::BodyWithLoot;
+                                   lootable->m_iconType = EntityIconType::BodyWithLoot;
                                    lootable->RefreshMiniMap();
                                    target->m_hasLoot = true;
                                });

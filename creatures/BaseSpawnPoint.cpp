@@ -235,10 +235,10 @@ platform::GameObject* BaseSpawnPoint::FindNetworkedObject() {
 }
 
 bool BaseSpawnPoint::GetSavedEntityData(const LevelConfigData* levelConfigData,
-                                        MatchEntityData& entity) {
-    const std::string& localId = GetLocalId();
-    return levelConfigData != nullptr && !localId.empty() &&
-           levelConfigData->GetEntity(localId, entity);
+                                        MatchEntityData& entity) const {
+    // Initialization fixes the local id (the object's name holds it).
+    return levelConfigData != nullptr && !m_localId.empty() &&
+           levelConfigData->GetEntity(m_localId, entity);
 }
 
 void BaseSpawnPoint::Deserialize(platform::JsonReader& reader) {

@@ -124,7 +124,7 @@ protected:
     // initialization).
     platform::GameObject* FindNetworkedObject();
     // The saved record of the point's local id in the given level state.
-    bool GetSavedEntityData(const LevelConfigData* levelConfigData, MatchEntityData& entity);
+    bool GetSavedEntityData(const LevelConfigData* levelConfigData, MatchEntityData& entity) const;
 
     // Leaving the grid on disable; a point in use recycles what it created,
     // except while the application quits.

@@ -48,6 +48,7 @@ constexpr const char* kObjects = R"(
     "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
   { "name": "SceneManagers", "components": [
     { "type": "DamageManager" },
+    { "type": "ContextualActionManager" },
     { "type": "SoundManager", "m_useHearingSystem": true },
     { "type": "HearingController" },
     { "type": "VisualController", "m_rayCastLayerMask": 1 },
@@ -182,7 +183,7 @@ TEST_F(BrainsPlayTest, TheRabbitFleesTheSurvivorAndKilledLeavesACarcassToLoot) {
     ASSERT_NE(rabbit->GetComponent<AnimalNPCBrain>(), nullptr);
     auto* target = rabbit->GetComponent<AnimalDamageTarget>();
     auto* lootable = rabbit->GetComponent<LootableInventory>();
-    auto* source = rabbit->GetComponent<GenericContextualActionSource>();
+    auto* source = rabbit->GetComponent<ContextualActionSource>();
     ASSERT_NE(target, nullptr);
     ASSERT_NE(lootable, nullptr);
     ASSERT_NE(source, nullptr);

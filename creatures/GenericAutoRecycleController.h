@@ -22,6 +22,8 @@ public:
     // the entity and its children, inactive ones included, in component
     // order, is recycled with recycleAll set.
     void RecycleEntityNow(bool skipCanBeRecycleCheck);
+    // The developer's button: recycles without the check.
+    void RecycleButton() { RecycleEntityNow(true); }
 
     // Finds the pool instance and the spawned item on the same object.
     void Awake() override;

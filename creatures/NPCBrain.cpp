@@ -195,7 +195,11 @@ void NPCBrain::Think() {
         m_targetDiedRecently = true;
     }
     if (platform::BehaviorTree* tree = m_behaviorTree.Get(); tree && tree->enabled()) {
-        BindTree();
+        if (m_boundTree.Get() != tree || m_boundTreeVersion != tree->TreeVersion()) {
+            BindTree();
+            m_boundTree = tree;
+            m_boundTreeVersion = tree->TreeVersion();
+        }
         tree->Tick();
     }
     m_hasReceivedDamageRecently = false;

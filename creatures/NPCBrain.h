@@ -283,6 +283,10 @@ private:
     platform::Ref<BasicDamageTarget> m_currentDamageTarget;
     platform::Ref<platform::GameObject> m_scriptedTarget;
     platform::Ref<platform::BehaviorTree> m_behaviorTree;
+    // The tree and tree version last bound: a think binds again only when
+    // the tree was rebuilt or replaced.
+    platform::Ref<platform::BehaviorTree> m_boundTree;
+    unsigned int m_boundTreeVersion = 0;
     platform::Ref<HealthComponent> m_health;
     platform::Ref<ActorStatModule> m_actorStatModule;
     platform::Ref<platform::Collider> m_collider;

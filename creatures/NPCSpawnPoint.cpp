@@ -1,12 +1,12 @@
 #include "creatures/NPCSpawnPoint.h"
 
 #include "combat/DamageTarget.h"
-#include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrap.h"
 #include "flow/InitBootstrap.h"
 #include "flow/LevelConfigData.h"
 #include "items/definitions/GameItemSO.h"
 #include "online/NakamaSessionManager.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -68,12 +68,41 @@ void NPCSpawnPoint::NpcCreated(bool success, InitBootstrap* bootstrap) {
     m_isLoadingAsset = false;
     if (!success || bootstrap == nullptr)
         return;
-    m_npc = bootstrap->gameObject();
-    if (NPCBrain* brain = bootstrap->GetComponent<NPCBrain>())
-        brain->SetSpawnPos(bootstrap->transform()->position());
+    platform::GameObject* npc = bootstrap->gameObject();
+    m_npc = npc;
+    m_options.ApplyOptions(this, npc);
     // Deactivated while the creature was on its way: it goes straight back.
     if (!isActiveAndEnabled())
         DisableSpawnPoint();
+    AttachPending(npc);
+}
+
+void NPCSpawnPoint::Attach(platform::GameObject* obj) {
+    if (obj == nullptr)
+        return;
+    obj->SetActive(false);
+    obj->transform()->SetPosition(transform()->position());
+    m_attachments.emplace_back(obj);
+}
+
+void NPCSpawnPoint::AttachPending(platform::GameObject* npc) {
+    // The items go to the creature that was made for them, even when it was
+    // recycled again at once.
+    for (const auto& attachment : m_attachments) {
+        platform::GameObject* obj = attachment.Get();
+        if (obj == nullptr)
+            continue;
+        obj->transform()->SetParent(npc->transform(), true);
+        obj->SetActive(true);
+    }
+    m_attachments.clear();
+}
+
+void NPCSpawnPoint::Deserialize(platform::JsonReader& reader) {
+    BaseSpawnPoint::Deserialize(reader);
+    reader.Object(
+        "m_options", [this](platform::JsonReader& options) { m_options.Deserialize(options); },
+        false);
 }
 
 bool NPCSpawnPoint::IsConsumed(LevelConfigData* levelConfigData) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "creatures/BaseSpawnPoint.h"
+#include "creatures/SpawnPointOptions.h"
 #include "platform/object/Object.h"
 
 namespace platform {
@@ -17,11 +19,9 @@ namespace game {
 
 class InitBootstrap;
 
-// Covers creating, adopting and the used-up state of the creature. The
-// option record (wandering and level that a spawn area may override), the
-// area modifiers and the pending attachments of restored items come with the
-// spawn areas; until then a creature keeps its template's level and
-// wandering, with its wander anchor at the point.
+// The option record gives the creature its level and whether it wanders (a
+// spawn area's modifier may override both); restored items that belong to
+// the creature wait at the point until it exists.
 class NPCSpawnPoint : public BaseSpawnPoint {
 public:
     // Unless used up, creates (or adopts) the creature: not on a match guest
@@ -49,10 +49,25 @@ public:
     // same object to another point.
     platform::GameObject* Npc() const;
 
+    NpcSpawnPointOptions& Options() { return m_options; }
+
+    // Keeps a restored item that belongs to this point's creature: it is
+    // deactivated, moved to the point and attached once the creature exists.
+    // Null is ignored.
+    void Attach(platform::GameObject* obj);
+    size_t PendingAttachments() const { return m_attachments.size(); }
+
+    // "m_options" (NpcSpawnPointOptions) besides the point's fields.
+    void Deserialize(platform::JsonReader& reader) override;
+
 private:
     void TryToSpawnNpc();
     void NpcCreated(bool success, InitBootstrap* bootstrap);
 
+    void AttachPending(platform::GameObject* npc);
+
+    NpcSpawnPointOptions m_options;
+    std::vector<platform::Ref<platform::GameObject>> m_attachments;
     platform::Ref<platform::GameObject> m_npc;
     // The local id the creature was made or adopted under.
     std::string m_npcLocalId;

@@ -179,9 +179,10 @@ TEST_F(SpawnPointTest, IdentityComesFromTheItemAndTheIndex) {
     }
 
     // The area's name joins the object's name.
-    const SpawnPointsArea area("North", 1);
+    auto* area = platform::GameObject::Create("Area")->AddComponent<SpawnPointsArea>();
+    area->SetAreaName("North");
     TestSpawnPoint* inArea = MakePoint(CellCentre(40, 40), m_log);
-    inArea->SetArea(&area);
+    inArea->SetArea(area);
     m_mission.m_fixedSeed = 0;
     Init(inArea, 2);
     EXPECT_EQ(inArea->gameObject()->name(), "Wood1Log North  WL2 Index: 2 Seed: 22");

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "creatures/SpawnPointsArea.h"
+#include "creatures/SpawnPointsAreaReference.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
 #include "items/loot/LootOptions.h"
@@ -99,7 +99,7 @@ public:
     const MissionBaseSO* MissionConfigParent() const { return m_missionConfigParent; }
     // Object templates ("templates/<id>") of the level's objects.
     const std::vector<platform::AssetReference>& LevelObjects() const { return m_levelObjects; }
-    const std::vector<SpawnPointsArea>& LevelAreas() const { return m_levelAreas; }
+    const std::vector<SpawnPointsAreaReference>& LevelAreas() const { return m_levelAreas; }
     LootOptions& DefaultEnemyLoot() { return m_defaultEnemyLoot; }
     const LootOptions& DefaultEnemyLoot() const { return m_defaultEnemyLoot; }
     LootOptions& DefaultChestLoot() { return m_defaultChestLoot; }
@@ -145,7 +145,7 @@ public:
 private:
     const MissionBaseSO* m_missionConfigParent = nullptr;
     std::vector<platform::AssetReference> m_levelObjects;
-    std::vector<SpawnPointsArea> m_levelAreas;
+    std::vector<SpawnPointsAreaReference> m_levelAreas;
     std::vector<CategoryLimit> m_categoriesLimits;
     std::vector<ItemLimit> m_itemsLimits;
     bool m_requireNavMeshScan = false;

@@ -42,7 +42,7 @@ TEST_F(LevelConfigAssetTest, ReadsEveryFieldWithItsLootOptionsAndLimits) {
     const LevelConfigAsset* config = Load(R"({"type": "LevelConfigAsset",
         "m_missionConfigParent": "missions/Harbour",
         "m_levelObjects": ["templates/Barrel"],
-        "m_levelAreas": [{"m_areaName": "Docks", "m_rollCount": 3}, {"m_areaName": "Yard"}],
+        "m_levelAreas": [{"m_areaName": "Docks"}, {"m_areaName": "Yard"}],
         "m_defaultEnemyLoot": {"m_lootLevel": {"m_levelMode": "UseFixedLevel", "m_levelValue": 4}},
         "m_defaultChestLoot": {"m_lootTable": "loot/Crates",
             "m_itemQuery": {"m_category": "Resources"},
@@ -68,8 +68,7 @@ TEST_F(LevelConfigAssetTest, ReadsEveryFieldWithItsLootOptionsAndLimits) {
     EXPECT_EQ(config->LevelObjects()[0].TemplateId(), "Barrel");
     ASSERT_EQ(config->LevelAreas().size(), 2u);
     EXPECT_EQ(config->LevelAreas()[0].AreaName(), "Docks");
-    EXPECT_EQ(config->LevelAreas()[0].RollCount(), 3);
-    EXPECT_EQ(config->LevelAreas()[1].RollCount(), 1);
+    EXPECT_EQ(config->LevelAreas()[1].AreaName(), "Yard");
 
     const LootOptions& chest = config->DefaultChestLoot();
     EXPECT_EQ(chest.LootTable(), platform::AssetDatabase::Load<LootTableSO>("loot/Crates"));
@@ -257,9 +256,8 @@ TEST_F(LevelConfigAssetTest, BrokenFilesAreRefusedNamingTheFileAndTheField) {
         {R"("m_categoriesLimits": [{"m_category": "Snacks"}])", "m_categoriesLimits[0].m_category"},
         {R"("m_levelObjects": ["items/Rope"])", "m_levelObjects[0]"},
         {R"("m_levelObjects": ["templates/Crane"])", "m_levelObjects[0]"},
-        {R"("m_levelAreas": [{"m_rollCount": 2}])", "m_levelAreas[0].m_areaName"},
-        {R"("m_levelAreas": [{"m_areaName": "Docks", "m_rollCount": -1}])",
-         "m_levelAreas[0].m_rollCount"},
+        {R"("m_levelAreas": [{}])", "m_levelAreas[0].m_areaName"},
+        {R"("m_levelAreas": [{"m_areaName": ""}])", "m_levelAreas[0].m_areaName"},
         {R"("m_missionConfigParent": "loot/Crates")", "m_missionConfigParent"},
         {R"("m_dayNight": "Dusk")", "m_dayNight"},
         {R"("m_difficultyLevel": {"m_levelValue": "hard"})", "m_difficultyLevel.m_levelValue"},

@@ -1,6 +1,8 @@
 #include "needs/GenericContextualActionSource.h"
 
 #include "actors/player/GenericAnimationSequence.h"
+#include "core/errors/ErrorRegistry.h"
+#include "needs/ContextualActionUser.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
@@ -8,6 +10,10 @@
 namespace game {
 
 REGISTER_COMPONENT(GenericContextualActionSource);
+
+GenericContextualActionSource::GenericContextualActionSource() {
+    m_forbiddenUsers.reserve(2);
+}
 
 void GenericContextualActionSource::AddForbiddenUser(platform::GameObject* user) {
     if (user == nullptr || IsForbiddenUser(user))
@@ -27,14 +33,27 @@ GenericAnimationSequence* GenericContextualActionSource::RunningSequence() const
     return m_runningSequence.Get();
 }
 
-void GenericContextualActionSource::EnableAndRegister() {
-    SetEnabled(true);
-    m_registered = true;
+bool GenericContextualActionSource::CanBeInteracted(const ContextualActionUser* user) const {
+    return isActiveAndEnabled() && user != nullptr && !IsForbiddenUser(user->gameObject());
 }
 
-bool GenericContextualActionSource::CanBeInteracted(const platform::GameObject* user) const {
-    return isActiveAndEnabled() && user != nullptr && !IsForbiddenUser(user);
+const ErrorRegistry& GenericContextualActionSource::CheckForErrorsBeforeTriggered(
+    platform::GameObject* /*who*/) {
+    return ErrorRegistry::NO_ERRORS();
 }
+
+bool GenericContextualActionSource::BindWithContextualActionSource(
+    ContextualActionTypes type) const {
+    return type == m_type;
+}
+
+void GenericContextualActionSource::InteractionWithSourceStarted(ContextualActionUser* /*user*/) {}
+
+void GenericContextualActionSource::InteractionWithSourceFinished(ContextualActionUser* /*user*/,
+                                                                  bool /*success*/) {}
+
+void GenericContextualActionSource::ReadyToStartInteraction(ContextualActionSource* /*source*/,
+                                                            ContextualActionUser* /*user*/) {}
 
 void GenericContextualActionSource::StartAction(Survivor* survivor) {
     if (survivor == nullptr || m_animName.empty())
@@ -53,11 +72,12 @@ void GenericContextualActionSource::OnAnimationFinished(bool success) {
     Callback.Invoke(success);
 }
 
-void GenericContextualActionSource::OnDisable() {
-    m_registered = false;
+void GenericContextualActionSource::OnDestroy() {
+    m_forbiddenUsers.clear();
 }
 
 void GenericContextualActionSource::Deserialize(platform::JsonReader& reader) {
+    ContextualActionSource::Deserialize(reader);
     reader.Optional("m_animName", m_animName);
     reader.Optional("m_duration", m_duration);
     reader.Optional("m_taskIcon", m_taskIcon);

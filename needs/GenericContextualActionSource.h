@@ -4,11 +4,11 @@
 // made of it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "needs/ContextualActionSource.h"
+#include "needs/IContextualActionTarget.h"
 #include "platform/core/Event.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
@@ -18,11 +18,11 @@ namespace game {
 class GenericAnimationSequence;
 class Survivor;
 
-// TODO: the index given by the contextual-action manager, the highlight and
-// the floating icon wait on the manager and the floating UI (needs/, ui/);
-// EnableAndRegister only switches the point on and marks it registered.
-class GenericContextualActionSource : public ContextualActionSource {
+class GenericContextualActionSource : public ContextualActionSource,
+                                      public IContextualActionTarget {
 public:
+    GenericContextualActionSource();
+
     // Raised by OnAnimationFinished with whether the animation went through.
     platform::Event<bool> Callback;
 
@@ -31,21 +31,34 @@ public:
     // Seconds the user's animation lasts.
     float Duration() const { return m_duration; }
     void SetDuration(float duration) { m_duration = duration; }
-    bool IgnoreRaycastTest() const { return m_ignoreRaycastTest; }
+    const std::string& TaskIcon() const { return m_taskIcon; }
+    void SetTaskIcon(std::string icon) { m_taskIcon = std::move(icon); }
+    // True by default: the point skips the line-of-sight test.
+    bool IgnoreRaycastTest() const override { return m_ignoreRaycastTest; }
+    void SetIgnoreRaycastTest(bool ignore) { m_ignoreRaycastTest = ignore; }
 
     // Scene objects of actors that may not use this point.
+    const std::vector<platform::Ref<platform::GameObject>>& ForbiddenUsers() const {
+        return m_forbiddenUsers;
+    }
     void AddForbiddenUser(platform::GameObject* user);
     bool IsForbiddenUser(const platform::GameObject* user) const;
-
-    // The point is switched on and counts as registered.
-    void EnableAndRegister();
-    bool IsRegistered() const { return m_registered; }
 
     // The animation a user plays on this point; empty when none runs.
     GenericAnimationSequence* RunningSequence() const;
 
-    // Enabled and active, a user, and the user is not forbidden.
-    virtual bool CanBeInteracted(const platform::GameObject* user) const;
+    // The target side: interactable per CanBeInteracted, no errors, binds
+    // the source's own type; start, finish and ready do nothing.
+    // Enabled and active, a user, and the user's object is not forbidden.
+    bool CanBeInteracted(const ContextualActionUser* user) const override;
+    const ErrorRegistry& CheckForErrorsBeforeTriggered(platform::GameObject* who) override;
+    bool BindWithContextualActionSource(ContextualActionTypes type) const override;
+    void InteractionWithSourceStarted(ContextualActionUser* user) override;
+    void InteractionWithSourceFinished(ContextualActionUser* user, bool success) override;
+    void ReadyToStartInteraction(ContextualActionSource* source,
+                                 ContextualActionUser* user) override;
+    using ContextualActionSource::ReadyToStartInteraction;
+
     // Nothing without a survivor or an animation name; otherwise the survivor
     // plays the animation for the duration and its end calls
     // OnAnimationFinished.
@@ -53,10 +66,10 @@ public:
     // Forgets the running animation and raises Callback.
     virtual void OnAnimationFinished(bool success);
 
-    // Switching the point off unregisters it.
-    void OnDisable() override;
-    // Fields "m_animName", "m_duration", "m_taskIcon", "m_ignoreRaycastTest",
-    // "m_showProgressBar", all optional.
+    // The forbidden list is cleared.
+    void OnDestroy() override;
+    // The base fields, and "m_animName", "m_duration", "m_taskIcon",
+    // "m_ignoreRaycastTest", "m_showProgressBar", all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
@@ -67,7 +80,6 @@ protected:
     bool m_showProgressBar = true;
     std::vector<platform::Ref<platform::GameObject>> m_forbiddenUsers;
     platform::Ref<GenericAnimationSequence> m_runningSequence;
-    bool m_registered = false;
 };
 
 }  // namespace game

@@ -11,4 +11,10 @@ void ToolItemSO::Deserialize(platform::JsonReader& reader) {
     ReadEnumField(reader, "m_toolFamilyType", m_toolFamilyType, false);
 }
 
+void ToolItemSO::Init() const {
+    MeleeWeaponSO::Init();
+    if (!HasKeyword(m_toolFamilyType))
+        AddKeyword(m_toolFamilyType);
+}
+
 }  // namespace game

@@ -10,17 +10,20 @@
 
 namespace game {
 
-// What a tool gathers with: cutting (wood) or mining (stone and ore).
+// What a source is gathered with: mining (stone and ore), cutting (wood) or
+// bare hands (no tool needed).
 enum class ToolFamilyTypes : int32_t {
     None = 0,
-    Cut = 1,
-    Mining = 2,
+    Mining = 1,
+    Cut = 2,
+    Hands = 3,
 };
 
 inline constexpr std::pair<std::string_view, ToolFamilyTypes> kToolFamilyTypesNames[] = {
     {"None", ToolFamilyTypes::None},
-    {"Cut", ToolFamilyTypes::Cut},
     {"Mining", ToolFamilyTypes::Mining},
+    {"Cut", ToolFamilyTypes::Cut},
+    {"Hands", ToolFamilyTypes::Hands},
 };
 
 constexpr std::span<const std::pair<std::string_view, ToolFamilyTypes>> EnumNames(ToolFamilyTypes) {
@@ -35,6 +38,9 @@ class ToolItemSO : public MeleeWeaponSO {
 public:
     // "m_toolFamilyType", optional (None).
     void Deserialize(platform::JsonReader& reader) override;
+    // The melee weapon's set-up, then the keyword of the tool family, so
+    // queries by keyword find the tools of a family.
+    void Init() const override;
 
     ToolFamilyTypes ToolFamilyType() const { return m_toolFamilyType; }
 

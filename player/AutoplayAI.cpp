@@ -10,6 +10,7 @@
 #include "combat/HealthComponent.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
+#include "core/errors/ErrorRegistry.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
 #include "creatures/BaseSpawnPoint.h"
@@ -22,7 +23,6 @@
 #include "items/inventory/InventorySlot.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
-#include "needs/GenericContextualActionSource.h"
 #include "needs/LootableInventory.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -483,18 +483,14 @@ float AutoplayAI::GetWeight(IGridEntity& entity, const AutoplayItem*& item, Auto
     return 0.0f;
 }
 
-// TODO: ask the source's contextual target (IContextualActionTarget) once the
-// contextual actions have targets (needs/); so far a lootable container or a
-// generic source answers for itself.
+// The object's contextual target decides, as it does for the contextual button.
 bool AutoplayAI::CanInteract(platform::GameObject* object) const {
     if (object == nullptr)
         return false;
-    const ContextualActionUser* user = m_contextualActionUser.Get();
-    if (const LootableInventory* loot = object->GetComponent<LootableInventory>())
-        return loot->CanBeInteracted(user);
-    if (const auto* generic = object->GetComponent<GenericContextualActionSource>())
-        return generic->CanBeInteracted(gameObject());
-    return false;
+    const auto* source = object->GetComponent<ContextualActionSource>();
+    const IContextualActionTarget* target =
+        source != nullptr ? source->ContextualTarget() : nullptr;
+    return target != nullptr && target->CanBeInteracted(m_contextualActionUser.Get());
 }
 
 bool AutoplayAI::LootCanBeTaken(const Inventory& loot) const {
@@ -630,9 +626,15 @@ void AutoplayAI::UpdateArrive() {
     ContextualActionSource* source =
         user != nullptr ? user->ActiveContextualActionSource() : nullptr;
     if (source != nullptr) {
-        // TODO: check the source's contextual target for errors before it is
-        // triggered, logging "[ERROR] This contextual has errors: {0}" and
-        // searching again, once the contextual actions have targets (needs/).
+        if (IContextualActionTarget* target = source->ContextualTarget()) {
+            const ErrorRegistry& errors = target->CheckForErrorsBeforeTriggered(gameObject());
+            if (errors.HasErrors()) {
+                platform::Debug::LogError(
+                    platform::Format("[ERROR] This contextual has errors: {0}", errors.ToString()));
+                SetState(State::Search);
+                return;
+            }
+        }
         if (Survivor* survivor = m_survivor.Get())
             survivor->ChangeStateForContextualAction(source);
         SetState(State::Gather);

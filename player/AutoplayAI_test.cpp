@@ -21,6 +21,7 @@
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "needs/ContextualActionManager.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/GenericContextualActionSource.h"
 #include "platform/log/Debug.h"
@@ -301,7 +302,10 @@ TEST_F(AutoplayPlayTest, ItWalksToAUsableSourceActsThereAndGivesUpWhereNothingAn
     bench->SetActive(false);
     bench->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
     bench->AddComponent<GridEntity>()->SetType(EntityType::ContextualAction);
+    // Registered with no manager's table, so no sample finds it by itself.
+    GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
     auto* source = bench->AddComponent<GenericContextualActionSource>();
+    source->SetManuallyRegistered(true);
     bench->AddComponent<ServerEntity>()->SetType(ItemIds::HardCoin);
     bench->SetActive(true);
     AutoplayItem item;
@@ -326,7 +330,9 @@ TEST_F(AutoplayPlayTest, ItWalksToAUsableSourceActsThereAndGivesUpWhereNothingAn
     // The same place once more, now with the source in reach: it acts there
     // and, with no action running, searches again after half a second.
     ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
-    user->SetActiveContextualActionSource(source);
+    source->EnableAndRegister();
+    user->SampleNow();
+    ASSERT_EQ(user->ActiveContextualActionSource(), source);
     Frames(1, kFrame);
     EXPECT_EQ(autoplay->CurrentState(), State::Gather);
     frames = 0;

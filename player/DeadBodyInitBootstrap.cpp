@@ -280,7 +280,7 @@ void DeadBodyInitBootstrap::RefreshHighlightRenderer() {
     if (source == nullptr)
         return;
     const InstantiatePlayerHelper* helper = m_instantiatePlayerHelper.Get();
-    source->SetHighlightRenderer(helper != nullptr ? helper->SkinnedMesh() : nullptr);
+    source->SetRenderer(helper != nullptr ? helper->SkinnedMesh() : nullptr);
 }
 
 void DeadBodyInitBootstrap::EquipWeapon() {

@@ -15,6 +15,7 @@
 #include "items/definitions/SpawnItemSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySerialization.h"
+#include "needs/ContextualActionManager.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/LootableInventory.h"
 #include "platform/assets/Addressables.h"
@@ -110,6 +111,7 @@ protected:
         GameObject* managers = GameObject::Create("Managers");
         managers->AddComponent<AssetLoader>();
         managers->AddComponent<GridManager>();
+        managers->AddComponent<ContextualActionManager>();
         m_database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
         m_database->SetItems({&m_bodyItem, &m_helmet, &m_apple});
         m_database->Init();
@@ -230,7 +232,9 @@ TEST_F(DeadBodyTest, ABodyLiesOnTheFloorWithTheRecordsItemsForTheDeadPlayerOnly)
     stranger->Initialize(std::string("player-2"));
     EXPECT_TRUE(lootable->CanBeInteracted(owner));
     EXPECT_FALSE(lootable->CanBeInteracted(stranger));
-    EXPECT_FALSE(lootable->CanBeInteracted(nullptr));
+    EXPECT_TRUE(lootable->CanBeInteracted(nullptr))
+        << "asked without a user (the loot panel), the body is lootable; every interaction names "
+           "its user";
 }
 
 TEST_F(DeadBodyTest, LootingUndressesTheBodyAndKeepsTheRecordInStep) {

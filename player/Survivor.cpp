@@ -4,6 +4,7 @@
 
 #include "actors/player/GenericAnimationSequence.h"
 #include "actors/player/PlayerOpenWindowSequence.h"
+#include "actors/player/SneakAttackTarget.h"
 #include "actors/progress/SkillSO.h"
 #include "actors/progress/SkillsController.h"
 #include "actors/sequences/ActorStateSwitcher.h"
@@ -24,17 +25,22 @@
 #include "combat/IAttachableObject.h"
 #include "combat/ItemSequenceParam.h"
 #include "combat/PlayerThrowObjectSequence.h"
+#include "core/errors/ErrorRegistry.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
 #include "core/util/KQZ_Extensions.h"
+#include "creatures/SneakAttackReceivedSequence.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/ConditionController.h"
+#include "needs/ContextualActionSequenceParam.h"
+#include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/GatherSourceWithHealth.h"
 #include "needs/GenericContextualActionSource.h"
 #include "needs/SurvivorModifiersListener.h"
 #include "needs/VitalStatesController.h"
@@ -59,6 +65,8 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorUtils.h"
+#include "presentation/RenderNotifier.h"
 #include "realtime/ServerEntity.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
@@ -379,9 +387,14 @@ void Survivor::DispatchInput(InputController& input) {
             ChangeStateToOpenWindow(WindowTypes::Crafting);
         if (input.CitySurvivorsManagementButton())
             ChangeStateToOpenWindow(WindowTypes::CitySurvivorsManagement);
-        // TODO: the contextual-action button and the cancelling of a running
-        // contextual action by the attack buttons, once the contextual action
-        // user finds its interaction point (needs/).
+        if (input.ContextualActionButton()) {
+            const ContextualActionUser* user = GetComponent<ContextualActionUser>();
+            if (ContextualActionSource* source =
+                    user != nullptr ? user->ActiveContextualActionSource() : nullptr)
+                ChangeStateForContextualAction(source);
+        }
+        // TODO: the attack buttons cancelling a running contextual action,
+        // with the contextual action sequence's cancel (needs/).
         if (input.OptionsButton())
             ChangeStateToOpenWindow(WindowTypes::OptionsWindow);
         // TODO: the construction button's commander view once the city
@@ -481,8 +494,66 @@ void Survivor::ChangeStateForEquippedItemImmediately(const InventoryItemDataPtr&
 }
 
 void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
-    if (auto* generic = dynamic_cast<GenericContextualActionSource*>(source))
+    if (source == nullptr)
+        return;
+    IContextualActionTarget* target = source->ContextualTarget();
+    if (target != nullptr) {
+        const ErrorRegistry& errors = target->CheckForErrorsBeforeTriggered(gameObject());
+        if (errors.HasErrors()) {
+            // The first error is the player's message.
+            // TODO: shown as an error toast once the HUD has toasts (camera_hud/).
+            platform::Debug::LogWarning(errors.GetError(0).Description);
+            return;
+        }
+    }
+    BaseSequence* running = nullptr;
+    if (const SequencePlayer* sequences = m_sequencePlayer.Get();
+        sequences != nullptr &&
+        sequences->IsSequenceRunning(SequenceTypes::ContextualAction, SequenceRunningModes::Running,
+                                     running))
+        return;
+    // TODO: the mission metric named after the source's type, once levels
+    // count mission metrics (flow/).
+    const ContextualActionTypes type = source->Type();
+    // A generic source of no type (revives, window openers) is started like a
+    // Dummy one: the sequence would refuse it.
+    if (auto* generic = dynamic_cast<GenericContextualActionSource*>(source);
+        generic != nullptr &&
+        (type == ContextualActionTypes::Dummy || type == ContextualActionTypes::None)) {
         generic->StartAction(this);
+        return;
+    }
+    if (type == ContextualActionTypes::SneakAttack) {
+        auto* sneak = dynamic_cast<SneakAttackTarget*>(target);
+        ContextualActionUser* user = GetComponent<ContextualActionUser>();
+        if (sneak != nullptr && user != nullptr)
+            sneak->PlaySneakAttack(*user, source);
+        return;
+    }
+    const ServerEntity* entity = source->GetServerEntity();
+    auto param = std::make_shared<ContextualActionSequenceParam>(
+        entity != nullptr ? std::string_view(entity->LocalId()) : std::string_view(), type);
+    if (const auto* gather = dynamic_cast<const GatherSourceWithHealth*>(target);
+        gather != nullptr && gather->ToolFamily() != ToolFamilyTypes::Hands) {
+        InventoryItemDataPtr tool;
+        const Inventory* equipment = GetEquipment();
+        const Inventory* bag = GetBag();
+        const bool found = (equipment != nullptr && SurvivorUtils::HasToolEquiped(
+                                                        *equipment, gather->ToolFamily(), tool)) ||
+                           (bag != nullptr && SurvivorUtils::GetBestToolItemInFamily(
+                                                  *bag, gather->ToolFamily(), tool));
+        const InventoryItemSO* item =
+            found && tool ? tool->ItemAndQuantity().InventoryItem() : nullptr;
+        if (item == nullptr) {
+            platform::Debug::LogError("[ERROR] Can't start a gather action without tool in " +
+                                      source->name());
+            return;
+        }
+        param->LocalPlayerItemData = tool;
+        param->ToolItemId = item->Id();
+    }
+    if (ActorStateSwitcher* switcher = m_actorStateSwitcher.Get())
+        switcher->TryToChangeState(param);
 }
 
 void Survivor::ChangeStateToOpenWindow(WindowTypes windowType) {

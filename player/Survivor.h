@@ -46,8 +46,6 @@ class SkillSO;
 class SurvivorInventoryUser;
 class SurvivorPlayer;
 
-// TODO: the contextual actions once the contextual action user finds its
-// interaction point (needs/).
 class Survivor : public platform::Component, public IDamageDoer, public ILevelUpListener {
 public:
     // Below this health fraction berserk multiplies the weapon's damage.
@@ -111,10 +109,12 @@ public:
     // Asks the state switcher for the open-window sequence, in the
     // background.
     void ChangeStateToOpenWindow(WindowTypes windowType);
-    // Starts the action of an interaction point, for automatic play.
-    // TODO: through the survivor's start of contextual actions (sneak attacks,
-    // the contextual-action sequence) once it exists; so far a generic source
-    // plays its own animation.
+    // Starts the action of an interaction point (the contextual button and
+    // automatic play): the target's first error stops it; nothing while a
+    // contextual action sequence runs; a Dummy (or untyped) generic source
+    // runs its own action, a sneak attack its sequence, anything else the
+    // contextual action sequence, with the best tool of a tool gathering
+    // (none: logged, nothing starts).
     void ChangeStateForContextualAction(ContextualActionSource* source);
 
     // Plays a generic body animation: with type None, the type of the last

@@ -4,6 +4,7 @@
 
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/BaseSequence.h"
+#include "actors/sequences/Sequence.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
@@ -17,6 +18,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySO.h"
 #include "needs/ConditionController.h"
+#include "needs/LootingStep.h"
 #include "needs/VitalStatesController.h"
 #include "needs/VitalStatesUI.h"
 #include "platform/animation/IKSolvers.h"
@@ -489,14 +491,23 @@ Inventory* SurvivorInventoryUser::TargetInventoryOf(const InventorySlot& slot) c
     return slot.GetParentInventory() != nullptr ? slot.GetParentInventory() : m_survivorBag;
 }
 
+bool SurvivorInventoryUser::IsLooting() const {
+    const SequencePlayer* player = m_sequencePlayer.Get();
+    BaseSequence* running = nullptr;
+    if (player == nullptr || !player->IsSequenceRunning(SequenceTypes::ContextualAction,
+                                                        SequenceRunningModes::Running, running))
+        return false;
+    const auto* sequence = dynamic_cast<const StepSequence*>(running);
+    return sequence != nullptr && dynamic_cast<LootingStep*>(sequence->CurrentStep()) != nullptr;
+}
+
 void SurvivorInventoryUser::UseConsumable(InventorySlot& slot) {
     const auto* consumable = dynamic_cast<const ConsumableSO*>(slot.InventoryItem());
     if (consumable == nullptr)
         return;
     Inventory* target = TargetInventoryOf(slot);
-    // TODO: a use during a looting step of a contextual action is immediate
-    // and plays no animation, once looting runs as a sequence step.
-    const bool immediate = InCity() || !consumable->WaitForAnimation();
+    // The survivor is busy at a container: the use cannot play its animation.
+    const bool immediate = InCity() || !consumable->WaitForAnimation() || IsLooting();
     const bool usableSlot = slot.IsSameSlotType(InventorySlotType::UsableItem);
     if (consumable->WasteItem() != ItemIds::None && (slot.Quantity() > 1 || usableSlot)) {
         bool space = false;

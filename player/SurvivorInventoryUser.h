@@ -200,6 +200,8 @@ private:
     void RemoveClothes(const InventoryItemSO* item);
     void UseConsumable(InventorySlot& slot);
     void UseConsumableNow(InventorySlot& slot, const InventoryItemDataPtr& data, ItemIds itemType);
+    // The survivor's foreground contextual action is at its looting step.
+    bool IsLooting() const;
     Inventory* TargetInventoryOf(const InventorySlot& slot) const;
     bool InCity() const;
     void ShowInfo(std::string_view key) const;

@@ -22,6 +22,7 @@
 #include "player/SurvivorInventoryUser.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
+#include "world_map/RepairKeyLockDefinitionSO.h"
 
 namespace game {
 
@@ -356,6 +357,16 @@ bool SurvivorPlayer::IsFirstFtueSceneCompleted() {
             return true;
     }
     return false;
+}
+
+void SurvivorPlayer::KeyLockRepaired(const RepairKeyLockDefinitionSO* definition,
+                                     bool markConnectionsAsNew) {
+    if (definition == nullptr)
+        return;
+    m_userUnlockData.CompleteRepairKeyLock(definition->UnlockNodeIndex(),
+                                           definition->m_missionUnlockType);
+    for (const ConnectionData& connection : definition->m_campaignMissionConnectionsSO)
+        m_userMissionConnectionData.AddConnection(connection, markConnectionsAsNew);
 }
 
 namespace {

@@ -33,6 +33,7 @@ class GenericPointsPerLevelSO;
 class InventorySlot;
 enum class InventoryChangedReasons : int;
 enum class OneTimeEvent : uint16_t;
+class RepairKeyLockDefinitionSO;
 class SkillSO;
 struct InstantiatePlayerData;
 class TableExperienceModule;
@@ -192,6 +193,10 @@ public:
     // The tutorial is done, or at least its first scene: the bridge key lock
     // at world-map node 1 is unlocked.
     bool IsFirstFtueSceneCompleted();
+    // A key lock of that definition is repaired: its materials in progress
+    // are dropped, its unlock is added for the definition's node, and every
+    // world-map connection it opens is added (marked new when asked).
+    void KeyLockRepaired(const RepairKeyLockDefinitionSO* definition, bool markConnectionsAsNew);
     void SetFtueCompleted(bool completed) { m_ftueCompleted = completed; }
     int SkinColorIndex() const { return m_skinColorIndex; }
     void SetSkinColorIndex(int index) { m_skinColorIndex = index; }

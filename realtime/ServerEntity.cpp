@@ -114,6 +114,7 @@ bool ServerEntity::RegisterInClient(std::string_view localId) {
     }
     m_registeredInClient = true;
     LoadLocalEntityData();
+    OnRegisteredInClient();
     return true;
 }
 
@@ -235,6 +236,7 @@ void ServerEntity::TryToRegisterInServer(bool force) {
     m_tryToRegisterTimer.Rewind(true);
     if (!NakamaSessionManager::IsOnlineMatch() || !StartUpFinished()) {
         m_tryingToRegisterInServer = true;
+        SetUpdateSleeping(false);
     } else if (!IsLinkedWithServer()) {
         SendRegisterRequest();
     }
@@ -314,8 +316,11 @@ void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdat
 }
 
 void ServerEntity::Update() {
-    if (!m_tryingToRegisterInServer)
+    if (!m_tryingToRegisterInServer) {
+        // Woken again by the next registration attempt.
+        SetUpdateSleeping(true);
         return;
+    }
     m_tryToRegisterTimer.Update(platform::Time::unscaledDeltaTime());
     if (!m_tryToRegisterTimer.HasFinished())
         return;

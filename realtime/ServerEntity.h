@@ -128,6 +128,9 @@ public:
 protected:
     // Called once the entity has its server id, before the record is applied.
     virtual void OnBoundWithServer(const MatchEntityData& /*record*/) {}
+    // Called once the entity is registered in the client, its saved record
+    // loaded.
+    virtual void OnRegisteredInClient() {}
     // The entity kind's record; the base kind has no fields of its own.
     virtual void WriteBytesForServer(ServerEntityModificationTypes modificationType,
                                      platform::BinaryWriter& writer);

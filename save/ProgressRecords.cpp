@@ -224,21 +224,45 @@ void UserMissionsData::OverrideMissions(const UserMissionsData& other) {
     m_lastPlayedLevelIndex = other.m_lastPlayedLevelIndex;
 }
 
+namespace {
+
+// New slots holding stacks of their own, so neither inventory changes with
+// the other. Slots of a key lock keep their item at quantity 0, so every
+// slot's stack is copied, empty or not.
+std::unique_ptr<Inventory> CopyMaterials(const Inventory& source) {
+    auto copy = std::make_unique<Inventory>(source.InventoryType(), source.SlotCount(),
+                                            source.InventoryName(), source.ColorIndex());
+    for (int i = 0; i < source.SlotCount(); ++i) {
+        const InventorySlot& slot = *source.GetSlot(i);
+        if (slot.InventoryItemData() != nullptr)
+            copy->GetSlot(i)->CreateSlotAndCopyInfoFrom(slot, true);
+    }
+    return copy;
+}
+
+}  // namespace
+
+bool UserMissionConnectionData::AddConnection(const ConnectionData& connection, bool markAsNew) {
+    for (const ConnectionData& open : m_connectionsId) {
+        const bool same = open.Connection1() == connection.Connection1() &&
+                          open.Connection2() == connection.Connection2();
+        const bool swapped = open.Connection1() == connection.Connection2() &&
+                             open.Connection2() == connection.Connection1();
+        if (same || swapped)
+            return false;
+    }
+    ConnectionData& added = m_connectionsId.emplace_back(connection);
+    added.SetIsNew(markAsNew);
+    return true;
+}
+
 void InProgressRepairKeyLockData::Override(const InProgressRepairKeyLockData& other) {
     if (&other == this)
         return;
     m_unlockType = other.m_unlockType;
     m_inventory.reset();
-    const Inventory* source = other.m_inventory.get();
-    if (source == nullptr)
-        return;
-    m_inventory = std::make_unique<Inventory>(source->InventoryType(), source->SlotCount(),
-                                              source->InventoryName(), source->ColorIndex());
-    for (int i = 0; i < source->SlotCount(); ++i) {
-        const InventorySlot& slot = *source->GetSlot(i);
-        if (!slot.IsEmpty())
-            m_inventory->GetSlot(i)->CreateSlotAndCopyInfoFrom(slot, true);
-    }
+    if (other.m_inventory != nullptr)
+        m_inventory = CopyMaterials(*other.m_inventory);
 }
 
 void MissionUnlockData::Override(const MissionUnlockData& other) {
@@ -250,6 +274,89 @@ void MissionUnlockData::Override(const MissionUnlockData& other) {
     m_inProgressRepairKeyLocks.reserve(other.m_inProgressRepairKeyLocks.size());
     for (const InProgressRepairKeyLockData& repair : other.m_inProgressRepairKeyLocks)
         m_inProgressRepairKeyLocks.emplace_back().Override(repair);
+}
+
+bool MissionUnlockData::HasUnlock(MissionUnlockTypes type) const {
+    return std::find(m_missionUnlockTypes.begin(), m_missionUnlockTypes.end(), type) !=
+           m_missionUnlockTypes.end();
+}
+
+InProgressRepairKeyLockData* MissionUnlockData::FindRepair(MissionUnlockTypes type) {
+    for (InProgressRepairKeyLockData& repair : m_inProgressRepairKeyLocks)
+        if (repair.UnlockType() == type)
+            return &repair;
+    return nullptr;
+}
+
+MissionUnlockData* UserUnlockData::FindNode(int missionNodeIndex, bool create) {
+    for (MissionUnlockData& unlock : m_missionUnlockData)
+        if (unlock.MissionNodeIndex() == missionNodeIndex)
+            return &unlock;
+    if (!create)
+        return nullptr;
+    return &m_missionUnlockData.emplace_back(missionNodeIndex);
+}
+
+bool UserUnlockData::PlayerHasUnlockInLevel(int missionNodeIndex, MissionUnlockTypes type) const {
+    for (const MissionUnlockData& unlock : m_missionUnlockData)
+        if (unlock.MissionNodeIndex() == missionNodeIndex && unlock.HasUnlock(type))
+            return true;
+    return false;
+}
+
+void UserUnlockData::AddUnlockInLevel(int missionNodeIndex, MissionUnlockTypes type) {
+    if (missionNodeIndex < 0) {
+        platform::Debug::LogError("[ERROR] Unsupported negative mission node index.");
+        return;
+    }
+    MissionUnlockData& unlock = *FindNode(missionNodeIndex, true);
+    if (unlock.HasUnlock(type)) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Can't add the same unlock twice to the mission: {0}", missionNodeIndex));
+        return;
+    }
+    unlock.MissionUnlockTypesList().push_back(type);
+}
+
+bool UserUnlockData::GetMaterialsFromRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type,
+                                                   Inventory*& inventory) {
+    inventory = nullptr;
+    if (missionNodeIndex < 0) {
+        platform::Debug::LogError("[ERROR] Unsupported negative mission node index.");
+        return false;
+    }
+    MissionUnlockData* unlock = FindNode(missionNodeIndex, false);
+    InProgressRepairKeyLockData* repair = unlock != nullptr ? unlock->FindRepair(type) : nullptr;
+    if (repair == nullptr || repair->GetInventory() == nullptr)
+        return false;
+    inventory = repair->GetInventory();
+    return true;
+}
+
+void UserUnlockData::MaterialsAddedToRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type,
+                                                   const Inventory& inventory) {
+    if (missionNodeIndex < 0) {
+        platform::Debug::LogError("[ERROR] Unsupported negative mission node index.");
+        return;
+    }
+    MissionUnlockData& unlock = *FindNode(missionNodeIndex, true);
+    InProgressRepairKeyLockData* repair = unlock.FindRepair(type);
+    if (repair == nullptr)
+        repair = &unlock.InProgressRepairKeyLocks().emplace_back(type);
+    if (repair->GetInventory() != &inventory)
+        repair->SetInventory(CopyMaterials(inventory));
+}
+
+void UserUnlockData::CompleteRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type) {
+    if (MissionUnlockData* unlock = FindNode(missionNodeIndex, false)) {
+        auto& repairs = unlock->InProgressRepairKeyLocks();
+        repairs.erase(std::remove_if(repairs.begin(), repairs.end(),
+                                     [type](const InProgressRepairKeyLockData& repair) {
+                                         return repair.UnlockType() == type;
+                                     }),
+                      repairs.end());
+    }
+    AddUnlockInLevel(missionNodeIndex, type);
 }
 
 void UserUnlockData::Override(const UserUnlockData& other) {

@@ -144,6 +144,9 @@ public:
     void OverrideMissions(const UserMissionConnectionData& other) {
         m_connectionsId = other.m_connectionsId;
     }
+    // False, adding nothing, when a connection between the same two nodes
+    // (in either order) is already open; a new one is marked new when asked.
+    bool AddConnection(const ConnectionData& connection, bool markAsNew);
     // The world-map node is unlocked: an opened connection ends at it.
     bool GetConnectionsMissionUnlocked(int missionConnectionIndex) const {
         for (const ConnectionData& connection : m_connectionsId)
@@ -222,6 +225,10 @@ public:
     // Everything of the other, its repairs copied.
     void Override(const MissionUnlockData& other);
 
+    bool HasUnlock(MissionUnlockTypes type) const;
+    // The repair in progress of that unlock type, or null.
+    InProgressRepairKeyLockData* FindRepair(MissionUnlockTypes type);
+
     void Serialize(platform::BinaryWriter& writer) const override;
     void Deserialize(platform::BinaryReader& reader, int saveGameVersion,
                      int applicationSaveGameVersion) override;
@@ -240,6 +247,27 @@ public:
     const std::vector<MissionUnlockData>& MissionUnlocks() const { return m_missionUnlockData; }
     // Replaces the entries with copies of the other's.
     void Override(const UserUnlockData& other);
+    void Clear() { m_missionUnlockData.clear(); }
+
+    // The node's record holds the unlock type.
+    bool PlayerHasUnlockInLevel(int missionNodeIndex, MissionUnlockTypes type) const;
+    // Adds the unlock type to the node's record, created when missing. A
+    // second identical unlock is logged and not added; a negative node, which
+    // the one-byte field cannot hold, is logged and refused.
+    void AddUnlockInLevel(int missionNodeIndex, MissionUnlockTypes type);
+    // The materials of the node's repair in progress of that unlock type;
+    // false, with `inventory` null, when there is none. The inventory stays
+    // the record's: copy it to keep it.
+    bool GetMaterialsFromRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type,
+                                       Inventory*& inventory);
+    // Stores a copy of `inventory` (slots with stacks of their own) as the
+    // node's repair in progress of that unlock type, record and entry created
+    // when missing, so later changes to the key lock's inventory need another
+    // call. A negative node is logged and refused.
+    void MaterialsAddedToRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type,
+                                       const Inventory& inventory);
+    // The repair is done: its materials are dropped and the unlock added.
+    void CompleteRepairKeyLock(int missionNodeIndex, MissionUnlockTypes type);
 
     void Serialize(platform::BinaryWriter& writer) const override;
     // Appends the entries read.
@@ -247,6 +275,9 @@ public:
                      int applicationSaveGameVersion) override;
 
 private:
+    // The node's record; created when asked and missing, else null.
+    MissionUnlockData* FindNode(int missionNodeIndex, bool create);
+
     std::vector<MissionUnlockData> m_missionUnlockData;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/LevelConfigData.h"
+#include "items/inventory/InventoryTestSupport.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 
@@ -214,6 +215,109 @@ TEST(UserUnlockDataTest, TooManyEntriesKeepTheNextSectionAligned) {
     EXPECT_EQ(back.MissionUnlocks()[0].MissionUnlockTypesList().size(), 255u);
     EXPECT_EQ(reader.ReadByte(), 0xAB);
     EXPECT_TRUE(reader.Ok());
+}
+
+TEST(UserUnlockDataTest, UnlocksArePerNodeAndType) {
+    UserUnlockData unlocks;
+    unlocks.AddUnlockInLevel(5, MissionUnlockTypes::Open1);
+    unlocks.AddUnlockInLevel(5, MissionUnlockTypes::Shortcut2);
+    unlocks.AddUnlockInLevel(2, MissionUnlockTypes::Open1);
+    struct Case {
+        int node;
+        MissionUnlockTypes type;
+        bool held;
+    };
+    for (const Case& c :
+         {Case{5, MissionUnlockTypes::Open1, true}, Case{5, MissionUnlockTypes::Shortcut2, true},
+          Case{2, MissionUnlockTypes::Open1, true}, Case{2, MissionUnlockTypes::Shortcut2, false},
+          Case{6, MissionUnlockTypes::Open1, false}})
+        EXPECT_EQ(unlocks.PlayerHasUnlockInLevel(c.node, c.type), c.held)
+            << c.node << " " << static_cast<int>(c.type);
+    EXPECT_EQ(Encode(unlocks), (Bytes{0x02, 0x05, 0x02, 0x03, 0x08, 0x00, 0x02, 0x01, 0x03, 0x00}));
+
+    platform::LogCapture log;
+    unlocks.AddUnlockInLevel(5, MissionUnlockTypes::Open1);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "[ERROR] Can't add the same unlock twice to the mission: 5"));
+    unlocks.AddUnlockInLevel(-1, MissionUnlockTypes::Open1);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "negative mission node index"));
+    EXPECT_EQ(unlocks.MissionUnlocks().size(), 2u) << "neither is stored";
+    EXPECT_EQ(unlocks.MissionUnlocks()[0].MissionUnlockTypesList().size(), 2u);
+
+    unlocks.Clear();
+    EXPECT_FALSE(unlocks.PlayerHasUnlockInLevel(5, MissionUnlockTypes::Open1));
+}
+
+class UnlockMaterialsTest : public testing::InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        m_planks = Make({.id = static_cast<ItemIds>(300), .maxStack = 10});
+        m_nails = Make({.id = static_cast<ItemIds>(301), .maxStack = 50});
+        StartDatabase();
+    }
+    // A key lock's materials: 3 planks paid, no nails yet (the slot keeps its item).
+    std::unique_ptr<Inventory> Paid() {
+        auto inventory = std::make_unique<Inventory>(InventoryTypes::Chest, 2, "", 0);
+        inventory->GetSlot(0)->SetInventoryItemData(
+            std::make_shared<InventoryItemData>(m_planks, 3, Rarity::None, 1.0f));
+        inventory->GetSlot(1)->SetInventoryItemData(
+            std::make_shared<InventoryItemData>(m_nails, 0, Rarity::None, 1.0f));
+        return inventory;
+    }
+    const InventoryItemSO* m_planks = nullptr;
+    const InventoryItemSO* m_nails = nullptr;
+};
+
+TEST_F(UnlockMaterialsTest, MaterialsAreACopyThatSurvivesTheSaveUntilTheRepairCompletes) {
+    UserUnlockData unlocks;
+    Inventory* stored = nullptr;
+    EXPECT_FALSE(
+        unlocks.GetMaterialsFromRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, stored));
+
+    auto paid = Paid();
+    unlocks.MaterialsAddedToRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, *paid);
+    paid->GetSlot(0)->SetQuantity(5);  // a later drop not yet stored
+    ASSERT_TRUE(
+        unlocks.GetMaterialsFromRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, stored));
+    EXPECT_EQ(stored->GetSlot(0)->Quantity(), 3) << "the record holds what was stored";
+    EXPECT_FALSE(unlocks.GetMaterialsFromRepairKeyLock(4, MissionUnlockTypes::Open1, stored));
+    EXPECT_EQ(stored, nullptr);
+
+    unlocks.MaterialsAddedToRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, *paid);
+    EXPECT_EQ(unlocks.MissionUnlocks().size(), 1u);
+    EXPECT_EQ(unlocks.MissionUnlocks()[0].InProgressRepairKeyLocks().size(), 1u)
+        << "a second payment replaces the first";
+
+    UserUnlockData back = Decode<UserUnlockData>(Encode(unlocks));
+    ASSERT_TRUE(back.GetMaterialsFromRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, stored));
+    ASSERT_EQ(stored->SlotCount(), 2);
+    EXPECT_EQ(stored->InventoryType(), InventoryTypes::Chest);
+    EXPECT_EQ(stored->GetSlot(0)->InventoryItem(), m_planks);
+    EXPECT_EQ(stored->GetSlot(0)->Quantity(), 5);
+    EXPECT_EQ(stored->GetSlot(1)->Quantity(), 0);
+
+    back.CompleteRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock);
+    EXPECT_TRUE(back.PlayerHasUnlockInLevel(4, MissionUnlockTypes::BridgeKeyLock));
+    EXPECT_FALSE(back.GetMaterialsFromRepairKeyLock(4, MissionUnlockTypes::BridgeKeyLock, stored));
+    EXPECT_EQ(Encode(back), (Bytes{0x01, 0x04, 0x01, 0x01, 0x00}));
+
+    platform::LogCapture log;
+    back.MaterialsAddedToRepairKeyLock(-2, MissionUnlockTypes::Open1, *paid);
+    EXPECT_FALSE(back.GetMaterialsFromRepairKeyLock(-2, MissionUnlockTypes::Open1, stored));
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error, "[ERROR] Unsupported negative mission node index."));
+    EXPECT_EQ(back.MissionUnlocks().size(), 1u);
+}
+
+TEST(UserMissionConnectionDataTest, AddConnectionRefusesAnOpenPairInEitherOrder) {
+    UserMissionConnectionData connections;
+    EXPECT_TRUE(connections.AddConnection(ConnectionData(1, 2), true));
+    EXPECT_FALSE(connections.AddConnection(ConnectionData(2, 1), false));
+    EXPECT_TRUE(connections.AddConnection(ConnectionData(2, 3), false));
+    ASSERT_EQ(connections.ConnectionsId().size(), 2u);
+    EXPECT_TRUE(connections.ConnectionsId()[0].IsNew());
+    EXPECT_FALSE(connections.ConnectionsId()[1].IsNew());
 }
 
 TEST(QuestDataTest, FlagByteSelectsTheFieldWidths) {

@@ -10,9 +10,10 @@
 namespace game {
 
 class IQuestManagerListener;
+class RepairKeyLockDefinitionSO;
 
 // TODO: Initialize, discovery, progress counting (EnemyKilled,
-// ItemCollected, KeyLockCompleted) and the quest records come with the
+// ItemCollected, the key-lock count) and the quest records come with the
 // quests themselves (world_map/); only the listener list is here so far.
 class QuestManager : public platform::Component {
 public:
@@ -23,6 +24,10 @@ public:
     bool AddListener(IQuestManagerListener* listener);
     // False when the listener was not listening.
     bool RemoveListener(IQuestManagerListener* listener);
+    // A key lock of that definition was repaired.
+    // TODO: adding 1 to the discovered key-lock quests of the definition
+    // waits for the quest records (world_map/).
+    void KeyLockCompleted(const RepairKeyLockDefinitionSO* /*definition*/) {}
 
     void Awake() override;
     void OnDestroy() override;

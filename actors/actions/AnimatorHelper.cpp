@@ -1,6 +1,7 @@
 #include "actors/actions/AnimatorHelper.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "actors/actions/AnimationNotifier.h"
 #include "platform/animation/Animator.h"
@@ -58,6 +59,7 @@ void AnimatorHelper::ResetAnimatorLayers(float timeToReset) {
     m_timeToReset = timeToReset;
     m_currentLayerWeightTime = timeToReset;
     m_doLayerWeightChanges = true;
+    SetUpdateSleeping(false);
     Update();
 }
 
@@ -65,6 +67,7 @@ void AnimatorHelper::DoHitStop(float time, float delay) {
     m_hitStopTime = time;
     m_hitStopDelayTime = delay;
     m_doSpeedChanges = true;
+    SetUpdateSleeping(false);
 }
 
 void AnimatorHelper::Recycle(bool /*recycleAll*/) {
@@ -75,8 +78,14 @@ void AnimatorHelper::Recycle(bool /*recycleAll*/) {
 }
 
 void AnimatorHelper::Update() {
-    if (!m_doLayerWeightChanges && !m_doSpeedChanges)
+    if (!m_doLayerWeightChanges && !m_doSpeedChanges) {
+        // A plain helper has nothing more to do until the next fade or hit
+        // stop wakes it; a helper that extends the update is never put to
+        // sleep by its base.
+        if (typeid(*this) == typeid(AnimatorHelper))
+            SetUpdateSleeping(true);
         return;
+    }
     const float dt = platform::Time::deltaTime();
     platform::Animator* animator = GetAnimator();
 

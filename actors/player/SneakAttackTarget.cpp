@@ -44,7 +44,7 @@ void SneakAttackTarget::SetDamageTarget(BasicDamageTarget* damageTarget) {
     m_deathController = damageTarget->GetComponent<DeathController>();
 }
 
-bool SneakAttackTarget::CanBeInteracted(ContextualActionUser* user) const {
+bool SneakAttackTarget::CanBeInteracted(const ContextualActionUser* user) const {
     if (!m_damageTarget || !m_deathController || !m_deathController->AllowedExecution())
         return false;
     if (m_damageTarget->IsInvulnerable() || m_damageTarget->IsDead())
@@ -61,7 +61,8 @@ bool SneakAttackTarget::CanBeInteracted(ContextualActionUser* user) const {
     return m_npcBrain->Target() == nullptr;
 }
 
-ErrorRegistry& SneakAttackTarget::CheckForErrorsBeforeTriggered(platform::GameObject* /*who*/) {
+const ErrorRegistry& SneakAttackTarget::CheckForErrorsBeforeTriggered(
+    platform::GameObject* /*who*/) {
     m_errorRegistry.Recycle(false);
     return m_errorRegistry;
 }
@@ -85,15 +86,21 @@ void SneakAttackTarget::ReadyToStartInteraction(ContextualActionSource* source,
 std::shared_ptr<SneakAttackSequenceParam> SneakAttackTarget::MakeSequenceParam(
     const EquipmentHelper* attackerEquipment, ContextualActionSource* source) const {
     auto param = std::make_shared<SneakAttackSequenceParam>(SequenceTypes::SneakAttack);
-    param->m_executorPosition = GetExecutorPosition();
-    param->m_direction = GetExecutorDirection();
-    param->m_damageTargetID = m_damageTarget ? m_damageTarget->Id() : -1;
-    param->m_sneakAttackDeathType = m_sneakAttackDeathType;
+    FillSequenceParam(*param, attackerEquipment, source);
+    return param;
+}
+
+void SneakAttackTarget::FillSequenceParam(SneakAttackSequenceParam& param,
+                                          const EquipmentHelper* attackerEquipment,
+                                          ContextualActionSource* source) const {
+    param.m_executorPosition = GetExecutorPosition();
+    param.m_direction = GetExecutorDirection();
+    param.m_damageTargetID = m_damageTarget ? m_damageTarget->Id() : -1;
+    param.m_sneakAttackDeathType = m_sneakAttackDeathType;
     const EquipableItem* hand =
         attackerEquipment != nullptr ? attackerEquipment->PrimaryItem() : nullptr;
-    param->m_weaponId = hand != nullptr ? hand->GetUniqueItemId() : ItemIds::None;
-    param->SetContextualActionSource(source);
-    return param;
+    param.m_weaponId = hand != nullptr ? hand->GetUniqueItemId() : ItemIds::None;
+    param.SetContextualActionSource(source);
 }
 
 bool SneakAttackTarget::PlaySneakAttack(ContextualActionUser& user,

@@ -12,6 +12,7 @@
 #include "combat/Damage.h"
 #include "core/errors/ErrorRegistry.h"
 #include "core/errors/IRecyclable.h"
+#include "needs/IContextualActionTarget.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -28,23 +29,30 @@ class EquipmentHelper;
 class MeleeWeapon;
 class NPCBrain;
 
-class SneakAttackTarget : public platform::Component, public IRecyclable {
+class SneakAttackTarget : public platform::Component,
+                          public IContextualActionTarget,
+                          public IRecyclable {
 public:
     // The offer stands: the creature has a death controller that allows
     // executions, is neither invulnerable nor dead nor already receiving a
     // takedown, has a state switcher and a brain whose AI has no target,
     // and the user holds a melee weapon whose death types include Execution.
-    bool CanBeInteracted(ContextualActionUser* user) const;
-    // Always the empty registry: the offer's conditions are all checked by
+    bool CanBeInteracted(const ContextualActionUser* user) const override;
+    // Always the emptied registry: the offer's conditions are all checked by
     // CanBeInteracted.
-    ErrorRegistry& CheckForErrorsBeforeTriggered(platform::GameObject* who);
+    const ErrorRegistry& CheckForErrorsBeforeTriggered(platform::GameObject* who) override;
+    // Only SneakAttack sources.
+    bool BindWithContextualActionSource(ContextualActionTypes type) const override {
+        return type == ContextualActionTypes::SneakAttack;
+    }
     // At every sample in which the source is usable: predicts the takedown's
     // damage with a fresh random value, chooses InstantKill when it reaches
     // the creature's health (after armour), else CriticalHit, and tints the
     // source's icon to match. Nothing for a user without a melee weapon.
-    void ReadyToStartInteraction(ContextualActionSource* source, ContextualActionUser* user);
-    void InteractionStarted(ContextualActionUser* /*user*/) {}
-    void InteractionFinished(ContextualActionUser* /*user*/, bool /*success*/) {}
+    void ReadyToStartInteraction(ContextualActionSource* source,
+                                 ContextualActionUser* user) override;
+    void InteractionWithSourceStarted(ContextualActionUser* /*user*/) override {}
+    void InteractionWithSourceFinished(ContextualActionUser* /*user*/, bool /*success*/) override {}
 
     // The action is chosen: a new parameter record from this target (see
     // MakeSequenceParam) goes to the user's state switcher. False when the
@@ -55,6 +63,10 @@ public:
     // one) and the offering source.
     std::shared_ptr<SneakAttackSequenceParam> MakeSequenceParam(
         const EquipmentHelper* attackerEquipment, ContextualActionSource* source) const;
+    // Fills a reused record the same way.
+    void FillSequenceParam(SneakAttackSequenceParam& param,
+                           const EquipmentHelper* attackerEquipment,
+                           ContextualActionSource* source) const;
 
     // This object's transform applied to (its local position + the offset).
     platform::Vector3 GetExecutorPosition() const;

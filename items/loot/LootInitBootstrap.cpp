@@ -28,6 +28,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/LootableEntity.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -450,9 +451,18 @@ platform::Routine LootInitBootstrap::StartInitRoutine() {
         // Marked only once made, so an object that failed is filled on a later visit.
         if (filled && entity != nullptr) {
             entity->LocalEntityData().state = FILLED_STATE;
-            if (LevelInitBootstrap* active = LevelInitBootstrap::Active())
-                entity->SaveLocalEntityState(&active->m_levelData);
+            // A container keeps its new contents with the record, so an
+            // unopened one is not empty when the level is entered again.
+            if (LevelInitBootstrap* active = LevelInitBootstrap::Active()) {
+                if (auto* lootEntity = dynamic_cast<LootableEntity*>(entity))
+                    lootEntity->SaveLootState(&active->m_levelData);
+                else
+                    entity->SaveLocalEntityState(&active->m_levelData);
+            }
         }
+    } else if (auto* lootEntity = dynamic_cast<LootableEntity*>(entity)) {
+        // Made in an earlier visit: what the player left in it comes back.
+        lootEntity->RestoreFromLocalState();
     }
 
     if (LootableInventory* lootable = m_lootableInventory.Get())

@@ -149,7 +149,9 @@ protected:
         // The level store keeps only entities of a known kind.
         entity->SetType(ItemIds::Tier1Chest);
         go->AddComponent<GridEntity>();
-        go->AddComponent<LootableInventory>()->m_disableWhenEmpty = true;
+        auto* lootable = go->AddComponent<LootableInventory>();
+        lootable->m_disableModes = LootableInventory::DisableModes::DisableIfEmpty;
+        lootable->m_emptyIconType = EntityIconType::EmptyChest;
         auto* loot = go->AddComponent<LootInitBootstrap>();
         loot->SetEventChest(eventChest);
         loot->m_deadBodyLoot = deadBody;
@@ -294,12 +296,12 @@ TEST_F(LootInitBootstrapTest, AnEventChestWhoseFileHoldsOnlyEmptySlotsIsUsedUp) 
     chest->SetLootOptions(&m_options);
     auto* lootable = chest->GetComponent<LootableInventory>();
     int emptied = 0;
-    lootable->WhenEmpty.Subscribe(this,
-                                  [&emptied](bool fromLoad) { emptied += fromLoad ? 1 : 100; });
+    lootable->m_eventWhenEmpty.Subscribe(this, [&emptied]() { ++emptied; });
 
     EXPECT_TRUE(Generate(chest)->success);
     EXPECT_TRUE(chest->GetInventory()->IsEmpty());
-    EXPECT_EQ(emptied, 1);
+    // Restored content is no looting: the scene's empty event stays quiet.
+    EXPECT_EQ(emptied, 0);
     EXPECT_TRUE(LootTableSO::RecentRewards().empty());
 }
 

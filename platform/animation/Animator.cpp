@@ -22,6 +22,9 @@ namespace {
 struct Stepper {
     std::vector<Ref<Animator>> active;
     bool subscribed = false;
+    // While the animators are stepped, one that is disabled only leaves an
+    // empty entry behind, swept out after the pass.
+    bool stepping = false;
 };
 Stepper& S() {
     static Stepper s;
@@ -30,12 +33,24 @@ Stepper& S() {
 
 void StepAll() {
     auto& s = S();
-    const std::vector<Ref<Animator>> snapshot = s.active;
     const float dt = Time::deltaTime();
-    for (const Ref<Animator>& ref : snapshot) {
-        if (Animator* a = ref.Get(); a != nullptr && a->isActiveAndEnabled())
+    // Animators enabled during the pass wait for the next frame.
+    const size_t count = s.active.size();
+    s.stepping = true;
+    for (size_t i = 0; i < count; ++i) {
+        // The next animators are fetched ahead: each lies elsewhere on the
+        // heap, and reading them one after another would wait for each.
+        if (i + 3 < count) {
+            if (const auto* later = reinterpret_cast<const char*>(s.active[i + 3].Get())) {
+                __builtin_prefetch(later);
+                __builtin_prefetch(later + 64);
+                __builtin_prefetch(later + 128);
+            }
+        }
+        if (Animator* a = s.active[i].Get(); a != nullptr && a->isActiveAndEnabled())
             a->Update(dt);
     }
+    s.stepping = false;
     std::erase_if(s.active, [](const Ref<Animator>& r) { return !r; });
 }
 
@@ -65,7 +80,15 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-    std::erase_if(S().active, [this](const Ref<Animator>& r) { return !r || r == this; });
+    auto& s = S();
+    if (s.stepping) {
+        for (Ref<Animator>& r : s.active) {
+            if (r == this)
+                r.Reset();
+        }
+        return;
+    }
+    std::erase_if(s.active, [this](const Ref<Animator>& r) { return !r || r == this; });
 }
 
 void Animator::Deserialize(JsonReader& reader) {
@@ -117,12 +140,13 @@ const std::string& Animator::ObjectName() const {
 
 // ---- parameters ----
 
-int Animator::Parameter(int hash, std::string_view label, bool flag, bool integer,
-                        bool real) const {
+// `name` is empty when the parameter was asked for by its hash alone: the
+// warning's label is made only when there is a warning.
+int Animator::Parameter(int hash, std::string_view name, bool flag, bool integer, bool real) const {
     const int index = m_controller ? m_controller->FindParameter(hash) : -1;
     if (index < 0) {
         Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': parameter " +
-                          std::string(label) + " does not exist");
+                          (name.empty() ? Label(hash) : Label(name)) + " does not exist");
         return -1;
     }
     using T = AnimatorControllerParameterType;
@@ -131,7 +155,7 @@ int Animator::Parameter(int hash, std::string_view label, bool flag, bool intege
                       (integer && type == T::Int) || (real && type == T::Float);
     if (!fits) {
         Debug::LogWarning("[WARNING] Animator '" + ObjectName() + "': parameter " +
-                          std::string(label) + " has another type");
+                          (name.empty() ? Label(hash) : Label(name)) + " has another type");
         return -1;
     }
     return index;
@@ -163,52 +187,52 @@ bool Animator::GetBoolAt(int hash, std::string_view label) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    SetFloatAt(StringToHash(name), Label(name), value);
+    SetFloatAt(StringToHash(name), name, value);
 }
 void Animator::SetFloat(int id, float value) {
-    SetFloatAt(id, Label(id), value);
+    SetFloatAt(id, std::string_view{}, value);
 }
 float Animator::GetFloat(std::string_view name) const {
-    return GetFloatAt(StringToHash(name), Label(name));
+    return GetFloatAt(StringToHash(name), name);
 }
 float Animator::GetFloat(int id) const {
-    return GetFloatAt(id, Label(id));
+    return GetFloatAt(id, std::string_view{});
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    SetIntegerAt(StringToHash(name), Label(name), value);
+    SetIntegerAt(StringToHash(name), name, value);
 }
 void Animator::SetInteger(int id, int value) {
-    SetIntegerAt(id, Label(id), value);
+    SetIntegerAt(id, std::string_view{}, value);
 }
 int Animator::GetInteger(std::string_view name) const {
-    return GetIntegerAt(StringToHash(name), Label(name));
+    return GetIntegerAt(StringToHash(name), name);
 }
 int Animator::GetInteger(int id) const {
-    return GetIntegerAt(id, Label(id));
+    return GetIntegerAt(id, std::string_view{});
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    SetBoolAt(StringToHash(name), Label(name), value);
+    SetBoolAt(StringToHash(name), name, value);
 }
 void Animator::SetBool(int id, bool value) {
-    SetBoolAt(id, Label(id), value);
+    SetBoolAt(id, std::string_view{}, value);
 }
 bool Animator::GetBool(std::string_view name) const {
-    return GetBoolAt(StringToHash(name), Label(name));
+    return GetBoolAt(StringToHash(name), name);
 }
 bool Animator::GetBool(int id) const {
-    return GetBoolAt(id, Label(id));
+    return GetBoolAt(id, std::string_view{});
 }
 void Animator::SetTrigger(std::string_view name) {
-    SetBoolAt(StringToHash(name), Label(name), true);
+    SetBoolAt(StringToHash(name), name, true);
 }
 void Animator::SetTrigger(int id) {
-    SetBoolAt(id, Label(id), true);
+    SetBoolAt(id, std::string_view{}, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-    SetBoolAt(StringToHash(name), Label(name), false);
+    SetBoolAt(StringToHash(name), name, false);
 }
 void Animator::ResetTrigger(int id) {
-    SetBoolAt(id, Label(id), false);
+    SetBoolAt(id, std::string_view{}, false);
 }
 
 // ---- states and layers ----
@@ -565,8 +589,22 @@ void Animator::Update(float deltaTime) {
     const float scaled = std::max(0.0f, deltaTime) * std::max(0.0f, m_speed);
     std::vector<AnimationEvent> fired;
     Vector3 rootMotion;
+    const auto& layerDefs = m_controller->layers();
     for (int i = 0; i < layerCount(); ++i) {
         LayerPlay& l = m_layers[static_cast<size_t>(i)];
+        // An upper layer resting in a state with no events and no way out
+        // only moves its clock: the short way, with nothing that waits on
+        // the layers before it (a body's many such layers then overlap).
+        if (i > 0 && !l.fading && !l.inTransition) {
+            const AnimatorControllerLayer& def = layerDefs[static_cast<size_t>(i)];
+            const AnimatorState& s = def.states[static_cast<size_t>(l.current.state)];
+            if (def.transitions.empty() && s.clip.events.empty()) {
+                const float rate = std::max(0.0f, s.speed * Multiplier(s));
+                l.current.time += static_cast<double>(scaled) * rate / s.clip.length;
+                l.current.fresh = false;
+                continue;
+            }
+        }
         if (l.fading) {
             l.fadeElapsed += scaled;
             const float t = Mathf::Clamp01(l.fadeElapsed / l.fadeDuration);
@@ -620,22 +658,22 @@ void Animator::ApplyRootMotion() {
     // animated creatures would otherwise spend its time on.
     const auto& components = go->components();
     bool stale = components.size() != m_moverComponentCount;
-    for (const Ref<Component>& m : m_movers)
-        stale = stale || m.Get() == nullptr;
+    bool any = false;
+    for (const Mover& m : m_movers) {
+        const Component* c = m.component.Get();
+        stale = stale || c == nullptr;
+        any = any || (c != nullptr && !c->IsPendingDestroy());
+    }
     if (stale) {
         m_movers.clear();
+        any = false;
         for (const auto& c : components) {
-            if (dynamic_cast<IAnimatorMoveReceiver*>(c.get()) != nullptr)
-                m_movers.emplace_back(c.get());
+            if (auto* receiver = dynamic_cast<IAnimatorMoveReceiver*>(c.get())) {
+                m_movers.push_back({c.get(), receiver});
+                any = any || !c->IsPendingDestroy();
+            }
         }
         m_moverComponentCount = components.size();
-    }
-    bool any = false;
-    for (const Ref<Component>& m : m_movers) {
-        Component* c = m.Get();
-        if (c == nullptr || c->IsPendingDestroy())
-            continue;
-        any = true;
     }
     if (!any) {
         if (m_applyRootMotion) {
@@ -646,10 +684,10 @@ void Animator::ApplyRootMotion() {
     }
     // A receiver may add or remove components: the list is walked by copy.
     m_moversScratch = m_movers;
-    for (const Ref<Component>& m : m_moversScratch) {
-        Component* c = m.Get();
+    for (const Mover& m : m_moversScratch) {
+        Component* c = m.component.Get();
         if (c != nullptr && !c->IsPendingDestroy())
-            dynamic_cast<IAnimatorMoveReceiver*>(c)->OnAnimatorMove();
+            m.receiver->OnAnimatorMove();
     }
 }
 

@@ -245,9 +245,14 @@ private:
     std::vector<LayerPlay> m_layers;
     float m_speed = 1.0f;
     bool m_applyRootMotion = false;
-    // The object's root-motion receivers, as of its component count then.
-    std::vector<Ref<Component>> m_movers;
-    std::vector<Ref<Component>> m_moversScratch;
+    // The object's root-motion receivers, as of its component count then,
+    // each with its receiver interface (read only while the Ref resolves).
+    struct Mover {
+        Ref<Component> component;
+        IAnimatorMoveReceiver* receiver = nullptr;
+    };
+    std::vector<Mover> m_movers;
+    std::vector<Mover> m_moversScratch;
     size_t m_moverComponentCount = static_cast<size_t>(-1);
     Vector3 m_deltaPosition;
     Quaternion m_deltaRotation = Quaternion::identity();

@@ -41,6 +41,7 @@ bool BehaviorTree::SetTree(const BehaviorTreeAsset* asset) {
     m_variables = VariableTable{};
     m_asset = asset;
     m_ticks = 0;
+    ++m_treeVersion;
     if (!asset)
         return false;
     ContentErrors errors;

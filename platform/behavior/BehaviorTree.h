@@ -40,6 +40,9 @@ public:
     TaskStatus RootStatus() const;
     int TickCount() const { return m_ticks; }
 
+    // Bumped whenever SetTree builds a new set of tasks and variables: what
+    // was bound into the old variables must be bound again.
+    unsigned int TreeVersion() const { return m_treeVersion; }
     VariableTable& Variables() { return m_variables; }
     const VariableTable& Variables() const { return m_variables; }
     template <class T>
@@ -90,6 +93,7 @@ private:
     VariableTable m_variables;
     std::unique_ptr<Task> m_root;
     int m_ticks = 0;
+    unsigned int m_treeVersion = 0;
 };
 
 }  // namespace platform

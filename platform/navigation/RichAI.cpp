@@ -47,6 +47,17 @@ float PlanarDistance(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// The rotation about the up axis that faces a horizontal direction: what
+// LookRotation gives for it, from the half-angle formulas (no basis matrix,
+// no trigonometry), since every agent asks for it every step.
+Quaternion YawToward(const Vector3& horizontal) {
+    const float length = std::sqrt(horizontal.x * horizontal.x + horizontal.z * horizontal.z);
+    const float cosine = std::clamp(horizontal.z / length, -1.0f, 1.0f);
+    const float halfCos = std::sqrt(0.5f * (1.0f + cosine));
+    const float halfSin = std::copysign(std::sqrt(0.5f * (1.0f - cosine)), horizontal.x);
+    return Quaternion(0.0f, halfSin, 0.0f, halfCos);
+}
+
 }  // namespace
 
 struct RichAI::Impl {
@@ -365,8 +376,8 @@ void RichAI::MovementUpdate(float deltaTime, Vector3& nextPosition, Quaternion& 
 
     const Vector3 facing = speed > 0.0f ? direction : Vector3(m_velocity.x, 0.0f, m_velocity.z);
     if (m_enableRotation && facing.magnitude() > 1e-4f) {
-        nextRotation = Quaternion::RotateTowards(nextRotation, Quaternion::LookRotation(facing),
-                                                 rotationSpeed * deltaTime);
+        nextRotation =
+            Quaternion::RotateTowards(nextRotation, YawToward(facing), rotationSpeed * deltaTime);
     }
 }
 

@@ -32,6 +32,7 @@ void Seeker::StartPath(const Vector3& from, const Vector3& to, PathCallback call
     m_callback = std::move(callback);
     m_requestFrame = Time::frameCount();
     m_pending = true;
+    SetUpdateSleeping(false);
 }
 
 void Seeker::CancelCurrentPathRequest() {
@@ -44,7 +45,12 @@ void Seeker::SetPathProvider(PathProvider provider) {
 }
 
 void Seeker::Update() {
-    if (!m_pending || Time::frameCount() <= m_requestFrame)
+    if (!m_pending) {
+        // Woken again by the next request.
+        SetUpdateSleeping(true);
+        return;
+    }
+    if (Time::frameCount() <= m_requestFrame)
         return;
     m_pending = false;
     Path path;

@@ -28,6 +28,10 @@ bool Component::isActiveAndEnabled() const {
            m_gameObject->activeInHierarchy();
 }
 
+void Component::SetUpdateSleeping(bool sleeping) {
+    Lifecycle::SetUpdateSleeping(this, sleeping);
+}
+
 Coroutine Component::StartCoroutine(Routine routine) {
     return RoutineScheduler::Start(this, std::move(routine));
 }

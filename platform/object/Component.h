@@ -84,6 +84,12 @@ public:
 protected:
     Component();
 
+    // A component with nothing to do for a while leaves the Update loop
+    // until it wakes itself again, when work arrives: a crowd's idle
+    // components then cost the frame nothing. Only Update sleeps.
+    void SetUpdateSleeping(bool sleeping);
+    bool IsUpdateSleeping() const { return m_updateSleeping; }
+
 private:
     // Every frame, after every fixed step, and after every Update. Overrides
     // may be public; the empty base methods are private, so that an override
@@ -112,6 +118,7 @@ private:
     bool m_startQueued = false;
     bool m_behaviour = true;   // false for the transform: no lifecycle calls
     uint8_t m_idlePhases = 0;  // phases whose base method ran
+    bool m_updateSleeping = false;
 };
 
 }  // namespace platform

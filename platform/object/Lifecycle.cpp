@@ -40,6 +40,11 @@ State& S() {
 }
 
 constexpr uint8_t kNotRunning = 0x80;
+// Left out of the Update loop by its own wish until it wakes (the other
+// phases and the lifecycle calls go on).
+constexpr uint8_t kSleepingUpdate = 0x40;
+// How many components the loops fetch ahead of the one they call.
+constexpr int kFetchAhead = 4;
 
 // Keeps a behaviour's running bit in step with its started and enabled state.
 void RefreshRunning(const Component* c, bool running) {
@@ -96,14 +101,45 @@ void Lifecycle::DisableCall(Component* c) {
     c->OnDisable();
 }
 
+void Lifecycle::SetUpdateSleeping(Component* c, bool sleeping) {
+    if (c->m_updateSleeping == sleeping)
+        return;
+    c->m_updateSleeping = sleeping;
+    auto& s = S();
+    auto it = s.behaviourIndex.find(c);
+    if (it == s.behaviourIndex.end())
+        return;
+    uint8_t& flags = s.flags[it->second];
+    flags = sleeping ? static_cast<uint8_t>(flags | kSleepingUpdate)
+                     : static_cast<uint8_t>(flags & ~kSleepingUpdate);
+}
+
 template <class Fn>
 void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     auto& s = S();
     ++s.updating;
     const size_t count = s.behaviours.size();
+    const uint8_t skip =
+        phase | kNotRunning | (phase == Component::kIdleUpdate ? kSleepingUpdate : uint8_t{0});
+    // The components called lie all over the heap and each call begins by
+    // reading one: the next few are fetched ahead, so that their reads
+    // overlap the calls before them instead of waiting one after another.
+    size_t ahead = 0;
+    auto fetchAhead = [&] {
+        while (ahead < count && (s.flags[ahead] & skip) != 0)
+            ++ahead;
+        if (ahead < count) {
+            const char* object = reinterpret_cast<const char*>(s.behaviours[ahead++]);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
+    };
+    for (int k = 0; k < kFetchAhead; ++k)
+        fetchAhead();
     for (size_t i = 0; i < count; ++i) {
-        if ((s.flags[i] & (phase | kNotRunning)) != 0)
+        if ((s.flags[i] & skip) != 0)
             continue;
+        fetchAhead();
         Component* c = s.behaviours[i];
         fn(c);
         // A call may have added behaviours, but never moves this one.
@@ -139,7 +175,7 @@ void Lifecycle::OnComponentAttached(Component* c) {
         return;
     s.behaviourIndex[c] = s.behaviours.size();
     s.behaviours.push_back(c);
-    s.flags.push_back(kNotRunning);
+    s.flags.push_back(c->m_updateSleeping ? kNotRunning | kSleepingUpdate : kNotRunning);
     GameObject* go = c->m_gameObject;
     if (!go->m_activeInHierarchy)
         return;

@@ -23,6 +23,7 @@ public:
     // Recomputes activeInHierarchy below `go` and makes the matching calls.
     static void RefreshHierarchy(GameObject* go);
     static void SetComponentEnabled(Component* c, bool enabled);
+    static void SetUpdateSleeping(Component* c, bool sleeping);
 
     static void QueueDestroy(Object* obj, double dueTime);
     static void DestroyImmediate(Object* obj);

@@ -216,3 +216,39 @@ TEST_F(LifecycleTest, AnAwakeOfAnActivatedObjectSeesItsActiveChildren) {
     EXPECT_EQ(counter->seenInAwake, 2u) << "the inactive child stays unseen";
     EXPECT_EQ(g_calls, (Calls{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
 }
+
+namespace {
+// Sleeps through Update from its construction until woken; records the rest.
+class Sleeper : public Recorder {
+public:
+    Sleeper() {
+        id = "Z";
+        SetUpdateSleeping(true);
+    }
+    void Wake(bool awake) { SetUpdateSleeping(!awake); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ASleepingComponentMissesOnlyUpdateUntilItWakes) {
+    GameObject* go = GameObject::Create("A");
+    auto* sleeper = go->AddComponent<Sleeper>();
+    go->AddComponent<Recorder>();
+    g_calls.clear();
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"Z.Start", "R.Start", "Z.FixedUpdate", "R.FixedUpdate", "R.Update",
+                              "Z.LateUpdate", "R.LateUpdate"}))
+        << "asleep from before it was added";
+    sleeper->Wake(true);
+    g_calls.clear();
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "R.FixedUpdate", "Z.Update", "R.Update",
+                              "Z.LateUpdate", "R.LateUpdate"}));
+    // Asleep again, disabled and enabled: still asleep.
+    g_calls.clear();
+    sleeper->Wake(false);
+    sleeper->SetEnabled(false);
+    sleeper->SetEnabled(true);
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"Z.OnDisable", "Z.OnEnable", "Z.FixedUpdate", "R.FixedUpdate",
+                              "R.Update", "Z.LateUpdate", "R.LateUpdate"}));
+}

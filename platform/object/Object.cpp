@@ -9,10 +9,7 @@
 namespace platform {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = ObjectRegistry::Slot;
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
@@ -58,6 +55,8 @@ void ObjectRegistry::Register(Object* obj) {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back(Slot{});
+        s_slots = r.slots.data();
+        s_count = static_cast<uint32_t>(r.slots.size());
     }
     r.slots[index].object = obj;
     obj->m_slot = index;
@@ -80,14 +79,6 @@ void ObjectRegistry::Unregister(Object* obj) {
     r.free.push_back(obj->m_slot);
     obj->m_slot = 0;
     --r.live;
-}
-
-Object* ObjectRegistry::Resolve(uint32_t slot, uint32_t generation) {
-    auto& r = R();
-    if (slot == 0 || slot >= r.slots.size())
-        return nullptr;
-    const Slot& s = r.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 size_t ObjectRegistry::LiveCount() {

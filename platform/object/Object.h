@@ -53,13 +53,27 @@ private:
 // object reads empty even after its slot is reused.
 class ObjectRegistry {
 public:
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+    // Inline: every Ref resolves through here, many times a frame.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot >= s_count)
+            return nullptr;
+        const Slot& s = s_slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
 
 private:
     friend class Object;
     static void Register(Object* obj);
     static void Unregister(Object* obj);
+    // The slot table as of its last growth (slot 0 is never used).
+    static inline const Slot* s_slots = nullptr;
+    static inline uint32_t s_count = 0;
 };
 
 // A weak handle: empty once its object is destroyed. Never keep a raw pointer

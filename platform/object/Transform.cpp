@@ -133,16 +133,16 @@ void Transform::RemoveChild(Transform* child) {
         m_children.erase(it);
 }
 
-Vector3 Transform::position() const {
-    return m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+Vector3 Transform::WorldPosition() const {
+    return m_parent->TransformPoint(m_localPosition);
 }
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-    return m_parent != nullptr ? m_parent->rotation() * m_localRotation : m_localRotation;
+Quaternion Transform::WorldRotation() const {
+    return m_parent->rotation() * m_localRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

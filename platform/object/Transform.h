@@ -56,9 +56,13 @@ public:
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    // A root's world pose is its local one: read inline, as most transforms
+    // that move every frame are roots.
+    Vector3 position() const { return m_parent == nullptr ? m_localPosition : WorldPosition(); }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        return m_parent == nullptr ? m_localRotation : WorldRotation();
+    }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -105,6 +109,8 @@ private:
     friend class Lifecycle;
     void RemoveChild(Transform* child);
 
+    Vector3 WorldPosition() const;
+    Quaternion WorldRotation() const;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     Vector3 m_localPosition = Vector3::zero();

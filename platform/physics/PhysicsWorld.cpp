@@ -179,6 +179,11 @@ void World::AddObject(ColliderState& s) {
     if (s.mode != Mode::Solid)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
+    // Only triggers stay active: Bullet recomputes the bounds of every
+    // active object on every step, while each placement made here already
+    // updates its own; and a pair is looked at while either side is active,
+    // so a trigger still sees the solids and attached colliders it holds.
+    s.object->forceActivationState(s.mode == Mode::Trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
     int group = 0, mask = 0;
     GroupOf(s.mode, group, mask);
     m_dynamics.addCollisionObject(s.object.get(), group, mask);
@@ -336,7 +341,8 @@ void World::Add(Rigidbody* rb) {
     b->compound = std::make_unique<btCompoundShape>();
     const Transform* t = rb->transform();
     b->position = t->position();
-    b->rotation = Quaternion::Normalize(t->rotation());
+    b->readRotation = t->rotation();
+    b->rotation = Quaternion::Normalize(b->readRotation);
     btRigidBody::btRigidBodyConstructionInfo info(rb->m_mass, nullptr, b->compound.get());
     info.m_startWorldTransform = Pose(b->position, b->rotation);
     info.m_friction = kFriction;
@@ -463,7 +469,10 @@ void World::ApplyFactorsAndGravity(BodyState& b) {
 void World::SyncBody(BodyState& b) {
     const Transform* t = b.owner->transform();
     const Vector3 p = t->position();
-    const Quaternion q = Quaternion::Normalize(t->rotation());
+    const Quaternion read = t->rotation();
+    const bool rotated = !Same(read, b.readRotation);
+    b.readRotation = read;
+    const Quaternion q = rotated ? Quaternion::Normalize(read) : b.rotation;
     if (!Same(p, b.position) || !Same(q, b.rotation)) {
         // Moved by code: the body is teleported there.
         b.position = p;
@@ -643,11 +652,36 @@ void World::Sync(bool forStep, bool asked) {
     m_anySleeper = AnySimulatedBodyAsleep();
     m_sleepersKnown = true;
     m_shapesChanged = m_syncedShapes != Collider::shapeVersion();
-    for (auto& s : m_colliders)
-        SyncCollider(*s);
+    // Each sync follows a chain of pointers (state, component, transform,
+    // Bullet object), every link somewhere else on the heap: the links of
+    // the next few are fetched ahead, one stage further each step.
+    const size_t colliders = m_colliders.size();
+    for (size_t i = 0; i < colliders; ++i) {
+        if (i + 6 < colliders)
+            __builtin_prefetch(m_colliders[i + 6].get());
+        if (i + 3 < colliders) {
+            const ColliderState& later = *m_colliders[i + 3];
+            __builtin_prefetch(later.owner);
+            __builtin_prefetch(later.object.get());
+        }
+        if (i + 1 < colliders)
+            __builtin_prefetch(m_colliders[i + 1]->owner->transform());
+        SyncCollider(*m_colliders[i]);
+    }
     m_sleepersKnown = false;
-    for (auto& b : m_bodies)
-        SyncBody(*b);
+    const size_t bodies = m_bodies.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        if (i + 6 < bodies)
+            __builtin_prefetch(m_bodies[i + 6].get());
+        if (i + 3 < bodies) {
+            const BodyState& later = *m_bodies[i + 3];
+            __builtin_prefetch(later.owner);
+            __builtin_prefetch(later.body.get());
+        }
+        if (i + 1 < bodies)
+            __builtin_prefetch(m_bodies[i + 1]->owner->transform());
+        SyncBody(*m_bodies[i]);
+    }
     m_syncedTransforms = Transform::changeVersion();
     m_syncedShapes = Collider::shapeVersion();
 }
@@ -701,7 +735,8 @@ void World::WriteBack() {
         t->SetPositionAndRotation(Vec(pose.getOrigin()), Quat(pose.getRotation()));
         // What the transform reads back, so the next sync sees no teleport.
         b.position = t->position();
-        b.rotation = Quaternion::Normalize(t->rotation());
+        b.readRotation = t->rotation();
+        b.rotation = Quaternion::Normalize(b.readRotation);
     }
 }
 

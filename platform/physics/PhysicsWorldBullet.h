@@ -120,6 +120,9 @@ struct BodyState {
     // The transform's pose as last read or written by the world.
     Vector3 position;
     Quaternion rotation;
+    // The transform's rotation as read, before normalising: the same value
+    // again needs no new look.
+    Quaternion readRotation;
     Vector3 stepVelocity;  // before the last step, for relative velocities
 };
 

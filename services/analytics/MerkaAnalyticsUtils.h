@@ -105,6 +105,21 @@ public:
     static void SendReceiveSurvivorAnalytics(bool hired);
     // "level_unlock" with the unlocked level's name.
     static void SendLevelUnlockNameAnalytics(const std::string& levelName);
+    // Key locks and shortcut gates, with the definition's or the unlock
+    // type's name and the scene's name.
+    // TODO: the level code of the scene name comes with the level analytics;
+    // the scene's name is sent so far.
+    static void SendCompleteKeylockAnalytics(const std::string& name, const std::string& level) {
+        NamedAnalyticsEvent::Track("complete_keylock", {{"name", name}, {"level", level}});
+    }
+    static void SendUnlockKeylockAnalytics(const std::string& name, const std::string& level) {
+        NamedAnalyticsEvent::Track("unlock_keylock", {{"name", name}, {"level", level}});
+    }
+    static void SendInteractShortcutAnalytics(const std::string& name, const std::string& level,
+                                              bool unlock) {
+        NamedAnalyticsEvent::Track("interact_shortcut",
+                                   {{"name", name}, {"level", level}, {"unlock", unlock}});
+    }
 
 private:
     static inline std::string s_survivorForAnalytics;

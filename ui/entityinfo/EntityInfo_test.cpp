@@ -473,12 +473,13 @@ TEST_F(EntityInfoTest, LootControllerNeedsItsInventoryAndAnEmptyChestIsNotActive
     chest->SetActive(false);
     auto* lootable = chest->AddComponent<LootableInventory>();
     lootable->m_inventory.AddSlots(2);
+    lootable->m_interactableIfEmpty = false;
     auto* controller = chest->AddComponent<LootInfoController>();
     chest->SetActive(true);
     EXPECT_FALSE(controller->IsActive()) << "empty";
-    lootable->m_interactableWhenEmpty = true;
+    lootable->m_interactableIfEmpty = true;
     EXPECT_TRUE(controller->IsActive());
-    lootable->m_interactionDisabled = true;
+    lootable->m_disabledInteractive = true;
     EXPECT_FALSE(controller->IsActive());
 }
 

@@ -1,0 +1,394 @@
+#include "needs/LootingStep.h"
+
+#include <algorithm>
+
+#include "actors/actions/ActionControllerPlayer.h"
+#include "actors/stats/ActorStatModule.h"
+#include "combat/MeleeThrowableBullet.h"
+#include "core/input/InputController.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryHelper.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/LootableInventory.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/routine/Routine.h"
+#include "player/EquipmentHelper.h"
+#include "player/HumanController.h"
+#include "player/Survivor.h"
+#include "player/SurvivorInventoryUser.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/LootableEntity.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
+#include "save/SaveGameManager.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/windows/Window.h"
+#include "ui/windows/WindowDirectory.h"
+
+namespace game {
+
+void LootingStep::SetOwner(platform::GameObject* owner, StepSequence* sequence) {
+    SequenceStep::SetOwner(owner, sequence);
+    if (owner == nullptr)
+        return;
+    auto require = [owner](const void* found, const char* type) {
+        if (found == nullptr)
+            platform::Debug::LogError("[ERROR] " + owner->name() + " needs a " + type);
+    };
+    m_actionPlayer = owner->GetComponent<ActionControllerPlayer>();
+    m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
+    m_user = owner->GetComponent<ContextualActionUser>();
+    const Survivor* survivor = owner->GetComponent<Survivor>();
+    m_player = survivor != nullptr ? survivor->Player() : nullptr;
+    m_inputController = owner->GetComponent<InputController>();
+    m_movementController = owner->GetComponent<HumanController>();
+    require(m_actionPlayer.Get(), "ActionControllerPlayer");
+    require(m_equipmentHelper.Get(), "EquipmentHelper");
+    require(m_user.Get(), "ContextualActionUser");
+    require(m_player.Get(), "SurvivorPlayer");
+    require(m_inputController.Get(), "InputController");
+    require(m_movementController.Get(), "HumanController");
+    if (!m_lootActionControllerInstance && m_actionPlayer)
+        m_lootActionControllerInstance =
+            m_actionPlayer->CreateAction<ThreeStatesAnimActionController>(
+                m_lootActionControllerPrefab);
+    m_actorStatModule = owner->GetComponent<ActorStatModule>();
+}
+
+bool LootingStep::IsDrivingDevice() const {
+    const platform::GameObject* owner = Owner();
+    const Survivor* survivor = owner != nullptr ? owner->GetComponent<Survivor>() : nullptr;
+    return survivor != nullptr && survivor->IsLocalPlayer();
+}
+
+platform::Component* LootingStep::RoutineHost() const {
+    return dynamic_cast<platform::Component*>(m_sequence);
+}
+
+const LootingStep::OverrideStartInteractionData& LootingStep::GetAutoAnimData(
+    float containerHeight, float survivorHeight) const {
+    return containerHeight < survivorHeight + m_offsetHeightToCheckAutoAnim
+               ? m_startInteractionAnimDataDown
+               : m_startInteractionAnimDataUp;
+}
+
+float LootingStep::UnlockSeconds() const {
+    const LootableInventory* lootable = m_mainLootableInventory.Get();
+    if (lootable == nullptr)
+        return 0.0f;
+    // A stat total of 0 or less would stretch the unlock without end: the
+    // container then unlocks in its own time.
+    const float divisor = m_statMultiplier > 0.0f ? m_statMultiplier : 1.0f;
+    return lootable->GetStartInteractionAnimData().m_unlockTime / divisor;
+}
+
+void LootingStep::Start() {
+    SequenceStep::Start();
+    const auto param = SequenceParam();
+    ServerEntity* entity = nullptr;
+    if (param != nullptr)
+        ServerEntities::GetEntityByLocalId(param->LocalId, entity);
+    LootableInventory* lootable = nullptr;
+    if (entity != nullptr) {
+        lootable = entity->GetComponent<LootableInventory>();
+        if (lootable == nullptr)
+            lootable = entity->gameObject()->GetComponentInChildren<LootableInventory>(true);
+    }
+    if (lootable == nullptr) {
+        platform::Debug::LogError("[ERROR] The entity " +
+                                  (entity != nullptr
+                                       ? entity->ToString()
+                                       : (param != nullptr ? param->LocalId : std::string("?"))) +
+                                  " needs a LootableInventory to be looted");
+        End(SequenceEndModes::Error);
+        return;
+    }
+    m_lootServerEntity = entity;
+    m_mainLootableInventory = lootable;
+
+    if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {
+        equipment->ToggleEquipmentAnimatorLayer(false);
+        if (equipment->HasMainEquippedItem()) {
+            equipment->ToggleHidePrimaryItem(true);
+            m_itemSwitchType = ItemSwitchType::HidePrimaryItem;
+        }
+    }
+    m_statMultiplier = 1.0f;
+    const StartInteractionAnimData& data = lootable->GetStartInteractionAnimData();
+    if (data.m_actorStatModificator != ActorStatTypes::None && m_actorStatModule)
+        m_statMultiplier = m_actorStatModule->GetTotalValue(data.m_actorStatModificator);
+
+    OverrideStartInteractionData chosen{data.m_animState, data.m_animLayer,
+                                        data.m_animatorLootStatesTag, data.m_exitParameterName};
+    if (data.m_auto && Owner() != nullptr)
+        chosen = GetAutoAnimData(lootable->transform()->position().y,
+                                 Owner()->transform()->position().y);
+    m_actionParameter.Executer = Owner();
+    m_actionParameter.SetStartStateName(chosen.m_animState);
+    m_actionParameter.SetStatesTagName(chosen.m_animatorLootStatesTag);
+    m_actionParameter.SetExitParameterName(chosen.m_exitParameterName);
+    m_actionParameter.AnimatorLayer = chosen.m_animLayer;
+    if (m_actionPlayer && m_lootActionControllerInstance) {
+        ErrorRegistry& errors =
+            m_actionPlayer->PlayAction(m_lootActionControllerInstance.Get(), m_actionParameter);
+        if (errors.HasErrors())
+            platform::Debug::LogError(errors.ToString());
+    }
+
+    if (IsDrivingDevice()) {
+        if (platform::Component* host = RoutineHost()) {
+            m_routine = host->StartCoroutine(OpeningRoutine());
+            m_routineRunning = true;
+        }
+    }
+    if (HumanController* movement = m_movementController.Get())
+        movement->LockApplyRotation(BaseMovementController::LockAction::Lock);
+}
+
+platform::Routine LootingStep::OpeningRoutine() {
+    co_await platform::WaitForSeconds(m_openInventoryDelay);
+    LootableInventory* lootable = m_mainLootableInventory.Get();
+    ServerEntity* entity = m_lootServerEntity.Get();
+    if (lootable == nullptr || entity == nullptr) {
+        m_routineRunning = false;
+        co_return;
+    }
+    if (entity->LocalEntityData().state < UNLOCKED_STATE) {
+        const float seconds = UnlockSeconds();
+        AudioCue& loop = lootable->GetStartInteractionAnimData().m_loopSoundAction;
+        if (seconds > 0.0f) {
+            if (loop.GetAudioCueSO() != nullptr) {
+                loop.PlaySound(lootable->transform()->position(), DamageGroups::None,
+                               HearingIntensities::None);
+                m_loopSoundPlaying = true;
+            }
+            co_await platform::WaitForSeconds(seconds);
+        }
+        if (m_loopSoundPlaying) {
+            loop.StopSound();
+            m_loopSoundPlaying = false;
+        }
+        lootable = m_mainLootableInventory.Get();
+        entity = m_lootServerEntity.Get();
+        if (lootable == nullptr || entity == nullptr) {
+            m_routineRunning = false;
+            co_return;
+        }
+        if (SurvivorPlayer* player = m_player.Get())
+            player->AddExperience(lootable->ExperienceToAddWhenUnlock(), UNLOCK_LOOT);
+        entity->LocalEntityData().state = UNLOCKED_STATE;
+    }
+    m_routineRunning = false;
+    FinishOpening();
+}
+
+void LootingStep::AutoLoot() {
+    LootableInventory* lootable = m_mainLootableInventory.Get();
+    SurvivorPlayer* player = m_player.Get();
+    if (lootable == nullptr || player == nullptr)
+        return;
+    Inventory* bag = nullptr;
+    player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, bag);
+    if (bag == nullptr)
+        return;
+    platform::GameObject* owner = Owner();
+    auto* user = owner != nullptr ? owner->GetComponent<SurvivorInventoryUser>() : nullptr;
+    Inventory noEquipment(InventoryTypes::Equipment, 0, "Equipment", 0);
+    Inventory* equipment = player->Equipment();
+    bool newBackpack = false;
+    InventoryHelper::AddAndEquipAllItemsIntelligent(
+        lootable->m_inventory, equipment != nullptr ? *equipment : noEquipment, *bag, user, true,
+        m_equipmentHelper.Get(), newBackpack, equipment != nullptr);
+    lootable->CheckIfConsumed(false);
+    if (lootable->m_inventory.IsEmpty()) {
+        m_autoLoot = true;
+        if (ContextualActionUser* contextual = m_user.Get())
+            contextual->SampleNow();
+        if (m_autoEquipSound.GetAudioCueSO() != nullptr && owner != nullptr)
+            m_autoEquipSound.PlaySound(owner->transform()->position(), DamageGroups::None,
+                                       HearingIntensities::None);
+    }
+}
+
+void LootingStep::FinishOpening() {
+    LootableInventory* lootable = m_mainLootableInventory.Get();
+    if (lootable == nullptr)
+        return;
+    if (lootable->AutoEquipIfPossible())
+        AutoLoot();
+    if (!m_autoLoot)
+        OpenInventory();
+}
+
+bool LootingStep::OpenInventory() {
+    LootableInventory* main = m_mainLootableInventory.Get();
+    if (main == nullptr)
+        return false;
+    m_inventories.clear();
+    m_inventories.push_back(&main->m_inventory);
+    m_isEmpty = main->m_inventory.IsEmpty();
+    std::string title = std::string(CHEST_TITLE);
+    std::string opener = std::string(CHEST_OPENER);
+    // A locked container opens on its own: the neighbours wait for their own
+    // unlock.
+    if (main->GetStartInteractionAnimData().m_unlockTime <= 0.0f && m_user) {
+        std::vector<platform::GameObject*> seen;
+        for (ContextualActionSource* source : m_user->UsableContextualActions()) {
+            if (source == nullptr || source->Type() != ContextualActionTypes::Loot)
+                continue;
+            platform::GameObject* object = source->gameObject();
+            if (std::find(seen.begin(), seen.end(), object) != seen.end())
+                continue;
+            seen.push_back(object);
+            ServerEntity* entity = source->GetServerEntity();
+            auto* lootable = object->GetComponent<LootableInventory>();
+            if (entity == nullptr || lootable == nullptr)
+                continue;
+            if (entity->LocalEntityData().state < UNLOCKED_STATE &&
+                lootable->GetStartInteractionAnimData().m_unlockTime > 0.0f)
+                continue;
+            const bool enemy = lootable->m_inventory.InventoryType() == InventoryTypes::Enemy;
+            title = std::string(enemy ? LOOT_TITLE : CHEST_TITLE);
+            opener = std::string(enemy ? ENEMY_OPENER : CHEST_OPENER);
+            if (lootable != main && lootable->CanBeInteracted(m_user.Get()))
+                m_inventories.push_back(&lootable->m_inventory);
+        }
+    }
+    Window* window = nullptr;
+    const bool opened = WindowDirectory::OpenLootWindow(WindowOpenModes::Single, m_player.Get(),
+                                                        m_inventories, main->ChestSprite(), title,
+                                                        opener, window, main->gameObject()) &&
+                        window != nullptr;
+    if (!opened) {
+        platform::Debug::LogError("[ERROR] Can't open the loot window for " +
+                                  main->gameObject()->name());
+        End(SequenceEndModes::Error);
+        return false;
+    }
+    m_inventoryWindow = window;
+    m_windowOpened = true;
+    bool anyChest = false;
+    for (const Inventory* inventory : m_inventories)
+        anyChest = anyChest || inventory->InventoryType() == InventoryTypes::Chest;
+    AudioCue& sound = anyChest ? m_openChestSound : m_openLootSound;
+    if (sound.GetAudioCueSO() != nullptr && Owner() != nullptr)
+        sound.PlaySound(Owner()->transform()->position(), DamageGroups::None,
+                        HearingIntensities::None);
+    if (InputController* input = m_inputController.Get()) {
+        input->ToggleInputExceptPauseButton(false);
+        m_inputOff = true;
+    }
+    return true;
+}
+
+void LootingStep::Update() {
+    if (!IsDrivingDevice())
+        return;
+    Window* window = m_inventoryWindow.Get();
+    const bool windowClosed = m_windowOpened && (window == nullptr || !window->IsOpened());
+    if ((windowClosed || m_autoLoot) && !m_startExitting) {
+        m_startExitting = true;
+        if (LootableInventory* lootable = m_mainLootableInventory.Get()) {
+            const bool empty = lootable->m_inventory.IsEmpty();
+            if (empty != m_isEmpty)
+                lootable->RefreshMiniMap();
+            if (empty && lootable->LootBagDummy() != nullptr) {
+                platform::Object::Destroy(lootable->LootBagDummy());
+                lootable->SetLootBagDummy(nullptr);
+                if (auto* source = lootable->GetComponent<ContextualActionSource>())
+                    source->SetOriginOverride(nullptr);
+            }
+            if (m_lootActionControllerInstance && m_lootActionControllerInstance->IsRunning())
+                m_lootActionControllerInstance->StartExiting();
+            lootable->OnHitEvent();
+        }
+        if (platform::GameObject* owner = Owner()) {
+            if (auto* entity = owner->GetComponent<ServerEntity>();
+                entity != nullptr && entity->IsManagedLocally() && entity->IsLinkedWithServer())
+                entity->ModifyEntity(ServerEntityModificationTypes::Modification, -1);
+        }
+    }
+    if (m_startExitting &&
+        (!m_lootActionControllerInstance || !m_lootActionControllerInstance->IsRunning()))
+        End(SequenceEndModes::Success);
+}
+
+void LootingStep::StartExit(bool startToExit) {
+    if (!IsRunning() || !startToExit || m_startExitting || !m_lootActionControllerInstance ||
+        !m_lootActionControllerInstance->IsRunning())
+        return;
+    m_startExitting = true;
+    m_lootActionControllerInstance->StartExiting();
+}
+
+void LootingStep::End(SequenceEndModes endMode) {
+    LootableInventory* lootable = m_mainLootableInventory.Get();
+    if (endMode != SequenceEndModes::Success) {
+        if (m_lootActionControllerInstance && m_lootActionControllerInstance->IsRunning())
+            m_lootActionControllerInstance->Stop(true);
+        if (Window* window = m_inventoryWindow.Get(); window != nullptr && window->IsActive())
+            window->Close(WindowCloseModes::NonUserControlled);
+    }
+    if (m_routineRunning) {
+        if (platform::Component* host = RoutineHost())
+            host->StopCoroutine(m_routine);
+        m_routineRunning = false;
+    }
+    if (m_loopSoundPlaying && lootable != nullptr) {
+        lootable->GetStartInteractionAnimData().m_loopSoundAction.StopSound();
+        m_loopSoundPlaying = false;
+    }
+    if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {
+        if (m_itemSwitchType == ItemSwitchType::HidePrimaryItem)
+            equipment->ToggleHidePrimaryItem(false);
+        equipment->ToggleEquipmentAnimatorLayer(true);
+    }
+    if (m_inputOff) {
+        if (InputController* input = m_inputController.Get())
+            input->ToggleInputExceptPauseButton(true);
+        m_inputOff = false;
+    }
+    const bool driving = IsDrivingDevice();
+    // Stored also after a cancel: the unlock and what was taken stay.
+    if (driving) {
+        if (LevelInitBootstrap* level = LevelInitBootstrap::Active()) {
+            if (auto* entity = dynamic_cast<LootableEntity*>(m_lootServerEntity.Get()))
+                entity->SaveLootState(&level->m_levelData);
+            else if (ServerEntity* plain = m_lootServerEntity.Get())
+                plain->SaveLocalEntityState(&level->m_levelData);
+        }
+    }
+    // A thrown weapon lying on the ground is gone once someone picked it up.
+    if (lootable != nullptr &&
+        (endMode == SequenceEndModes::Success ||
+         (endMode == SequenceEndModes::OnlineSync && !driving))) {
+        if (auto* weapon = lootable->gameObject()->GetComponentInParent<MeleeThrowableBullet>())
+            platform::Object::Destroy(weapon->gameObject());
+    }
+    if (endMode == SequenceEndModes::Success && lootable != nullptr)
+        lootable->CheckIfConsumed(false);
+    m_mainLootableInventory.Reset();
+    m_lootServerEntity.Reset();
+    m_inventories.clear();
+    m_inventoryWindow.Reset();
+    m_windowOpened = false;
+    m_startExitting = false;
+    m_autoLoot = false;
+    m_itemSwitchType = ItemSwitchType::None;
+    if (HumanController* movement = m_movementController.Get())
+        movement->LockApplyRotation(BaseMovementController::LockAction::Unlock);
+    if (m_lootActionControllerInstance)
+        m_lootActionControllerInstance->Recycle(false);
+    m_actionParameter.Recycle(false);
+    SequenceStep::End(endMode);
+    if (endMode == SequenceEndModes::Success && driving) {
+        if (SaveGameManager* save = SaveGameManager::Instance())
+            save->AutoSave(false);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "presentation/RenderNotifier.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace game {
+
+REGISTER_COMPONENT(RenderNotifier);
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The networked entity of a lootable container: what is left in it travels
+// in the entity's record, so the saved level state brings a container back
+// as the player left it.
+#pragma once
+
+#include "realtime/ServerEntity.h"
+
+namespace game {
+
+class LootableInventory;
+
+class LootableEntity : public ServerEntity {
+public:
+    // Restores the container from its local record: the saved items replace
+    // the inventory's contents, then consumption is checked as a load
+    // (CheckIfConsumed(true)) and the one-time event (CheckOneTimeEvent).
+    // False, with nothing changed, when the record holds no contents or is
+    // malformed (logged) or the object has no LootableInventory (logged).
+    bool RestoreFromLocalState();
+    // Writes the container's contents into the local record, then stores it
+    // in the level store (SaveLocalEntityState).
+    void SaveLootState(ILocalEntityStorage* entityStorage);
+
+    void Awake() override;
+
+protected:
+    void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+                             platform::BinaryWriter& writer) override;
+
+private:
+    LootableInventory* Lootable();
+};
+
+}  // namespace game

@@ -7,10 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,13 +110,6 @@ constexpr const char* kGameUI = R"({ "name": "Game UI",
     { "name": "Level1", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
                                        { "type": "CanvasGroup" } ] } ] })";
 
-std::string ReadShipped(const std::string& relative) {
-    std::ifstream in(std::string(SURVIVOR_ASSETS_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class HudPlayTest : public testing::SurvivorPlayTest {
 protected:
     void SetUp() override {
@@ -143,20 +134,6 @@ protected:
         BatterySavingMode::Reset();
         SurvivorPlayTest::TearDown();
         platform::Application::SetPersistentDataPath({});
-    }
-
-    // The shipped template and every template it names, as the game reads
-    // them.
-    void CopyShippedTemplate(const std::string& name) {
-        if (!m_copied.insert(name).second)
-            return;
-        const std::string text = ReadShipped("templates/" + name + ".json");
-        ASSERT_FALSE(text.empty()) << "the shipped template " << name;
-        WriteFile("templates/" + name + ".json", text);
-        static const std::regex reference(R"re("template"\s*:\s*"([^"]+)")re");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference);
-             it != std::sregex_iterator(); ++it)
-            CopyShippedTemplate((*it)[1].str());
     }
 
     // The level with its game UI, the survivor registered with the HUD.
@@ -232,7 +209,6 @@ protected:
 
     TableExperienceModule experience;
     PlayerUI* hud = nullptr;
-    std::set<std::string> m_copied;
 };
 
 TEST_F(HudPlayTest, SwitchingTheMovementSectionHidesTheJoystickAndBarsItsInput) {

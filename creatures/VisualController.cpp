@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/math/EnumMaskUtils.h"
 #include "creatures/VisualTarget.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -22,6 +23,7 @@ void VisualController::RegisterVisualTarget(VisualTarget* visualTarget, bool che
                       m_visualTargets.end();
     if (!checkIfExist || !held) {
         m_visualTargets.emplace_back(visualTarget);
+        m_targetSides.push_back(visualTarget->SideTag());
         m_currentTime = 0.0f;
     }
     ClampFrameOps();
@@ -43,8 +45,16 @@ void VisualController::ForceRefresh() {
         DelayedUnregister();
 }
 
+void VisualController::SideTagChanged(const VisualTarget* visualTarget, DamageGroups sideTag) {
+    for (size_t i = 0; i < m_visualTargets.size(); ++i) {
+        if (m_visualTargets[i] == visualTarget)
+            m_targetSides[i] = sideTag;
+    }
+}
+
 void VisualController::ClearAllTargets() {
     m_visualTargets.clear();
+    m_targetSides.clear();
     m_unregisteredInTheLastFrame.clear();
     ClampFrameOps();
 }
@@ -54,10 +64,17 @@ void VisualController::DelayedUnregister() {
         if (VisualTarget* target = ref.Get())
             target->ClearTargetList(m_unregisteredInTheLastFrame);
     }
-    std::erase_if(m_visualTargets, [this](const platform::Ref<VisualTarget>& ref) {
-        return std::find(m_unregisteredInTheLastFrame.begin(), m_unregisteredInTheLastFrame.end(),
-                         ref) != m_unregisteredInTheLastFrame.end();
-    });
+    size_t kept = 0;
+    for (size_t i = 0; i < m_visualTargets.size(); ++i) {
+        if (std::find(m_unregisteredInTheLastFrame.begin(), m_unregisteredInTheLastFrame.end(),
+                      m_visualTargets[i]) != m_unregisteredInTheLastFrame.end())
+            continue;
+        m_visualTargets[kept] = m_visualTargets[i];
+        m_targetSides[kept] = m_targetSides[i];
+        ++kept;
+    }
+    m_visualTargets.resize(kept);
+    m_targetSides.resize(kept);
     m_unregisteredInTheLastFrame.clear();
     ClampFrameOps();
 }
@@ -78,6 +95,7 @@ void VisualController::DropDestroyed(size_t index) {
         "[ERROR] A visual target has been destroyed without unregistering it from the visual "
         "controller");
     m_visualTargets.erase(m_visualTargets.begin() + static_cast<std::ptrdiff_t>(index));
+    m_targetSides.erase(m_targetSides.begin() + static_cast<std::ptrdiff_t>(index));
     ClampFrameOps();
 }
 
@@ -92,6 +110,8 @@ void VisualController::EvaluateVision(int slice) {
             DropDestroyed(viewerIndex);
             continue;
         }
+        const DamageGroups wanted = viewer->TargetsTags();
+        const bool looking = viewer->CheckVisionEnabled();
         size_t targetIndex = 0;
         while (targetIndex < m_visualTargets.size()) {
             VisualTarget* target = m_visualTargets[targetIndex].Get();
@@ -101,7 +121,11 @@ void VisualController::EvaluateVision(int slice) {
                     --viewerIndex;
                 continue;
             }
-            viewer->CheckVision(target, m_rayCastLayerMask, frame);
+            // What the check itself would refuse first, decided here from
+            // the side kept beside the target.
+            if (looking &&
+                EnumMaskUtils::HasDamageGroupInFlaggedEnum(m_targetSides[targetIndex], wanted))
+                viewer->CheckVision(target, m_rayCastLayerMask, frame);
             ++targetIndex;
         }
         viewerIndex += step;

@@ -33,6 +33,8 @@ public:
     // Applies the waiting removals now.
     void ForceRefresh();
     void ClearAllTargets();
+    // Keeps the side a registered target is seen as in step with the target.
+    void SideTagChanged(const VisualTarget* visualTarget, DamageGroups sideTag);
 
     // Slice `slice` of the cycle: the viewers at slice, slice + slices, ...,
     // each against every registered target.
@@ -67,6 +69,10 @@ private:
     int m_currentFrameCheckFrame = 0;
     int m_divisionCalcToUse = 0;
     std::vector<platform::Ref<VisualTarget>> m_visualTargets;
+    // Each registered target's side, beside it: a viewer passes over the
+    // targets of sides it ignores without reading them (a crowd's targets
+    // lie all over the heap, and every viewer looks at all of them).
+    std::vector<DamageGroups> m_targetSides;
     std::vector<platform::Ref<VisualTarget>> m_unregisteredInTheLastFrame;
 
     static inline platform::Ref<VisualController> s_instance;

@@ -32,6 +32,12 @@ float AngleBetween(const platform::Vector3& from, const platform::Vector3& to) {
 
 }  // namespace
 
+void VisualTarget::SetSideTag(DamageGroups sideTag) {
+    m_sideTag = sideTag;
+    if (VisualController* controller = VisualController::Instance())
+        controller->SideTagChanged(this, sideTag);
+}
+
 void VisualTarget::CheckVision(VisualTarget* target, int rayCastLayerMask, int currentFrame) {
     if (!m_checkVision || target == nullptr || target == this ||
         !EnumMaskUtils::HasDamageGroupInFlaggedEnum(target->m_sideTag, m_targetsTags))

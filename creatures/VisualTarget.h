@@ -51,7 +51,7 @@ public:
 
     void ChangeVisualSize(VisualSizes visualSize) { m_currentVisualSize = visualSize; }
     DamageGroups SideTag() const { return m_sideTag; }
-    void SetSideTag(DamageGroups sideTag) { m_sideTag = sideTag; }
+    void SetSideTag(DamageGroups sideTag);
     DamageGroups TargetsTags() const { return m_targetsTags; }
     void SetTargetsTags(DamageGroups tags) { m_targetsTags = tags; }
     VisualSizes CurrentVisualSize() const { return m_currentVisualSize; }

@@ -210,10 +210,11 @@ ErrorRegistry& ContextualActionSequence::CanBePlayed(
                     errors.AddError(INVALID_PICKUP_ACTION, true);
                 break;
             case ContextualActionTypes::Bench:
-                // TODO: a BuildingBenchContextualTarget is required, and the
-                // city's bench data of its building gives the bench step its
-                // definition, name key and crafting id, once that target exists;
-                // until then the bench step finds no bench and ends with Error.
+                // TODO: requiring the BuildingBenchContextualTarget and handing
+                // the bench step its building's bench data (definition, name
+                // key, crafting id) wait for the city's building bench target
+                // (city/); until then the bench step finds no bench and ends
+                // with Error.
                 break;
             case ContextualActionTypes::Dummy:
             case ContextualActionTypes::Sleep:

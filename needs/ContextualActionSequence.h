@@ -148,11 +148,13 @@ public:
     SneakAttackContextualStep& GetSneakAttackStep() { return m_sneakAttackStep; }
     GoToContextualActionSourceStep& GetGoToStep() { return m_goToStep; }
     LootingStep& GetLootingStep() { return m_lootingStep; }
+    // The scripted tutorial interaction: neither movement nor attacks
+    // cancel it.
+    bool IsTutorialSource() const;
 
 private:
     // This device drives the survivor.
     bool IsDriving() const;
-    bool IsTutorialSource() const;
     void StartWalkTo(const InteractPlacement& placement);
     void ClearFound();
 

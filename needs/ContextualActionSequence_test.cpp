@@ -13,6 +13,7 @@
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "camera_hud/DragCamera.h"
+#include "camera_hud/PlayerUI.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/Damage.h"
 #include "core/errors/ErrorRegistry.h"
@@ -342,6 +343,29 @@ TEST_F(ContextualActionSequenceTest, SixFramesOfMovementInputCancelButNotABed) {
         sequence->Update();
     }
     EXPECT_EQ(sequence->FramesPressingInput(), 0);
+}
+
+TEST_F(ContextualActionSequenceTest, AnAttackCancelsTheActionAndHidesTheButtonButNotInTheTutorial) {
+    auto* hud = GameObject::Create("HUD")->AddComponent<PlayerUI>();
+    auto* survivor = survivorObject->GetComponent<Survivor>();
+    EXPECT_FALSE(survivor->CancelContextualActionByAttack()) << "nothing runs";
+    EXPECT_TRUE(hud->CanShowContextual);
+
+    Source("gate", ContextualActionTypes::Dummy);
+    ASSERT_TRUE(Request("gate", ContextualActionTypes::Dummy));
+    EXPECT_TRUE(survivor->CancelContextualActionByAttack());
+    EXPECT_FALSE(Playing());
+    EXPECT_TRUE(sequence->LastTimePlayedWasCancelled());
+    EXPECT_FALSE(hud->CanShowContextual);
+
+    hud->CanShowContextual = true;
+    Source(ContextualActionSequence::TUTORIAL_ENTITY_ID, ContextualActionTypes::Dummy);
+    ASSERT_TRUE(
+        Request(ContextualActionSequence::TUTORIAL_ENTITY_ID, ContextualActionTypes::Dummy));
+    EXPECT_FALSE(survivor->CancelContextualActionByAttack());
+    EXPECT_TRUE(Playing());
+    EXPECT_TRUE(hud->CanShowContextual);
+    sequence->End(SequenceEndModes::Cancel);
 }
 
 TEST_F(ContextualActionSequenceTest, OnlyHitsThatAreNotFirePoisonOrVitalInterrupt) {

@@ -10,6 +10,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
+#include "ui/floating/FloatingLabelHelper.h"
 
 namespace game {
 
@@ -51,14 +52,15 @@ void ContextualActionTriggerExtraLoot::GiveExtraLoot(Survivor* survivor) {
             continue;
         // TODO: report the slot as collected to the quest manager once it
         // counts collect quests (world_map/).
-        int rest = slot->Quantity();
+        const int quantity = slot->Quantity();
+        int rest = quantity;
         if (equipment != nullptr)
             equipment->TryToEquipItems(item, rest);
         if (rest > 0 && bag != nullptr && InventoryHelper::HasSpaceFromItem(item, *bag, 1))
             InventoryHelper::AddItemToInventory(item, *bag, rest, item->Rarity(), 1.0f);
-        // TODO: the gathered-item floating label over the survivor when
-        // m_showLabel (delay 1.5 s, extra height 0.7), once the floating UI
-        // has that label (ui/).
+        if (m_showLabel)
+            FloatingLabelHelper::ShowGatherItemLabel(item, quantity, survivor->transform(),
+                                                     LABEL_DELAY, LABEL_EXTRA_HEIGHT);
     }
 }
 

@@ -14,6 +14,10 @@ class Survivor;
 class ContextualActionTriggerExtraLoot : public ContextualActionTrigger {
 public:
     static constexpr const char* INVENTORY_NAME = "Contextual Extra Inventory";
+    // The gathered-item label over the survivor: seconds it stays, and its
+    // height above the usual label's.
+    static constexpr float LABEL_DELAY = 1.5f;
+    static constexpr float LABEL_EXTRA_HEIGHT = 0.7f;
 
     void InteractionWithSourceStarted(ContextualActionUser* user, IContextualActionTarget* target,
                                       ContextualActionSource* source) override;

@@ -133,6 +133,14 @@ void GatherSourceWithHealth::Recycle(bool recycleAll) {
 
 void GatherSourceWithHealth::Awake() {
     BaseGatherSource::Awake();
+    if (!m_visual)
+        m_visual = FindChildObject(*this, m_visualName);
+    if (!m_visualWhenDestroy)
+        m_visualWhenDestroy = FindChildObject(*this, m_visualWhenDestroyName);
+    if (!m_renderNotifier) {
+        if (platform::GameObject* child = FindChildObject(*this, m_renderNotifierName))
+            m_renderNotifier = child->GetComponent<RenderNotifier>();
+    }
     m_life = m_maxLife;
     m_gridEntity = GetComponent<GridEntity>();
     m_hasGridEntity = static_cast<bool>(m_gridEntity);
@@ -176,17 +184,9 @@ void GatherSourceWithHealth::Update() {
 
 void GatherSourceWithHealth::Deserialize(platform::JsonReader& reader) {
     BaseGatherSource::Deserialize(reader);
-    std::string name;
-    if (reader.Optional("m_visual", name))
-        m_visual = FindChildObject(*this, name);
-    name.clear();
-    if (reader.Optional("m_visualWhenDestroy", name))
-        m_visualWhenDestroy = FindChildObject(*this, name);
-    name.clear();
-    if (reader.Optional("m_renderNotifier", name)) {
-        if (platform::GameObject* child = FindChildObject(*this, name))
-            m_renderNotifier = child->GetComponent<RenderNotifier>();
-    }
+    reader.Optional("m_visual", m_visualName);
+    reader.Optional("m_visualWhenDestroy", m_visualWhenDestroyName);
+    reader.Optional("m_renderNotifier", m_renderNotifierName);
     reader.OptionalEnum("m_gatherType", m_gatherType, kGatherTypesNames);
     reader.OptionalEnum("m_toolFamilyType", m_toolFamilyType, kToolFamilyTypesNames);
     reader.Optional("m_maxLife", m_maxLife);

@@ -115,6 +115,11 @@ private:
     // Components that implement IGatherSourceListener.
     std::vector<platform::Ref<platform::Component>> m_listeners;
     int m_originalMiniMapIcon = -1;
+    // The child names read with the fields: a template's children are built
+    // after its components are read, so they are found at Awake.
+    std::string m_visualName;
+    std::string m_visualWhenDestroyName;
+    std::string m_renderNotifierName;
 };
 
 }  // namespace game

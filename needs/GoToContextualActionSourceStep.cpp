@@ -24,22 +24,8 @@ void GoToContextualActionSourceStep::SetOwner(platform::GameObject* owner, StepS
 void GoToContextualActionSourceStep::SetupBeforeStart(bool hasToMove, bool hasToRotate,
                                                       const platform::Vector3& point,
                                                       const platform::Vector3& direction) {
-    platform::GameObject* owner = Owner();
-    m_goToActionParam.Executer = owner;
-    m_goToActionParam.TargetPosition = point;
-    m_goToActionParam.DirectionToSource = direction;
-    m_goToActionParam.MovementController = m_movementController;
-    m_goToActionParam.Move = hasToMove;
-    m_goToActionParam.Rotate = hasToRotate;
-    float time = 0.5f;
-    if (owner != nullptr && hasToMove) {
-        const float distance = platform::Vector3::Distance(owner->transform()->position(), point);
-        time = std::clamp(distance * REFERENCE_TIME, 0.0f, MAX_MOVE_TIME);
-    } else if (owner != nullptr && hasToRotate) {
-        time = platform::Vector3::Angle(direction, owner->transform()->forward()) * REFERENCE_TIME /
-               MAX_ROTATION_ANGLE;
-    }
-    m_goToActionParam.Time = time;
+    m_goToActionParam.Setup(Owner(), m_movementController.Get(), hasToMove, hasToRotate, point,
+                            direction);
 }
 
 void GoToContextualActionSourceStep::Start() {

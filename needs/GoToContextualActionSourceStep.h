@@ -18,9 +18,9 @@ class HumanController;
 class GoToContextualActionSourceStep : public SequenceStep<ContextualActionSequenceParam> {
 public:
     // Seconds per metre walked, and per MAX_ROTATION_ANGLE degrees turned.
-    static constexpr float REFERENCE_TIME = 0.5f;
-    static constexpr float MAX_ROTATION_ANGLE = 180.0f;
-    static constexpr float MAX_MOVE_TIME = 3.0f;
+    static constexpr float REFERENCE_TIME = GoToActionControllerParameter::REFERENCE_TIME;
+    static constexpr float MAX_ROTATION_ANGLE = GoToActionControllerParameter::MAX_ROTATION_ANGLE;
+    static constexpr float MAX_MOVE_TIME = GoToActionControllerParameter::MAX_MOVE_TIME;
 
     // The owner's movement controller and action player; the walk-to action
     // is made from its template once.

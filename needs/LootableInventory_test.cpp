@@ -10,7 +10,9 @@
 #include "flow/GameController.h"
 #include "flow/LevelConfigData.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/LootingStep.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
@@ -22,6 +24,8 @@
 #include "realtime/LootableEntity.h"
 #include "realtime/ServerEntities.h"
 #include "save/SaveGameManager.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "ui/localization/VantorLocalization.h"
 
 namespace game {
@@ -104,6 +108,84 @@ TEST_F(LootableInventoryTest, EmptyingADisableIfEmptyChestRaisesOnceHidesAndReco
     restored->CheckIfConsumed(true);
     EXPECT_FALSE(restored->m_visualParent->activeSelf());
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(LootableInventoryTest, FinishingAOneTimeLootRecordsItOnceAndALaterVisitEndsQuietly) {
+    ContextualActionSource* source = nullptr;
+    LootableInventory* chest = MakeChest([&](LootableInventory& c) {
+        c.m_oneTimeEventId = OneTimeEvent::TestItem1;
+        c.m_inventory.ToggleAcceptItems(false);
+        Put(c.m_inventory, 0, 2);
+        c.gameObject()->AddComponent<ServerEntity>();
+        source = c.gameObject()->AddComponent<ContextualActionSource>();
+        source->SetType(ContextualActionTypes::Loot);
+    });
+    int ended = 0;
+    source->OnInteractionFinished.Subscribe(this, [&](ContextualActionUser*, bool) { ++ended; });
+    saves->SetAnythingChanged(false);
+
+    source->InteractionFinished(nullptr, true);  // the window closed with loot left
+    EXPECT_FALSE(chest->m_inventory.IsEmpty());
+    EXPECT_TRUE(Recorded(OneTimeEvent::TestItem1)) << "found, though not emptied";
+    EXPECT_TRUE(saves->AnythingChanged());
+    EXPECT_EQ(ended, 1);
+
+    source->InteractionFinished(nullptr, true);
+    EXPECT_EQ(ended, 1) << "a second visit of found loot raises no end event";
+    EXPECT_EQ(std::count(player->OneTimeEvents().begin(), player->OneTimeEvents().end(),
+                         OneTimeEvent::TestItem1),
+              1);
+}
+
+TEST_F(LootableInventoryTest, TheFirstOpeningOfAChestIsMarkedReportedAndFlagsTheTutorialChest) {
+    game::testing::RecordingTracker tracker;
+    AnalyticsService::ResetForTests();
+    AnalyticsService::Initialize(&tracker);
+    Inventory chest(InventoryTypes::Chest, 1, "Chest", 0);
+    Inventory body(InventoryTypes::Enemy, 1, "Body", 0);
+    Inventory typeless(InventoryTypes::None, 1, "None", 0);
+    struct Case {
+        const char* name;
+        std::vector<Inventory*> listed;
+        bool marks;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"a chest", {&chest}, true, "Chest"},
+        {"a body beside a chest", {&body, &chest}, true, "Enemy"},
+        {"bodies only", {&body}, false, ""},
+        {"a typeless first inventory", {&typeless, &chest}, false, ""},
+        {"nothing listed", {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracker.Clear();
+        game->SetFTUEChestInteracted(false);
+        GameObject* go = GameObject::Create("Source");
+        go->SetActive(false);
+        auto* source = go->AddComponent<ContextualActionSource>();
+        EXPECT_EQ(LootingStep::MarkFirstChestOpening(source, c.listed), c.marks);
+        EXPECT_EQ(source->Opened(), c.marks);
+        EXPECT_EQ(game->FTUEChestInteracted(), c.marks) << "the tutorial is not completed";
+        const auto events = tracker.FieldsOf("open_chest");
+        ASSERT_EQ(events.size(), c.marks ? 1u : 0u);
+        if (c.marks) {
+            EXPECT_EQ(std::get<std::string>(events[0].at(0).second), c.reported);
+            EXPECT_EQ(events[0].at(1).first, "level_name");
+        }
+        EXPECT_FALSE(LootingStep::MarkFirstChestOpening(source, c.listed)) << "only once";
+        EXPECT_EQ(tracker.FieldsOf("open_chest").size(), c.marks ? 1u : 0u);
+    }
+
+    // Past the tutorial the chest flag stays down.
+    player->SetFtueCompleted(true);
+    game->SetFTUEChestInteracted(false);
+    GameObject* go = GameObject::Create("Source");
+    go->SetActive(false);
+    auto* source = go->AddComponent<ContextualActionSource>();
+    EXPECT_TRUE(LootingStep::MarkFirstChestOpening(source, {&chest}));
+    EXPECT_FALSE(game->FTUEChestInteracted());
+    AnalyticsService::ResetForTests();
 }
 
 TEST_F(LootableInventoryTest, WhoMayLootIt) {

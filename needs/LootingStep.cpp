@@ -4,8 +4,10 @@
 
 #include "actors/actions/ActionControllerPlayer.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/PlayerUI.h"
 #include "combat/MeleeThrowableBullet.h"
 #include "core/input/InputController.h"
+#include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryHelper.h"
@@ -16,6 +18,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/routine/Routine.h"
+#include "platform/scene/SceneManager.h"
+#include "player/AutoplayAI.h"
 #include "player/EquipmentHelper.h"
 #include "player/HumanController.h"
 #include "player/Survivor.h"
@@ -25,6 +29,9 @@
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "save/SaveGameManager.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
+#include "ui/floating/FloatingUIManager.h"
+#include "ui/floating/GenericFloatingTaskUI.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
@@ -161,12 +168,17 @@ platform::Routine LootingStep::OpeningRoutine() {
         const float seconds = UnlockSeconds();
         AudioCue& loop = lootable->GetStartInteractionAnimData().m_loopSoundAction;
         if (seconds > 0.0f) {
+            if (FloatingUIManager* floating = FloatingUIManager::Instance())
+                m_genericFloatingTaskUIInstance =
+                    floating->CreateGenericTask(lootable->transform(), m_floatingOffset, seconds);
             if (loop.GetAudioCueSO() != nullptr) {
                 loop.PlaySound(lootable->transform()->position(), DamageGroups::None,
                                HearingIntensities::None);
                 m_loopSoundPlaying = true;
             }
             co_await platform::WaitForSeconds(seconds);
+            // Full by now, it fades by itself: only an interrupted ring unwinds.
+            m_genericFloatingTaskUIInstance.Reset();
         }
         if (m_loopSoundPlaying) {
             loop.StopSound();
@@ -186,7 +198,7 @@ platform::Routine LootingStep::OpeningRoutine() {
     FinishOpening();
 }
 
-void LootingStep::AutoLoot() {
+void LootingStep::AutoLoot(bool canAutoEquip) {
     LootableInventory* lootable = m_mainLootableInventory.Get();
     SurvivorPlayer* player = m_player.Get();
     if (lootable == nullptr || player == nullptr)
@@ -202,9 +214,9 @@ void LootingStep::AutoLoot() {
     bool newBackpack = false;
     InventoryHelper::AddAndEquipAllItemsIntelligent(
         lootable->m_inventory, equipment != nullptr ? *equipment : noEquipment, *bag, user, true,
-        m_equipmentHelper.Get(), newBackpack, equipment != nullptr);
+        m_equipmentHelper.Get(), newBackpack, canAutoEquip && equipment != nullptr);
     lootable->CheckIfConsumed(false);
-    if (lootable->m_inventory.IsEmpty()) {
+    if (lootable->AutoEquipIfPossible() && lootable->m_inventory.IsEmpty()) {
         m_autoLoot = true;
         if (ContextualActionUser* contextual = m_user.Get())
             contextual->SampleNow();
@@ -212,16 +224,53 @@ void LootingStep::AutoLoot() {
             m_autoEquipSound.PlaySound(owner->transform()->position(), DamageGroups::None,
                                        HearingIntensities::None);
     }
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->RefreshEquipmentButtons();
 }
 
 void LootingStep::FinishOpening() {
     LootableInventory* lootable = m_mainLootableInventory.Get();
     if (lootable == nullptr)
         return;
-    if (lootable->AutoEquipIfPossible())
-        AutoLoot();
+    const platform::GameObject* owner = Owner();
+    const AutoplayAI* autoplay = owner != nullptr ? owner->GetComponent<AutoplayAI>() : nullptr;
+    const bool autoplaying = autoplay != nullptr && autoplay->IsPlaying();
+    if (lootable->AutoEquipIfPossible() || autoplaying)
+        AutoLoot(autoplaying ? autoplay->AutoEquipItems() : true);
+    // Automatic play never stops at a window: what did not fit stays.
+    if (autoplaying)
+        m_autoLoot = true;
     if (!m_autoLoot)
         OpenInventory();
+}
+
+bool LootingStep::MarkFirstChestOpening(ContextualActionSource* source,
+                                        const std::vector<Inventory*>& inventories) {
+    if (source == nullptr || source->Opened() || inventories.empty() ||
+        inventories.front() == nullptr ||
+        inventories.front()->InventoryType() == InventoryTypes::None)
+        return false;
+    const bool anyChest =
+        std::any_of(inventories.begin(), inventories.end(), [](const Inventory* inventory) {
+            return inventory != nullptr && inventory->InventoryType() == InventoryTypes::Chest;
+        });
+    if (!anyChest)
+        return false;
+    source->SetOpened(true);
+    MerkaAnalyticsUtils::SendOpenChestAnalytics(inventories.front()->InventoryType(),
+                                                platform::SceneManager::GetActiveScene().name());
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player != nullptr && !player->IsFirstFtueSceneCompleted()) {
+        if (GameController* game = GameController::Instance())
+            game->SetFTUEChestInteracted(true);
+    }
+    return true;
+}
+
+void LootingStep::CancelUnlockRing() {
+    if (GenericFloatingTaskUI* ring = m_genericFloatingTaskUIInstance.Get())
+        ring->Cancel();
+    m_genericFloatingTaskUIInstance.Reset();
 }
 
 bool LootingStep::OpenInventory() {
@@ -282,6 +331,7 @@ bool LootingStep::OpenInventory() {
         input->ToggleInputExceptPauseButton(false);
         m_inputOff = true;
     }
+    MarkFirstChestOpening(main->GetComponent<ContextualActionSource>(), m_inventories);
     return true;
 }
 
@@ -342,6 +392,7 @@ void LootingStep::End(SequenceEndModes endMode) {
         lootable->GetStartInteractionAnimData().m_loopSoundAction.StopSound();
         m_loopSoundPlaying = false;
     }
+    CancelUnlockRing();
     if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {
         if (m_itemSwitchType == ItemSwitchType::HidePrimaryItem)
             equipment->ToggleHidePrimaryItem(false);
@@ -363,9 +414,8 @@ void LootingStep::End(SequenceEndModes endMode) {
         }
     }
     // A thrown weapon lying on the ground is gone once someone picked it up.
-    if (lootable != nullptr &&
-        (endMode == SequenceEndModes::Success ||
-         (endMode == SequenceEndModes::OnlineSync && !driving))) {
+    if (lootable != nullptr && (endMode == SequenceEndModes::Success ||
+                                (endMode == SequenceEndModes::OnlineSync && !driving))) {
         if (auto* weapon = lootable->gameObject()->GetComponentInParent<MeleeThrowableBullet>())
             platform::Object::Destroy(weapon->gameObject());
     }

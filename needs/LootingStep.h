@@ -18,6 +18,7 @@
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
 #include "presentation/AudioCue.h"
+#include "ui/floating/GenericFloatingTaskUI.h"
 #include "ui/windows/Window.h"
 
 namespace game {
@@ -25,6 +26,7 @@ namespace game {
 class ActionControllerPlayer;
 class ActorStat;
 class ActorStatModule;
+class ContextualActionSource;
 class ContextualActionUser;
 class EquipmentHelper;
 class HumanController;
@@ -85,6 +87,14 @@ public:
     // Seconds of the unlock at the first opening: the container's unlock
     // time divided by the stat's total (1 without a stat).
     float UnlockSeconds() const;
+    // The first opening of a chest through `source`: when a listed inventory
+    // is a Chest, the first one's type is not None and the source was never
+    // opened, marks it opened, reports "open_chest" with the first type and
+    // the active scene's name, and, while the main local player has not
+    // completed the first tutorial scene, sets the game's tutorial chest
+    // flag. True when it marked the source.
+    static bool MarkFirstChestOpening(ContextualActionSource* source,
+                                      const std::vector<Inventory*>& inventories);
 
     float m_openInventoryDelay = 0.4f;
     AudioCue m_openLootSound;
@@ -102,11 +112,16 @@ public:
     ItemSwitchType GetItemSwitchType() const { return m_itemSwitchType; }
     bool IsEmptyWhenOpened() const { return m_isEmpty; }
     bool LootedWithoutWindow() const { return m_autoLoot; }
+    // The unlock's progress ring over the container, while it runs.
+    GenericFloatingTaskUI* UnlockRing() const { return m_genericFloatingTaskUIInstance.Get(); }
 
 private:
     platform::Routine OpeningRoutine();
     void FinishOpening();
-    void AutoLoot();
+    // Moves the container's items into the player's equipment and bag,
+    // equipping them when `canAutoEquip`.
+    void AutoLoot(bool canAutoEquip);
+    void CancelUnlockRing();
     bool IsDrivingDevice() const;
     platform::Component* RoutineHost() const;
 
@@ -129,6 +144,7 @@ private:
     bool m_autoLoot = false;
     ItemSwitchType m_itemSwitchType = ItemSwitchType::None;
     platform::Ref<HumanController> m_movementController;
+    platform::Ref<GenericFloatingTaskUI> m_genericFloatingTaskUIInstance;
     platform::Ref<ActorStatModule> m_actorStatModule;
     float m_statMultiplier = 1.0f;
     bool m_inputOff = false;

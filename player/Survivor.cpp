@@ -31,12 +31,14 @@
 #include "core/input/InputController.h"
 #include "core/util/KQZ_Extensions.h"
 #include "creatures/SneakAttackReceivedSequence.h"
+#include "flow/LevelInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/ConditionController.h"
+#include "needs/ContextualActionSequence.h"
 #include "needs/ContextualActionSequenceParam.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
@@ -393,8 +395,8 @@ void Survivor::DispatchInput(InputController& input) {
                     user != nullptr ? user->ActiveContextualActionSource() : nullptr)
                 ChangeStateForContextualAction(source);
         }
-        // TODO: the attack buttons cancelling a running contextual action,
-        // with the contextual action sequence's cancel (needs/).
+        if (input.AttackButton())
+            CancelContextualActionByAttack();
         if (input.OptionsButton())
             ChangeStateToOpenWindow(WindowTypes::OptionsWindow);
         // TODO: the construction button's commander view once the city
@@ -493,6 +495,20 @@ void Survivor::ChangeStateForEquippedItemImmediately(const InventoryItemDataPtr&
         switcher->SetDefaultState(m_itemSequenceParam);
 }
 
+bool Survivor::CancelContextualActionByAttack() {
+    const SequencePlayer* sequences =
+        m_sequencePlayer ? m_sequencePlayer.Get() : GetComponent<SequencePlayer>();
+    ContextualActionSequence* running = nullptr;
+    if (sequences == nullptr ||
+        !sequences->TryGetRunningSequence(SequenceTypes::ContextualAction, running) ||
+        running->IsTutorialSource())
+        return false;
+    running->End(SequenceEndModes::Cancel);
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->CanShowContextual = false;
+    return true;
+}
+
 void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
     if (source == nullptr)
         return;
@@ -500,9 +516,11 @@ void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
     if (target != nullptr) {
         const ErrorRegistry& errors = target->CheckForErrorsBeforeTriggered(gameObject());
         if (errors.HasErrors()) {
-            // The first error is the player's message.
-            // TODO: shown as an error toast once the HUD has toasts (camera_hud/).
-            platform::Debug::LogWarning(errors.GetError(0).Description);
+            // The first error is the player's message, already in its language.
+            const std::string& message = errors.GetError(0).Description;
+            platform::Debug::LogWarning(message);
+            if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance())
+                toasts->ShowError(message, true, false);
             return;
         }
     }
@@ -512,9 +530,10 @@ void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
         sequences->IsSequenceRunning(SequenceTypes::ContextualAction, SequenceRunningModes::Running,
                                      running))
         return;
-    // TODO: the mission metric named after the source's type, once levels
-    // count mission metrics (flow/).
     const ContextualActionTypes type = source->Type();
+    if (const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        level != nullptr && level->MissionData() != nullptr)
+        level->MissionData()->MissionMetrics()[ToString(type)] += 1;
     // A generic source of no type (revives, window openers) is started like a
     // Dummy one: the sequence would refuse it.
     if (auto* generic = dynamic_cast<GenericContextualActionSource*>(source);

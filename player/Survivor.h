@@ -116,6 +116,10 @@ public:
     // contextual action sequence, with the best tool of a tool gathering
     // (none: logged, nothing starts).
     void ChangeStateForContextualAction(ContextualActionSource* source);
+    // An attack button cancels a running contextual action (not a tutorial
+    // one); the HUD hides the contextual button until the user loses the
+    // source. True when one was cancelled.
+    bool CancelContextualActionByAttack();
 
     // Plays a generic body animation: with type None, the type of the last
     // generic animation instance that knows `animName`. A request for the

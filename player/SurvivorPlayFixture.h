@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "actors/stats/ActorStatModule.h"
@@ -200,6 +204,27 @@ protected:
         WriteFile("scenes/Level.json", level);
     }
 
+    // A shipped content file's text; empty when there is none.
+    static std::string ReadShipped(const std::string& relative) {
+        std::ifstream in(std::string(SURVIVOR_ASSETS_DIR) + "/" + relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The shipped template and every template it names, as the game reads
+    // them.
+    void CopyShippedTemplate(const std::string& name) {
+        if (!m_copiedTemplates.insert(name).second)
+            return;
+        const std::string text = ReadShipped("templates/" + name + ".json");
+        ASSERT_FALSE(text.empty()) << "the shipped template " << name;
+        WriteFile("templates/" + name + ".json", text);
+        static const std::regex reference(R"re("template"\s*:\s*"([^"]+)")re");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), reference);
+             it != std::sregex_iterator(); ++it)
+            CopyShippedTemplate((*it)[1].str());
+    }
+
     void SetUp() override {
         EngineTest::SetUp();
         PlayerInitBootstrap::ResetStatics();
@@ -256,6 +281,9 @@ protected:
     platform::Rigidbody* body = nullptr;
     HumanController* movement = nullptr;
     HumanControllerMovementSpeed* speed = nullptr;
+
+private:
+    std::set<std::string> m_copiedTemplates;
 };
 
 }  // namespace game::testing

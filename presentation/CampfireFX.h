@@ -10,8 +10,10 @@
 
 namespace game {
 
-// TODO: the contextual-action listening (IContextualActionListener) comes
-// with the contextual listeners; only the lit switch is here so far.
+// TODO: listening for the end of its source's contextual action
+// (IContextualActionListener, needs/) and what the fire does then come with
+// the effects subsystem's own content (presentation/); only the lit switch is
+// here so far.
 class CampfireFX : public platform::Component {
 public:
     bool IsLit() const { return m_isLit; }

@@ -5,6 +5,7 @@
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -159,6 +160,16 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
 
 void ServerEntity::OnDestroy() {
     ServerEntities::Unregister(this);
+}
+
+void ServerEntity::Deserialize(platform::JsonReader& reader) {
+    std::string type;
+    if (!reader.Optional("m_type", type) || type.empty())
+        return;
+    if (const std::optional<ItemIds> parsed = ParseItemIds(type))
+        m_type = *parsed;
+    else
+        reader.Error("m_type", "unknown item id: " + type);
 }
 
 void ServerEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,

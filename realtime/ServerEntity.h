@@ -124,6 +124,9 @@ public:
     // object can be registered under a new id.
     void Recycle(bool recycleAll) override;
     void OnDestroy() override;
+    // Field "m_type" (an item id name), optional: the kind a template's
+    // object is saved under.
+    void Deserialize(platform::JsonReader& reader) override;
 
 protected:
     // Called once the entity has its server id, before the record is applied.

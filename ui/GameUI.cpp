@@ -535,6 +535,15 @@ void GameUI::ResolvePaths() {
         m_background3dCamera =
             FindBelow<BackgroundCamera3D>(m_background3dCameraPath, "3D background camera");
     }
+    if (!m_sleepRecoverHealthTimelinePath.empty() && !m_sleepRecoverHealthTimeline) {
+        platform::Transform* timeline = transform()->Find(m_sleepRecoverHealthTimelinePath);
+        if (timeline != nullptr)
+            m_sleepRecoverHealthTimeline = timeline->gameObject();
+        else
+            platform::Debug::LogError("[ERROR] GameUI " + gameObject()->name() +
+                                      ": no sleep cinematic at '" +
+                                      m_sleepRecoverHealthTimelinePath + "'");
+    }
     // Kept when code set the overlay before the UI woke.
     if (!m_dyingOverlayPath.empty() && !m_dyingOverlay)
         m_dyingOverlay = FindBelow<DyingPopup>(m_dyingOverlayPath, "dying overlay");
@@ -551,6 +560,7 @@ void GameUI::ResolvePaths() {
     m_overlayBackgroundPath.clear();
     m_background3dCameraPath.clear();
     m_dyingOverlayPath.clear();
+    m_sleepRecoverHealthTimelinePath.clear();
     m_backgroundPaths.clear();
     m_gamePlayUiPaths.clear();
 }
@@ -574,6 +584,7 @@ void GameUI::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_rewardsBg", m_rewardsBg);
     reader.Optional("m_deathLUT", m_deathLUT);
     reader.Optional("m_dyingOverlay", m_dyingOverlayPath);
+    reader.Optional("m_sleepRecoverHealthTimeline", m_sleepRecoverHealthTimelinePath);
     reader.Optional("m_backgrounds", m_backgroundPaths);
     reader.Optional("m_gamePLayUis", m_gamePlayUiPaths);
 }

@@ -230,8 +230,9 @@ public:
     // "m_defaultBackground", "m_overlayBackground", "m_background3dCamera"
     // (paths below the root), "m_backgrounds", "m_gamePLayUis" (arrays of
     // paths), "m_defaultBg", "m_rewardsBg", "m_deathLUT" (asset keys),
-    // "m_dyingOverlay" (path of the downed popup below the root), all
-    // optional.
+    // "m_dyingOverlay" (path of the downed popup below the root),
+    // "m_sleepRecoverHealthTimeline" (path of the sleep cinematic's object
+    // below the root), all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -283,6 +284,7 @@ private:
     std::string m_overlayBackgroundPath;
     std::string m_background3dCameraPath;
     std::string m_dyingOverlayPath;
+    std::string m_sleepRecoverHealthTimelinePath;
     std::vector<std::string> m_backgroundPaths;
     std::vector<std::string> m_gamePlayUiPaths;
 

@@ -1,5 +1,7 @@
 #include "actors/actions/GoToActionController.h"
 
+#include <algorithm>
+
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -10,6 +12,26 @@
 namespace game {
 
 REGISTER_COMPONENT(GoToActionController);
+
+void GoToActionControllerParameter::Setup(platform::GameObject* executer, HumanController* movement,
+                                          bool move, bool rotate, const platform::Vector3& point,
+                                          const platform::Vector3& direction) {
+    Executer = executer;
+    TargetPosition = point;
+    DirectionToSource = direction;
+    MovementController = movement;
+    Move = move;
+    Rotate = rotate;
+    Time = 0.5f;
+    if (executer != nullptr && move) {
+        const float distance =
+            platform::Vector3::Distance(executer->transform()->position(), point);
+        Time = std::clamp(distance * REFERENCE_TIME, 0.0f, MAX_MOVE_TIME);
+    } else if (executer != nullptr && rotate) {
+        Time = platform::Vector3::Angle(direction, executer->transform()->forward()) *
+               REFERENCE_TIME / MAX_ROTATION_ANGLE;
+    }
+}
 
 void GoToActionControllerParameter::Recycle(bool /*recycleAll*/) {
     MovementController.Reset();

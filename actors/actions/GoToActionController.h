@@ -23,6 +23,17 @@ public:
     bool Move = false;
     bool Rotate = false;
 
+    // The walk-to steps' time budget: seconds per metre walked (at most
+    // MAX_MOVE_TIME), or per MAX_ROTATION_ANGLE degrees turned; half a second
+    // for neither.
+    static constexpr float REFERENCE_TIME = 0.5f;
+    static constexpr float MAX_ROTATION_ANGLE = 180.0f;
+    static constexpr float MAX_MOVE_TIME = 3.0f;
+
+    // A walk (or a turn) of `executer` to `point`, facing `direction` there,
+    // with its time budget.
+    void Setup(platform::GameObject* executer, HumanController* movement, bool move, bool rotate,
+               const platform::Vector3& point, const platform::Vector3& direction);
     void Recycle(bool recycleAll) override;
 };
 

@@ -142,23 +142,8 @@ void SneakAttackGoTo::SetOwner(platform::GameObject* owner, StepSequence* sequen
 void SneakAttackGoTo::SetupBeforeStart(bool hasToMove, bool hasToRotate,
                                        const platform::Vector3& interactPosition,
                                        const platform::Vector3& directionToSource) {
-    platform::GameObject* owner = Owner();
-    m_goToActionParam.Executer = owner;
-    m_goToActionParam.TargetPosition = interactPosition;
-    m_goToActionParam.DirectionToSource = directionToSource;
-    m_goToActionParam.MovementController = m_movementController;
-    m_goToActionParam.Move = hasToMove;
-    m_goToActionParam.Rotate = hasToRotate;
-    float time = 0.5f;
-    if (owner != nullptr && hasToMove) {
-        const float distance =
-            platform::Vector3::Distance(owner->transform()->position(), interactPosition);
-        time = std::max(0.0f, std::min(distance * REFERENCE_TIME, MAX_MOVE_TIME));
-    } else if (owner != nullptr && hasToRotate) {
-        time = platform::Vector3::Angle(directionToSource, owner->transform()->forward()) *
-               REFERENCE_TIME / MAX_ROTATION_ANGLE;
-    }
-    m_goToActionParam.Time = time;
+    m_goToActionParam.Setup(Owner(), m_movementController.Get(), hasToMove, hasToRotate,
+                            interactPosition, directionToSource);
 }
 
 void SneakAttackGoTo::Start() {

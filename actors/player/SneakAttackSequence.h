@@ -85,9 +85,9 @@ float GetSneakAttackMultiplier(const MeleeWeapon& meleeWeapon);
 // The sneaking walk to the executor point, facing the victim.
 class SneakAttackGoTo : public SequenceStep<SneakAttackSequenceParam> {
 public:
-    static constexpr float REFERENCE_TIME = 0.5f;
-    static constexpr float MAX_ROTATION_ANGLE = 180.0f;
-    static constexpr float MAX_MOVE_TIME = 3.0f;
+    static constexpr float REFERENCE_TIME = GoToActionControllerParameter::REFERENCE_TIME;
+    static constexpr float MAX_ROTATION_ANGLE = GoToActionControllerParameter::MAX_ROTATION_ANGLE;
+    static constexpr float MAX_MOVE_TIME = GoToActionControllerParameter::MAX_MOVE_TIME;
 
     void SetOwner(platform::GameObject* owner, StepSequence* sequence) override;
     void SetupBeforeStart(bool hasToMove, bool hasToRotate,

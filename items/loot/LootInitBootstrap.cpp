@@ -66,8 +66,11 @@ std::unique_ptr<InventorySlot> SnapshotOf(const InventorySlot& slot) {
 // from one record never share a stack with the record or with each other.
 std::unique_ptr<InventorySlot> FreshStackOf(const InventorySlot& slot) {
     auto copy = SnapshotOf(slot);
-    if (const InventoryItemDataPtr& data = copy->InventoryItemData())
+    if (const InventoryItemDataPtr& data = copy->InventoryItemData()) {
+        // GenerateId keeps an id that is there: the copy's is the record's.
+        data->SetId(std::string());
         data->GenerateId();
+    }
     return copy;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -286,6 +287,29 @@ TEST_F(LootInitBootstrapTest, AnEventChestKeepsTheSameItemsThroughItsFile) {
     }
     EXPECT_EQ(ContentsOf(*again->GetInventory()), filled);
     EXPECT_EQ(LootTableSO::RecentRewards().size(), recentBefore);  // nothing was rolled
+}
+
+TEST_F(LootInitBootstrapTest, ChestsFilledFromOneFixedSlotGetStacksOfTheirOwn) {
+    m_options.m_useFixedItems = true;
+    m_options.FixedItems().push_back(std::make_unique<InventorySlot>(
+        InventorySlotType::All, &m_rope, 2, Rarity::R2, 1.0f, nullptr));
+    const std::string recordId = m_options.FixedItems()[0]->InventoryItemData()->Id();
+    std::vector<std::string> ids;
+    platform::LogCapture log;
+    for (const char* localId : {"chest-a", "chest-b"}) {
+        LootInitBootstrap* chest = MakeChest(localId);
+        chest->SetLootOptions(&m_options);
+        ASSERT_TRUE(Generate(chest)->success);
+        for (const auto& slot : chest->GetInventory()->GetSlots())
+            if (!slot->IsEmpty())
+                ids.push_back(slot->InventoryItemData()->Id());
+    }
+    ASSERT_GE(ids.size(), 2u);
+    for (const std::string& id : ids)
+        EXPECT_NE(id, recordId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no stack is shared";
+    EXPECT_FALSE(log.Contains(platform::LogType::Error, "Can't generate a new id"));
 }
 
 TEST_F(LootInitBootstrapTest, AnEventChestWhoseFileHoldsOnlyEmptySlotsIsUsedUp) {

@@ -60,9 +60,7 @@ public:
     // that move every frame are roots.
     Vector3 position() const { return m_parent == nullptr ? m_localPosition : WorldPosition(); }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const {
-        return m_parent == nullptr ? m_localRotation : WorldRotation();
-    }
+    Quaternion rotation() const { return m_parent == nullptr ? m_localRotation : WorldRotation(); }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }

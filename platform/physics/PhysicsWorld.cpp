@@ -367,8 +367,12 @@ void World::Remove(Rigidbody* rb) {
     BodyState* b = rb->m_state;
     if (b == nullptr)
         return;
-    rb->m_velocity = Vec(b->body->getLinearVelocity());
-    rb->m_angularVelocity = Vec(b->body->getAngularVelocity());
+    if (b->inWorld) {
+        // Simulated: Bullet holds the velocity (a kinematic body's is the
+        // component's own).
+        rb->m_velocity = Vec(b->body->getLinearVelocity());
+        rb->m_angularVelocity = Vec(b->body->getAngularVelocity());
+    }
     TakeOutBody(*b);
     for (auto& s : m_colliders) {
         if (s->body == b) {
@@ -396,6 +400,7 @@ void World::ApplySettings(Rigidbody* rb) {
             TakeOutBody(*b);
         } else {
             b->body->setWorldTransform(Pose(b->position, b->rotation));
+            b->body->setLinearVelocity(Bt(rb->m_velocity));
             InsertBody(*b);
         }
         m_attachmentsDirty = true;

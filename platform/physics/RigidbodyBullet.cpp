@@ -15,7 +15,12 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance) c
     return TheWorld().RaycastOne(*this, ray, maxDistance, hitInfo);
 }
 
+// A kinematic body is never simulated: its velocity is the one set here,
+// kept on the component alone (a crowd's movers set it every step) and
+// handed to Bullet when the body turns dynamic.
 Vector3 Rigidbody::velocity() const {
+    if (m_isKinematic)
+        return m_velocity;
     if (const btRigidBody* body = World::Simulated(*this))
         return Vec(body->getLinearVelocity());
     return m_velocity;
@@ -23,6 +28,8 @@ Vector3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     m_velocity = velocity;
+    if (m_isKinematic)
+        return;
     if (btRigidBody* body = World::BodyOfRigidbody(*this)) {
         body->setLinearVelocity(Bt(velocity));
         if (World::Simulated(*this) != nullptr)

@@ -18,6 +18,7 @@
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemIds.h"
+#include "items/inventory/InventoryTypes.h"
 #include "items/shop/ShopContent.h"
 #include "items/tasks/TaskData.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -114,6 +115,16 @@ public:
     }
     static void SendUnlockKeylockAnalytics(const std::string& name, const std::string& level) {
         NamedAnalyticsEvent::Track("unlock_keylock", {{"name", name}, {"level", level}});
+    }
+    // "open_chest" for a chest opened for the first time: the name of the
+    // first looted inventory's type and the scene's name.
+    static void SendOpenChestAnalytics(InventoryTypes lootType, const std::string& level) {
+        std::string source = "None";
+        for (const auto& [name, value] : kInventoryTypesNames) {
+            if (value == lootType)
+                source = std::string(name);
+        }
+        NamedAnalyticsEvent::Track("open_chest", {{"source", source}, {"level_name", level}});
     }
     static void SendInteractShortcutAnalytics(const std::string& name, const std::string& level,
                                               bool unlock) {

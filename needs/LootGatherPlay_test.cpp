@@ -1,0 +1,575 @@
+// Looting and gathering played headless: the shipped chests, pick-up, bush and
+// tree placed on the survivor's level as their spawn points place them, the
+// shipped HUD and loot window, and the survivor walked up to each, the
+// contextual button pressed, and what the player then sees and carries,
+// also after the level's state was saved and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "camera_hud/PlayerUI.h"
+#include "flow/LevelConfigData.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryItemData.h"
+#include "items/inventory/InventorySlot.h"
+#include "items/inventory/InventoryTestSupport.h"
+#include "items/loot/LootInitBootstrap.h"
+#include "items/loot/LootOptions.h"
+#include "needs/BaseGatherSource.h"
+#include "needs/ContextualActionManager.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/ContextualActionUser.h"
+#include "needs/GatherSourceInitBootstrap.h"
+#include "needs/GatherSourceWithHealth.h"
+#include "needs/LootableInventory.h"
+#include "needs/LootingStep.h"
+#include "needs/PickupSource.h"
+#include "needs/ToolItemSO.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/TouchJoystick.h"
+#include "platform/io/Application.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Graphic.h"
+#include "player/SurvivorPlayFixture.h"
+#include "presentation/BatterySavingMode.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
+#include "screens/InventoryLootWindow.h"
+#include "ui/widgets/VantorButton.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+using testing::kFrame;
+using testing::TestInventoryItemSO;
+
+// A bag with room for the loot and every gathering of the level.
+constexpr const char* kInventories = R"({ "assets": [
+  { "id": "Global", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Global Inventory", "m_inventoryType": "Global",
+      "m_inventory": [ { "m_slotType": 2 } ] } },
+  { "id": "Equipment", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Equipment Inventory", "m_inventoryType": "Equipment",
+      "m_inventory": [ { "m_slotType": 1 }, { "m_slotType": 128, "m_slotTag": "MainItem" },
+                       { "m_slotType": 1 } ] } },
+  { "id": "Bag", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Bag Inventory", "m_inventoryType": "Bag",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 }, { "m_slotType": 2 },
+                       { "m_slotType": 2 }, { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Safe", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Safe Inventory", "m_inventoryType": "Safe",
+      "m_inventory": [ { "m_slotType": 2 } ] } }
+] })";
+
+// The stats the axe's object carries, beside the fixture's own.
+std::string StatsWithGathering() {
+    std::string stats = testing::kStats;
+    stats.insert(stats.rfind(']'), R"(,
+  { "id": "GatherDamage", "type": "ActorStatSO", "m_actorStatType": "GatherDamage",
+    "m_maxValue": 1000 },
+  { "id": "DegradationPerUse", "type": "ActorStatSO", "m_actorStatType": "DegradationPerUse",
+    "m_maxValue": 1000 })");
+    return stats;
+}
+
+// The survivor's locomotion and the clips of world interaction: picking up
+// from the floor and chopping mark their hit frame, and the end of any
+// interaction plays a short exit that reports the animation finished.
+constexpr const char* kController = R"({
+  "parameters": [ { "name": "ZVelocity", "type": "Float" },
+                  { "name": "XVelocity", "type": "Float" },
+                  { "name": "Moving", "type": "Bool" },
+                  { "name": "Aiming", "type": "Bool" },
+                  { "name": "AimTurn", "type": "Bool" },
+                  { "name": "AimTurnSelector", "type": "Int" },
+                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
+                  { "name": "Crouching", "type": "Float" },
+                  { "name": "Gathering", "type": "Bool" },
+                  { "name": "FinishedContextualAction", "type": "Bool" } ],
+  "layers": [ { "name": "Base", "defaultState": "Idle",
+    "states": [
+      { "name": "Idle", "length": 1, "loop": true },
+      { "name": "Locomotion", "length": 1, "loop": true },
+      { "name": "Pickup Floor", "length": 0.8,
+        "events": [ { "time": 0.3, "functionName": "AttackHitAnimationEvent" } ] },
+      { "name": "Chop", "length": 0.6, "loop": true,
+        "events": [ { "time": 0.3, "functionName": "AttackHitAnimationEvent" } ] },
+      { "name": "Interaction End", "length": 0.3,
+        "events": [ { "time": 0.1, "functionName": "AnimationFinishedEvent" } ] } ],
+    "transitions": [
+      { "from": "Any", "to": "Interaction End", "duration": 0.05,
+        "conditions": [ { "parameter": "FinishedContextualAction", "mode": "If" } ] },
+      { "from": "Pickup Floor", "to": "Idle", "hasExitTime": true, "exitTime": 1,
+        "duration": 0.1 },
+      { "from": "Interaction End", "to": "Idle", "hasExitTime": true, "exitTime": 1,
+        "duration": 0.1 } ] } ] })";
+
+// The fixture's survivor as a player drives it through the world: the
+// contextual action user, the action player and animation events the
+// interaction steps use, and the contextual action sequence.
+std::string InteractingSurvivor() {
+    std::string text = testing::kSurvivor;
+    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
+    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
+                 R"({ "type": "AnimationNotifier" },
+    { "type": "ActionControllerPlayer" },
+    { "type": "ContextualActionUser" },
+    { "type": "SequencePlayer", "sequenceTemplates": ["ContextualActionSequence"] })");
+    return text;
+}
+
+// The game UI of the level: the shipped HUD on its gameplay canvas and the
+// shipped loot window in the window directory.
+constexpr const char* kGameUI = R"({ "name": "Game UI",
+  "components": [
+    { "type": "GameUI", "m_uiLayers": [
+        { "m_layerType": "Floating", "m_canvas": "Floating" },
+        { "m_layerType": "Gameplay", "m_canvas": "Gameplay" },
+        { "m_layerType": "WindowLevel1", "m_canvas": "Level1", "m_autoHide": true } ],
+      "m_gamePLayUis": [ "Gameplay/PlayerUI" ] },
+    { "type": "WindowManager" },
+    { "type": "WindowDirectory", "m_windows": [ "InventoryLootWindow" ] } ],
+  "children": [
+    { "name": "Floating", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+                                         { "type": "CanvasGroup" } ] },
+    { "name": "Gameplay", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+                                         { "type": "CanvasGroup" } ],
+      "children": [ { "template": "PlayerUI" } ] },
+    { "name": "Level1", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+                                       { "type": "CanvasGroup" } ] },
+    { "template": "InventoryLootWindow" } ] })";
+
+// The stone axe as the item database knows it: a cutting tool whose object
+// is the shipped tool template.
+class StoneAxe : public ToolItemSO {
+public:
+    StoneAxe() {
+        m_id = ItemIds::MeleeSlashOnehandToolStoneAxe;
+        m_category = ItemCategories::Tool;
+        m_slotType = InventorySlotType::MainWeapon;
+        m_weaponType = WeaponType::Melee;
+        m_rarity = Rarity::R1;
+        m_maxStackPerSlot = 1;
+        m_toolFamilyType = ToolFamilyTypes::Cut;
+        m_itemTemplate = platform::AssetReference("templates/ToolStoneAxe");
+    }
+};
+
+class LootGatherPlayTest : public testing::SurvivorPlayTest {
+protected:
+    void SetUp() override {
+        SurvivorPlayTest::SetUp();
+        ServerEntities::ResetAll();
+        platform::Application::SetPersistentDataPath(Root() / "persistent");
+        // Played on a phone: the HUD's joystick and buttons are the input.
+        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+        platform::PlayerPrefs::DeleteAll();
+        BatterySavingMode::Reset();
+        WriteFile("definitions/inventories/player.json", kInventories);
+        WriteFile("definitions/stats/stats.json", StatsWithGathering());
+        WriteFile("controllers/Survivor.json", kController);
+        WriteFile("templates/Survivor Player.json", InteractingSurvivor());
+        for (const char* name :
+             {"PlayerUI", "InventoryLootWindow", "ContextualActionSequence", "LootChest",
+              "LootChestOneTime", "PickupWoodLog", "GatherBerryBush", "GatherTree", "ToolStoneAxe",
+              "GoToActionController", "ThreeStatesAnimActionController",
+              "GatheringAnimationsAction"})
+            CopyShippedTemplate(name);
+        WriteFile("templates/Game UI.json", kGameUI);
+        std::string level = testing::kLevel;
+        level.insert(level.find('[') + 1, R"(
+  { "template": "Game UI" },
+  { "name": "SceneManagers", "components": [ { "type": "ContextualActionManager" },
+    { "type": "ActionContainer" }, { "type": "AssetLoader" } ] },)");
+        WriteFile("scenes/Level.json", level);
+    }
+    void TearDown() override {
+        platform::PlayerPrefs::DeleteAll();
+        BatterySavingMode::Reset();
+        SurvivorPlayTest::TearDown();
+        ServerEntities::ResetAll();
+        platform::Application::SetPersistentDataPath({});
+        platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
+    }
+
+    // The level with its items, the survivor registered with the HUD, and
+    // the level's saved state (`saved`) in use.
+    void PlayLevel(const LevelConfigData& saved = LevelConfigData()) {
+        // The device's first player, whose actions the HUD's controls feed.
+        platform::Input::AddPlayer(0);
+        Play();
+        if (HasFatalFailure())
+            return;
+        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
+        database->SetItems({&rope, &cloth, &berries, &wood, &axe});
+        database->Init();
+        hud = PlayerUI::Instance();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(hud->HasMainPlayer()) << "the spawned survivor was registered with the HUD";
+        user = survivor->GetComponent<ContextualActionUser>();
+        ASSERT_NE(user, nullptr);
+        ASSERT_TRUE(user->IsInitialized()) << "the local survivor's set-up starts its sampling";
+        bag = survivor->GetBag();
+        ASSERT_NE(bag, nullptr);
+        auto* entity = survivor->GetComponent<ServerEntity>();
+        entity->SetIsManagedLocally(true);
+        int id = -1;
+        if (!entity->TryToGetServerId(id))
+            entity->SetServerId(900);
+        OpenLevel(saved);
+    }
+    void OpenLevel(const LevelConfigData& saved) {
+        level = GameObject::Create("Level")->AddComponent<LevelInitBootstrap>();
+        level->m_levelData = saved;
+        Frames(1, kFrame);
+    }
+    // The level's state as it is written into the save and read back.
+    LevelConfigData SavedLevel() const {
+        platform::BinaryWriter writer;
+        level->LevelData()->Serialize(writer);
+        const auto bytes = writer.TakeData();
+        platform::BinaryReader reader(bytes);
+        LevelConfigData loaded;
+        loaded.Deserialize(reader, SerializableGameData::VERSION, SerializableGameData::VERSION);
+        EXPECT_TRUE(reader.Ok());
+        return loaded;
+    }
+
+    // A chest placed as a loot spawn point places it, filled with `items`.
+    LootableInventory* PlaceChest(const char* templateName, const std::string& localId,
+                                  const Vector3& at,
+                                  std::vector<std::pair<const InventoryItemSO*, int>> items) {
+        auto options = std::make_unique<LootOptions>();
+        options->m_useFixedItems = true;
+        for (const auto& [item, quantity] : items)
+            options->FixedItems().push_back(std::make_unique<InventorySlot>(
+                InventorySlotType::All, item, quantity, Rarity::R1, 1.0f, nullptr));
+        LootInitBootstrap* created = nullptr;
+        LootInitBootstrap::CreateLootableObject(
+            platform::AssetReference(std::string("templates/") + templateName), localId, at,
+            platform::Quaternion::identity(), false, options.get(),
+            [&](bool success, LootInitBootstrap* bootstrap) {
+                EXPECT_TRUE(success);
+                created = bootstrap;
+            });
+        m_lootOptions.push_back(std::move(options));
+        EXPECT_TRUE(platform::Engine::RunUntil(
+            [&] { return created != nullptr && created->HasFinished(); }, 20, kFrame));
+        return created != nullptr ? created->GetComponent<LootableInventory>() : nullptr;
+    }
+    // A gather source placed as a gather-source spawn point places it.
+    template <class T>
+    T* PlaceGatherSource(const char* templateName, const std::string& localId, const Vector3& at) {
+        GatherSourceInitBootstrap* created = nullptr;
+        GatherSourceInitBootstrap::CreateGatherSource(
+            platform::AssetReference(std::string("templates/") + templateName), localId, at,
+            platform::Quaternion::identity(), nullptr, [&](bool ok, InitBootstrap* bootstrap) {
+                EXPECT_TRUE(ok);
+                created = dynamic_cast<GatherSourceInitBootstrap*>(bootstrap);
+            });
+        EXPECT_TRUE(platform::Engine::RunUntil([&] { return created != nullptr; }, 20, kFrame));
+        return created != nullptr ? created->GetComponent<T>() : nullptr;
+    }
+
+    // The thumb on the HUD's movement joystick; (0, 0) lifts it.
+    void Joystick(float x, float y) const {
+        platform::GameObject* stick = hud->MovementJoystick();
+        auto* touch = stick != nullptr ? stick->GetComponent<platform::TouchJoystick>() : nullptr;
+        ASSERT_NE(touch, nullptr) << "the shipped HUD has its movement joystick";
+        if (x == 0.0f && y == 0.0f)
+            touch->Release();
+        else
+            touch->Touch(3, platform::Vector2(x, y));
+    }
+    // Walks with the joystick held until `done`, then lets go.
+    template <class Condition>
+    bool WalkUntil(float x, float y, Condition done, int maxFrames = 400) {
+        Joystick(x, y);
+        const bool reached = platform::Engine::RunUntil(done, maxFrames, kFrame);
+        Joystick(0, 0);
+        Frames(2, kFrame);
+        return reached;
+    }
+    // The HUD's contextual button, pressed and released as a finger does.
+    void PressContextualButton() {
+        platform::GameObject* button =
+            hud->transform()->Find("ContextualActions/Contextual Button")->gameObject();
+        auto* touch = button->GetComponent<platform::TouchButton>();
+        ASSERT_NE(touch, nullptr);
+        touch->Press(7);
+        Frames(2, kFrame);
+        touch->Release();
+        Frames(1, kFrame);
+    }
+    GameObject* ContextualButton() const {
+        platform::Transform* found = hud->transform()->Find("ContextualActions/Contextual Button");
+        return found != nullptr ? found->gameObject() : nullptr;
+    }
+    std::string ContextualIcon() const {
+        platform::Transform* found =
+            hud->transform()->Find("ContextualActions/Contextual Button/Icon");
+        auto* image = found != nullptr ? found->GetComponent<platform::Image>() : nullptr;
+        return image != nullptr ? image->sprite() : std::string("<no icon>");
+    }
+    bool ButtonShows(const ContextualActionSource* source) const {
+        const GameObject* button = ContextualButton();
+        return user->ActiveContextualActionSource() == source && hud->HasContextualAction() &&
+               button != nullptr && button->activeInHierarchy() &&
+               ContextualIcon() == source->Icon();
+    }
+    InventoryLootWindow* LootWindow() const {
+        return hud->transform()->root()->gameObject()->GetComponentInChildren<InventoryLootWindow>(
+            true);
+    }
+    bool Interacting() const {
+        return user->ActiveContextualActionSource() != nullptr && !user->IsEnabled();
+    }
+    int InBag(ItemIds id) const {
+        int count = 0;
+        for (const auto& slot : bag->GetSlots())
+            if (!slot->IsEmpty() && slot->InventoryItem()->Id() == id)
+                count += slot->Quantity();
+        return count;
+    }
+    float FlatDistanceTo(const platform::Component* thing) const {
+        const Vector3 d = thing->transform()->position() - survivor->transform()->position();
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    // Walks up to the source until it is the one the button offers; presses
+    // the button and waits until the sequence has let the survivor go again.
+    void UseWithButton(ContextualActionSource* source, int maxFrames = 600) {
+        ASSERT_TRUE(WalkUntil(0, 1, [&] { return ButtonShows(source); }))
+            << "walking up to " << source->name() << " offers it on the button";
+        PressContextualButton();
+        ASSERT_TRUE(platform::Engine::RunUntil([&] { return !user->IsEnabled(); }, 20, kFrame))
+            << "the press starts the interaction";
+        ASSERT_TRUE(
+            platform::Engine::RunUntil([&] { return user->IsEnabled(); }, maxFrames, kFrame))
+            << "the interaction with " << source->name() << " ends";
+    }
+
+    const TestInventoryItemSO rope{{.id = ItemIds::Rope, .maxStack = 10}};
+    const TestInventoryItemSO cloth{{.id = ItemIds::Cloth, .maxStack = 10}};
+    const TestInventoryItemSO berries{{.id = ItemIds::Berries, .maxStack = 10}};
+    const TestInventoryItemSO wood{{.id = ItemIds::Wood1Log, .maxStack = 10}};
+    const StoneAxe axe;
+    PlayerUI* hud = nullptr;
+    ContextualActionUser* user = nullptr;
+    Inventory* bag = nullptr;
+    LevelInitBootstrap* level = nullptr;
+
+private:
+    std::vector<std::unique_ptr<LootOptions>> m_lootOptions;
+};
+
+TEST_F(LootGatherPlayTest, TheButtonOffersTheChestAheadAndLootingItMovesTheLootIntoTheBag) {
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    // Two chests: one straight ahead, one beside the way that comes in reach
+    // first.
+    LootableInventory* chest =
+        PlaceChest("LootChest", "chest-1", Vector3(0, 0, 5), {{&rope, 4}, {&cloth, 2}});
+    LootableInventory* aside =
+        PlaceChest("LootChest", "chest-2", Vector3(1.2f, 0, 3.0f), {{&rope, 1}});
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(aside, nullptr);
+    auto* source = chest->GetComponent<ContextualActionSource>();
+    auto* sideSource = aside->GetComponent<ContextualActionSource>();
+    Frames(20, kFrame);
+    EXPECT_EQ(user->ActiveContextualActionSource(), nullptr) << "nothing is in reach at the start";
+    EXPECT_FALSE(hud->HasContextualAction());
+
+    // A slow walk, so the sampling sees the survivor come nearer in short steps.
+    std::vector<const ContextualActionSource*> offered;
+    ASSERT_TRUE(WalkUntil(0, 0.3f, [&] {
+        const ContextualActionSource* active = user->ActiveContextualActionSource();
+        if (active != nullptr && (offered.empty() || offered.back() != active))
+            offered.push_back(active);
+        return active == source;
+    })) << "walking on brings the chest ahead in reach";
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], sideSource) << "the chest beside the way is offered while alone";
+    EXPECT_EQ(user->UsableContextualActions().size(), 2u)
+        << "both are usable: the manager picks the one ahead";
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return ButtonShows(source); }, 30, kFrame))
+        << "the HUD's button shows the chest's icon";
+    const float before = FlatDistanceTo(chest);
+    EXPECT_GT(before, source->InteractionDistance() + 0.3f) << "still a step away";
+
+    PressContextualButton();
+    InventoryLootWindow* window = nullptr;
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] {
+            window = LootWindow();
+            return window != nullptr && window->IsOpened();
+        },
+        300, kFrame))
+        << "pressing the button opens the loot window";
+    EXPECT_LT(FlatDistanceTo(chest), before - 0.3f) << "the survivor walked to the chest";
+    EXPECT_NEAR(FlatDistanceTo(chest), source->InteractionDistance(), 0.3f);
+    EXPECT_FALSE(user->IsEnabled()) << "no other source is offered meanwhile";
+    EXPECT_EQ(window->TitleKey(), "CHEST_MANAGEMENT_WINDOW_TITLE");
+    EXPECT_EQ(window->LootImage(), chest->ChestSprite());
+    ASSERT_EQ(window->Inventories().size(), 2u) << "the chest, and the one beside it";
+    EXPECT_EQ(window->Inventories()[0], &chest->m_inventory);
+    EXPECT_EQ(window->Inventories()[1], &aside->m_inventory);
+    EXPECT_EQ(InBag(ItemIds::Rope), 0);
+
+    ASSERT_NE(window->TakeAllButton(), nullptr) << "the shipped window has its take-all";
+    window->TakeAllButton()->OnClick();
+    EXPECT_TRUE(chest->m_inventory.IsEmpty());
+    EXPECT_TRUE(aside->m_inventory.IsEmpty());
+    EXPECT_EQ(InBag(ItemIds::Rope), 5);
+    EXPECT_EQ(InBag(ItemIds::Cloth), 2);
+
+    window->Close(WindowCloseModes::CloseButton);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return user->IsEnabled(); }, 100, kFrame))
+        << "closing the window ends the looting";
+    EXPECT_FALSE(window->IsOpened());
+    MatchEntityData record;
+    ASSERT_TRUE(level->LevelData()->GetEntity("chest-1", record));
+    EXPECT_EQ(record.state, LootingStep::UNLOCKED_STATE) << "the opened chest is kept opened";
+}
+
+TEST_F(LootGatherPlayTest, ALootedOneTimeChestStaysEmptyAfterTheLevelIsSavedAndLoaded) {
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    LootableInventory* chest =
+        PlaceChest("LootChestOneTime", "special-1", Vector3(0, 0, 5), {{&rope, 3}});
+    ASSERT_NE(chest, nullptr);
+    EXPECT_FALSE(chest->m_inventory.AcceptItems()) << "nothing can be swapped into it";
+    auto* source = chest->GetComponent<ContextualActionSource>();
+
+    ASSERT_TRUE(WalkUntil(0, 1, [&] { return ButtonShows(source); }));
+    PressContextualButton();
+    InventoryLootWindow* window = nullptr;
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] {
+            window = LootWindow();
+            return window != nullptr && window->IsOpened();
+        },
+        300, kFrame));
+    window->TakeAllButton()->OnClick();
+    EXPECT_EQ(InBag(ItemIds::Rope), 3);
+    window->Close(WindowCloseModes::CloseButton);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return user->IsEnabled(); }, 100, kFrame));
+    EXPECT_FALSE(chest->gameObject()->transform()->Find("Visual")->gameObject()->activeSelf())
+        << "the emptied chest's look goes";
+    EXPECT_TRUE(chest->OneTimeEventRecorded());
+    Frames(20, kFrame);
+    EXPECT_NE(user->ActiveContextualActionSource(), source)
+        << "an empty one-time chest is not offered";
+
+    // The level is left and entered again from its saved state.
+    const LevelConfigData saved = SavedLevel();
+    platform::Object::DestroyImmediate(chest->gameObject());
+    platform::Object::DestroyImmediate(level->gameObject());
+    Frames(1, kFrame);
+    OpenLevel(saved);
+    chest = PlaceChest("LootChestOneTime", "special-1", Vector3(0, 0, 5), {{&rope, 3}});
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(chest->m_inventory.IsEmpty()) << "its loot is not made again";
+    EXPECT_FALSE(chest->gameObject()->activeSelf()) << "the one-time chest stays switched off";
+    Frames(20, kFrame);
+    EXPECT_NE(user->ActiveContextualActionSource(), chest->GetComponent<ContextualActionSource>());
+    EXPECT_EQ(InBag(ItemIds::Rope), 3);
+}
+
+TEST_F(LootGatherPlayTest, PickingUpGatheringByHandAndFellingATreeStayDoneInTheSavedLevel) {
+    PlayLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    // The axe is in the bag: the survivor takes it out to chop.
+    bag->GetSlot(5)->SetInventoryItemData(
+        std::make_shared<InventoryItemData>(&axe, 1, Rarity::R1, 1.0f));
+    auto* log = PlaceGatherSource<PickupSource>("PickupWoodLog", "log-1", Vector3(0, 0, 3));
+    auto* bush =
+        PlaceGatherSource<GatherSourceWithHealth>("GatherBerryBush", "bush-1", Vector3(0, 0, 7));
+    auto* tree =
+        PlaceGatherSource<GatherSourceWithHealth>("GatherTree", "tree-1", Vector3(0, 0, 11));
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(bush, nullptr);
+    ASSERT_NE(tree, nullptr);
+
+    UseWithButton(log->GetComponent<ContextualActionSource>());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(InBag(ItemIds::Wood1Log), 2) << "the log is in the bag";
+    EXPECT_TRUE(log->Consumed());
+    EXPECT_FALSE(log->gameObject()->activeInHierarchy()) << "and gone from the ground";
+
+    UseWithButton(bush->GetComponent<ContextualActionSource>());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(InBag(ItemIds::Berries), 3);
+    EXPECT_TRUE(bush->Consumed());
+
+    // The tree takes several hits of the axe before it falls.
+    std::vector<float> lives;
+    auto* treeSource = tree->GetComponent<ContextualActionSource>();
+    ASSERT_TRUE(WalkUntil(0, 1, [&] { return ButtonShows(treeSource); }));
+    PressContextualButton();
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] {
+            if (lives.empty() || lives.back() != tree->CurrentLife())
+                lives.push_back(tree->CurrentLife());
+            return tree->Consumed();
+        },
+        600, kFrame))
+        << "chopping fells the tree";
+    EXPECT_GE(lives.size(), 3u) << "over several hits";
+    EXPECT_FLOAT_EQ(lives.back(), 0.0f);
+    GameObject* felled = tree->transform()->Find("Felled")->gameObject();
+    GameObject* standing = tree->transform()->Find("Standing")->gameObject();
+    EXPECT_TRUE(felled->activeInHierarchy()) << "the felled trunk shows";
+    EXPECT_FALSE(standing->activeSelf()) << "instead of the standing tree";
+    auto* trunk = felled->GetComponent<platform::Rigidbody>();
+    ASSERT_NE(trunk, nullptr);
+    EXPECT_FALSE(trunk->isKinematic());
+    const Vector3 stump = felled->transform()->position();
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return user->IsEnabled(); }, 200, kFrame));
+    Frames(50, kFrame);
+    const Vector3 moved = felled->transform()->position() - stump;
+    EXPECT_GT(moved.z, 0.2f) << "the trunk is pushed over along the survivor's facing";
+    EXPECT_EQ(InBag(ItemIds::Wood1Log), 2 + 3);
+    EXPECT_EQ(InBag(ItemIds::MeleeSlashOnehandToolStoneAxe), 1) << "the axe goes back";
+
+    // The level's saved state keeps all three used up.
+    const LevelConfigData saved = SavedLevel();
+    for (GatherSourceWithHealth* source : {bush, tree})
+        platform::Object::DestroyImmediate(source->gameObject());
+    platform::Object::DestroyImmediate(log->gameObject());
+    platform::Object::DestroyImmediate(level->gameObject());
+    Frames(1, kFrame);
+    OpenLevel(saved);
+    log = PlaceGatherSource<PickupSource>("PickupWoodLog", "log-1", Vector3(0, 0, 3));
+    bush = PlaceGatherSource<GatherSourceWithHealth>("GatherBerryBush", "bush-1", Vector3(0, 0, 7));
+    tree = PlaceGatherSource<GatherSourceWithHealth>("GatherTree", "tree-1", Vector3(0, 0, 11));
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(bush, nullptr);
+    ASSERT_NE(tree, nullptr);
+    Frames(20, kFrame);
+    for (const BaseGatherSource* source :
+         {static_cast<BaseGatherSource*>(log), static_cast<BaseGatherSource*>(bush),
+          static_cast<BaseGatherSource*>(tree)}) {
+        SCOPED_TRACE(source->name());
+        EXPECT_TRUE(source->Consumed());
+        EXPECT_NE(user->ActiveContextualActionSource(),
+                  source->GetComponent<ContextualActionSource>());
+    }
+    EXPECT_FALSE(log->gameObject()->activeInHierarchy());
+    EXPECT_EQ(user->ActiveContextualActionSource(), nullptr) << "nothing is left to offer";
+}
+
+}  // namespace
+}  // namespace game

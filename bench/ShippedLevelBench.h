@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/AnimatorController.h"
@@ -67,6 +68,18 @@ inline void RunOnHugePages(char** argv) {
     if (::setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
         return;
     ::execv("/proc/self/exe", argv);
+}
+
+// The creature benches' main: the heap on huge pages, then the benchmarks
+// as Google Benchmark's own main runs them.
+inline int RunBenchmarksOnHugePages(int argc, char** argv) {
+    RunOnHugePages(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // A wander zone: a square outline of straight cubic segments, `half` metres

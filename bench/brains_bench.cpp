@@ -307,11 +307,5 @@ void BM_BrainsFrame(benchmark::State& state) {
 BENCHMARK(BM_BrainsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    bench::RunOnHugePages(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarksOnHugePages(argc, argv);
 }

@@ -221,11 +221,5 @@ void BM_ZombiesFrame(benchmark::State& state) {
 BENCHMARK(BM_ZombiesFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    bench::RunOnHugePages(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarksOnHugePages(argc, argv);
 }

@@ -17,8 +17,10 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/log/Debug.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Engine.h"
 
 namespace bench {
 
@@ -104,6 +106,20 @@ inline nlohmann::json SquareWanderZone(int index, float x, float z, float half) 
                {"m_collisionDetectionMode", "Convex"},
                {"points", points}},
               {{"type", "WanderZone"}}}}};
+}
+
+// One measured frame, kept out of line so that a profiler can collect it
+// alone (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] inline void MeasuredFrame(float dt) {
+    platform::Engine::RunFrame(dt);
+}
+
+// Ends a bench whose level cannot run: the log unmuted, the reason reported,
+// the engine reset.
+inline void SkipBench(benchmark::State& state, const char* why) {
+    platform::Debug::SetMuted(false);
+    state.SkipWithError(why);
+    platform::Engine::Reset();
 }
 
 }  // namespace bench

@@ -197,18 +197,6 @@ Progress Read(const std::vector<NPCBrain*>& brains,
     return p;
 }
 
-// One measured frame, kept out of line so that a profiler can collect it
-// alone (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
-[[gnu::noinline]] void MeasuredFrame() {
-    platform::Engine::RunFrame(kFrame);
-}
-
-void Fail(benchmark::State& state, const char* why) {
-    platform::Debug::SetMuted(false);
-    state.SkipWithError(why);
-    platform::Engine::Reset();
-}
-
 void BM_BrainsFrame(benchmark::State& state) {
     const int creatures = static_cast<int>(state.range(0));
     const int survivorCount = creatures / 2;
@@ -219,7 +207,7 @@ void BM_BrainsFrame(benchmark::State& state) {
         bench::ShippedLevelContent content("brains_bench");
         content.WriteScene("City", LevelText(survivorCount, zombieCount));
         if (!platform::SceneManager::LoadScene("City"))
-            return Fail(state, "the bench level does not load");
+            return bench::SkipBench(state, "the bench level does not load");
         platform::Engine::RunFrame(kFrame);
         const platform::NavigationMesh* mesh = platform::NavigationMesh::Active();
 
@@ -234,7 +222,7 @@ void BM_BrainsFrame(benchmark::State& state) {
             auto* entity = object != nullptr ? object->GetComponent<ServerEntity>() : nullptr;
             if (survivor == nullptr || conditions == nullptr || target == nullptr ||
                 entity == nullptr)
-                return Fail(state, "a city survivor is incomplete");
+                return bench::SkipBench(state, "a city survivor is incomplete");
             // What the city's set-up gives a recruited survivor: a networked
             // id and full health, so that the cold's damage lands.
             entity->SetServerId(kFirstServerId + i);
@@ -247,7 +235,7 @@ void BM_BrainsFrame(benchmark::State& state) {
             GameObject* object = GameObject::Find("Zombie " + std::to_string(i));
             NPCBrain* brain = object != nullptr ? object->GetComponent<NPCBrain>() : nullptr;
             if (brain == nullptr)
-                return Fail(state, "a zombie is missing");
+                return bench::SkipBench(state, "a zombie is missing");
             brains.push_back(brain);
         }
         const bool ready = mesh != nullptr && mesh->IsBuilt() &&
@@ -260,7 +248,7 @@ void BM_BrainsFrame(benchmark::State& state) {
                                       v->Initialized() && v->GetAllVitalStates().size() == 3;
                            });
         if (!ready)
-            return Fail(state, "the level's mesh, trees, needs or colds are missing");
+            return bench::SkipBench(state, "the level's mesh, trees, needs or colds are missing");
         // Everyone has thought a few times and is on its way somewhere.
         platform::Engine::RunFrames(static_cast<int>(3.0f / kFrame), kFrame);
 
@@ -274,7 +262,7 @@ void BM_BrainsFrame(benchmark::State& state) {
         const Progress before = Read(brains, survivors);
         int64_t frames = 0;
         for (auto _ : state) {
-            MeasuredFrame();
+            bench::MeasuredFrame(kFrame);
             ++frames;
         }
         const Progress after = Read(brains, survivors);

@@ -138,12 +138,6 @@ std::unique_ptr<AudioCueSO> LoopingNoise() {
     return definition;
 }
 
-// One measured frame, kept out of line so that a profiler can collect it
-// alone (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
-[[gnu::noinline]] void MeasuredFrame() {
-    platform::Engine::RunFrame(kFrame);
-}
-
 void BM_ZombiesFrame(benchmark::State& state) {
     const int zombies = static_cast<int>(state.range(0));
     platform::Debug::SetMuted(true);
@@ -151,12 +145,8 @@ void BM_ZombiesFrame(benchmark::State& state) {
     {
         bench::ShippedLevelContent content("creatures_bench");
         content.WriteScene("Horde", LevelText(zombies));
-        if (!platform::SceneManager::LoadScene("Horde")) {
-            platform::Debug::SetMuted(false);
-            state.SkipWithError("the bench level does not load");
-            platform::Engine::Reset();
-            return;
-        }
+        if (!platform::SceneManager::LoadScene("Horde"))
+            return bench::SkipBench(state, "the bench level does not load");
         platform::Engine::RunFrame(kFrame);
         platform::NavigationMesh* mesh = platform::NavigationMesh::Active();
 
@@ -187,17 +177,13 @@ void BM_ZombiesFrame(benchmark::State& state) {
         const bool ready =
             mesh != nullptr && mesh->IsBuilt() && static_cast<int>(brains.size()) == zombies &&
             std::all_of(brains.begin(), brains.end(), [](NPCBrain* b) { return b != nullptr; });
-        if (!ready) {
-            platform::Debug::SetMuted(false);
-            state.SkipWithError("the level's graph or zombies are missing");
-            platform::Engine::Reset();
-            return;
-        }
+        if (!ready)
+            return bench::SkipBench(state, "the level's graph or zombies are missing");
         // Everyone has chosen a wander point and is on its way.
         platform::Engine::RunFrames(static_cast<int>(3.0f / kFrame), kFrame);
 
         for (auto _ : state)
-            MeasuredFrame();
+            bench::MeasuredFrame(kFrame);
 
         int moving = 0;
         int engaged = 0;

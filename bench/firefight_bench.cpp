@@ -1,10 +1,12 @@
 // One frame of a firefight: a survivor holds the trigger of a bursting rifle
 // (three-shot bursts through its shoot module, spread growing with every
-// burst and decaying between them) and sweeps its aim across 20 zombies;
-// the projectile manager flies 50 live bullets, topped up each frame with
-// the shots of the rest of the fight, against the zombies' capsules. Each
-// zombie has its server entity, health, collider and zombie damage target;
-// its health is deep enough that none dies while measured.
+// burst and decaying between them) and sweeps its aim across the zombies;
+// the projectile manager flies the live bullets, topped up each frame with
+// the shots of the rest of the fight, against the zombies' capsules: 50
+// bullets and 20 zombies, and a crowded fight of 500 bullets and 100 zombies
+// (the pool's full initial size). Each zombie has its server entity,
+// health, collider and zombie damage target; its health is deep enough that
+// none dies while measured.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,8 +49,8 @@ using platform::Vector3;
 
 // One physics step per frame: the bullets fly in the fixed step.
 constexpr float kFrame = 0.02f;
-constexpr int kZombies = 20;
-constexpr int kLiveProjectiles = 50;
+// Enough for the crowded fight's bullets and the rifle's own bursts.
+constexpr int kBulletPool = 600;
 constexpr int kTargetLayer = 8;
 constexpr int kShooterLayer = 10;
 constexpr float kZombieHealth = 1.0e6f;
@@ -108,7 +110,8 @@ public:
                    "m_serializableActorStats": [ )" +
                   stats + " ] }");
         Write("templates/Bullet.json", R"({ "name": "Bullet", "components": [
-            { "type": "BulletProjectile", "m_poolQuantity": 64,
+            { "type": "BulletProjectile", "m_poolQuantity": )" +
+                                           std::to_string(kBulletPool) + R"(,
               "m_speedMetersPerSecond": 50 } ] })");
         Write("templates/Rifle.json", R"({ "name": "Rifle", "components": [
             { "type": "ActorStatModule" },
@@ -177,8 +180,8 @@ public:
 };
 
 // A zombie as the game spawns it, in an arc 8 to 20 m ahead of the survivor.
-ZombieDamageTarget* MakeZombie(int index) {
-    const float angle = (static_cast<float>(index) / (kZombies - 1) - 0.5f) * 1.6f;
+ZombieDamageTarget* MakeZombie(int index, int count) {
+    const float angle = (static_cast<float>(index) / static_cast<float>(count - 1) - 0.5f) * 1.6f;
     const float distance = 8.0f + static_cast<float>(index % 5) * 3.0f;
     GameObject* go = GameObject::Create("Zombie" + std::to_string(index));
     go->SetLayer(kTargetLayer);
@@ -201,7 +204,10 @@ ZombieDamageTarget* MakeZombie(int index) {
     return target;
 }
 
+// Arguments: live bullets, zombies.
 void BM_FirefightFrame(benchmark::State& state) {
+    const int liveProjectiles = static_cast<int>(state.range(0));
+    const int zombieCount = static_cast<int>(state.range(1));
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
     {
@@ -235,8 +241,8 @@ void BM_FirefightFrame(benchmark::State& state) {
         rifle->ToggleWeaponTrigger(true);
 
         std::vector<ZombieDamageTarget*> zombies;
-        for (int i = 0; i < kZombies; ++i)
-            zombies.push_back(MakeZombie(i));
+        for (int i = 0; i < zombieCount; ++i)
+            zombies.push_back(MakeZombie(i, zombieCount));
 
         const BaseProjectile* prefab = rifle->Projectile();
         const Vector3 muzzle(0.0f, 1.2f, 0.3f);
@@ -248,11 +254,11 @@ void BM_FirefightFrame(benchmark::State& state) {
         // and names it as the shot's priority target as the aiming step
         // does; the fight's other shots fan out across the arc.
         auto step = [&] {
-            ZombieDamageTarget* aimed = zombies[static_cast<size_t>((frame / 16) % kZombies)];
+            ZombieDamageTarget* aimed = zombies[static_cast<size_t>((frame / 16) % zombieCount)];
             const Vector3 toTarget = aimed->GetDamageCenter() - muzzle;
             rifle->SetNextShootDirection(toTarget.normalized());
             rifle->GetShootModule()->SetPriorityTarget(aimed);
-            for (int live = projectiles->ActiveCount(); live < kLiveProjectiles; ++live) {
+            for (int live = projectiles->ActiveCount(); live < liveProjectiles; ++live) {
                 const float fan = std::sin(static_cast<float>(frame * 7 + live) * 0.37f) * 0.8f;
                 BaseProjectile* bullet = projectiles->UseProjectile(prefab);
                 if (bullet == nullptr)
@@ -279,7 +285,7 @@ void BM_FirefightFrame(benchmark::State& state) {
             step();
         const float spreadAfterWarmUp = rifle->Spread()->CurrentSpread();
         if (totalHealth() >= before || counter->shots == 0 ||
-            projectiles->ActiveCount() < kLiveProjectiles / 2 || !rifle->Spread()->Initialized()) {
+            projectiles->ActiveCount() < liveProjectiles / 2 || !rifle->Spread()->Initialized()) {
             state.SkipWithError("the rifle does not fire, spread or hit the zombies");
         } else {
             const double healthBefore = totalHealth();
@@ -298,7 +304,7 @@ void BM_FirefightFrame(benchmark::State& state) {
     }
     platform::Debug::SetMuted(false);
 }
-BENCHMARK(BM_FirefightFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirefightFrame)->Args({50, 20})->Args({500, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -109,6 +109,87 @@ bool CityData::HasBuilding(ItemIds itemId) const {
                        [itemId](const auto& building) { return building->m_itemId == itemId; });
 }
 
+bool CityData::HasBuildingOfKind(const BuildingSO& buildingSO) const {
+    const BuildingSO* first = buildingSO.GetLevelSO(1);
+    const ItemIds kind = first != nullptr ? first->Id() : buildingSO.Id();
+    const ItemDatabase* database = ItemDatabase::Instance();
+    return std::any_of(m_buildingData.begin(), m_buildingData.end(), [&](const auto& building) {
+        if (building == nullptr)
+            return false;
+        if (building->m_itemId == buildingSO.Id() || building->m_itemId == kind)
+            return true;
+        const BuildingSO* placed =
+            database != nullptr ? database->GetItem<BuildingSO>(building->m_itemId) : nullptr;
+        const BuildingSO* placedFirst = placed != nullptr ? placed->GetLevelSO(1) : nullptr;
+        return placedFirst != nullptr && placedFirst->Id() == kind;
+    });
+}
+
+bool CityData::GetBenchDataOfBuilding(ItemIds itemId, CityItemData*& cityItemData) const {
+    cityItemData = nullptr;
+    for (const auto& building : m_buildingData) {
+        if (building != nullptr && building->m_itemId == itemId) {
+            cityItemData = building.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CityData::IsFenceSmallDoor(ItemIds itemId) {
+    return itemId == ItemIds::FenceDoorSmallLevel1 || itemId == ItemIds::FenceDoorSmallLevel2 ||
+           itemId == ItemIds::FenceDoorSmallLevel3 || itemId == ItemIds::FenceDoorSmallLevel4;
+}
+
+bool CityData::IsFenceBigDoor(ItemIds itemId) {
+    return itemId == ItemIds::FenceDoorBigLevel1 || itemId == ItemIds::FenceDoorBigLevel2 ||
+           itemId == ItemIds::FenceDoorBigLevel3 || itemId == ItemIds::FenceDoorBigLevel4;
+}
+
+int CityData::GetWallsCount() const {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        return 0;
+    return static_cast<int>(
+        std::count_if(m_cityItemsData.begin(), m_cityItemsData.end(), [&](const auto& item) {
+            const GameItemSO* definition =
+                item != nullptr ? database->GetItem(item->m_itemId) : nullptr;
+            return definition != nullptr && definition->Category() == ItemCategories::Wall;
+        }));
+}
+
+int CityData::GetFenceSmallDoorCount() const {
+    return static_cast<int>(std::count_if(
+        m_cityItemsData.begin(), m_cityItemsData.end(),
+        [](const auto& item) { return item != nullptr && IsFenceSmallDoor(item->m_itemId); }));
+}
+
+int CityData::GetFenceBigDoorCount() const {
+    return static_cast<int>(std::count_if(
+        m_cityItemsData.begin(), m_cityItemsData.end(),
+        [](const auto& item) { return item != nullptr && IsFenceBigDoor(item->m_itemId); }));
+}
+
+int CityData::GetChestCount() const {
+    return static_cast<int>(GetAllCityChest().size());
+}
+
+int CityData::GetCitySurvivorsActiveQuantity() const {
+    return static_cast<int>(
+        std::count_if(m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
+                      [](const CitySurvivorData& survivor) { return survivor.m_active; }));
+}
+
+bool CityData::RemoveCitySurvivor(const CitySurvivorData& survivor) {
+    const auto found = std::find_if(
+        m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
+        [&](const CitySurvivorData& s) { return s.m_uniqueID == survivor.m_uniqueID; });
+    if (found == m_citySurvivorsData.end())
+        return false;
+    m_citySurvivorsData.erase(found);
+    return true;
+}
+
 namespace {
 
 std::unique_ptr<Inventory> CloneInventory(const Inventory* source) {

@@ -99,6 +99,30 @@ public:
     // Null when no building has that unique id.
     BuildingData* GetBuildingData(std::string_view uniqueId) const;
     bool HasBuilding(ItemIds itemId) const;
+    // Whether a building of that kind stands in the city: any level of the
+    // definition's building (levels are definitions of their own).
+    bool HasBuildingOfKind(const BuildingSO& buildingSO) const;
+    // The first building with that item id; its CraftingId is the processor
+    // id of its bench's tasks.
+    bool GetBenchDataOfBuilding(ItemIds itemId, CityItemData*& cityItemData) const;
+
+    // Placed pieces by kind; destroyed walls and doors still count: they
+    // stand until repaired or removed.
+    int GetWallsCount() const;
+    int GetFenceSmallDoorCount() const;
+    int GetFenceBigDoorCount() const;
+    // Free-standing and anchored chests.
+    int GetChestCount() const;
+    static bool IsFenceSmallDoor(ItemIds itemId);
+    static bool IsFenceBigDoor(ItemIds itemId);
+
+    bool AnyCitySurvivorsActive() const { return GetCitySurvivorsActiveQuantity() > 0; }
+    int GetCitySurvivorsActiveQuantity() const;
+    int GetTotalCitySurvivorsQuantity() const {
+        return static_cast<int>(m_citySurvivorsData.size());
+    }
+    // Removes the survivor of that unique id; false when the city has none.
+    bool RemoveCitySurvivor(const CitySurvivorData& survivor);
 
     void AddCityItemData(std::unique_ptr<CityItemData> cityItemData) {
         m_cityItemsData.push_back(std::move(cityItemData));

@@ -87,4 +87,26 @@ TEST_F(CityDataTest, ACloneSharesNothingWithItsCityAndFindsTheSameChests) {
     EXPECT_EQ(original[0]->Inventory()->GetItemCount(kRope), 4);
 }
 
+TEST_F(CityDataTest, SurvivorCountsFollowTheActiveFlagsAndRemovalFindsByUniqueId) {
+    CityData city;
+    for (const auto& [id, active] :
+         {std::pair{"a", true}, std::pair{"b", false}, std::pair{"c", true}}) {
+        CitySurvivorData& survivor = city.m_citySurvivorsData.emplace_back();
+        survivor.m_uniqueID = id;
+        survivor.m_active = active;
+    }
+    EXPECT_EQ(city.GetTotalCitySurvivorsQuantity(), 3);
+    EXPECT_EQ(city.GetCitySurvivorsActiveQuantity(), 2);
+    EXPECT_TRUE(city.AnyCitySurvivorsActive());
+
+    CitySurvivorData gone;
+    gone.m_uniqueID = "a";
+    EXPECT_TRUE(city.RemoveCitySurvivor(gone));
+    EXPECT_FALSE(city.RemoveCitySurvivor(gone)) << "no longer there";
+    ASSERT_EQ(city.GetTotalCitySurvivorsQuantity(), 2);
+    EXPECT_EQ(city.m_citySurvivorsData[0].m_uniqueID, "b") << "the others keep their order";
+    city.m_citySurvivorsData[1].m_active = false;
+    EXPECT_FALSE(city.AnyCitySurvivorsActive());
+}
+
 }  // namespace

@@ -22,7 +22,9 @@ REGISTER_COMPONENT(ProgressiveAmmo);
 REGISTER_COMPONENT(InfiniteAmmo);
 
 void AmmoModule::Reload(float normalizedQuantity) {
-    m_progress = platform::Mathf::Clamp01(normalizedQuantity);
+    // A stored fraction read from a damaged file may be NaN: it reads as empty.
+    m_progress =
+        std::isnan(normalizedQuantity) ? 0.0f : platform::Mathf::Clamp01(normalizedQuantity);
 }
 
 namespace {
@@ -53,13 +55,23 @@ void MagazineAmmo::Reload(float normalizedQuantity) {
     }
     const float capacity =
         m_ammoQuantityActorStat != nullptr ? m_ammoQuantityActorStat->TotalValue() : 0.0f;
-    m_currentAmmo = static_cast<int>(std::nearbyint(capacity * normalizedQuantity));
+    // The fraction is used unclamped, so a damaged stored value must not
+    // overflow the count: it is bounded to what the weapon could ever hold.
+    const double bullets =
+        std::nearbyint(static_cast<double>(capacity) * static_cast<double>(normalizedQuantity));
+    constexpr double kMostBullets = 1 << 24;
+    m_currentAmmo = std::isnan(bullets)
+                        ? 0
+                        : static_cast<int>(std::clamp(bullets, -kMostBullets, kMostBullets));
 }
 
 void MagazineAmmo::ConsumeAmmo(float quantity) {
     const int capacity = GetMaxAmmo();
     m_currentAmmo = std::clamp(m_currentAmmo - static_cast<int>(quantity), 0, capacity);
-    m_progress = static_cast<float>(m_currentAmmo) / static_cast<float>(capacity);
+    // A capacity of 0 (a stat brought to 0 by modifiers) would make the
+    // fraction NaN, and the stack would store it.
+    m_progress =
+        capacity > 0 ? static_cast<float>(m_currentAmmo) / static_cast<float>(capacity) : 0.0f;
 }
 
 std::string MagazineAmmo::GetAmmoText() const {
@@ -85,7 +97,7 @@ void ProgressiveAmmo::Deserialize(platform::JsonReader& reader) {
 
 void ProgressiveAmmo::Reload(float normalizedQuantity) {
     AmmoModule::Reload(normalizedQuantity);
-    m_timeLeft = m_consumptionTime * normalizedQuantity;
+    m_timeLeft = std::isnan(normalizedQuantity) ? 0.0f : m_consumptionTime * normalizedQuantity;
 }
 
 void ProgressiveAmmo::ConsumeAmmo(float quantity) {

@@ -22,6 +22,7 @@
 #include "player/AutoTargetSelector.h"
 #include "player/StoppingPowerController.h"
 #include "player/SurvivorUtils.h"
+#include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "save/SaveGameManager.h"
@@ -264,10 +265,13 @@ bool BasicDamageTarget::ApplyDamageFinal_(Damage& damage, bool removeHealth, boo
     if (!invulnerable && !m_dontSendDamageToServer && sendPacketToServer) {
         m_damagePacketParamater.Recycle();
         m_damagePacketParamater.SetData(damage);
-        // TODO: the send through the entity damage packet (op code Damage,
-        // looked up in the start hook) waits on the realtime packet manager;
-        // until then every send finds no packet.
-        platform::Debug::LogError("[ERROR] Damage Packet not found in: " + gameObject()->name());
+        if (auto* packet =
+                RTPacketManager::GetRTPacketOf<EntityDamagePacketSO>(RTOpCodes::Damage)) {
+            packet->Send(m_damagePacketParamater);
+        } else {
+            platform::Debug::LogError("[ERROR] Damage Packet not found in: " +
+                                      gameObject()->name());
+        }
     }
     return skipInvulnerability || !m_invulnerable;
 }
@@ -287,10 +291,11 @@ void BasicDamageTarget::Revive(bool fromLocalSource) {
         if (const ServerEntity* entity = GetServerEntity()) {
             int serverId = -1;
             entity->TryToGetServerId(serverId);
-            m_reviveParam.SetData(serverId);
-            // TODO: the send through the revive packet (op code Healing,
-            // found on first use) waits on the realtime packet manager; until
-            // then the request is skipped, as for a missing packet.
+            // Without the packet the request is skipped.
+            if (auto* packet = RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing)) {
+                m_reviveParam.SetData(serverId);
+                packet->Send(m_reviveParam);
+            }
         }
         return;
     }

@@ -45,6 +45,7 @@ void BulletProjectile::Shoot(RangedWeapon* sourceWeapon, platform::Vector3 origi
                              const game::PartialDamage& damage) {
     Shoot(sourceWeapon, origin, direction, damage);
     m_originalAimDirection = aimDirection;
+    m_facedDirection = m_normalizedDirection;
 
     const float range = sourceWeapon != nullptr ? sourceWeapon->MaxBulletDistance() : 0.0f;
     const float life = m_speedMetersPerSecond > 0.0f ? range / m_speedMetersPerSecond : 0.0f;
@@ -108,6 +109,7 @@ void BulletProjectile::CustomFixedUpdate(float deltaTime) {
         const platform::Vector3 toAim = aimPoint - p;
         d = toAim.magnitude() < NEAR_ZERO ? platform::Vector3::zero() : toAim.normalized();
         Face(transform(), d);
+        m_facedDirection = d;
         if (target->IsDead() && toAim.sqrMagnitude() < DEAD_TARGET_REACHED_SQR) {
             ReturnToPool();
             return;
@@ -116,7 +118,12 @@ void BulletProjectile::CustomFixedUpdate(float deltaTime) {
         d = ApplySpreadByDistance(d);
     }
 
-    Face(transform(), d);
+    // A bullet flying straight keeps its facing: turning it again each step
+    // would only cost the rotation.
+    if (d != m_facedDirection) {
+        Face(transform(), d);
+        m_facedDirection = d;
+    }
     if (!HitTest(p, d, step, m_raycastHit))
         transform()->SetPosition(p + d * step);
 }
@@ -156,6 +163,7 @@ void BulletProjectile::Hit(platform::Vector3 position, platform::Vector3 directi
     BaseProjectile::Hit(position, direction, hitNormal, collision, damageTarget);
     ClearFollowTarget();
     Face(transform(), m_normalizedDirection);
+    m_facedDirection = m_normalizedDirection;
     m_lastEnemyHit = collision;
     ++m_hitsCounter;
     if (m_hitsCounter >= m_numOfEnemiesToPierce)

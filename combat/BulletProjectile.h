@@ -64,6 +64,8 @@ protected:
     int m_hitsCounter = 0;
     platform::Ref<platform::Collider> m_lastEnemyHit;
     platform::Vector3 m_originalAimDirection;
+    // The direction the bullet's transform was last turned to.
+    platform::Vector3 m_facedDirection;
     float m_currentDistanceTravelled = 0.0f;
     int m_numOfEnemiesToPierce = 1;
 };

@@ -5,6 +5,7 @@
 #include "combat/ProxyDamageTarget.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCBrain.h"
+#include "creatures/SoftCollider.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/loot/LootInitBootstrap.h"
@@ -34,6 +35,8 @@ protected:
         entity->SetIsManagedLocally(true);
         entity->SetServerId(21);
         brain = go->AddComponent<NPCBrain>();
+        // The body's soft collider, which the target finds when it is made.
+        go->AddComponent<SoftCollider>()->m_radius = 0.6f;
         T* target = go->AddComponent<T>();
         target->SetDamageGroup(DamageGroups::Zombie);
         target->Initialize(50.0f);
@@ -138,15 +141,19 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieDropsItsLootAndTakesTheLootOutline
     }
 }
 
-TEST_F(CreatureDamageTargetTest, ARecycledCreatureKeepsItsFixedExperienceOnly) {
+TEST_F(CreatureDamageTargetTest,
+       ARecycledCreatureGetsItsSoftColliderBackAndKeepsOnlyItsFixedExperience) {
     auto* npc = MakeTarget<NPCDamageTarget>("Human");
+    auto* softCollider = npc->GetComponent<SoftCollider>();
     npc->SetForceNoLoot(true);
     npc->SetOverrideXP(true);
     npc->SetFixedXP(30);
     npc->SetHighlight(Highlight::Loot);
     EXPECT_TRUE(npc->OutlineModified());
     npc->Kill(Hit(DamageTypes::Bullet, 60.0f));
+    EXPECT_EQ(softCollider->m_radius, 0.0f) << "the living do not steer around the dead";
     npc->Recycle(true);
+    EXPECT_EQ(softCollider->m_radius, 0.6f);
     EXPECT_FALSE(npc->Killed());
     EXPECT_FALSE(npc->ForceNoLoot());
     EXPECT_FALSE(npc->OverrideXP());

@@ -3,6 +3,7 @@
 // group of zombies, a wall and an explosive barrel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -226,6 +227,35 @@ TEST_F(InteractionFightPlayTest,
     Frames(3, kFrame);
     EXPECT_LT(byTheBarrel->GetHealth(), kHealth);
     EXPECT_EQ(outOfReach->GetHealth(), kHealth);
+}
+
+TEST_F(InteractionFightPlayTest, AGrenadeRollingIntoAWallPutUpInPlayStaysOnItsSide) {
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    // From a slow roll to the speed the shipped grenade leaves the hand
+    // with at its longest throw (about 11 m/s).
+    for (const float speed : {2.0f, 6.0f, 12.0f}) {
+        const Vector3 start(0.0f, 0.06f, 20.0f + 5.0f * speed);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition(start + Vector3(3.0f, 1.19f, 0.0f));
+        wall->AddComponent<platform::BoxCollider>()->SetSize(Vector3(0.3f, 2.5f, 3));
+        GameObject* grenade = platform::Instantiate("M67GrenadeBody");
+        ASSERT_NE(grenade, nullptr);
+        grenade->transform()->SetPosition(start);
+        auto* body = grenade->GetComponent<platform::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        body->SetVelocity(Vector3(speed, 0.0f, 0.0f));
+        float farthest = start.x;
+        for (int i = 0; i < 100; ++i) {
+            Frames(1, kFrame);
+            farthest = std::max(farthest, body->position().x);
+        }
+        EXPECT_LT(farthest, start.x + 2.85f) << "at " << speed << " m/s it stops at the wall";
+        EXPECT_LT(body->position().x, start.x + 2.85f) << speed << " m/s";
+        platform::Object::Destroy(grenade);
+        platform::Object::Destroy(wall);
+        Frames(1, kFrame);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "combat/MeleeThrowableBullet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "actors/stats/ActorAnchorModule.h"
@@ -149,8 +150,20 @@ void MeleeThrowableBullet::Update() {
             follow->gameObject()->activeInHierarchy()) {
             platform::Vector3 heading = follow->transform()->position() - m_projectileData.Origin();
             heading.y = 0.0f;
-            if (heading.sqrMagnitude() > 1e-10f)
-                m_projectileData.SetNewOrientation(heading.normalized());
+            // Re-aimed every frame, so the horizontal speed is kept as it
+            // is: handing it the whole former speed (vertical part
+            // included) would make it grow every frame and carry the
+            // weapon far past its reach and over the target's head.
+            if (heading.sqrMagnitude() > 1e-10f) {
+                const platform::Vector3 v = m_projectileData.LaunchVelocity();
+                const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
+                const platform::Vector3 d = heading.normalized();
+                m_projectileData =
+                    ProjectileData(m_projectileData.Origin(),
+                                   platform::Vector3(d.x * horizontal, v.y, d.z * horizontal),
+                                   m_projectileData.Gravity(), m_projectileData.PeakTime(),
+                                   m_projectileData.TargetTime());
+            }
         }
         platform::Vector3 position;
         platform::Vector3 forward;

@@ -62,7 +62,7 @@ protected:
 
     // Thrown from (0, 1, 0) towards (6, 1, 0) with a low arc.
     MeleeThrowableBullet* Throw(float durability, float wear, const char* knife = "Knife",
-                                const char* playerId = "player-1") {
+                                const char* playerId = "player-1", DamageTarget* follow = nullptr) {
         GameObject* go = platform::Instantiate(knife);
         auto* bullet = go->GetComponent<MeleeThrowableBullet>();
         InventoryItemData item;
@@ -72,7 +72,7 @@ protected:
         damage.DamageGroup = DamageGroups::Zombie;
         const ProjectileData arc = ThrowableObject::ComputeArc({0, 1, 0}, {6, 1, 0}, 0.2f);
         go->transform()->SetPosition(arc.Origin());
-        bullet->Initialize(playerId, damage, arc, item, wear, nullptr);
+        bullet->Initialize(playerId, damage, arc, item, wear, follow);
         return bullet;
     }
 
@@ -148,6 +148,24 @@ TEST_F(MeleeThrowableBulletTest, AWeaponInALivingZombieIsAPickUpOnlyOnceTheZombi
     Frames(1, 0.01f);
     EXPECT_TRUE(bullet->IsPickUp());
     EXPECT_FALSE(bullet->WaitingForDeadTarget());
+}
+
+TEST_F(MeleeThrowableBulletTest, AHomingWeaponTurnsToItsTargetAtItsOwnSpeed) {
+    // A target out of the arc's line, beyond its reach, and nothing to hit:
+    // re-aimed every frame, the weapon keeps the arc's horizontal speed and
+    // ends its flight at the arc's length towards the target.
+    GameObject* go = GameObject::Create("Zombie");
+    go->transform()->SetPosition(Vector3(0.0f, 0.0f, 30.0f));
+    auto* zombie = go->AddComponent<Zombie>();
+    zombie->SetDamageGroup(DamageGroups::Zombie);
+    zombie->Initialize(100.0f);
+    MeleeThrowableBullet* bullet = Throw(1.0f, 0.0f, "Knife", "player-1", zombie);
+    const ProjectileData arc = ThrowableObject::ComputeArc({0, 1, 0}, {6, 1, 0}, 0.2f);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return !bullet->Initialized(); }, 400, 0.01f));
+    const Vector3 end = bullet->transform()->position();
+    EXPECT_NEAR(end.x, 0.0f, 0.05f) << "turned towards the target";
+    EXPECT_NEAR(end.z, 6.0f, 0.1f) << "no farther than the arc reaches";
+    EXPECT_NEAR(end.y, arc.GetPositionAtTime(arc.TargetTime()).y, 0.05f);
 }
 
 TEST_F(MeleeThrowableBulletTest, ALyingWeaponIsAOneSlotPickUpThatOnlyItsThrowerMayLoot) {

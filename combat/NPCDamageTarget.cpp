@@ -8,6 +8,7 @@
 #include "creatures/EnemyDifficultyLevelModule.h"
 #include "creatures/EnemyExperienceModule.h"
 #include "creatures/NPCBrain.h"
+#include "creatures/SoftCollider.h"
 #include "items/definitions/ItemDatabase.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/LootableInventory.h"
@@ -32,6 +33,10 @@ NPCDamageTarget::~NPCDamageTarget() = default;
 void NPCDamageTarget::Awake() {
     BasicDamageTarget::Awake();
     m_actorStateSwitcher = GetComponent<ActorStateSwitcher>();
+    if (SoftCollider* collider = gameObject()->GetComponentInChildren<SoftCollider>(true)) {
+        m_softCollider = collider;
+        m_softColliderRadius = collider->m_radius;
+    }
     // In a match the devices that see a hit on a creature report it, and it
     // counts here.
     m_canReceiveNonAuthoritativeDamage = true;
@@ -131,6 +136,15 @@ void NPCDamageTarget::Kill(const Damage& damage) {
     BasicDamageTarget::Kill(damage);
     if (auto* brain = GetComponent<NPCBrain>())
         brain->Death();
+    // A template may list the collider after the target: found here then.
+    if (!m_softCollider) {
+        if (SoftCollider* collider = gameObject()->GetComponentInChildren<SoftCollider>(true)) {
+            m_softCollider = collider;
+            m_softColliderRadius = collider->m_radius;
+        }
+    }
+    if (SoftCollider* collider = m_softCollider.Get())
+        collider->m_radius = 0.0f;
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player == nullptr)
         return;
@@ -150,6 +164,8 @@ void NPCDamageTarget::Recycle(bool recycleAll) {
     // Back in its pool, the enemy is nobody's selected target any more.
     AutoTargetSelector::ClearTarget(this);
     m_killed = false;
+    if (SoftCollider* collider = m_softCollider.Get())
+        collider->m_radius = m_softColliderRadius;
     if (m_outlineModified)
         SetHighlight(HighlightState::Default);
     m_forceNoLoot = false;

@@ -16,11 +16,11 @@ namespace game {
 class ActorStateSwitcher;
 class DeathSequenceParam;
 class HitFeedbackController;
+class SoftCollider;
 
 // TODO: the outline colour reaches the body's material ("_Tint3") once the
-// platform's renderers carry materials; the soft avoidance collider, the zombie highlight delay,
-// the mission's kill metric and the quest manager's kill notice wait on their owners (combat/,
-// creatures/, presentation/, world_map/).
+// platform's renderers carry materials; the zombie highlight delay, the mission's kill metric and
+// the quest manager's kill notice wait on their owners (combat/, presentation/, world_map/).
 class NPCDamageTarget : public BasicDamageTarget {
 public:
     enum class HighlightState : int32_t { None = 0, Default = 1, Loot = 2 };
@@ -63,19 +63,22 @@ public:
     // body); the default outline colour is captured once.
     void Initialize(float maxHealth) override;
     // Once per life (a second kill is refused with an error log): the base
-    // kill, the brain told, and the kill's experience for the main local
+    // kill, the brain told, the body's soft collider shrunk to nothing (the
+    // living steer around it, not the dead), and the kill's experience for the main local
     // player: FixedXP (when at least 1) with OverrideXP, else the creature's
     // experience module's award for its difficulty module, when it has both.
     void Kill(const Damage& damage) override;
-    // The base, alive again, the outline back to its default, and the loot
-    // and experience overrides cleared (FixedXP stays).
+    // The base, alive again, the soft collider back to its radius, the
+    // outline back to its default, and the loot and experience overrides
+    // cleared (FixedXP stays).
     void Recycle(bool recycleAll) override;
 
     // Fields after the base's: "m_hasOutlinePass", "m_originalColor",
     // "m_lootHighlight", "ForceNoLoot", "OverrideXP", "FixedXP".
     void Deserialize(platform::JsonReader& reader) override;
-    // The base creation, then the state switcher; the target accepts hits
-    // that other devices report.
+    // The base creation, then the state switcher and the body's soft collider
+    // (its radius remembered); the target accepts hits that other devices
+    // report.
     void Awake() override;
 
 protected:
@@ -86,6 +89,8 @@ protected:
 private:
     platform::Ref<ActorStateSwitcher> m_actorStateSwitcher;
     mutable platform::Ref<HitFeedbackController> m_hitFeedbackController;
+    platform::Ref<SoftCollider> m_softCollider;
+    float m_softColliderRadius = 0.0f;
     bool m_hasOutlinePass = true;
     platform::Color m_lootHighlight{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     platform::Color m_originalColor = platform::Color::white();

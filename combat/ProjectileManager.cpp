@@ -11,9 +11,6 @@
 #include "platform/time/Time.h"
 
 namespace game {
-namespace {
-platform::Ref<ProjectileManager> s_instance;
-}  // namespace
 
 REGISTER_COMPONENT(ProjectileManager);
 

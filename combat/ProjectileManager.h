@@ -51,6 +51,8 @@ private:
     std::vector<platform::Ref<BaseProjectile>> m_projectileInstances;
     std::unordered_map<std::string, Ring> m_projectileDictionary;
     int m_activeCount = 0;
+
+    static inline platform::Ref<ProjectileManager> s_instance;
 };
 
 }  // namespace game

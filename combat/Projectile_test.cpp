@@ -3,6 +3,11 @@
 // a shot does once its weapon is gone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "actors/stats/ActorAnchorModule.h"
@@ -402,6 +407,87 @@ TEST_F(LaserTest, ABeamDealsTheWeaponsDamagePerSecondInTicksFromItsFirstTouch) {
     platform::Object::DestroyImmediate(beam->gameObject());
     Frames(1);
     EXPECT_FALSE(laser->Active());
+}
+
+// The shipped projectiles as the weapons name them: each loads as its kind
+// with its pool, bullets fly at their speed, arrows and bolts stick showing
+// their half model, and every shipped weapon's projectile exists.
+class ShippedProjectileTest : public ProjectileTest {
+protected:
+    static std::string ReadShipped(const std::string& relative) {
+        std::ifstream in(std::string(SURVIVOR_ASSETS_DIR) + "/" + relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ShippedProjectileTest, EveryShippedProjectileLoadsFliesAndLandsAsItsKind) {
+    enum class Kind { Bullet, Arrow, Laser };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int pool;
+        float speed;  // metres per second; 0 for a beam
+    };
+    const Case cases[] = {
+        {"PistolBullet", Kind::Bullet, 12, 60.0f},  {"RifleBullet", Kind::Bullet, 30, 90.0f},
+        {"ShotgunPellet", Kind::Bullet, 48, 70.0f}, {"SniperBullet", Kind::Bullet, 6, 150.0f},
+        {"Arrow", Kind::Arrow, 10, 40.0f},          {"Bolt", Kind::Arrow, 8, 55.0f},
+        {"LaserBeam", Kind::Laser, 2, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ReadShipped(std::string("templates/") + c.name + ".json");
+        ASSERT_FALSE(text.empty());
+        WriteFile(std::string("templates/") + c.name + ".json", text);
+        GameObject* prefabObject = Prefabs::Get(c.name);
+        ASSERT_NE(prefabObject, nullptr);
+        auto* projectile = prefabObject->GetComponent<BaseProjectile>();
+        ASSERT_NE(projectile, nullptr);
+        EXPECT_EQ(dynamic_cast<LaserProjectile*>(projectile) != nullptr, c.kind == Kind::Laser);
+        EXPECT_EQ(dynamic_cast<ArrowProjectile*>(projectile) != nullptr, c.kind == Kind::Arrow);
+        const size_t before = manager->ProjectileInstances().size();
+        manager->RegisterProjectile(projectile);
+        EXPECT_EQ(manager->ProjectileInstances().size() - before, static_cast<size_t>(c.pool));
+        if (c.kind == Kind::Laser)
+            continue;
+        auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(projectile));
+        EXPECT_FLOAT_EQ(bullet->SpeedMetersPerSecond(), c.speed);
+        GameObject* wall = Wall(Vector3(0.0f, 0.0f, 4.0f));
+        bullet->Shoot(weapon, Vector3::zero(), Vector3::forward(), Vector3::forward(), shot);
+        Frames(1);
+        EXPECT_NEAR(bullet->transform()->position().z, c.speed * 0.02f, 1e-3f);
+        if (c.kind == Kind::Arrow) {
+            auto* arrow = static_cast<ArrowProjectile*>(bullet);
+            EXPECT_TRUE(arrow->SwapModelsOnHit());
+            ASSERT_TRUE(platform::Engine::RunUntil([&] { return arrow->HasHit(); }, 20, 0.02f));
+            const std::string name = c.name;
+            EXPECT_FALSE(arrow->transform()->Find("Full" + name)->gameObject()->activeSelf());
+            EXPECT_TRUE(arrow->transform()->Find("Half" + name)->gameObject()->activeSelf());
+            EXPECT_TRUE(arrow->Active());
+        } else {
+            ASSERT_TRUE(platform::Engine::RunUntil([&] { return !bullet->Active(); }, 20, 0.02f));
+            EXPECT_LT(bullet->transform()->position().z, 3.95f);
+        }
+        manager->RecycleProjectile(bullet);
+        platform::Object::DestroyImmediate(wall);
+    }
+    // Every shipped weapon's projectile is one of the shipped templates.
+    const std::regex named(R"re("m_projectile"\s*:\s*"([^"]+)")re");
+    int weapons = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SURVIVOR_ASSETS_DIR) + "/templates")) {
+        const std::string text = ReadShipped("templates/" + entry.path().filename().string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), named);
+             it != std::sregex_iterator(); ++it) {
+            ++weapons;
+            EXPECT_TRUE(std::filesystem::exists(std::string(SURVIVOR_ASSETS_DIR) + "/templates/" +
+                                                (*it)[1].str() + ".json"))
+                << entry.path().filename() << " fires " << (*it)[1].str();
+        }
+    }
+    EXPECT_GT(weapons, 0);
 }
 
 }  // namespace

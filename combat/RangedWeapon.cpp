@@ -12,16 +12,20 @@
 #include "combat/IDamageDoer.h"
 #include "combat/IRangeWeaponListener.h"
 #include "combat/InfiniteAmmo.h"
+#include "combat/LeftHandAnchorPositionsController.h"
 #include "combat/ProjectileManager.h"
 #include "combat/ShootBurstModule.h"
 #include "combat/ShootModule.h"
 #include "combat/WarmUpOrCooldownModule.h"
+#include "core/effects/ParticleSystemManager.h"
+#include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
 #include "platform/codec/CurveReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/SpreadController.h"
@@ -77,6 +81,7 @@ void RangedWeapon::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_postShootStateAfterShot", m_postShootStateAfterShot);
     reader.Optional("m_forceReloadWhenEquipped", m_forceReloadWhenEquipped);
     reader.Optional("m_keepAimingWhileReloading", m_keepAimingWhileReloading);
+    reader.Optional("m_leftHandAnchorPositionController", m_leftHandAnchorPositionControllerPath);
     reader.OptionalEnum("m_gripPosition", m_gripPosition, EnumNames(m_gripPosition));
     // A zero or negative reload clip length would make the reload step's
     // speed infinite.
@@ -169,9 +174,36 @@ void RangedWeapon::Awake() {
     if (cooldowns > 1)
         platform::Debug::LogError("[ERROR] You have more than 1 CoolDown modules in the weapon: " +
                                   name());
-    // TODO: the left-hand anchor controller and the cached magazine particle
-    // wait for LeftHandAnchorPositionsController (combat/) and the particle
-    // manager (presentation/).
+    if (!m_magazineParticle.empty()) {
+        platform::GameObject* effect = Prefabs::Get(m_magazineParticle);
+        ParticleSystemManager* particles = ParticleSystemManager::Instance();
+        if (effect == nullptr)
+            platform::Debug::LogError("[ERROR] The magazine particle " + m_magazineParticle +
+                                      " of the weapon " + name() + " is no effect template");
+        else if (particles != nullptr)
+            particles->CacheParticleSystem(effect);
+    }
+    if (platform::Transform* hand =
+            ResolveChild(m_leftHandAnchorPositionControllerPath, "left-hand anchor controller")) {
+        m_leftHandAnchorPositionController =
+            hand->gameObject()->GetComponent<LeftHandAnchorPositionsController>();
+        if (m_leftHandAnchorPositionController.Get() == nullptr)
+            platform::Debug::LogError("[ERROR] No LeftHandAnchorPositionsController at " +
+                                      m_leftHandAnchorPositionControllerPath +
+                                      " below the weapon " + name());
+    }
+    m_useLeftHandAnchorController = m_leftHandAnchorPositionController.Get() != nullptr;
+}
+
+void RangedWeapon::ToggleAim(bool aiming) {
+    // The controller blends for its own second and then switches itself off.
+    if (LeftHandAnchorPositionsController* hand = m_leftHandAnchorPositionController.Get();
+        m_useLeftHandAnchorController && hand != nullptr)
+        hand->ToggleAim(aiming);
+}
+
+LeftHandAnchorPositionsController* RangedWeapon::LeftHandAnchorPositionController() const {
+    return m_leftHandAnchorPositionController.Get();
 }
 
 void RangedWeapon::SetOwner(IDamageDoer* owner) {
@@ -430,9 +462,30 @@ bool RangedWeapon::AutoReloadNow() const {
 }
 
 void RangedWeapon::DropEmptyMagazine() {
-    // TODO: the pooled magazine with its spin (a world-space impulse torque,
-    // which platform::Rigidbody lacks) and its particles (the particle
-    // manager, presentation/); the reload step calls this at its throw time.
+    platform::Transform* anchor = m_magazineAnchor != nullptr ? m_magazineAnchor : transform();
+    if (!m_magazineClipPrefab.empty()) {
+        const platform::GameObject* prefab = Prefabs::Get(m_magazineClipPrefab);
+        PoolManager* pools = PoolManager::Instance();
+        platform::GameObject* magazine =
+            prefab != nullptr && pools != nullptr ? pools->GetInstance(prefab) : nullptr;
+        if (magazine != nullptr) {
+            magazine->transform()->SetPositionAndRotation(anchor->position(), anchor->rotation());
+            // A spin about the world's up axis; the body takes torques in its
+            // own axes.
+            if (auto* body = magazine->GetComponent<platform::Rigidbody>())
+                body->AddRelativeTorque(
+                    platform::Quaternion::Inverse(body->rotation()) * platform::Vector3::up(),
+                    platform::ForceMode::Impulse);
+        }
+    }
+    if (!m_magazineParticle.empty()) {
+        platform::GameObject* effect = Prefabs::Get(m_magazineParticle);
+        ParticleSystemManager* particles = ParticleSystemManager::Instance();
+        const AmmoModule* ammo = Ammo();
+        if (effect != nullptr && particles != nullptr)
+            particles->Emit(effect, anchor->position(), anchor->forward(),
+                            ammo != nullptr ? ammo->GetMaxAmmo() : 0, false);
+    }
 }
 
 // --- listeners ----------------------------------------------------------------

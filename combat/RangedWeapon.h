@@ -32,6 +32,7 @@ class AmmoModule;
 class BaseProjectile;
 class DamageTarget;
 class IRangeWeaponListener;
+class LeftHandAnchorPositionsController;
 class RangedWeapon;
 class ShootModule;
 class SpreadController;
@@ -208,6 +209,10 @@ public:
 
     // The first component on the weapon object that is one; false without.
     bool HasPostShootState(IPostShootStateController*& controller) const;
+    // Blends the left-hand rig toward the aim pose (true) or the rest pose,
+    // when the weapon has a left-hand controller.
+    void ToggleAim(bool aiming);
+    LeftHandAnchorPositionsController* LeftHandAnchorPositionController() const;
 
     // --- accessors ---
     // Metres around the owner in which targets are aimed at by themselves.
@@ -257,8 +262,9 @@ public:
     void SetGripPosition(LeftHandGripPositions grip) { m_gripPosition = grip; }
 
     // The weapon's fields, then the ranged ones named after their members
-    // ("m_bulletSpawnPoint", "m_magazineAnchor" and "m_shellsAnchor" are
-    // paths of child names; "m_projectile" and "m_magazineClipPrefab" object
+    // ("m_bulletSpawnPoint", "m_magazineAnchor", "m_shellsAnchor" and
+    // "m_leftHandAnchorPositionController" are paths of child names, "." the
+    // weapon itself; "m_projectile" and "m_magazineClipPrefab" object
     // templates, "m_magazineParticle" an effect template).
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -311,6 +317,9 @@ private:
     bool m_postShootStateAfterShot = false;
     bool m_forceReloadWhenEquipped = false;
     bool m_keepAimingWhileReloading = false;
+    std::string m_leftHandAnchorPositionControllerPath;
+    platform::Ref<LeftHandAnchorPositionsController> m_leftHandAnchorPositionController;
+    bool m_useLeftHandAnchorController = false;
     LeftHandGripPositions m_gripPosition = LeftHandGripPositions::UNDER_GRIP;
     std::optional<platform::Vector3> m_nextShootDirection;
     platform::Ref<WarmUpOrCooldownModule> m_warmUpModule;

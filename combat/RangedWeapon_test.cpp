@@ -2,9 +2,12 @@
 // the hit rule that queues a projectile's damage on its target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
 #include "combat/BaseProjectile.h"
@@ -14,6 +17,7 @@
 #include "combat/IDamageDoer.h"
 #include "combat/IRangeWeaponListener.h"
 #include "combat/InfiniteAmmo.h"
+#include "combat/LeftHandAnchorPositionsController.h"
 #include "combat/MagazineAmmo.h"
 #include "combat/ProgressiveAmmo.h"
 #include "combat/ProjectileManager.h"
@@ -21,13 +25,23 @@
 #include "combat/ShootBurstModule.h"
 #include "combat/ShootModule.h"
 #include "combat/WarmUpOrCooldownModule.h"
+#include "core/effects/ParticleSystemManager.h"
+#include "core/pools/IPoolInstance.h"
+#include "core/pools/Pool.h"
+#include "core/pools/PoolManager.h"
+#include "core/pools/Prefabs.h"
+#include "core/pools/SceneObjectCreatePoolInfo.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
+#include "player/SpreadController.h"
+#include "player/ToggleAimIK.h"
 
 using namespace game;
 using platform::GameObject;
@@ -157,9 +171,10 @@ protected:
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");  // sees the new file
         WriteFile("templates/" + id + ".json",
                   R"({ "name": ")" + id + R"(", "components": [ { "type": "ActorStatModule" },
-                       { "type": "MagazineAmmo" }, { "type": "ShootBurstModule" } )" +
-                      modules + R"(, { "type": "RangedWeapon", "m_inventoryItemSO": "items/)" + id +
-                      "\"" + fields + " } ] }");
+                       )" +
+                      ammoModule + R"(, { "type": "ShootBurstModule" } )" + modules +
+                      R"(, { "type": "RangedWeapon", "m_inventoryItemSO": "items/)" + id + "\"" +
+                      fields + " } ] }");
         auto* rifle = platform::Instantiate(id)->GetComponent<RangedWeapon>();
         rifle->SetOwner(shooter);
         rifle->ReloadAmmo(1.0f, true);
@@ -176,9 +191,22 @@ protected:
         return target;
     }
 
+    // Fires one-shot bursts (ShootRatio 0) while held, up to `limit` updates;
+    // the shots fired, the trigger released after.
+    int FireUntilDry(RangedWeapon* rifle, int limit = 20) {
+        const int before = listener->shots;
+        for (int i = 0; i < limit && rifle->Ammo()->HasAmmo(); ++i)
+            rifle->UpdateWeapon(0.02f, true);
+        rifle->UpdateWeapon(0.02f, false);
+        rifle->UpdateWeapon(0.02f, false);
+        return listener->shots - before;
+    }
+
     Shooter* shooter = nullptr;
     Listener* listener = nullptr;
     int rifles = 0;
+    // The ammo component of the next Rifle().
+    std::string ammoModule = R"({ "type": "MagazineAmmo" })";
     User user;
 };
 
@@ -211,6 +239,37 @@ TEST_F(RangedWeaponTest, AMagazineCountsWholeBulletsFromTheFraction) {
         ammo->ConsumeAmmo(c.consume);
         EXPECT_EQ(ammo->GetAmmoText(), c.after);
         EXPECT_FLOAT_EQ(ammo->GetAmmoProgress(), c.progressAfter);
+    }
+}
+
+// The stack's fraction comes from saved files: a damaged value loads as an
+// empty or a full weapon and never overflows the count or stores NaN.
+TEST_F(RangedWeaponTest, ADamagedStoredFractionLoadsEmptyOrFull) {
+    struct Case {
+        const char* name;
+        float stored;
+        bool loaded;
+        // Bullets beyond the capacity are cut back to it by the first shot.
+        float progressAfterShot;
+    };
+    const Case cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
+        {"infinite", std::numeric_limits<float>::infinity(), true, 1.0f},
+        {"huge", 1e30f, true, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AmmoModule* magazine = Rifle()->Ammo();
+        magazine->Reload(c.stored);
+        EXPECT_EQ(magazine->HasAmmo(), c.loaded);
+        magazine->ConsumeAmmo(1.0f);
+        EXPECT_FLOAT_EQ(magazine->GetAmmoProgress(), c.progressAfterShot);
+
+        auto* beam = GameObject::Create("Beam")->AddComponent<ProgressiveAmmo>();
+        beam->Reload(c.stored);
+        beam->ConsumeAmmo(1.0f);
+        EXPECT_FALSE(std::isnan(beam->GetAmmoProgress()));
+        EXPECT_EQ(beam->HasAmmo(), c.loaded);
     }
 }
 
@@ -255,6 +314,86 @@ TEST_F(RangedWeaponTest, MissingModulesAreReplacedByInfiniteAmmoAndABurstModule)
     EXPECT_TRUE(log.Contains(platform::LogType::Error,
                              "[ERROR] All weapons need a ShootModule component added. Adding "
                              "ShootBurstModule as default"));
+}
+
+// Each kind of ammunition fired through the weapon until it stops (each shot
+// takes one bullet, or one second of a beam), then refilled part way and
+// fully, as the reload step and the stack's restore do.
+TEST_F(RangedWeaponTest, EachAmmunitionFiresUntilEmptyAndRefillsByFraction) {
+    struct Case {
+        const char* name;
+        const char* ammo;
+        float restored;  // the stack's fraction, restored silently at equip
+        int shots;       // fired before the weapon runs dry (20: never dry)
+        float partial;
+        std::string partialText;
+        int partialShots;
+        std::string fullText;
+        int fullShots;
+    };
+    const std::string infinity = "\xE2\x88\x9E";
+    const Case cases[] = {
+        {"full magazine", R"({ "type": "MagazineAmmo" })", 1.0f, 5, 0.4f, "2/5", 2, "5/5", 5},
+        // 0.6 of 5 is 3 bullets; 0.5 rounds half to even to 2.
+        {"part magazine", R"({ "type": "MagazineAmmo" })", 0.6f, 3, 0.5f, "2/5", 2, "5/5", 5},
+        // 2.5 s of a 5 s load: the last shot drives it below 0, so three.
+        {"beam", R"({ "type": "ProgressiveAmmo", "m_consumptionTime": 5 })", 1.0f, 5, 0.5f, "50%",
+         3, "100%", 5},
+        {"endless", R"({ "type": "InfiniteAmmo" })", 1.0f, 20, 0.5f, infinity, 20, infinity, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stats s;
+        s.ammo = 5.0f;
+        ammoModule = c.ammo;
+        RangedWeapon* rifle = Rifle(s);
+        rifle->SetWeaponUser(&user);
+        rifle->ReloadAmmo(c.restored, true);
+        EXPECT_EQ(FireUntilDry(rifle), c.shots);
+        if (c.shots < 20) {
+            EXPECT_FALSE(rifle->Ammo()->HasAmmo());
+            EXPECT_FLOAT_EQ(rifle->Ammo()->GetAmmoProgress(), 0.0f);
+        }
+        EXPECT_EQ(rifle->WeaponState(), WeaponStates::Idle);
+
+        rifle->ReloadAmmo(c.partial, false);
+        EXPECT_EQ(rifle->Ammo()->GetAmmoText(), c.partialText);
+        EXPECT_EQ(FireUntilDry(rifle), c.partialShots);
+
+        rifle->ReloadStart(1.0f);
+        rifle->ReloadAmmo(1.0f, true);
+        rifle->ReloadEnd();
+        EXPECT_EQ(rifle->Ammo()->GetAmmoText(), c.fullText);
+        EXPECT_FLOAT_EQ(rifle->Ammo()->GetAmmoProgress(), 1.0f);
+        EXPECT_EQ(FireUntilDry(rifle), c.fullShots);
+    }
+}
+
+TEST_F(RangedWeaponTest, ACapacityChangedBySkillsKeepsTheLoadedFraction) {
+    RangedWeapon* rifle = Rifle();  // 30 rounds
+    rifle->ReloadAmmo(0.5f, true);
+    EXPECT_EQ(rifle->Ammo()->GetAmmoText(), "15/30");
+    ActorStat* capacity =
+        rifle->GetActorStatModule()->GetActorStat(ActorStatTypes::AmmoQuantity, true);
+    ASSERT_NE(capacity, nullptr);
+    SerializableActorStats smaller{capacity->ActorStatSo(), 20.0f};
+    capacity->UpdateData(smaller);
+    rifle->OnSkillsChanged();
+    EXPECT_EQ(rifle->Ammo()->GetAmmoText(), "10/20");
+    EXPECT_FLOAT_EQ(rifle->Ammo()->GetAmmoProgress(), 0.5f);
+}
+
+// A capacity brought to 0 must not turn the stored fraction into NaN.
+TEST_F(RangedWeaponTest, AMagazineOfNoCapacityEmptiesInsteadOfStoringNaN) {
+    Stats s;
+    s.ammo = 0.0f;
+    AmmoModule* ammo = Rifle(s)->Ammo();
+    ammo->Reload(1.0f);
+    EXPECT_EQ(ammo->GetAmmoText(), "0/0");
+    EXPECT_TRUE(ammo->HasAmmo()) << "the fraction alone decides";
+    ammo->ConsumeAmmo(1.0f);
+    EXPECT_FLOAT_EQ(ammo->GetAmmoProgress(), 0.0f);
+    EXPECT_FALSE(ammo->HasAmmo());
 }
 
 // --- the trigger machine ------------------------------------------------------
@@ -516,6 +655,103 @@ TEST_F(RangedWeaponTest, AHitQueuesTheArmourReducedDamageOnItsTarget) {
             .has_value());
 }
 
+TEST_F(RangedWeaponTest, DamageFollowsTheWeaponsCurveOfDistance) {
+    RangedWeapon* rifle =
+        Rifle({}, "", R"(, "m_damageModifierByDistance": [[0, 1], [10, 1], [20, 0.5]])");
+    struct Case {
+        float distance;
+        float raw;  // the owner doubles 10
+    };
+    const Case cases[] = {{5.0f, 20.0f}, {15.0f, 15.0f}, {20.0f, 10.0f}, {30.0f, 10.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        Armoured* target = Target(c.distance, 0.0f, 0.0f);
+        const std::optional<Damage> damage =
+            rifle->DoDamage(rifle->GeneratePartialDamage(), Vector3(c.distance, 0.0f, 0.0f),
+                            Vector3(1.0f, 0.0f, 0.0f), target);
+        ASSERT_TRUE(damage.has_value());
+        EXPECT_FLOAT_EQ(damage->RawDamageQuantity(), c.raw);
+        EXPECT_FLOAT_EQ(damage->DamageReducedByArmor(), c.raw * 0.5f);
+    }
+}
+
+// The aim controller's values come from the weapon's stats; the spread angle
+// adds what the spread controller has grown by the shots.
+TEST_F(RangedWeaponTest, AimAssistCriticalAimAndSpreadReadTheWeaponsStats) {
+    WriteFile("definitions/spread/Rifle.json", R"({ "type": "SpreadSO",
+        "m_spreadCurve": [[0, 0], [1, 1]], "m_delayToDecreaseSpread": 10,
+        "m_angleSegments": 1 })");
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    shooter->gameObject()->AddComponent<ToggleAimIK>();
+    RangedWeapon* rifle =
+        Rifle({}, R"(, { "type": "SpreadController", "m_spreadSO": "spread/Rifle" })");
+    EXPECT_FLOAT_EQ(rifle->GetAimAssistValue(), 1.0f);
+    EXPECT_FLOAT_EQ(rifle->GetCriticalMultiplier(), 2.0f);
+    EXPECT_EQ(rifle->GetMaxConsecutiveCritics(), 1);
+    EXPECT_FLOAT_EQ(rifle->CriticalAimTime(), 0.0f) << "AimTimeForCritic is optional";
+    EXPECT_FLOAT_EQ(rifle->GetMaxSpread(), 3.0f);
+    EXPECT_EQ(rifle->GetNumberOfShotsPerMaxSpread(), 5);
+    EXPECT_EQ(rifle->GetNumberOfProjectiles(), 1);
+    ASSERT_NE(rifle->Spread(), nullptr);
+    ASSERT_TRUE(rifle->Spread()->Initialized()) << "the owner has an aiming IK";
+    EXPECT_FLOAT_EQ(rifle->GetSpreadAngleValue(), 1.0f);
+
+    rifle->SetWeaponUser(&user);
+    rifle->UpdateWeapon(0.02f, true);
+    rifle->UpdateWeapon(0.02f, true);
+    rifle->UpdateWeapon(0.02f, false);
+    ASSERT_EQ(listener->shots, 2);
+    // Two of five shots to the maximum.
+    EXPECT_NEAR(rifle->Spread()->CurrentSpreadNormalized(), 2.0f / 5.0f, 1e-4f);
+    EXPECT_GT(rifle->Spread()->CurrentSpread(), 0.0f);
+    EXPECT_FLOAT_EQ(rifle->GetSpreadAngleValue(), 1.0f + rifle->Spread()->CurrentSpread());
+    EXPECT_FLOAT_EQ(rifle->GetSpreadStatValue(), 1.0f);
+}
+
+// The reload step's throw: the empty magazine appears at the anchor with a
+// spin about the world's up axis, and the anchor bursts one particle per
+// round of the magazine, from the effect cached when the weapon was made.
+TEST_F(RangedWeaponTest, TheEmptyMagazineDropsAtTheAnchorSpinningWithItsParticles) {
+    auto* pools = GameObject::Create("Pools")->AddComponent<PoolManager>();
+    auto* particles = GameObject::Create("Effects")->AddComponent<ParticleSystemManager>();
+    WriteFile("templates/EmptyClip.json", R"({ "name": "EmptyClip", "components": [
+        { "type": "Rigidbody", "useGravity": false, "angularDrag": 0 },
+        { "type": "BoxCollider" }, { "type": "SceneObjectPoolInstance" },
+        { "type": "SceneObjectCreatePoolInfo", "m_defaultPoolSize": 2 } ] })");
+    WriteFile("templates/ClipDust.json", R"({ "name": "ClipDust", "components": [
+        { "type": "ParticleSystem", "playOnAwake": false, "startLifetime": 100,
+          "rateOverTime": 0, "maxParticles": 1000 },
+        { "type": "ParticleBurstQuantity", "burstQuantity": 1 } ] })");
+    GameObject* clipPrefab = Prefabs::Get("EmptyClip");
+    ASSERT_NE(clipPrefab, nullptr);
+    pools->CreatePool(*clipPrefab->GetComponent<SceneObjectCreatePoolInfo>());
+    RangedWeapon* rifle = Rifle({}, "", R"(, "m_hasMagazineClipPrefab": true,
+        "m_magazineClipPrefab": "EmptyClip", "m_magazineParticle": "ClipDust",
+        "m_magazineAnchor": ".")");
+    GameObject* dust = Prefabs::Get("ClipDust");
+    ASSERT_EQ(particles->ParticleObjectReferences().count(dust->GetInstanceID()), 1u)
+        << "cached at creation";
+    rifle->transform()->SetPositionAndRotation(Vector3(1.0f, 2.0f, 3.0f),
+                                               platform::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+
+    rifle->DropEmptyMagazine();
+    GameObject* clip = nullptr;
+    for (IPoolInstance* instance : pools->GetPool("EmptyClip")->Instances())
+        if (instance->GetSceneObject()->activeSelf())
+            clip = instance->GetSceneObject();
+    ASSERT_NE(clip, nullptr) << "taken from the pool";
+    EXPECT_EQ(clip->transform()->position(), Vector3(1.0f, 2.0f, 3.0f));
+    platform::Engine::RunFrame(0.02f);
+    const Vector3 spin = clip->GetComponent<platform::Rigidbody>()->angularVelocity();
+    EXPECT_GT(spin.y, 0.0f);
+    EXPECT_NEAR(spin.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(spin.z, 0.0f, 1e-3f);
+
+    const auto& copy = particles->ParticleObjectReferences().at(dust->GetInstanceID());
+    auto* system = copy.instantiatedObject->GetComponent<platform::ParticleSystem>();
+    EXPECT_EQ(system->particleCount(), 30);
+}
+
 TEST_F(RangedWeaponTest, AHeldTriggerFiresABulletThatDamagesTheTargetAhead) {
     constexpr int kTargetLayer = 9;
     DamageManager::Instance()->SetHitDamageTargetsLayerMask(1 << kTargetLayer);
@@ -545,6 +781,25 @@ TEST_F(RangedWeaponTest, AHeldTriggerFiresABulletThatDamagesTheTargetAhead) {
     EXPECT_EQ(target->received[0].DamageDoerId(), 7);
     EXPECT_EQ(listener->shots, 1);
     EXPECT_EQ(rifle->Ammo()->GetRemainingBullets(), 29);
+}
+
+// The holder's aim reaches the left-hand rig, which blends and then rests;
+// a weapon without one ignores it.
+TEST_F(RangedWeaponTest, AimingTogglesTheLeftHandRigOfAWeaponThatHasOne) {
+    RangedWeapon* plain = Rifle();
+    EXPECT_EQ(plain->LeftHandAnchorPositionController(), nullptr);
+    plain->ToggleAim(true);
+
+    RangedWeapon* rifle = Rifle({}, R"(, { "type": "LeftHandAnchorPositionsController" })",
+                                R"(, "m_leftHandAnchorPositionController": ".")");
+    LeftHandAnchorPositionsController* hand = rifle->LeftHandAnchorPositionController();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(hand->enabled()) << "at rest until the holder aims";
+    rifle->ToggleAim(true);
+    EXPECT_TRUE(hand->enabled());
+    EXPECT_TRUE(hand->Aiming());
+    rifle->ToggleAim(false);
+    EXPECT_FALSE(hand->Aiming());
 }
 
 TEST_F(RangedWeaponTest, AnOverriddenShotDirectionIsUsedOnce) {

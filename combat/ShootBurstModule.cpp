@@ -4,18 +4,23 @@
 
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/CameraShakeController.h"
 #include "combat/AmmoModule.h"
 #include "combat/BulletProjectile.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
 #include "combat/ProjectileManager.h"
 #include "combat/RangedWeapon.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SpreadController.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -54,11 +59,26 @@ float ShootBurstModule::BurstDefinition::TimeBetweenShots() const {
     return m_timeBetweenShots->TotalValue();
 }
 
+void ShootBurstModule::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_useLoopSound", m_useLoopSound);
+    m_shootLoopSound.Deserialize(reader, "m_shootLoopSound");
+    m_shootSounds.Deserialize(reader, "m_shootSounds");
+    reader.OptionalEnum("m_shakeImpulseType", m_shakeImpulseType, EnumNames(CameraImpulseType{}));
+}
+
 void ShootBurstModule::Initialize(RangedWeapon* weapon) {
     ShootModule::Initialize(weapon);
-    // TODO: the shell and shock-wave effects wait for the particle manager
-    // (presentation/); the shot packet (op code Shot) and replaying remote
-    // players' shots wait for the realtime packet manager (realtime/).
+    // TODO: the shell and shock-wave effects wait for the particle manager's
+    // effect cache (presentation 0.1).
+    // A remote player's copy of the weapon replays that player's shots.
+    RTPacketManager* packets = RTPacketManager::Instance();
+    m_shotPacket = packets != nullptr
+                       ? dynamic_cast<ShotPacketSO*>(packets->GetRTPacket(RTOpCodes::Shot))
+                       : nullptr;
+    const IDamageDoer* owner = weapon != nullptr ? weapon->Owner() : nullptr;
+    if (m_shotPacket != nullptr && owner != nullptr &&
+        owner->GetDamageDoerType() == DamageDoerTypes::RemoteDamageDoer)
+        packets->SubscribeListenerOnce(RTOpCodes::Shot, this);
     auto* stats = GetComponent<ActorStatModule>();
     if (stats == nullptr || !stats->Initialized()) {
         platform::Debug::LogError("[ERROR] Actor Stat Module can not be null.");
@@ -78,8 +98,10 @@ void ShootBurstModule::StartShooting() {
     m_timer.SetTime(m_burstDefinition.TimeBetweenShots());
     m_shotCount = 0;
     m_shootingStarted = true;
-    // TODO: the burst's loop cue (m_useLoopSound) waits for the sound
-    // manager's clips (presentation/).
+    if (m_useLoopSound && m_weapon.Get() != nullptr)
+        m_shootLoopSound.PlaySound(
+            m_shootPoint != nullptr ? m_shootPoint->position() : m_weapon->transform()->position(),
+            DamageGroups::None, HearingIntensities::None);
     ShotLogic();
 }
 
@@ -111,20 +133,29 @@ void ShootBurstModule::ShotLogic() {
     if (AmmoModule* ammo = weapon->Ammo())
         ammo->ConsumeAmmo(AMMO_CONSUMPTION);
     const platform::Vector3 aimDirection = weapon->GetNextShootDirection(true).first;
-    SpawnProjectiles(partialDamage, false, PriorityTarget(), origin, aimDirection);
+    SpawnProjectiles(partialDamage, false, PriorityTarget(), origin, aimDirection,
+                     platform::Vector3::zero());
     m_priorityTarget = nullptr;
 }
 
 void ShootBurstModule::SpawnProjectiles(const PartialDamage& partialDamage, bool onlineShot,
                                         DamageTarget* priorityTarget,
                                         const platform::Vector3& origin,
-                                        const platform::Vector3& aimDirection) {
+                                        const platform::Vector3& aimDirection,
+                                        const platform::Vector3& onlineShotTargetOffset) {
     RangedWeapon* weapon = m_weapon.Get();
     const int projectiles = m_burstDefinition.ProjectilesPerShot();
     weapon->NotifyShot(partialDamage);
-    // TODO: the shot effects (shot cue, muzzle flash, shell, camera impulse,
-    // shock wave) wait for the particle manager and the camera impulses
-    // (presentation/, camera_hud/).
+    // Shot effects: the cue goes out on the owner's side so creatures hear it.
+    const IDamageDoer* shooter = weapon->Owner();
+    m_shootSounds.PlaySound(origin,
+                            shooter != nullptr ? shooter->GetMyDamageGroup() : DamageGroups::None,
+                            HearingIntensities::None);
+    // TODO: the muzzle flash, shell and shock wave wait for the particle
+    // manager's effect cache (presentation 0.1).
+    if (CameraShakeController* shake = CameraShakeController::Instance())
+        shake->DoImpulse(origin, aimDirection, m_shakeImpulseType,
+                         m_shakeForce != nullptr ? m_shakeForce->TotalValue() : 0.0f);
 
     SpreadController* spread = weapon->Spread();
     const platform::Random::State saved = platform::Random::state();
@@ -133,8 +164,11 @@ void ShootBurstModule::SpawnProjectiles(const PartialDamage& partialDamage, bool
         platform::Random::InitState(
             static_cast<int32_t>(std::nearbyint(partialDamage.RandomValue * 100.0f)));
         if (spread != nullptr)
-            spread->ResetSpread();
+            spread->ResetSpread(spread->CurrentSpreadNormalized() != 0.0f);
     }
+    platform::Vector3 lastDirection = aimDirection;
+    bool hasTarget = false;
+    platform::Vector3 targetOffset;
     for (int k = 0; k < projectiles; ++k) {
         platform::Vector3 direction = aimDirection;
         const bool straight =
@@ -155,24 +189,109 @@ void ShootBurstModule::SpawnProjectiles(const PartialDamage& partialDamage, bool
             continue;
         }
         bullet->Shoot(weapon, origin, direction, aimDirection, partialDamage);
+        lastDirection = direction;
         if (m_piercingStat != nullptr)
             bullet->SetNumOfEnemiesToPierce(static_cast<int>(m_piercingStat->TotalValue()));
+        if (priorityTarget == nullptr || projectiles > 1)
+            continue;
+        if (onlineShot) {
+            bullet->SetFollowTarget(priorityTarget, onlineShotTargetOffset);
+            hasTarget = true;
+            continue;
+        }
         // A lone bullet that would reach the aimed-at target homes on the
         // point it would hit, whatever stands in between.
         platform::Vector3 hitPoint;
         DamageManager* damageManager = DamageManager::Instance();
-        if (priorityTarget != nullptr && projectiles <= 1 && !onlineShot &&
-            damageManager != nullptr &&
-            damageManager->DoRaycastTestWithTargetIgnoringObstacles(origin, direction,
-                                                                    *priorityTarget, hitPoint))
-            bullet->SetFollowTarget(priorityTarget,
-                                    hitPoint - priorityTarget->transform()->position());
+        if (damageManager != nullptr && damageManager->DoRaycastTestWithTargetIgnoringObstacles(
+                                            origin, direction, *priorityTarget, hitPoint)) {
+            targetOffset = hitPoint - priorityTarget->transform()->position();
+            bullet->SetFollowTarget(priorityTarget, targetOffset);
+            hasTarget = true;
+        }
     }
     platform::Random::SetState(saved);
     if (onlineShot)
         return;
+
+    const IDamageDoer* owner = weapon->Owner();
+    if (owner != nullptr && owner->GetDamageDoerType() == DamageDoerTypes::LocalDamageDoer) {
+        ShotPacketParameter& shot = m_shotPacketParameter;
+        shot.Recycle();
+        shot.ShooterId = owner->GetEntityId();
+        shot.WeaponId = weapon->GetUniqueItemId();
+        shot.ShotOrigin = origin;
+        shot.ShotDirection = projectiles < 2 ? lastDirection : aimDirection;
+        shot.RandomValue = partialDamage.RandomValue;
+        shot.Spread = spread != nullptr ? spread->CurrentSpreadNormalized() : 0.0f;
+        // The peers infer the layout from the weapon's definition, so the
+        // record follows the same rule rather than this shot's count, which
+        // modifiers may have moved across 1.
+        shot.Multishot = ShotPacketParameter::UsesMultishotLayout(shot.WeaponId);
+        shot.HasTarget = hasTarget;
+        if (hasTarget) {
+            shot.TargetId = priorityTarget->Id();
+            shot.TargetOffset = targetOffset;
+        }
+        if (ShotPacketSO* packet = LiveShotPacket())
+            packet->Send(shot);
+    }
     if (spread != nullptr)
         spread->IncreaseSpread(weapon->GetNumberOfShotsPerMaxSpread());
+}
+
+ShotPacketSO* ShootBurstModule::LiveShotPacket() const {
+    // The asset belongs to the manager: one that was destroyed took it along.
+    const RTPacketManager* packets = RTPacketManager::Instance();
+    if (m_shotPacket == nullptr || packets == nullptr ||
+        packets->GetRTPacket(RTOpCodes::Shot) != m_shotPacket)
+        return nullptr;
+    return m_shotPacket;
+}
+
+void ShootBurstModule::OnDestroy() {
+    if (m_shotPacket != nullptr)
+        if (RTPacketManager* packets = RTPacketManager::Instance())
+            packets->UnsubscribeListener(RTOpCodes::Shot, this);
+    m_shotPacket = nullptr;
+}
+
+void ShootBurstModule::PacketReceivedFromServer(const RTPacketParameter& packet) {
+    if (const auto* shot = dynamic_cast<const ShotPacketParameter*>(&packet))
+        PacketReceivedFromServer(*shot);
+}
+
+void ShootBurstModule::PacketReceivedFromServer(const ShotPacketParameter& packet) {
+    RangedWeapon* weapon = m_weapon.Get();
+    const IDamageDoer* owner = weapon != nullptr ? weapon->Owner() : nullptr;
+    if (owner == nullptr || weapon->EquippedState() != EquippedStates::Primary ||
+        packet.ShooterId != owner->GetEntityId())
+        return;
+    if (packet.WeaponId != weapon->GetUniqueItemId()) {
+        const platform::GameObject* ownerObject = owner->GetGameObject();
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] We are receiving shots from a weapon {0} that its different to the equipped "
+            "one {1} in {2}",
+            static_cast<int>(packet.WeaponId), static_cast<int>(weapon->GetUniqueItemId()),
+            ownerObject != nullptr ? ownerObject->name() : std::string()));
+        return;
+    }
+    PartialDamage partialDamage = weapon->GeneratePartialDamage();
+    partialDamage.RandomValue = packet.RandomValue;
+    if (SpreadController* spread = weapon->Spread())
+        spread->OverwriteSpread(packet.Spread);
+    DamageTarget* target = nullptr;
+    if (packet.HasTarget) {
+        ServerEntity* entity = nullptr;
+        if (ServerEntities::GetEntityByServerId(packet.TargetId, entity) && entity != nullptr)
+            target = entity->GetComponent<DamageTarget>();
+        if (target == nullptr)
+            platform::Debug::LogWarning(platform::Format(
+                "[WARNING] Received a shot with a target but it doesn't exist. TargetId: {0} ",
+                packet.TargetId));
+    }
+    SpawnProjectiles(partialDamage, true, target, packet.ShotOrigin, packet.ShotDirection,
+                     packet.TargetOffset);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ void ShootModule::Initialize(RangedWeapon* weapon) {
     m_weapon = weapon;
     m_shootPoint = weapon != nullptr ? weapon->GetDamageOriginTransform() : nullptr;
     // TODO: the muzzle flash (m_hasMuzzleFlash, m_muzzleFlashPrefab) waits
-    // for the particle manager's cache (presentation/).
+    // for the particle manager's effect cache (presentation 0.1).
 }
 
 void ShootModule::SetPriorityTarget(DamageTarget* target) {

@@ -27,8 +27,9 @@ public:
     void Cancel();
 
     // "m_isWarmUp", "m_durationSecs".
-    // TODO: the start and cancel clips and the start particles wait for the
-    // sound manager's clips and the particle manager (presentation/).
+    // TODO: the start and cancel clips (3-D on the NORMAL mixer group) and
+    // the start particles wait for the sound manager's clip playback
+    // (presentation 0.18) and the particle manager's cache (presentation 0.1).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:

@@ -33,6 +33,10 @@ constexpr float kMinDirectionLength = 1e-5f;
 constexpr float kArrivalDampingDistance = 1.0f;
 }  // namespace
 
+std::span<const std::pair<std::string_view, ZombieMovementSpeeds>> ZombieMovementSpeedNames() {
+    return kSpeedNames;
+}
+
 REGISTER_COMPONENT(AIWithRootMotionMovementHelper);
 
 bool AIWithRootMotionMovementHelper::ZombieMovementSpeedDefinition::Deserialize(

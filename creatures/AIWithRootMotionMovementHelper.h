@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "creatures/AIMovementHelper.h"
@@ -23,6 +25,9 @@ enum class ZombieMovementSpeeds : int32_t {
     Run = 4,
     Sprint = 5,
 };
+
+// The gaits by their names in content, "WalkVerySlow" to "Sprint".
+std::span<const std::pair<std::string_view, ZombieMovementSpeeds>> ZombieMovementSpeedNames();
 
 class AIWithRootMotionMovementHelper : public AIMovementHelper {
 public:

@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/grid/GridEntity.h"
+#include "core/grid/GridManager.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/time/Engine.h"
+#include "player/Survivor.h"
 #include "player/SurvivorPlayFixture.h"
 
 namespace game::testing {
@@ -43,6 +49,30 @@ inline std::string LevelTailWithSurvivorOnItsLayer() {
                   R"({ "template": "Survivor Player", "layer": 8 })");
     level.erase(0, level.find("{ \"name\": \"Main Camera\""));
     return level;
+}
+
+// A bare survivor at `at` that holds the players' near zone, which wakes the
+// spawn points around it. Runs the frames its zone needs to register.
+inline GridEntity* CreateNearZoneSurvivor(GridManager& grid, const platform::Vector3& at,
+                                          const char* name = "Survivor") {
+    platform::GameObject* object = platform::GameObject::Create(name);
+    object->SetActive(false);
+    object->transform()->SetPosition(at);
+    object->AddComponent<Survivor>();
+    auto* zone = object->AddComponent<GridEntity>();
+    zone->SetType(EntityType::Player);
+    object->SetActive(true);
+    platform::Engine::RunFrames(1, 0.02f);
+    grid.RegisterNearZoneOwner(zone);
+    platform::Engine::RunFrames(1, 0.02f);
+    return zone;
+}
+
+// Moves a near-zone survivor and lets its zone follow.
+inline void MoveNearZoneSurvivor(GridEntity& zone, const platform::Vector3& at, int frames) {
+    zone.transform()->SetPosition(at);
+    zone.CheckGridPosition();
+    platform::Engine::RunFrames(frames, 0.02f);
 }
 
 }  // namespace game::testing

@@ -9,6 +9,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Time.h"
 #include "realtime/ServerEntity.h"
 
@@ -32,9 +33,19 @@ void SneakAttackReceivedAnimStep::SetOwner(platform::GameObject* owner, StepSequ
         platform::Debug::LogError("[ERROR] " + owner->name() +
                                   " needs an ActionControllerPlayer for its received animation");
     } else if (!m_playSimpleAnimationActionInstance) {
-        m_playSimpleAnimationActionInstance =
-            m_actionControllerPlayer->CreateAction<PlaySimpleAnimationActionController>(
-                m_playSimpleAnimationActionPrefab);
+        // On the creature's own actions object, as its other actions: a
+        // pooled creature carries its actions with it.
+        if (const auto actionTemplate =
+                platform::ObjectTemplate::Load(m_playSimpleAnimationActionPrefab)) {
+            m_playSimpleAnimationActionInstance =
+                m_actionControllerPlayer
+                    ->CreateActionWithoutNewObject<PlaySimpleAnimationActionController>(
+                        *actionTemplate);
+        } else {
+            platform::Debug::LogError("[ERROR] " + owner->name() +
+                                      " can't find the action template " +
+                                      m_playSimpleAnimationActionPrefab);
+        }
     }
     m_thereIsActionInstance = static_cast<bool>(m_playSimpleAnimationActionInstance);
 }

@@ -188,15 +188,8 @@ protected:
         }
         ASSERT_TRUE(
             platform::Engine::RunUntil([&] { return m_pools->PoolsAreReady(); }, 200, kFrame));
-        m_survivor = GameObject::Create("Survivor");
-        m_survivor->SetActive(false);
-        m_survivor->transform()->SetPosition(kFar);
-        m_survivor->AddComponent<Survivor>();
-        m_survivorZone = m_survivor->AddComponent<GridEntity>();
-        m_survivorZone->SetType(EntityType::Player);
-        m_survivor->SetActive(true);
-        Frames(1);
-        m_grid->RegisterNearZoneOwner(m_survivorZone);
+        m_survivorZone = testing::CreateNearZoneSurvivor(*m_grid, kFar);
+        m_survivor = m_survivorZone->gameObject();
         for (int i = 0; i < static_cast<int>(m_points.size()); ++i) {
             m_points[i]->Initialize(i, &m_mission, nullptr, &m_levelData);
             m_points[i]->CheckTriggerWithPlayer();
@@ -210,11 +203,7 @@ protected:
         m_points.clear();
         Frames(1);
     }
-    void WalkTo(const Vector3& at) {
-        m_survivor->transform()->SetPosition(at);
-        m_survivorZone->CheckGridPosition();
-        Frames(3);
-    }
+    void WalkTo(const Vector3& at) { testing::MoveNearZoneSurvivor(*m_survivorZone, at, 3); }
 
     std::vector<Placement> Placements() const {
         std::vector<Placement> out;

@@ -14,6 +14,7 @@
 #include "core/grid/GridManager.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/NpcInitBootstrap.h"
 #include "creatures/RandomSpawnPointGenerator.h"
 #include "flow/LevelConfigAsset.h"
@@ -131,16 +132,8 @@ protected:
             m_points[i]->Initialize(i, &m_mission, nullptr, m_level->LevelData());
             m_points[i]->CheckTriggerWithPlayer();
         }
-        m_survivor = GameObject::Create("Survivor");
-        m_survivor->SetActive(false);
-        m_survivor->transform()->SetPosition(kFar);
-        m_survivor->AddComponent<Survivor>();
-        m_survivorZone = m_survivor->AddComponent<GridEntity>();
-        m_survivorZone->SetType(EntityType::Player);
-        m_survivor->SetActive(true);
-        Frames(1);
-        m_grid->RegisterNearZoneOwner(m_survivorZone);
-        Frames(1);
+        m_survivorZone = testing::CreateNearZoneSurvivor(*m_grid, kFar);
+        m_survivor = m_survivorZone->gameObject();
     }
     // The level's end: the points go (and take their creatures back to the
     // pools), the survivor and the bootstrap with them.
@@ -153,11 +146,7 @@ protected:
         platform::Object::DestroyImmediate(m_level->gameObject());
         Frames(1);
     }
-    void WalkTo(const Vector3& at) {
-        m_survivor->transform()->SetPosition(at);
-        m_survivorZone->CheckGridPosition();
-        Frames(2);
-    }
+    void WalkTo(const Vector3& at) { testing::MoveNearZoneSurvivor(*m_survivorZone, at, 2); }
     std::vector<Placed> Creatures() const {
         std::vector<Placed> placed;
         for (NPCSpawnPoint* point : m_points) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/grid/GridManager.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/SpawnItemPackSO.h"
 #include "creatures/SpawnPointsArea.h"
 #include "flow/LevelConfigData.h"
@@ -117,17 +118,7 @@ protected:
 
     // A survivor whose near zone covers the cells within 8 of its own.
     GridEntity* MakeSurvivor(Vector3 at, const char* name = "Survivor") {
-        GameObject* object = GameObject::Create(name);
-        object->SetActive(false);
-        object->transform()->SetPosition(at);
-        object->AddComponent<Survivor>();
-        auto* entity = object->AddComponent<GridEntity>();
-        entity->SetType(EntityType::Player);
-        object->SetActive(true);
-        Frames(1);
-        m_grid->RegisterNearZoneOwner(entity);
-        Frames(1);
-        return entity;
+        return testing::CreateNearZoneSurvivor(*m_grid, at, name);
     }
 
     void MoveTo(GridEntity* entity, Vector3 at) {

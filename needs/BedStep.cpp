@@ -2,6 +2,7 @@
 
 #include "actors/actions/BaseMovementController.h"
 #include "flow/GameController.h"
+#include "needs/SleepRecovery.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/playables/PlayableDirector.h"
@@ -49,11 +50,13 @@ void BedStep::Start() {
         *m_finished = true;
         return;
     }
-    runner->StartCoroutine(SleepRoutine(isLocalPlayer, m_finished));
+    runner->StartCoroutine(
+        SleepRoutine(isLocalPlayer ? m_survivor : platform::Ref<Survivor>(), m_finished));
 }
 
-platform::Routine BedStep::SleepRoutine(bool isLocalPlayer, std::shared_ptr<bool> finished) {
-    if (!isLocalPlayer) {
+platform::Routine BedStep::SleepRoutine(platform::Ref<Survivor> localSleeper,
+                                        std::shared_ptr<bool> finished) {
+    if (!localSleeper) {
         co_await platform::WaitForEndOfFrame();
         *finished = true;
         co_return;
@@ -63,6 +66,9 @@ platform::Routine BedStep::SleepRoutine(bool isLocalPlayer, std::shared_ptr<bool
     platform::Ref<platform::PlayableDirector> director =
         timeline != nullptr ? timeline->GetComponent<platform::PlayableDirector>() : nullptr;
     if (director) {
+        // The cinematic's content recovers whom it is told is asleep.
+        if (auto* recovery = timeline->GetComponent<SleepRecovery>())
+            recovery->SetSleeper(localSleeper.Get());
         timeline->SetActive(true);
         director->Play();
         while (director && director->isPlaying())

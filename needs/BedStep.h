@@ -33,9 +33,11 @@ public:
     bool RoutineFinished() const { return *m_finished; }
 
 private:
-    // A survivor that is not the local player waits for the end of the frame;
-    // the local player waits while the cinematic plays.
-    static platform::Routine SleepRoutine(bool isLocalPlayer, std::shared_ptr<bool> finished);
+    // Without a local sleeper (a survivor that is not the local player) it
+    // waits for the end of the frame; the local player sleeps while the
+    // cinematic plays, recovered by its content.
+    static platform::Routine SleepRoutine(platform::Ref<Survivor> localSleeper,
+                                          std::shared_ptr<bool> finished);
 
     platform::Ref<Survivor> m_survivor;
     platform::Ref<BaseMovementController> m_movementController;

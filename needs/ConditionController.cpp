@@ -26,6 +26,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "presentation/GroundRaycaster.h"
+#include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "ui/localization/VantorLocalization.h"
@@ -157,16 +158,17 @@ bool ConditionController::RouteToMatch(ConditionPacketModes mode, ConditionTypes
         return false;
     int serverId = -1;
     const bool entityFound = OwnServerId(serverId);
-    // TODO: the condition packet definition (op code Condition) is looked up
-    // through the realtime packet manager, which is not built yet; until
-    // then no send finds it and the change is applied here.
-    const bool packetFound = false;
+    ConditionPacketSO* packet =
+        RTPacketManager::GetRTPacketOf<ConditionPacketSO>(RTOpCodes::Condition);
     const ConditionChangeRoute route =
-        DecideConditionChange(fromLocalSource, true, packetFound, entityFound);
+        DecideConditionChange(fromLocalSource, true, packet != nullptr, entityFound);
     if (route.send) {
         m_sequenceParam.SetData(
             type, mode, damageDoerId, serverId,
             NakamaSessionManager::UtcNow().AddSeconds(static_cast<double>(duration)));
+        // The match delivers it to every participant, this device included,
+        // which applies it then.
+        packet->Send(m_sequenceParam);
         return true;
     }
     if (route.warnNoPacket && !m_warnedNoPacket) {

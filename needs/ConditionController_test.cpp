@@ -20,6 +20,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "presentation/GroundRaycaster.h"
+#include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "save/SerializationExt.h"
@@ -373,6 +374,47 @@ TEST_F(ConditionControllerTest, AReceivedPacketIsAppliedToItsTargetAsARemoteChan
     EXPECT_TRUE(
         log.Contains("[ERROR] Target with server Id 13 does not have a condition controller"));
     EXPECT_TRUE(m_controller->ActiveConditions().empty());
+}
+
+TEST_F(ConditionControllerTest, AConditionPacketTravelsToThePeerAndIsAppliedThere) {
+    auto* entity = m_controller->gameObject()->AddComponent<ServerEntity>();
+    entity->SetLocalId("actor-1");
+    ASSERT_TRUE(entity->RegisterInClient(""));
+    entity->SetServerId(12);
+    // This device's manager sends; the peer's reads what it sent.
+    auto* mine = platform::GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+    auto* peer = platform::GameObject::Create("Peer packets")->AddComponent<RTPacketManager>();
+    std::vector<std::vector<uint8_t>> wire;
+    mine->SetSender([&wire](RTOpCodes op, std::span<const uint8_t> bytes) {
+        EXPECT_EQ(op, RTOpCodes::Condition);
+        wire.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    });
+    auto* packet = RTPacketManager::GetRTPacketOf<ConditionPacketSO>(RTOpCodes::Condition);
+    ASSERT_NE(packet, nullptr);
+    auto send = [&](ConditionTypes type, ConditionPacketModes mode) {
+        ConditionPacketParameter change;
+        change.SetData(type, mode, 3, 12, NakamaSessionManager::UtcNow().AddSeconds(20.0));
+        ASSERT_TRUE(packet->Send(change));
+        peer->ReceiveBytes(wire.back(), static_cast<int64_t>(RTOpCodes::Condition), "peer-a");
+    };
+    send(ConditionTypes::Bleeding, ConditionPacketModes::Add);
+    ASSERT_TRUE(m_controller->HasCondition(ConditionTypes::Bleeding));
+    EXPECT_EQ(m_controller->ActiveConditions()[0].DamageDoerId(), 3);
+    send(ConditionTypes::Bleeding, ConditionPacketModes::Remove);
+    EXPECT_FALSE(m_controller->HasCondition(ConditionTypes::Bleeding));
+
+    send(ConditionTypes::Fire, ConditionPacketModes::Add);
+    std::vector<uint8_t> badMode = wire.back();
+    badMode[1] = 9;
+    const std::vector<uint8_t> refused[] = {{}, {4, 1, 3, 0}, badMode};
+    for (const std::vector<uint8_t>& bytes : refused) {
+        platform::LogCapture log;
+        peer->ReceiveBytes(bytes, static_cast<int64_t>(RTOpCodes::Condition), "peer-a");
+        EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                 "[ERROR] Packet of op code 7 from peer-a refused: "));
+        EXPECT_TRUE(m_controller->HasCondition(ConditionTypes::Fire));
+    }
 }
 
 TEST_F(ConditionControllerTest, ABrokenDefinitionFileIsReportedWithItsFieldAndSkipped) {

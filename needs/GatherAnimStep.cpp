@@ -4,6 +4,7 @@
 #include "actors/actions/BaseMovementController.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "needs/StepComponents.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -23,20 +24,16 @@ void GatherAnimStep::SetOwner(platform::GameObject* owner, StepSequence* sequenc
     SequenceStep::SetOwner(owner, sequence);
     if (owner == nullptr)
         return;
-    auto require = [owner](const void* found, const char* type) {
-        if (found == nullptr)
-            platform::Debug::LogError("[ERROR] " + owner->name() + " needs a " + type);
-    };
     m_survivor = owner->GetComponent<Survivor>();
     m_baseMovementController = owner->GetComponent<BaseMovementController>();
     m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
     m_humanController = owner->GetComponent<HumanController>();
     m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
-    require(m_survivor.Get(), "Survivor");
-    require(m_baseMovementController.Get(), "BaseMovementController");
-    require(m_actionControllerPlayer.Get(), "ActionControllerPlayer");
-    require(m_humanController.Get(), "HumanController");
-    require(m_equipmentHelper.Get(), "EquipmentHelper");
+    LogIfMissing(*owner, m_survivor.Get(), "Survivor");
+    LogIfMissing(*owner, m_baseMovementController.Get(), "BaseMovementController");
+    LogIfMissing(*owner, m_actionControllerPlayer.Get(), "ActionControllerPlayer");
+    LogIfMissing(*owner, m_humanController.Get(), "HumanController");
+    LogIfMissing(*owner, m_equipmentHelper.Get(), "EquipmentHelper");
     if (!m_gatheringAnimationsActionInstance && m_actionControllerPlayer)
         m_gatheringAnimationsActionInstance =
             m_actionControllerPlayer->CreateAction<GatheringAnimationsAction>(

@@ -7,6 +7,7 @@
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "core/pools/AssetLoader.h"
+#include "needs/StepComponents.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "player/SurvivorInventoryUser.h"
@@ -20,20 +21,16 @@ void GatherWithToolStep::SetOwner(platform::GameObject* owner, StepSequence* seq
     SequenceStep::SetOwner(owner, sequence);
     if (owner == nullptr)
         return;
-    auto require = [owner](const void* found, const char* type) {
-        if (found == nullptr)
-            platform::Debug::LogError("[ERROR] " + owner->name() + " needs a " + type);
-    };
     m_baseMovementController = owner->GetComponent<BaseMovementController>();
     m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
     m_survivor = owner->GetComponent<Survivor>();
     m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
     m_actorStateSwitcher = owner->GetComponent<ActorStateSwitcher>();
-    require(m_baseMovementController.Get(), "BaseMovementController");
-    require(m_actionControllerPlayer.Get(), "ActionControllerPlayer");
-    require(m_survivor.Get(), "Survivor");
-    require(m_equipmentHelper.Get(), "EquipmentHelper");
-    require(m_actorStateSwitcher.Get(), "ActorStateSwitcher");
+    LogIfMissing(*owner, m_baseMovementController.Get(), "BaseMovementController");
+    LogIfMissing(*owner, m_actionControllerPlayer.Get(), "ActionControllerPlayer");
+    LogIfMissing(*owner, m_survivor.Get(), "Survivor");
+    LogIfMissing(*owner, m_equipmentHelper.Get(), "EquipmentHelper");
+    LogIfMissing(*owner, m_actorStateSwitcher.Get(), "ActorStateSwitcher");
     if (AnimatorHelper* helper = owner->GetComponent<AnimatorHelper>())
         m_animationNotifier = helper->GetAnimationNotifier();
     if (!m_gatheringAnimationsActionInstance && m_actionControllerPlayer)

@@ -5,13 +5,18 @@
 // also after the level's state was saved and read back.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/PlayerUI.h"
 #include "flow/LevelConfigData.h"
 #include "flow/LevelInitBootstrap.h"
@@ -131,26 +136,17 @@ std::string InteractingSurvivor() {
     return text;
 }
 
-// The game UI of the level: the shipped HUD on its gameplay canvas and the
-// shipped loot window in the window directory.
-constexpr const char* kGameUI = R"({ "name": "Game UI",
-  "components": [
-    { "type": "GameUI", "m_uiLayers": [
-        { "m_layerType": "Floating", "m_canvas": "Floating" },
-        { "m_layerType": "Gameplay", "m_canvas": "Gameplay" },
-        { "m_layerType": "WindowLevel1", "m_canvas": "Level1", "m_autoHide": true } ],
-      "m_gamePLayUis": [ "Gameplay/PlayerUI" ] },
-    { "type": "WindowManager" },
-    { "type": "WindowDirectory", "m_windows": [ "InventoryLootWindow" ] } ],
-  "children": [
-    { "name": "Floating", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
-                                         { "type": "CanvasGroup" } ] },
-    { "name": "Gameplay", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
-                                         { "type": "CanvasGroup" } ],
-      "children": [ { "template": "PlayerUI" } ] },
-    { "name": "Level1", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
-                                       { "type": "CanvasGroup" } ] },
-    { "template": "InventoryLootWindow" } ] })";
+// The shipped gameplay scene's game UI object, as a template's text.
+std::string ShippedGameUi() {
+    std::ifstream in(std::filesystem::path(SURVIVOR_ASSETS_DIR) / "templates" /
+                     "Master Gameplay.json");
+    const nlohmann::json gameplay = nlohmann::json::parse(in);
+    for (const auto& child : gameplay["children"]) {
+        if (child.value("name", "") == "Game UI")
+            return child.dump();
+    }
+    return {};
+}
 
 // The stone axe as the item database knows it: a cutting tool whose object
 // is the shipped tool template.
@@ -183,17 +179,27 @@ protected:
         WriteFile("controllers/Survivor.json", kController);
         WriteFile("templates/Survivor Player.json", InteractingSurvivor());
         for (const char* name :
-             {"PlayerUI", "InventoryLootWindow", "ContextualActionSequence", "LootChest",
-              "LootChestOneTime", "PickupWoodLog", "GatherBerryBush", "GatherTree", "ToolStoneAxe",
-              "GoToActionController", "ThreeStatesAnimActionController",
-              "GatheringAnimationsAction"})
+             {"ContextualActionSequence", "LootChest", "LootChestOneTime", "PickupWoodLog",
+              "GatherBerryBush", "GatherTree", "ToolStoneAxe", "GoToActionController",
+              "ThreeStatesAnimActionController", "GatheringAnimationsAction"})
             CopyShippedTemplate(name);
-        WriteFile("templates/Game UI.json", kGameUI);
+        // The shipped gameplay scene's game UI: the HUD and the loot window
+        // among its windows.
+        const std::string gameUi = ShippedGameUi();
+        ASSERT_FALSE(gameUi.empty());
+        WriteFile("templates/Game UI.json", gameUi);
+        static const std::regex reference(R"re("template"\s*:\s*"([^"]+)")re");
+        for (auto it = std::sregex_iterator(gameUi.begin(), gameUi.end(), reference);
+             it != std::sregex_iterator(); ++it)
+            CopyShippedTemplate((*it)[1].str());
+        std::filesystem::copy(std::filesystem::path(SURVIVOR_ASSETS_DIR) / "definitions/timelines",
+                              Root() / "definitions/timelines",
+                              std::filesystem::copy_options::recursive);
         std::string level = testing::kLevel;
         level.insert(level.find('[') + 1, R"(
   { "template": "Game UI" },
   { "name": "SceneManagers", "components": [ { "type": "ContextualActionManager" },
-    { "type": "ActionContainer" }, { "type": "AssetLoader" } ] },)");
+    { "type": "WindowManager" }, { "type": "ActionContainer" }, { "type": "AssetLoader" } ] },)");
         WriteFile("scenes/Level.json", level);
     }
     void TearDown() override {
@@ -284,36 +290,12 @@ protected:
         return created != nullptr ? created->GetComponent<T>() : nullptr;
     }
 
-    // The thumb on the HUD's movement joystick; (0, 0) lifts it.
-    void Joystick(float x, float y) const {
-        platform::GameObject* stick = hud->MovementJoystick();
-        auto* touch = stick != nullptr ? stick->GetComponent<platform::TouchJoystick>() : nullptr;
-        ASSERT_NE(touch, nullptr) << "the shipped HUD has its movement joystick";
-        if (x == 0.0f && y == 0.0f)
-            touch->Release();
-        else
-            touch->Touch(3, platform::Vector2(x, y));
-    }
-    // Walks with the joystick held until `done`, then lets go.
+    void Joystick(float x, float y) const { testing::HoldJoystick(*hud, x, y); }
     template <class Condition>
     bool WalkUntil(float x, float y, Condition done, int maxFrames = 400) {
-        Joystick(x, y);
-        const bool reached = platform::Engine::RunUntil(done, maxFrames, kFrame);
-        Joystick(0, 0);
-        Frames(2, kFrame);
-        return reached;
+        return testing::WalkUntil(*hud, x, y, done, maxFrames);
     }
-    // The HUD's contextual button, pressed and released as a finger does.
-    void PressContextualButton() {
-        platform::GameObject* button =
-            hud->transform()->Find("ContextualActions/Contextual Button")->gameObject();
-        auto* touch = button->GetComponent<platform::TouchButton>();
-        ASSERT_NE(touch, nullptr);
-        touch->Press(7);
-        Frames(2, kFrame);
-        touch->Release();
-        Frames(1, kFrame);
-    }
+    void PressContextualButton() { testing::PressContextualButton(*hud); }
     GameObject* ContextualButton() const {
         platform::Transform* found = hud->transform()->Find("ContextualActions/Contextual Button");
         return found != nullptr ? found->gameObject() : nullptr;
@@ -536,11 +518,19 @@ TEST_F(LootGatherPlayTest, PickingUpGatheringByHandAndFellingATreeStayDoneInTheS
     auto* trunk = felled->GetComponent<platform::Rigidbody>();
     ASSERT_NE(trunk, nullptr);
     EXPECT_FALSE(trunk->isKinematic());
-    const Vector3 stump = felled->transform()->position();
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return user->IsEnabled(); }, 200, kFrame));
-    Frames(50, kFrame);
-    const Vector3 moved = felled->transform()->position() - stump;
-    EXPECT_GT(moved.z, 0.2f) << "the trunk is pushed over along the survivor's facing";
+    // The trunk tips over about its foot, top first along the survivor's
+    // facing, rather than sliding upright over the ground.
+    EXPECT_TRUE(
+        platform::Engine::RunUntil([&] { return felled->transform()->up().y < 0.3f; }, 300, kFrame))
+        << "the trunk lies on the ground";
+    Frames(30, kFrame);
+    const Vector3 lying = felled->transform()->up();
+    EXPECT_LT(std::abs(lying.y), 0.3f) << "and stays down";
+    EXPECT_GT(lying.z, 0.8f) << "top first along the survivor's facing";
+    const Vector3 middle = felled->transform()->position();
+    EXPECT_GT(middle.z, 11.0f + 1.2f) << "its middle fell ahead of the stump";
+    EXPECT_LT(middle.y, 1.0f);
     EXPECT_EQ(InBag(ItemIds::Wood1Log), 2 + 3);
     EXPECT_EQ(InBag(ItemIds::MeleeSlashOnehandToolStoneAxe), 1) << "the axe goes back";
 

@@ -14,6 +14,7 @@
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/LootableInventory.h"
+#include "needs/StepComponents.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -42,10 +43,6 @@ void LootingStep::SetOwner(platform::GameObject* owner, StepSequence* sequence) 
     SequenceStep::SetOwner(owner, sequence);
     if (owner == nullptr)
         return;
-    auto require = [owner](const void* found, const char* type) {
-        if (found == nullptr)
-            platform::Debug::LogError("[ERROR] " + owner->name() + " needs a " + type);
-    };
     m_actionPlayer = owner->GetComponent<ActionControllerPlayer>();
     m_equipmentHelper = owner->GetComponent<EquipmentHelper>();
     m_user = owner->GetComponent<ContextualActionUser>();
@@ -53,12 +50,12 @@ void LootingStep::SetOwner(platform::GameObject* owner, StepSequence* sequence) 
     m_player = survivor != nullptr ? survivor->Player() : nullptr;
     m_inputController = owner->GetComponent<InputController>();
     m_movementController = owner->GetComponent<HumanController>();
-    require(m_actionPlayer.Get(), "ActionControllerPlayer");
-    require(m_equipmentHelper.Get(), "EquipmentHelper");
-    require(m_user.Get(), "ContextualActionUser");
-    require(m_player.Get(), "SurvivorPlayer");
-    require(m_inputController.Get(), "InputController");
-    require(m_movementController.Get(), "HumanController");
+    LogIfMissing(*owner, m_actionPlayer.Get(), "ActionControllerPlayer");
+    LogIfMissing(*owner, m_equipmentHelper.Get(), "EquipmentHelper");
+    LogIfMissing(*owner, m_user.Get(), "ContextualActionUser");
+    LogIfMissing(*owner, m_player.Get(), "SurvivorPlayer");
+    LogIfMissing(*owner, m_inputController.Get(), "InputController");
+    LogIfMissing(*owner, m_movementController.Get(), "HumanController");
     if (!m_lootActionControllerInstance && m_actionPlayer)
         m_lootActionControllerInstance =
             m_actionPlayer->CreateAction<ThreeStatesAnimActionController>(

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,19 +15,31 @@
 
 #include "actors/sequences/SequencePlayer.h"
 #include "camera_hud/PlayerUI.h"
+#include "city/CityData.h"
+#include "city_survivors/BuildingTaskFloating.h"
+#include "combat/BasicDamageTarget.h"
+#include "items/crafting/CraftRecipeSO.h"
+#include "items/crafting/CraftingController.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "items/tasks/TaskManager.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/Fireplace.h"
 #include "needs/GateDoorController.h"
 #include "needs/RepairableKeyLock.h"
+#include "needs/SleepRecovery.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStatesController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/object/GameObject.h"
 #include "platform/playables/PlayableDirector.h"
+#include "platform/playables/TimelineAsset.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
@@ -62,7 +75,8 @@ nlohmann::json ReadJson(const fs::path& path) {
     return nlohmann::json::parse(in);
 }
 
-// The fixture's survivor with the contextual button's user and sequence.
+// The fixture's survivor with the contextual button's user and sequence and
+// the shipped survivor's needs.
 std::string ContextualSurvivor() {
     nlohmann::json survivor = nlohmann::json::parse(testing::kSurvivor);
     for (auto& component : survivor["components"]) {
@@ -70,56 +84,62 @@ std::string ContextualSurvivor() {
             component["sequenceTemplates"] = {"ContextualActionSequence"};
     }
     survivor["components"].push_back({{"type", "ContextualActionUser"}});
+    const nlohmann::json shipped = ReadJson(kAssets / "templates" / "SurvivorPlayer.json");
+    for (const auto& component : shipped["components"]) {
+        if (component["type"] == "VitalStatesController")
+            survivor["components"].push_back(component);
+    }
     return survivor.dump();
 }
 
-// The shipped gameplay scene's game UI holding the repair window and a sleep
-// cinematic of `sleepSeconds`.
-nlohmann::json GameUiWithRepairWindow(double sleepSeconds) {
+// The shipped gameplay scene's game UI, with its windows and sleep cinematic.
+nlohmann::json ShippedGameUi() {
     const nlohmann::json gameplay = ReadJson(kAssets / "templates" / "Master Gameplay.json");
     nlohmann::json ui;
     for (const auto& child : gameplay["children"]) {
         if (child.value("name", "") == "Game UI")
             ui = child;
     }
-    for (auto& component : ui["components"]) {
-        if (component["type"] == "WindowDirectory")
-            component["m_windows"] = {"Windows/RepairWindow"};
-        if (component["type"] == "GameUI")
-            component["m_sleepRecoverHealthTimeline"] = "Sleep Cinematic";
-    }
-    for (auto& child : ui["children"]) {
-        if (child.value("name", "") == "Windows")
-            child["children"] = {{{"template", "RepairWindow"}}};
-    }
-    ui["children"].push_back(
-        {{"name", "Sleep Cinematic"},
-         {"active", false},
-         {"components", {{{"type", "PlayableDirector"}, {"m_duration", sleepSeconds}}}}});
     return ui;
+}
+
+// The time of the sleep cinematic's need-recovery marker; -1 without one.
+double RecoveryMarkerTime(const platform::PlayableDirector& cinematic) {
+    const platform::TimelineAsset* asset = cinematic.playableAsset();
+    const auto* recovery = cinematic.GetComponent<SleepRecovery>();
+    if (asset == nullptr || recovery == nullptr || recovery->NeedRefills().empty())
+        return -1.0;
+    for (const platform::TrackAsset& track : asset->GetOutputTracks()) {
+        for (const platform::TimelineMarker& marker : track.markers()) {
+            if (marker.name == recovery->NeedRefills().front().marker)
+                return marker.time;
+        }
+    }
+    return -1.0;
 }
 
 class RestAndLocksPlayTest : public SurvivorPlayTest {
 protected:
-    static constexpr double kSleepSeconds = 4.0;
-
     void SetUp() override {
         SurvivorPlayTest::SetUp();
         fs::copy(kAssets / "templates", Root() / "templates",
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
-        for (const char* kind : {"curves", "items", "missions", "levels", "loot", "unlocks"})
+        for (const char* kind : {"curves", "items", "missions", "levels", "loot", "unlocks",
+                                 "needs", "conditions", "timelines", "recipes"})
             fs::copy(kAssets / "definitions" / kind, Root() / "definitions" / kind,
                      fs::copy_options::recursive);
         WriteFile("templates/Survivor Player.json", ContextualSurvivor());
         nlohmann::json level = nlohmann::json::parse(testing::kLevel);
-        level["objects"].push_back(
-            {{"name", "SceneManagers"},
-             {"components",
-              {{{"type", "ContextualActionManager"}},
-               {{"type", "WindowManager"}},
-               // Saved stacks name their items through the item database.
-               {{"type", "ItemDatabase"}, {"m_items", {"items/Wood1Planks", "items/Rope"}}}}}});
-        level["objects"].push_back(GameUiWithRepairWindow(kSleepSeconds));
+        level["objects"].push_back({{"name", "SceneManagers"},
+                                    {"components",
+                                     {{{"type", "ContextualActionManager"}},
+                                      {{"type", "WindowManager"}},
+                                      // Saved stacks name their items through the item database.
+                                      {{"type", "ItemDatabase"},
+                                       {"m_items",
+                                        {"items/Wood1Planks", "items/Rope", "items/RawMeat",
+                                         "items/GrilledMeat", "items/BenchFireplace"}}}}}});
+        level["objects"].push_back(ShippedGameUi());
         WriteFile("scenes/Level.json", level.dump());
     }
 
@@ -246,10 +266,23 @@ protected:
         ASSERT_NE(survivor, nullptr);
     }
 
+    // Lets `seconds` pass, the device's clock with the frames, as the
+    // crafting tasks count time.
+    static void Cook(double seconds) {
+        for (double passed = 0.0; passed < seconds; passed += kFrame) {
+            platform::Clock::Advance(platform::TimeSpan::FromSeconds(kFrame));
+            platform::Engine::RunFrame(kFrame);
+        }
+    }
+    void TearDown() override {
+        platform::Clock::UseSystemClock();
+        SurvivorPlayTest::TearDown();
+    }
+
     std::unique_ptr<SerializableGameData> reloaded;
 };
 
-TEST_F(RestAndLocksPlayTest, SleepingInABedLastsTheSleepCinematicAndGivesTheButtonBack) {
+TEST_F(RestAndLocksPlayTest, SleepingInABedRefillsTheNeedsAndHealthOverTheSleepCinematic) {
     Play();
     ASSERT_FALSE(HasFatalFailure());
     GameObject* bed = Place("Bed", Vector3(0, 0, 2.2f), "bed-1");
@@ -259,6 +292,26 @@ TEST_F(RestAndLocksPlayTest, SleepingInABedLastsTheSleepCinematicAndGivesTheButt
     ASSERT_NE(ui->SleepRecoverHealthTimeline(), nullptr) << "the game UI names its cinematic";
     auto* cinematic = ui->SleepRecoverHealthTimeline()->GetComponent<platform::PlayableDirector>();
     ASSERT_NE(cinematic, nullptr);
+    ASSERT_GT(cinematic->duration(), 1.0);
+    auto* vitals = survivor->GetComponent<VitalStatesController>();
+    ASSERT_NE(vitals, nullptr);
+    ASSERT_TRUE(vitals->Initialized()) << "bound to the player's needs record";
+    auto* health = survivor->GetComponent<BasicDamageTarget>();
+    ASSERT_NE(health, nullptr);
+
+    // A worn-out, queasy and hurt survivor goes to bed.
+    VitalState* stamina = vitals->GetVitalState(VitalStateTypes::Stamina);
+    VitalState* nausea = vitals->GetVitalState(VitalStateTypes::Vomit);
+    VitalState* hunger = vitals->GetVitalState(VitalStateTypes::Hungry);
+    ASSERT_NE(stamina, nullptr);
+    ASSERT_NE(nausea, nullptr);
+    ASSERT_NE(hunger, nullptr);
+    stamina->SetValue(10.0f);
+    nausea->SetValue(30.0f);
+    hunger->SetValue(60.0f);
+    health->OverrideHealth(health->GetMaxHealth() * 0.25f, true);
+    const float hurt = health->GetHealth();
+    ASSERT_LT(hurt, health->GetMaxHealth());
 
     Use(bed->GetComponent<ContextualActionSource>());
     ASSERT_TRUE(RunUntil([&] { return cinematic->isPlaying(); }))
@@ -268,11 +321,22 @@ TEST_F(RestAndLocksPlayTest, SleepingInABedLastsTheSleepCinematicAndGivesTheButt
     platform::Engine::RunFrames(50, kFrame);
     EXPECT_TRUE(ContextualActionRunning()) << "asleep while the cinematic plays";
     EXPECT_EQ(Button(), nullptr) << "the HUD offers nothing to a sleeper";
+    // Up to the cinematic's recovery marker nothing is recovered.
+    const double recoveryAt = RecoveryMarkerTime(*cinematic);
+    ASSERT_GT(recoveryAt, 0.0) << "the shipped cinematic marks when the sleeper recovers";
+    ASSERT_TRUE(RunUntil([&] { return cinematic->time() >= recoveryAt - 2 * kFrame; }));
+    const float tiredStamina = stamina->ActualValue();
+    EXPECT_LT(nausea->ActualValue(), 50.0f) << "still queasy";
+    EXPECT_FLOAT_EQ(health->GetHealth(), hurt);
 
     ASSERT_TRUE(RunUntil([&] { return !ContextualActionRunning(); }));
-    EXPECT_GE(platform::Time::time() - fellAsleep, kSleepSeconds - 2 * kFrame)
-        << "the sleep lasts the cinematic";
+    EXPECT_GE(platform::Time::time() - fellAsleep, cinematic->duration() - 2 * kFrame)
+        << "the sleep lasts the cinematic: time passes";
     EXPECT_FALSE(cinematic->isPlaying());
+    EXPECT_GT(stamina->ActualValue(), std::max(80.0f, tiredStamina)) << "rested";
+    EXPECT_GT(nausea->ActualValue(), 95.0f) << "no longer queasy";
+    EXPECT_LE(hunger->ActualValue(), 60.0f) << "sleep does not feed";
+    EXPECT_FLOAT_EQ(health->GetHealth(), health->GetMaxHealth()) << "healed";
     EXPECT_TRUE(RunUntil([&] { return Button() == bed->GetComponent<ContextualActionSource>(); }))
         << "awake, the survivor can use the bed again";
 }
@@ -386,6 +450,56 @@ TEST_F(RestAndLocksPlayTest, AShortcutGateOpensOnlyOnceThePlayersLevelAllowsIt) 
     EXPECT_TRUE(object->transform()->Find("Activation")->gameObject()->activeSelf());
     platform::Engine::RunFrames(30, kFrame);
     EXPECT_NE(Button(), source) << "an open gate offers nothing more";
+}
+
+TEST_F(RestAndLocksPlayTest, AFireplaceBurnsAndShowsItsProgressWhileItCooksAndGoesOutWhenDone) {
+    platform::Clock::SetUtcNow(
+        platform::DateTime(2026, 12, 1, 18, 0, 0, 0, platform::DateTimeKind::Utc));
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    // The crafting system of the level, as the game's start-up makes it.
+    GameObject* crafting = GameObject::Create("Crafting");
+    auto* tasks = crafting->AddComponent<TaskManager>();
+    tasks->Initialize(nullptr);
+    auto* controller = crafting->AddComponent<CraftingController>();
+    controller->Initialize(player);
+    const auto* recipe = platform::AssetDatabase::Load<CraftRecipeSO>("recipes/GrilledMeat");
+    ASSERT_NE(recipe, nullptr);
+
+    // The fireplace the player placed: its bench record holds its crafting id.
+    GameObject* object = Place("Fireplace", Vector3(0, 0, 2), "fireplace-1");
+    ASSERT_NE(object, nullptr);
+    auto* fireplace = object->GetComponent<Fireplace>();
+    ASSERT_NE(fireplace, nullptr);
+    fireplace->SetCraftingId("fireplace-1");
+    player->CityData().m_cityItemsData.push_back(
+        std::make_unique<CityItemData>("fireplace-1", 0, 0, ItemIds::BenchFireplace, nullptr));
+    GameObject* fire = object->transform()->Find("Campfire/Fire")->gameObject();
+    platform::Engine::RunFrames(5, kFrame);
+    EXPECT_FALSE(fire->activeSelf()) << "cold until something cooks";
+    EXPECT_EQ(fireplace->FloatingInstance(), nullptr);
+
+    controller->CreateCraftingTask(recipe, 1, "fireplace-1", 0, 1.0f);
+    ASSERT_NE(fireplace->CraftingTask(), nullptr) << "the fireplace took its task";
+    Cook(1.0);
+    EXPECT_TRUE(fire->activeSelf()) << "the fire burns while the meat cooks";
+    platform::Ref<BuildingTaskFloating> display = fireplace->FloatingInstance();
+    ASSERT_TRUE(display) << "a progress display floats over the fireplace";
+    EXPECT_TRUE(display->gameObject()->activeInHierarchy());
+
+    const double cooking = recipe->TimeToCraft();
+    Cook(cooking / 2);
+    EXPECT_NEAR(display->Value(), 0.5f, 0.1f) << "half done at half time";
+    EXPECT_TRUE(fire->activeSelf());
+    Cook(cooking / 4);
+    EXPECT_NEAR(display->Value(), 0.75f, 0.1f);
+
+    Cook(cooking / 4 + 2.0);
+    EXPECT_FALSE(fire->activeSelf()) << "done: the fire goes out";
+    EXPECT_EQ(fireplace->FloatingInstance(), nullptr) << "and the display goes away";
+    EXPECT_EQ(fireplace->CraftingTask(), nullptr);
+    platform::Engine::RunFrames(2, kFrame);
+    EXPECT_FALSE(display) << "its object is gone";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -513,6 +514,9 @@ public:
     void RejectMatchInvite(const std::string& matchId, DoneCallback callback);
     // Sends the record (op code -8) while in a match; nothing otherwise.
     void SendRTPlayerData(const RTPlayerData& rtPlayerData);
+    // Sends a game packet's bytes to the whole match under its op code while
+    // in a match; false otherwise or when the socket refused them.
+    bool SendMatchData(int64_t opCode, std::span<const uint8_t> data);
     // The match's record of that user, or null.
     const RTPlayerData* GetMatchPlayer(const std::string& userId) const;
 

@@ -316,6 +316,12 @@ void NakamaSessionManager::SendRTPlayerData(const RTPlayerData& rtPlayerData) {
                             Bytes(text));
 }
 
+bool NakamaSessionManager::SendMatchData(int64_t opCode, std::span<const uint8_t> data) {
+    if (m_rtState != RTState::InMatch || !m_match || !m_socket)
+        return false;
+    return m_socket->SendMatchData(m_match->matchId, opCode, data);
+}
+
 void NakamaSessionManager::ProcessMatchState(const platform::MatchData& matchState) {
     const std::string& sender = matchState.presence.userId;
     switch (static_cast<MatchOpCode>(matchState.opCode)) {

@@ -4,7 +4,9 @@
 #include <tuple>
 
 #include "city/CityManager.h"
+#include "core/grid/GridEntity.h"
 #include "core/input/InputController.h"
+#include "creatures/SoftEvasion.h"
 #include "creatures/VisualTarget.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/IKSolvers.h"
@@ -59,6 +61,14 @@ constexpr int kObstacleLayerMask = 1;
 constexpr float kNoObstacle = 100.0f;
 constexpr float kMinTurnInterval = 0.25f;
 constexpr float kStickReleased = 0.01f;
+constexpr float kSoftEvasionGridCheckInterval = 2.0f;
+// A shoulder roll: nearer than this (squared distance past the radii) to a
+// tall obstacle, faster than the speed, the obstacle this far to a side, at
+// most once per interval.
+constexpr float kShoulderRollDistance = 0.25f;
+constexpr float kShoulderRollSpeed = 3.5f;
+constexpr float kShoulderRollSide = 0.25f;
+constexpr float kShoulderRollInterval = 1.0f;
 
 Vector3 Flat(Vector3 v) {
     return {v.x, 0.0f, v.z};
@@ -88,6 +98,13 @@ void HumanController::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_animatorSpeedDampTime", m_animatorSpeedDampTime);
     reader.Optional("m_maxAnimatorSpeedMultiplier", m_maxAnimatorSpeedMultiplier);
     reader.Optional("m_useRotationAnimations", m_useRotationAnimations);
+    if (reader.Has("m_softEvasionModule")) {
+        auto module = std::make_unique<SoftEvasionModule>();
+        reader.Object(
+            "m_softEvasionModule", [&](platform::JsonReader& child) { module->Deserialize(child); },
+            false);
+        m_softEvasionModule = std::move(module);
+    }
 }
 
 void HumanController::Awake() {
@@ -144,8 +161,12 @@ void HumanController::Initialize(InputController* inputController, ToggleAimIK* 
         toggle->Initialize(m_aimIK.Get());
         toggle->Toggle(false, true);
     }
-    // TODO: the soft evasion module bound to the grid entity, once it exists
-    // (SoftEvasionModule). A flashlight reads NearestObstacle() itself.
+    if (SoftEvasionModule* evasion = m_softEvasionModule.get()) {
+        evasion->SetGridEntity(GetComponent<GridEntity>());
+        evasion->FindSoftColliders();
+        m_nextSoftEvasionGridCheck = platform::Time::time() + kSoftEvasionGridCheckInterval;
+    }
+    // A flashlight reads NearestObstacle() itself.
     SetEnabled(true);
 }
 
@@ -248,8 +269,9 @@ void HumanController::FixedUpdate() {
 void HumanController::LateUpdate() {
     if (!m_initialized)
         return;
-    // TODO: soft evasion's shoulder roll (MoveIK().ShoulderRoll) waits on the
-    // SoftEvasionModule; crouching waits on a crouch state of the human.
+    if (CanApplyMovement())
+        SoftEvasionShoulderRoll();
+    // TODO: crouching waits on a crouch state of the human.
     const float dt = platform::Time::deltaTime();
     m_accumulatedMovingTime = Mathf::Clamp01(m_accumulatedMovingTime + (m_moving ? dt : -dt));
     m_moveIk.LateUpdateIK({false, m_accumulatedMovingTime, m_currentMoveSpeed});
@@ -512,10 +534,31 @@ void HumanController::CastObstacleRay() {
                             : kNoObstacle;
 }
 
+void HumanController::SoftEvasionShoulderRoll() {
+    SoftEvasionModule* evasion = m_softEvasionModule.get();
+    if (evasion == nullptr || !evasion->Enabled())
+        return;
+    const float now = platform::Time::time();
+    if (now >= m_nextSoftEvasionGridCheck) {
+        evasion->FindSoftColliders();
+        m_nextSoftEvasionGridCheck = now + kSoftEvasionGridCheckInterval;
+    }
+    const auto& last = evasion->LastResult();
+    if (last.minDist >= kShoulderRollDistance || m_currentMoveSpeed <= kShoulderRollSpeed)
+        return;
+    const float s = Vector3::Dot(last.minDisp.normalized(), transform()->right());
+    if (now <= m_nextShoulderRoll || std::abs(s) <= kShoulderRollSide)
+        return;
+    if (HumanAnimatorHelper* helper = m_animatorHelper.Get())
+        helper->DampEquipmentLayer(1.0f, 1.0f);
+    m_moveIk.ShoulderRoll(s > 0.0f);
+    m_nextShoulderRoll = now + kShoulderRollInterval;
+}
+
 Vector3 HumanController::CalcRigidbodySpeedAndSoftEvasion() {
-    // TODO: the soft evasion module's velocity correction, once it exists
-    // (SoftEvasionModule, creatures/).
-    const Vector3 evaded = m_myRigidbodyVelocity;
+    Vector3 evaded = m_myRigidbodyVelocity;
+    if (SoftEvasionModule* evasion = m_softEvasionModule.get())
+        evaded = evasion->CorrectVelocity(transform()->position(), m_myRigidbodyVelocity, evaded);
     Vector3 corrected = evaded;
     if (MovementInputMagnitude() < kStickReleased)
         corrected = m_myRigidbodyVelocity;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "actors/actions/BaseMovementController.h"
@@ -30,6 +31,7 @@ class AimController;
 class HumanAnimatorHelper;
 class HumanControllerMovementSpeed;
 class InputController;
+class SoftEvasionModule;
 class Survivor;
 class ToggleAimIK;
 class VisualTarget;
@@ -112,10 +114,14 @@ public:
     // bones are set by whoever builds the body.
     HumanMoveIK& MoveIK() { return m_moveIk; }
 
-    // The soft-evasion correction (none is assigned yet), discarded while the
+    // The desired velocity bent around the soft colliders near the survivor
+    // (when a soft evasion module is assigned), the bend discarded while the
     // stick is released; a velocity that is not a number is logged and
     // replaced.
     platform::Vector3 CalcRigidbodySpeedAndSoftEvasion();
+    const platform::Vector3& LastCorrectedVelocity() const { return m_lastCorrectedVelocity; }
+    // Null when the template assigns none.
+    SoftEvasionModule* GetSoftEvasionModule() const { return m_softEvasionModule.get(); }
 
     void Awake() override;
     void Update() override;
@@ -129,7 +135,8 @@ public:
     // "m_keepAimingTime", "m_skipMovementSound", "m_movementAudioCue" (a
     // definition key), "m_maxSlopeAngle" (degrees),
     // "m_animatorMoveParameterSpeed" (a curve), "m_animatorSpeedDampTime",
-    // "m_maxAnimatorSpeedMultiplier", "m_useRotationAnimations", and the
+    // "m_maxAnimatorSpeedMultiplier", "m_useRotationAnimations",
+    // "m_softEvasionModule" (an object of the module's settings), and the
     // base's "floorLayerMask".
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -152,6 +159,9 @@ private:
     void Aim();
     void SetAnimatorMovement();
     void CastObstacleRay();
+    // After the frame's updates: the periodic collider refresh, and a
+    // shoulder roll while brushing past a tall obstacle at a run.
+    void SoftEvasionShoulderRoll();
     void TurnInPlace(float deltaTime);
     void CheckSlopeLimit(const platform::Collision& collision);
     // The movement stick's length, or the override direction's while a
@@ -204,6 +214,9 @@ private:
     float m_timeSinceLastTargetRotationChange = 1.0f;
     float m_accumulatedMovingTime = 0.0f;
     HumanMoveIK m_moveIk;
+    std::unique_ptr<SoftEvasionModule> m_softEvasionModule;
+    float m_nextSoftEvasionGridCheck = 0.0f;
+    float m_nextShoulderRoll = 0.0f;
     bool m_overSlopeLimit = false;
     platform::Vector3 m_velocityBecauseOfSlopeLimit;
     float m_desiredMaximumDotProduct = 0.0f;

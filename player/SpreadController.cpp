@@ -150,9 +150,9 @@ void SpreadController::OverwriteSpread(float normalizedSpread) {
     ModifySpread();
 }
 
-void SpreadController::ResetSpread() {
-    m_arrayRandomIndexY.NewCycle();
-    m_arrayRandomIndexX.NewCycle();
+void SpreadController::ResetSpread(bool ignoreFirstIndex) {
+    m_arrayRandomIndexY.NewCycle(false, ignoreFirstIndex);
+    m_arrayRandomIndexX.NewCycle(false, ignoreFirstIndex);
 }
 
 void SpreadController::ModifySpread() {

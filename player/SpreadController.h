@@ -57,8 +57,9 @@ public:
     // A peer's value, taken unclamped; the hold and the decay state stay.
     // Uninitialised: nothing.
     void OverwriteSpread(float normalizedSpread);
-    // Starts a new cycle of both segment sequences.
-    void ResetSpread();
+    // Starts a new cycle of both segment sequences; with ignoreFirstIndex the
+    // pinned middle segment is shuffled in like the others.
+    void ResetSpread(bool ignoreFirstIndex = false);
     void ModifySpread();
     void RefillSegmentMultipliers();
     // The asset's spread-by-distance curve; null without an asset.

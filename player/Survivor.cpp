@@ -368,6 +368,10 @@ void Survivor::Update() {
         if (InputController* input = m_inputController.Get())
             DispatchInput(*input);
     }
+    // The survivor's cell follows it, and with it its near zone and whatever
+    // listens to its cell changes.
+    if (GridEntity* grid = GetComponent<GridEntity>())
+        grid->CheckGridPosition();
     UpdateCameraTargetGlide();
 }
 

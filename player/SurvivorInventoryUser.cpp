@@ -16,6 +16,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryFeedback.h"
 #include "items/inventory/InventorySO.h"
 #include "needs/ConditionController.h"
 #include "needs/LootingStep.h"
@@ -792,8 +793,8 @@ void SurvivorInventoryUser::Refresh() {
     if (handNotWeapon)
         m_equippedItemIndex = 1;
     ForceEquipWeapons();
-    // TODO: the open survivor inventory window is refreshed, once the
-    // inventory screens exist.
+    // The open inventory screens show the rebuilt equipment.
+    InventoryFeedback::RefreshInventoryUI();
 }
 
 void SurvivorInventoryUser::ForceRemoveWeapons() {

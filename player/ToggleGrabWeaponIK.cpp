@@ -123,10 +123,9 @@ void ToggleGrabWeaponIK::Toggle(bool enable, bool instant) {
     }
 }
 
-void ToggleGrabWeaponIK::ToggleAim(bool /*option*/) {
-    // TODO: the grabbed ranged weapon's reaction to its holder aiming
-    // (RangedWeapon::ToggleAim) only blends its left-hand anchor poses, so it
-    // waits for LeftHandAnchorPositionsController (combat/).
+void ToggleGrabWeaponIK::ToggleAim(bool option) {
+    if (auto* ranged = dynamic_cast<RangedWeapon*>(m_rangedWeapon.Get()))
+        ranged->ToggleAim(option);
 }
 
 float ToggleGrabWeaponIK::GetProgress() const {

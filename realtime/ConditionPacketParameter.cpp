@@ -1,5 +1,6 @@
 #include "realtime/ConditionPacketParameter.h"
 
+#include "needs/ConditionController.h"
 #include "platform/io/BinaryStream.h"
 #include "save/SerializationExt.h"
 
@@ -59,6 +60,14 @@ bool ConditionPacketParameter::FromBytes(std::span<const uint8_t> payload, std::
     }
     SetData(static_cast<ConditionTypes>(type), static_cast<ConditionPacketModes>(mode), doer,
             target, endsAt);
+    return true;
+}
+
+bool ConditionPacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
+                                const platform::DateTime& receivedAt, std::string& error) {
+    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+        return false;
+    ConditionController::ReceiveConditionPacket(Inbox());
     return true;
 }
 

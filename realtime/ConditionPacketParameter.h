@@ -13,6 +13,7 @@
 
 #include "needs/NeedsTypes.h"
 #include "platform/time/DateTime.h"
+#include "realtime/RTPacket.h"
 
 namespace platform {
 class BinaryReader;
@@ -36,7 +37,7 @@ inline constexpr std::pair<std::string_view, ConditionPacketModes> kConditionPac
     {"RemoveAll", ConditionPacketModes::RemoveAll},
 };
 
-class ConditionPacketParameter {
+class ConditionPacketParameter : public RTPacketParameter {
 public:
     // UInt8 type, UInt8 mode, UInt16 doer, UInt16 target, UInt32 end time.
     static constexpr size_t PAYLOAD_SIZE = 8 + 2;
@@ -70,6 +71,17 @@ private:
     int m_damageDoerId = -1;
     int m_targetId = -1;
     platform::DateTime m_endsAtUtc;
+};
+
+// The packet asset of op code Condition. Every received change is applied
+// here, before any listener runs, by the target's condition controller
+// (ConditionController::ReceiveConditionPacket).
+class ConditionPacketSO : public RTPacketSO<ConditionPacketParameter> {
+public:
+    ConditionPacketSO() : RTPacketSO(RTOpCodes::Condition) {}
+
+    bool Receive(std::span<const uint8_t> payload, const std::string& senderId,
+                 const platform::DateTime& receivedAt, std::string& error) override;
 };
 
 }  // namespace game

@@ -1,12 +1,21 @@
 #include "realtime/EntityDamagePacketParameter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "combat/BasicDamageTarget.h"
 #include "combat/DamageTarget.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
+#include "platform/core/Format.h"
 #include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "realtime/MultiplayerGameController.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -80,6 +89,7 @@ void EntityDamagePacketParameter::Recycle() {
     m_damage = game::Damage();
     m_targetId = -1;
     m_checkDamageDoer = true;
+    m_serverHealth.reset();
 }
 
 bool EntityDamagePacketParameter::ChecksDamageDoer(DamageSourceTypes weaponType) {
@@ -146,6 +156,15 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
         std::fabs(reduced->get<double>()) > std::numeric_limits<float>::max()) {
         error = "\"d\" is missing or not a finite number";
         return false;
+    }
+    std::optional<float> serverHealth;
+    if (const auto h = json.find("h"); h != json.end()) {
+        if (!h->is_number() || !std::isfinite(h->get<double>()) ||
+            std::fabs(h->get<double>()) > std::numeric_limits<float>::max()) {
+            error = "\"h\" is not a finite number";
+            return false;
+        }
+        serverHealth = h->get<float>();
     }
     const auto text = json.find("b64");
     std::vector<uint8_t> bytes;
@@ -220,7 +239,96 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
     m_damage.SetHealthRemoved(healthRemoved);
     m_targetId = targetId;
     m_checkDamageDoer = checkDoer;
+    m_serverHealth = serverHealth;
     return true;
+}
+
+std::vector<uint8_t> EntityDamagePacketParameter::ToBytes() const {
+    const std::string text = ToJson().dump();
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+bool EntityDamagePacketParameter::FromBytes(std::span<const uint8_t> payload, std::string& error) {
+    const nlohmann::json json = nlohmann::json::parse(payload.begin(), payload.end(), nullptr,
+                                                      /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        error = "the damage packet is not JSON";
+        return false;
+    }
+    return FromJson(json, error);
+}
+
+bool EntityDamagePacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
+                                   const platform::DateTime& receivedAt, std::string& error) {
+    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+        return false;
+    const EntityDamagePacketParameter& packet = Inbox();
+    ServerEntity* entity = nullptr;
+    game::DamageTarget* target = nullptr;
+    if (ServerEntities::GetEntityByServerId(packet.TargetId(), entity) && entity != nullptr)
+        target = entity->GetComponent<game::DamageTarget>();
+    if (target == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] {0}: Can't find the damage target with id {1}",
+                             "EntityDamagePacketSO", packet.TargetId()));
+        return true;
+    }
+    Damage damage = packet.GetDamage();
+    damage.SetDamageTarget(target);
+    ApplyDamageToTarget(senderId, packet.ServerHealth(), damage);
+    return true;
+}
+
+void EntityDamagePacketSO::ApplyDamageToTarget(const std::string& senderId,
+                                               std::optional<float> serverEntityHealth,
+                                               Damage& damage) {
+    game::DamageTarget* target = damage.DamageTarget();
+    if (target == nullptr)
+        return;
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const bool fromThisDevice = !senderId.empty() && senderId == NakamaSessionManager::UserId();
+    const bool removeHealth = fromThisDevice ? !damage.HealthRemoved() : true;
+    const bool affectMovement = !fromThisDevice && session != nullptr && session->IsHost();
+    const float reduced = damage.DamageReducedByArmor();
+    const std::string name = target->gameObject()->name();
+
+    if (serverEntityHealth.has_value()) {
+        const float server = *serverEntityHealth;
+        const float current = target->GetHealth();
+        if (removeHealth) {
+            const float expected = std::max(0.0f, current - reduced);
+            if (std::fabs(expected - server) > HEALTH_DIFF_UMBRAL) {
+                platform::Debug::Log(platform::Format("CURRENT HEALTH {0}", current));
+                platform::Debug::Log(platform::Format("damage.DamageReducedByArmor {0}", reduced));
+                platform::Debug::Log(platform::Format("newHealth {0}", expected));
+                platform::Debug::LogWarning(platform::Format(
+                    "[WARNING] Entity {0} health is out sync. Remove Health: True. Server "
+                    "health: {1} Client health after attack: {2}. Health will be sync with server",
+                    name, server, expected));
+                // The hit applied next then lands exactly on the server's value.
+                target->OverrideHealth(server + reduced, true);
+            }
+        } else if (std::fabs(current - server) > HEALTH_DIFF_UMBRAL) {
+            platform::Debug::LogWarning(platform::Format(
+                "[WARNING] Entity {0} health is out sync. Remove Health: False. Server health: "
+                "{1} Client health: {2}. Health will be sync with server",
+                name, server, current));
+            target->OverrideHealth(server, true);
+        }
+    }
+    if (removeHealth) {
+        const auto* basic = dynamic_cast<const BasicDamageTarget*>(target);
+        if (basic != nullptr && basic->IsInvulnerable()) {
+            const MultiplayerGameController* controller = MultiplayerGameController::Instance();
+            const bool authoritative =
+                controller == nullptr || controller->m_selectedOptions.UseAuthoritativeDamage();
+            platform::Debug::LogError(platform::Format(
+                "[ERROR] We shouldn't receive a damage packet in a target that is invulnerable: "
+                "{0} UseAuthoritativeDamage: {1}",
+                name, authoritative));
+        }
+    }
+    target->ApplyDamageFinal_(damage, removeHealth, !fromThisDevice, affectMovement, false, true);
 }
 
 }  // namespace game

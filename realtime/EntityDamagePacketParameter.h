@@ -5,15 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "combat/Damage.h"
+#include "realtime/RTPacket.h"
 
 namespace game {
 
-class EntityDamagePacketParameter {
+class EntityDamagePacketParameter : public RTPacketParameter {
 public:
     // Size of the binary record behind "b64".
     static constexpr size_t RECORD_SIZE = 69;
@@ -46,12 +50,48 @@ public:
     // must never reach a target's health. The damage read back has no
     // target (the packet layer finds it by TargetId), attack id 0 and no
     // delay, as it is applied at once and never merged.
+    // An optional "h" (the target's health on the server after the hit,
+    // which the game server writes into the copy it relays) must be a
+    // finite number; the sender never writes it.
     bool FromJson(const nlohmann::json& json, std::string& error);
+    // The JSON text as UTF-8 bytes, and its reader (text that does not
+    // parse is refused like any other fault of FromJson).
+    std::vector<uint8_t> ToBytes() const;
+    bool FromBytes(std::span<const uint8_t> payload, std::string& error);
+    // The "h" of the packet last read; empty when the server did not fill
+    // it in (a target whose health it does not know).
+    std::optional<float> ServerHealth() const { return m_serverHealth; }
 
 private:
     game::Damage m_damage;
     int32_t m_targetId = -1;
     bool m_checkDamageDoer = true;
+    std::optional<float> m_serverHealth;
+};
+
+// The packet asset of op code Damage. A received damage is applied here, to
+// the copy of the target on this device, before any listener runs.
+class EntityDamagePacketSO : public RTPacketSO<EntityDamagePacketParameter> {
+public:
+    // The largest health difference tolerated between a device and the server.
+    static constexpr float HEALTH_DIFF_UMBRAL = 0.1f;
+
+    EntityDamagePacketSO() : RTPacketSO(RTOpCodes::Damage) {}
+
+    // Reads the packet, then applies it to the target with server id "tid";
+    // an unknown target is logged and changes nothing (the listeners still
+    // get the packet).
+    bool Receive(std::span<const uint8_t> payload, const std::string& senderId,
+                 const platform::DateTime& receivedAt, std::string& error) override;
+
+    // One received damage on its target (the damage's target): the echo of
+    // this device's own hit removes health only when it had not already and
+    // shows no effects; a hit of another device removes health, shows the
+    // effects and moves the target only on the match host. Before the hit
+    // the health is brought within HEALTH_DIFF_UMBRAL of the server's value
+    // (with a warning); without a server value nothing is reconciled.
+    static void ApplyDamageToTarget(const std::string& senderId,
+                                    std::optional<float> serverEntityHealth, Damage& damage);
 };
 
 }  // namespace game

@@ -6,11 +6,13 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "screens/InventoryUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
@@ -68,14 +70,25 @@ public:
     // The looted object; null when none was given.
     platform::GameObject* SourceObject() const { return m_sourceObject.Get(); }
 
+    // The views: the bag's, the equipment's and one grid per looted
+    // inventory, in order (made from the grid template when the window has
+    // too few).
+    InventoryUI* BagUI() const { return m_bagUI.Get(); }
+    InventoryUI* EquipmentUI() const { return m_equipmentUI.Get(); }
+    std::vector<InventoryUI*> Grids() const;
+    void SetViews(InventoryUI* bagUI, InventoryUI* equipmentUI, std::vector<InventoryUI*> grids);
+    void SetGridTemplate(std::string templateId) { m_gridTemplate = std::move(templateId); }
+
     platform::Text* Title() const { return m_title.Get(); }
     platform::Image* LootImageView() const { return m_lootImageView.Get(); }
     VantorButton* TakeAllButton() const { return m_takeAllButton.Get(); }
     void SetParts(platform::Text* title, platform::Image* lootImage, VantorButton* takeAll);
 
     void Awake() override;
-    // The window's fields, and "m_title", "m_lootImage", "m_takeAllButton"
-    // (paths below the window), all optional.
+    // The window's fields, and "m_title", "m_lootImage", "m_takeAllButton",
+    // "m_bagUI", "m_equipmentUI", "m_gridParent" (paths below the window) and
+    // "m_gridTemplate" (an object template id holding an InventoryUI), all
+    // optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -84,15 +97,31 @@ private:
         f(m_title, "m_title");
         f(m_lootImageView, "m_lootImage");
         f(m_takeAllButton, "m_takeAllButton");
+        f(m_bagUI, "m_bagUI");
+        f(m_equipmentUI, "m_equipmentUI");
+        f(m_gridParent, "m_gridParent");
     }
+    void BindViews();
+    void ReleaseViews();
+    void BindCollectAll(bool bind);
     void TakeAllClicked(platform::GameObject* source);
     void BindTakeAll(bool bind);
+    // The inventory controller routes drops between the bag, the equipment
+    // and every grid of this window.
+    void BindController();
     bool Shows(const Inventory& inventory) const;
 
     WidgetPart<platform::Text> m_title;
     WidgetPart<platform::Image> m_lootImageView;
     WidgetPart<VantorButton> m_takeAllButton;
     platform::Ref<VantorButton> m_boundTakeAll;
+    WidgetPart<InventoryUI> m_bagUI;
+    WidgetPart<InventoryUI> m_equipmentUI;
+    WidgetPart<platform::Transform> m_gridParent;
+    std::string m_gridTemplate;
+    std::vector<platform::Ref<InventoryUI>> m_grids;
+    // The collect-all buttons bound, by grid.
+    std::vector<platform::Ref<VantorButton>> m_boundCollectAll;
 
     platform::Ref<SurvivorPlayer> m_player;
     // Owned by the survivor and the looted objects; valid while the window

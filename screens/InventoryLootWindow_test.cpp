@@ -13,6 +13,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
+#include "screens/InventoryController.h"
+#include "screens/InventoryUI.h"
+#include "screens/ItemSlotUI.h"
 #include "ui/widgets/VantorButton.h"
 
 namespace game {
@@ -158,6 +161,50 @@ TEST_F(InventoryLootWindowTest, DragMovesBetweenShownInventoriesOnly) {
     ASSERT_TRUE(window->MoveItem(bag, 1, bag, 0)) << "merge onto the same item";
     EXPECT_EQ(bag.GetSlot(0)->Quantity(), 7);
     EXPECT_TRUE(bag.GetSlot(1)->IsEmpty());
+}
+
+TEST_F(InventoryLootWindowTest, ShowsOneGridPerInventoryWithItsCollectAllAndTakesDropsOnAnyGrid) {
+    WriteFile("templates/TestGrid.json", R"({ "name": "TestGrid", "components": [
+        { "type": "RectTransform" }, { "type": "InventoryUI", "m_slotTemplate": "TestSlot",
+          "m_collectAllButton": "CollectAll" } ],
+      "children": [ { "name": "CollectAll", "components": [ { "type": "Button" },
+                                                           { "type": "VantorButton" } ] } ] })");
+    WriteFile("templates/TestSlot.json",
+              R"({ "name": "TestSlot", "components": [ { "type": "ItemSlotUI" } ] })");
+    auto* controller = GameObject::Create("Controller")->AddComponent<InventoryController>();
+    auto* bagView = GameObject::Create("Bag")->AddComponent<InventoryUI>();
+    bagView->SetSlotTemplate("TestSlot");
+    window->SetViews(bagView, nullptr, {});
+    window->SetGridTemplate("TestGrid");
+    Put(chest, 0, rope, 2);
+    Put(body, 0, rope, 3);
+    ASSERT_TRUE(window->Initialize(WindowOpenModes::Single, Table({&chest, &body})));
+    window->Open(false);
+
+    ASSERT_EQ(window->Grids().size(), 2u);
+    EXPECT_EQ(window->Grids()[1]->GetInventory(), &body);
+    EXPECT_EQ(window->Grids()[1]->SlotViews().size(), 2u);
+    EXPECT_EQ(bagView->SlotViews().size(), 2u);
+    EXPECT_EQ(controller->MainInventory(), &bag);
+
+    // A drop from the second grid onto the first: both are the window's.
+    platform::PointerEventData drag;
+    drag.pointerDrag = window->Grids()[1]->SlotView(0)->gameObject();
+    window->Grids()[0]->SlotView(0)->OnDrop(drag);
+    using C = std::vector<std::pair<ItemIds, int>>;
+    EXPECT_EQ(Contents(chest), (C{{ItemIds::Rope, 5}, {ItemIds::None, 0}, {ItemIds::None, 0}}));
+    EXPECT_TRUE(body.IsEmpty());
+
+    VantorButton* collect = window->Grids()[0]->CollectAllButton();
+    ASSERT_NE(collect, nullptr);
+    collect->OnClickEvent.Invoke(collect->gameObject());
+    EXPECT_TRUE(chest.IsEmpty());
+    EXPECT_EQ(bag.GetItemCount(ItemIds::Rope), 5);
+    EXPECT_EQ(bagView->SlotView(0)->GetSlot()->Quantity(), 5);
+
+    window->Close(WindowCloseModes::CloseButton);
+    EXPECT_EQ(controller->MainInventory(), nullptr) << "the controller lets go of the bag";
+    EXPECT_EQ(window->Grids()[0]->GetInventory(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "screens/InventoryController.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/windows/WindowDirectory.h"
 
@@ -67,6 +68,7 @@ bool RepairWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr para
     if (SurvivorPlayer* player = survivor->Player())
         player->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, m_bag);
     Show();
+    BindViews();
     return initialized;
 }
 
@@ -85,6 +87,35 @@ void RepairWindow::Show() {
         picture->SetSprite(m_repairable->GetRepairImage());
 }
 
+void RepairWindow::BindViews() {
+    Inventory& costs = m_repairable->GetInventory();
+    if (InventoryUI* bag = m_bagUI.Get())
+        bag->Initialize(m_bag, true);
+    if (InventoryUI* paid = m_costsUI.Get())
+        paid->Initialize(&costs, false);
+    InventoryController* controller = InventoryController::FindOrAdd(*gameObject());
+    controller->SetInventories(m_bag, &costs);
+    platform::Ref<RepairWindow> self(this);
+    controller->SetCustomLogic([self](ItemSlotUI& dragged, ItemSlotUI& target) {
+        RepairWindow* window = self.Get();
+        if (window == nullptr || window->m_repairable == nullptr)
+            return true;
+        Inventory* costs = &window->m_repairable->GetInventory();
+        // What was paid stays paid: nothing leaves the cost slots.
+        if (dragged.GetInventory() == costs)
+            return true;
+        if (target.GetInventory() != costs)
+            return false;
+        window->DropMaterial(target.Index(), dragged.GetSlot());
+        return true;
+    });
+}
+
+void RepairWindow::SetViews(InventoryUI* bagUI, InventoryUI* costsUI) {
+    m_bagUI.Set(bagUI);
+    m_costsUI.Set(costsUI);
+}
+
 void RepairWindow::Open(bool playSound) {
     Window::Open(playSound);
     BindRepairButton(true);
@@ -93,6 +124,14 @@ void RepairWindow::Open(bool playSound) {
 void RepairWindow::Close(WindowCloseModes closeMode) {
     BindRepairButton(false);
     Window::Close(closeMode);
+    if (InventoryUI* bag = m_bagUI.Get())
+        bag->Initialize(nullptr, true);
+    if (InventoryUI* paid = m_costsUI.Get())
+        paid->Initialize(nullptr, false);
+    if (InventoryController* controller = InventoryController::Instance();
+        controller != nullptr && m_repairable != nullptr &&
+        controller->SecondaryInventory() == &m_repairable->GetInventory())
+        controller->SetInventories(nullptr, nullptr);
     m_repairable = nullptr;
     m_bag = nullptr;
 }
@@ -115,7 +154,10 @@ bool RepairWindow::DropMaterial(int costRow, InventorySlot* playerSlot) {
         costRow >= static_cast<int>(m_repairable->GetCost().size()))
         return false;
     InventorySlot* target = m_repairable->GetInventory().GetSlot(costRow);
-    return target != nullptr && m_repairable->AddMaterials(target, playerSlot);
+    if (target == nullptr || !m_repairable->AddMaterials(target, playerSlot))
+        return false;
+    InventoryController::MarkChanged();
+    return true;
 }
 
 bool RepairWindow::RepairClicked() {

@@ -11,6 +11,7 @@
 #include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "screens/InventoryUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
@@ -70,14 +71,19 @@ public:
     platform::Image* BackgroundView() const { return m_background.Get(); }
     platform::Image* PictureView() const { return m_picture.Get(); }
     VantorButton* RepairButton() const { return m_repairButton.Get(); }
+    // The bag's view and the cost slots' view (the repairable's inventory,
+    // one slot per cost row); a bag stack dropped on a cost slot pays it.
+    InventoryUI* BagUI() const { return m_bagUI.Get(); }
+    InventoryUI* CostsUI() const { return m_costsUI.Get(); }
+    void SetViews(InventoryUI* bagUI, InventoryUI* costsUI);
     void SetParts(platform::Text* title, platform::Text* description, platform::Text* buttonText,
                   platform::Image* icon, platform::Image* background, platform::Image* picture,
                   VantorButton* repairButton);
 
     void Awake() override;
     // The window's fields, and "m_title", "m_description", "m_buttonText",
-    // "m_icon", "m_background", "m_picture", "m_repairButton" (paths below
-    // the window), all optional.
+    // "m_icon", "m_background", "m_picture", "m_repairButton", "m_bagUI",
+    // "m_costsUI" (paths below the window), all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -90,7 +96,10 @@ private:
         f(m_background, "m_background");
         f(m_picture, "m_picture");
         f(m_repairButton, "m_repairButton");
+        f(m_bagUI, "m_bagUI");
+        f(m_costsUI, "m_costsUI");
     }
+    void BindViews();
     void RepairButtonClicked(platform::GameObject* source);
     void BindRepairButton(bool bind);
     void Show();
@@ -102,6 +111,8 @@ private:
     WidgetPart<platform::Image> m_background;
     WidgetPart<platform::Image> m_picture;
     WidgetPart<VantorButton> m_repairButton;
+    WidgetPart<InventoryUI> m_bagUI;
+    WidgetPart<InventoryUI> m_costsUI;
     platform::Ref<VantorButton> m_boundRepairButton;
 
     platform::Ref<Survivor> m_survivor;

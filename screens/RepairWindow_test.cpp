@@ -18,6 +18,9 @@
 #include "platform/ui/Text.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "screens/InventoryController.h"
+#include "screens/InventoryUI.h"
+#include "screens/ItemSlotUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/RepairKeyLockDefinitionSO.h"
@@ -130,6 +133,35 @@ TEST_F(RepairWindowTest, DropsPayTheKeyLockAndTheButtonRepairsOnlyWhenEverything
     EXPECT_TRUE(
         m_player->UserUnlockData().PlayerHasUnlockInLevel(1, MissionUnlockTypes::BridgeKeyLock));
     EXPECT_TRUE(m_player->IsFirstFtueSceneCompleted());
+}
+
+TEST_F(RepairWindowTest, ABagStackDroppedOnACostSlotPaysItAndPaidMaterialsStay) {
+    WriteFile("templates/TestSlot.json",
+              R"({ "name": "TestSlot", "components": [ { "type": "ItemSlotUI" } ] })");
+    GameObject::Create("Controller")->AddComponent<InventoryController>();
+    auto* bagView = GameObject::Create("Bag")->AddComponent<InventoryUI>();
+    auto* costsView = GameObject::Create("Costs")->AddComponent<InventoryUI>();
+    bagView->SetSlotTemplate("TestSlot");
+    costsView->SetSlotTemplate("TestSlot");
+    m_window->SetViews(bagView, costsView);
+    ASSERT_TRUE(m_window->Initialize(WindowOpenModes::Single, Table(true, true)));
+    m_window->Open(false);
+    ASSERT_EQ(costsView->SlotViews().size(), 1u) << "one cost slot per cost row";
+    ASSERT_EQ(bagView->SlotViews().size(), 2u);
+
+    auto drop = [](ItemSlotUI* dragged, ItemSlotUI* target) {
+        platform::PointerEventData drag;
+        drag.pointerDrag = dragged->gameObject();
+        target->OnDrop(drag);
+    };
+    drop(bagView->SlotView(0), costsView->SlotView(0));
+    EXPECT_EQ(m_window->Costs()[0].paid, 4);
+    EXPECT_EQ(m_bag.GetItemCount(ItemIds::Rope), 2);
+    drop(costsView->SlotView(0), bagView->SlotView(1));
+    EXPECT_EQ(m_window->Costs()[0].paid, 4) << "paid materials do not come back";
+    EXPECT_EQ(m_bag.GetItemCount(ItemIds::Rope), 2);
+    EXPECT_TRUE(m_window->RepairClicked());
+    EXPECT_EQ(bagView->GetInventory(), nullptr) << "closed, the views let go";
 }
 
 }  // namespace

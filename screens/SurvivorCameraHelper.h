@@ -2,6 +2,7 @@
 // and the parent the framing measures (the survivor's model root).
 #pragma once
 
+#include "platform/math/Quaternion.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
@@ -14,10 +15,20 @@ public:
     platform::Transform* VisualParent() const {
         return m_visualParent ? m_visualParent.Get() : transform();
     }
-    void SetVisualParent(platform::Transform* visualParent) { m_visualParent = visualParent; }
+    // The framing starts from the parent's rotation as it is now.
+    void SetVisualParent(platform::Transform* visualParent) {
+        m_visualParent = visualParent;
+        m_initialRotation = VisualParent()->localRotation();
+    }
+    // The framing back to its initial state: the model's parent turned as
+    // when the helper woke or got its parent.
+    void Reset() { VisualParent()->SetLocalRotation(m_initialRotation); }
+
+    void Awake() override { m_initialRotation = VisualParent()->localRotation(); }
 
 private:
     platform::Ref<platform::Transform> m_visualParent;
+    platform::Quaternion m_initialRotation;
 };
 
 }  // namespace game

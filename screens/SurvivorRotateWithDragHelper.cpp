@@ -2,10 +2,14 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/SurvivorCameraHelper.h"
 
 namespace game {
+
+REGISTER_COMPONENT(SurvivorRotateWithDragHelper);
+REGISTER_COMPONENT(SurvivorCameraHelper);
 
 void SurvivorRotateWithDragHelper::Initialize(SurvivorCameraHelper* cameraHelper) {
     Close();

@@ -17,6 +17,7 @@
 #include "core/input/InputController.h"
 #include "creatures/SneakAttackReceivedSequence.h"
 #include "needs/ContextualActionUser.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
@@ -308,6 +309,17 @@ void SneakAttackAnimStep::End(SequenceEndModes endMode) {
     SequenceStep::End(endMode);
 }
 
+void SneakAttackAnimStep::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_playSimpleAnimationActionPrefab", m_playSimpleAnimationActionTemplate);
+    reader.Optional("m_sneakAttackAnimName", m_sneakAttackAnimName);
+    if (reader.Optional("m_totalAnimationTime", m_totalAnimationTime) &&
+        !(m_totalAnimationTime > 0.0f))
+        reader.Error("m_totalAnimationTime", "must be above 0");
+    if (reader.Optional("m_hitSyncNormalized", m_hitSyncNormalized) &&
+        !(m_hitSyncNormalized >= 0.0f && m_hitSyncNormalized <= 1.0f))
+        reader.Error("m_hitSyncNormalized", "must be within 0 and 1");
+}
+
 // --- SneakAttackSequence ------------------------------------------------------
 
 SneakAttackSequence::SneakAttackSequence()
@@ -520,6 +532,21 @@ void SneakAttackSequence::End(SequenceEndModes endMode) {
     // victim: forget it only after the step has ended.
     StepSequence::End(endMode);
     m_enemyDamageTarget.Reset();
+}
+
+void SneakAttackSequence::Deserialize(platform::JsonReader& reader) {
+    StepSequence::Deserialize(reader);
+    std::string goTo;
+    if (reader.Optional("m_goToActionControllerPrefab", goTo) && !goTo.empty())
+        m_sneakAttackGoTo.SetGoToActionTemplate(std::move(goTo));
+    reader.Object(
+        "m_sneakAttackExecutionAnimStep",
+        [this](platform::JsonReader& step) { m_sneakAttackExecutionAnimStep.Deserialize(step); },
+        false);
+    reader.Object(
+        "m_sneakAttackCriticalHitAnim",
+        [this](platform::JsonReader& step) { m_sneakAttackCriticalHitAnim.Deserialize(step); },
+        false);
 }
 
 void SneakAttackSequence::Serialize(platform::BinaryWriter& writer) const {

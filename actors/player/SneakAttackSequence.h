@@ -144,6 +144,12 @@ public:
     float TotalAnimationTime() const { return m_totalAnimationTime; }
     void SetHitSyncNormalized(float fraction) { m_hitSyncNormalized = fraction; }
 
+    // Fields, all optional: "m_playSimpleAnimationActionPrefab" (the action's
+    // template id), "m_sneakAttackAnimName" (the animator state),
+    // "m_totalAnimationTime" (above 0) and "m_hitSyncNormalized" (the hit's
+    // moment as a fraction of it, 0 to 1).
+    void Deserialize(platform::JsonReader& reader);
+
 private:
     // canBreakTheItem: the hit wears the weapon.
     void Hit(bool canBreakTheItem);
@@ -195,6 +201,10 @@ public:
     void Serialize(platform::BinaryWriter& writer) const override;
     SequenceState Deserialize(platform::BinaryReader& reader) const override;
     using StepSequence::Deserialize;
+    // The generic settings, then "m_goToActionControllerPrefab" (the walk's
+    // action template id), "m_sneakAttackExecutionAnimStep" and
+    // "m_sneakAttackCriticalHitAnim" (each animation step's fields).
+    void Deserialize(platform::JsonReader& reader) override;
     // Remote copies never replay the walk.
     SequenceSyncReason HaveToSyncSequence(const SequenceParam* newParams,
                                           int newStepIndex) const override;

@@ -105,6 +105,10 @@ void SneakAttackTarget::FillSequenceParam(SneakAttackSequenceParam& param,
 
 bool SneakAttackTarget::PlaySneakAttack(ContextualActionUser& user,
                                         ContextualActionSource* source) {
+    // The offer may be up to one sample old: a creature that noticed someone
+    // or died since then is not executed on it.
+    if (!CanBeInteracted(&user))
+        return false;
     ActorStateSwitcher* switcher = user.GetComponent<ActorStateSwitcher>();
     if (switcher == nullptr)
         return false;

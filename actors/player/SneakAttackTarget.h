@@ -56,7 +56,8 @@ public:
 
     // The action is chosen: a new parameter record from this target (see
     // MakeSequenceParam) goes to the user's state switcher. False when the
-    // user has no switcher or the switcher refuses.
+    // offer no longer stands (CanBeInteracted), the user has no switcher or
+    // the switcher refuses.
     bool PlaySneakAttack(ContextualActionUser& user, ContextualActionSource* source);
     // Executor point and direction, the creature's entity id, the predicted
     // death type, the unique id of the attacker's hand item (None without

@@ -22,6 +22,17 @@ void ResourcesButton::Initialize(const ItemAndQuantity& resource) {
         text->SetText(std::to_string(resource.Quantity()));
 }
 
+void ResourcesButton::Initialize(std::span<const ItemAndQuantity> resources) {
+    if (resources.empty()) {
+        Initialize(ItemAndQuantity());
+        if (platform::Text* text = m_quantityText.Get())
+            text->SetText("");
+    } else {
+        Initialize(resources.front());
+    }
+    m_resources.assign(resources.begin(), resources.end());
+}
+
 void ResourcesButton::Deserialize(platform::JsonReader& reader) {
     VantorButton::Deserialize(reader);
     ForEachPart(PartReader(reader));

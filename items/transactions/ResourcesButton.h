@@ -2,6 +2,9 @@
 // price of what it buys.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "items/definitions/InventoryItemSO.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
@@ -18,6 +21,10 @@ public:
     // Shows the item's icon and the quantity in decimal; a missing item
     // shows no icon.
     void Initialize(const ItemAndQuantity& resource);
+    // A cost button: shows the first cost as above (nothing for none) and
+    // keeps every cost.
+    void Initialize(std::span<const ItemAndQuantity> resources);
+    const std::vector<ItemAndQuantity>& Resources() const { return m_resources; }
     const ItemAndQuantity& Resource() const { return m_resource; }
 
     platform::Image* Icon() const { return m_icon.Get(); }
@@ -40,6 +47,7 @@ private:
     }
 
     ItemAndQuantity m_resource;
+    std::vector<ItemAndQuantity> m_resources;
     WidgetPart<platform::Image> m_icon;
     WidgetPart<platform::Text> m_quantityText;
 };

@@ -178,7 +178,19 @@ struct RichAI::Impl {
     }
 };
 
-RichAI::RichAI() : m_impl(std::make_unique<Impl>()) {}
+namespace {
+
+Vector3 NoDestination() {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return Vector3(kInfinity, kInfinity, kInfinity);
+}
+
+}  // namespace
+
+// Until a destination is set the agent heads nowhere: a first destination
+// at the world origin (or anywhere) is a change, never taken for the one
+// already followed.
+RichAI::RichAI() : m_impl(std::make_unique<Impl>()), m_destination(NoDestination()) {}
 
 Rigidbody* RichAI::Body() const {
     if (!m_impl->bodyLooked) {
@@ -242,6 +254,9 @@ void RichAI::SearchPath() {
                         "' has no Seeker to search with");
         return;
     }
+    // No destination (see the constructor and OnDisable): nothing to search.
+    if (!std::isfinite(m_destination.sqrMagnitude()))
+        return;
     m_impl->pending = true;
     const Ref<RichAI> self(this);
     seeker->StartPath(Position(), m_destination, [self](const Path& path) {
@@ -471,6 +486,9 @@ void RichAI::Teleport(const Vector3& position) {
 
 void RichAI::OnDisable() {
     m_velocity = Vector3::zero();
+    // A pooled agent comes back heading nowhere, so that its first
+    // destination is searched even when it equals the last one.
+    m_destination = NoDestination();
 }
 
 }  // namespace platform

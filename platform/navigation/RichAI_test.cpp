@@ -185,5 +185,24 @@ TEST_F(RichAITest, SearchingWithoutASeekerRequestsNothing) {
     EXPECT_FALSE(lone->HasPath());
 }
 
+// A fresh or re-enabled agent heads nowhere: its first destination, even
+// the world origin or the last one it had, is a change that owners searching
+// only on a changed destination do not drop.
+TEST_F(RichAITest, AFreshOrReEnabledAgentHasNoDestinationAndSearchesNothingWithoutOne) {
+    EXPECT_FALSE(std::isfinite(ai->Destination().sqrMagnitude()));
+    ai->SearchPath();
+    EXPECT_FALSE(ai->PathPending()) << "no destination, no search";
+    BuildLevel();
+    ai->Teleport({-4, 0, 6});
+    ai->SetDestination(Vector3::zero());
+    ai->SearchPath();
+    EXPECT_TRUE(ai->PathPending());
+    Frames(1);
+    EXPECT_TRUE(ai->HasPath());
+    ai->gameObject()->SetActive(false);
+    ai->gameObject()->SetActive(true);
+    EXPECT_FALSE(std::isfinite(ai->Destination().sqrMagnitude()));
+}
+
 }  // namespace
 }  // namespace platform

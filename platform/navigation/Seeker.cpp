@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/navigation/GridGraph.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
@@ -18,10 +19,11 @@ bool StraightLinePath(const Vector3& from, const Vector3& to, std::vector<Vector
 }
 
 bool ActiveGraphPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
-    const NavigationMesh* mesh = NavigationMesh::Active();
-    if (mesh == nullptr || !mesh->IsBuilt())
-        return StraightLinePath(from, to, corners);
-    return mesh->FindPath(from, to, corners);
+    if (const NavigationMesh* mesh = NavigationMesh::Active(); mesh != nullptr && mesh->IsBuilt())
+        return mesh->FindPath(from, to, corners);
+    if (const GridGraph* grid = GridGraph::Active())
+        return grid->FindPath(from, to, corners);
+    return StraightLinePath(from, to, corners);
 }
 
 Seeker::Seeker() : m_provider(ActiveGraphPath) {}

@@ -35,7 +35,8 @@ using PathProvider =
 // The straight segment.
 bool StraightLinePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
 // The provider used until another is set: the active navigation mesh, built,
-// or the straight segment when the scene has none.
+// else the active grid graph, or the straight segment when the scene has
+// neither.
 bool ActiveGraphPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners);
 
 class Seeker : public Component {

@@ -40,18 +40,24 @@ public:
         m_localPosition = p;
         m_hasChanged = true;
         ++s_changeVersion;
+        if (m_watched)
+            ++s_watchedChangeVersion;
     }
     const Quaternion& localRotation() const { return m_localRotation; }
     void SetLocalRotation(const Quaternion& q) {
         m_localRotation = q;
         m_hasChanged = true;
         ++s_changeVersion;
+        if (m_watched)
+            ++s_watchedChangeVersion;
     }
     const Vector3& localScale() const { return m_localScale; }
     void SetLocalScale(const Vector3& s) {
         m_localScale = s;
         m_hasChanged = true;
         ++s_changeVersion;
+        if (m_watched)
+            ++s_watchedChangeVersion;
     }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -101,6 +107,14 @@ public:
     // Counts the changes of every transform's local values and parent, so
     // whoever caches world poses can tell that nothing moved since.
     static std::uint64_t changeVersion() { return s_changeVersion; }
+    // A watched transform's local changes count in watchedChangeVersion too,
+    // so a cache of a few transforms' world poses (the physics world's) can
+    // tell that none of them moved while others did. The cache watches its
+    // transforms and their parents, and looks again at every re-parenting
+    // (hierarchyVersion): a watch is never lifted, and re-parenting does not
+    // carry it over.
+    void SetWatched() { m_watched = true; }
+    static std::uint64_t watchedChangeVersion() { return s_watchedChangeVersion; }
 
 private:
     friend class GameObject;
@@ -115,8 +129,10 @@ private:
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale = Vector3::one();
     bool m_hasChanged = true;
+    bool m_watched = false;
     static inline std::uint64_t s_hierarchyVersion = 0;
     static inline std::uint64_t s_changeVersion = 0;
+    static inline std::uint64_t s_watchedChangeVersion = 0;
 };
 
 }  // namespace platform

@@ -2,7 +2,203 @@
 // closest points against the colliders.
 #include "platform/physics/PhysicsWorldBullet.h"
 
+#include <limits>
+
 namespace platform::physics_detail {
+
+namespace {
+
+// ---- exact rays against the primitive shapes ----
+//
+// Bullet casts rays against convex shapes by iterating GJK, which costs a
+// frame of many bullets most of its time; spheres, capsules and boxes have
+// closed forms. Each answers where a ray from outside the shape (the
+// queries leave out colliders holding the origin) first enters it, at t
+// metres along the unit direction d, no further than maxT, and the outward
+// normal there. The sizes are those of the Bullet shapes, thickness floors
+// included, so that meshes (still cast by Bullet) and primitives meet the
+// same surfaces.
+
+struct RayEntry {
+    float t = 0.0f;
+    Vector3 normal;
+};
+
+bool RaySphere(Vector3 origin, Vector3 d, Vector3 centre, float radius, float maxT,
+               RayEntry& entry) {
+    const Vector3 oc = origin - centre;
+    const float b = Vector3::Dot(oc, d);
+    const float c = oc.sqrMagnitude() - radius * radius;
+    if (c > 0.0f && b > 0.0f)
+        return false;  // outside and heading away
+    const float disc = b * b - c;
+    if (disc < 0.0f)
+        return false;
+    const float t = -b - std::sqrt(disc);
+    if (t < 0.0f || t > maxT)
+        return false;
+    entry.t = t;
+    entry.normal = (oc + d * t) / radius;
+    return true;
+}
+
+bool RayCapsule(Vector3 origin, Vector3 d, const ColliderGeometry& g, float maxT, RayEntry& entry) {
+    const float radius = std::max(g.radius, kMinExtent);
+    const Vector3 axis = g.rotation * (g.axis == 0   ? Vector3::right()
+                                       : g.axis == 2 ? Vector3::forward()
+                                                     : Vector3::up());
+    const Vector3 a = g.center - axis * g.halfHeight;
+    const Vector3 b = g.center + axis * g.halfHeight;
+    // The capsule is the union of its side and its two end balls, and the
+    // origin lies outside all three: it enters where it enters the first.
+    bool found = false;
+    RayEntry best;
+    best.t = maxT;
+    RayEntry part;
+    if (RaySphere(origin, d, a, radius, best.t, part)) {
+        best = part;
+        found = true;
+    }
+    if (RaySphere(origin, d, b, radius, best.t, part)) {
+        best = part;
+        found = true;
+    }
+    const float length = 2.0f * g.halfHeight;
+    if (length > 0.0f) {
+        // The side: the infinite cylinder about the axis, entered between
+        // the end balls' centres.
+        const Vector3 oa = origin - a;
+        const Vector3 dPerp = d - axis * Vector3::Dot(d, axis);
+        const Vector3 oPerp = oa - axis * Vector3::Dot(oa, axis);
+        const float qa = dPerp.sqrMagnitude();
+        const float qb = Vector3::Dot(oPerp, dPerp);
+        const float qc = oPerp.sqrMagnitude() - radius * radius;
+        if (qa > 1e-12f && qc > 0.0f && qb < 0.0f) {
+            const float disc = qb * qb - qa * qc;
+            if (disc >= 0.0f) {
+                const float t = (-qb - std::sqrt(disc)) / qa;
+                const float along = Vector3::Dot(oa + d * t, axis);
+                if (t >= 0.0f && t <= best.t && along >= 0.0f && along <= length) {
+                    best.t = t;
+                    best.normal = (oPerp + dPerp * t) / radius;
+                    found = true;
+                }
+            }
+        }
+    }
+    if (found)
+        entry = best;
+    return found;
+}
+
+bool RayBox(Vector3 origin, Vector3 d, const ColliderGeometry& g, float maxT, RayEntry& entry) {
+    const Quaternion inverse = Quaternion::Inverse(g.rotation);
+    const Vector3 o = inverse * (origin - g.center);
+    const Vector3 dir = inverse * d;
+    const float half[3] = {std::max(g.halfExtents.x, kMinExtent),
+                           std::max(g.halfExtents.y, kMinExtent),
+                           std::max(g.halfExtents.z, kMinExtent)};
+    const float os[3] = {o.x, o.y, o.z};
+    const float ds[3] = {dir.x, dir.y, dir.z};
+    // The slabs: the ray enters the box where it has entered all three.
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = maxT;
+    int enterAxis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (ds[i] == 0.0f) {
+            if (std::fabs(os[i]) > half[i])
+                return false;
+            continue;
+        }
+        const float inv = 1.0f / ds[i];
+        float near = (-half[i] - os[i]) * inv;
+        float far = (half[i] - os[i]) * inv;
+        if (near > far)
+            std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            enterAxis = i;
+        }
+        exit = std::min(exit, far);
+    }
+    // A negative entry: the origin is inside.
+    if (enterAxis < 0 || enter < 0.0f || enter > exit)
+        return false;
+    Vector3 local = Vector3::zero();
+    const float sign = ds[enterAxis] > 0.0f ? -1.0f : 1.0f;
+    (enterAxis == 0 ? local.x : enterAxis == 1 ? local.y : local.z) = sign;
+    entry.t = enter;
+    entry.normal = g.rotation * local;
+    return true;
+}
+
+// Casts the ray from `from` to `to` (origin + d * length) against one
+// collider: primitives exactly, meshes through Bullet. Reports to the query
+// as Bullet's own ray test would, nearest-only queries keeping only a hit
+// nearer than the one they hold.
+void RayTestCollider(btCollisionObject& object, const ColliderState& s, Vector3 origin, Vector3 d,
+                     float length, RayQuery& query) {
+    const ColliderGeometry& g = s.geometry;
+    RayEntry entry;
+    bool hit = false;
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Sphere:
+            hit = RaySphere(origin, d, g.center, std::max(g.radius, kMinExtent), length, entry);
+            break;
+        case ColliderGeometry::Kind::Capsule:
+            hit = RayCapsule(origin, d, g, length, entry);
+            break;
+        case ColliderGeometry::Kind::Box:
+            hit = RayBox(origin, d, g, length, entry);
+            break;
+        case ColliderGeometry::Kind::Mesh:
+            btCollisionWorld::rayTestSingle(
+                btTransform(btQuaternion::getIdentity(), Bt(origin)),
+                btTransform(btQuaternion::getIdentity(), Bt(origin + d * length)), &object,
+                object.getCollisionShape(), object.getWorldTransform(), query);
+            return;
+    }
+    if (!hit)
+        return;
+    const btScalar fraction = entry.t / length;
+    if (!(fraction < query.m_closestHitFraction))
+        return;
+    btCollisionWorld::LocalRayResult result(&object, nullptr, Bt(entry.normal), fraction);
+    query.addSingleResult(result, true);
+}
+
+// The broadphase's walk along the ray, handing each collider the query
+// wants to RayTestCollider.
+struct RayWalk : btBroadphaseRayCallback {
+    RayQuery& query;
+    Vector3 origin;
+    Vector3 d;
+    float length;
+
+    RayWalk(RayQuery& q, Vector3 from, Vector3 direction, float meters)
+        : query(q), origin(from), d(direction), length(meters) {
+        const btVector3 dir = Bt(direction);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = meters;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (query.m_closestHitFraction == btScalar(0))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!query.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        if (const ColliderState* s = ColliderOf(object))
+            RayTestCollider(*object, *s, origin, d, length, query);
+        return true;
+    }
+};
+
+}  // namespace
 
 // ---- queries ----
 
@@ -29,7 +225,8 @@ bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryF
     // fractions are single floats, so a needlessly long ray loses precision.
     const float length = std::min(maxDistance, Reach(origin));
     RayQuery query(filter, origin, all, m_rayHits);
-    m_dynamics.rayTest(Bt(origin), Bt(origin + d * length), query);
+    RayWalk walk(query, origin, d, length);
+    m_broadphase.rayTest(Bt(origin), Bt(origin + d * length), walk);
     if (query.hits.empty())
         return false;
     const size_t first = out.size();
@@ -100,10 +297,7 @@ bool World::RaycastOne(const Collider& collider, const Ray& ray, float maxDistan
     const float reach = Vector3::Distance(origin, box.center) + box.extents.magnitude() + 1.0f;
     const float length = std::min(maxDistance, reach);
     RayQuery query(QueryFilter{}, origin, false, m_rayHits);
-    btCollisionWorld::rayTestSingle(
-        btTransform(btQuaternion::getIdentity(), Bt(origin)),
-        btTransform(btQuaternion::getIdentity(), Bt(origin + d * length)), s->object.get(),
-        s->shape.get(), s->object->getWorldTransform(), query);
+    RayTestCollider(*s->object, *s, origin, d, length, query);
     if (query.hits.empty())
         return false;
     const RayQuery::Hit& h = query.hits.front();

@@ -20,6 +20,8 @@
 // contact calls.
 #include "platform/physics/PhysicsWorldBullet.h"
 
+#include <algorithm>
+
 namespace platform::physics_detail {
 
 namespace {
@@ -90,6 +92,7 @@ void World::Add(Collider* collider) {
     collider->m_state = s.get();
     m_colliders.push_back(std::move(s));
     m_attachmentsDirty = true;
+    m_watchDirty = true;
 }
 
 void World::Remove(Collider* collider, bool raiseExits) {
@@ -333,6 +336,48 @@ void World::Place(ColliderState& s, const ColliderGeometry& g) {
 
 // ---- bodies ----
 
+// How deep, in body radii, a swept body is put into what it reaches.
+constexpr btScalar kSweepDepth = 0.25f;
+
+void World::ApplyCollisionDetection(BodyState& b, float dt) {
+    if (b.owner->m_collisionDetectionMode != CollisionDetectionMode::Continuous)
+        return;
+    // Bullet sweeps only convex bodies and ours are compounds, so the sweep
+    // is done here: a body that would reach a solid collider within this
+    // step is first put where it touches it. The step then finds the
+    // contact before it moves the body, and the solver answers it (bounce
+    // and friction as usual) instead of finding the body already past a
+    // collider thinner than its travel.
+    btRigidBody& body = *b.body;
+    const btVector3 motion = body.getLinearVelocity() * dt;
+    btVector3 min, max;
+    b.compound->getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 half = (max - min) * 0.5f;
+    const btScalar radius = std::min(half.x(), std::min(half.y(), half.z()));
+    if (!(radius > 0.0f) || motion.length2() <= radius * radius * 0.25f)
+        return;
+    const btTransform from = body.getWorldTransform();
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + motion);
+    btSphereShape sphere(radius);
+    btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), to.getOrigin());
+    hit.m_collisionFilterGroup = kBodyGroup;
+    hit.m_collisionFilterMask = kSolidGroup;
+    m_dynamics.convexSweepTest(&sphere, from, to, hit);
+    if (!hit.hasHit() || motion.dot(hit.m_hitNormalWorld) >= 0.0f)
+        return;
+    // A little into the surface: a body that merely touches it is not
+    // always answered within the step.
+    btTransform touching = from;
+    touching.setOrigin(from.getOrigin() + motion * hit.m_closestHitFraction +
+                       motion.normalized() * (radius * kSweepDepth));
+    body.setWorldTransform(touching);
+    body.setInterpolationWorldTransform(touching);
+    if (body.getMotionState() != nullptr)
+        body.getMotionState()->setWorldTransform(touching);
+    m_dynamics.updateSingleAabb(&body);
+}
+
 void World::Add(Rigidbody* rb) {
     auto b = std::make_unique<BodyState>();
     b->owner = rb;
@@ -361,6 +406,7 @@ void World::Add(Rigidbody* rb) {
         InsertBody(state);
     ApplyFactorsAndGravity(state);
     m_attachmentsDirty = true;
+    m_watchDirty = true;
 }
 
 void World::Remove(Rigidbody* rb) {
@@ -643,10 +689,16 @@ void World::Sync(bool forStep, bool asked) {
         return;
     // Queries between two changes share one sync: with many colliders and
     // many rays a frame, syncing every collider before every ray is what the
-    // frame would otherwise spend its time on.
-    if (!forStep && !m_attachmentsDirty && m_syncedTransforms == Transform::changeVersion() &&
+    // frame would otherwise spend its time on. Only the transforms of
+    // colliders and bodies and their parents are watched, so that the
+    // bullets moving between their rays leave the next ray nothing to sync.
+    const bool reparented = Transform::hierarchyVersion() != m_syncedHierarchy;
+    if (!forStep && !m_attachmentsDirty && !reparented &&
+        m_syncedTransforms == Transform::watchedChangeVersion() &&
         m_syncedShapes == Collider::shapeVersion())
         return;
+    if (m_watchDirty || reparented)
+        WatchTransforms();
     // Re-parenting does not announce itself to the world: a step looks again
     // whenever any transform changed its parent since the last look.
     if (m_attachmentsDirty ||
@@ -687,8 +739,21 @@ void World::Sync(bool forStep, bool asked) {
             __builtin_prefetch(m_bodies[i + 1]->owner->transform());
         SyncBody(*m_bodies[i]);
     }
-    m_syncedTransforms = Transform::changeVersion();
+    m_syncedTransforms = Transform::watchedChangeVersion();
     m_syncedShapes = Collider::shapeVersion();
+}
+
+void World::WatchTransforms() {
+    m_watchDirty = false;
+    m_syncedHierarchy = Transform::hierarchyVersion();
+    // The whole chain each time: a watched transform may have been moved
+    // under parents nobody watches yet.
+    for (const auto& s : m_colliders)
+        for (Transform* t = s->owner->transform(); t != nullptr; t = t->parent())
+            t->SetWatched();
+    for (const auto& b : m_bodies)
+        for (Transform* t = b->owner->transform(); t != nullptr; t = t->parent())
+            t->SetWatched();
 }
 
 void World::Step(float dt) {
@@ -710,6 +775,7 @@ void World::Step(float dt) {
                                         (1.0f + b.owner->m_angularDrag * dt));
             CapAngularSpeed(b);
         }
+        ApplyCollisionDetection(b, dt);
         b.stepVelocity = Vec(body.getLinearVelocity());
     }
     m_dynamics.stepSimulation(dt, 0);

@@ -495,6 +495,9 @@ private:
     void ResolveAttachments();
     BodyState* FindBody(const Collider* collider) const;
     void ApplyMoves();
+    // Watches the transforms of every collider and body and their parents,
+    // so that their changes count in Transform::watchedChangeVersion.
+    void WatchTransforms();
     void Refilter();
     void SyncCollider(ColliderState& s);
     void Rebuild(ColliderState& s, const ColliderGeometry& g);
@@ -514,6 +517,9 @@ private:
     bool AnySimulatedBodyAsleep() const;
     // Keeps a simulated body's angular speed within its maxAngularVelocity.
     static void CapAngularSpeed(BodyState& b);
+    // For a body of continuous detection: puts it where it first touches a
+    // solid collider along this step's travel, if it would reach one.
+    void ApplyCollisionDetection(BodyState& b, float dt);
     void WriteBack();
     void ProcessContacts();
     void Dispatch(std::vector<ContactEvent>& events);
@@ -535,10 +541,14 @@ private:
     uint64_t m_stepCount = 0;
     bool m_attachmentsDirty = true;
     std::uint64_t m_resolvedHierarchyVersion = 0;
-    // The transform and shape versions the last full sync saw: a query sync
-    // with neither changed has nothing to do.
+    // The watched transforms' and the shapes' versions the last full sync
+    // saw: a query sync with neither changed has nothing to do.
     std::uint64_t m_syncedTransforms = ~std::uint64_t{0};
     std::uint64_t m_syncedShapes = ~std::uint64_t{0};
+    // The hierarchy the transforms of colliders and bodies were last watched
+    // in, and whether a collider or body came since.
+    std::uint64_t m_syncedHierarchy = ~std::uint64_t{0};
+    bool m_watchDirty = true;
     bool m_refilter = false;
     // During a sync's collider pass: whether any simulated body slept when
     // it began (waking one only lowers the count, so the answer holds).

@@ -103,6 +103,68 @@ TEST_F(RaycastTest, ReportsPointNormalAndDistanceOnEachShape) {
     }
 }
 
+// Rays that only touch a shape near its rim, slant across a capsule or run
+// along its axis: the surfaces are met exactly where the shapes' geometry
+// puts them, edges and corners of boxes included.
+TEST_F(RaycastTest, MeetsEachShapeExactlyAtItsRimAndAlongOddDirections) {
+    Box("Box", {0, 0, 10}, {2, 2, 2});
+    Ball("Ball", {10, 0, 0}, 1.0f);
+    Pill("Pill", {0, 0, -10}, 0.5f, 3.0f);
+    const Quaternion lean = Quaternion::Euler(0, 0, 90);
+    Pill("Leaning", {0, -10, 0}, 0.5f, 3.0f)->transform()->SetRotation(lean);
+    const float slant = std::sqrt(0.5f);
+
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        const char* expected;  // nullptr: a miss
+        Vector3 point, normal;
+    };
+    const Case cases[] = {
+        {"box edge", {0.99f, 0.99f, 0}, {0, 0, 1}, "Box", {0.99f, 0.99f, 9}, {0, 0, -1}},
+        {"past the box edge", {1.01f, 0.99f, 0}, {0, 0, 1}, nullptr, {}, {}},
+        {"box side, slanting", {-3, 0, 8}, {slant, 0, slant}, "Box", {-1, 0, 10}, {-1, 0, 0}},
+        {"sphere rim",
+         {0, 0.999f, 0},
+         {1, 0, 0},
+         "Ball",
+         {10 - std::sqrt(1 - 0.999f * 0.999f), 0.999f, 0},
+         {-std::sqrt(1 - 0.999f * 0.999f), 0.999f, 0}},
+        {"past the sphere rim", {0, 1.001f, 0}, {1, 0, 0}, nullptr, {}, {}},
+        {"capsule side, slanting",
+         {-5, 0.5f, -15},
+         {slant, 0, slant},
+         "Pill",
+         {-slant * 0.5f, 0.5f, -10 - slant * 0.5f},
+         {-slant, 0, -slant}},
+        {"capsule cap from below", {0, -9, -10}, {0, 1, 0}, "Pill", {0, -1.5f, -10}, {0, -1, 0}},
+        {"capsule cap rim",
+         {0.49f, 5, -10},
+         {0, -1, 0},
+         "Pill",
+         {0.49f, 1 + std::sqrt(0.25f - 0.49f * 0.49f), -10},
+         {0.98f, 2 * std::sqrt(0.25f - 0.49f * 0.49f), 0}},
+        {"past the capsule", {0.51f, 5, -10}, {0, -1, 0}, nullptr, {}, {}},
+        {"turned capsule side", {0.5f, -5, 0}, {0, -1, 0}, "Leaning", {0.5f, -9.5f, 0}, {0, 1, 0}},
+        {"turned capsule cap", {-9, -10, 0}, {1, 0, 0}, "Leaning", {-1.5f, -10, 0}, {-1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit, 30);
+        ASSERT_EQ(found, c.expected != nullptr) << c.what << " hit " << NameOf(hit.collider);
+        if (!found)
+            continue;
+        EXPECT_EQ(NameOf(hit.collider), c.expected) << c.what;
+        EXPECT_TRUE(Near(hit.point, c.point, kTolerance)) << c.what;
+        EXPECT_TRUE(Near(hit.normal, c.normal.normalized(), kTolerance)) << c.what;
+        EXPECT_NEAR(hit.distance, Vector3::Distance(c.origin, c.point), kTolerance) << c.what;
+        // The collider's own cast meets it at the same place.
+        RaycastHit own;
+        ASSERT_TRUE(hit.collider->Raycast(Ray(c.origin, c.direction), own, 30)) << c.what;
+        EXPECT_TRUE(Near(own.point, hit.point, kTolerance)) << c.what;
+    }
+}
+
 TEST_F(RaycastTest, LayerMaskFiltersByTheObjectsLayer) {
     LayerMask::SetLayerName(8, "Obstacle");
     Box("Near", {0, 0, 5}, Vector3::one(), 8);
@@ -322,6 +384,68 @@ TEST_F(QueryTest, WithoutAutoSyncQueriesSeeCollidersWhereTheLastSyncLeftThem) {
     wall->transform()->SetPosition({0, 0, 5});
     Physics::SetAutoSyncTransforms(true);
     EXPECT_NEAR(hitAt(), 4.5f, kTolerance) << "queries sync again";
+}
+
+// Queries skip their sync while no collider's transform or parent moved,
+// whatever else moves between them; a collider moved under new parents is
+// seen moving with them.
+TEST_F(QueryTest, QueriesSeeCollidersMovedByTheirParentsWhateverElseMoves) {
+    GameObject* bullet = GameObject::Create("Bullet");
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    GameObject* grand = GameObject::Create("Grand");
+    BoxCollider* wall = Box("Wall", {0, 0, 10});
+    wall->transform()->SetParent(first->transform());
+    auto hitAt = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100) ? hit.point.z : -1.0f;
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        float expected;
+    };
+    const Move moves[] = {
+        {"as placed", [] {}, 9.5f},
+        {"another object moved",
+         [&] {
+             bullet->transform()->SetPosition({0, 0, 3});
+         },
+         9.5f},
+        {"its parent moved",
+         [&] {
+             first->transform()->SetPosition({0, 0, 2});
+         },
+         11.5f},
+        {"moved under another parent, keeping its local place",
+         [&] { wall->transform()->SetParent(second->transform(), false); }, 9.5f},
+        {"another object moved again",
+         [&] {
+             bullet->transform()->SetPosition({0, 0, 4});
+         },
+         9.5f},
+        {"the new parent moved",
+         [&] {
+             second->transform()->SetPosition({0, 0, 5});
+         },
+         14.5f},
+        {"the new parent under a grandparent",
+         [&] { second->transform()->SetParent(grand->transform(), false); }, 14.5f},
+        {"the grandparent moved",
+         [&] {
+             grand->transform()->SetPosition({0, 0, -4});
+         },
+         10.5f},
+        {"the grandparent scaled",
+         [&] {
+             grand->transform()->SetLocalScale({1, 1, 2});
+         },
+         25.0f},
+    };
+    for (const Move& m : moves) {
+        m.act();
+        EXPECT_NEAR(hitAt(), m.expected, kTolerance) << m.what;
+    }
 }
 
 TEST_F(QueryTest, OverlapSphereFindsWhatTouchesOrLiesInside) {

@@ -135,6 +135,16 @@ void Rigidbody::Deserialize(JsonReader& reader) {
         }
         m_constraints = constraints;
     }
+    std::string detection;
+    if (reader.Has("collisionDetectionMode") &&
+        reader.Optional("collisionDetectionMode", detection)) {
+        if (detection == "Discrete")
+            m_collisionDetectionMode = CollisionDetectionMode::Discrete;
+        else if (detection == "Continuous")
+            m_collisionDetectionMode = CollisionDetectionMode::Continuous;
+        else
+            reader.Error("collisionDetectionMode", "unknown mode '" + detection + "'");
+    }
     physics_detail::ApplyBodySettings(this);
 }
 

@@ -50,6 +50,14 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 
+// Discrete: a body is placed step by step and collides where it lands.
+// Continuous: its travel over each step is swept against the other
+// colliders, so a fast body cannot pass through one thinner than that travel.
+enum class CollisionDetectionMode {
+    Discrete,
+    Continuous,
+};
+
 class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
@@ -79,6 +87,8 @@ public:
     // step). Unlimited by default; kept at zero or above.
     float maxAngularVelocity() const { return m_maxAngularVelocity; }
     void SetMaxAngularVelocity(float radiansPerSecond);
+    CollisionDetectionMode collisionDetectionMode() const { return m_collisionDetectionMode; }
+    void SetCollisionDetectionMode(CollisionDetectionMode mode) { m_collisionDetectionMode = mode; }
 
     // The body's pose is its transform's world pose; setting it teleports.
     Vector3 position() const;
@@ -106,7 +116,8 @@ public:
     bool IsSleeping() const;
 
     // Reads "mass", "drag", "angularDrag", "maxAngularVelocity", "useGravity",
-    // "isKinematic" and "constraints" (a list of RigidbodyConstraints names).
+    // "isKinematic", "constraints" (a list of RigidbodyConstraints names) and
+    // "collisionDetectionMode" ("Discrete" or "Continuous").
     void Deserialize(JsonReader& reader) override;
 
     void OnEnable() override;
@@ -122,6 +133,7 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode m_collisionDetectionMode = CollisionDetectionMode::Discrete;
     Vector3 m_velocity;
     Vector3 m_angularVelocity;
     std::optional<Vector3> m_movePosition;

@@ -1,0 +1,307 @@
+// The packets that change game state on every device of a match (damage,
+// revive, health override): what one device sends reaches the peer's copy of
+// the entity through the packet managers and is applied there; a malformed
+// payload is refused and changes nothing.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "combat/BasicDamageTarget.h"
+#include "combat/HealthComponent.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/gameserver/GameSession.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/OverrideHealthPacketParameter.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/RevivePacketParameter.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
+
+using namespace game;
+using platform::Vector3;
+
+namespace {
+
+constexpr int kServerId = 5;
+
+struct Sent {
+    RTOpCodes op;
+    std::vector<uint8_t> bytes;
+};
+
+// Two devices in one process: this device's manager (the instance every
+// sender finds) hands what it sends to the wire; the peer's manager reads
+// it. The peer's copy of the entity registers first, so the registry finds
+// it for the packet's server id.
+class GamePacketsTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        mine = platform::GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+        peer = platform::GameObject::Create("Peer packets")->AddComponent<RTPacketManager>();
+        mine->SetSender([this](RTOpCodes op, std::span<const uint8_t> bytes) {
+            wire.push_back({op, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+            return true;
+        });
+        copy = MakeTarget("Zombie copy", "zombie-copy");
+        target = MakeTarget("Zombie", "zombie");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        ServerEntities::ResetAll();
+    }
+    BasicDamageTarget* MakeTarget(const char* name, const char* localId) {
+        platform::GameObject* object = platform::GameObject::Create(name);
+        auto* entity = object->AddComponent<ServerEntity>();
+        entity->SetLocalId(localId);
+        EXPECT_TRUE(entity->RegisterInClient(""));
+        entity->SetServerId(kServerId);
+        entity->SetIsManagedLocally(true);
+        auto* damageTarget = object->AddComponent<BasicDamageTarget>();
+        damageTarget->Initialize(100.0f);
+        return damageTarget;
+    }
+    // The last sent packet as the peer receives it from `sender`.
+    void Deliver(const std::string& sender = "peer-a") {
+        ASSERT_FALSE(wire.empty());
+        peer->ReceiveBytes(wire.back().bytes, static_cast<int64_t>(wire.back().op), sender);
+    }
+    // A melee hit of `quantity` by a local doer, sent by this device's target.
+    void Hit(float quantity, bool healthRemoved) {
+        Damage damage(1, 9, DamageDoerTypes::LocalDamageDoer, DamageGroups::Zombie, Vector3(),
+                      DamageSourceTypes::MeleeWeapon, FXMaterials::Metal, FXHitTypes::Slash,
+                      DeathType::Ragdoll, AmputableOptionTypes::Explode, target, Vector3(0, 1, 0),
+                      Vector3(0, 0, 1), quantity, quantity, AttackDirections::Right,
+                      HitForceTypes::Light, FXHitIntensities::Heavy, DamageTypes::Melee,
+                      DeathHitPresetTypes::RightToLeft, false, 0.0f, 0.5f);
+        damage.SetHealthRemoved(healthRemoved);
+        target->ApplyDamageFinal_(damage, false, false, false, true, false);
+    }
+    // The game server's copy of the last sent damage, with "h" when given.
+    void SettleOnServer(std::optional<float> serverHealth) {
+        ASSERT_FALSE(wire.empty());
+        nlohmann::ordered_json json = nlohmann::ordered_json::parse(
+            std::string(wire.back().bytes.begin(), wire.back().bytes.end()));
+        if (serverHealth)
+            json["h"] = *serverHealth;
+        const std::string text = json.dump();
+        wire.back().bytes.assign(text.begin(), text.end());
+    }
+
+    RTPacketManager* mine = nullptr;
+    RTPacketManager* peer = nullptr;
+    std::vector<Sent> wire;
+    BasicDamageTarget* target = nullptr;
+    BasicDamageTarget* copy = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GamePacketsTest, EveryGamePacketIsRegisteredUnderItsOpCode) {
+    ASSERT_EQ(RTPacketManager::Instance(), mine);
+    EXPECT_NE(RTPacketManager::GetRTPacketOf<EntityDamagePacketSO>(RTOpCodes::Damage), nullptr);
+    EXPECT_NE(RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing), nullptr);
+    EXPECT_NE(RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth),
+              nullptr);
+    EXPECT_EQ(RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Damage), nullptr)
+        << "an asset of another kind is not the packet asked for";
+}
+
+TEST_F(GamePacketsTest, ASentDamageReachesThePeersCopyAndReconcilesItsHealthWithTheServer) {
+    struct Case {
+        const char* name;
+        std::optional<float> serverHealth;
+        float expected;
+        bool warns;
+    };
+    // The copy has 50 health and takes a hit of 20.
+    const Case cases[] = {
+        {"no server value: nothing to reconcile", std::nullopt, 30.0f, false},
+        {"within the tolerance", 30.05f, 30.0f, false},
+        {"out of sync by 0.2", 30.2f, 30.2f, true},
+        {"the server settled on 25", 25.0f, 25.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        copy->OverrideHealth(50.0f, true);
+        wire.clear();
+        Hit(20.0f, false);
+        ASSERT_EQ(wire.size(), 1u);
+        EXPECT_EQ(wire[0].op, RTOpCodes::Damage);
+        EXPECT_FLOAT_EQ(target->GetHealth(), 100.0f) << "the sender removed nothing";
+        const nlohmann::json sent =
+            nlohmann::json::parse(std::string(wire[0].bytes.begin(), wire[0].bytes.end()));
+        EXPECT_EQ(sent["tid"], kServerId);
+        EXPECT_FALSE(sent.contains("h")) << "only the server writes it";
+
+        SettleOnServer(c.serverHealth);
+        platform::LogCapture log;
+        Deliver();
+        EXPECT_NEAR(copy->GetHealth(), c.expected, 1e-4f);
+        EXPECT_EQ(log.Contains(platform::LogType::Warning,
+                               "[WARNING] Entity Zombie copy health is out sync."),
+                  c.warns);
+        EXPECT_FALSE(log.Contains(platform::LogType::Error, "[ERROR]"));
+        EXPECT_EQ(wire.size(), 1u) << "a received damage is never sent again";
+    }
+}
+
+TEST_F(GamePacketsTest, TheEchoOfThisDevicesOwnHitRemovesHealthOnlyWhenItHadNotAlready) {
+    platform::GameSession session;
+    ASSERT_TRUE(platform::GameSession::Restore("h.eyJ1aWQiOiJ1MSIsImV4cCI6NDAwMDAwMDAwMH0.s", "",
+                                               session));  // user "u1"
+    platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>()->SetSession(
+        session);
+    struct Case {
+        const char* name;
+        bool healthRemoved;
+        std::optional<float> serverHealth;
+        float expected;
+        const char* warning;
+    };
+    // The target has 50 health and takes a hit of 20.
+    const Case cases[] = {
+        {"not removed yet: removed once", false, 30.0f, 30.0f, nullptr},
+        {"already removed, in sync", true, 50.05f, 50.0f, nullptr},
+        {"already removed, off by 5", true, 45.0f, 45.0f, "Remove Health: False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        copy->OverrideHealth(50.0f, true);
+        Hit(20.0f, c.healthRemoved);
+        SettleOnServer(c.serverHealth);
+        platform::LogCapture log;
+        Deliver("u1");
+        EXPECT_NEAR(copy->GetHealth(), c.expected, 1e-4f);
+        EXPECT_EQ(log.Contains(platform::LogType::Warning, "health is out sync"),
+                  c.warning != nullptr);
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(log.Contains(platform::LogType::Warning, c.warning));
+        }
+    }
+}
+
+TEST_F(GamePacketsTest, ADamageForAnUnknownTargetOrAMalformedOneChangesNothing) {
+    {
+        EntityDamagePacketParameter stray;
+        Damage damage;
+        stray.SetData(damage);  // no target: "tid" -1
+        platform::LogCapture log;
+        peer->ReceiveBytes(stray.ToBytes(), static_cast<int64_t>(RTOpCodes::Damage), "peer-a");
+        EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                 "[ERROR] EntityDamagePacketSO: Can't find the damage target "
+                                 "with id -1"));
+    }
+    Hit(20.0f, false);
+    const std::string good(wire.back().bytes.begin(), wire.back().bytes.end());
+    nlohmann::json badHealth = nlohmann::json::parse(good);
+    badHealth["h"] = "25";
+    nlohmann::json badRecord = nlohmann::json::parse(good);
+    badRecord["b64"] = "AAAA";
+    const std::string cases[] = {"", "{\"tid\": 5", "[1, 2]", badHealth.dump(), badRecord.dump()};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        platform::LogCapture log;
+        peer->ReceiveBytes(std::vector<uint8_t>(text.begin(), text.end()),
+                           static_cast<int64_t>(RTOpCodes::Damage), "peer-a");
+        EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                 "[ERROR] Packet of op code 2 from peer-a refused: "));
+        EXPECT_FLOAT_EQ(copy->GetHealth(), 100.0f);
+    }
+}
+
+TEST_F(GamePacketsTest, WithoutAPacketManagerADamageIsReportedAndStillAppliedLocally) {
+    platform::GameObject::DestroyImmediate(mine->gameObject());
+    platform::GameObject::DestroyImmediate(peer->gameObject());
+    ASSERT_EQ(RTPacketManager::Instance(), nullptr);
+    platform::LogCapture log;
+    Hit(20.0f, false);
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error, "[ERROR] Damage Packet not found in: Zombie"));
+}
+
+TEST_F(GamePacketsTest, ARevivePacketRevivesThePeersDeadCopy) {
+    auto* revive = RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing);
+    ASSERT_NE(revive, nullptr);
+    RevivePacketParameter request;
+    request.SetData(kServerId);
+    ASSERT_TRUE(revive->Send(request));
+    ASSERT_EQ(wire.size(), 1u);
+    EXPECT_EQ(wire[0].op, RTOpCodes::Healing);
+    EXPECT_EQ(wire[0].bytes, (std::vector<uint8_t>{kServerId, 0}));
+
+    copy->OverrideHealth(0.0f, false);
+    ASSERT_TRUE(copy->IsDead());
+    Deliver();
+    EXPECT_FALSE(copy->IsDead());
+    EXPECT_FLOAT_EQ(copy->GetHealth(), BasicDamageTarget::HEALTH_WHEN_REVIVED * 100.0f);
+
+    platform::LogCapture log;
+    request.SetData(77);
+    revive->Send(request);
+    Deliver();
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error, "[ERROR] Target with server Id 77 not found!"));
+    peer->ReceiveBytes(std::vector<uint8_t>{1, 2, 3}, static_cast<int64_t>(RTOpCodes::Healing),
+                       "peer-a");
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "[ERROR] Packet of op code 8 from peer-a refused: "));
+}
+
+TEST_F(GamePacketsTest, AHealthOverrideTakesTheServersHealth) {
+    auto* override =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+    ASSERT_NE(override, nullptr);
+    OverrideHealthPacketParameter request;
+    request.EntityId = kServerId;
+    request.Quantity = 60.0f;
+    request.IsRevive = true;
+    ASSERT_TRUE(override->Send(request));
+    const std::string text(wire.back().bytes.begin(), wire.back().bytes.end());
+    EXPECT_EQ(text, R"({"id":5,"hq":60.0,"h":0,"rv":1})");
+
+    struct Case {
+        const char* name;
+        std::string json;
+        float expected;
+    };
+    const Case cases[] = {
+        {"the server settled on 40", R"({"id":5,"hq":60.0,"h":40.0,"rv":1})", 40.0f},
+        {"a copy the server did not settle", R"({"id":5,"hq":60.0,"rv":0})", 60.0f},
+        {"clamped to the maximum", R"({"id":5,"hq":500,"h":500,"rv":0})", 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer->ReceiveBytes(std::vector<uint8_t>(c.json.begin(), c.json.end()),
+                           static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+        EXPECT_FLOAT_EQ(copy->GetHealth(), c.expected);
+    }
+
+    copy->OverrideHealth(30.0f, true);
+    const std::string refused[] = {"not json", R"({"id":"5","hq":1,"rv":0})", R"({"id":5,"rv":0})",
+                                   R"({"id":5,"hq":1,"h":null,"rv":0})",
+                                   R"({"id":5000000000,"hq":1,"rv":0})"};
+    for (const std::string& json : refused) {
+        SCOPED_TRACE(json);
+        platform::LogCapture log;
+        peer->ReceiveBytes(std::vector<uint8_t>(json.begin(), json.end()),
+                           static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+        EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                 "[ERROR] Packet of op code 6 from the server refused: "));
+        EXPECT_FLOAT_EQ(copy->GetHealth(), 30.0f);
+    }
+    platform::LogCapture log;
+    const std::string unknown = R"({"id":77,"hq":1,"h":1,"rv":0})";
+    peer->ReceiveBytes(std::vector<uint8_t>(unknown.begin(), unknown.end()),
+                       static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error,
+                     "[ERROR] OverrideHealthPacketSO: Can't find the damage target with id 77"));
+}

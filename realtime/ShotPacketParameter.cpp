@@ -1,0 +1,147 @@
+#include "realtime/ShotPacketParameter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "actors/stats/ActorStat.h"
+#include "actors/stats/ActorStatTypes.h"
+#include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "platform/io/BinaryStream.h"
+
+namespace game {
+
+namespace {
+
+void WriteVector(platform::BinaryWriter& writer, const platform::Vector3& v) {
+    writer.Write(v.x);
+    writer.Write(v.y);
+    writer.Write(v.z);
+}
+
+platform::Vector3 ReadVector(platform::BinaryReader& reader) {
+    const float x = reader.ReadSingle();
+    const float y = reader.ReadSingle();
+    const float z = reader.ReadSingle();
+    return platform::Vector3(x, y, z);
+}
+
+bool Finite(const platform::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Hundredths rounded half to even, saturated to the Int16 range; a value
+// that is not a number travels as 0.
+int16_t Hundredths(float value) {
+    const double scaled = std::nearbyint(static_cast<double>(value) * 100.0);
+    if (!std::isfinite(scaled))
+        return 0;
+    if (scaled >= std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (scaled <= std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(scaled);
+}
+
+}  // namespace
+
+void ShotPacketParameter::Recycle() {
+    *this = ShotPacketParameter();
+}
+
+bool ShotPacketParameter::UsesMultishotLayout(ItemIds weaponId) {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const auto* definition =
+        database != nullptr ? database->GetItem<EquipableItemSO>(weaponId) : nullptr;
+    const SerializableActorStats* stat = nullptr;
+    return definition != nullptr &&
+           definition->SearchStat(ActorStatTypes::ProjectilesPerShot, stat) && stat != nullptr &&
+           stat->m_baseValue > 1.0f;
+}
+
+size_t ShotPacketParameter::PayloadSize(bool multishot, bool hasTarget) {
+    if (multishot)
+        return MULTISHOT_SIZE;
+    return hasTarget ? TARGET_SIZE : BASE_SIZE;
+}
+
+void ShotPacketParameter::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(ShooterId);
+    writer.Write(static_cast<int32_t>(WeaponId));
+    WriteVector(writer, ShotOrigin);
+    WriteVector(writer, ShotDirection);
+    const bool hasTarget = HasTarget && !Multishot;
+    writer.Write(hasTarget);
+    if (Multishot) {
+        writer.Write(Hundredths(RandomValue));
+        writer.Write(Hundredths(Spread));
+    } else if (hasTarget) {
+        writer.Write(static_cast<uint16_t>(TargetId));
+        WriteVector(writer, TargetOffset);
+    }
+}
+
+std::vector<uint8_t> ShotPacketParameter::ToBytes() const {
+    platform::BinaryWriter writer;
+    Serialize(writer);
+    return writer.TakeData();
+}
+
+bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, std::string& error) {
+    if (payload.size() < BASE_SIZE) {
+        error = "the shot payload has " + std::to_string(payload.size()) +
+                " bytes, which matches no layout (33, 37 or 47)";
+        return false;
+    }
+    platform::BinaryReader peek(payload);
+    peek.ReadInt32();
+    const auto weaponId = static_cast<ItemIds>(peek.ReadInt32());
+    return FromBytes(payload, UsesMultishotLayout(weaponId), error);
+}
+
+bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multishot,
+                                    std::string& error) {
+    const size_t size = payload.size();
+    if (size != BASE_SIZE && size != MULTISHOT_SIZE && size != TARGET_SIZE) {
+        error = "the shot payload has " + std::to_string(size) +
+                " bytes, which matches no layout (33, 37 or 47)";
+        return false;
+    }
+    platform::BinaryReader reader(payload);
+    // The sender and receive time the packet layer set stay.
+    ShotPacketParameter read;
+    read.SenderId = SenderId;
+    read.ReceivedAt = ReceivedAt;
+    read.ShooterId = reader.ReadInt32();
+    read.WeaponId = static_cast<ItemIds>(reader.ReadInt32());
+    read.ShotOrigin = ReadVector(reader);
+    read.ShotDirection = ReadVector(reader);
+    read.HasTarget = reader.ReadBoolean();
+    read.Multishot = multishot;
+    const size_t expected = PayloadSize(multishot, read.HasTarget);
+    if (size != expected) {
+        error = "the shot payload has " + std::to_string(size) + " bytes where weapon " +
+                std::to_string(static_cast<int>(read.WeaponId)) + " sends " +
+                std::to_string(expected);
+        return false;
+    }
+    if (multishot) {
+        read.RandomValue = reader.ReadInt16() / 100.0f;
+        read.Spread = reader.ReadInt16() / 100.0f;
+    } else if (read.HasTarget) {
+        read.TargetId = reader.ReadUInt16();
+        read.TargetOffset = ReadVector(reader);
+    }
+    if (!reader.Ok()) {
+        error = "the shot payload is truncated";
+        return false;
+    }
+    if (!Finite(read.ShotOrigin) || !Finite(read.ShotDirection) || !Finite(read.TargetOffset)) {
+        error = "the shot payload holds a vector that is not finite";
+        return false;
+    }
+    *this = read;
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,224 @@
+// The survivor's inventory screen played headless: the HUD's inventory
+// button opens the shipped window through the survivor's open-window
+// sequence, the player drags a helmet from the bag onto the equipment and
+// double-taps it back, and the survivor's armour follows.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "actors/sequences/SequencePlayer.h"
+#include "actors/stats/ActorStat.h"
+#include "actors/stats/ActorStatModule.h"
+#include "camera_hud/PlayerUI.h"
+#include "items/definitions/InventoryItemSO.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/io/Application.h"
+#include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
+#include "platform/time/Engine.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Text.h"
+#include "player/SurvivorPlayFixture.h"
+#include "screens/InventoryController.h"
+#include "screens/InventoryUI.h"
+#include "screens/ItemSlotUI.h"
+#include "screens/SurvivorInventoryWindow.h"
+#include "ui/windows/WindowDirectory.h"
+
+namespace game {
+namespace {
+
+using testing::kFrame;
+using testing::SurvivorPlayTest;
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = SURVIVOR_ASSETS_DIR;
+constexpr int kFrameCap = 300;
+
+// The shipped equipment layout (auto-applying slots) and a small bag.
+constexpr const char* kInventories = R"({ "assets": [
+  { "id": "Global", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Global Inventory", "m_inventoryType": "Global",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Equipment", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Equipment Inventory", "m_inventoryType": "Equipment",
+      "m_inventory": [ { "m_slotType": 8, "m_autoApply": true },
+        { "m_slotType": 128, "m_autoApply": true, "m_slotTag": "MainItem" },
+        { "m_slotType": 132, "m_autoApply": true, "m_slotTag": "SecondaryItem" },
+        { "m_slotType": 16, "m_autoApply": true }, { "m_slotType": 64, "m_autoApply": true },
+        { "m_slotType": 32, "m_autoApply": true }, { "m_slotType": 256, "m_autoApply": true } ] } },
+  { "id": "Bag", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Bag Inventory", "m_inventoryType": "Bag",
+      "m_inventory": [ { "m_slotType": 2 }, { "m_slotType": 2 }, { "m_slotType": 2 } ] } },
+  { "id": "Safe", "type": "InventorySO", "m_serializableContent": {
+      "m_inventoryName": "Safe Inventory", "m_inventoryType": "Safe",
+      "m_inventory": [ { "m_slotType": 2 } ] } }
+] })";
+
+constexpr const char* kGear = R"({ "assets": [
+  { "id": "ArmorAdd", "type": "ActorStatSO", "m_actorStatType": "Armor", "m_mergeOperator": "Add",
+    "m_maxValue": 1000 },
+  { "id": "Helmet", "type": "ClothesSO", "m_id": "Tier1Helmet", "m_category": "Clothes",
+    "m_maxStackPerSlot": 1, "m_itemsActionType": "Equipable", "m_slotType": "Head",
+    "m_clothesType": "Head", "m_icon": "icons/Helmet", "m_serializableActorStats": [
+      { "m_actorStatSo": "gear/ArmorAdd", "m_baseValue": 4.5 } ] }
+] })";
+
+nlohmann::json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+// The shipped gameplay scene's game UI, with its windows.
+nlohmann::json ShippedGameUi() {
+    const nlohmann::json gameplay = ReadJson(kAssets / "templates" / "Master Gameplay.json");
+    for (const auto& child : gameplay["children"])
+        if (child.value("name", "") == "Game UI")
+            return child;
+    return {};
+}
+
+class InventoryPlayTest : public SurvivorPlayTest {
+protected:
+    void SetUp() override {
+        SurvivorPlayTest::SetUp();
+        fs::copy(kAssets / "templates", Root() / "templates",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        // The game UI's sleep cinematic.
+        fs::copy(kAssets / "definitions" / "timelines", Root() / "definitions" / "timelines",
+                 fs::copy_options::recursive);
+        WriteFile("definitions/inventories/player.json", kInventories);
+        WriteFile("definitions/gear/gear.json", kGear);
+        // The shipped survivor's way of opening windows.
+        nlohmann::json survivorTemplate = nlohmann::json::parse(testing::kSurvivor);
+        for (auto& component : survivorTemplate["components"])
+            if (component["type"] == "SequencePlayer")
+                component["sequenceTemplates"] = {"PlayerOpenWindowSequence"};
+        survivorTemplate["components"].push_back({{"type", "SurvivorCameraHelper"}});
+        WriteFile("templates/Survivor Player.json", survivorTemplate.dump());
+        nlohmann::json level = nlohmann::json::parse(testing::kLevel);
+        // The shipped localization tables, as the game reads them.
+        m_previousDataPath = platform::Application::dataPath();
+        platform::Application::SetDataPath(Root());
+        fs::copy(kAssets / "localization", Root() / "localization", fs::copy_options::recursive);
+        level["objects"].push_back(
+            {{"name", "SceneManagers"},
+             {"components", {{{"type", "LocalizationManager"}}, {{"type", "WindowManager"}}}}});
+        level["objects"].push_back(ShippedGameUi());
+        WriteFile("scenes/Level.json", level.dump());
+    }
+
+    void TearDown() override {
+        platform::Application::SetDataPath(m_previousDataPath);
+        SurvivorPlayTest::TearDown();
+    }
+
+    static bool RunUntil(const std::function<bool()>& condition) {
+        return platform::Engine::RunUntil(condition, kFrameCap, kFrame);
+    }
+    static SurvivorInventoryWindow* OpenWindow() {
+        auto* window = WindowDirectory::GetWindowByType<SurvivorInventoryWindow>(
+            WindowTypes::SurvivalInventory);
+        return window != nullptr && window->IsOpened() ? window : nullptr;
+    }
+    float Armor() const {
+        const ActorStat* armor =
+            survivor->GetActorStatModule()->GetActorStat(ActorStatTypes::Armor, false);
+        return armor != nullptr ? armor->TotalValue() : -1.0f;
+    }
+    bool OpenWindowSequenceRunning() const {
+        BaseSequence* running = nullptr;
+        const auto* sequences = survivor->GetComponent<SequencePlayer>();
+        return sequences != nullptr &&
+               sequences->IsSequenceRunning(SequenceTypes::PlayerOpenWindow,
+                                            SequenceRunningModes::Running, running);
+    }
+
+    fs::path m_previousDataPath;
+};
+
+TEST_F(InventoryPlayTest, TheHudButtonOpensTheInventoryAndEquippingFromTheBagChangesTheStats) {
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5, kFrame);
+    const auto* helmet = platform::AssetDatabase::Load<InventoryItemSO>("gear/Helmet");
+    ASSERT_NE(helmet, nullptr);
+    Inventory* bag = survivor->GetBag();
+    Inventory* equipment = player->Equipment();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(equipment, nullptr);
+    bag->AddItem(1, InventorySlot(InventorySlotType::All, helmet, 1, Rarity::R1, 1.0f, nullptr));
+    const float bare = Armor();
+    ASSERT_GE(bare, 0.0f);
+
+    // The HUD's inventory button: the survivor stops and the window opens.
+    PlayerUI* hud = PlayerUI::Instance();
+    ASSERT_NE(hud, nullptr) << "the shipped game UI has its HUD";
+    hud->OnInventoryButton();
+    ASSERT_TRUE(RunUntil([&] { return OpenWindow() != nullptr; }))
+        << "the shipped game UI lists the inventory window";
+    SurvivorInventoryWindow* window = OpenWindow();
+    EXPECT_TRUE(OpenWindowSequenceRunning());
+    EXPECT_EQ(window->GetSurvivor(), survivor);
+    ASSERT_NE(window->Title(), nullptr);
+    EXPECT_EQ(window->Title()->text(), "Inventory") << "the title from the localization tables";
+
+    // The views show the survivor's own inventories, one widget per slot.
+    InventoryUI* bagView = window->BagUI();
+    InventoryUI* equipmentView = window->EquipmentUI();
+    ASSERT_NE(bagView, nullptr);
+    ASSERT_NE(equipmentView, nullptr);
+    ASSERT_EQ(bagView->SlotViews().size(), 3u);
+    ASSERT_EQ(equipmentView->SlotViews().size(), 7u);
+    ItemSlotUI* helmetView = bagView->SlotView(1);
+    ASSERT_NE(helmetView->Icon(), nullptr);
+    EXPECT_EQ(helmetView->Icon()->sprite(), "icons/Helmet");
+
+    // Dragged onto the head slot, the helmet is worn.
+    platform::PointerEventData drag;
+    drag.pointerDrag = helmetView->gameObject();
+    helmetView->OnDrag(drag);
+    equipmentView->SlotView(0)->OnDrop(drag);
+    EXPECT_TRUE(bag->GetSlot(1)->IsEmpty());
+    EXPECT_EQ(equipment->GetSlot(0)->InventoryItem(), helmet);
+    EXPECT_FLOAT_EQ(Armor(), bare + 4.5f);
+    Frames(10, kFrame);
+    EXPECT_TRUE(equipmentView->SlotView(0)->Icon()->gameObject()->activeSelf())
+        << "the views redraw after the move";
+    EXPECT_FALSE(bagView->SlotView(1)->Icon()->gameObject()->activeSelf());
+
+    // Two quick taps on the worn helmet put it back into the bag.
+    platform::PointerEventData tap;
+    equipmentView->SlotView(0)->OnPointerClick(tap);
+    equipmentView->SlotView(0)->OnPointerClick(tap);
+    EXPECT_TRUE(equipment->GetSlot(0)->IsEmpty());
+    EXPECT_EQ(bag->GetItemCount(ItemIds::Tier1Helmet), 1);
+    EXPECT_FLOAT_EQ(Armor(), bare);
+
+    // A drag across the survivor turns it; closing turns it back and ends
+    // the survivor's open-window sequence.
+    const platform::Quaternion facing = survivor->transform()->localRotation();
+    SurvivorRotateWithDragHelper* rotate = window->RotateHelper();
+    ASSERT_NE(rotate, nullptr);
+    platform::PointerEventData swipe;
+    swipe.delta = platform::Vector2(60.0f, 0.0f);
+    rotate->OnDrag(swipe);
+    EXPECT_LT(platform::Quaternion::Dot(survivor->transform()->localRotation(), facing), 0.99f);
+    window->CloseButton()->OnClick();
+    EXPECT_GT(std::abs(platform::Quaternion::Dot(survivor->transform()->localRotation(), facing)),
+              0.9999f);
+    ASSERT_TRUE(RunUntil([&] { return !OpenWindowSequenceRunning(); }));
+    EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "screens/SurvivorInventoryWindow.h"
+
+#include <utility>
+
+#include "items/inventory/Inventory.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/Survivor.h"
+#include "player/SurvivorInventoryUser.h"
+#include "player/SurvivorUtils.h"
+#include "screens/InventoryController.h"
+#include "screens/SurvivorCameraHelper.h"
+#include "ui/localization/VantorLocalization.h"
+
+namespace game {
+
+REGISTER_COMPONENT(SurvivorInventoryWindow);
+
+SurvivorInventoryWindow::SurvivorInventoryWindow() {
+    SetWindowType(WindowTypes::SurvivalInventory);
+}
+
+InventoryController* SurvivorInventoryWindow::Controller() const {
+    return InventoryController::Instance();
+}
+
+bool SurvivorInventoryWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) {
+    const bool initialized = Window::Initialize(openMode, std::move(parameters));
+    // The first opening comes before the window's object was ever active.
+    ForEachPart(PartResolver(*this));
+    m_survivor.Reset();
+    m_bag = nullptr;
+    m_equipment = nullptr;
+
+    Survivor* survivor = nullptr;
+    if (!GetObjectParameter(SURVIVOR, survivor, false) || survivor == nullptr) {
+        platform::Debug::LogError("[ERROR] Can't get Survivor.");
+        return false;
+    }
+    m_survivor = survivor;
+    m_bag = survivor->GetBag();
+    m_equipment = survivor->GetEquipment();
+
+    InventoryController* controller = InventoryController::FindOrAdd(*gameObject());
+    controller->SetInventories(m_bag, nullptr);
+    controller->SetEquipment(m_equipment);
+    if (InventoryUI* bag = m_bagUI.Get())
+        bag->Initialize(m_bag, true);
+    if (InventoryUI* equipment = m_equipmentUI.Get())
+        equipment->Initialize(m_equipment, false);
+    if (InventoryButtonsController* buttons = m_buttons.Get())
+        buttons->Initialize(m_bag, m_equipment, m_bagUI.Get(), survivor->UserInventory());
+    if (platform::Text* title = m_title.Get())
+        title->SetText(VantorLocalization::Get(TITLE_KEY));
+    return initialized;
+}
+
+void SurvivorInventoryWindow::Open(bool playSound) {
+    Window::Open(playSound);
+    Survivor* survivor = m_survivor.Get();
+    if (survivor == nullptr)
+        return;
+    SurvivorUtils::SetupInventoryLayers(true, survivor->transform());
+    m_layersSet = true;
+    // TODO: the survivor's inventory pose and blob shadows
+    // (Survivor::SetInventoryMode) once the survivor offers it (player/).
+    if (SurvivorRotateWithDragHelper* rotate = m_rotateHelper.Get())
+        rotate->Initialize(survivor->GetComponent<SurvivorCameraHelper>());
+}
+
+void SurvivorInventoryWindow::Close(WindowCloseModes closeMode) {
+    if (SurvivorRotateWithDragHelper* rotate = m_rotateHelper.Get())
+        rotate->Close();
+    if (Survivor* survivor = m_survivor.Get(); survivor != nullptr && m_layersSet)
+        SurvivorUtils::SetupInventoryLayers(false, survivor->transform());
+    m_layersSet = false;
+    if (closeMode != WindowCloseModes::AddedToQueue) {
+        // The views let go of the inventories, which may go while the window
+        // is closed.
+        if (InventoryUI* bag = m_bagUI.Get())
+            bag->Initialize(nullptr, true);
+        if (InventoryUI* equipment = m_equipmentUI.Get())
+            equipment->Initialize(nullptr, false);
+        if (InventoryButtonsController* buttons = m_buttons.Get())
+            buttons->Initialize(nullptr, nullptr, nullptr, nullptr);
+        if (InventoryController* controller = InventoryController::Instance();
+            controller != nullptr && controller->MainInventory() == m_bag)
+            controller->SetInventories(nullptr, nullptr);
+    }
+    Window::Close(closeMode);
+}
+
+void SurvivorInventoryWindow::Refresh() {
+    if (InventoryUI* bag = m_bagUI.Get())
+        bag->RefreshTemplates();
+    if (InventoryUI* equipment = m_equipmentUI.Get())
+        equipment->RefreshTemplates();
+}
+
+bool SurvivorInventoryWindow::MoveItem(Inventory& from, int fromIndex, Inventory& to, int toIndex) {
+    InventoryController* controller = InventoryController::Instance();
+    return m_survivor && controller != nullptr &&
+           controller->MoveItem(from, fromIndex, to, toIndex);
+}
+
+void SurvivorInventoryWindow::SetParts(InventoryUI* bagUI, InventoryUI* equipmentUI,
+                                       InventoryButtonsController* buttons,
+                                       SurvivorRotateWithDragHelper* rotateHelper,
+                                       platform::Text* title) {
+    m_bagUI.Set(bagUI);
+    m_equipmentUI.Set(equipmentUI);
+    m_buttons.Set(buttons);
+    m_rotateHelper.Set(rotateHelper);
+    m_title.Set(title);
+}
+
+void SurvivorInventoryWindow::Awake() {
+    Window::Awake();
+    ForEachPart(PartResolver(*this));
+}
+
+void SurvivorInventoryWindow::Deserialize(platform::JsonReader& reader) {
+    Window::Deserialize(reader);
+    ForEachPart(PartReader(reader));
+}
+
+}  // namespace game

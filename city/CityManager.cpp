@@ -13,6 +13,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Guid.h"
+#include "platform/navigation/GridGraph.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -34,6 +35,35 @@ void CityManager::SetCityData(game::CityData* cityData) {
         m_grid.Build(*m_cityData);
     else
         m_grid.Clear();
+    BindPathGraph();
+    if (platform::GridGraph* graph = m_pathGraph.Get())
+        graph->Scan();
+}
+
+void CityManager::BindPathGraph() {
+    platform::GridGraph* graph = platform::GridGraph::Active();
+    if (graph == nullptr || graph == m_pathGraph.Get())
+        return;
+    m_pathGraph = graph;
+    constexpr float kSide = static_cast<float>(CityGrid::GRID_SIZE) * CityGrid::NODE_SIZE;
+    graph->center = platform::Vector3(kSide * 0.5f, 0.0f, kSide * 0.5f);
+    graph->width = CityGrid::GRID_SIZE;
+    graph->depth = CityGrid::GRID_SIZE;
+    graph->nodeSize = CityGrid::NODE_SIZE;
+    graph->SetWalkableProvider([this](int x, int z) { return m_grid.IsWalkable(x, z); });
+    graph->SetCrossingProvider([this](int x, int z, int dx, int dz) {
+        const Directions side = dx > 0   ? Directions::Right
+                                : dx < 0 ? Directions::Left
+                                : dz > 0 ? Directions::Up
+                                         : Directions::Down;
+        return m_grid.CanCross(x, z, side);
+    });
+    graph->Resize();
+    m_grid.OnWalkableChanged().Subscribe(this, [this](const CityGridArea& area) {
+        if (platform::GridGraph* bound = m_pathGraph.Get())
+            bound->UpdateArea(area.m_x - 1, area.m_z - 1, area.m_x + area.m_xSize,
+                              area.m_z + area.m_zSize);
+    });
 }
 
 platform::Routine CityManager::Initialize(game::CityData* city) {
@@ -125,6 +155,11 @@ void CityManager::Awake() {
 void CityManager::OnDestroy() {
     if (s_instance.Get() == this)
         s_instance.Reset();
+    // The graph may outlive the manager: it must not ask the gone grid.
+    if (platform::GridGraph* graph = m_pathGraph.Get()) {
+        graph->SetWalkableProvider(nullptr);
+        graph->SetCrossingProvider(nullptr);
+    }
 }
 
 void CityManager::DeleteBuildBuilding(const CityItemSO* cityItemSO, int nodeX, int nodeZ) {

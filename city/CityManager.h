@@ -12,6 +12,10 @@
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
 
+namespace platform {
+class GridGraph;
+}
+
 namespace game {
 
 class AnchorableSO;
@@ -33,7 +37,9 @@ public:
 
     // The record the city shows; not owned (it belongs to the player).
     game::CityData* CityData() const { return m_cityData; }
-    // Shows that record (not owned) and lays the grid out from it.
+    // Shows that record (not owned) and lays the grid out from it; the
+    // scene's path graph, when it has one, takes the grid's nodes and sides
+    // and follows every later change.
     void SetCityData(game::CityData* cityData);
     // The city a player gets on the first city entry; never null.
     const game::CityData& InitialCity() const { return *m_initialCity; }
@@ -119,10 +125,13 @@ public:
 
 private:
     PlacementResult MovePiece(CityItemData& item, int nodeX, int nodeZ, Directions rotation);
+    // Lays the active path graph over the grid once and keeps it in step.
+    void BindPathGraph();
 
     game::CityData* m_cityData = nullptr;
     std::unique_ptr<game::CityData> m_initialCity;
     CityGrid m_grid;
+    platform::Ref<platform::GridGraph> m_pathGraph;
     const CityLimitsSO* m_cityLimits = nullptr;
     bool m_isBuildingCity = false;
     bool m_needToCenterCommanderCameraInPlayer = false;

@@ -15,6 +15,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/navigation/GridGraph.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -488,6 +489,52 @@ TEST_F(CityManagerTest, TheShippedLimitsLoadIntoTheManagerAndABadKeyIsReported) 
     }
     platform::AssetDatabase::Reset();
     platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(CityManagerTest, TheScenesPathGraphFollowsTheCityAsWallsGoUpAndComeDown) {
+    auto* graph = platform::GameObject::Create("Paths")->AddComponent<platform::GridGraph>();
+    BuildBase();
+    ASSERT_EQ(graph->width, CityGrid::GRID_SIZE);
+    const platform::Vector3 south(5.5f, 0, 10.5f);
+    const platform::Vector3 north(5.5f, 0, 20.5f);
+    std::vector<platform::Vector3> corners;
+    ASSERT_TRUE(graph->FindPath(south, north, corners)) << "the base city is open";
+    EXPECT_FALSE(
+        graph->Linecast(CityGrid::GetNodePosition({4, 3}), CityGrid::GetNodePosition({4, 2})));
+    EXPECT_TRUE(
+        graph->Linecast(CityGrid::GetNodePosition({3, 5}), CityGrid::GetNodePosition({8, 5})))
+        << "the house's nodes are closed";
+
+    // A fence across the whole city on the upper sides of row 15.
+    std::vector<CityItemData*> fence;
+    for (int x = 0; x < CityGrid::GRID_SIZE; ++x) {
+        CityItemData* wall = nullptr;
+        ASSERT_EQ(m_manager->PlaceCityItem(*m_defs->wall, x, 15, Directions::Up, nullptr, &wall),
+                  PlacementResult::Ok)
+            << x;
+        fence.push_back(wall);
+    }
+    EXPECT_FALSE(graph->FindPath(south, north, corners)) << "no way past the fence";
+
+    // One wall taken down opens a gap there, and the path goes through it.
+    ASSERT_TRUE(m_manager->DeleteCityItem(*fence[20]));
+    ASSERT_TRUE(graph->FindPath(south, north, corners));
+    bool throughTheGap = false;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const platform::Vector3& a = corners[i - 1];
+        const platform::Vector3& b = corners[i];
+        if ((a.z - 16.0f) * (b.z - 16.0f) <= 0.0f && a.z != b.z) {
+            const float x = a.x + (b.x - a.x) * (16.0f - a.z) / (b.z - a.z);
+            throughTheGap |= x >= 20.0f && x <= 21.0f;
+        }
+    }
+    EXPECT_TRUE(throughTheGap) << "the path crosses row 15's upper side at the gap";
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ void GridGraph::UpdateArea(int x0, int z0, int x1, int z1) {
         for (int x = x0; x <= x1; ++x)
             SetWalkable(x, z, !m_provider || m_provider(x, z));
     }
+    ++m_version;
 }
 
 Vector3 GridGraph::NodePosition(int x, int z) const {
@@ -168,13 +169,17 @@ bool GridGraph::Linecast(const Vector3& from, const Vector3& to) const {
     const int steps = std::abs(ex - cx) + std::abs(ez - cz);
     for (int i = 0; i < steps && (cx != ex || cz != ez); ++i) {
         if (nextX < nextZ) {
+            if (!CanStep(cx, cz, stepX, 0))
+                return true;
             cx += stepX;
             nextX += deltaX;
         } else if (nextZ < nextX) {
+            if (!CanStep(cx, cz, 0, stepZ))
+                return true;
             cz += stepZ;
             nextZ += deltaZ;
         } else {
-            if (!IsWalkable(cx + stepX, cz) || !IsWalkable(cx, cz + stepZ))
+            if (!CanStepDiagonally(cx, cz, stepX, stepZ))
                 return true;
             cx += stepX;
             cz += stepZ;
@@ -182,8 +187,6 @@ bool GridGraph::Linecast(const Vector3& from, const Vector3& to) const {
             nextZ += deltaZ;
             ++i;
         }
-        if (!IsWalkable(cx, cz))
-            return true;
     }
     return false;
 }
@@ -227,10 +230,8 @@ bool GridGraph::SearchNodes(int sx, int sz, int ex, int ez, std::vector<int>& no
         for (int d = 0; d < 8; ++d) {
             const int nx = x + kDx[d];
             const int nz = z + kDz[d];
-            if (!IsWalkable(nx, nz))
-                continue;
-            // No cutting the corner of a blocked node.
-            if (d >= 4 && (!IsWalkable(nx, z) || !IsWalkable(x, nz)))
+            // No cutting the corner of a blocked node or a closed side.
+            if (d < 4 ? !CanStep(x, z, kDx[d], kDz[d]) : !CanStepDiagonally(x, z, kDx[d], kDz[d]))
                 continue;
             const int next = Index(nx, nz);
             const size_t n = static_cast<size_t>(next);

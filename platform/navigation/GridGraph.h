@@ -21,6 +21,10 @@ class GridGraph : public Component {
 public:
     // Answers whether node (x, z) is walkable, for scans.
     using WalkableProvider = std::function<bool(int x, int z)>;
+    // Answers whether a walker may step from node (x, z) to its straight
+    // neighbour (x + dx, z + dz), both walkable: false where something stands
+    // on the side between them (a wall). Asked at every search.
+    using CrossingProvider = std::function<bool(int x, int z, int dx, int dz)>;
 
     // The graph of the loaded scenes, or null.
     static GridGraph* Active() { return s_active.Get(); }
@@ -43,8 +47,11 @@ public:
     // The provider used by Scan and UpdateArea; an empty one makes every
     // node walkable.
     void SetWalkableProvider(WalkableProvider provider) { m_provider = std::move(provider); }
+    // An empty one lets every step between walkable nodes.
+    void SetCrossingProvider(CrossingProvider provider) { m_crossing = std::move(provider); }
     // Asks the provider again for every node, or for the nodes of the
-    // rectangle (inclusive, clamped to the grid).
+    // rectangle (inclusive, clamped to the grid); a rescan also counts as a
+    // change (the sides between nodes may have changed).
     void Scan();
     void UpdateArea(int x0, int z0, int x1, int z1);
     // Grows by one with every change of a node's state.
@@ -69,10 +76,20 @@ public:
 
 private:
     int Index(int x, int z) const { return z * width + x; }
+    // A step to a straight neighbour: both walkable and the side open.
+    bool CanStep(int x, int z, int dx, int dz) const {
+        return IsWalkable(x + dx, z + dz) && (!m_crossing || m_crossing(x, z, dx, dz));
+    }
+    // A diagonal step: both straight ways round it open.
+    bool CanStepDiagonally(int x, int z, int dx, int dz) const {
+        return CanStep(x, z, dx, 0) && CanStep(x + dx, z, 0, dz) && CanStep(x, z, 0, dz) &&
+               CanStep(x, z + dz, dx, 0);
+    }
     bool SearchNodes(int sx, int sz, int ex, int ez, std::vector<int>& nodes) const;
 
     std::vector<uint8_t> m_walkable;
     WalkableProvider m_provider;
+    CrossingProvider m_crossing;
     uint32_t m_version = 0;
     // Scratch of the searches, kept between them so a search allocates
     // nothing once the grid has its size.

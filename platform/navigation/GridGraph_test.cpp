@@ -104,6 +104,29 @@ TEST_F(GridGraphTest, AClosedWallHasNoPathUntilARescanOpensAGap) {
     EXPECT_TRUE(throughTheGap);
 }
 
+TEST_F(GridGraphTest, ASideClosedBetweenWalkableNodesIsAWallToo) {
+    // A fence on the sides between columns 9 and 10, from z = 0 to 17: every
+    // node stays walkable.
+    const auto fenced = [](int x, int z, int dx, int /*dz*/) {
+        const bool across = (x == 9 && dx == 1) || (x == 10 && dx == -1);
+        return !(across && z <= 17);
+    };
+    grid->SetCrossingProvider(fenced);
+    const Vector3 from(-4, 0, -5);
+    const Vector3 to(4, 0, -5);
+    EXPECT_TRUE(grid->Linecast(from, to));
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(grid->FindPath(from, to, corners));
+    ExpectWalkable(corners);
+    bool aroundTheEnd = false;
+    for (const Vector3& c : corners)
+        aroundTheEnd |= c.z > 8.0f;
+    EXPECT_TRUE(aroundTheEnd) << "around the fence's open end";
+
+    grid->SetCrossingProvider(nullptr);
+    EXPECT_FALSE(grid->Linecast(from, to));
+}
+
 TEST_F(GridGraphTest, EndsOnBlockedNodesMoveToTheNearestWalkableNode) {
     for (int x = 12; x <= 14; ++x) {
         for (int z = 9; z <= 11; ++z)

@@ -22,6 +22,7 @@
 #include "core/data/CSVReader.h"
 #include "core/data/GenericDataContainer.h"
 #include "core/data/TextSplit.h"
+#include "creatures/BaseSpawnPoint.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/crafting/CraftingController.h"
@@ -31,6 +32,7 @@
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
+#include "platform/navigation/NavigationMesh.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
@@ -285,6 +287,7 @@ TEST_F(ShippedContentTest, EveryMissionNamesAShippedSceneAndLevels) {
 
 // The tutorial level is entered without a mission and runs its scene's own.
 TEST_F(ShippedContentTest, TheTutorialLevelStartsThroughItsLevelBootstrap) {
+    ASSERT_NE(Instantiate("Master Gameplay"), nullptr);
     ASSERT_TRUE(SceneManager::LoadScene("FTUE Level"));
     game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
     ASSERT_NE(level, nullptr);
@@ -305,6 +308,7 @@ TEST_F(ShippedContentTest, TheTutorialLevelStartsThroughItsLevelBootstrap) {
 // Each mission level builds from its shipped configuration.
 TEST_F(ShippedContentTest, EveryMissionLevelStartsWithItsShippedConfiguration) {
     game::MissionDirectory::Initialize();
+    ASSERT_NE(Instantiate("Master Gameplay"), nullptr);
     for (const char* missionId : {"Mission1", "Mission2"}) {
         const game::MissionConfig* mission = nullptr;
         ASSERT_TRUE(game::MissionDirectory::GetMissionConfig(missionId, mission)) << missionId;
@@ -324,6 +328,60 @@ TEST_F(ShippedContentTest, EveryMissionLevelStartsWithItsShippedConfiguration) {
         EXPECT_TRUE(success) << missionId << " " << level->InitErrors().ToString();
         EXPECT_EQ(log.Count(LogType::Error), 0u) << missionId;
         EXPECT_NE(level->LoadedLevelConfig(), nullptr) << missionId;
+    }
+    game::MissionDirectory::Reset();
+}
+
+// Every level is walkable: its scene's colliders build a navigation mesh,
+// and every spawn point its level draws stands on that mesh, so nothing is
+// placed inside a wall or off the floor.
+TEST_F(ShippedContentTest, EveryLevelBuildsANavigationMeshUnderEverySpawnPoint) {
+    game::MissionDirectory::Initialize();
+    // The gameplay root outlives scenes and is up before any level, as in
+    // the game.
+    ASSERT_NE(Instantiate("Master Gameplay"), nullptr);
+    for (const char* missionId : {"Ftue", "Mission1", "Mission2"}) {
+        SCOPED_TRACE(missionId);
+        const game::MissionConfig* mission = nullptr;
+        ASSERT_TRUE(game::MissionDirectory::GetMissionConfig(missionId, mission));
+        ASSERT_TRUE(SceneManager::LoadScene(mission->m_sceneName));
+        game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+        ASSERT_NE(level, nullptr);
+        auto record = std::make_shared<game::MissionData>();
+        record->SetMissionId(missionId);
+        const game::GenericDataContainer data =
+            mission->m_missionType == game::MissionTypes::Ftue
+                ? game::LevelInitBootstrap::PrepareDataForLoadingWithoutMission()
+                : game::LevelInitBootstrap::PrepareDataForLoading(missionId, false, record);
+        LogCapture log;
+        ASSERT_TRUE(level->SetupContextFromLoadingData(&data));
+        bool success = false;
+        level->StartInit([&success](bool ok, game::InitBootstrap*) { success = ok; });
+        for (int i = 0; i < 10 && !level->HasFinished(); ++i)
+            Frames(1);
+        EXPECT_TRUE(success) << level->InitErrors().ToString();
+        for (const LogEntry& entry : log.Entries())
+            EXPECT_NE(entry.type, LogType::Error) << entry.message;
+
+        const NavigationMesh* mesh = NavigationMesh::Active();
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_TRUE(mesh->IsBuilt()) << "the floor is walkable";
+        std::vector<game::BaseSpawnPoint*> points;
+        std::vector<game::BaseSpawnPoint*> found;
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) {
+            root->GetComponentsInChildren(found);
+            points.insert(points.end(), found.begin(), found.end());
+        }
+        EXPECT_GE(points.size(), 10u);
+        EXPECT_LE(points.size(), 30u);
+        for (const game::BaseSpawnPoint* point : points) {
+            const Vector3 at = point->transform()->position();
+            Vector3 nearest;
+            ASSERT_TRUE(mesh->GetNearest(at, 0.5f, nearest)) << point->gameObject()->name();
+            EXPECT_LT(Vector3::Distance(Vector3(at.x, 0, at.z), Vector3(nearest.x, 0, nearest.z)),
+                      0.05f)
+                << point->gameObject()->name();
+        }
     }
     game::MissionDirectory::Reset();
 }

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -9,11 +11,13 @@
 #include <string>
 #include <thread>
 
+#include "flow/LoadingInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
 #include "platform/core/NetworkReachability.h"
+#include "platform/input/Input.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
@@ -27,8 +31,13 @@
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "player/SurvivorPlayer.h"
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
+#include "save/SaveGameProvider.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
+#include "world_map/MissionManager.h"
 
 namespace survivor {
 
@@ -274,6 +283,74 @@ bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port
     return true;
 }
 
+namespace {
+
+// The save file the run left in the data folder; empty when there is none.
+std::string SaveFileIn(const std::filesystem::path& dataPath) {
+    // Backups and temporary copies add to the main file's name.
+    std::string found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataPath, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.starts_with(game::SaveGameProvider::SAVE_GAME) &&
+            (found.empty() || entry.path().string().size() < found.size()))
+            found = entry.path().string();
+    }
+    return found;
+}
+
+// A first scene that is a campaign mission's level cannot start on its own:
+// the survivor, the HUD and the level's set-up come from the game's start-up.
+// Such a run starts from "Splash" and, once the start-up has brought the
+// player into a scene, travels to the mission as the world map's mission
+// window does. Meant for development, until a run can reach the mission
+// through the map by itself.
+class MissionStart {
+public:
+    // The mission whose level is `scene`; none for any other scene.
+    static std::optional<std::string> MissionOfScene(const std::string& scene) {
+        for (const game::MissionConfig* config :
+             AssetDatabase::LoadAll<game::MissionConfig>("missions")) {
+            if (config != nullptr && config->m_sceneName == scene && !config->m_missionId.empty())
+                return config->m_missionId;
+        }
+        return std::nullopt;
+    }
+
+    explicit MissionStart(std::string missionId) : m_missionId(std::move(missionId)) {}
+
+    // After every frame, until the trip has been asked for once.
+    void AfterFrame() {
+        if (m_done)
+            return;
+        const game::LoadingInitBootstrap* loading = game::LoadingInitBootstrap::Instance();
+        game::MissionManager* missions = game::MissionManager::Instance();
+        const std::string& scene = SceneManager::GetActiveScene().name();
+        if (loading == nullptr || loading->IsRunning() || missions == nullptr ||
+            !missions->IsInitialized() || game::SurvivorPlayer::MainLocalPlayer() == nullptr ||
+            (scene != "City" && scene != "FTUE Level"))
+            return;
+        m_done = true;
+        const game::MissionConfig* config = nullptr;
+        std::string errorKey;
+        if (!game::MissionDirectory::GetMissionConfig(m_missionId, config) || config == nullptr) {
+            Debug::LogError("[ERROR] Developer start: no mission '" + m_missionId + "'");
+            return;
+        }
+        Debug::Log(
+            Format("Developer start: travelling from '{0}' to mission '{1}'", scene, m_missionId));
+        if (!missions->TravelToMission(*config, false, errorKey, false))
+            Debug::LogError(Format("[ERROR] Developer start: the trip to '{0}' was refused ({1})",
+                                   m_missionId, errorKey));
+    }
+
+private:
+    std::string m_missionId;
+    bool m_done = false;
+};
+
+}  // namespace
+
 std::filesystem::path DefaultAssetsDir() {
     std::error_code ec;
 #ifdef SURVIVOR_ASSETS_DIR
@@ -335,9 +412,20 @@ int Run(const RunOptions& options) {
     if (options.offlineNetwork)
         Network::SetInternetReachability(NetworkReachability::NotReachable);
 
+    std::optional<MissionStart> missionStart;
+    std::string firstScene = options.scene;
+    if (std::optional<std::string> mission = MissionStart::MissionOfScene(options.scene)) {
+        missionStart.emplace(*mission);
+        firstScene = "Splash";
+    }
+
+    // The input mapping's player of the device's one user, whom the HUD's
+    // stick and buttons feed, as the input configuration of a build has it.
+    Input::AddPlayer(0);
+
     if (online)
         online->SignIn(options.step);
-    if (!SceneManager::LoadScene(options.scene)) {
+    if (!SceneManager::LoadScene(firstScene)) {
         AnalyticsClient::SetRecordFile({});
         Engine::Reset();
         Network::SetInternetReachability(reachability);
@@ -350,6 +438,10 @@ int Run(const RunOptions& options) {
             : options.frames;
     if (online)
         online->WatchSaveManager();
+    std::optional<AutoplayDriver> autoplay;
+    if (options.autoplay)
+        autoplay.emplace();
+    const double startTime = Time::time();
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
         if (online && online->WaitingForServer())
             RunRealTimeFrame(options.step);
@@ -357,6 +449,13 @@ int Run(const RunOptions& options) {
             Engine::RunFrame(options.step);
         if (online)
             online->WatchSaveManager();
+        if (missionStart)
+            missionStart->AfterFrame();
+        if (autoplay)
+            autoplay->AfterFrame();
+        // Seconds are game time: autoplay's double speed covers them sooner.
+        if (options.seconds > 0.0 && Time::time() - startTime >= options.seconds - 1e-4)
+            break;
     }
     if (online && !Engine::quitRequested())
         online->FinishUploads(options.step);
@@ -364,6 +463,8 @@ int Run(const RunOptions& options) {
     LogShownTexts();
     Engine::Quit();
     PlayerPrefs::Save();
+    if (autoplay)
+        autoplay->LogSummary(SaveFileIn(dataPath));
     Debug::Log(Format("Ran {0} frames ({1:F2} s of game time)", Time::frameCount(), Time::time()));
     Engine::Reset();
     AnalyticsClient::SetRecordFile({});

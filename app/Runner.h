@@ -30,6 +30,9 @@ struct RunOptions {
     // it stands (at program start, as seeded with 0) and GUIDs come from the
     // system's entropy.
     std::optional<int32_t> seed;
+    // Taps the HUD's auto button whenever a mission level is live, prints
+    // what the survivor does and the HUD shows, and a summary at the end.
+    bool autoplay = false;
 };
 
 // Splits "HOST:PORT" ("[v6-address]:PORT" for an IPv6 host). False, with the
@@ -42,7 +45,9 @@ bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port
 // built, or the working folder's "assets".
 std::filesystem::path DefaultAssetsDir();
 
-// Runs the game; returns the process exit code (0 on success, 1 when the
+// Runs the game; `seconds` is game time, so a doubled time scale ends the run
+// in fewer frames (never more than the seconds at the step). Returns the
+// process exit code (0 on success, 1 when the
 // first scene is missing or broken, 2 on bad options). A server that cannot
 // be reached is no failure: the game then plays on local data.
 int Run(const RunOptions& options);

@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/SaveShow.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -316,6 +318,48 @@ TEST_F(RunnerShippedGameTest, WithoutAServerTheGameReachesTheTutorialOnLocalData
     EXPECT_EQ(lines[3]["parameters"].begin().key(), "player_level");
 }
 
+// With the developer skip in the cached game configuration, a fresh game
+// goes from the splash into "City": the player gets the initial city, the
+// save holds it, and the next run shows the city the save holds.
+TEST_F(RunnerShippedGameTest, WithTheDeveloperSkipAFreshGameEntersTheCityAndShowsTheSavedOne) {
+    std::filesystem::create_directories(options.dataDir);
+    std::ofstream(options.dataDir / "prefs.json")
+        << R"({ "strings": { "CONFIG_JSON": "{\"m_skipFtue\": true}" } })";
+    options.seconds = 8.0;
+    {
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        EXPECT_TRUE(log.Contains("Loaded scene 'City'"));
+        EXPECT_FALSE(log.Contains("Loaded scene 'FTUE Level'"));
+        EXPECT_TRUE(log.Contains("City building StorageLevel1 'initial-storage' at (10, 10)"));
+    }
+    std::filesystem::path saved;
+    for (const auto& entry : std::filesystem::directory_iterator(options.dataDir)) {
+        if (entry.is_regular_file() &&
+            entry.path().stem().string().starts_with(game::SaveGameProvider::SAVE_GAME))
+            saved = entry.path();
+    }
+    ASSERT_FALSE(saved.empty());
+    std::ostringstream shown, errors;
+    ASSERT_EQ(survivor::ShowSave(saved, shown, errors), 0) << errors.str();
+    const nlohmann::json save = nlohmann::json::parse(shown.str(), nullptr, false);
+    ASSERT_TRUE(save.is_object());
+    // One record per city item, buildings first.
+    const nlohmann::json& records = save["body"]["m_serializableCity"]["m_buildings"];
+    ASSERT_EQ(records.size(), 2u) << records.dump();
+    EXPECT_EQ(records[0]["m_type"], "StorageLevel1");
+    EXPECT_EQ(records[0]["m_gridX"], 10);
+    EXPECT_EQ(records[0]["m_gridY"], 10);
+    EXPECT_EQ(records[1]["m_type"], "ChestBox1");
+
+    // Loaded from the save, the building has the save's id.
+    PlayerPrefs::ResetForTests();
+    LogCapture again;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(again.Contains("Loaded scene 'City'"));
+    EXPECT_TRUE(again.Contains("City building StorageLevel1 'Building 0' at (10, 10)"));
+}
+
 // The run's end is the app quitting, whatever the game was doing: stopped in
 // the splash, during the loading, while the tutorial level sets up or once
 // it plays, on a fresh data folder or on the one a run left, it logs no
@@ -332,10 +376,10 @@ TEST_F(RunnerShippedGameTest, ARunStoppedAtAnyFrameLogsNoWarningOrError) {
         {2, true, "[LoadingInitBootstrap] Waiting For Game Init", "Loading Background On"},
         {20, true, "Loading Background On", "Loaded scene 'Empty'"},
         {42, true, "Loaded scene 'FTUE Level'", "[LoadingInitBootstrap] Finish"},
-        {45, true, "[PlayerInitBootstrap] Register Survivor In Managers",
+        {125, true, "[PlayerInitBootstrap] Register Survivor In Managers",
          "[LoadingInitBootstrap] Finish"},
-        {120, true, "[LoadingInitBootstrap] Finish", "Game server"},
-        {120, false, "[LoadingInitBootstrap] Finish", "First time loading SaveGame"},
+        {200, true, "[LoadingInitBootstrap] Finish", "Game server"},
+        {200, false, "[LoadingInitBootstrap] Finish", "First time loading SaveGame"},
         {20, false, "Loading Background On", "Loaded scene 'Empty'"},
     };
     options.seconds = 0.0;
@@ -490,4 +534,116 @@ TEST_F(RunnerShippedGameTest,
     // failures, then 5 s; 20 s of game time hold seven attempts, a retry in
     // every frame hundreds.
     EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
+}
+
+// --- `--autoplay` ---
+
+namespace {
+
+// The log entries that hold `part`, in order.
+std::vector<std::string> Containing(const LogCapture& log, std::string_view part) {
+    std::vector<std::string> found;
+    for (const auto& entry : log.Entries())
+        if (entry.message.find(part) != std::string::npos)
+            found.push_back(entry.message);
+    return found;
+}
+
+// Index of the first entry holding `part`; the entry count when none does.
+size_t FirstIndex(const LogCapture& log, std::string_view part) {
+    const auto& entries = log.Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].message.find(part) != std::string::npos)
+            return i;
+    return entries.size();
+}
+
+// The number written after `key` in `text` ("level 3" -> 3).
+double NumberAfter(const std::string& text, std::string_view key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return -1.0;
+    return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+// The saved player record: the object that holds the level and experience.
+const nlohmann::json* SavedPlayer(const nlohmann::json& node) {
+    if (node.is_object()) {
+        if (node.contains("m_level") && node.contains("m_experience") &&
+            node.contains("m_ftueCompleted"))
+            return &node;
+        for (const auto& [key, value] : node.items())
+            if (const nlohmann::json* found = SavedPlayer(value))
+                return found;
+    } else if (node.is_array()) {
+        for (const auto& value : node)
+            if (const nlohmann::json* found = SavedPlayer(value))
+                return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The tutorial level is no mission level: the auto button stays untouched,
+// and the summary still comes.
+TEST_F(RunnerShippedGameTest, AutoplayLeavesTheTutorialLevelToThePlayer) {
+    options.autoplay = true;
+    options.seconds = 6.0;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+    EXPECT_FALSE(log.Contains("Autoplay: taps the auto button"));
+    EXPECT_TRUE(log.Contains("Autoplay summary: 0.0 s played in mission levels, 0 kills"));
+}
+
+// A mission level as first scene starts from the splash and travels there;
+// once the level is live the auto button is tapped, the survivor plays, and
+// the summary's level and experience are the save's.
+TEST_F(RunnerShippedGameTest, AutoplayTapsTheAutoButtonInAMissionLevelAndSumsUpTheSave) {
+    options.autoplay = true;
+    options.scene = "Mission1";
+    options.seconds = 40.0;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Developer start: travelling from"));
+    const size_t arrived = FirstIndex(log, "Loaded scene 'Mission1'");
+    const size_t tapped = FirstIndex(log, "Autoplay: taps the auto button");
+    ASSERT_LT(arrived, log.Entries().size()) << "the run reaches the mission level";
+    ASSERT_LT(tapped, log.Entries().size()) << "the auto button is tapped";
+    EXPECT_GT(tapped, arrived) << "only once the mission level is live";
+    EXPECT_TRUE(log.Contains("Autoplay: walks to")) << "the survivor plays by itself";
+
+    const std::vector<std::string> summaries = Containing(log, "Autoplay summary: ");
+    ASSERT_EQ(summaries.size(), 1u);
+    const std::string& summary = summaries.front();
+    EXPECT_GT(NumberAfter(summary, "Autoplay summary: "), 0.0);
+    const size_t savePart = summary.find("save: ");
+    ASSERT_NE(savePart, std::string::npos);
+    const std::string saveFile = summary.substr(savePart + 6);
+    ASSERT_NE(saveFile, "none");
+    std::ostringstream shown, errors;
+    ASSERT_EQ(survivor::ShowSave(saveFile, shown, errors), 0) << errors.str();
+    const nlohmann::json save = nlohmann::json::parse(shown.str(), nullptr, false);
+    const nlohmann::json* player = SavedPlayer(save);
+    ASSERT_NE(player, nullptr) << shown.str().substr(0, 400);
+    EXPECT_EQ(NumberAfter(summary, "level "), (*player)["m_level"].get<double>());
+    EXPECT_NEAR(NumberAfter(summary, "(total "), (*player)["m_experience"].get<double>(), 0.5);
+}
+
+// Offline, the start gate asks for a connection before anything starts: the
+// autoplayed run stops there too, taps nothing and still sums up.
+TEST_F(RunnerShippedGameTest, AutoplayOfflineStopsAtTheStartGateAndSumsUpNothing) {
+    options.autoplay = true;
+    options.offlineNetwork = true;
+    options.scene = "Mission1";
+    options.seconds = 5.0;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Shown: 'An internet connection is needed"));
+    EXPECT_FALSE(log.Contains("Loaded scene 'Mission1'"));
+    EXPECT_FALSE(log.Contains("Autoplay: taps the auto button"));
+    EXPECT_TRUE(
+        log.Contains("Autoplay summary: 0.0 s played in mission levels, 0 kills, 0 items "
+                     "gained, 0 XP gained (total 0), level 0, 0 saves, save: none"));
 }

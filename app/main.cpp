@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
                        "~/.local/share/survivor)");
     runCmd->add_option("--assets", assetsDir,
                        "Content folder (default: the built-in assets folder)");
-    runCmd->add_option("--scene", run.scene, "First scene to load")->capture_default_str();
+    runCmd
+        ->add_option("--scene", run.scene,
+                     "First scene to load; a mission's level is reached from the start-up")
+        ->capture_default_str();
     auto* frames = runCmd->add_option("--frames", run.frames, "Number of frames to run")
                        ->capture_default_str()
                        ->check(CLI::NonNegativeNumber);
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    runCmd->add_flag("--autoplay", run.autoplay,
+                     "Tap the survivor's auto button whenever a mission level is live, print what "
+                     "the survivor does and a summary at the end");
     int32_t seed = 0;
     auto* seedOption = runCmd->add_option(
         "--seed", seed,

@@ -6,6 +6,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
 
 namespace game {
 namespace {
@@ -25,8 +26,11 @@ CameraShakeController* FindInScenes() {
 REGISTER_COMPONENT(CameraShakeController);
 
 CameraShakeController* CameraShakeController::Instance() {
-    if (!m_instance)
+    if (!m_instance && s_missFrame != platform::Time::frameCount()) {
         m_instance = FindInScenes();
+        if (!m_instance)
+            s_missFrame = platform::Time::frameCount();
+    }
     return m_instance.Get();
 }
 
@@ -49,6 +53,7 @@ void CameraShakeController::Deserialize(platform::JsonReader& reader) {
 }
 
 void CameraShakeController::Awake() {
+    s_missFrame = -1;
     SetUpSources();
 }
 

@@ -45,7 +45,8 @@ public:
     static constexpr platform::Vector3 DEFAULT_IMPULSE_VELOCITY{0.0f, -1.0f, 0.0f};
 
     // The controller in use; the first one found in the scene when none is
-    // set; null when the scene has none.
+    // set; null when the scene has none (searched again next frame, or once
+    // a controller wakes).
     static CameraShakeController* Instance();
 
     // The transform impulses are felt at (the survivor's camera target);
@@ -109,6 +110,10 @@ private:
     const SourceSlot* Slot(CameraImpulseType type) const;
 
     static inline platform::Ref<CameraShakeController> m_instance;
+    // The frame whose search found none: a fight asks once per hit, and a
+    // scene without a controller is searched once per frame, not per hit.
+    // A controller that wakes forgets it.
+    static inline int s_missFrame = -1;
 
     SourceSlot m_shots{{}, "Shots", false};
     SourceSlot m_explosions{{}, "Explosions", false};

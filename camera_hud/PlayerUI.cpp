@@ -149,6 +149,15 @@ void PlayerUI::Start() {
         hud::SetActive(visible, false);
     if (platform::Graphic* graphic = ButtonGraphic(m_autoDoubleSpeedButton.Get()))
         m_doubleSpeedColor0 = graphic->color();
+    if (VantorButton* doubleSpeed = m_autoDoubleSpeedButton.Get())
+        m_doubleSpeedConnection = doubleSpeed->OnClickEvent.Connect(
+            [this](platform::GameObject*) { OnDoubleSpeedButton(); });
+    // The menu's inventory entry opens the survivor's inventory.
+    if (game::MenuDropdownWindow* menu = m_menuDropdown.Get())
+        if (MenuDropdownButton* entry = menu->Entry(MenuDropdownButtonType::Inventory))
+            if (auto* button = entry->GetComponent<VantorButton>())
+                m_inventoryEntryConnection = button->OnClickEvent.Connect(
+                    [this](platform::GameObject*) { OnInventoryButton(); });
 }
 
 void PlayerUI::OnEnable() {
@@ -164,6 +173,7 @@ void PlayerUI::OnDestroy() {
     if (EquipmentHelper* helper = m_equipmentHelper.Get())
         helper->RemoveListener(this);
     m_inventoryConnection.Disconnect();
+    m_inventoryEntryConnection.Disconnect();
     if (s_instance.Get() == this)
         s_instance.Reset();
 }
@@ -917,8 +927,7 @@ void PlayerUI::OnInboxButton() {
 
 void PlayerUI::OnCommanderViewButton() {
     if (InCity()) {
-        // TODO: the city manager's commander mode for player -1 without a
-        // building, once the city has the commander mode.
+        CityManager::Instance()->GoToCommanderMode(-1, nullptr);
         return;
     }
     if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance())

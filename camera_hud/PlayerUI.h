@@ -160,6 +160,9 @@ public:
     bool IsMelee() const { return m_isMelee; }
     bool HasContextualAction() const { return m_hasContextualAction; }
     bool HasMainPlayer() const { return m_hasMainPlayer; }
+    // The autoplay button and its highlight, shown while autoplay runs.
+    platform::GameObject* AutoButton() const { return m_autoButton.Get(); }
+    platform::Image* AutoHighlight() const { return m_autoHighlight.Get(); }
     int SafetyFrameCount() const { return m_safetyFrameCount; }
 
     SurvivorInfoUI* SurvivorInfo() const;
@@ -365,6 +368,9 @@ private:
     // The equipment the HUD listens to; the connection tells whether it
     // still exists.
     platform::ScopedConnection m_inventoryConnection;
+    // The menu's inventory entry's clicks, while the HUD exists.
+    platform::ScopedConnection m_inventoryEntryConnection;
+    platform::ScopedConnection m_doubleSpeedConnection;
     platform::Ref<EquipmentHelper> m_equipmentHelper;
 
     static inline platform::Ref<PlayerUI> s_instance;

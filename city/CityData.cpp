@@ -180,6 +180,19 @@ int CityData::GetCitySurvivorsActiveQuantity() const {
                       [](const CitySurvivorData& survivor) { return survivor.m_active; }));
 }
 
+GlobalAttributePointsData CityData::GetAllActivePoints(CitySurvivorAttributeTypes type) const {
+    int points = 0;
+    for (const CitySurvivorData& survivor : m_citySurvivorsData) {
+        if (!survivor.m_active)
+            continue;
+        for (const AttributePoints& attribute : survivor.m_attributePoints) {
+            if (attribute.m_attributeType == type)
+                points += attribute.m_points;
+        }
+    }
+    return GlobalAttributePointsData(type, points, 0);
+}
+
 bool CityData::RemoveCitySurvivor(const CitySurvivorData& survivor) {
     const auto found = std::find_if(
         m_citySurvivorsData.begin(), m_citySurvivorsData.end(),

@@ -10,6 +10,7 @@
 
 #include "city/Directions.h"
 #include "city_survivors/CitySurvivorGenerationData.h"
+#include "city_survivors/GlobalAttributePointsData.h"
 #include "items/crafting/TechnologyLevelData.h"
 #include "items/definitions/ItemIds.h"
 
@@ -118,6 +119,9 @@ public:
 
     bool AnyCitySurvivorsActive() const { return GetCitySurvivorsActiveQuantity() > 0; }
     int GetCitySurvivorsActiveQuantity() const;
+    // The attribute's points summed over the active survivors, as normal
+    // points (clamped there) and no special points.
+    GlobalAttributePointsData GetAllActivePoints(CitySurvivorAttributeTypes type) const;
     int GetTotalCitySurvivorsQuantity() const {
         return static_cast<int>(m_citySurvivorsData.size());
     }

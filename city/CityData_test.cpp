@@ -109,4 +109,43 @@ TEST_F(CityDataTest, SurvivorCountsFollowTheActiveFlagsAndRemovalFindsByUniqueId
     EXPECT_FALSE(city.AnyCitySurvivorsActive());
 }
 
+TEST_F(CityDataTest, ActivePointsSumTheActiveSurvivorsAttributeUnderItsCaps) {
+    using Type = CitySurvivorAttributeTypes;
+    struct Case {
+        std::vector<std::pair<bool, std::vector<AttributePoints>>> survivors;
+        Type asked;
+        int total;
+        int unclamped;
+    };
+    const Case cases[] = {
+        {{}, Type::Crafting, 0, 0},
+        {{{true, {{Type::Crafting, 3}, {Type::Military, 5}}}, {false, {{Type::Crafting, 4}}}},
+         Type::Crafting,
+         3,
+         3},
+        {{{true, {{Type::Crafting, 3}}}, {true, {{Type::Crafting, 4}}}}, Type::Crafting, 7, 7},
+        // Normal points stop at 10.
+        {{{true, {{Type::Survival, 9}}}, {true, {{Type::Survival, 16}}}}, Type::Survival, 10, 25},
+        {{{true, {{Type::Military, 2}}}}, Type::Intelligence, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CityData city;
+        for (const auto& [active, points] : c.survivors) {
+            CitySurvivorData& survivor = city.m_citySurvivorsData.emplace_back();
+            survivor.m_active = active;
+            survivor.m_attributePoints = points;
+        }
+        const GlobalAttributePointsData points = city.GetAllActivePoints(c.asked);
+        EXPECT_EQ(points.CitySurvivorAttributeType, c.asked);
+        EXPECT_EQ(points.TotalPoints(), c.total) << c.unclamped;
+        EXPECT_EQ(points.NormalPointsUnclamped, c.unclamped);
+        EXPECT_EQ(points.SpecialPoints, 0);
+    }
+    // Special points take precedence inside the total cap.
+    EXPECT_EQ(GlobalAttributePointsData(Type::Crafting, 8, 6).NormalPoints, 6);
+    EXPECT_EQ(GlobalAttributePointsData(Type::Crafting, 3, 20).NormalPoints, 0);
+    EXPECT_EQ(GlobalAttributePointsData(Type::Crafting, 3, 20).TotalPoints(), 12);
+    EXPECT_EQ(GlobalAttributePointsData(Type::Crafting, -4, -1).TotalPoints(), 0);
+}
+
 }  // namespace

@@ -323,6 +323,15 @@ bool CityGrid::Refresh(const CityItemData& record) {
     return true;
 }
 
+const BuildingData* CityGrid::GetBuildingWithBenchUID(std::string_view benchUniqueId) const {
+    for (const Placed& placed : m_placed) {
+        const auto* building = dynamic_cast<const BuildingData*>(placed.m_record);
+        if (building != nullptr && building->CraftingId() == benchUniqueId && building->HasBench())
+            return building;
+    }
+    return nullptr;
+}
+
 void CityGrid::Notify(const CityGridArea& area) {
     m_onWalkableChanged.Invoke(area);
 }

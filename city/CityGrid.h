@@ -3,6 +3,7 @@
 // is built on this walkable map and follows its change notices.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "city/Directions.h"
@@ -81,6 +82,9 @@ public:
     const CityItemData* GetOccupant(int x, int z) const;
     // The wall or fence door on that side of the node; null when none.
     const CityItemData* GetSidePiece(int x, int z, Directions side) const;
+    // The placed building that houses the bench of that crafting id; null
+    // when the grid holds none.
+    const BuildingData* GetBuildingWithBenchUID(std::string_view benchUniqueId) const;
 
     // A building's node: its grid position.
     static CityGridNode GetNode(const CityItemData& item);

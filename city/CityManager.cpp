@@ -2,20 +2,36 @@
 
 #include <algorithm>
 
+#include "camera_hud/CameraManager.h"
+#include "city/Building.h"
 #include "city/CityData.h"
+#include "city/CityItem.h"
 #include "city/CityItemSO.h"
 #include "city/CityLimitsSO.h"
+#include "city/CommanderManager.h"
+#include "city/ICommanderViewItem.h"
+#include "city/Wall.h"
 #include "flow/CityAutoWindowsInitBootstrap.h"
+#include "items/crafting/CraftRecipeSO.h"
+#include "items/crafting/CraftingController.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/inventory/Inventory.h"
+#include "items/tasks/TimeManager.h"
+#include "items/transactions/TransactionDefinition.h"
+#include "items/transactions/TransactionUtils.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/navigation/GridGraph.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "player/SurvivorPlayer.h"
+#include "world_map/TutorialController.h"
 
 namespace game {
 
@@ -68,14 +84,139 @@ void CityManager::BindPathGraph() {
 
 platform::Routine CityManager::Initialize(game::CityData* city) {
     m_progress = 0.0f;
+    DestroySceneItems();
     SetCityData(city);
-    // The scene's buildings are shown by their own objects; the record is
-    // all the build needs.
+    m_sceneBuilt = true;
+    if (city != nullptr) {
+        // Buildings first, then the free-standing items; anchored items
+        // stand in their building's object.
+        std::vector<CityItemData*> records;
+        for (const auto& building : city->m_buildingData) {
+            if (building != nullptr)
+                records.push_back(building.get());
+        }
+        for (const auto& item : city->m_cityItemsData) {
+            if (item != nullptr && !item->m_isInsideAnBuilding)
+                records.push_back(item.get());
+        }
+        const size_t count = records.size();
+        for (size_t i = 0; i < count; ++i) {
+            CityItemData* record = records[i];
+            if (const auto* building = dynamic_cast<const BuildingData*>(record))
+                platform::Debug::Log(platform::Format(
+                    "City building {0} '{1}' at ({2}, {3}){4}", ToString(building->m_itemId),
+                    building->m_uniqueId, building->m_nodeXIndex, building->m_nodeZIndex,
+                    building->m_buildingInConstruction ? ", in construction" : ""));
+            SpawnSceneItem(*record);
+            m_progress = static_cast<float>(i + 1) / static_cast<float>(count + 1);
+        }
+    }
     co_await platform::NextFrame{};
     m_progress = 1.0f;
 }
 
+CityItem* CityManager::SpawnSceneItem(CityItemData& item) {
+    // Records get objects once the scene is built from them.
+    if (!m_sceneBuilt || item.m_isInsideAnBuilding)
+        return nullptr;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const CityItemSO* definition =
+        database != nullptr ? database->GetItem<CityItemSO>(item.m_itemId) : nullptr;
+    const bool building = dynamic_cast<const BuildingData*>(&item) != nullptr;
+    const bool wall = definition != nullptr && CityGrid::IsSidePiece(*definition);
+    const char* templateId = building ? BUILDING_TEMPLATE : wall ? WALL_TEMPLATE : ITEM_TEMPLATE;
+    const auto sceneTemplate = platform::ObjectTemplate::Load(templateId);
+    platform::GameObject* object =
+        sceneTemplate != nullptr ? sceneTemplate->Instantiate(transform()) : nullptr;
+    CityItem* sceneItem = object != nullptr ? object->GetComponent<CityItem>() : nullptr;
+    if (sceneItem == nullptr) {
+        if (object != nullptr)
+            platform::Object::Destroy(object);
+        platform::Debug::LogError(
+            platform::Format("[ERROR] The city item {0} '{1}' has no scene object ('{2}').",
+                             ToString(item.m_itemId), item.m_uniqueId, templateId));
+        return nullptr;
+    }
+    object->SetName(item.m_uniqueId);
+    sceneItem->Bind(&item);
+    if (auto* asWall = dynamic_cast<Wall*>(sceneItem))
+        asWall->InitializeDoor();
+    const CommanderManager* commander = CommanderManager::Instance();
+    if (commander != nullptr && commander->IsInCommanderMode())
+        sceneItem->ToggleCommanderViewMode(true, true);
+    m_sceneItems.emplace_back(sceneItem);
+    return sceneItem;
+}
+
+CityItem* CityManager::GetSceneItem(const CityItemData& item) const {
+    for (const auto& sceneItem : m_sceneItems) {
+        if (CityItem* shown = sceneItem.Get(); shown != nullptr && shown->Data() == &item)
+            return shown;
+    }
+    return nullptr;
+}
+
+void CityManager::DestroySceneItem(const CityItemData& item) {
+    std::erase_if(m_sceneItems, [&](const platform::Ref<CityItem>& sceneItem) {
+        CityItem* shown = sceneItem.Get();
+        if (shown == nullptr)
+            return true;
+        if (shown->Data() != &item)
+            return false;
+        // The record goes now: the object must not show it meanwhile.
+        shown->Bind(nullptr);
+        platform::Object::Destroy(shown->gameObject());
+        return true;
+    });
+}
+
+void CityManager::DestroySceneItems() {
+    for (const auto& sceneItem : m_sceneItems) {
+        if (CityItem* shown = sceneItem.Get()) {
+            shown->Bind(nullptr);
+            platform::Object::Destroy(shown->gameObject());
+        }
+    }
+    m_sceneItems.clear();
+}
+
+void CityManager::RepairBuildingDoor(BuildingData& building) {
+    OnRepairBuildingDoor.Invoke(building);
+}
+
+void CityManager::StartEditingBuilding(const BuildingData& building) {
+    if (auto* shown = dynamic_cast<Building*>(GetSceneItem(building)))
+        shown->ReleaseVitalChargers();
+}
+
+void CityManager::AddCityItem(ICommanderViewItem* item) {
+    if (item != nullptr &&
+        std::find(m_commanderItems.begin(), m_commanderItems.end(), item) == m_commanderItems.end())
+        m_commanderItems.push_back(item);
+}
+
+void CityManager::RemoveCityItem(ICommanderViewItem* item) {
+    std::erase(m_commanderItems, item);
+}
+
+void CityManager::ToggleCityItems(bool toggle) {
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer()) {
+        if (auto* survivor = dynamic_cast<ICommanderViewItem*>(player->GetSurvivor()))
+            survivor->ToggleCommanderViewMode(toggle, false);
+    }
+    for (const auto& sceneItem : m_sceneItems) {
+        if (CityItem* shown = sceneItem.Get())
+            shown->ToggleCommanderViewMode(toggle, false);
+    }
+    for (ICommanderViewItem* item : std::vector<ICommanderViewItem*>(m_commanderItems))
+        item->ToggleCommanderViewMode(toggle, false);
+}
+
 platform::Routine CityManager::InitializeFtue() {
+    // Reaching the city ends the tutorial: the flag, the first quest and
+    // "ftue_completed"; the city's start-up saves them right after.
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
+        TutorialController::CompleteFtue(*player, nullptr);
     co_return;
 }
 
@@ -155,6 +296,12 @@ void CityManager::Awake() {
 void CityManager::OnDestroy() {
     if (s_instance.Get() == this)
         s_instance.Reset();
+    // The scene's objects go with the scene; none may show a record after.
+    for (const auto& sceneItem : m_sceneItems) {
+        if (CityItem* shown = sceneItem.Get())
+            shown->Bind(nullptr);
+    }
+    m_sceneItems.clear();
     // The graph may outlive the manager: it must not ask the gone grid.
     if (platform::GridGraph* graph = m_pathGraph.Get()) {
         graph->SetWalkableProvider(nullptr);
@@ -169,6 +316,8 @@ void CityManager::DeleteBuildBuilding(const CityItemSO* cityItemSO, int nodeX, i
         if (building == nullptr || building->m_itemId != cityItemSO->Id() ||
             building->m_nodeXIndex != nodeX || building->m_nodeZIndex != nodeZ)
             return false;
+        StartEditingBuilding(*building);
+        DestroySceneItem(*building);
         m_grid.Remove(*building);
         return true;
     });
@@ -243,7 +392,9 @@ PlacementResult CityManager::PlaceBuilding(const BuildingSO& building, int nodeX
     m_grid.Place(*record, building);
     if (placed != nullptr)
         *placed = record.get();
+    BuildingData* added = record.get();
     m_cityData->AddBuildingData(std::move(record));
+    SpawnSceneItem(*added);
     return PlacementResult::Ok;
 }
 
@@ -266,7 +417,9 @@ PlacementResult CityManager::PlaceCityItem(const CityItemSO& item, int nodeX, in
     m_grid.Place(*record, item);
     if (placed != nullptr)
         *placed = record.get();
+    CityItemData* added = record.get();
     m_cityData->AddCityItemData(std::move(record));
+    SpawnSceneItem(*added);
     return PlacementResult::Ok;
 }
 
@@ -307,11 +460,15 @@ PlacementResult CityManager::MovePiece(CityItemData& item, int nodeX, int nodeZ,
     const PlacementResult result = CanPlaceCityItem(*definition, nodeX, nodeZ, rotation, &item);
     if (result != PlacementResult::Ok)
         return result;
+    if (const auto* building = dynamic_cast<const BuildingData*>(&item))
+        StartEditingBuilding(*building);
     m_grid.Remove(item);
     item.m_nodeXIndex = nodeX;
     item.m_nodeZIndex = nodeZ;
     item.m_rotation = rotation;
     m_grid.Place(item, *definition);
+    if (CityItem* shown = GetSceneItem(item))
+        shown->Refresh();
     return PlacementResult::Ok;
 }
 
@@ -344,8 +501,82 @@ bool CityManager::DeleteCityItem(const CityItemData& item) {
                                     [&](const auto& record) { return record.get() == &item; });
     if (found == items.end())
         return false;
+    DestroySceneItem(item);
     m_grid.Remove(item);
     items.erase(found);
+    return true;
+}
+
+PlacementResult CityManager::ConstructBuilding(const CraftRecipeSO& recipe, int nodeX, int nodeZ,
+                                               std::function<void(BuildingData*)> built) {
+    const auto* building = dynamic_cast<const BuildingSO*>(recipe.Result());
+    if (building == nullptr)
+        return PlacementResult::UnknownItem;
+    if (m_cityData == nullptr)
+        return PlacementResult::NotInCity;
+    const PlacementResult result = CanPlaceCityItem(*building, nodeX, nodeZ, Directions::None);
+    if (result != PlacementResult::Ok)
+        return result;
+    CraftingController* crafting = CraftingController::Instance();
+    std::vector<ItemAndQuantity> costs;
+    if (crafting == nullptr || !crafting->SkipIngredients())
+        costs = recipe.Ingredients();
+    const TransactionPtr transaction = TransactionUtils::GenerateTransaction(
+        TransactionDefinition(ToString(building->Id()), TransactionReasons::BuildingConstruction,
+                              TransactionResultType::Item, "Construction", true,
+                              static_cast<float>(recipe.TimeToCraft()), std::move(costs)));
+    if (transaction == nullptr) {
+        if (built)
+            built(nullptr);
+        return result;
+    }
+    platform::Ref<CityManager> self(this);
+    const CraftRecipeSO* blueprint = &recipe;
+    TransactionUtils::ProcessTransactionAndOpenShop(
+        transaction, false, false, [self, blueprint, building, nodeX, nodeZ, built](bool paid) {
+            BuildingData* placed = nullptr;
+            // The city may have changed while the player was paying.
+            if (paid && self) {
+                const PlacementResult placing =
+                    self->PlaceBuilding(*building, nodeX, nodeZ, true, &placed);
+                if (placing != PlacementResult::Ok)
+                    platform::Debug::LogError(platform::Format(
+                        "[ERROR] The paid building {0} no longer fits at ({1}, {2}).",
+                        ToString(building->Id()), nodeX, nodeZ));
+            }
+            if (placed != nullptr) {
+                if (CraftingController* controller = CraftingController::Instance())
+                    controller->CreateCraftingTask(
+                        blueprint, 1, placed->m_uniqueId,
+                        static_cast<int32_t>(TimeManager::ServerNow().ToUnixTimeSeconds()), 1.0f);
+            }
+            if (built)
+                built(placed);
+        });
+    return result;
+}
+
+bool CityManager::GoToCommanderMode(int playerId, const BuildingData* building) {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    // Only the main local player commands the city: the HUD passes -1.
+    if (playerId != -1 || player == nullptr || player->GetSurvivor() == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] No local survivor {0} for the commander view.", playerId));
+        return false;
+    }
+    CommanderManager* commander = CommanderManager::Instance();
+    if (commander == nullptr) {
+        platform::Debug::LogError("[ERROR] The city has no commander manager.");
+        return false;
+    }
+    if (!commander->GoToCommanderMode(player->GetSurvivor()))
+        return false;
+    if (building != nullptr) {
+        if (CameraManager* cameras = CameraManager::Instance())
+            cameras->SetCameraPosition(CamerasTypes::CommanderMode,
+                                       CityGrid::GetNodePosition(CityGrid::GetNode(*building)),
+                                       0.0f);
+    }
     return true;
 }
 

@@ -3,11 +3,14 @@
 // with, and places and takes out buildings.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "city/CityGrid.h"
 #include "city/Directions.h"
+#include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
@@ -24,11 +27,23 @@ class BuildingSO;
 class CityData;
 class CityItemData;
 class CityItemSO;
+class CityItem;
 class CityLimitsSO;
+class ICommanderViewItem;
+class CraftRecipeSO;
 class Inventory;
 
 class CityManager : public platform::Component {
 public:
+    // Scene objects of the records, by kind.
+    static constexpr const char* BUILDING_TEMPLATE = "CityBuilding";
+    static constexpr const char* WALL_TEMPLATE = "CityWall";
+    static constexpr const char* ITEM_TEMPLATE = "CityItem";
+
+    // Raised with the building whose door was repaired; each building's
+    // object mends its own.
+    platform::Event<const BuildingData&> OnRepairBuildingDoor;
+
     CityManager();
     ~CityManager() override;
 
@@ -61,7 +76,8 @@ public:
 
     // Builds the city scene from the record (kept, not owned).
     platform::Routine Initialize(game::CityData* city);
-    // The city's part of the tutorial; nothing of its own to set up yet.
+    // The city's part of the tutorial, while it is unfinished: it ends here
+    // (the flag, story 1's first quest, "ftue_completed").
     platform::Routine InitializeFtue();
     // Starts the city's automatic windows (the notification question) on
     // this object, without waiting for them.
@@ -111,8 +127,42 @@ public:
     // grid; false when the city does not hold it. Buildings go with
     // DeleteBuildBuilding.
     bool DeleteCityItem(const CityItemData& item);
+    // Restores the building's door to full life and tells its object.
+    void RepairBuildingDoor(BuildingData& building);
+    // A building starts being edited: the survivors holding its stations
+    // give them back, not completed.
+    void StartEditingBuilding(const BuildingData& building);
+
+    // The scene object of a record of the shown city; null for a record
+    // without one (anchored items stand in their building's object).
+    CityItem* GetSceneItem(const CityItemData& item) const;
+    const std::vector<platform::Ref<CityItem>>& SceneItems() const { return m_sceneItems; }
+
+    // The commander-view items besides the city's own objects (the city
+    // survivors); not owned, each one removes itself before it goes.
+    void AddCityItem(ICommanderViewItem* item);
+    void RemoveCityItem(ICommanderViewItem* item);
+    // Switches the player's survivor, the city's objects and every added
+    // item between the commander view (true) and the game view.
+    void ToggleCityItems(bool toggle);
+
     // Records a scenery object of the city scene the player removed.
     void SaveContextualRemoved(std::string_view id);
+
+    // Starts building the blueprint's building at that node: the placement
+    // rules are asked first (anything but Ok is returned and nothing else
+    // happens), then the building construction is paid; once paid, the
+    // building joins the city in construction with a Construction task of
+    // the recipe's time under its unique id. `built` (optional) gets the new
+    // record, or null when the payment failed or the place was taken
+    // meanwhile.
+    PlacementResult ConstructBuilding(const CraftRecipeSO& recipe, int nodeX, int nodeZ,
+                                      std::function<void(BuildingData*)> built = {});
+
+    // Opens the commander view for the local player of that id (-1: the
+    // main local player), centred on `building` when one is given; false
+    // without such a player, survivor or commander manager.
+    bool GoToCommanderMode(int playerId, const BuildingData* building);
 
     // "m_cityLimits" (optional): the key of a CityLimitsSO.
     // "m_initialCity" (optional): { "m_buildings": [item], "m_cityItems":
@@ -127,11 +177,20 @@ private:
     PlacementResult MovePiece(CityItemData& item, int nodeX, int nodeZ, Directions rotation);
     // Lays the active path graph over the grid once and keeps it in step.
     void BindPathGraph();
+    // The record's scene object, made from the template of its kind; null,
+    // logged, when the template can't be made.
+    CityItem* SpawnSceneItem(CityItemData& item);
+    void DestroySceneItem(const CityItemData& item);
+    void DestroySceneItems();
 
     game::CityData* m_cityData = nullptr;
     std::unique_ptr<game::CityData> m_initialCity;
     CityGrid m_grid;
     platform::Ref<platform::GridGraph> m_pathGraph;
+    std::vector<platform::Ref<CityItem>> m_sceneItems;
+    // Set by Initialize: from then on placed records get scene objects.
+    bool m_sceneBuilt = false;
+    std::vector<ICommanderViewItem*> m_commanderItems;
     const CityLimitsSO* m_cityLimits = nullptr;
     bool m_isBuildingCity = false;
     bool m_needToCenterCommanderCameraInPlayer = false;

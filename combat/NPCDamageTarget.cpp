@@ -20,6 +20,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "player/AutoTargetSelector.h"
 #include "player/SurvivorPlayer.h"
+#include "world_map/QuestManager.h"
 
 namespace game {
 
@@ -148,6 +149,8 @@ void NPCDamageTarget::Kill(const Damage& damage) {
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player == nullptr)
         return;
+    if (QuestManager* quests = QuestManager::Instance())
+        quests->EnemyKilled(m_itemDefinition);
     if (m_overrideXP) {
         if (m_fixedXP >= 1)
             player->AddExperience(static_cast<float>(m_fixedXP), KILLED_ENEMY);

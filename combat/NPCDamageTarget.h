@@ -14,6 +14,7 @@
 namespace game {
 
 class ActorStateSwitcher;
+class GameItemSO;
 class DeathSequenceParam;
 class HitFeedbackController;
 class SoftCollider;
@@ -41,6 +42,10 @@ public:
     int FixedXP() const { return m_fixedXP; }
     void SetFixedXP(int fixedXP) { m_fixedXP = fixedXP; }
     bool Killed() const { return m_killed; }
+    // The definition the creature was spawned from, which its kill counts
+    // for in the quests; null when it was not spawned from one.
+    const GameItemSO* ItemDefinition() const { return m_itemDefinition; }
+    void SetItemDefinition(const GameItemSO* definition) { m_itemDefinition = definition; }
 
     // The outline now shown; BLACK while off.
     const platform::Color& OutlineColor() const { return m_outlineColor; }
@@ -95,6 +100,7 @@ private:
     platform::Color m_lootHighlight{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     platform::Color m_originalColor = platform::Color::white();
     platform::Color m_outlineColor = platform::Color::white();
+    const GameItemSO* m_itemDefinition = nullptr;
     bool m_killed = false;
     bool m_outlineModified = false;
     bool m_hasOriginal = false;

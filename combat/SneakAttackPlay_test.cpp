@@ -14,6 +14,7 @@
 #include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/PlayerUI.h"
 #include "combat/BasicDamageTarget.h"
+#include "combat/HealthComponent.h"
 #include "combat/MeleeWeapon.h"
 #include "creatures/CreaturePlayTesting.h"
 #include "creatures/NPCBrain.h"
@@ -240,8 +241,9 @@ protected:
 TEST_F(SneakAttackPlayTest, AnUnawareZombieIsExecutedFromBehindThroughTheButton) {
     PlayLevel();
     ASSERT_FALSE(HasFatalFailure());
-    // Weak enough for the machete's takedown to kill.
-    victim->Initialize(40.0f);
+    // Weak enough for the machete's takedown to kill (the zombie took its
+    // health from its stat when its entity bound).
+    victim->HealthComponent()->ModifyMaxHealth(40, true);
     Frames(10, kFrame);
     ASSERT_EQ(brain->Target(), nullptr) << "the zombie turns its back and noticed nobody";
     EXPECT_NE(user->ActiveContextualActionSource(), source) << "out of reach at the start";

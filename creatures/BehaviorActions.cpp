@@ -5,6 +5,8 @@
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/BaseSequence.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "city/CityData.h"
+#include "city/CityGrid.h"
 #include "combat/BasicDamageTarget.h"
 #include "core/grid/GridCell.h"
 #include "core/grid/GridManager.h"
@@ -13,11 +15,13 @@
 #include "creatures/NPCBrain.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
+#include "platform/navigation/GridGraph.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
+#include "player/SurvivorPlayer.h"
 
 namespace game {
 
@@ -443,10 +447,17 @@ void BehaviorActionChooseWanderPositionInGrid::OnStart() {
     if (brain == nullptr)
         return;
     const Vector3 position = brain->transform()->position();
-    // TODO: with buildings in the main local player's city, the centre is
-    // the grid-node position of one of them chosen uniformly, once the city's
-    // path-finding grid (CityGrid.GetNode/GetNodePosition, city/) exists.
-    const Vector3 centre = position;
+    // In the city survivors stroll around its buildings: the centre is the
+    // node of one of the main local player's buildings, chosen uniformly.
+    Vector3 centre = position;
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer()) {
+        const auto& buildings = player->CityData().m_buildingData;
+        if (!buildings.empty()) {
+            const int pick = platform::Random::Range(0, static_cast<int>(buildings.size()));
+            if (const BuildingData* building = buildings[static_cast<size_t>(pick)].get())
+                centre = CityGrid::GetNodePosition(CityGrid::GetNode(*building));
+        }
+    }
     Vector3 point = centre;
     if (GridManager* grid = GridManager::Instance()) {
         const GridCell& cell =
@@ -456,9 +467,17 @@ void BehaviorActionChooseWanderPositionInGrid::OnStart() {
         point = Vector3(cell.x() + offset.x * scale, position.y, cell.z() + offset.z * scale);
     }
     Vector3 nearest = point;
-    if (const platform::NavigationMesh* mesh = platform::NavigationMesh::Active())
+    const platform::NavigationMesh* mesh = platform::NavigationMesh::Active();
+    if (mesh != nullptr && mesh->IsBuilt()) {
         if (!mesh->GetNearest(point, std::numeric_limits<float>::max(), nearest))
             nearest = point;
+    } else if (const platform::GridGraph* graph = platform::GridGraph::Active()) {
+        // The city walks on its grid graph: the point moves off buildings
+        // and blocked nodes.
+        if (!graph->GetNearest(point, std::numeric_limits<float>::max(), nearest))
+            nearest = point;
+        nearest.y = point.y;
+    }
     brain->DesiredPosition = nearest;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/grid/GridEntity.h"
@@ -25,6 +27,19 @@ inline void CopyShippedCreatureContent(const std::filesystem::path& root) {
         std::filesystem::copy(shipped / folder, root / folder,
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::skip_existing);
+    }
+    // A fixture's level has no level configuration to take the creatures'
+    // level from: the shipped zombie placed in it stands at a fixed level 1.
+    const std::filesystem::path zombie = root / "templates" / "Zombie.json";
+    std::ifstream in(zombie);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string missionLevel = R"("m_adaptableLevel": { "m_levelMode": "UseMissionConfig" })";
+    if (const size_t at = text.find(missionLevel); at != std::string::npos) {
+        text.replace(
+            at, missionLevel.size(),
+            R"("m_adaptableLevel": { "m_levelMode": "UseFixedLevel", "m_levelValue": 1 })");
+        std::ofstream(zombie, std::ios::trunc) << text;
     }
 }
 

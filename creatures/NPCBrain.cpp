@@ -28,6 +28,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
+#include "platform/navigation/GridGraph.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
@@ -403,7 +404,9 @@ bool NPCBrain::IsMoving() const {
 }
 
 bool NPCBrain::CheckCanUsePathfinding() {
-    return platform::NavigationMesh::Active() != nullptr;
+    // The city walks on its construction grid's graph and has no mesh.
+    return platform::NavigationMesh::Active() != nullptr ||
+           platform::GridGraph::Active() != nullptr;
 }
 
 Vector3 NPCBrain::MoveToPosition() const {

@@ -1,6 +1,7 @@
 #include "creatures/NPCSpawnPoint.h"
 
 #include "combat/DamageTarget.h"
+#include "combat/NPCDamageTarget.h"
 #include "creatures/NpcInitBootstrap.h"
 #include "flow/InitBootstrap.h"
 #include "flow/LevelConfigData.h"
@@ -70,6 +71,8 @@ void NPCSpawnPoint::NpcCreated(bool success, InitBootstrap* bootstrap) {
         return;
     platform::GameObject* npc = bootstrap->gameObject();
     m_npc = npc;
+    if (auto* target = npc->GetComponent<NPCDamageTarget>())
+        target->SetItemDefinition(m_itemToSpawn);
     m_options.ApplyOptions(this, npc);
     // Deactivated while the creature was on its way: it goes straight back.
     if (!isActiveAndEnabled())

@@ -2,6 +2,7 @@
 
 #include "city/CityData.h"
 #include "city/CityManager.h"
+#include "city_survivors/CitySurvivorsManager.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "items/crafting/CraftingController.h"
 #include "items/inventory/InventoryPool.h"
@@ -59,6 +60,10 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         own.m_citySurvivorsData = std::move(initial->m_citySurvivorsData);
         if (CraftingController* crafting = CraftingController::Instance())
             crafting->OverrideCityData(&own);
+        // The new city is a change of the save: the save at the end of the
+        // start-up writes it, or a player leaving at once would lose it.
+        if (SaveGameManager* save = SaveGameManager::Instance())
+            save->SetAnythingChanged(true);
     }
     if (GameUI* ui = GameUI::Instance())
         ui->InitializeUI(GameUiType::PlayerDefault);
@@ -77,6 +82,15 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         city->InitializeAutoWindowsInitBootstrap();
     else
         co_await city->InitializeFtue();
+
+    if (CitySurvivorsManager* survivors = CitySurvivorsManager::Instance()) {
+        co_await survivors->Initialize(&player->CityData());
+        if (!playerRef) {
+            CancelInitBootstrap(
+                "[ERROR] The main local player went away while the survivors were placed.");
+            co_return;
+        }
+    }
 
     player->SetBuiltInitialCity(true);
     if (SaveGameManager* save = SaveGameManager::Instance()) {

@@ -47,8 +47,13 @@
 #include "ui/localization/LocalizationManager.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/GameUIBase.h"
+#include "world_map/GeneralDialogManager.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
+#include "world_map/MissionManager.h"
+#include "world_map/QuestManager.h"
+#include "world_map/WorldMapController.h"
+#include "world_map/WorldMapSequenceParam.h"
 
 namespace game {
 
@@ -290,13 +295,18 @@ platform::Routine GameInitBootstrap::StartInitRoutine() {
     // Mission levels look their definitions up here when they load.
     if (!MissionDirectory::IsInitialized())
         MissionDirectory::Initialize();
-    // TODO: GeneralDialogManager.Initialize(player) and
-    // QuestManager.Initialize() once the dialogs and quests have their
-    // managers (world_map/), and, after the task manager,
-    // MissionManager.Initialize() (the travel points earned since the last
-    // save) once the mission manager has it (world_map/).
+    if (GeneralDialogManager* dialogs = GeneralDialogManager::Instance())
+        dialogs->Initialize(player);
+    // Before the task manager, so that the quests hear of the tasks it
+    // completes on its first evaluation.
+    if (QuestManager* quests = QuestManager::Instance())
+        quests->Initialize();
     if (TaskManager* tasks = TaskManager::Instance())
         tasks->Initialize(nullptr);
+    // After the task manager: credits the travel points earned since the
+    // last save.
+    if (MissionManager* missions = MissionManager::Instance())
+        missions->Initialize();
 
     LoadingScreen::IncreaseLoadingStep();
     BeginState("Create Default Pools");
@@ -488,7 +498,13 @@ platform::Routine GameInitBootstrap::SceneAndPlayerInit(InitBootstrap& initBoots
                 "[WARNING] Error creating a match automatically. The level will load as usual.");
         matchState->Finish();
     }
-    // TODO: the world-map state once the world-map controller exists.
+    if (WorldMapController::Instance() != nullptr) {
+        if (GameController* controller = GameController::Instance()) {
+            BaseSequence* worldMapState = nullptr;
+            controller->GenericStateChange(std::make_shared<WorldMapSequenceParam>(), false,
+                                           worldMapState);
+        }
+    }
 
     LoadingScreen::IncreaseLoadingStep();
     const auto customState = initBootstrap.BeginState("Custom Scene Behaviour");
@@ -548,20 +564,18 @@ void GameInitBootstrap::DoPlayerLevelChangeOperations() {
                        inCity;
     if (!clear)
         return;
-    // TODO: UserMissionsData.ClearAllCampaignMissions (the campaign missions'
-    // level states other than the running one) once the missions' records
-    // offer it (world_map/).
+    const bool ftueCompleted = player->IsFtueCompleted();
     if (inLevel) {
-        missions.SetLastPlayedMissionId(missionId);
-        missions.SetLastPlayedLevelIndex(levelIndex);
+        missions.ClearAllCampaignMissions(missionId, levelIndex);
+        missions.SetLastMissionData(missionId, levelIndex, ftueCompleted);
         return;
     }
-    if (inCity) {
-        missions.SetLastPlayedMissionId(CITY_MISSION_ID);
-        missions.SetLastPlayedLevelIndex(0);
-    }
-    missions.SetLastPlayedMissionId("");
-    missions.SetLastPlayedLevelIndex(-1);
+    // In the city only the stored connection index stays: the record
+    // forgets the last mission right after.
+    if (inCity)
+        missions.SetLastMissionData(CITY_MISSION_ID, 0, ftueCompleted);
+    missions.ClearAllCampaignMissions("", -1);
+    missions.ResetLastMissionData();
 }
 
 }  // namespace game

@@ -155,6 +155,10 @@ void LevelConfigAsset::Deserialize(platform::JsonReader& reader) {
     reader.Object(
         "m_difficultyLevel",
         [this](platform::JsonReader& level) { m_difficultyLevel.Deserialize(level); }, false);
+    if (reader.Optional("m_enemyDensity", m_enemyDensity) && m_enemyDensity < 0) {
+        reader.Error("m_enemyDensity", "must not be negative");
+        m_enemyDensity = 0;
+    }
 }
 
 }  // namespace game

@@ -112,6 +112,9 @@ public:
     const SerializableAdaptableLevel& DifficultyLevel() const { return m_difficultyLevel; }
     // Creatures settle a mode they cannot use into UseFixedLevel.
     SerializableAdaptableLevel& DifficultyLevel() { return m_difficultyLevel; }
+    // How crowded with enemies the level is, in the blocks of the mission's
+    // difficulty bar; 0 shows no bar.
+    int EnemyDensity() const { return m_enemyDensity; }
 
     // The limits that count an item: the first item limit of its id and the
     // first category limit of its category, in list order; null where there
@@ -133,8 +136,8 @@ public:
     // (template keys of existing templates), "m_levelAreas",
     // "m_defaultEnemyLoot" and "m_defaultChestLoot" (LootOptions),
     // "m_categoriesLimits" and "m_itemsLimits", "m_requireNavMeshScan",
-    // "m_useLevelEntryAnimation", "m_dayNight" (a DayNightEnum name) and
-    // "m_difficultyLevel".
+    // "m_useLevelEntryAnimation", "m_dayNight" (a DayNightEnum name),
+    // "m_difficultyLevel" and "m_enemyDensity" (0 or more).
     void Deserialize(platform::JsonReader& reader) override;
 
     // Public because the loot code settles the level modes of these records
@@ -152,6 +155,7 @@ private:
     bool m_useLevelEntryAnimation = true;
     DayNightEnum m_dayNight = DayNightEnum::UseGameClock;
     SerializableAdaptableLevel m_difficultyLevel;
+    int m_enemyDensity = 0;
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@
 #include "ui/localization/VantorLocalization.h"
 #include "ui/options/PublisherPages.h"
 #include "ui/widgets/VantorText.h"
+#include "world_map/LevelDifficultyUI.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
@@ -285,9 +286,12 @@ void LoadingScreen::SetSceneInfo(std::string_view sceneName, const MissionConfig
     if (m_levelBgImage)
         m_levelBgImage->SetSprite(m_levelLoadedBg);
 
-    // TODO: the difficulty bar's own set-up (LevelDifficultyUI with the
-    // player and the mission) once the missions give what it shows.
     SetObjectActive(m_difficulty.Get(), info.ShowDifficulty());
+    if (info.ShowDifficulty() && m_difficulty) {
+        // The bar hides itself again without a mission or enemy density.
+        if (auto* bar = m_difficulty->GetComponent<LevelDifficultyUI>())
+            bar->Initialize(SurvivorPlayer::MainLocalPlayer(), missionConfig);
+    }
 
     const SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player != nullptr && m_healthImage)

@@ -8,7 +8,9 @@
 #include "core/grid/GridEntity.h"
 #include "core/pools/AssetLoader.h"
 #include "creatures/VisualController.h"
+#include "flow/CityInitBootstrap.h"
 #include "flow/GameController.h"
+#include "flow/LevelInitBootstrap.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -37,6 +39,9 @@
 #include "ui/localization/RichTextEscape.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
+#include "world_map/QuestLogExclamationUI.h"
+#include "world_map/WorldMapConnection.h"
+#include "world_map/WorldMapInitBootstrap.h"
 
 namespace game {
 
@@ -447,8 +452,7 @@ bool PlayerInitBootstrap::InitializeData() {
     if (m_isMainLocalPlayer && m_serializableGameData != nullptr) {
         GameStateToGameDataConverter::MainLocalPlayerFromData(*m_serializableGameData, *player);
         player->UpdateExtraData();
-        // TODO: QuestLogExclamationUI.RefreshNotification once the quests
-        // have their log (world_map/).
+        QuestLogExclamationUI::RefreshNotification();
         if (m_serializableGameData->IsNewSaveGame() &&
             !m_serializableGameData->InitialItemsAdded()) {
             m_serializableGameData->SetInitialItemsAdded(true);
@@ -548,8 +552,12 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
                    platform::Time::unscaledTime() - waitStart >= PRIMARY_ITEM_WAIT;
         });
         co_await std::move(equipped);
-        // TODO: "Select Player Spawn Point" once the scene connections exist
-        // (WorldMapConnection, world_map/).
+        BeginState("Select Player Spawn Point");
+        const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        const bool levelEntry = level != nullptr && level->LoadedLevelConfig() != nullptr &&
+                                level->LoadedLevelConfig()->UseLevelEntryAnimation();
+        if (levelEntry || CityInitBootstrap::Active() != nullptr)
+            SceneConnectionManager::SetPlayerSpawnPoint(player, 0, true);
     }
 
     if (id != GHOST_PLAYER_ID) {
@@ -570,13 +578,15 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         CancelInitBootstrap("Error creating a Survivor instance.");
         co_return;
     }
-    // TODO: only while no world-map bootstrap is active, once the world map
-    // has one (world_map/); the visual culling's target once the culling
-    // exists (presentation/).
-    if (m_isMainLocalPlayer && CameraManager::IsAvailable())
-        CameraManager::Instance()->SetupPlayer(m_survivor->transform());
-    if (GameUI::IsAvailable())
-        GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
+    // The world map shows no survivor: its camera and UI are the map's own.
+    // TODO: the visual culling's target once the culling exists
+    // (presentation/).
+    if (WorldMapInitBootstrap::Active() == nullptr) {
+        if (m_isMainLocalPlayer && CameraManager::IsAvailable())
+            CameraManager::Instance()->SetupPlayer(m_survivor->transform());
+        if (GameUI::IsAvailable())
+            GameUI::Instance()->RegisterSurvivor(m_survivor.Get(), true);
+    }
     // Creatures see a player for as long as it is in the scene.
     if (VisualController* vision = VisualController::Instance()) {
         if (auto* visualTarget = m_survivor->GetComponent<VisualTarget>())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/stats/ActorStatModule.h"
+#include "city/CityManager.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
 #include "flow/LevelInitBootstrap.h"
@@ -25,6 +26,7 @@
 #include "save/SaveGameManager.h"
 #include "ui/floating/FloatingLabelHelper.h"
 #include "ui/localization/LocalizationManager.h"
+#include "world_map/QuestManager.h"
 
 namespace game {
 
@@ -150,11 +152,11 @@ int BaseGatherSource::AddItemToInventory(ServerEntity* userEntity) {
         if (chance > 0.0f && platform::Random::value() <= chance)
             quantity += platform::Random::Range(1, m_extraYieldAmount + 1);
     }
-    // TODO: the quest manager counts the collected items once quests count
-    // progress (QuestManager, world_map/).
     const InventoryItemSO* item = m_gatherResultItem;
     if (item == nullptr)
         return quantity;
+    if (QuestManager* quests = QuestManager::Instance())
+        quests->ItemCollected(item, quantity);
     int remaining = quantity;
     if (Inventory* equipment = survivor->GetEquipment())
         equipment->TryToEquipItems(item, remaining);
@@ -184,10 +186,13 @@ void BaseGatherSource::SetAsConsumed(bool fromSaveGame) {
             entity->SaveLocalEntityState(storage);
         }
     }
-    // TODO: a city item hides its commander-view model and the city records
-    // the entity's local id as removed, once the city keeps removed scene
-    // objects (city/).
     if (!fromSaveGame) {
+        // A scenery source of the city stays gone: the city records its
+        // local id (decimal text) as removed.
+        CityManager* city = CityManager::Instance();
+        if (InteractiveEntity* entity = m_interactiveEntity.Get();
+            city != nullptr && entity != nullptr)
+            city->SaveContextualRemoved(entity->LocalId());
         if (SaveGameManager* save = SaveGameManager::Instance())
             save->SetAnythingChanged(true);
     }

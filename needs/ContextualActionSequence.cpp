@@ -8,10 +8,13 @@
 #include "actors/player/SneakAttackTarget.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "camera_hud/PlayerUI.h"
+#include "city/BuildingBenchContextualTarget.h"
+#include "city/CityData.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/Damage.h"
 #include "core/input/InputController.h"
 #include "creatures/SneakAttackReceivedSequence.h"
+#include "items/definitions/BuildingSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
@@ -30,6 +33,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -209,13 +213,42 @@ ErrorRegistry& ContextualActionSequence::CanBePlayed(
                 } else
                     errors.AddError(INVALID_PICKUP_ACTION, true);
                 break;
-            case ContextualActionTypes::Bench:
-                // TODO: requiring the BuildingBenchContextualTarget and handing
-                // the bench step its building's bench data (definition, name
-                // key, crafting id) wait for the city's building bench target
-                // (city/); until then the bench step finds no bench and ends
-                // with Error.
+            case ContextualActionTypes::Bench: {
+                const auto* target = object->GetComponent<BuildingBenchContextualTarget>();
+                if (target == nullptr) {
+                    errors.AddError(INVALID_BENCH_SOURCE, true);
+                    break;
+                }
+                const BuildingBenchContextualTarget::BenchInfo info = target->GetBenchInfo();
+                // A bench of an earlier use must not open for a building
+                // without bench data: the step starts with none.
+                m_benchStep.SetBench(nullptr, info.m_nameKey, "");
+                const BuildingSO* buildingSO = target->GetBuildingSO();
+                const ItemIds buildingId = buildingSO != nullptr ? buildingSO->Id() : ItemIds::None;
+                // The city the survivor stands in is its player's; a survivor
+                // without a player record uses the main local player's.
+                SurvivorPlayer* player = m_survivor ? m_survivor->Player() : nullptr;
+                if (player == nullptr)
+                    player = SurvivorPlayer::MainLocalPlayer();
+                CityItemData* benchData = nullptr;
+                if (player != nullptr &&
+                    player->CityData().GetBenchDataOfBuilding(buildingId, benchData) &&
+                    benchData != nullptr) {
+                    const ItemDatabase* database = ItemDatabase::Instance();
+                    const auto* building = database != nullptr
+                                               ? database->GetItem<BuildingSO>(benchData->m_itemId)
+                                               : nullptr;
+                    if (building == nullptr)
+                        errors.AddError(NO_BUILDING_FOUND, true);
+                    else
+                        m_benchStep.SetBench(building->Bench(), info.m_nameKey,
+                                             benchData->CraftingId());
+                } else {
+                    platform::Debug::LogError("[ERROR] Bench data not found in " +
+                                              game::ToString(buildingId));
+                }
                 break;
+            }
             case ContextualActionTypes::Dummy:
             case ContextualActionTypes::Sleep:
                 break;

@@ -14,12 +14,16 @@
 #include "actors/sequences/SequencePlayer.h"
 #include "camera_hud/DragCamera.h"
 #include "camera_hud/PlayerUI.h"
+#include "city/BuildingBenchContextualTarget.h"
+#include "city/CityData.h"
+#include "city/CityTestSupport.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/Damage.h"
 #include "core/errors/ErrorRegistry.h"
 #include "core/input/InputController.h"
 #include "creatures/SneakAttackReceivedSequence.h"
 #include "items/definitions/BenchSO.h"
+#include "items/inventory/Inventory.h"
 #include "needs/ContextualActionManager.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
@@ -35,6 +39,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "ui/GameUI.h"
@@ -495,13 +500,33 @@ TEST_F(ContextualActionSequenceTest, SneakAttackStepHandsTheTargetsTakedownOverA
     EXPECT_EQ(source->GetComponent<AcceptingTarget>()->finished, std::vector<bool>{true});
 }
 
+// A building bench source under `localId`: its target names the building.
+ContextualActionSource* BenchSource(const std::string& localId, const BuildingSO* building) {
+    GameObject* go = GameObject::Create(localId);
+    go->transform()->SetPosition(Vector3(0.0f, 0.0f, 1.0f));
+    go->AddComponent<ServerEntity>()->RegisterInClient(localId);
+    go->AddComponent<BuildingBenchContextualTarget>()->SetBuildingSO(building);
+    auto* source = go->AddComponent<ContextualActionSource>();
+    source->SetType(ContextualActionTypes::Bench);
+    source->RefreshComponents();
+    return source;
+}
+
 TEST_F(ContextualActionSequenceTest, ClosingTheCraftingWindowEndsTheBenchWithSuccessAndInputBack) {
     MakeGameUI();
-    BenchSO bench;
-    Source("bench", ContextualActionTypes::Bench);
-    sequence->GetBenchStep().SetBench(&bench, "BENCH_TITLE", "bench-7");
+    // The main local player's city holds the workshop; the barn stands
+    // nowhere.
+    city_test::CityDefinitions defs;
+    auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "P", "p1", 1, 0.0f, Teams::None);
+    ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), player);
+    player->CityData().AddBuildingData(
+        std::make_unique<BuildingData>("workshop-7", 2, 2, defs.workshop.get(), false,
+                                       std::vector<std::unique_ptr<CityItemData>>{}, nullptr));
+    BenchSource("bench", defs.workshop.get());
     ASSERT_TRUE(Request("bench", ContextualActionTypes::Bench));
     ASSERT_EQ(sequence->CurrentStep(), &sequence->GetBenchStep());
+    EXPECT_EQ(sequence->GetBenchStep().Bench(), defs.bench.get()) << "the building's bench";
     Window* window = sequence->GetBenchStep().CraftingWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsOpened());
@@ -511,8 +536,9 @@ TEST_F(ContextualActionSequenceTest, ClosingTheCraftingWindowEndsTheBenchWithSuc
     EXPECT_TRUE(window->GetValueParameter("Title", title, true));
     EXPECT_TRUE(window->GetValueParameter("WhoOpenUID", opener, true));
     EXPECT_TRUE(window->GetValueParameter("UnrestrictedMode", unrestricted, true));
-    EXPECT_EQ(title, "BENCH_TITLE");
-    EXPECT_EQ(opener, "bench-7");
+    EXPECT_EQ(title, BuildingBenchContextualTarget::BenchInfo{}.m_nameKey)
+        << "the test bench has no name key, nor its building";
+    EXPECT_EQ(opener, "workshop-7") << "the bench data's crafting id";
     EXPECT_FALSE(unrestricted) << "no recipes of its own";
     EXPECT_FALSE(input->Toggled());
 
@@ -532,12 +558,44 @@ TEST_F(ContextualActionSequenceTest, ClosingTheCraftingWindowEndsTheBenchWithSuc
     EXPECT_FALSE(window->IsOpened());
     EXPECT_TRUE(input->Toggled());
 
-    // Without a definition nothing opens.
+    // A building the city lacks: logged, no error, and nothing opens (the
+    // workshop's bench of the last use is not reused).
     platform::LogCapture log;
-    sequence->GetBenchStep().SetBench(nullptr, "", "");
-    ASSERT_TRUE(Request("bench", ContextualActionTypes::Bench));
+    BenchSource("barn", defs.house.get());
+    EXPECT_FALSE(sequence->CanBePlayed(Param("barn", ContextualActionTypes::Bench)).HasErrors());
+    EXPECT_TRUE(
+        log.Contains("[ERROR] Bench data not found in " + game::ToString(city_test::kHouse)));
+    ASSERT_TRUE(Request("barn", ContextualActionTypes::Bench));
     EXPECT_FALSE(Playing());
     EXPECT_TRUE(log.Contains("[ERROR] Can't Open Crafting Window"));
+}
+
+TEST_F(ContextualActionSequenceTest, ABenchSourceNeedsItsBuildingTargetAndABuildingDefinition) {
+    city_test::CityDefinitions defs;
+    auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "P", "p1", 1, 0.0f, Teams::None);
+    // Bench data whose item is no building definition of the database.
+    player->CityData().AddBuildingData(std::make_unique<BuildingData>(
+        "odd-1", 0, 0, ItemIds::HardCoin, std::unique_ptr<Inventory>{}));
+    city_test::TestBuilding unknown(ItemIds::HardCoin, 1, 1, defs.bench.get());
+    Source("plain", ContextualActionTypes::Bench);  // no building target
+    BenchSource("odd", &unknown);
+    struct Case {
+        std::string localId;
+        int code;
+        std::string description;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"plain", 6, ContextualActionSequence::INVALID_BENCH_SOURCE.Description},
+                           {"odd", 8, "No buildingSO found."}}) {
+        const ErrorRegistry& errors =
+            sequence->CanBePlayed(Param(c.localId, ContextualActionTypes::Bench));
+        ASSERT_TRUE(errors.HasErrors()) << c.localId;
+        EXPECT_EQ(errors.GetError(0).Code, c.code) << c.localId;
+        EXPECT_EQ(errors.GetError(0).Description, c.description) << c.localId;
+    }
+    EXPECT_FALSE(Request("plain", ContextualActionTypes::Bench));
+    EXPECT_FALSE(Playing());
 }
 
 }  // namespace

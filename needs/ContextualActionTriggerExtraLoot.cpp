@@ -11,6 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
 #include "ui/floating/FloatingLabelHelper.h"
+#include "world_map/QuestManager.h"
 
 namespace game {
 
@@ -50,9 +51,9 @@ void ContextualActionTriggerExtraLoot::GiveExtraLoot(Survivor* survivor) {
         const InventoryItemSO* item = slot != nullptr ? slot->InventoryItem() : nullptr;
         if (item == nullptr || slot->Quantity() <= 0)
             continue;
-        // TODO: report the slot as collected to the quest manager once it
-        // counts collect quests (world_map/).
         const int quantity = slot->Quantity();
+        if (QuestManager* quests = QuestManager::Instance())
+            quests->ItemCollected(item, quantity);
         int rest = quantity;
         if (equipment != nullptr)
             equipment->TryToEquipItems(item, rest);

@@ -1,8 +1,12 @@
 #include "needs/RepairKeyLockStep.h"
 
+#include "flow/GameController.h"
+#include "items/definitions/InventoryItemSO.h"
+#include "items/inventory/Inventory.h"
 #include "needs/RepairableKeyLock.h"
 #include "platform/object/GameObject.h"
 #include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
 #include "screens/RepairWindow.h"
 
 namespace game {
@@ -26,8 +30,25 @@ void RepairKeyLockStep::Start() {
         return;
     }
     m_repairWindow = window;
-    // TODO: the repair window's tutorial bridge, while the first tutorial
-    // scene is not completed, comes with the tutorial (world_map/).
+    // The tutorial's bridge: the first repair, with everything it needs in
+    // the bag, may not be cancelled by the attack buttons.
+    SurvivorPlayer* player = Owner()->GetComponent<Survivor>()->Player();
+    GameController* game = GameController::Instance();
+    if (game != nullptr && player != nullptr && !player->IsFirstFtueSceneCompleted() &&
+        BagPaysTheRepair(*window))
+        game->SetIsBridgeTutorial(true);
+}
+
+bool RepairKeyLockStep::BagPaysTheRepair(const RepairWindow& window) {
+    const Inventory* bag = window.Bag();
+    if (bag == nullptr)
+        return false;
+    for (const RepairWindow::CostRow& row : window.Costs()) {
+        if (row.item != nullptr && row.paid < row.needed &&
+            bag->GetItemCount(row.item->Id()) < row.needed - row.paid)
+            return false;
+    }
+    return true;
 }
 
 void RepairKeyLockStep::Update() {
@@ -50,6 +71,8 @@ void RepairKeyLockStep::End(SequenceEndModes endMode) {
     if (RepairWindow* window = m_repairWindow.Get(); window != nullptr && window->IsOpened())
         window->Close(WindowCloseModes::NonUserControlled);
     m_repairWindow.Reset();
+    if (GameController* game = GameController::Instance())
+        game->SetIsBridgeTutorial(false);
     SequenceStep::End(endMode);
 }
 

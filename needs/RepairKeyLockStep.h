@@ -17,7 +17,9 @@ public:
 
     // For a local survivor only: opens the repair window in Single mode for
     // the survivor and the key lock; a window that cannot open ends the step
-    // with Error. A replica opens nothing.
+    // with Error. A replica opens nothing. While the first tutorial scene is
+    // not completed and the bag pays the whole repair, the game's bridge
+    // tutorial runs until the step ends.
     void Start() override;
     // Success once the key lock is repaired or, on the driving device, once
     // its window has been closed; a replica otherwise ends through the sync
@@ -31,6 +33,8 @@ public:
 
 private:
     bool IsLocalSurvivor() const;
+    // Every cost row still open can be paid from the window's bag.
+    static bool BagPaysTheRepair(const RepairWindow& window);
 
     platform::Ref<RepairableKeyLock> m_repairableKeyLock;
     platform::Ref<RepairWindow> m_repairWindow;

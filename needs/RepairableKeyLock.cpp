@@ -14,6 +14,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntity.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/QuestManager.h"
@@ -83,9 +84,14 @@ void RepairableKeyLock::ToggleState(bool repaired) {
         fixed->SetActive(repaired);
 }
 
-void RepairableKeyLock::Initialize(int /*index*/, const MissionConfig* /*missionConfig*/,
+void RepairableKeyLock::Initialize(int index, const MissionConfig* /*missionConfig*/,
                                    MissionData* /*missionData*/,
                                    LevelConfigData* /*levelConfigData*/) {
+    // A key lock placed with the level's objects has no spawn point to give
+    // its entity a local id; without one no contextual action can find it.
+    if (ServerEntity* entity = GetComponent<ServerEntity>();
+        entity != nullptr && !entity->RegisteredInClient() && entity->LocalId().empty())
+        entity->RegisterInClient(platform::Format("KeyLock{0}", index));
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (!m_ignoreSaveData && player != nullptr && m_repairKeyLockDefinition != nullptr) {
         const int node = m_repairKeyLockDefinition->UnlockNodeIndex();

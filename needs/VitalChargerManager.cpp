@@ -1,13 +1,18 @@
 #include "needs/VitalChargerManager.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "city/CityData.h"
+#include "city/CityGrid.h"
+#include "city/CityManager.h"
 #include "creatures/SurvivorNPCBrain.h"
 #include "items/crafting/CraftingController.h"
 #include "needs/VitalCharger.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -216,20 +221,46 @@ void VitalChargerManager::CraftingTaskUpdated(const TaskDataPtr& task) {
         case TaskStatus::Completed:
         case TaskStatus::Cancelled:
         case TaskStatus::Finished:
-            if (VitalCharger* held = GetBenchWorkStation(benchId, true))
+            if (VitalCharger* held = GetBenchWorkStation(benchId, true)) {
                 ToggleHighLightVitalCharger(false, held);
+            } else if (VitalCharger* waiting = GetBenchWorkStation(benchId, false);
+                       waiting != nullptr && waiting->IsHighlighted()) {
+                // Nobody came to work before the task ended: the mark goes,
+                // or idle survivors would walk to a bench with nothing to do.
+                ToggleHighLightVitalCharger(false, waiting);
+                m_numberOfFreeHighlightedVitalChargers =
+                    std::max(0, m_numberOfFreeHighlightedVitalChargers - 1);
+            }
             break;
         case TaskStatus::Pending:
             break;
     }
 }
 
-VitalCharger* VitalChargerManager::GetBenchWorkStation(const std::string& /*benchUniqueId*/,
-                                                       bool /*inUse*/) const {
-    // TODO: the building that owns the bench (CityGrid.GetBuildingWithBenchUID)
-    // answers with its first NPCWork station held or free
-    // (Building.GetVitalCharger); both wait for city buildings that own their
-    // stations in the scene. Until then no bench has a work station.
+VitalCharger* VitalChargerManager::GetBenchWorkStation(const std::string& benchUniqueId,
+                                                       bool inUse) const {
+    const CityManager* city = CityManager::Instance();
+    if (city == nullptr)
+        return nullptr;
+    const CityGrid& grid = city->Grid();
+    const BuildingData* building = grid.GetBuildingWithBenchUID(benchUniqueId);
+    if (building == nullptr)
+        return nullptr;
+    const auto it = m_vitalChargers.find(VitalStateTypes::NPCWork);
+    if (it == m_vitalChargers.end())
+        return nullptr;
+    // A building's stations are the work places standing on its nodes, in
+    // registration order.
+    for (const platform::Ref<VitalCharger>& ref : it->second) {
+        VitalCharger* charger = ref.Get();
+        if (charger == nullptr)
+            continue;
+        const platform::Vector3 at = charger->transform()->position();
+        const int x = static_cast<int>(std::floor(at.x / CityGrid::NODE_SIZE));
+        const int z = static_cast<int>(std::floor(at.z / CityGrid::NODE_SIZE));
+        if (grid.GetOccupant(x, z) == building && IsHeld(charger) == inUse)
+            return charger;
+    }
     return nullptr;
 }
 

@@ -79,8 +79,8 @@ public:
         return m_numberOfFreeHighlightedVitalChargers;
     }
 
-    // Marks a work place of the bench's building while its task runs and
-    // unmarks a held one when the task ends.
+    // Marks a work place of the bench's building while its task runs; when
+    // the task ends it unmarks the held one, else a marked one nobody took.
     void CraftingTaskUpdated(const TaskDataPtr& task) override;
 
     void Awake() override;
@@ -98,8 +98,9 @@ private:
     // The holder recorded for a station, or null.
     SurvivorNPCBrain* WhoHolds(const VitalCharger* charger) const;
     bool IsHeld(const VitalCharger* charger) const;
-    // The first work station of the bench's building that is held (inUse) or
-    // free; null without such a building or station.
+    // The first work station (NPCWork) standing on the nodes of the city
+    // building that houses the bench, held (inUse) or free; null outside the
+    // city or without such a building or station.
     VitalCharger* GetBenchWorkStation(const std::string& benchUniqueId, bool inUse) const;
 
     std::map<VitalStateTypes, std::vector<platform::Ref<VitalCharger>>> m_vitalChargers;

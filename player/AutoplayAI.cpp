@@ -190,6 +190,7 @@ void AutoplayAI::SetState(State state, bool isInterrupt) {
     m_interpolator.Clear();
     SetOverrideDirection(Vector3());
     m_state = state;
+    StateChanged.Invoke(state);
 }
 
 void AutoplayAI::RemoveTested(const std::string& id) {
@@ -353,8 +354,10 @@ void AutoplayAI::CheckHealth() {
     if (!heal || now < m_nextHeal)
         return;
     m_nextHeal = now + MIN_HEAL_TIME;
-    if (Survivor* survivor = m_survivor.Get())
+    if (Survivor* survivor = m_survivor.Get()) {
         survivor->UseInventorySlotItem(m_secondarySlot, true);
+        HealUsed.Invoke(m_secondaryItem);
+    }
 }
 
 // --- The node choice -------------------------------------------------------------

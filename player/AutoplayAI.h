@@ -15,6 +15,7 @@
 #include "core/grid/IGridEntity.h"
 #include "items/definitions/ItemIds.h"
 #include "items/inventory/InventorySlotType.h"
+#include "platform/core/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/navigation/PathInterpolator.h"
 #include "platform/object/Component.h"
@@ -140,6 +141,12 @@ public:
     // Changes the state; an interruption lets the current node be chosen
     // again. The path is dropped and the survivor stands still.
     void SetState(State state, bool isInterrupt = false);
+
+    // Raised on every change of state, after it (CurrentNode and CombatTarget
+    // already tell what the new state is about).
+    platform::Event<State> StateChanged;
+    // Raised when a heal with the secondary slot's item is used.
+    platform::Event<ItemIds> HealUsed;
 
     // "m_pickNextWaypointDist", "m_enemyDistanceWeight", "m_autoEquipItems",
     // "m_canBackOff", "m_walkToExit", "m_autoplayItems", "m_consumables".

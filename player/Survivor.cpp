@@ -5,6 +5,7 @@
 #include "actors/player/GenericAnimationSequence.h"
 #include "actors/player/PlayerOpenWindowSequence.h"
 #include "actors/player/SneakAttackTarget.h"
+#include "actors/player/TravelSequence.h"
 #include "actors/progress/SkillSO.h"
 #include "actors/progress/SkillsController.h"
 #include "actors/sequences/ActorStateSwitcher.h"
@@ -46,6 +47,7 @@
 #include "needs/GenericContextualActionSource.h"
 #include "needs/SurvivorModifiersListener.h"
 #include "needs/VitalStatesController.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -354,6 +356,7 @@ void Survivor::OnDestroy() {
 
 void Survivor::Deserialize(platform::JsonReader& reader) {
     ReadFlagNames(reader, "m_doDamageTo", m_doDamageTo);
+    reader.Optional("m_inventoryBlobShadows", m_inventoryBlobShadows);
 }
 
 // --- The frame ---------------------------------------------------------------
@@ -403,8 +406,10 @@ void Survivor::DispatchInput(InputController& input) {
             CancelContextualActionByAttack();
         if (input.OptionsButton())
             ChangeStateToOpenWindow(WindowTypes::OptionsWindow);
-        // TODO: the construction button's commander view once the city
-        // manager has it (city/).
+        if (input.ConstructionButton()) {
+            if (CityManager* city = CityManager::Instance())
+                city->GoToCommanderMode(-1, nullptr);
+        }
         if (input.QuestButton())
             ChangeStateToOpenWindow(WindowTypes::QuestSystemWindow);
     }
@@ -813,6 +818,27 @@ void Survivor::CreateVisualSurvivor(std::function<void(bool)> callback, bool fir
         callback(true);
 }
 
+void Survivor::SetInventoryMode(bool state) {
+    platform::Animator* animator = nullptr;
+    if (HumanAnimatorHelper* helper = GetComponent<HumanAnimatorHelper>())
+        animator = helper->GetAnimator();
+    if (animator == nullptr)
+        animator = gameObject()->GetComponentInChildren<platform::Animator>();
+    if (animator != nullptr) {
+        const InputController* input = m_inputController.Get();
+        const bool crouching = !state && input != nullptr && input->IsCrouching();
+        animator->SetFloat("Crouching", crouching ? 1.0f : 0.0f);
+    }
+    for (const std::string& path : m_inventoryBlobShadows) {
+        platform::Transform* shadow = transform()->Find(path);
+        if (shadow == nullptr) {
+            platform::Debug::LogError("[ERROR] Inventory blob shadow not found: " + path);
+            continue;
+        }
+        shadow->gameObject()->SetActive(state);
+    }
+}
+
 void Survivor::OptionsChanged() {
     SurvivorPlayer* player = m_player.Get();
     if (!m_isLocalPlayer || player == nullptr)
@@ -867,6 +893,12 @@ GenericAnimationSequence* Survivor::PlayAnimation(const std::string& animName, f
         return nullptr;
     }
     return dynamic_cast<GenericAnimationSequence*>(switcher->RunningSequence());
+}
+
+bool Survivor::TravelToEnterOrExitLevel(std::shared_ptr<TravelSequenceParam> param) {
+    ActorStateSwitcher* switcher = m_actorStateSwitcher.Get();
+    return switcher != nullptr && param != nullptr &&
+           switcher->TryToChangeState(std::move(param), false);
 }
 
 bool Survivor::ToggleIntroMode(bool toggle) {

@@ -42,6 +42,7 @@ class InputController;
 class ItemSequenceParam;
 class PlayerOpenWindowSequenceParam;
 class SequencePlayer;
+class TravelSequenceParam;
 class SkillSO;
 class SurvivorInventoryUser;
 class SurvivorPlayer;
@@ -155,6 +156,9 @@ public:
     // True asks the state switcher for the intro sequence; false stops it,
     // and logs when no intro runs. Whether the intro started or stopped.
     bool ToggleIntroMode(bool toggle);
+    // Asks the state switcher for the travel into or out of the level
+    // (without running in the background); whether it changed.
+    bool TravelToEnterOrExitLevel(std::shared_ptr<TravelSequenceParam> param);
 
     // The groups the survivor's attacks may hit.
     DamageGroups DoDamageTo() const { return m_doDamageTo; }
@@ -164,6 +168,10 @@ public:
     // auto-aim follows the simple-controls option, and the aim step of a
     // running throw re-checks its automatic aim direction.
     void OptionsChanged();
+    // The inventory screen shows the survivor (state true) or lets it go:
+    // the animator stands up while shown and follows the crouch input
+    // otherwise; the inventory blob shadows show exactly while shown.
+    void SetInventoryMode(bool state = true);
     // Simple controls aim at targets all around the survivor.
     bool AutoAim360() const { return m_autoAim360; }
 
@@ -291,6 +299,9 @@ private:
     std::shared_ptr<ItemSequenceParam> m_itemSequenceParam;
     std::shared_ptr<PlayerOpenWindowSequenceParam> m_openWindowSequenceParam;
 
+    // Paths below the survivor of the shadows shown only while the
+    // inventory screen shows it ("m_inventoryBlobShadows").
+    std::vector<std::string> m_inventoryBlobShadows;
     std::vector<const SkillSO*> m_skills;
     bool m_hasHomeSweetHomeSkill = false;
     int m_attachablesPlacedInScene = 0;

@@ -23,6 +23,7 @@
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/RepairKeyLockDefinitionSO.h"
+#include "world_map/WorldMapConnection.h"
 
 namespace game {
 
@@ -206,6 +207,7 @@ void SurvivorPlayer::AddExperience(float experienceToAdd, std::string_view conte
     const float total = m_experience;
     ForEachLevelUpListener(
         [&](ILevelUpListener& listener) { listener.ExperienceAdded(experienceToAdd, total); });
+    ExperienceGained.Invoke(total - oldExperience, context);
 }
 
 template <class F>
@@ -302,8 +304,29 @@ void SurvivorPlayer::SetSurvivor(Survivor* survivor) {
     m_survivor = survivor;
     if (survivor != nullptr)
         survivor->SetPlayer(this);
-    // TODO: the 0.05 s delayed move to the spawn point (GoToSpawnPoint) once
-    // the scene connections exist (WorldMapConnection).
+    if (survivor != nullptr && m_spawnPoint)
+        StartCoroutine(GoToSpawnPointAfterDelay());
+}
+
+platform::Routine SurvivorPlayer::GoToSpawnPointAfterDelay() {
+    co_await platform::WaitForSeconds(SPAWN_POINT_DELAY);
+    GoToSpawnPoint();
+}
+
+void SurvivorPlayer::SetSpawnPoint(WorldMapConnection* connection) {
+    m_spawnPoint = connection;
+    if (connection != nullptr && m_survivor)
+        connection->SpawnPlayer();
+}
+
+WorldMapConnection* SurvivorPlayer::SpawnPoint() const {
+    return m_spawnPoint.Get();
+}
+
+void SurvivorPlayer::GoToSpawnPoint() {
+    WorldMapConnection* connection = m_spawnPoint.Get();
+    if (Survivor* survivor = m_survivor.Get(); connection != nullptr && survivor != nullptr)
+        connection->SpawnSurvivor(survivor);
 }
 
 void SurvivorPlayer::InventoriesSetupFinished(Inventory* equipmentInventory,
@@ -365,8 +388,10 @@ void SurvivorPlayer::KeyLockRepaired(const RepairKeyLockDefinitionSO* definition
         return;
     m_userUnlockData.CompleteRepairKeyLock(definition->UnlockNodeIndex(),
                                            definition->m_missionUnlockType);
-    for (const ConnectionData& connection : definition->m_campaignMissionConnectionsSO)
-        m_userMissionConnectionData.AddConnection(connection, markConnectionsAsNew);
+    for (const ConnectionData& connection : definition->m_campaignMissionConnectionsSO) {
+        if (m_userMissionConnectionData.AddConnection(connection, markConnectionsAsNew))
+            MerkaAnalyticsUtils::SendLevelUnlockAnalytics(connection.Connection2());
+    }
 }
 
 namespace {

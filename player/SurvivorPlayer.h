@@ -37,6 +37,7 @@ class RepairKeyLockDefinitionSO;
 class SkillSO;
 struct InstantiatePlayerData;
 class TableExperienceModule;
+class WorldMapConnection;
 
 enum class Teams : int32_t { None = 0, TeamA = 1, TeamB = 2 };
 
@@ -48,6 +49,8 @@ public:
     static constexpr const char* SHOW_NOTIFICATION_PLAYER_PREFS = "ShowNotification";
     // The context a developer level change gains its experience under.
     static constexpr const char* LEVEL_TOOL_CONTEXT = "LEVEL_TOOL";
+    // How long after the survivor is set it goes to the stored spawn point.
+    static constexpr float SPAWN_POINT_DELAY = 0.05f;
     // The rated slot types' weights: head, chest, legs, feet, main weapon.
     static constexpr float ITEM_NORMALIZED_WEIGHTS[] = {0.175f, 0.2f, 0.15f, 0.1f, 0.375f};
 
@@ -100,6 +103,9 @@ public:
     // experience table nothing changes (logged). `context` names the source
     // ("Reward").
     void AddExperience(float experienceToAdd, std::string_view context);
+    // Raised after every gain that counted, with the whole amount and its
+    // context (a kill gains under "KILLED_ENEMY").
+    platform::Event<float, std::string_view> ExperienceGained;
     // Developer tools: gains the experience up to the start of `level`
     // (clamped by the table) under "LEVEL_TOOL", then asks for a save.
     void SetLevelTool(int level);
@@ -136,8 +142,16 @@ public:
     void InventoriesSetupFinished(Inventory* equipmentInventory, Inventory* bagInventory);
     // The player's survivor in the scene; null while it has none.
     Survivor* GetSurvivor() const { return m_survivor.Get(); }
-    // Also points the survivor back at this record.
+    // Also points the survivor back at this record; with a spawn point
+    // stored, the survivor goes there 0.05 s (scaled) later.
     void SetSurvivor(Survivor* survivor);
+    // Stores the connection the player enters the scene by; with a survivor
+    // already there, the connection places it at once.
+    void SetSpawnPoint(WorldMapConnection* connection);
+    // Null while none is stored or once its object is gone.
+    WorldMapConnection* SpawnPoint() const;
+    // The stored connection places the survivor; nothing without either.
+    void GoToSpawnPoint();
     // The player's options, saved with the record.
     game::OptionsData& OptionsData() { return m_optionsData; }
     // The inventories the player pays from; the main local player's is the
@@ -243,6 +257,7 @@ private:
     void SurvivorInventoryChanged(InventoryChangedReasons reason, InventorySlot* slot);
     platform::ScopedConnection ScopedInventoryConnection(Inventory* inventory);
     platform::Routine CalculateEquipmentLevelNextFrame();
+    platform::Routine GoToSpawnPointAfterDelay();
     // Calls `call` for every listener in order, skipping emptied entries.
     template <class F>
     void ForEachLevelUpListener(F&& call);
@@ -261,6 +276,7 @@ private:
     float m_equipmentLevel = 0.0f;
     float m_equipmentAndBagLevel = 0.0f;
     platform::Ref<Survivor> m_survivor;
+    platform::Ref<WorldMapConnection> m_spawnPoint;
     game::InventoryPool m_inventoryPool;
     game::OptionsData m_optionsData;
     game::CityData m_cityData;

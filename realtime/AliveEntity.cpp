@@ -1,7 +1,10 @@
 #include "realtime/AliveEntity.h"
 
+#include <cmath>
 #include <cstdint>
 
+#include "actors/stats/ActorStatModule.h"
+#include "combat/BasicDamageTarget.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -11,8 +14,8 @@ namespace game {
 
 REGISTER_COMPONENT(AliveEntity);
 
-// TODO: position, heading, health and invulnerability of the record come with
-// the damage target and the match's entity data.
+// TODO: position, heading and invulnerability of the record come with the
+// match's entity data.
 
 void AliveEntity::WriteBytesForServer(ServerEntityModificationTypes modificationType,
                                       platform::BinaryWriter& writer) {
@@ -26,9 +29,29 @@ void AliveEntity::WriteBytesForServer(ServerEntityModificationTypes modification
     }
 }
 
+void AliveEntity::InitializeHealth() {
+    auto* target = GetComponent<BasicDamageTarget>();
+    const auto* stats = GetComponent<ActorStatModule>();
+    if (target == nullptr || stats == nullptr || target->Initialized())
+        return;
+    const ActorStat* health = stats->GetActorStat(ActorStatTypes::Health, false);
+    if (health == nullptr) {
+        platform::Debug::LogError("[ERROR] Entity " + gameObject()->name() +
+                                  " has no Health stat: its damage target stays uninitialised");
+        return;
+    }
+    target->Initialize(std::trunc(health->TotalValue()));
+    // A record that never stored a health keeps the full health.
+    const float stored = ServerEntityData().health;
+    if (stored >= 0.0f)
+        target->OverrideHealth(stored, true);
+}
+
 bool AliveEntity::ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) {
     if (!ServerEntity::ReadBytesFromServer(isUpdate, reader))
         return false;
+    if (!isUpdate)
+        InitializeHealth();
     if (IsManagedLocally())
         return true;
     auto* state = GetComponent<IEntitySequenceState>();

@@ -9,9 +9,11 @@ namespace game {
 
 class AliveEntity : public ServerEntity {
 public:
-    // On a device that does not manage the entity, applies the received
-    // sequence state block; false when the actor cannot apply it (malformed,
-    // unknown sequence, no state switcher).
+    // The first record read (the binding one) initialises the actor's damage
+    // target with its Health stat's total, then the record's stored health
+    // when it has one. Then, on a device that does not manage the entity,
+    // applies the received sequence state block; false when the actor cannot
+    // apply it (malformed, unknown sequence, no state switcher).
     bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) override;
 
 protected:
@@ -19,6 +21,11 @@ protected:
     // for an actor without a state switcher.
     void WriteBytesForServer(ServerEntityModificationTypes modificationType,
                              platform::BinaryWriter& writer) override;
+
+private:
+    // Nothing for an actor without a damage target or stats, or one already
+    // initialised (the survivor initialises its own).
+    void InitializeHealth();
 };
 
 }  // namespace game

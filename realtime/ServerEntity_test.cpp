@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/stats/ActorStat.h"
+#include "actors/stats/ActorStatModule.h"
+#include "actors/stats/ActorStatSO.h"
+#include "combat/HealthComponent.h"
+#include "combat/ZombieDamageTarget.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -279,6 +285,60 @@ TEST_F(ServerEntityRegistrationTest, ARecycledEntityRegistersAgainUnderANewId) {
     ASSERT_TRUE(zombie->TryToGetServerId(id));
     EXPECT_EQ(id, 2);
     EXPECT_EQ(zombie->LocalId(), "spawn-b");
+}
+
+// A creature that a level spawns gets its health from its binding: without
+// it the damage target stays uninitialised, reads 0 health and never dies.
+TEST_F(ServerEntityRegistrationTest, ACreatureBindsWithItsHealthStatAsItsHealth) {
+    WriteFile("definitions/stats/Health.json",
+              R"({ "type": "ActorStatSO", "m_actorStatType": "Health", "m_maxValue": 100000 })");
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    struct Case {
+        const char* name;
+        float stored;  // the record's health; below 0 when none was stored
+        float expected;
+    };
+    const Case cases[] = {{"fresh", -1.0f, 120.0f}, {"stored", 30.0f, 30.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::GameObject* zombie = platform::GameObject::Create(c.name);
+        auto* stats = zombie->AddComponent<ActorStatModule>();
+        const std::vector<SerializableActorStats> base = {
+            {platform::AssetDatabase::Load<ActorStatSO>("stats/Health"), 120.0f}};
+        stats->Initialize(&base, nullptr);
+        auto* target = zombie->AddComponent<ZombieDamageTarget>();
+        auto* made = zombie->AddComponent<AliveEntity>();
+        made->SetLocalId(c.name);
+        made->SetIsManagedLocally(true);
+        ASSERT_FALSE(target->Initialized());
+
+        MatchEntityData record;
+        record.health = c.stored;
+        record.base64 = "AA==";
+        made->BindWithServer(7, record);
+        EXPECT_TRUE(target->Initialized());
+        EXPECT_FLOAT_EQ(target->GetMaxHealth(), 120.0f);
+        EXPECT_FLOAT_EQ(target->GetHealth(), c.expected);
+        EXPECT_FALSE(target->IsDead());
+    }
+    {
+        // Offline registration makes its own record: full health.
+        platform::GameObject* zombie = platform::GameObject::Create("Offline");
+        auto* stats = zombie->AddComponent<ActorStatModule>();
+        const std::vector<SerializableActorStats> base = {
+            {platform::AssetDatabase::Load<ActorStatSO>("stats/Health"), 80.0f}};
+        stats->Initialize(&base, nullptr);
+        auto* target = zombie->AddComponent<ZombieDamageTarget>();
+        auto* made = zombie->AddComponent<AliveEntity>();
+        made->SetLocalId("offline");
+        made->SetIsManagedLocally(true);
+        made->RegisterInServer(std::string_view(), false);
+        EXPECT_TRUE(made->IsLinkedWithServer());
+        EXPECT_FLOAT_EQ(target->GetHealth(), 80.0f);
+        EXPECT_FLOAT_EQ(zombie->GetComponent<HealthComponent>()->MaxHealth(), 80);
+    }
+    platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+    platform::AssetDatabase::Reset();
 }
 
 }  // namespace

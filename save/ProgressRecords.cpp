@@ -6,6 +6,9 @@
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
 
 namespace game {
 
@@ -162,6 +165,44 @@ bool UserMissionsData::GetOrCreateMissionData(std::string_view id,
     m_missions.push_back(mission);
     data = std::move(mission);
     return true;
+}
+
+void UserMissionsData::ClearAllCampaignMissions(std::string_view currentMissionId,
+                                                int currentLevelIndex) {
+    if (!MissionDirectory::IsInitialized()) {
+        platform::Debug::LogError(
+            "[ERROR] Mission Directory should be initialized. No mission record was cleared.");
+        return;
+    }
+    std::erase_if(m_missions, [currentMissionId](const std::shared_ptr<MissionData>& mission) {
+        if (mission == nullptr)
+            return true;
+        const MissionConfig* config = nullptr;
+        if (!MissionDirectory::GetMissionConfig(mission->MissionId(), config) || config == nullptr)
+            return true;
+        return config->m_missionType == MissionTypes::CampaignMission &&
+               mission->MissionId() != currentMissionId;
+    });
+    for (const std::shared_ptr<MissionData>& mission : m_missions) {
+        if (mission->MissionId() != currentMissionId)
+            continue;
+        auto& levels = mission->LevelsData();
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (static_cast<int>(i) != currentLevelIndex)
+                levels[i] = nullptr;
+    }
+}
+
+void UserMissionsData::SetLastMissionData(std::string_view missionId, int levelIndex,
+                                          bool ftueCompleted) {
+    if (!ftueCompleted)
+        return;
+    m_lastPlayedMissionId = std::string(missionId);
+    m_lastPlayedLevelIndex = levelIndex;
+    const int connection = !missionId.empty() && missionId.back() >= '0' && missionId.back() <= '9'
+                               ? missionId.back() - '0'
+                               : 0;
+    platform::PlayerPrefs::SetInt(LAST_PLAYED_LEVEL_INDEX_KEY, connection);
 }
 
 void UserMissionsData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,

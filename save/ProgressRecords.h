@@ -89,6 +89,27 @@ public:
     void SetLastPlayedLevelIndex(int index) { m_lastPlayedLevelIndex = index; }
     bool HasLastPlayedMissionId() const { return !m_lastPlayedMissionId.empty(); }
 
+    // The preference that tells the next level which connection the player
+    // enters by.
+    static constexpr std::string_view LAST_PLAYED_LEVEL_INDEX_KEY = "LastPlayedLevelIndex";
+    // Removes the records whose mission has no definition in the mission
+    // directory and every campaign mission's record other than
+    // currentMissionId's; in that one, every level state other than
+    // currentLevelIndex's is dropped (its place stays, a new state is made
+    // when the level is next entered). Before the directory is initialised
+    // nothing is removed (logged): no definition is known to be missing.
+    void ClearAllCampaignMissions(std::string_view currentMissionId, int currentLevelIndex);
+    // Once the tutorial is completed: stores the last played mission and
+    // level and writes LAST_PLAYED_LEVEL_INDEX_KEY, the mission id's last
+    // character as a digit (0 when it is none, as for "City"). Before that,
+    // nothing.
+    void SetLastMissionData(std::string_view missionId, int levelIndex, bool ftueCompleted);
+    // No last played mission: id empty, index -1.
+    void ResetLastMissionData() {
+        m_lastPlayedMissionId.clear();
+        m_lastPlayedLevelIndex = -1;
+    }
+
     // The player's record of a mission; with `create`, a missing one is made
     // (with a new GUID as its uuid) and added. An empty id is logged and,
     // when creating, gives a record with the id "NullOrEmptyId".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "items/inventory/InventoryTestSupport.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
 
 namespace game {
 namespace {
@@ -362,6 +366,146 @@ TEST(PlayerQuestsDataTest, StoriesAndQuestsRoundTrip) {
     EXPECT_EQ(back.CompletedStories(), quests.CompletedStories());
     ASSERT_EQ(back.Quests().size(), 1u);
     EXPECT_EQ(back.Quests()[0].Quantity(), 2);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ProgressRecordsTest, MisuseLogsTheExactErrorText) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"same unlock twice",
+         [] {
+             UserUnlockData unlocks;
+             unlocks.AddUnlockInLevel(4, MissionUnlockTypes::Open1);
+             unlocks.AddUnlockInLevel(4, MissionUnlockTypes::Open1);
+             EXPECT_EQ(unlocks.MissionUnlocks()[0].MissionUnlockTypesList().size(), 1u);
+         },
+         "[ERROR] Can't add the same unlock twice to the mission: 4"},
+        {"materials of a negative node",
+         [] {
+             UserUnlockData unlocks;
+             Inventory* inventory = nullptr;
+             EXPECT_FALSE(
+                 unlocks.GetMaterialsFromRepairKeyLock(-1, MissionUnlockTypes::Open1, inventory));
+             EXPECT_EQ(inventory, nullptr);
+         },
+         "[ERROR] Unsupported negative mission node index."},
+        {"unlock record of a negative node", [] { MissionUnlockData entry(-2); },
+         "[ERROR] Can't create a MissionUnlockData with a negative mission node index."},
+        {"empty mission id",
+         [] {
+             UserMissionsData missions;
+             std::shared_ptr<MissionData> data;
+             EXPECT_TRUE(missions.GetOrCreateMissionData("", data, true));
+             EXPECT_EQ(data->MissionId(), "NullOrEmptyId");
+         },
+         "[ERROR] We shouldn't use null or empty mission ids."},
+        {"level beyond the list without creating",
+         [] {
+             MissionData mission;
+             mission.SetMissionId("Mission3");
+             std::shared_ptr<LevelConfigData> level;
+             EXPECT_FALSE(mission.GetOrCreateLevelConfigData(2, false, level));
+         },
+         "[ERROR] Can't get Level Config Data at index 2. Max: 0 for mission Mission3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::LogCapture log;
+        c.act();
+        bool found = false;
+        for (const platform::LogEntry& entry : log.Entries())
+            found = found || (entry.type == platform::LogType::Error && entry.message == c.error);
+        EXPECT_TRUE(found) << "expected exactly: " << c.error;
+    }
+}
+
+class MissionBookkeepingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::PlayerPrefs::DeleteKey(UserMissionsData::LAST_PLAYED_LEVEL_INDEX_KEY);
+        m_campaign1.m_missionId = "Mission1";
+        m_campaign1.m_missionType = MissionTypes::CampaignMission;
+        m_campaign2.m_missionId = "Mission2";
+        m_campaign2.m_missionType = MissionTypes::CampaignMission;
+        m_event.m_missionId = "Event1";
+        m_event.m_missionType = MissionTypes::Event;
+        MissionDirectory::Initialize({&m_campaign1, &m_campaign2, &m_event});
+        for (const char* id : {"Mission1", "Mission2", "Event1", "Removed"}) {
+            std::shared_ptr<MissionData> data;
+            m_missions.GetOrCreateMissionData(id, data, true);
+            std::shared_ptr<LevelConfigData> level;
+            data->GetOrCreateLevelConfigData(2, true, level);
+        }
+    }
+    void TearDown() override {
+        MissionDirectory::Reset();
+        platform::PlayerPrefs::DeleteKey(UserMissionsData::LAST_PLAYED_LEVEL_INDEX_KEY);
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (const auto& mission : m_missions.Missions())
+            ids.push_back(mission->MissionId());
+        return ids;
+    }
+
+    MissionConfig m_campaign1, m_campaign2, m_event;
+    UserMissionsData m_missions;
+};
+
+TEST_F(MissionBookkeepingTest, ClearingKeepsTheRunningLevelAndNonCampaignMissions) {
+    m_missions.ClearAllCampaignMissions("Mission2", 1);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Mission2", "Event1"}));
+    const auto& levels = m_missions.Missions()[0]->LevelsData();
+    ASSERT_EQ(levels.size(), 3u) << "the level places stay";
+    EXPECT_EQ(levels[0], nullptr);
+    EXPECT_NE(levels[1], nullptr);
+    EXPECT_EQ(levels[2], nullptr);
+    EXPECT_NE(m_missions.Missions()[1]->LevelsData()[0], nullptr) << "other kinds keep theirs";
+    // A dropped level state comes back new when the level is entered again.
+    std::shared_ptr<LevelConfigData> level;
+    ASSERT_TRUE(m_missions.Missions()[0]->GetOrCreateLevelConfigData(2, true, level));
+    EXPECT_TRUE(level->IsNew());
+
+    m_missions.ClearAllCampaignMissions("", -1);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"Event1"}));
+}
+
+TEST_F(MissionBookkeepingTest, ClearingBeforeTheDirectoryKnowsAnythingKeepsEveryRecord) {
+    MissionDirectory::Reset();
+    platform::LogCapture log;
+    m_missions.ClearAllCampaignMissions("", -1);
+    EXPECT_EQ(Ids().size(), 4u);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "Mission Directory should be initialized"));
+}
+
+TEST_F(MissionBookkeepingTest, LastMissionIsStoredOnlyOnceTheTutorialIsDone) {
+    const std::string key(UserMissionsData::LAST_PLAYED_LEVEL_INDEX_KEY);
+    m_missions.SetLastMissionData("Mission2", 1, false);
+    EXPECT_FALSE(m_missions.HasLastPlayedMissionId());
+    EXPECT_FALSE(platform::PlayerPrefs::HasKey(key));
+
+    struct Case {
+        const char* id;
+        int storedIndex;
+    };
+    for (const Case c : {Case{"Mission2", 2}, Case{"City", 0}, Case{"Mission7", 7}}) {
+        m_missions.SetLastMissionData(c.id, 1, true);
+        EXPECT_EQ(m_missions.LastPlayedMissionId(), c.id);
+        EXPECT_EQ(m_missions.LastPlayedLevelIndex(), 1);
+        EXPECT_EQ(platform::PlayerPrefs::GetInt(key, -5), c.storedIndex) << c.id;
+    }
+    m_missions.ResetLastMissionData();
+    EXPECT_FALSE(m_missions.HasLastPlayedMissionId());
+    EXPECT_EQ(m_missions.LastPlayedLevelIndex(), -1);
 }
 
 }  // namespace

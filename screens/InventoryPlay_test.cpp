@@ -1,7 +1,9 @@
 // The survivor's inventory screen played headless: the HUD's inventory
 // button opens the shipped window through the survivor's open-window
 // sequence, the player drags a helmet from the bag onto the equipment and
-// double-taps it back, and the survivor's armour follows.
+// double-taps it back, and the survivor's armour follows; a finger opens the
+// HUD's menu, taps its inventory entry and wears the helmet with the
+// window's equip button while the window's stats follow.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@
 #include "actors/sequences/SequencePlayer.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
+#include "camera_hud/MenuDropdownWindow.h"
 #include "camera_hud/PlayerUI.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
@@ -24,13 +27,16 @@
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Engine.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayFixture.h"
+#include "screens/InventoryButtonsController.h"
 #include "screens/InventoryController.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
 #include "screens/SurvivorInventoryWindow.h"
+#include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 
 namespace game {
@@ -104,6 +110,11 @@ protected:
             if (component["type"] == "SequencePlayer")
                 component["sequenceTemplates"] = {"PlayerOpenWindowSequence"};
         survivorTemplate["components"].push_back({{"type", "SurvivorCameraHelper"}});
+        // A shadow drawn only while the inventory shows the survivor.
+        for (auto& component : survivorTemplate["components"])
+            if (component["type"] == "Survivor")
+                component["m_inventoryBlobShadows"] = {"Inventory Shadow"};
+        survivorTemplate["children"].push_back({{"name", "Inventory Shadow"}, {"active", false}});
         WriteFile("templates/Survivor Player.json", survivorTemplate.dump());
         nlohmann::json level = nlohmann::json::parse(testing::kLevel);
         // The shipped localization tables, as the game reads them.
@@ -218,6 +229,67 @@ TEST_F(InventoryPlayTest, TheHudButtonOpensTheInventoryAndEquippingFromTheBagCha
               0.9999f);
     ASSERT_TRUE(RunUntil([&] { return !OpenWindowSequenceRunning(); }));
     EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+TEST_F(InventoryPlayTest, AFingerOpensTheInventoryFromTheHudMenuAndWearsAHelmetByTheEquipButton) {
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5, kFrame);
+    const auto* helmet = platform::AssetDatabase::Load<InventoryItemSO>("gear/Helmet");
+    ASSERT_NE(helmet, nullptr);
+    Inventory* bag = survivor->GetBag();
+    ASSERT_NE(bag, nullptr);
+    bag->AddItem(2, InventorySlot(InventorySlotType::All, helmet, 1, Rarity::R1, 1.0f, nullptr));
+    const float bare = Armor();
+
+    // The menu opens with a tap on its button, then its inventory entry
+    // takes the next tap.
+    PlayerUI* hud = PlayerUI::Instance();
+    ASSERT_NE(hud, nullptr);
+    MenuDropdownWindow* menu = hud->MenuDropdownWindow();
+    ASSERT_NE(menu, nullptr) << "the shipped HUD has its menu";
+    platform::Transform* openButton = menu->transform()->Find("Open Button");
+    ASSERT_NE(openButton, nullptr);
+    MenuDropdownButton* entry = menu->Entry(MenuDropdownButtonType::Inventory);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(platform::EventSystem::Click(entry->gameObject()))
+        << "the closed menu lets taps pass";
+    Frames(3, kFrame);
+    EXPECT_EQ(OpenWindow(), nullptr);
+    // Each tap acts on release, which hides what was tapped: the effects
+    // tell that it went through.
+    platform::EventSystem::Click(openButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !menu->Hide() && !menu->IsAnimating(); }));
+    platform::EventSystem::Click(entry->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return OpenWindow() != nullptr; }));
+    SurvivorInventoryWindow* window = OpenWindow();
+    ASSERT_NE(window->Stats(), nullptr) << "the shipped window shows the survivor's stats";
+    platform::Transform* shadow = survivor->transform()->Find("Inventory Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->gameObject()->activeSelf()) << "the inventory shows the survivor";
+    const std::string before = window->Stats()->text();
+    EXPECT_NE(before.find("Armour: 0"), std::string::npos) << before;
+
+    // One tap chooses the helmet; the equip button puts it on.
+    ItemSlotUI* helmetView = window->BagUI()->SlotView(2);
+    ASSERT_NE(helmetView, nullptr);
+    platform::EventSystem::Click(helmetView->gameObject());
+    InventoryButtonsController* buttons = window->Buttons();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->EquipButton(), nullptr);
+    EXPECT_TRUE(platform::EventSystem::Click(buttons->EquipButton()->gameObject()));
+    EXPECT_TRUE(bag->GetSlot(2)->IsEmpty());
+    EXPECT_EQ(player->Equipment()->GetSlot(0)->InventoryItem(), helmet);
+    EXPECT_FLOAT_EQ(Armor(), bare + 4.5f);
+    Frames(1, kFrame);
+    const std::string after = window->Stats()->text();
+    EXPECT_NE(after, before);
+    EXPECT_NE(after.find("Armour: 4.5"), std::string::npos) << after;
+    EXPECT_NE(after.find("Health: "), std::string::npos) << after;
+
+    window->CloseButton()->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return !OpenWindowSequenceRunning(); }));
+    EXPECT_FALSE(shadow->gameObject()->activeSelf());
 }
 
 }  // namespace

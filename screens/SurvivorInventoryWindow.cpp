@@ -1,7 +1,11 @@
 #include "screens/SurvivorInventoryWindow.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
+#include "actors/stats/ActorStatModule.h"
 #include "items/inventory/Inventory.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -54,6 +58,7 @@ bool SurvivorInventoryWindow::Initialize(WindowOpenModes openMode, WindowParamet
         buttons->Initialize(m_bag, m_equipment, m_bagUI.Get(), survivor->UserInventory());
     if (platform::Text* title = m_title.Get())
         title->SetText(VantorLocalization::Get(TITLE_KEY));
+    RefreshStats();
     return initialized;
 }
 
@@ -64,8 +69,7 @@ void SurvivorInventoryWindow::Open(bool playSound) {
         return;
     SurvivorUtils::SetupInventoryLayers(true, survivor->transform());
     m_layersSet = true;
-    // TODO: the survivor's inventory pose and blob shadows
-    // (Survivor::SetInventoryMode) once the survivor offers it (player/).
+    survivor->SetInventoryMode(true);
     if (SurvivorRotateWithDragHelper* rotate = m_rotateHelper.Get())
         rotate->Initialize(survivor->GetComponent<SurvivorCameraHelper>());
 }
@@ -73,8 +77,10 @@ void SurvivorInventoryWindow::Open(bool playSound) {
 void SurvivorInventoryWindow::Close(WindowCloseModes closeMode) {
     if (SurvivorRotateWithDragHelper* rotate = m_rotateHelper.Get())
         rotate->Close();
-    if (Survivor* survivor = m_survivor.Get(); survivor != nullptr && m_layersSet)
+    if (Survivor* survivor = m_survivor.Get(); survivor != nullptr && m_layersSet) {
         SurvivorUtils::SetupInventoryLayers(false, survivor->transform());
+        survivor->SetInventoryMode(false);
+    }
     m_layersSet = false;
     if (closeMode != WindowCloseModes::AddedToQueue) {
         // The views let go of the inventories, which may go while the window
@@ -97,6 +103,41 @@ void SurvivorInventoryWindow::Refresh() {
         bag->RefreshTemplates();
     if (InventoryUI* equipment = m_equipmentUI.Get())
         equipment->RefreshTemplates();
+    RefreshStats();
+}
+
+std::string SurvivorInventoryWindow::StatsText() const {
+    const Survivor* survivor = m_survivor.Get();
+    const ActorStatModule* stats = survivor != nullptr ? survivor->GetActorStatModule() : nullptr;
+    if (stats == nullptr)
+        return {};
+    // Whole values as they are, others with one decimal.
+    auto value = [stats](ActorStatTypes type) {
+        const float total = stats->GetTotalValue(type);
+        const float rounded = std::nearbyint(total);
+        if (std::abs(total - rounded) < 0.05f)
+            return std::to_string(static_cast<int>(rounded));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(total));
+        return std::string(text);
+    };
+    const std::string health[] = {value(ActorStatTypes::Health)};
+    const std::string armor[] = {value(ActorStatTypes::Armor)};
+    return VantorLocalization::Get(HEALTH_STAT_KEY, health) + "\n" +
+           VantorLocalization::Get(ARMOR_STAT_KEY, armor);
+}
+
+void SurvivorInventoryWindow::RefreshStats() {
+    platform::Text* stats = m_stats.Get();
+    if (stats == nullptr)
+        return;
+    std::string text = StatsText();
+    if (stats->text() != text)
+        stats->SetText(text);
+}
+
+void SurvivorInventoryWindow::LateUpdate() {
+    RefreshStats();
 }
 
 bool SurvivorInventoryWindow::MoveItem(Inventory& from, int fromIndex, Inventory& to, int toIndex) {

@@ -4,6 +4,7 @@
 // and discard act on the stack last tapped.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/object/Object.h"
@@ -25,6 +26,9 @@ public:
     // The key of the opening's table: the Survivor shown.
     static constexpr std::string_view SURVIVOR = "Survivor";
     static constexpr std::string_view TITLE_KEY = "INVENTORY_WINDOW_TITLE";
+    // The stats panel's lines; "[VALUE]": the survivor's total of that stat.
+    static constexpr std::string_view HEALTH_STAT_KEY = "INVENTORY_STAT_HEALTH";
+    static constexpr std::string_view ARMOR_STAT_KEY = "INVENTORY_STAT_ARMOR";
 
     SurvivorInventoryWindow();
 
@@ -36,8 +40,12 @@ public:
     // drags until the window closes, which gives its rotation back.
     void Open(bool playSound) override;
     void Close(WindowCloseModes closeMode) override;
-    // Redraws both views, as after the survivor's equipment was rebuilt.
+    // Redraws both views and the stats, as after the survivor's equipment
+    // was rebuilt.
     void Refresh();
+    // The survivor's health and armour as the stats panel shows them, one
+    // line each; redrawn in the frame it changes while the window is open.
+    std::string StatsText() const;
 
     // The drag of one stack between the bag and the equipment.
     bool MoveItem(Inventory& from, int fromIndex, Inventory& to, int toIndex);
@@ -52,12 +60,16 @@ public:
     InventoryButtonsController* Buttons() const { return m_buttons.Get(); }
     SurvivorRotateWithDragHelper* RotateHelper() const { return m_rotateHelper.Get(); }
     platform::Text* Title() const { return m_title.Get(); }
+    platform::Text* Stats() const { return m_stats.Get(); }
     void SetParts(InventoryUI* bagUI, InventoryUI* equipmentUI, InventoryButtonsController* buttons,
                   SurvivorRotateWithDragHelper* rotateHelper, platform::Text* title);
 
     void Awake() override;
+    // The stats follow what the equipment does to them once it is applied.
+    void LateUpdate() override;
     // The window's fields, and "m_bagUI", "m_equipmentUI", "m_buttons",
-    // "m_rotateHelper", "m_title" (paths below the window), all optional.
+    // "m_rotateHelper", "m_title", "m_stats" (paths below the window), all
+    // optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -68,13 +80,16 @@ private:
         f(m_buttons, "m_buttons");
         f(m_rotateHelper, "m_rotateHelper");
         f(m_title, "m_title");
+        f(m_stats, "m_stats");
     }
+    void RefreshStats();
 
     WidgetPart<InventoryUI> m_bagUI;
     WidgetPart<InventoryUI> m_equipmentUI;
     WidgetPart<InventoryButtonsController> m_buttons;
     WidgetPart<SurvivorRotateWithDragHelper> m_rotateHelper;
     WidgetPart<platform::Text> m_title;
+    WidgetPart<platform::Text> m_stats;
 
     platform::Ref<Survivor> m_survivor;
     // Owned by the survivor; valid while the window is open.

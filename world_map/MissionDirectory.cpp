@@ -1,9 +1,11 @@
 #include "world_map/MissionDirectory.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
+#include "player/SurvivorPlayer.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
@@ -35,6 +37,33 @@ bool MissionDirectory::GetMissionConfig(std::string_view id, const MissionConfig
         }
     }
     return false;
+}
+
+bool MissionDirectory::CanAddMissionConfig(const MissionConfig* config) {
+    if (!s_initialized || config == nullptr || !config->IsValid())
+        return false;
+    const MissionConfig* held = nullptr;
+    return std::find(s_missions.begin(), s_missions.end(), config) == s_missions.end() &&
+           !GetMissionConfig(config->m_missionId, held);
+}
+
+bool MissionDirectory::AddMissionConfig(const MissionConfig* config) {
+    if (!CanAddMissionConfig(config))
+        return false;
+    s_missions.push_back(config);
+    return true;
+}
+
+bool MissionDirectory::RemoveMissionConfig(const MissionConfig* config) {
+    const auto held = std::find(s_missions.begin(), s_missions.end(), config);
+    if (config == nullptr || held == s_missions.end())
+        return false;
+    s_missions.erase(held);
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer()) {
+        if (player->PlayerDeadBodyData().ThereIsDeadBodyInMission(config->m_missionId))
+            player->PlayerDeadBodyData().RecoverInCity();
+    }
+    return true;
 }
 
 }  // namespace game

@@ -23,6 +23,15 @@ public:
     // logged, before the directory was initialised.
     static bool GetMissionConfig(std::string_view id, const MissionConfig*& config);
 
+    // Initialised, and the config is not held yet (by itself or its id).
+    static bool CanAddMissionConfig(const MissionConfig* config);
+    // Adds the config (an event mission while its event runs); false when
+    // CanAddMissionConfig is.
+    static bool AddMissionConfig(const MissionConfig* config);
+    // Takes the config out; a dead body left in that mission is then
+    // recovered in the city. False when it was not held.
+    static bool RemoveMissionConfig(const MissionConfig* config);
+
 private:
     static inline std::vector<const MissionConfig*> s_missions;
     static inline bool s_initialized = false;

@@ -2,17 +2,19 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/localization/VantorLocalization.h"
+#include "world_map/QuestSO.h"
 
 namespace game {
 
 REGISTER_COMPONENT(QuestNotificationUI);
 
-void QuestNotificationUI::PlayNewQuestDiscovered(const QuestSO* /*quest*/) {
-    Play(QuestNotificationUITypes::NewQuest);
+void QuestNotificationUI::PlayNewQuestDiscovered(const QuestSO* quest) {
+    Play(QuestNotificationUITypes::NewQuest, quest);
 }
 
-void QuestNotificationUI::PlayQuestCompleted(const QuestSO* /*quest*/) {
-    Play(QuestNotificationUITypes::QuestComplete);
+void QuestNotificationUI::PlayQuestCompleted(const QuestSO* quest) {
+    Play(QuestNotificationUITypes::QuestComplete, quest);
 }
 
 float QuestNotificationUI::GetTimeLenght(QuestNotificationUITypes type) const {
@@ -39,8 +41,12 @@ void QuestNotificationUI::Deserialize(platform::JsonReader& reader) {
     ForEachPart(PartReader(reader));
 }
 
-void QuestNotificationUI::Play(QuestNotificationUITypes type) {
+void QuestNotificationUI::Play(QuestNotificationUITypes type, const QuestSO* quest) {
     gameObject()->SetActive(true);
+    if (platform::Text* title = m_questTitle.Get())
+        title->SetText(quest != nullptr && !quest->m_titleKey.empty()
+                           ? VantorLocalization::Get(quest->m_titleKey)
+                           : std::string());
     if (platform::PlayableDirector* director = Director(type)) {
         // From the start, also when a banner is still showing.
         director->Stop();

@@ -5,6 +5,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/playables/PlayableDirector.h"
+#include "platform/ui/Text.h"
 #include "ui/widgets/WidgetPaths.h"
 
 namespace game {
@@ -13,11 +14,10 @@ class QuestSO;
 
 enum class QuestNotificationUITypes : int { NewQuest = 0, QuestComplete = 1 };
 
-// TODO: the quest's name and icon on the banner come with the quest
-// definitions (QuestSO, world_map/).
 class QuestNotificationUI : public platform::Component {
 public:
-    // Shows the banner and plays its timeline from the start.
+    // Shows the banner with the quest's title and plays its timeline from
+    // the start.
     void PlayNewQuestDiscovered(const QuestSO* quest);
     void PlayQuestCompleted(const QuestSO* quest);
     // The banner's timeline length in seconds; 0 without one.
@@ -28,8 +28,8 @@ public:
                       platform::PlayableDirector* questCompleted);
 
     void Awake() override;
-    // Fields "m_newQuestDirector", "m_questCompletedDirector" (paths below
-    // the banner), optional.
+    // Fields "m_newQuestDirector", "m_questCompletedDirector" and
+    // "m_questTitle" (a text; paths below the banner), optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -37,11 +37,13 @@ private:
     void ForEachPart(F&& f) {
         f(m_newQuestDirector, "m_newQuestDirector");
         f(m_questCompletedDirector, "m_questCompletedDirector");
+        f(m_questTitle, "m_questTitle");
     }
-    void Play(QuestNotificationUITypes type);
+    void Play(QuestNotificationUITypes type, const QuestSO* quest);
 
     WidgetPart<platform::PlayableDirector> m_newQuestDirector;
     WidgetPart<platform::PlayableDirector> m_questCompletedDirector;
+    WidgetPart<platform::Text> m_questTitle;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
 #include "actors/stats/ActorStatUtils.h"
 #include "items/definitions/ItemDatabase.h"
@@ -61,13 +63,21 @@ std::string SkillSO::GetValueString() const {
 }
 
 void SkillSO::Deserialize(platform::JsonReader& reader) {
-    int32_t number = 0;
-    if (reader.Optional("m_type", number))
-        m_type = static_cast<SkillType>(number);
-    if (reader.Optional("m_familyType", number))
-        m_familyType = static_cast<SkillFamilyType>(number);
-    if (reader.Optional("m_typeGrouped", number))
-        m_typeGrouped = static_cast<SkillTypeGrouped>(number);
+    // Ids outside their enums are refused: the skill database sizes its
+    // table by the largest id.
+    auto readId = [&reader](std::string_view field, int32_t lowest, int32_t highest, auto& out) {
+        int32_t number = 0;
+        if (!reader.Optional(field, number))
+            return;
+        if (number < lowest || number > highest) {
+            reader.Error(field, "no such id: " + std::to_string(number));
+            return;
+        }
+        out = static_cast<std::remove_reference_t<decltype(out)>>(number);
+    };
+    readId("m_type", -1, static_cast<int32_t>(SkillType::Commando3), m_type);
+    readId("m_familyType", 0, static_cast<int32_t>(SkillFamilyType::Tactical), m_familyType);
+    readId("m_typeGrouped", -1, static_cast<int32_t>(SkillTypeGrouped::Commando), m_typeGrouped);
     reader.Optional("m_icon", m_icon);
     reader.Optional("m_screenshot", m_screenshot);
     reader.Optional("m_atlasIndex", m_atlasIndex);

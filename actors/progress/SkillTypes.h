@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -135,5 +138,55 @@ enum class SkillTypeGrouped : int32_t {
 };
 
 enum class SkillFamilyType : int32_t { None = 0, Survival = 1, Shelter = 2, Tactical = 3 };
+
+// The names analytics and content use for the skill lines and the tabs.
+inline constexpr std::pair<std::string_view, SkillTypeGrouped> kSkillTypeGroupedNames[] = {
+    {"None", SkillTypeGrouped::None},
+    {"FastMovement", SkillTypeGrouped::FastMovement},
+    {"Sturdy", SkillTypeGrouped::Sturdy},
+    {"Strength", SkillTypeGrouped::Strength},
+    {"Rambo", SkillTypeGrouped::Rambo},
+    {"CombatExperience", SkillTypeGrouped::CombatExperience},
+    {"QuickHands", SkillTypeGrouped::QuickHands},
+    {"DoorKicker", SkillTypeGrouped::DoorKicker},
+    {"Ninja", SkillTypeGrouped::Ninja},
+    {"CarefulSoldier", SkillTypeGrouped::CarefulSoldier},
+    {"Sniper", SkillTypeGrouped::Sniper},
+    {"Nomad", SkillTypeGrouped::Nomad},
+    {"Diet", SkillTypeGrouped::Diet},
+    {"HomeSweetHome", SkillTypeGrouped::HomeSweetHome},
+    {"Medic", SkillTypeGrouped::Medic},
+    {"Hunter", SkillTypeGrouped::Hunter},
+    {"Gatherer", SkillTypeGrouped::Gatherer},
+    {"Lumberjack", SkillTypeGrouped::Lumberjack},
+    {"Miner", SkillTypeGrouped::Miner},
+    {"Shadow", SkillTypeGrouped::Shadow},
+    {"Hitman", SkillTypeGrouped::Hitman},
+    {"Sharpshooter", SkillTypeGrouped::Sharpshooter},
+    {"PointBlank", SkillTypeGrouped::PointBlank},
+    {"Organized", SkillTypeGrouped::Organized},
+    {"LuckyCharm", SkillTypeGrouped::LuckyCharm},
+    {"ZombieProof", SkillTypeGrouped::ZombieProof},
+    {"Archer", SkillTypeGrouped::Archer},
+    {"Boxer", SkillTypeGrouped::Boxer},
+    {"SneakAttack", SkillTypeGrouped::SneakAttack},
+    {"Trapper", SkillTypeGrouped::Trapper},
+    {"CombatSurgeon", SkillTypeGrouped::CombatSurgeon},
+    {"Commando", SkillTypeGrouped::Commando},
+};
+constexpr std::span<const std::pair<std::string_view, SkillTypeGrouped>> EnumNames(
+    SkillTypeGrouped) {
+    return kSkillTypeGroupedNames;
+}
+
+inline constexpr std::pair<std::string_view, SkillFamilyType> kSkillFamilyTypeNames[] = {
+    {"None", SkillFamilyType::None},
+    {"Survival", SkillFamilyType::Survival},
+    {"Shelter", SkillFamilyType::Shelter},
+    {"Tactical", SkillFamilyType::Tactical},
+};
+constexpr std::span<const std::pair<std::string_view, SkillFamilyType>> EnumNames(SkillFamilyType) {
+    return kSkillFamilyTypeNames;
+}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "city/CityData.h"
 #include "items/crafting/CraftRecipeSO.h"
@@ -98,6 +99,32 @@ bool CraftingUtils::GetAllBuildingOfBenchType(std::string_view ownerUID,
     if (city.GetBenchData(ownerUID, bench) && bench != nullptr)
         buildingsOfBenchType.push_back(bench);
     return true;
+}
+
+void CraftingUtils::GenerateExtraData(const CraftRecipeSO* recipe,
+                                      std::vector<CityItemData*> buildingsOfBenchType,
+                                      int selectedBuildingIndex, bool unrestrictedMode,
+                                      bool isOutSideBench, RecipeExtraData& recipeExtraData) {
+    bool canCraftByAttributes = true;
+    if (!unrestrictedMode && recipe != nullptr) {
+        const CraftingController* controller = CraftingController::Instance();
+        const bool skip = controller != nullptr && controller->SkipIngredients();
+        SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+        for (const AttributePoints& requirement : recipe->AttributesRequirements()) {
+            const int needed = skip ? 0 : requirement.m_points;
+            const int have = player != nullptr
+                                 ? player->CityData()
+                                       .GetAllActivePoints(requirement.m_attributeType)
+                                       .TotalPoints()
+                                 : 0;
+            if (have < needed) {
+                canCraftByAttributes = false;
+                break;
+            }
+        }
+    }
+    recipeExtraData = RecipeExtraData(unrestrictedMode, canCraftByAttributes, selectedBuildingIndex,
+                                      isOutSideBench, std::move(buildingsOfBenchType));
 }
 
 bool CraftingUtils::HasFreeSpacesToCraft(const CraftRecipeSO* recipe,

@@ -39,6 +39,15 @@ public:
                                           bool unrestrictedMode,
                                           std::vector<CityItemData*>& buildingsOfBenchType);
 
+    // The recipe's crafting context. The survivors can make it in
+    // unrestricted mode, else when the main local player's active city
+    // survivors together have every attribute's points the recipe asks (none
+    // while the skip-ingredients switch is on).
+    static void GenerateExtraData(const CraftRecipeSO* recipe,
+                                  std::vector<CityItemData*> buildingsOfBenchType,
+                                  int selectedBuildingIndex, bool unrestrictedMode,
+                                  bool isOutSideBench, RecipeExtraData& recipeExtraData);
+
     // Whether the result fits: a bench's task room, or for a hand recipe the
     // player's bag. `freeSpaces` is the bench's room (0 for hand recipes).
     static bool HasFreeSpacesToCraft(const CraftRecipeSO* recipe,

@@ -120,11 +120,15 @@ public:
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
     size_t Count() const { return m_state->entries.size(); }
+    // Changes whenever a subscriber is added or removed: a caller that keeps
+    // itself subscribed checks this instead of searching the list.
+    unsigned Revision() const { return m_state->revision; }
     bool Empty() const { return m_state->entries.empty(); }
     void Clear() {
         for (auto& e : m_state->entries)
             e->removed = true;
         m_state->entries.clear();
+        ++m_state->revision;
     }
 
 private:
@@ -138,11 +142,13 @@ private:
     struct State : detail::EventStateBase {
         std::vector<std::shared_ptr<Entry>> entries;
         unsigned nextId = 1;
+        unsigned revision = 0;
         void Remove(unsigned id) override {
             for (size_t i = 0; i < entries.size(); ++i) {
                 if (entries[i]->id == id) {
                     entries[i]->removed = true;
                     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    ++revision;
                     return;
                 }
             }
@@ -164,6 +170,7 @@ private:
         entry->id = m_state->nextId++;
         entry->handler = std::move(handler);
         m_state->entries.push_back(std::move(entry));
+        ++m_state->revision;
         return m_state->entries.back()->id;
     }
     bool RemoveKey(const detail::HandlerKey& key) {

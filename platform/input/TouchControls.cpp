@@ -41,14 +41,19 @@ void TouchButton::OnDisable() {
     Input::RemoveSource(this);
     // A hidden button must not stay held.
     Release();
-    if (InputPlayer* player = Input::GetPlayer(m_playerId); player != nullptr && m_actionId >= 0)
+    if (InputPlayer* player = Input::GetPlayer(m_playerId);
+        player != nullptr && m_actionId >= 0 && m_fedPressed)
         player->SetButton(m_actionId, false);
+    m_fedPressed = false;
 }
 
 void TouchButton::Poll() {
     InputPlayer* player = Input::GetPlayer(m_playerId);
-    if (player != nullptr && m_actionId >= 0)
-        player->SetButton(m_actionId, IsPressed());
+    const bool pressed = IsPressed();
+    if (player != nullptr && m_actionId >= 0 && pressed != m_fedPressed) {
+        player->SetButton(m_actionId, pressed);
+        m_fedPressed = pressed;
+    }
 }
 
 void TouchButton::Deserialize(JsonReader& reader) {

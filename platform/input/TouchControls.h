@@ -59,6 +59,9 @@ private:
     Vector2 m_defaultPosition;
     int m_playerId = 0;
     int m_actionId = -1;
+    // What the button last fed its action: it feeds only its own presses and
+    // releases, so a button also held by another source stays held.
+    bool m_fedPressed = false;
 };
 
 }  // namespace platform

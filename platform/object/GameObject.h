@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/object/Component.h"
+#include "platform/object/ComponentCast.h"
 #include "platform/object/Object.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsPendingDestroy())
+            if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->IsPendingDestroy())
                 return t;
         }
         return nullptr;
@@ -113,7 +114,7 @@ private:
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsPendingDestroy())
+            if (auto* t = ComponentCast<T>(c.get()); t != nullptr && !c->IsPendingDestroy())
                 out.push_back(t);
         }
     }

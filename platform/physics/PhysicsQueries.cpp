@@ -2,6 +2,8 @@
 // closest points against the colliders.
 #include "platform/physics/PhysicsWorldBullet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform::physics_detail {
@@ -205,14 +207,14 @@ struct RayWalk : btBroadphaseRayCallback {
 float World::Reach(Vector3 origin) const {
     btVector3 min, max;
     m_broadphase.getBroadphaseAabb(min, max);
-    float reach = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 c((corner & 1) != 0 ? max.x() : min.x(),
-                        (corner & 2) != 0 ? max.y() : min.y(),
-                        (corner & 4) != 0 ? max.z() : min.z());
-        reach = std::max(reach, Vector3::Distance(origin, c));
-    }
-    return reach + 1.0f;
+    // The farthest corner is the one farthest along each axis on its own.
+    const auto far = [](float o, float lo, float hi) {
+        return std::max(std::fabs(o - lo), std::fabs(o - hi));
+    };
+    const float x = far(origin.x, min.x(), max.x());
+    const float y = far(origin.y, min.y(), max.y());
+    const float z = far(origin.z, min.z(), max.z());
+    return std::sqrt(x * x + y * y + z * z) + 1.0f;
 }
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter,

@@ -30,18 +30,24 @@ namespace {
 // the engine's objects among them: colliders dying at shutdown still find it.
 std::unique_ptr<World> s_world;
 const char kStepKey = 0;
+// The step event's revision when the world last made sure of its subscription.
+unsigned s_stepRevision = ~0u;
 
 }  // namespace
 
 World& TheWorld() {
     if (!s_world)
         s_world = std::make_unique<World>();
-    // Refused while the subscription stands; renews it when a reset of the
-    // engine's events dropped it.
-    Engine::physicsStep().Subscribe(&kStepKey, [](float dt) {
-        if (s_world)
-            s_world->Step(dt);
-    });
+    // Renews the subscription when a reset of the engine's events dropped
+    // it; the revision spares the search of the subscribers on every query.
+    Event<float>& step = Engine::physicsStep();
+    if (step.Revision() != s_stepRevision) {
+        step.Subscribe(&kStepKey, [](float dt) {
+            if (s_world)
+                s_world->Step(dt);
+        });
+        s_stepRevision = step.Revision();
+    }
     return *s_world;
 }
 

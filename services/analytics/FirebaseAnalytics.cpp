@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "actors/stats/ActorStatModule.h"
+#include "city/CityData.h"
 #include "combat/DamageTarget.h"
 #include "core/math/Truncation.h"
 #include "flow/GameController.h"
@@ -103,10 +104,14 @@ std::string StatsText(SurvivorPlayer& player) {
         learningPoints = global->GetItemCount(ItemIds::LearningPoint);
         skillPoints = global->GetItemCount(ItemIds::SkillPoint);
     }
-    // TODO: the city's active survivor-attribute totals (Crafting, Military,
-    // Intelligence, Survival) from MerkaAnalyticsUtils.CalculateSurvivorPointsNow,
-    // once CityData.GetAllActivePoints exists (city/); until then each is 0.
-    const std::array<int, 4> cityTotals{};
+    // The city's active survivor-attribute totals, in the order the stats
+    // text lists them.
+    std::array<int, 4> cityTotals{};
+    const CitySurvivorAttributeTypes attributes[] = {
+        CitySurvivorAttributeTypes::Crafting, CitySurvivorAttributeTypes::Military,
+        CitySurvivorAttributeTypes::Intelligence, CitySurvivorAttributeTypes::Survival};
+    for (size_t i = 0; i < cityTotals.size(); ++i)
+        cityTotals[i] = player.CityData().GetAllActivePoints(attributes[i]).TotalPoints();
     PlayerPrefs::SetInt(PLAYER_HEALTH_KEY, health);
     PlayerPrefs::SetInt(PLAYER_ARMOR_KEY, armor);
     PlayerPrefs::SetInt(PLAYER_ATTACK_KEY, attack);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "actors/progress/SkillSO.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -22,6 +23,8 @@
 #include "items/shop/ShopContent.h"
 #include "items/tasks/TaskData.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
+#include "platform/time/DateTime.h"
 #include "services/analytics/BuildBaseItem.h"
 #include "services/analytics/CraftItem.h"
 #include "services/analytics/EarnVirtualCurrency.h"
@@ -67,13 +70,29 @@ public:
     }
 
     // "earn_virtual_currency" of `amount` hard coins ("HARD_COIN") from a
-    // reward: with a story (its id) the source is "reward_" + story + "-1",
-    // otherwise the shop's own "IAP_shop".
-    // TODO: a quest's reward reports "reward_" + the quest's story id + "_" +
-    // its quest number, once the quest definitions (QuestSO, world_map) exist
-    // to tell both; until then a quest alone reports the shop's source.
+    // reward: with a story (its id) the source is "reward_" + story + "-1";
+    // else with a quest, which the quest manager names by its story id and
+    // quest number joined by "_", "reward_" + quest; otherwise the shop's own
+    // "IAP_shop".
     static void SendEarnVirtualCurrencyAnalytics(int amount, const std::string& quest,
                                                  const std::string& story);
+
+    // The quest senders take the quest's QuestIds value (the key of its
+    // stored start time), its number within the story and its story id.
+    // "unlock_quest", storing "quest_start_time_" + questId = now.
+    static void SendUnlockQuestAnalytics(int questId, int questNumber, int storyId);
+    // "complete_quest" with the whole seconds since the stored start, then
+    // the start is deleted; nothing without a stored start.
+    static void SendCompleteQuestAnalytics(int questId, int questNumber, int storyId);
+    // "collect_quest": the quest's reward was claimed.
+    static void SendCollectQuestAnalytics(int questNumber, int storyId);
+    // "unlock_story", storing "story_start_time_" + storyId = now.
+    static void SendUnlockStoryAnalytics(int storyId);
+    // "complete_story" with the whole seconds since the stored start, then
+    // the start is deleted; nothing without a stored start.
+    static void SendCompleteStoryAnalytics(int storyId);
+    // "collect_story": the story's reward was claimed.
+    static void SendCollectStoryAnalytics(int storyId);
 
     // The source of an experience gain from its context text: "PICK_UP",
     // "GATHER", "GATHER_WITH_TOOL", "KILLED_ENEMY" and "Reward" name theirs,
@@ -86,6 +105,22 @@ public:
     // their order, joined by "_"; the stored experience starts afresh.
     static void SendLevelUpAnalytics(int oldLevel, int newLevel);
 
+    // "speed_up_task": a task's remaining time bought with `cost` hard coins;
+    // the item's ItemIds and category names, the whole seconds skipped and
+    // the task's kind ("CRAFT" or "BUILD"). Nothing without an item.
+    static void SendSpeedUpTaskAnalytics(const GameItemSO* item, double seconds,
+                                         const std::string& taskType, int cost) {
+        if (item == nullptr)
+            return;
+        NamedAnalyticsEvent::Track(
+            "speed_up_task", {{"item_id", ToString(item->Id())},
+                              {"item_category_id", std::string(EnumValueName(item->Category()))},
+                              {"remaining_time", WholeSeconds(seconds)},
+                              {"task_type", taskType},
+                              {"currency_type", std::string("HARD_COIN")},
+                              {"currency_amount", static_cast<int32_t>(cost)}});
+    }
+
     // "break_item" with the broken item's ItemIds and category names; nothing
     // without an item.
     static void SendBreakItemAnalytics(const GameItemSO* item);
@@ -96,6 +131,10 @@ public:
     static void SendRateUsCloseAnalytics(bool accepted);
     // "options_event" with the option's name and its new value, as texts.
     static void SendOptionsEventAnalytics(const std::string& option, const std::string& action);
+    // "get_skill" for a learned skill: its skill line and its tab by name,
+    // the tier learned, the line's number of tiers and the SkillPoint cost.
+    static void SendGetSkillAnalytics(const SkillSO& skill, int skillLevel, int maxSkillLevel,
+                                      int cost);
     // "push_notif_popup" with the player's answer to the notification question.
     static void SendPushNotificationPopupAnalytics(bool optionSelected);
     // The survivor the next "receive_survivor" speaks of (its id).
@@ -106,15 +145,36 @@ public:
     static void SendReceiveSurvivorAnalytics(bool hired);
     // "level_unlock" with the unlocked level's name.
     static void SendLevelUnlockNameAnalytics(const std::string& levelName);
+    // "level_unlock" with the level code of a newly unlocked world-map node.
+    static void SendLevelUnlockAnalytics(int connectionId);
+    // Once the main player has finished the tutorial: "level_start" of the
+    // city or of the running mission level, coming from the level of the
+    // last start ("-1" for the first city start of a run); stores the level
+    // and the time of this start. Nothing elsewhere (the time aside).
+    static void SendStartLevelAnalytics();
+    // Once the tutorial is finished: "level_end" of the city or of the running
+    // mission level with the whole seconds since the last level start.
+    static void SendEndLevelAnalytics();
+
+    // The level code of a scene: "forest", "forest2", "cablecar",
+    // "helicopter", "base" for "City", "ftue" for "FTUE Level"; "" for any
+    // other scene.
+    static std::string ParseSceneNameFromString(std::string_view sceneName);
+    // The level code of a world-map node: 0 "base" to 4 "helicopter"; "" for
+    // any other.
+    static std::string ParseSceneNameFromInt(int index);
+    // The level of the last start, "-1" before any.
+    static std::string GetLastPlayedScene();
+
     // Key locks and shortcut gates, with the definition's or the unlock
-    // type's name and the scene's name.
-    // TODO: the level code of the scene name comes with the level analytics;
-    // the scene's name is sent so far.
+    // type's name and the level code of the scene's name.
     static void SendCompleteKeylockAnalytics(const std::string& name, const std::string& level) {
-        NamedAnalyticsEvent::Track("complete_keylock", {{"name", name}, {"level", level}});
+        NamedAnalyticsEvent::Track(
+            "complete_keylock", {{"name", name}, {"level_name", ParseSceneNameFromString(level)}});
     }
     static void SendUnlockKeylockAnalytics(const std::string& name, const std::string& level) {
-        NamedAnalyticsEvent::Track("unlock_keylock", {{"name", name}, {"level", level}});
+        NamedAnalyticsEvent::Track(
+            "unlock_keylock", {{"name", name}, {"level_name", ParseSceneNameFromString(level)}});
     }
     // "open_chest" for a chest opened for the first time: the name of the
     // first looted inventory's type and the scene's name.
@@ -128,8 +188,9 @@ public:
     }
     static void SendInteractShortcutAnalytics(const std::string& name, const std::string& level,
                                               bool unlock) {
-        NamedAnalyticsEvent::Track("interact_shortcut",
-                                   {{"name", name}, {"level", level}, {"unlock", unlock}});
+        NamedAnalyticsEvent::Track(
+            "interact_shortcut",
+            {{"name", name}, {"level_name", ParseSceneNameFromString(level)}, {"unlock", unlock}});
     }
 
 private:
@@ -196,10 +257,78 @@ inline void MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(int amount,
 }
 
 inline void MerkaAnalyticsUtils::SendEarnVirtualCurrencyAnalytics(int amount,
-                                                                  const std::string& /*quest*/,
+                                                                  const std::string& quest,
                                                                   const std::string& story) {
-    EarnVirtualCurrency::Track("HARD_COIN", amount,
-                               !story.empty() ? "reward_" + story + "-1" : "IAP_shop");
+    std::string source = "IAP_shop";
+    if (!story.empty())
+        source = "reward_" + story + "-1";
+    else if (!quest.empty())
+        source = "reward_" + quest;
+    EarnVirtualCurrency::Track("HARD_COIN", amount, source);
+}
+
+namespace analytics_detail {
+
+// Whole seconds since the UTC time stored under `key`, which is deleted; -1
+// when none (or an unreadable one) was stored.
+inline int64_t TakeSecondsSince(const std::string& key) {
+    if (!platform::PlayerPrefs::HasKey(key))
+        return -1;
+    platform::DateTime start;
+    const bool read =
+        platform::DateTime::TryParse(platform::PlayerPrefs::GetString(key, ""), start);
+    platform::PlayerPrefs::DeleteKey(key);
+    platform::PlayerPrefs::Save();
+    if (!read)
+        return -1;
+    const double seconds = (platform::Clock::UtcNow() - start).TotalSeconds();
+    return static_cast<int64_t>(std::max(0.0, std::floor(seconds)));
+}
+
+inline void StoreNow(const std::string& key) {
+    platform::PlayerPrefs::SetString(key, platform::Clock::UtcNow().ToString());
+    platform::PlayerPrefs::Save();
+}
+
+}  // namespace analytics_detail
+
+inline void MerkaAnalyticsUtils::SendUnlockQuestAnalytics(int questId, int questNumber,
+                                                          int storyId) {
+    NamedAnalyticsEvent::Track("unlock_quest", {{"story_id", storyId}, {"quest_id", questNumber}});
+    analytics_detail::StoreNow("quest_start_time_" + std::to_string(questId));
+}
+
+inline void MerkaAnalyticsUtils::SendCompleteQuestAnalytics(int questId, int questNumber,
+                                                            int storyId) {
+    const int64_t seconds =
+        analytics_detail::TakeSecondsSince("quest_start_time_" + std::to_string(questId));
+    if (seconds < 0)
+        return;
+    NamedAnalyticsEvent::Track(
+        "complete_quest",
+        {{"story_id", storyId}, {"quest_id", questNumber}, {"seconds", static_cast<int>(seconds)}});
+}
+
+inline void MerkaAnalyticsUtils::SendCollectQuestAnalytics(int questNumber, int storyId) {
+    NamedAnalyticsEvent::Track("collect_quest", {{"story_id", storyId}, {"quest_id", questNumber}});
+}
+
+inline void MerkaAnalyticsUtils::SendUnlockStoryAnalytics(int storyId) {
+    NamedAnalyticsEvent::Track("unlock_story", {{"story_id", storyId}});
+    analytics_detail::StoreNow("story_start_time_" + std::to_string(storyId));
+}
+
+inline void MerkaAnalyticsUtils::SendCompleteStoryAnalytics(int storyId) {
+    const int64_t seconds =
+        analytics_detail::TakeSecondsSince("story_start_time_" + std::to_string(storyId));
+    if (seconds < 0)
+        return;
+    NamedAnalyticsEvent::Track("complete_story",
+                               {{"story_id", storyId}, {"seconds", static_cast<int>(seconds)}});
+}
+
+inline void MerkaAnalyticsUtils::SendCollectStoryAnalytics(int storyId) {
+    NamedAnalyticsEvent::Track("collect_story", {{"story_id", storyId}});
 }
 
 inline XPSources MerkaAnalyticsUtils::ParseXPSource(std::string_view context) {
@@ -254,6 +383,22 @@ inline void MerkaAnalyticsUtils::SendRateUsCloseAnalytics(bool accepted) {
 inline void MerkaAnalyticsUtils::SendOptionsEventAnalytics(const std::string& option,
                                                            const std::string& action) {
     NamedAnalyticsEvent::Track("options_event", {{"option", option}, {"action", action}});
+}
+
+inline void MerkaAnalyticsUtils::SendGetSkillAnalytics(const SkillSO& skill, int skillLevel,
+                                                       int maxSkillLevel, int cost) {
+    auto name = [](auto value, auto names) {
+        for (const auto& [text, entry] : names)
+            if (entry == value)
+                return std::string(text);
+        return std::string();
+    };
+    NamedAnalyticsEvent::Track(
+        "get_skill", {{"skill_name", name(skill.TypeGrouped(), EnumNames(skill.TypeGrouped()))},
+                      {"skill_tree", name(skill.FamilyType(), EnumNames(skill.FamilyType()))},
+                      {"skill_level", int32_t{skillLevel}},
+                      {"max_skill_level", int32_t{maxSkillLevel}},
+                      {"cost", int32_t{cost}}});
 }
 
 inline void MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(bool optionSelected) {

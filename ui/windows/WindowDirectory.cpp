@@ -21,6 +21,7 @@
 #include "ui/GameUI.h"
 #include "ui/popups/InfoWindow.h"
 #include "ui/windows/WindowManager.h"
+#include "world_map/MissionConfig.h"
 
 namespace game {
 
@@ -310,6 +311,15 @@ bool WindowDirectory::OpenDeathWindow(Survivor* survivor, Window*& window) {
     auto parameters = MakeWindowParameters();
     parameters->Set("SURVIVOR", survivor);
     return Open(WindowTypes::DeathWindow, WindowOpenModes::Overlay, std::move(parameters), window);
+}
+
+bool WindowDirectory::OpenMissionInfoWindow(WindowOpenModes openMode,
+                                            SurvivorPlayer* survivorPlayer,
+                                            const MissionConfig* missionConfig, Window*& window) {
+    auto parameters = MakeWindowParameters();
+    parameters->Set("SURVIVOR_PLAYER", survivorPlayer);
+    parameters->Set("MISSION_CONFIG", missionConfig);
+    return Open(WindowTypes::CampaignInfo, openMode, std::move(parameters), window);
 }
 
 bool WindowDirectory::OpenEnergyTravelWindow(WindowOpenModes openMode,

@@ -31,6 +31,7 @@ class CraftRecipeSO;
 class CraftingWindowOpenParam;
 class Inventory;
 class InventoryPool;
+class MissionConfig;
 class ShopContent;
 class ShopRewardInfo;
 class Survivor;
@@ -142,6 +143,8 @@ public:
                                   std::shared_ptr<ShopRewardInfo> rewardsInfo);
     static bool OpenPartySystemWindow(Window*& window);
     static bool OpenDeathWindow(Survivor* survivor, Window*& window);
+    static bool OpenMissionInfoWindow(WindowOpenModes openMode, SurvivorPlayer* survivorPlayer,
+                                      const MissionConfig* missionConfig, Window*& window);
     static bool OpenEnergyTravelWindow(WindowOpenModes openMode, SurvivorPlayer* survivorPlayer,
                                        int quantityEnergyToBuy, Window*& window);
     static bool OpenQuestSystemWindow(Window*& window);

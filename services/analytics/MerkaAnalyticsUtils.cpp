@@ -1,0 +1,124 @@
+// The level senders: they read where the main player is (the running level's
+// mission, the city), which the inline senders of the header need not know.
+#include "services/analytics/MerkaAnalyticsUtils.h"
+
+#include <cmath>
+
+#include "flow/LevelInitBootstrap.h"
+#include "platform/scene/SceneManager.h"
+#include "player/SurvivorPlayer.h"
+#include "services/analytics/LevelStart.h"
+#include "world_map/MissionConfig.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* LEVEL_START_NAME_KEY = "level_start_name";
+constexpr const char* LEVEL_START_TIME_KEY = "level_start_time";
+constexpr const char* BASE_FROM_START_KEY = "base_from_start";
+constexpr const char* CITY_SCENE = "City";
+constexpr const char* CITY_CODE = "base";
+
+enum class LevelPlace { None, City, Mission };
+
+// Where the main player is: the city, a mission level (with its level code)
+// or neither (the world map, the tutorial's own scenes).
+LevelPlace CurrentPlace(std::string& code) {
+    code.clear();
+    if (const LevelInitBootstrap* level = LevelInitBootstrap::Active()) {
+        if (const MissionConfig* mission = level->MissionConfig()) {
+            if (mission->m_missionType == MissionTypes::City || mission->m_sceneName == CITY_SCENE)
+                return LevelPlace::City;
+            code = MerkaAnalyticsUtils::ParseSceneNameFromString(mission->m_sceneName);
+            return LevelPlace::Mission;
+        }
+    }
+    const platform::Scene active = platform::SceneManager::GetActiveScene();
+    return active.name() == CITY_SCENE ? LevelPlace::City : LevelPlace::None;
+}
+
+bool TutorialCompleted() {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    return player != nullptr && player->IsFtueCompleted();
+}
+
+}  // namespace
+
+std::string MerkaAnalyticsUtils::ParseSceneNameFromString(std::string_view sceneName) {
+    static constexpr std::pair<std::string_view, std::string_view> CODES[] = {
+        {"Level 1-1 Forest", "forest"},
+        {"Level 1-1_2 Forest 2", "forest2"},
+        {"Level 1-2 Cable Car Down", "cablecar"},
+        {"Level 1-4 Helicopter Down", "helicopter"},
+        {"City", "base"},
+        {"FTUE Level", "ftue"},
+    };
+    for (const auto& [name, code] : CODES) {
+        if (name == sceneName)
+            return std::string(code);
+    }
+    return {};
+}
+
+std::string MerkaAnalyticsUtils::ParseSceneNameFromInt(int index) {
+    static constexpr std::string_view CODES[] = {"base", "forest", "forest2", "cablecar",
+                                                 "helicopter"};
+    if (index < 0 || index >= static_cast<int>(std::size(CODES)))
+        return {};
+    return std::string(CODES[index]);
+}
+
+std::string MerkaAnalyticsUtils::GetLastPlayedScene() {
+    return platform::PlayerPrefs::GetString(LEVEL_START_NAME_KEY, "-1");
+}
+
+void MerkaAnalyticsUtils::SendLevelUnlockAnalytics(int connectionId) {
+    NamedAnalyticsEvent::Track("level_unlock",
+                               {{"level_name", ParseSceneNameFromInt(connectionId)}});
+}
+
+void MerkaAnalyticsUtils::SendStartLevelAnalytics() {
+    if (!TutorialCompleted())
+        return;
+    const std::string from = GetLastPlayedScene();
+    std::string code;
+    switch (CurrentPlace(code)) {
+        case LevelPlace::City:
+            if (platform::PlayerPrefs::GetInt(BASE_FROM_START_KEY, 0) == 1) {
+                LevelStart::Track(CITY_CODE, "-1", -1);
+                platform::PlayerPrefs::SetInt(BASE_FROM_START_KEY, 0);
+            } else {
+                LevelStart::Track(CITY_CODE, from, -1);
+            }
+            platform::PlayerPrefs::SetString(LEVEL_START_NAME_KEY, CITY_CODE);
+            break;
+        case LevelPlace::Mission:
+            LevelStart::Track(code, from, -1);
+            platform::PlayerPrefs::SetString(LEVEL_START_NAME_KEY, code);
+            break;
+        case LevelPlace::None:
+            break;
+    }
+    analytics_detail::StoreNow(LEVEL_START_TIME_KEY);
+}
+
+void MerkaAnalyticsUtils::SendEndLevelAnalytics() {
+    if (!TutorialCompleted())
+        return;
+    std::string code;
+    const LevelPlace place = CurrentPlace(code);
+    if (place == LevelPlace::None)
+        return;
+    // The start time stays: only a new start replaces it.
+    platform::DateTime start;
+    const bool known = platform::DateTime::TryParse(
+        platform::PlayerPrefs::GetString(LEVEL_START_TIME_KEY, ""), start);
+    const double seconds =
+        known ? std::max(0.0, std::floor((platform::Clock::UtcNow() - start).TotalSeconds())) : 0.0;
+    NamedAnalyticsEvent::Track(
+        "level_end", {{"level_name", place == LevelPlace::City ? std::string(CITY_CODE) : code},
+                      {"seconds", WholeSeconds(seconds)}});
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "world_map/FtueWindows.h"
+
+#include "platform/codec/JsonReader.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/SurvivorPlayer.h"
+
+namespace game {
+
+REGISTER_COMPONENT(FtueSelectControlsWindow);
+REGISTER_COMPONENT(FtueDisplayControlsWindow);
+REGISTER_COMPONENT(FtueFinalWindow);
+
+FtueSelectControlsWindow::FtueSelectControlsWindow() {
+    SetWindowType(WindowTypes::FtueSelectControls);
+}
+
+void FtueSelectControlsWindow::Open(bool playSound) {
+    Window::Open(playSound);
+    BindChoices(true);
+}
+
+void FtueSelectControlsWindow::Close(WindowCloseModes closeMode) {
+    BindChoices(false);
+    Window::Close(closeMode);
+}
+
+void FtueSelectControlsWindow::OnSimpleButton(platform::GameObject* /*source*/) {
+    Choose(true);
+}
+
+void FtueSelectControlsWindow::OnAdvancedButton(platform::GameObject* /*source*/) {
+    Choose(false);
+}
+
+void FtueSelectControlsWindow::Choose(bool simple) {
+    if (!IsActive())
+        return;
+    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
+        player->OptionsData().SetUseSimpleControllers(simple);
+    Close(WindowCloseModes::CloseButton);
+}
+
+void FtueSelectControlsWindow::BindChoices(bool bind) {
+    if (VantorButton* bound = m_boundSimple.Get())
+        bound->OnClickEvent.Unsubscribe(this, &FtueSelectControlsWindow::OnSimpleButton);
+    if (VantorButton* bound = m_boundAdvanced.Get())
+        bound->OnClickEvent.Unsubscribe(this, &FtueSelectControlsWindow::OnAdvancedButton);
+    m_boundSimple.Reset();
+    m_boundAdvanced.Reset();
+    if (!bind)
+        return;
+    if (VantorButton* button = m_simpleButton.Get()) {
+        button->OnClickEvent.Subscribe(this, &FtueSelectControlsWindow::OnSimpleButton);
+        m_boundSimple = button;
+    }
+    if (VantorButton* button = m_advancedButton.Get()) {
+        button->OnClickEvent.Subscribe(this, &FtueSelectControlsWindow::OnAdvancedButton);
+        m_boundAdvanced = button;
+    }
+}
+
+void FtueSelectControlsWindow::Awake() {
+    Window::Awake();
+    ForEachPart(PartResolver(*this));
+}
+
+void FtueSelectControlsWindow::Deserialize(platform::JsonReader& reader) {
+    Window::Deserialize(reader);
+    ForEachPart(PartReader(reader));
+}
+
+FtueDisplayControlsWindow::FtueDisplayControlsWindow() {
+    SetWindowType(WindowTypes::FtueDisplayControls);
+}
+
+void FtueDisplayControlsWindow::Open(bool playSound) {
+    Window::Open(playSound);
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    const bool simple = player != nullptr && player->OptionsData().UseSimpleControllers();
+    if (platform::GameObject* panel = m_simpleControls.Get())
+        panel->SetActive(simple);
+    if (platform::GameObject* panel = m_advancedControls.Get())
+        panel->SetActive(!simple);
+}
+
+void FtueDisplayControlsWindow::Awake() {
+    Window::Awake();
+    ForEachPart(PartResolver(*this));
+}
+
+void FtueDisplayControlsWindow::Deserialize(platform::JsonReader& reader) {
+    Window::Deserialize(reader);
+    ForEachPart(PartReader(reader));
+}
+
+FtueFinalWindow::FtueFinalWindow() {
+    SetWindowType(WindowTypes::FtueFinalWindow);
+}
+
+}  // namespace game

@@ -25,6 +25,7 @@
 #include "platform/math/Random.h"
 #include "platform/time/Engine.h"
 #include "player/SurvivorPlayFixture.h"
+#include "presentation/CampfireFX.h"
 #include "presentation/RenderNotifier.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/ServerEntities.h"
@@ -305,6 +306,26 @@ TEST_F(GatherSourceTest, RestrictedSourceServesOnlyItsUser) {
     pickup->SetAsConsumed(true);
     EXPECT_TRUE(pickup->IgnoreForBuildingPlacement());
     EXPECT_FALSE(object->activeSelf()) << "a pickup is put away once taken";
+}
+
+TEST_F(GatherSourceTest, FinishingTheActionLightsTheFiresBelowTheSource) {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* object = GameObject::Create("Campfire");
+    object->AddComponent<InteractiveEntity>()->RegisterInClient("campfire-1");
+    auto* source = object->AddComponent<PickupSource>();
+    GameObject* flames = GameObject::Create("Flames");
+    GameObject* fireObject = GameObject::Create("Fire");
+    fireObject->transform()->SetParent(object->transform(), false);
+    auto* fire = fireObject->AddComponent<CampfireFX>();
+    fire->SetEffect(flames);
+    ASSERT_FALSE(fire->IsLit());
+
+    source->SetAsConsumed(true);
+    EXPECT_TRUE(fire->IsLit());
+    EXPECT_TRUE(flames->activeSelf());
+    fire->OnActionFinished();
+    EXPECT_TRUE(fire->IsLit()) << "a lit fire stays lit";
 }
 
 TEST_F(GatherSourceTest, OnlyLocalHitsTakeHealth) {

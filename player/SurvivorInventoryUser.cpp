@@ -34,6 +34,7 @@
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorUtils.h"
+#include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
@@ -661,7 +662,8 @@ void SurvivorInventoryUser::UseConsumableNow(InventorySlot& slot, const Inventor
     UseItemWithCooldown(item->FamilyCooldown(), item->Cooldown());
     if (target != nullptr)
         target->SetRefreshRequired(false);
-    // TODO: mark the save as changed once the save manager offers it here.
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        save->SetAnythingChanged(true);
 }
 
 void SurvivorInventoryUser::ApplyVitalStateEntries(const ConsumableSO& consumable) {

@@ -13,6 +13,7 @@
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorInventoryUser.h"
+#include "save/SaveGameManager.h"
 
 namespace game {
 namespace {
@@ -136,14 +137,17 @@ TEST_F(SurvivorInventoryUserTest, ItemsOfAFamilyOnCooldownAreRefusedUntilItRunsO
     EXPECT_EQ(user->GetCooldownStructByFamily(ItemFamilyType::HealOverTime), nullptr);
 }
 
-TEST_F(SurvivorInventoryUserTest, EatingTakesOneUnitAndStartsTheFamilyCooldown) {
+TEST_F(SurvivorInventoryUserTest, EatingTakesOneUnitStartsTheFamilyCooldownAndMarksTheSave) {
+    auto* save = GameObject::Create("Saves")->AddComponent<SaveGameManager>();
     TestConsumable food(ItemIds::Berries, ItemFamilyType::None, 3.0f, 10);
     Inventory bag(InventoryTypes::Bag, 4, "Bag", 0);
     user->SetInventories(nullptr, &bag);
     bag.AddItem(0, InventorySlot(InventorySlotType::All, &food, 3, Rarity::R1, 1.0f, nullptr));
+    save->SetAnythingChanged(false);
 
     user->UseItem(bag.GetSlot(0), false, false);
     EXPECT_EQ(bag.GetSlot(0)->Quantity(), 2);
+    EXPECT_TRUE(save->AnythingChanged());
     EXPECT_EQ(user->GetCooldownByFamily(ItemFamilyType::None), 3.0f);
     std::string error;
     EXPECT_FALSE(user->CanUseItem(bag.GetSlot(0)->InventoryItemData().get(), error, nullptr, true));

@@ -13,6 +13,11 @@ void CampfireFX::SetIsLit(bool lit) {
         effect->SetActive(lit);
 }
 
+void CampfireFX::OnActionFinished() {
+    if (!m_isLit)
+        SetIsLit(true);
+}
+
 void CampfireFX::SetEffect(platform::GameObject* effect) {
     m_effect = effect;
     SetIsLit(m_isLit);

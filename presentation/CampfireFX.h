@@ -4,18 +4,19 @@
 
 #include <string>
 
+#include "needs/BaseGatherSource.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 
 namespace game {
 
-// TODO: listening for the end of its source's contextual action
-// (IContextualActionListener, needs/) and what the fire does then come with
-// the effects subsystem's own content (presentation/); only the lit switch is
-// here so far.
-class CampfireFX : public platform::Component {
+class CampfireFX : public platform::Component, public IContextualActionListener {
 public:
+    // Lighting the fire by hand: the contextual action on its source ended,
+    // so an unlit fire lights.
+    void OnActionFinished() override;
+
     bool IsLit() const { return m_isLit; }
     // Shows or hides the effect object (this object's "Fire" child by
     // default).

@@ -1,8 +1,12 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "camera_hud/PlayerUI.h"
+#include "combat/HealthComponent.h"
 #include "combat/NPCDamageTarget.h"
 #include "creatures/NPCBrain.h"
 #include "flow/LevelInitBootstrap.h"
@@ -16,16 +20,26 @@
 #include "platform/core/Event.h"
 #include "platform/core/Format.h"
 #include "platform/input/TouchControls.h"
+#include "platform/input/TouchJoystick.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "player/AutoplayAI.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
+#include "screens/InventoryLootWindow.h"
+#include "ui/widgets/VantorButton.h"
+#include "ui/windows/WindowDirectory.h"
+#include "world_map/FtueWindows.h"
+#include "world_map/TutorialController.h"
 
 namespace survivor {
 
@@ -37,7 +51,14 @@ namespace {
 // Taps come no closer than this in unscaled time, so that autoplay that
 // ends itself (nothing left to do) is not restarted every frame.
 constexpr float TAP_INTERVAL_SECONDS = 2.0f;
+constexpr float RETAP_AFTER_STOP_SECONDS = 15.0f;
+// A window's button is tapped once it has been on screen this long, as a
+// player reads it first.
+constexpr float WINDOW_READ_SECONDS = 0.5f;
 constexpr int TAP_POINTER_ID = 27;
+constexpr int STICK_POINTER_ID = 28;
+// Close enough to the point the tutorial asks for.
+constexpr float REACH_MARGIN = 0.5f;
 
 int BagQuantity(const game::Inventory* bag) {
     int total = 0;
@@ -68,6 +89,100 @@ std::string_view ActionVerb(game::ContextualActionTypes type) {
     }
 }
 
+template <class W>
+W* OpenWindow(game::WindowTypes type) {
+    W* window = game::WindowDirectory::GetWindowByType<W>(type);
+    return window != nullptr && window->IsActive() ? window : nullptr;
+}
+
+// On screen and not locked, as far as a player can tell: shown, not faded out
+// and not locked by its canvas groups (the HUD's sections hide this way).
+bool Visible(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy() &&
+           CanvasGroup::GroupAlpha(object) > 0.0f && CanvasGroup::GroupsAllowInteraction(object);
+}
+
+bool Tappable(const game::VantorButton* button) {
+    return button != nullptr && Visible(button->gameObject());
+}
+
+// The HUD's touch button at `path`, when a finger could press it now.
+TouchButton* HudButton(const game::PlayerUI& hud, std::string_view path) {
+    Transform* found = hud.transform()->Find(std::string(path));
+    TouchButton* touch = found != nullptr ? found->GetComponent<TouchButton>() : nullptr;
+    if (touch == nullptr || !Visible(found->gameObject()) || !touch->Interactable())
+        return nullptr;
+    return touch;
+}
+
+// The tutorial's step that waits for the survivor to walk to a place: the
+// place, or null.
+GameObject* TutorialPlaceToReach(float& radius) {
+    const game::TutorialController* tutorial = game::TutorialController::Instance();
+    if (tutorial == nullptr)
+        return nullptr;
+    const int index = tutorial->CurrentStepIndex();
+    const auto& steps = tutorial->Steps();
+    if (index < 0 || index >= static_cast<int>(steps.size()) ||
+        steps[static_cast<size_t>(index)].m_type != game::TutorialStepTypes::ReachPoint)
+        return nullptr;
+    radius = steps[static_cast<size_t>(index)].m_radius;
+    return GameObject::Find(steps[static_cast<size_t>(index)].m_target);
+}
+
+// The tutorial waits for items the survivor has to pick up by itself.
+bool TutorialWaitsForItems() {
+    const game::TutorialController* tutorial = game::TutorialController::Instance();
+    if (tutorial == nullptr)
+        return false;
+    const int index = tutorial->CurrentStepIndex();
+    const auto& steps = tutorial->Steps();
+    return index >= 0 && index < static_cast<int>(steps.size()) &&
+           steps[static_cast<size_t>(index)].m_type == game::TutorialStepTypes::CollectItem;
+}
+
+// Before handing over, a player readies a healing item in the empty
+// secondary slot, the only place autoplay heals from: the first stack in the
+// bag that autoplay counts as a healing item goes there. Start items arrive
+// in the bag, so without this the survivor would never heal.
+void ReadyHealingItem(AutoplayAI& ai) {
+    game::Survivor* survivor = ai.GetComponent<game::Survivor>();
+    game::Inventory* equipment = survivor != nullptr ? survivor->GetEquipment() : nullptr;
+    game::Inventory* bag = survivor != nullptr ? survivor->GetBag() : nullptr;
+    if (equipment == nullptr || bag == nullptr)
+        return;
+    int secondary = -1;
+    for (int i = 0; i < equipment->SlotCount(); ++i) {
+        const game::InventorySlot* slot = equipment->GetSlot(i);
+        if (slot != nullptr && slot->SlotType() == AutoplayAI::SECONDARY_SLOT) {
+            if (!slot->IsEmpty())
+                return;
+            secondary = i;
+            break;
+        }
+    }
+    if (secondary < 0)
+        return;
+    for (int i = 0; i < bag->SlotCount(); ++i) {
+        game::InventorySlot* slot = bag->GetSlot(i);
+        const game::InventoryItemSO* item =
+            slot != nullptr && !slot->IsEmpty() ? slot->InventoryItem() : nullptr;
+        if (item == nullptr)
+            continue;
+        const auto& consumables = ai.Consumables();
+        const bool heals =
+            std::any_of(consumables.begin(), consumables.end(), [&](const auto& consumable) {
+                return consumable.m_type == item->Id() && consumable.m_isHealingItem;
+            });
+        if (!heals)
+            continue;
+        const std::string what = Format("{0} x{1}", item->name(), slot->Quantity());
+        if (equipment->AddItemAndRemoveFromPreviousInventory(secondary, *slot))
+            Debug::Log("Autoplay: readies " + what + " in the secondary slot");
+        return;
+    }
+}
+
 }  // namespace
 
 struct AutoplayDriver::Watch {
@@ -78,9 +193,15 @@ struct AutoplayDriver::Watch {
     // bag itself, while it raises its change, is read through `watched`.
     const game::Inventory* bag = nullptr;
     Ref<game::SaveGameManager> saveManager;
-    Ref<TouchButton> pressed;  // the auto button held since the last frame
+    Ref<TouchButton> pressed;  // the HUD button held since the last frame
+    Ref<TouchJoystick> stick;  // the movement stick, while the thumb is on it
+    Ref<game::Window> shownWindow;
+    Ref<GameObject> tutorialPlace;  // where the tutorial sent the survivor
+    float tutorialRadius = 0.0f;
     int bagQuantity = 0;
     float nextTap = 0.0f;
+    float windowShownAt = 0.0f;
+    bool tookAll = false;  // take all was tapped in the loot window shown
     ScopedConnection experience;
     ScopedConnection state;
     ScopedConnection heal;
@@ -90,7 +211,13 @@ struct AutoplayDriver::Watch {
     ScopedConnection error;
 
     void Follow();
-    void Tap();
+    bool AnswerWindow();
+    bool TapAutoButton();
+    void PlayTutorialByHand();
+    bool HoldStick(const Vector3& towards);
+    void LiftStick();
+    void Tap(game::VantorButton& button, std::string_view what);
+    void Act();
     void OnState(AutoplayAI::State state);
 };
 
@@ -198,39 +325,195 @@ void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
         case AutoplayAI::State::Leave:
             Debug::Log("Autoplay: leaves for a level exit");
             return;
-        case AutoplayAI::State::None:
-            Debug::Log("Autoplay: stops");
+        case AutoplayAI::State::None: {
+            const auto* health = ai->GetComponent<game::HealthComponent>();
+            Debug::Log(health != nullptr && health->IsDead() ? "Autoplay: dies"
+                                                             : "Autoplay: stops");
+            // It stopped with nothing left to do: the level gets time to
+            // change (creatures come, things respawn) before the next tap.
+            nextTap = std::max(nextTap, Time::unscaledTime() + RETAP_AFTER_STOP_SECONDS);
             return;
+        }
         default:
             return;
     }
 }
 
-void AutoplayDriver::Watch::Tap() {
-    if (TouchButton* held = pressed.Get()) {
-        held->Release();
-        pressed.Reset();
-        return;
+void AutoplayDriver::Watch::Tap(game::VantorButton& button, std::string_view what) {
+    Debug::Log(Format("Autoplay: taps {0}", what));
+    EventSystem::Click(button.gameObject());
+}
+
+// The windows that stand between the survivor and the level, answered as a
+// player answers them: the tutorial's control choice (the simple scheme),
+// its explanation and closing windows, and a loot window (everything taken).
+bool AutoplayDriver::Watch::AnswerWindow() {
+    auto* choice =
+        OpenWindow<game::FtueSelectControlsWindow>(game::WindowTypes::FtueSelectControls);
+    auto* controls =
+        OpenWindow<game::FtueDisplayControlsWindow>(game::WindowTypes::FtueDisplayControls);
+    auto* last = OpenWindow<game::FtueFinalWindow>(game::WindowTypes::FtueFinalWindow);
+    auto* loot = OpenWindow<game::InventoryLootWindow>(game::WindowTypes::TwoInventories);
+    game::Window* open = choice != nullptr     ? static_cast<game::Window*>(choice)
+                         : controls != nullptr ? static_cast<game::Window*>(controls)
+                         : last != nullptr     ? static_cast<game::Window*>(last)
+                                               : static_cast<game::Window*>(loot);
+    if (open != shownWindow.Get()) {
+        shownWindow = open;
+        windowShownAt = Time::unscaledTime();
+        tookAll = false;
     }
-    if (!MissionLevelLive() || Time::unscaledTime() < nextTap)
-        return;
+    if (open == nullptr)
+        return false;
+    game::VantorButton* button = nullptr;
+    std::string_view what;
+    if (open == choice) {
+        button = choice->SimpleButton();
+        what = "the simple controls";
+    } else if (open == controls) {
+        button = controls->CloseButton();
+        what = "the close button of the controls window";
+    } else if (open == last) {
+        button = last->CloseButton();
+        what = "the continue button of the tutorial's last window";
+    } else if (!tookAll && Tappable(loot->TakeAllButton())) {
+        button = loot->TakeAllButton();
+        what = "take all";
+    } else {
+        button = loot->CloseButton();
+        what = "the close button of the loot window";
+    }
+    if (Time::unscaledTime() - windowShownAt < WINDOW_READ_SECONDS || !Tappable(button))
+        return true;
+    LiftStick();
+    windowShownAt = Time::unscaledTime();
+    tookAll = tookAll || (open == loot && button == loot->TakeAllButton());
+    Tap(*button, what);
+    return true;
+}
+
+bool AutoplayDriver::Watch::TapAutoButton() {
     game::PlayerUI* hud = game::PlayerUI::Instance();
     if (hud == nullptr || !hud->HasMainPlayer() || !hud->gameObject()->activeInHierarchy())
-        return;
+        return false;
+    GameObject* button = hud->AutoButton();
+    TouchButton* touch = button != nullptr ? button->GetComponent<TouchButton>() : nullptr;
+    if (touch == nullptr || !Visible(button) || !touch->Interactable())
+        return false;
     // The player sees whether autoplay runs by the button's highlight.
     const Image* highlight = hud->AutoHighlight();
     if (highlight != nullptr && highlight->enabled() &&
         highlight->gameObject()->activeInHierarchy())
-        return;
-    GameObject* button = hud->AutoButton();
-    TouchButton* touch = button != nullptr ? button->GetComponent<TouchButton>() : nullptr;
-    if (touch == nullptr || !button->activeInHierarchy() || !touch->Interactable())
-        return;
+        return true;
+    if (Time::unscaledTime() < nextTap)
+        return true;
+    if (AutoplayAI* ai = autoplay.Get())
+        ReadyHealingItem(*ai);
+    LiftStick();
     touch->Press(TAP_POINTER_ID);
     pressed = touch;
     nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
     ++summary.autoButtonTaps;
     Debug::Log("Autoplay: taps the auto button");
+    return true;
+}
+
+// Before the tutorial hands over the auto button, the survivor is played by
+// hand where the tutorial asks for it: the stick toward the place it names,
+// the contextual button where it waits for items.
+void AutoplayDriver::Watch::PlayTutorialByHand() {
+    game::PlayerUI* hud = game::PlayerUI::Instance();
+    const game::SurvivorPlayer* current = player.Get();
+    const game::Survivor* survivor = current != nullptr ? current->GetSurvivor() : nullptr;
+    if (hud == nullptr || survivor == nullptr) {
+        LiftStick();
+        return;
+    }
+    // The place the tutorial named last: what it waits for lies there.
+    float radius = 0.0f;
+    if (GameObject* place = TutorialPlaceToReach(radius)) {
+        tutorialPlace = place;
+        tutorialRadius = std::max(radius - REACH_MARGIN, REACH_MARGIN);
+    } else if (!TutorialWaitsForItems()) {
+        tutorialPlace.Reset();
+    } else if (!hud->HasContextualAction()) {
+        // Nothing offered yet: on to the place itself.
+        tutorialRadius = REACH_MARGIN;
+    }
+    // Right after a press the survivor is busy with what it started.
+    if (const GameObject* place = tutorialPlace.Get();
+        place != nullptr && Time::unscaledTime() >= nextTap &&
+        !(TutorialWaitsForItems() && hud->HasContextualAction())) {
+        const Vector3 from = survivor->transform()->position();
+        const Vector3 to = place->transform()->position();
+        const Vector3 d(to.x - from.x, 0.0f, to.z - from.z);
+        if (d.magnitude() > tutorialRadius) {
+            const bool held = static_cast<bool>(stick);
+            if (HoldStick(d) && !held)
+                Debug::Log("Autoplay: walks to " + place->name());
+            return;
+        }
+    }
+    LiftStick();
+    if (!TutorialWaitsForItems() || !hud->HasContextualAction() || Time::unscaledTime() < nextTap)
+        return;
+    if (TouchButton* contextual = HudButton(*hud, "ContextualActions/Contextual Button")) {
+        const auto* user = survivor->GetComponent<game::ContextualActionUser>();
+        const game::ContextualActionSource* source =
+            user != nullptr ? user->ActiveContextualActionSource() : nullptr;
+        Debug::Log(Format("Autoplay: {0} {1}",
+                          source != nullptr ? ActionVerb(source->Type()) : "uses",
+                          source != nullptr ? source->gameObject()->name() : "it"));
+        contextual->Press(TAP_POINTER_ID);
+        pressed = contextual;
+        nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
+    }
+}
+
+// The stick is read in the camera's frame, as the player sees the screen.
+bool AutoplayDriver::Watch::HoldStick(const Vector3& towards) {
+    game::PlayerUI* hud = game::PlayerUI::Instance();
+    GameObject* object = hud != nullptr ? hud->MovementJoystick() : nullptr;
+    TouchJoystick* joystick = object != nullptr ? object->GetComponent<TouchJoystick>() : nullptr;
+    if (joystick == nullptr || !Visible(object)) {
+        LiftStick();
+        return false;
+    }
+    const Vector3 direction = towards.normalized();
+    Vector2 value(direction.x, direction.z);
+    if (const Camera* camera = Camera::main()) {
+        const Transform* view = camera->transform();
+        const Vector3 right = Vector3(view->right().x, 0.0f, view->right().z).normalized();
+        const Vector3 ahead = Vector3(view->forward().x, 0.0f, view->forward().z).normalized();
+        value = Vector2(Vector3::Dot(direction, right), Vector3::Dot(direction, ahead));
+    }
+    joystick->Touch(STICK_POINTER_ID, value);
+    stick = joystick;
+    return true;
+}
+
+void AutoplayDriver::Watch::LiftStick() {
+    if (TouchJoystick* joystick = stick.Get())
+        joystick->Release();
+    stick.Reset();
+}
+
+void AutoplayDriver::Watch::Act() {
+    // A tap lasts one frame: pressed in one, released in the next.
+    if (TouchButton* held = pressed.Get()) {
+        held->Release();
+        pressed.Reset();
+        return;
+    }
+    if (AnswerWindow())
+        return;
+    if (!MissionLevelLive()) {
+        LiftStick();
+        return;
+    }
+    if (TapAutoButton())
+        return;
+    PlayTutorialByHand();
 }
 
 AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
@@ -253,7 +536,7 @@ bool AutoplayDriver::MissionLevelLive() {
         loading != nullptr && loading->IsRunning())
         return false;
     const std::string& scene = SceneManager::GetActiveScene().name();
-    return scene != "City" && scene != "World Map" && scene != "FTUE Level";
+    return scene != "City" && scene != "World Map";
 }
 
 void AutoplayDriver::AfterFrame() {
@@ -261,7 +544,7 @@ void AutoplayDriver::AfterFrame() {
     w.Follow();
     if (MissionLevelLive())
         w.summary.secondsPlayed += Time::deltaTime();
-    w.Tap();
+    w.Act();
 }
 
 const AutoplaySummary& AutoplayDriver::Summary() const {

@@ -1,7 +1,9 @@
 // `survivor run --autoplay`: taps the HUD's auto button whenever a mission
-// level is live, so that a headless run shows the game playing, and writes
-// one line for each thing the survivor does and the HUD shows, then a short
-// summary of the run.
+// level is live, so that a headless run shows the game playing, and answers
+// what stands in the way as a player would (the tutorial's windows and first
+// steps, loot windows), only through the HUD's controls and the windows'
+// buttons. Writes one line for each thing the survivor does and the HUD
+// shows, then a short summary of the run.
 #pragma once
 
 #include <memory>
@@ -29,16 +31,18 @@ public:
     AutoplayDriver& operator=(const AutoplayDriver&) = delete;
 
     // After every frame: follows the main survivor, its HUD and the save
-    // manager, and taps the auto button when a mission level is live and
-    // autoplay is not running.
+    // manager; answers an open window; taps the auto button when a mission
+    // level is live, the button is shown and autoplay is not running; until
+    // the tutorial shows it, walks and presses the contextual button where
+    // the tutorial asks. One press or tap at a time.
     void AfterFrame();
     // Logs the summary ("Autoplay summary: ..."); `savePath` names the save
     // written, empty when there is none.
     void LogSummary(const std::string& savePath);
     const AutoplaySummary& Summary() const;
 
-    // A campaign level has finished its set-up and is the active level: not
-    // the city, the world map or the tutorial level.
+    // A mission's level (a campaign mission or the tutorial's) has finished
+    // its set-up and is the active level: not the city or the world map.
     static bool MissionLevelLive();
 
 private:

@@ -1,13 +1,17 @@
 // Every piece of shipped content loads without an error: scenes, object
 // templates and definitions.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "actors/player/GenericAnimationSequence.h"
 #include "actors/progress/LevelUpUI.h"
 #include "camera_hud/ArmorStatusUI.h"
 #include "camera_hud/BatteryUI.h"
@@ -26,17 +30,23 @@
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/crafting/CraftingController.h"
+#include "items/definitions/ConsumableSO.h"
+#include "items/definitions/InventoryItemSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/navigation/NavigationMesh.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
+#include "player/EquipableItem.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/PostProcessingSettings.h"
@@ -74,6 +84,7 @@ protected:
         ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
         AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
         AnimatorController::SetFolder(kAssets / "controllers");
+        LayerSettings::Load(kAssets / "config" / "Layers.json");
         // As the runner does: the first scene's localization reads from it,
         // and its start-up stores preferences.
         Application::SetDataPath(kAssets);
@@ -81,6 +92,7 @@ protected:
     }
     void TearDown() override {
         AssetDatabase::Reset();
+        LayerSettings::Reset();
         EngineTest::TearDown();
     }
 };
@@ -112,6 +124,57 @@ TEST_F(ShippedContentTest, EveryTemplateInstantiates) {
         ASSERT_TRUE(tmpl) << errors.ToString();
         EXPECT_NE(tmpl->Instantiate(nullptr, errors), nullptr) << errors.ToString();
     }
+}
+
+// The layer settings load cleanly and name every layer the code asks for by
+// name and every layer the scenes and templates put objects on or name.
+TEST_F(ShippedContentTest, TheLayerSettingsNameEveryLayerTheCodeAndTheContentUse) {
+    {
+        LogCapture log;
+        EXPECT_TRUE(LayerSettings::Load(kAssets / "config" / "Layers.json"));
+        EXPECT_EQ(log.Count(LogType::Error), 0u);
+    }
+    for (const char* name : {"Default", "Terrain", "Survivor", "Player Inventory"})
+        EXPECT_GE(LayerMask::NameToLayer(name), 0) << name;
+
+    std::vector<std::string> unnamed;
+    const std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& node, const std::string& where) {
+            if (node.is_array()) {
+                for (const nlohmann::json& element : node)
+                    walk(element, where);
+                return;
+            }
+            if (!node.is_object())
+                return;
+            for (const auto& [key, value] : node.items()) {
+                if (key == "layer" && value.is_number_integer() &&
+                    LayerMask::LayerToName(value.get<int>()).empty())
+                    unnamed.push_back(where + ": layer " + value.dump());
+                if ((key == "walkableLayers" || key == "obstacleLayers" ||
+                     key == "m_visibilitytestObstaclesLayer") &&
+                    value.is_array()) {
+                    for (const nlohmann::json& name : value) {
+                        if (name.is_string() && LayerMask::NameToLayer(name.get<std::string>()) < 0)
+                            unnamed.push_back(where + ": " + key + " " + name.dump());
+                    }
+                }
+                if (key == "m_layerWhenDead" && value.is_string() &&
+                    LayerMask::NameToLayer(value.get<std::string>()) < 0)
+                    unnamed.push_back(where + ": " + key + " " + value.dump());
+                walk(value, where);
+            }
+        };
+    for (const char* folder : {"scenes", "templates"}) {
+        for (const std::string& stem : Stems(kAssets / folder)) {
+            const std::filesystem::path file = kAssets / folder / (stem + ".json");
+            ContentErrors errors;
+            nlohmann::json root;
+            ASSERT_TRUE(ParseJsonFile(file, root, errors)) << errors.ToString();
+            walk(root, file.filename().string());
+        }
+    }
+    EXPECT_TRUE(unnamed.empty()) << ::testing::PrintToString(unnamed);
 }
 
 TEST_F(ShippedContentTest, EveryAnimatorControllerLoads) {
@@ -233,6 +296,76 @@ TEST_F(ShippedContentTest, EveryShippedLevelHasDefaultLootThatRolls) {
     for (const game::LevelConfigAsset* level : levels) {
         EXPECT_TRUE(level->DefaultChestLoot().CanUseLootTable()) << level->key();
         EXPECT_TRUE(level->DefaultEnemyLoot().CanUseLootTable()) << level->key();
+    }
+}
+
+// Whatever the survivor can hold plays its states on an animator layer of its
+// own: a held item without one would leave the survivor's animator on the
+// previous item's layer and log it at every equip.
+TEST_F(ShippedContentTest, EveryEquipableItemTemplateNamesItsAnimatorLayer) {
+    size_t checked = 0;
+    for (const game::InventoryItemSO* item :
+         AssetDatabase::LoadAll<game::InventoryItemSO>("items")) {
+        if (item->ItemsActionType() != game::ItemsActionType::Equipable ||
+            !item->ItemTemplate().IsTemplate())
+            continue;
+        SCOPED_TRACE(item->key());
+        ContentErrors errors;
+        auto tmpl = ObjectTemplate::Load(item->ItemTemplate().TemplateId(), &errors);
+        ASSERT_TRUE(tmpl) << errors.ToString();
+        GameObject* object = tmpl->Instantiate(nullptr, errors);
+        ASSERT_NE(object, nullptr) << errors.ToString();
+        const auto* equipable = object->GetComponent<game::EquipableItem>();
+        if (equipable == nullptr)
+            continue;
+        ++checked;
+        EXPECT_NE(equipable->GetEquipableData().m_playerAnimationLayer,
+                  game::PlayerAnimationLayers::None);
+        Object::Destroy(object);
+    }
+    EXPECT_GT(checked, 0u) << "the shipped weapons are equipable templates";
+}
+
+// Eating, drinking and healing play their item's animation through the
+// survivor's generic animation sequence, on a state of its animator's base
+// layer: without either, using the item is refused with an error.
+TEST_F(ShippedContentTest, EveryConsumablesAnimationIsPlayedByTheSurvivor) {
+    ContentErrors errors;
+    auto tmpl = ObjectTemplate::Load("GenericAnimationSequence", &errors);
+    ASSERT_TRUE(tmpl) << errors.ToString();
+    GameObject* object = tmpl->Instantiate(nullptr, errors);
+    ASSERT_NE(object, nullptr) << errors.ToString();
+    const auto* sequence = object->GetComponent<game::GenericAnimationSequence>();
+    ASSERT_NE(sequence, nullptr);
+    std::ifstream in(kAssets / "controllers" / "Survivor.json");
+    const nlohmann::json controller = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(controller.is_object());
+    std::set<std::string> baseStates;
+    for (const nlohmann::json& state : controller["layers"][0]["states"])
+        baseStates.insert(state.value("name", ""));
+    for (const game::ConsumableSO* item : AssetDatabase::LoadAll<game::ConsumableSO>("items")) {
+        if (item->AnimName().empty())
+            continue;
+        SCOPED_TRACE(item->key());
+        EXPECT_TRUE(sequence->HasAnim(item->AnimName())) << item->AnimName();
+        EXPECT_TRUE(baseStates.contains(item->AnimName())) << item->AnimName();
+    }
+    Object::Destroy(object);
+}
+
+// A level's difficulty and its default loot levels are what the creatures and
+// chests placed in it offset from: each is a fixed level, never relative to
+// something else (the level's set-up would log it and fall back).
+TEST_F(ShippedContentTest, EveryShippedLevelGivesItsDifficultyAndLootLevelsAsFixedLevels) {
+    using game::AdaptableLevelModes;
+    for (const game::LevelConfigAsset* level :
+         AssetDatabase::LoadAll<game::LevelConfigAsset>("levels")) {
+        SCOPED_TRACE(level->key());
+        EXPECT_EQ(level->DifficultyLevel().m_levelMode, AdaptableLevelModes::UseFixedLevel);
+        EXPECT_EQ(level->DefaultChestLoot().LootLevel().m_levelMode,
+                  AdaptableLevelModes::UseFixedLevel);
+        EXPECT_EQ(level->DefaultEnemyLoot().LootLevel().m_levelMode,
+                  AdaptableLevelModes::UseFixedLevel);
     }
 }
 
@@ -360,8 +493,10 @@ TEST_F(ShippedContentTest, EveryLevelBuildsANavigationMeshUnderEverySpawnPoint) 
         for (int i = 0; i < 10 && !level->HasFinished(); ++i)
             Frames(1);
         EXPECT_TRUE(success) << level->InitErrors().ToString();
-        for (const LogEntry& entry : log.Entries())
+        for (const LogEntry& entry : log.Entries()) {
             EXPECT_NE(entry.type, LogType::Error) << entry.message;
+            EXPECT_EQ(entry.message.find("Max attempts"), std::string::npos) << entry.message;
+        }
 
         const NavigationMesh* mesh = NavigationMesh::Active();
         ASSERT_NE(mesh, nullptr);

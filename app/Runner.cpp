@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "camera_hud/PlayerUI.h"
+#include "flow/GameConfigMono.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
@@ -23,6 +27,7 @@
 #include "platform/math/Guid.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
@@ -319,6 +324,27 @@ public:
 
     explicit MissionStart(std::string missionId) : m_missionId(std::move(missionId)) {}
 
+    // Before the first scene: the developer skip of the tutorial goes into
+    // the cached game configuration the start-up reads, so the trip leaves
+    // from "City". A tutorial left half-played would report its routine
+    // stopped, and a tutorial level is no place to leave from. The data
+    // folder keeps the skip, as its save keeps the tutorial counted as done.
+    static void SkipTutorial() {
+        const std::string key(game::GameConfigMono::CONFIG_JSON);
+        nlohmann::json config = nlohmann::json::object();
+        if (const std::string cached = PlayerPrefs::GetString(key); !cached.empty()) {
+            config = nlohmann::json::parse(cached, nullptr, false);
+            // Text that is no configuration is the start-up's to report.
+            if (!config.is_object())
+                return;
+        }
+        if (config.value("m_skipFtue", false))
+            return;
+        config["m_skipFtue"] = true;
+        PlayerPrefs::SetString(key, config.dump());
+        PlayerPrefs::Save();
+    }
+
     // After every frame, until the trip has been asked for once.
     void AfterFrame() {
         if (m_done)
@@ -339,6 +365,10 @@ public:
         }
         Debug::Log(
             Format("Developer start: travelling from '{0}' to mission '{1}'", scene, m_missionId));
+        // The tutorial hides the HUD's sections for its first steps and shows
+        // them again at its end, which this trip skips.
+        if (game::PlayerUI* hud = game::PlayerUI::Instance())
+            hud->ToggleAllSections(true);
         if (!missions->TravelToMission(*config, false, errorKey, false))
             Debug::LogError(Format("[ERROR] Developer start: the trip to '{0}' was refused ({1})",
                                    m_missionId, errorKey));
@@ -396,6 +426,8 @@ int Run(const RunOptions& options) {
     // The values this build's remote configuration publishes; what the game
     // sends to analytics goes to the data folder.
     RemoteConfig::LoadPublishedValues(options.assetsDir / "config" / "RemoteConfig.json");
+    // The project's layer names, before any scene or template asks for one.
+    LayerSettings::Load(options.assetsDir / "config" / "Layers.json");
     AnalyticsClient::SetRecordFile(dataPath / "analytics.jsonl");
 
     auto loaded = SceneManager::sceneLoaded().Connect([](Scene scene, LoadSceneMode mode) {
@@ -409,14 +441,13 @@ int Run(const RunOptions& options) {
         Debug::Log(Format("Active scene '{0}' -> '{1}'", from.name(), to.name()));
     });
     const NetworkReachability reachability = Network::internetReachability();
-    if (options.offlineNetwork)
-        Network::SetInternetReachability(NetworkReachability::NotReachable);
 
     std::optional<MissionStart> missionStart;
     std::string firstScene = options.scene;
     if (std::optional<std::string> mission = MissionStart::MissionOfScene(options.scene)) {
         missionStart.emplace(*mission);
         firstScene = "Splash";
+        MissionStart::SkipTutorial();
     }
 
     // The input mapping's player of the device's one user, whom the HUD's
@@ -431,6 +462,10 @@ int Run(const RunOptions& options) {
         Network::SetInternetReachability(reachability);
         return 1;
     }
+    // The start gate has looked at the network as the first scene woke; the
+    // device goes offline from here on, and the game plays on local data.
+    if (options.offlineNetwork)
+        Network::SetInternetReachability(NetworkReachability::NotReachable);
 
     const int frames =
         options.seconds > 0.0

@@ -18,7 +18,9 @@ struct RunOptions {
     int frames = 600;                 // used when seconds <= 0
     double seconds = 0.0;
     float step = 1.0f / 60.0f;
-    // The device reports no network reachability: the start gate stops there.
+    // The device loses its network once the first scene's start gate has
+    // let the game start (a device offline at start never gets past it): the
+    // game then plays on local data.
     bool offlineNetwork = false;
     // "HOST:PORT" of a game server (http) to sign in to before the first
     // scene; the save then goes through the online provider. Empty: the game
@@ -30,8 +32,10 @@ struct RunOptions {
     // it stands (at program start, as seeded with 0) and GUIDs come from the
     // system's entropy.
     std::optional<int32_t> seed;
-    // Taps the HUD's auto button whenever a mission level is live, prints
-    // what the survivor does and the HUD shows, and a summary at the end.
+    // Taps the HUD's auto button whenever a mission level (the tutorial's
+    // too) is live, answers the windows and the tutorial's steps that stand
+    // in the way as a player would, prints what the survivor does and the
+    // HUD shows, and a summary at the end.
     bool autoplay = false;
 };
 

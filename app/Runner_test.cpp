@@ -28,9 +28,15 @@
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
+#include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Time.h"
 #include "save/FileSave.h"
+#include "save/SaveGameManager.h"
 #include "save/SaveGameProvider.h"
 
 using namespace platform;
@@ -41,7 +47,7 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("survivor_runner_" +
+               ("survivor_runner_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "assets/scenes");
@@ -83,6 +89,27 @@ TEST_F(RunnerTest, MissingOrBrokenFirstSceneExitsWithOneNamingTheFile) {
     options.scene = "Broken";
     EXPECT_EQ(survivor::Run(options), 1);
     EXPECT_TRUE(log.Contains(LogType::Error, "Broken.json"));
+}
+
+// The content names its layers before the first scene asks for one: the
+// scene's navigation mesh walks the layer the settings call "Ground". A bad
+// entry is reported with its file and field, and the run goes on.
+TEST_F(RunnerTest, TheContentNamesItsLayersBeforeTheFirstSceneAndABadEntryIsReported) {
+    std::filesystem::create_directories(root / "assets/config");
+    Write("assets/config/Layers.json", R"({ "layers": [ { "layer": 15, "name": "Ground" },
+                                                        { "layer": 40, "name": "Far" } ] })");
+    Write("assets/scenes/Splash.json", R"({"objects": [
+        { "name": "Floor", "layer": 15, "position": [0, -0.5, 0],
+          "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+        { "name": "Navigation",
+          "components": [ { "type": "NavigationMesh", "walkableLayers": ["Ground"] } ] } ]})");
+    LogCapture log;
+    EXPECT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Layers.json: layers[1].layer: must be between 0 and 31"));
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_FALSE(log.Contains("no walkable collider")) << "the floor is on the named layer";
+    LayerSettings::Reset();
 }
 
 TEST_F(RunnerTest, SecondsAreTurnedIntoFramesAtTheStep) {
@@ -163,7 +190,7 @@ protected:
 
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("survivor_runner_game_" +
+               ("survivor_runner_game_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
@@ -364,31 +391,38 @@ TEST_F(RunnerShippedGameTest, WithTheDeveloperSkipAFreshGameEntersTheCityAndShow
 // the splash, during the loading, while the tutorial level sets up or once
 // it plays, on a fresh data folder or on the one a run left, it logs no
 // warning and no error beyond the one that says a fresh folder holds no save.
+// The same holds for the developer start of a mission, which leaves from the
+// city with the tutorial skipped.
 TEST_F(RunnerShippedGameTest, ARunStoppedAtAnyFrameLogsNoWarningOrError) {
     struct Case {
         int frames;
         bool fresh;           // an empty data folder
         const char* reached;  // the furthest the run got...
         const char* notYet;   // ...and what it did not reach
+        const char* scene = "Splash";
     };
     const Case cases[] = {
         {1, true, "[SplashInitBootstrap] Start", "Loading Background On"},
         {2, true, "[LoadingInitBootstrap] Waiting For Game Init", "Loading Background On"},
         {20, true, "Loading Background On", "Loaded scene 'Empty'"},
         {42, true, "Loaded scene 'FTUE Level'", "[LoadingInitBootstrap] Finish"},
-        {125, true, "[PlayerInitBootstrap] Register Survivor In Managers",
+        {70, true, "[PlayerInitBootstrap] Register Survivor In Managers",
          "[LoadingInitBootstrap] Finish"},
         {200, true, "[LoadingInitBootstrap] Finish", "Game server"},
         {200, false, "[LoadingInitBootstrap] Finish", "First time loading SaveGame"},
         {20, false, "Loading Background On", "Loaded scene 'Empty'"},
+        {600, true, "[LevelInitBootstrap] Finish", "Loaded scene 'FTUE Level'", "Mission1"},
+        {600, true, "[LevelInitBootstrap] Finish", "Loaded scene 'FTUE Level'", "Mission2"},
     };
     options.seconds = 0.0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frames << " frames, fresh " << c.fresh);
+        SCOPED_TRACE(testing::Message()
+                     << c.scene << ", " << c.frames << " frames, fresh " << c.fresh);
         PlayerPrefs::ResetForTests();
         if (c.fresh)
             std::filesystem::remove_all(options.dataDir);
         options.frames = c.frames;
+        options.scene = c.scene;
         LogCapture log;
         ASSERT_EQ(survivor::Run(options), 0);
         EXPECT_TRUE(log.Contains(c.reached));
@@ -536,6 +570,127 @@ TEST_F(RunnerShippedGameTest,
     EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
 }
 
+namespace {
+
+// When the server stops and what the game saves after, and what came of it.
+struct ServerStop {
+    std::function<void()> stop;
+    // Stop once the game has stored a save on the server and played the
+    // tutorial level for a while; otherwise as soon as it is signed in.
+    bool inLevel = false;
+    // Save in the frame of the stop, while the session still counts as
+    // signed in; otherwise once it has noticed the loss.
+    bool saveInStopFrame = false;
+
+    bool stopped = false;
+    bool stoppedInLevel = false;
+    int framesAfter = 0;  // frames updated after the stop
+    std::vector<uint8_t> saveAtStop;
+    std::vector<bool> savesAfter;  // what each save after the stop reported
+};
+
+// Stops the development server from inside a frame; once the tutorial
+// level has played for five seconds, saves as any change of the game does;
+// and counts the frames that still run.
+class ServerStopper : public Component {
+public:
+    ServerStop* m_record = nullptr;
+
+    void Update() override {
+        ServerStop& record = *m_record;
+        const bool inLevel = SceneManager::GetActiveScene().name() == "FTUE Level";
+        if (inLevel && m_levelSince < 0.0)
+            m_levelSince = Time::time();
+        const bool playedLevel = inLevel && Time::time() - m_levelSince >= 5.0;
+        const game::NakamaSessionManager* session = game::NakamaSessionManager::Instance();
+        if (record.stopped) {
+            ++record.framesAfter;
+        } else if (record.inLevel ? playedLevel && session != nullptr && session->SaveCount() >= 1
+                                  : game::NakamaSessionManager::IsDataReady()) {
+            record.stop();
+            record.stopped = true;
+            record.stoppedInLevel = inLevel;
+            record.saveAtStop = game::FileSave::Load(std::string(game::SaveGameProvider::SAVE_GAME),
+                                                     game::FileSaveModes::Plain)
+                                    .bytes;
+        } else {
+            return;
+        }
+        game::SaveGameManager* saves = game::SaveGameManager::Instance();
+        if (m_saveAsked || saves == nullptr || !playedLevel ||
+            (!record.saveInStopFrame && game::NakamaSessionManager::IsDataReady()))
+            return;
+        m_saveAsked = true;
+        m_saved = saves->GameSaved().Connect(
+            [&record](bool stored) { record.savesAfter.push_back(stored); });
+        saves->SaveGame(true, true, false, false);
+    }
+
+private:
+    double m_levelSince = -1.0;
+    bool m_saveAsked = false;
+    ScopedConnection m_saved;
+};
+
+}  // namespace
+
+// The server goes away while the game runs: the game goes on stepping its
+// frames, reaches or stays in its level, saves to the local file, never
+// leaves for the kicked-out screen or starts over, and the run ends as
+// usual. A save whose upload the stop cut off is in the local file all the
+// same; it reports the failed upload, so the next automatic save sends it
+// again.
+TEST_F(RunnerShippedGameTest, AServerStoppedMidRunLeavesTheGamePlayingAndSavingLocally) {
+    struct Case {
+        const char* what;
+        bool inLevel;
+        bool saveInStopFrame;
+        bool saveReported;
+    };
+    const Case cases[] = {
+        {"stopped once signed in, before the game loads its save", false, false, true},
+        {"stopped in the level, a save once the session knows", true, false, true},
+        {"stopped in the level, a save whose upload the stop cuts off", true, true, false},
+    };
+    options.seconds = 30.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::ResetForTests();
+        std::filesystem::remove_all(options.dataDir);
+        for (const char* file : {"server.db", "server.db-journal"})
+            std::filesystem::remove(root / file);
+        StartServer();
+        options.server = "127.0.0.1:" + std::to_string(port);
+        ServerStop record;
+        record.stop = [this] { StopServer(); };
+        record.inLevel = c.inLevel;
+        record.saveInStopFrame = c.saveInStopFrame;
+        GameObject* stopper = GameObject::Create("Server Stopper");
+        GameObject::DontDestroyOnLoad(stopper);
+        stopper->AddComponent<ServerStopper>()->m_record = &record;
+
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        ASSERT_TRUE(record.stopped) << "the run never reached the point of the stop";
+        EXPECT_TRUE(log.Contains("Game server: signed in as user "));
+        EXPECT_EQ(record.stoppedInLevel, c.inLevel);
+        EXPECT_EQ(log.Contains("Game server: uploaded the save (save 1 of the account)"),
+                  c.inLevel);
+        EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+        EXPECT_GE(record.framesAfter, 300) << "the frames stopped with the server";
+        EXPECT_EQ(record.savesAfter, std::vector<bool>{c.saveReported});
+        EXPECT_EQ(CountContaining(log, "Loaded scene 'Splash'"), 1u) << "the game started over";
+        EXPECT_FALSE(log.Contains("Loaded scene 'Kicked Out Screen'"));
+        // The session's retry schedule, not a retry every frame.
+        EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
+
+        const std::vector<uint8_t> local = LocalSave(game::FileSaveModes::Plain);
+        EXPECT_FALSE(local.empty());
+        EXPECT_NE(local, record.saveAtStop)
+            << "the save after the stop did not reach the local file";
+    }
+}
+
 // --- `--autoplay` ---
 
 namespace {
@@ -585,21 +740,58 @@ const nlohmann::json* SavedPlayer(const nlohmann::json& node) {
 
 }  // namespace
 
-// The tutorial level is no mission level: the auto button stays untouched,
-// and the summary still comes.
-TEST_F(RunnerShippedGameTest, AutoplayLeavesTheTutorialLevelToThePlayer) {
+// A fresh folder starts into the tutorial level, which autoplay plays as a
+// player does: the tutorial's windows answered, the walk to its chest and
+// the chest looted by hand, then the auto button once the tutorial shows it,
+// and the survivor fights and loots by itself. A device that goes offline
+// once the game has started plays the same on its local data.
+TEST_F(RunnerShippedGameTest, AFreshAutoplayedRunPlaysTheTutorialLevelToAKillAndLoot) {
     options.autoplay = true;
-    options.seconds = 6.0;
-    LogCapture log;
-    ASSERT_EQ(survivor::Run(options), 0);
-    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
-    EXPECT_FALSE(log.Contains("Autoplay: taps the auto button"));
-    EXPECT_TRUE(log.Contains("Autoplay summary: 0.0 s played in mission levels, 0 kills"));
+    options.seconds = 60.0;
+    options.step = 0.05f;
+    options.seed = 7;
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        std::filesystem::remove_all(options.dataDir);
+        PlayerPrefs::ResetForTests();
+        options.offlineNetwork = offline;
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        EXPECT_FALSE(log.Contains("An internet connection is needed"));
+        EXPECT_TRUE(log.Contains("Autoplay: taps the simple controls"));
+        EXPECT_TRUE(log.Contains("Autoplay: taps take all"));
+        const size_t tapped = FirstIndex(log, "Autoplay: taps the auto button");
+        ASSERT_LT(tapped, log.Entries().size()) << "the tutorial hands over the auto button";
+        EXPECT_GT(tapped, FirstIndex(log, "Autoplay: gets Wood1Planks"))
+            << "only once the tutorial's chest is looted";
+        EXPECT_TRUE(log.Contains("Autoplay: kills an enemy"));
+        EXPECT_TRUE(log.Contains("Autoplay: loots "));
+        // The start bandages go to the secondary slot before the hand-over,
+        // and the survivor heals with them once a fight has hurt it.
+        EXPECT_LT(FirstIndex(log, "Autoplay: readies CleanBandage x3 in the secondary slot"),
+                  tapped);
+        EXPECT_TRUE(log.Contains("Autoplay: heals with CleanBandage"));
+        // Nothing of ours goes wrong on the way: the loot window covers the
+        // HUD while the battery saver is on at this step's 20 frames a second,
+        // a heal plays its animation, and the end of a fight does not count
+        // as being stuck.
+        for (const LogEntry& entry : log.Entries()) {
+            if (entry.type == LogType::Warning &&
+                entry.message.starts_with("First time loading SaveGame: "))
+                continue;
+            EXPECT_EQ(entry.type, LogType::Log) << entry.message;
+        }
+
+        const std::vector<std::string> summaries = Containing(log, "Autoplay summary: ");
+        ASSERT_EQ(summaries.size(), 1u);
+        EXPECT_GE(NumberAfter(summaries.front(), "in mission levels, "), 1.0) << summaries.front();
+        EXPECT_GE(NumberAfter(summaries.front(), "kills, "), 1.0) << summaries.front();
+    }
 }
 
 // A mission level as first scene starts from the splash and travels there;
 // once the level is live the auto button is tapped, the survivor plays, and
-// the summary's level and experience are the save's.
+// the save holds experience up to the summary's.
 TEST_F(RunnerShippedGameTest, AutoplayTapsTheAutoButtonInAMissionLevelAndSumsUpTheSave) {
     options.autoplay = true;
     options.scene = "Mission1";
@@ -627,23 +819,9 @@ TEST_F(RunnerShippedGameTest, AutoplayTapsTheAutoButtonInAMissionLevelAndSumsUpT
     const nlohmann::json save = nlohmann::json::parse(shown.str(), nullptr, false);
     const nlohmann::json* player = SavedPlayer(save);
     ASSERT_NE(player, nullptr) << shown.str().substr(0, 400);
-    EXPECT_EQ(NumberAfter(summary, "level "), (*player)["m_level"].get<double>());
-    EXPECT_NEAR(NumberAfter(summary, "(total "), (*player)["m_experience"].get<double>(), 0.5);
-}
-
-// Offline, the start gate asks for a connection before anything starts: the
-// autoplayed run stops there too, taps nothing and still sums up.
-TEST_F(RunnerShippedGameTest, AutoplayOfflineStopsAtTheStartGateAndSumsUpNothing) {
-    options.autoplay = true;
-    options.offlineNetwork = true;
-    options.scene = "Mission1";
-    options.seconds = 5.0;
-    LogCapture log;
-    ASSERT_EQ(survivor::Run(options), 0);
-    EXPECT_TRUE(log.Contains("Shown: 'An internet connection is needed"));
-    EXPECT_FALSE(log.Contains("Loaded scene 'Mission1'"));
-    EXPECT_FALSE(log.Contains("Autoplay: taps the auto button"));
-    EXPECT_TRUE(
-        log.Contains("Autoplay summary: 0.0 s played in mission levels, 0 kills, 0 items "
-                     "gained, 0 XP gained (total 0), level 0, 0 saves, save: none"));
+    // Nothing saves at quit: the file holds the last save the game asked
+    // for, which may come before the run's last kills.
+    EXPECT_LE((*player)["m_level"].get<double>(), NumberAfter(summary, "level "));
+    EXPECT_GT((*player)["m_experience"].get<double>(), 0.0) << shown.str().substr(0, 400);
+    EXPECT_LE((*player)["m_experience"].get<double>(), NumberAfter(summary, "(total ") + 0.5);
 }

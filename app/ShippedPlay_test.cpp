@@ -44,6 +44,7 @@
 #include "platform/log/Debug.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
@@ -79,6 +80,7 @@ protected:
         platform::ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
         platform::AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
         platform::AnimatorController::SetFolder(kAssets / "controllers");
+        platform::LayerSettings::Load(kAssets / "config" / "Layers.json");
         platform::Application::SetDataPath(kAssets);
         platform::Application::SetPersistentDataPath(Root() / "data");
         // Played on a phone: the HUD's stick and buttons are the input.
@@ -101,6 +103,7 @@ protected:
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
         platform::AssetDatabase::Reset();
+        platform::LayerSettings::Reset();
     }
 
     // Opens "Mission1" as the loading screen does: the scene, the gameplay

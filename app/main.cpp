@@ -32,17 +32,21 @@ int main(int argc, char** argv) {
                                      "Seconds of game time to run instead of --frames")
                         ->check(CLI::PositiveNumber);
     frames->excludes(seconds);
-    runCmd->add_flag("--offline-network", run.offlineNetwork,
-                     "The device reports no network reachability (the start gate stops)");
+    runCmd->add_flag(
+        "--offline-network", run.offlineNetwork,
+        "The device goes offline once the start gate has let the game start; it plays on "
+        "local data");
     runCmd->add_option("--server", run.server,
                        "Sign in to the game server at HOST:PORT (http) before the first scene and "
                        "save through it; without it the game plays on local data");
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    runCmd->add_flag("--autoplay", run.autoplay,
-                     "Tap the survivor's auto button whenever a mission level is live, print what "
-                     "the survivor does and a summary at the end");
+    runCmd->add_flag(
+        "--autoplay", run.autoplay,
+        "Tap the survivor's auto button whenever a mission level (the tutorial's too) is "
+        "live, answer the windows in the way as a player would, print what the "
+        "survivor does and a summary at the end");
     int32_t seed = 0;
     auto* seedOption = runCmd->add_option(
         "--seed", seed,

@@ -111,31 +111,17 @@ json CitySurvivor(int index, const Vector3& at, float heading) {
 std::string LevelText(int survivors, int zombies) {
     platform::Random::InitState(2100);
     json objects = json::array();
-    objects.push_back(
-        {{"name", "Ground"},
-         {"position", {0, -0.5f, 0}},
-         {"components",
-          {{{"type", "BoxCollider"}, {"size", {2 * kHalfLevel, 1, 2 * kHalfLevel}}}}}});
-    objects.push_back({{"name", "SceneManagers"},
-                       {"components",
-                        {{{"type", "DamageManager"}},
-                         {{"type", "SoundManager"}, {"m_useHearingSystem", true}},
-                         {{"type", "HearingController"}},
-                         {{"type", "VisualController"}, {"m_rayCastLayerMask", 1}},
-                         {{"type", "WanderAreaManager"}},
-                         {{"type", "VitalChargerManager"}},
-                         // Conditions are added by type through the database.
-                         {{"type", "ItemDatabase"}, {"m_conditions", {"conditions/Cold"}}},
-                         {{"type", "GridManager"},
-                          {"m_settings",
-                           {{"m_x0", -kHalfLevel},
-                            {"m_z0", -kHalfLevel},
-                            {"m_x1", kHalfLevel},
-                            {"m_z1", kHalfLevel},
-                            {"m_cellSize", 2},
-                            {"m_nearZone", 30}}}}}}});
-    objects.push_back({{"name", "Navigation"},
-                       {"components", {{{"type", "NavigationMesh"}, {"cellSize", 0.25}}}}});
+    objects.push_back(bench::Ground(kHalfLevel));
+    json managers = bench::CreatureManagers(kHalfLevel, 30);
+    json& components = managers["components"];
+    // Before the grid: the stations' manager, and the database through which
+    // conditions are added by type.
+    const auto grid = components.end() - 1;
+    components.insert(grid,
+                      {json{{"type", "VitalChargerManager"}},
+                       json{{"type", "ItemDatabase"}, {"m_conditions", {"conditions/Cold"}}}});
+    objects.push_back(managers);
+    objects.push_back(bench::NavigationObject(0.25f));
     std::vector<Vector3> centres;
     for (const float x : {-kZoneCentre, kZoneCentre}) {
         for (const float z : {-kZoneCentre, kZoneCentre}) {
@@ -160,11 +146,8 @@ std::string LevelText(int survivors, int zombies) {
         const Vector3& centre = centres[static_cast<size_t>(i) % centres.size()];
         const Vector3 at = centre + Vector3(platform::Random::Range(-13.0f, 13.0f), 0.0f,
                                             platform::Random::Range(-13.0f, 13.0f));
-        objects.push_back({{"template", "Zombie"},
-                           {"layer", 8},
-                           {"name", "Zombie " + std::to_string(i)},
-                           {"position", {at.x, 0.0f, at.z}},
-                           {"rotation", {0.0f, platform::Random::Range(0.0f, 360.0f), 0.0f}}});
+        objects.push_back(bench::PlacedZombie("Zombie " + std::to_string(i), at,
+                                              platform::Random::Range(0.0f, 360.0f), 8));
     }
     return json{{"objects", objects}}.dump();
 }

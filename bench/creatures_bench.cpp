@@ -53,50 +53,20 @@ constexpr int kZonesPerSide = 5;
 constexpr float kZoneSpacing = 40.0f;
 constexpr float kZoneHalf = 15.0f;
 
-json Box(const std::string& name, const Vector3& at, const Vector3& size) {
-    return {{"name", name},
-            {"position", {at.x, at.y, at.z}},
-            {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
-}
-
 // The level's scene text; obstacles, zombies and their headings are drawn
 // from the seeded random stream.
 std::string LevelText(int zombies) {
     platform::Random::InitState(1000);
     json objects = json::array();
-    objects.push_back(Box("Ground", {0, -0.5f, 0}, {2 * kHalfLevel, 1, 2 * kHalfLevel}));
+    objects.push_back(bench::Ground(kHalfLevel));
     // The player's bunker at the centre: closed on all four sides.
-    objects.push_back(Box("Bunker N", {0, 1.5f, 2.5f}, {5.4f, 3, 0.4f}));
-    objects.push_back(Box("Bunker S", {0, 1.5f, -2.5f}, {5.4f, 3, 0.4f}));
-    objects.push_back(Box("Bunker E", {2.5f, 1.5f, 0}, {0.4f, 3, 5.4f}));
-    objects.push_back(Box("Bunker W", {-2.5f, 1.5f, 0}, {0.4f, 3, 5.4f}));
-    std::vector<Vector3> obstacles;
-    while (static_cast<int>(obstacles.size()) < kObstacles) {
-        const Vector3 at(platform::Random::Range(-95.0f, 95.0f), 1.25f,
-                         platform::Random::Range(-95.0f, 95.0f));
-        if (std::abs(at.x) < 6.0f && std::abs(at.z) < 6.0f)
-            continue;
-        obstacles.push_back(at);
-        objects.push_back(Box("Obstacle " + std::to_string(obstacles.size()), at, {3, 2.5f, 3}));
-    }
-    objects.push_back({{"name", "SceneManagers"},
-                       {"components",
-                        {{{"type", "DamageManager"}},
-                         {{"type", "SoundManager"}, {"m_useHearingSystem", true}},
-                         {{"type", "HearingController"}},
-                         // Sight rays test the level (layer 0), not the characters (8).
-                         {{"type", "VisualController"}, {"m_rayCastLayerMask", 1}},
-                         {{"type", "WanderAreaManager"}},
-                         {{"type", "GridManager"},
-                          {"m_settings",
-                           {{"m_x0", -kHalfLevel},
-                            {"m_z0", -kHalfLevel},
-                            {"m_x1", kHalfLevel},
-                            {"m_z1", kHalfLevel},
-                            {"m_cellSize", 2},
-                            {"m_nearZone", 52}}}}}}});
-    objects.push_back({{"name", "Navigation"},
-                       {"components", {{{"type", "NavigationMesh"}, {"cellSize", 0.2}}}}});
+    objects.push_back(bench::LevelBox("Bunker N", {0, 1.5f, 2.5f}, {5.4f, 3, 0.4f}));
+    objects.push_back(bench::LevelBox("Bunker S", {0, 1.5f, -2.5f}, {5.4f, 3, 0.4f}));
+    objects.push_back(bench::LevelBox("Bunker E", {2.5f, 1.5f, 0}, {0.4f, 3, 5.4f}));
+    objects.push_back(bench::LevelBox("Bunker W", {-2.5f, 1.5f, 0}, {0.4f, 3, 5.4f}));
+    const std::vector<Vector3> obstacles = bench::AddObstacles(objects, kObstacles, 95.0f, 6.0f);
+    objects.push_back(bench::CreatureManagers(kHalfLevel, 52));
+    objects.push_back(bench::NavigationObject(0.2f));
     int zoneIndex = 0;
     std::vector<Vector3> centres;
     for (int i = 0; i < kZonesPerSide; ++i) {
@@ -119,11 +89,8 @@ std::string LevelText(int zombies) {
             (std::abs(at.x) > 4.0f || std::abs(at.z) > 4.0f);
         if (!clear)
             continue;
-        objects.push_back({{"template", "Zombie"},
-                           {"layer", 8},
-                           {"name", "Zombie " + std::to_string(placed)},
-                           {"position", {at.x, 0.0f, at.z}},
-                           {"rotation", {0.0f, platform::Random::Range(0.0f, 360.0f), 0.0f}}});
+        objects.push_back(bench::PlacedZombie("Zombie " + std::to_string(placed), at,
+                                              platform::Random::Range(0.0f, 360.0f), 8));
         ++placed;
     }
     return json{{"objects", objects}}.dump();

@@ -6,7 +6,8 @@
 // bullets and 20 zombies, and a crowded fight of 500 bullets and 100 zombies
 // (the pool's full initial size). Each zombie has its server entity,
 // health, collider and zombie damage target; its health is deep enough that
-// none dies while measured.
+// none dies while measured. Among the scene's managers is the camera shake
+// each shot kicks, as in the gameplay scene.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
+#include "camera_hud/CameraShakeController.h"
+#include "camera_hud/ImpulseListenerAtTarget.h"
 #include "combat/BaseProjectile.h"
 #include "combat/BulletProjectile.h"
 #include "combat/DamageManager.h"
@@ -28,6 +31,7 @@
 #include "combat/ProjectileManager.h"
 #include "combat/RangedWeapon.h"
 #include "combat/ShootModule.h"
+#include "combat/WeaponTestSupport.h"
 #include "combat/ZombieDamageTarget.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/assets/AssetDatabase.h"
@@ -55,28 +59,17 @@ constexpr int kTargetLayer = 8;
 constexpr int kShooterLayer = 10;
 constexpr float kZombieHealth = 1.0e6f;
 
-const char* const kStats[] = {"CriticalDamage",
-                              "SpreadDefaultAngle",
-                              "NumberOfShotsPerMaxSpread",
-                              "AimAmplitude",
-                              "ReloadTime",
-                              "ShootRatio",
-                              "ConsecutiveCritics",
-                              "PointBlankDamageMultiplier",
-                              "ProjectilesPerShot",
-                              "ExtraSpreadMultiplierByDistance",
-                              "MaxAdditionalSpread",
-                              "AmmoQuantity",
-                              "ShotCount",
-                              "TimeBetweenShotsInABurst",
-                              "ShakeForce",
-                              "Damage",
-                              "StoppingPower",
-                              "Durability"};
-
-std::string Stat(const char* name, float value) {
-    return std::string(R"({ "m_actorStatSo": "stats/)") + name + R"(", "m_baseValue": )" +
-           std::to_string(value) + " }";
+// The rifle's stats: the plain rifle's, with three-shot bursts 0.04 s apart
+// and 0.2 s between bursts, and a spread that grows with shots and distance.
+game::testing::RangedWeaponStats RifleStats() {
+    return game::testing::RangedWeaponStats()
+        .Set("SpreadDefaultAngle", 2)
+        .Set("NumberOfShotsPerMaxSpread", 6)
+        .Set("ShootRatio", 0.2f)
+        .Set("ExtraSpreadMultiplierByDistance", 0.2f)
+        .Set("MaxAdditionalSpread", 8)
+        .Set("ShotCount", 3)
+        .Set("TimeBetweenShotsInABurst", 0.04f);
 }
 
 // The bench's content, written into a folder of its own: the stat types, a
@@ -87,28 +80,13 @@ public:
     BenchContent() : m_templatesFolder(platform::ObjectTemplate::TemplatesFolder()) {
         m_root = std::filesystem::temp_directory_path() /
                  ("firefight_bench_" + std::to_string(::getpid()));
-        for (const char* stat : kStats)
-            Write(std::string("definitions/stats/") + stat + ".json",
-                  std::string(R"({ "type": "ActorStatSO", "m_actorStatType": ")") + stat + "\" }");
+        Write("definitions/stats/rifle.json", game::testing::StatTypesFile(RifleStats().Names()));
         Write("definitions/spread/Rifle.json", R"({ "type": "SpreadSO",
             "m_spreadCurve": [[0, 0], [1, 1]], "m_delayToDecreaseSpread": 0.3,
             "m_ratioPerSecondToDecreaseSpread": 1.5, "m_multipleProjectilesPerShot": false,
             "m_angleSegments": 5, "m_howCloseToMidSegment": 0.5 })");
-        const std::string stats =
-            Stat("CriticalDamage", 2) + "," + Stat("SpreadDefaultAngle", 2) + "," +
-            Stat("NumberOfShotsPerMaxSpread", 6) + "," + Stat("AimAmplitude", 1) + "," +
-            Stat("ReloadTime", 2) + "," + Stat("ShootRatio", 0.2f) + "," +
-            Stat("ConsecutiveCritics", 1) + "," + Stat("PointBlankDamageMultiplier", 1) + "," +
-            Stat("ProjectilesPerShot", 1) + "," + Stat("ExtraSpreadMultiplierByDistance", 0.2f) +
-            "," + Stat("MaxAdditionalSpread", 8) + "," + Stat("AmmoQuantity", 30) + "," +
-            Stat("ShotCount", 3) + "," + Stat("TimeBetweenShotsInABurst", 0.04f) + "," +
-            Stat("ShakeForce", 1) + "," + Stat("Damage", 10) + "," + Stat("StoppingPower", 1) +
-            "," + Stat("Durability", 1);
         Write("definitions/items/Rifle.json",
-              R"({ "type": "RangeWeaponSO", "m_id": "RangedRifleMP5", "m_category": "Weapon",
-                   "m_weaponType": "Ranged", "m_subType": "Assault", "m_maxStackPerSlot": 1,
-                   "m_serializableActorStats": [ )" +
-                  stats + " ] }");
+              game::testing::RangedWeaponItem("RangedRifleMP5", "Assault", RifleStats()));
         Write("templates/Bullet.json", R"({ "name": "Bullet", "components": [
             { "type": "BulletProjectile", "m_poolQuantity": )" +
                                            std::to_string(kBulletPool) + R"(,
@@ -213,6 +191,9 @@ void BM_FirefightFrame(benchmark::State& state) {
     {
         BenchContent content;
         GameObject* managers = GameObject::Create("SceneManagers");
+        // The level's camera shake, as the gameplay scene has one: without
+        // it every shot would search the scenes for it again.
+        auto* shake = managers->AddComponent<CameraShakeController>();
         auto* damage = managers->AddComponent<DamageManager>();
         damage->SetHitDamageTargetsLayerMask(1 << kTargetLayer);
         auto* projectiles = GameObject::Create("Projectiles")->AddComponent<ProjectileManager>();
@@ -223,6 +204,10 @@ void BM_FirefightFrame(benchmark::State& state) {
         auto* aimIk = survivor->AddComponent<platform::AimIK>();
         survivor->AddComponent<ToggleAimIK>()->Initialize(aimIk);
         auto* shooter = survivor->AddComponent<Shooter>();
+        // The follow camera's listener feels the shake at the survivor.
+        shake->SetTarget(survivor->transform());
+        shake->CameraChanged(GameObject::Create("Camera")->AddComponent<ImpulseListenerAtTarget>(),
+                             nullptr);
 
         GameObject* rifleObject = platform::Instantiate("Rifle");
         auto* rifle = rifleObject != nullptr ? rifleObject->GetComponent<RangedWeapon>() : nullptr;

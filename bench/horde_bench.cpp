@@ -38,34 +38,18 @@ constexpr float kHalfLevel = 60.0f;
 std::string LevelText(int zombies) {
     platform::Random::InitState(2000);
     json objects = json::array();
-    objects.push_back(
-        {{"name", "Ground"},
-         {"position", {0, -0.5f, 0}},
-         {"components",
-          {{{"type", "BoxCollider"}, {"size", {2 * kHalfLevel, 1, 2 * kHalfLevel}}}}}});
-    objects.push_back({{"name", "SceneManagers"},
-                       {"components",
-                        {{{"type", "AssetLoader"}},
-                         {{"type", "PoolManager"}},
-                         {{"type", "ItemDatabase"},
-                          {"m_items",
-                           {"items/HordeZombieMale0", "items/HordeZombieMale1",
-                            "items/HordeZombieFemale0", "items/HordeZombieFemale1"}}},
-                         {{"type", "DamageManager"}},
-                         {{"type", "SoundManager"}, {"m_useHearingSystem", true}},
-                         {{"type", "HearingController"}},
-                         {{"type", "VisualController"}, {"m_rayCastLayerMask", 1}},
-                         {{"type", "WanderAreaManager"}},
-                         {{"type", "GridManager"},
-                          {"m_settings",
-                           {{"m_x0", -kHalfLevel},
-                            {"m_z0", -kHalfLevel},
-                            {"m_x1", kHalfLevel},
-                            {"m_z1", kHalfLevel},
-                            {"m_cellSize", 2},
-                            {"m_nearZone", 40}}}}}}});
-    objects.push_back({{"name", "Navigation"},
-                       {"components", {{{"type", "NavigationMesh"}, {"cellSize", 0.2}}}}});
+    objects.push_back(bench::Ground(kHalfLevel));
+    json managers = bench::CreatureManagers(kHalfLevel, 40);
+    json& components = managers["components"];
+    // First the pools the horde event spawns from and their items.
+    components.insert(components.begin(),
+                      {json{{"type", "AssetLoader"}}, json{{"type", "PoolManager"}},
+                       json{{"type", "ItemDatabase"},
+                            {"m_items",
+                             {"items/HordeZombieMale0", "items/HordeZombieMale1",
+                              "items/HordeZombieFemale0", "items/HordeZombieFemale1"}}}});
+    objects.push_back(managers);
+    objects.push_back(bench::NavigationObject(0.2f));
     // The survivor: a damage target of the players' group the horde runs at.
     objects.push_back({{"name", "Survivor"},
                        {"layer", 8},

@@ -18,6 +18,7 @@
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
@@ -44,6 +45,7 @@ void PointAtContent(const std::filesystem::path& assets, const std::filesystem::
     // The empty tester list the runner publishes: the analytics start-up
     // then tells the start a normal device at once.
     RemoteConfig::LoadPublishedValues(assets / "config" / "RemoteConfig.json");
+    LayerSettings::Load(assets / "config" / "Layers.json");
 }
 
 bool InLiveGameplay() {

@@ -40,7 +40,7 @@ void EquipmentUIButtonConsumableState::Refresh(const InventoryItemSO* item, int 
     if (item == nullptr)
         return;
     hud::SetSprite(m_icon.Get(), item->Icon());
-    hud::SetText(m_quantity.Get(), "x" + std::to_string(quantity));
+    hud::SetText(m_quantity.Get(), std::string("x").append(std::to_string(quantity)));
     m_familyType = item->FamilyCooldown();
     m_cooldownDuration = item->Cooldown();
     m_user = survivor != nullptr ? survivor->UserInventory() : nullptr;

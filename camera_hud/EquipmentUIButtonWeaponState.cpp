@@ -126,7 +126,8 @@ void EquipmentUIButtonWeaponState::RefreshAmmo() {
         return;
     platform::Text* current = m_currentAmmoLabel.Get();
     hud::SetText(current, std::to_string(ammo->GetRemainingBullets()));
-    hud::SetText(m_totalAmmoLabel.Get(), "/" + std::to_string(ammo->GetMaxAmmo()));
+    hud::SetText(m_totalAmmoLabel.Get(),
+                 std::string("/").append(std::to_string(ammo->GetMaxAmmo())));
     const float progress = ammo->GetAmmoProgress();
     hud::SetColor(current, progress <= 0.0f ? m_noAmmoColor : m_defaultColor);
     EquipmentUIButton* button = m_button.Get();

@@ -3,11 +3,9 @@
 // icon when the player has not reached it yet) or unknown.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string_view>
-#include <utility>
 
+#include "online/OnlinePlayerStatusData.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
@@ -15,25 +13,6 @@
 #include "ui/widgets/WidgetPaths.h"
 
 namespace game {
-
-enum class PlayerGamePlaces : int32_t {
-    None = 0,
-    City = 1,
-    WorldMap = 2,
-    InWorldMapMission = 3,
-    Traveling = 4,
-};
-inline constexpr std::pair<std::string_view, PlayerGamePlaces> kPlayerGamePlacesNames[] = {
-    {"None", PlayerGamePlaces::None},
-    {"City", PlayerGamePlaces::City},
-    {"WorldMap", PlayerGamePlaces::WorldMap},
-    {"InWorldMapMission", PlayerGamePlaces::InWorldMapMission},
-    {"Traveling", PlayerGamePlaces::Traveling},
-};
-constexpr std::span<const std::pair<std::string_view, PlayerGamePlaces>> EnumNames(
-    PlayerGamePlaces) {
-    return kPlayerGamePlacesNames;
-}
 
 class PlayerLocationUI : public platform::Component {
 public:

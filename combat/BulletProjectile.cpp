@@ -32,6 +32,25 @@ void Face(platform::Transform* transform, platform::Vector3 direction) {
     if (direction.sqrMagnitude() > 0.0f)
         transform->SetRotation(platform::Quaternion::LookRotation(direction));
 }
+
+// Whether the curve reads 0 at every distance: every key at 0 and every
+// tangent flat or a step. The weapons whose spread does not grow with
+// distance have such a curve, and their bullets then skip its evaluation.
+bool ReadsZeroEverywhere(const platform::AnimationCurve& curve) {
+    for (const platform::Keyframe& key : curve.keys()) {
+        const bool inFlat = key.inTangent == 0.0f || !std::isfinite(key.inTangent);
+        const bool outFlat = key.outTangent == 0.0f || !std::isfinite(key.outTangent);
+        if (key.value != 0.0f || !inFlat || !outFlat)
+            return false;
+    }
+    return true;
+}
+
+// Exactly the same, unlike Vector3's ==, which forgives a small difference:
+// a bullet keeps the facing of a direction only while it flies that one.
+bool SameDirection(platform::Vector3 a, platform::Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 }  // namespace
 
 void BulletProjectile::Deserialize(platform::JsonReader& reader) {
@@ -71,9 +90,12 @@ platform::Vector3 BulletProjectile::ApplySpreadByDistance(platform::Vector3 d) c
     const SpreadController* spread = weapon != nullptr ? weapon->Spread() : nullptr;
     const platform::AnimationCurve* curve =
         spread != nullptr ? spread->GetSpreadByDistanceCurve() : nullptr;
-    if (curve == nullptr)
+    if (curve == nullptr || ReadsZeroEverywhere(*curve))
         return d;
     const float e = curve->Evaluate(m_currentDistanceTravelled);
+    // No bend: d + (t - d) * 0 is d again.
+    if (e == 0.0f)
+        return d;
     platform::Vector3 t = m_originalAimDirection;
     if (e > 0.0f) {
         const bool degenerate = m_originalAimDirection.sqrMagnitude() < NEAR_ZERO * NEAR_ZERO ||
@@ -120,7 +142,7 @@ void BulletProjectile::CustomFixedUpdate(float deltaTime) {
 
     // A bullet flying straight keeps its facing: turning it again each step
     // would only cost the rotation.
-    if (d != m_facedDirection) {
+    if (!SameDirection(d, m_facedDirection)) {
         Face(transform(), d);
         m_facedDirection = d;
     }
@@ -132,15 +154,11 @@ bool BulletProjectile::HitTest(platform::Vector3 position, platform::Vector3 dir
                                float meters, std::array<platform::RaycastHit, RAYCAST_HITS>& hits) {
     if (direction.sqrMagnitude() <= 0.0f || meters <= 0.0f)
         return false;
-    const int count =
-        platform::Physics::RaycastNonAlloc(position, direction, hits, meters, m_hitLayerMask);
-    if (count <= 0)
+    // Only the nearest hit counts (of equal distances the one a full cast
+    // lists first), so the cast keeps no other.
+    if (!platform::Physics::Raycast(position, direction, hits[0], meters, m_hitLayerMask))
         return false;
-    int nearest = 0;
-    for (int i = 1; i < count; ++i)
-        if (hits[i].distance < hits[nearest].distance)
-            nearest = i;
-    return HitTestFoundTarget(nearest, direction);
+    return HitTestFoundTarget(0, direction);
 }
 
 bool BulletProjectile::HitTestFoundTarget(int index, platform::Vector3 direction) {
@@ -162,8 +180,10 @@ void BulletProjectile::Hit(platform::Vector3 position, platform::Vector3 directi
                            DamageTarget* damageTarget) {
     BaseProjectile::Hit(position, direction, hitNormal, collision, damageTarget);
     ClearFollowTarget();
-    Face(transform(), m_normalizedDirection);
-    m_facedDirection = m_normalizedDirection;
+    if (!SameDirection(m_normalizedDirection, m_facedDirection)) {
+        Face(transform(), m_normalizedDirection);
+        m_facedDirection = m_normalizedDirection;
+    }
     m_lastEnemyHit = collision;
     ++m_hitsCounter;
     if (m_hitsCounter >= m_numOfEnemiesToPierce)

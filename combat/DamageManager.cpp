@@ -117,14 +117,16 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
             continue;
         if (optinalDamageSource != nullptr && target->gameObject() == optinalDamageSource)
             continue;
+        // The distance first: it rules out most of a crowd for a few reads,
+        // where the target's state takes several.
+        const float value =
+            SqrHorizontalDistance(origin, target->transform()->position()) - target->TargetRadius();
+        if (value > maxValue)
+            continue;
         if (ignoreTraps && dynamic_cast<const TrapInstance*>(target) != nullptr)
             continue;
         if (!target->IsReady() || target->IsDead() ||
             !target->CanReceiveDamageFrom(sourceDamageGroup))
-            continue;
-        const float value =
-            SqrHorizontalDistance(origin, target->transform()->position()) - target->TargetRadius();
-        if (value > maxValue)
             continue;
         m_reusableDamageTargets.push_back(target);
         if (nearestTarget == nullptr || value <= nearestValue) {
@@ -155,11 +157,11 @@ bool DamageManager::GetDamageTargetsInAngle(const platform::Vector3& origin,
     }
     for (const auto& registered : m_damageTargets) {
         DamageTarget* target = registered.Get();
-        if (target == nullptr || !target->CanReceiveDamageFrom(sourceDamageGroup) ||
-            !target->IsReady() || target->IsDead())
+        if (target == nullptr)
             continue;
         const float distance = (target->transform()->position() - origin).magnitude();
-        if (distance > maxDistance)
+        if (distance > maxDistance || !target->CanReceiveDamageFrom(sourceDamageGroup) ||
+            !target->IsReady() || target->IsDead())
             continue;
         const float share =
             maxDistance > 0.0f ? platform::Mathf::Clamp01(distance / maxDistance) : 1.0f;
@@ -190,10 +192,6 @@ platform::Vector3 DamageManager::GetTargetInClosestAngle(
         const platform::Collider* collider = target != nullptr ? target->Collider() : nullptr;
         if (collider == nullptr)
             continue;
-        Vector3 nearestVisible;
-        if (!AimUtils::IsColliderVisible(origin, aimDirection, collider, 3, nearestVisible,
-                                         m_aimHelperLayerMask))
-            continue;
         const Vector3 center = target->GetDamageCenter();
         const Vector3 flatCenter(center.x, origin.y, center.z);
         const Vector3 onAimLine = aimDirection.sqrMagnitude() > 1e-10f
@@ -209,7 +207,13 @@ platform::Vector3 DamageManager::GetTargetInClosestAngle(
             platform::Mathf::Abs(candidateAngle - bestAngle) < ANGLE_THRESHOLD_TO_LOOK_DISTANCE
                 ? selectedDamageTarget == nullptr || sqrDistance <= bestSqrDistance
                 : candidateAngle < bestAngle;
+        // Only a target that would win is tested for sight (three rays): one
+        // out of sight changes nothing, whatever its place in the list.
         if (!wins)
+            continue;
+        Vector3 nearestVisible;
+        if (!AimUtils::IsColliderVisible(origin, aimDirection, collider, 3, nearestVisible,
+                                         m_aimHelperLayerMask))
             continue;
         platform::RaycastHit hit;
         const bool blocked = platform::Physics::Raycast(origin, aimDirection, hit) &&

@@ -9,13 +9,13 @@
 #include "platform/object/Object.h"
 #include "platform/playables/PlayableDirector.h"
 #include "platform/ui/Text.h"
+#include "presentation/PostProcessingSettings.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
 
 namespace game {
 
-class PostProcessingSettings;
 class Survivor;
 
 class DeathWindow : public Window {

@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "actors/sequences/ActorStateSwitcher.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/ExplosionController.h"
 #include "combat/Grenade.h"
@@ -16,11 +14,6 @@
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/CreaturePlayTesting.h"
 #include "flow/ExplosiveBarrel.h"
-#include "items/definitions/ItemDatabase.h"
-#include "items/definitions/WeaponSO.h"
-#include "items/inventory/Inventory.h"
-#include "items/inventory/InventorySlot.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -36,14 +29,10 @@ using testing::kFrame;
 
 // The fixture's survivor with the shipped throw sequence.
 std::string ThrowingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "AnimationNotifier" },
+    return testing::WithSequencePlayer(testing::kSurvivor, R"({ "type": "AnimationNotifier" },
     { "type": "AnimatorHelper" },
     { "type": "ActionControllerPlayer" },
     { "type": "SequencePlayer", "sequenceTemplates": ["ThrowObjectSequence"] })");
-    return text;
 }
 
 // Zombies that stand still where they are put, on the characters' layer.
@@ -68,15 +57,8 @@ protected:
     }
 
     ZombieDamageTarget* Zombie(const Vector3& at) {
-        GameObject* go = platform::Instantiate(kStandingZombie);
-        go->SetLayer(8);
-        go->transform()->SetPosition(at);
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        entity->RegisterInServer("zombie-" + std::to_string(++zombies), false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(kHealth);
+        auto* zombie = testing::PlaceZombie(kStandingZombie, at, kHealth, 8,
+                                            "zombie-" + std::to_string(++zombies));
         // The hit force of the last damage each zombie took.
         zombie->DamageApplied.Subscribe(
             zombie, [this](BasicDamageTarget& target, const Damage& damage, bool) {
@@ -86,31 +68,7 @@ protected:
             });
         return zombie;
     }
-    ThrowObjectSequence* Throw() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr ? dynamic_cast<ThrowObjectSequence*>(switcher->RunningSequence())
-                                   : nullptr;
-    }
-    static void AimStick(float x, float y) {
-        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
-        mapping.SetAxis(InputActions::Aim_Horizontal_Action, x);
-        mapping.SetAxis(InputActions::Aim_Vertical_Action, y);
-    }
-    // The shipped item in the survivor's hand, `count` of it.
-    void Equip(const char* itemKey, int count) {
-        const auto* item = platform::AssetDatabase::Load<InventoryItemSO>(itemKey);
-        const auto* gameItem = platform::AssetDatabase::Load<GameItemSO>(itemKey);
-        ASSERT_NE(item, nullptr) << itemKey;
-        ASSERT_NE(gameItem, nullptr) << itemKey;
-        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
-        database->SetItems({gameItem});
-        database->Init();
-        Inventory* equipment = player->Equipment();
-        ASSERT_NE(equipment, nullptr);
-        equipment->GetSlot(1)->SetInventoryItemData(
-            std::make_shared<InventoryItemData>(item, count, Rarity::None, 1.0f));
-        survivor->UseInventorySlotItem(equipment->GetSlot(1), true);
-    }
+    ThrowObjectSequence* Throw() const { return Running<ThrowObjectSequence>(); }
 
     int zombies = 0;
     std::map<const BasicDamageTarget*, HitForceTypes> forces;
@@ -122,7 +80,7 @@ TEST_F(InteractionFightPlayTest,
     Play();
     ASSERT_FALSE(HasFatalFailure());
     player->OptionsData().SetUseSimpleControllers(false);  // aim with the stick
-    Equip("items/M67Grenade", 2);                          // one stays in hand
+    EquipItem("items/M67Grenade", 2);                      // one stays in hand
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(platform::Engine::RunUntil(
         [&] { return Throw() != nullptr && Throw()->BoundThrowable() != nullptr; }, 20, kFrame));

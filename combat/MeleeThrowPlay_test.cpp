@@ -5,10 +5,8 @@
 // contextual button, back into the bag.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "actors/sequences/ActorStateSwitcher.h"
 #include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/PlayerUI.h"
 #include "combat/MeleeThrowable.h"
@@ -17,14 +15,11 @@
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/CreaturePlayTesting.h"
-#include "items/definitions/ItemDatabase.h"
-#include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/LootableInventory.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchJoystick.h"
@@ -32,7 +27,6 @@
 #include "platform/ui/Graphic.h"
 #include "player/SurvivorPlayFixture.h"
 #include "realtime/ServerEntities.h"
-#include "realtime/ServerEntity.h"
 
 namespace game {
 namespace {
@@ -46,51 +40,30 @@ constexpr const char* kSpearBullet = "MeleePierceTwohandWoodenSpearBullet";
 constexpr float kHealth = 300.0f;
 
 // The survivor's locomotion, the spear's charge and throw.
-constexpr const char* kController = R"({
-  "parameters": [ { "name": "ZVelocity", "type": "Float" },
-                  { "name": "XVelocity", "type": "Float" },
-                  { "name": "Moving", "type": "Bool" },
-                  { "name": "Aiming", "type": "Bool" },
-                  { "name": "AimTurn", "type": "Bool" },
-                  { "name": "AimTurnSelector", "type": "Int" },
-                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
-                  { "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
-                  { "name": "Crouching", "type": "Float" },
+std::string Controller() {
+    return testing::SurvivorController(
+        R"({ "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
                   { "name": "Gathering", "type": "Bool" },
-                  { "name": "FinishedContextualAction", "type": "Bool" } ],
-  "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
-                  { "name": "Idle", "length": 1, "loop": true },
-                  { "name": "Locomotion", "length": 1, "loop": true },
-                  { "name": "To Charge", "length": 1 }, { "name": "Throw", "length": 1 },
+                  { "name": "FinishedContextualAction", "type": "Bool" })",
+        R"({ "name": "To Charge", "length": 1 }, { "name": "Throw", "length": 1 },
                   { "name": "Interaction End", "length": 0.3,
-                    "events": [ { "time": 0.1, "functionName": "AnimationFinishedEvent" } ] } ],
+                    "events": [ { "time": 0.1, "functionName": "AnimationFinishedEvent" } ] })",
+        R"(,
     "transitions": [
       { "from": "Any", "to": "Interaction End", "duration": 0.05,
         "conditions": [ { "parameter": "FinishedContextualAction", "mode": "If" } ] },
       { "from": "Interaction End", "to": "Idle", "hasExitTime": true, "exitTime": 1,
-        "duration": 0.1 } ] } ] })";
-
-constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components": [ {
-  "type": "PlayerMeleeWeaponSequence", "sequenceType": "MeleeWeapon",
-  "sequencePriority": "LowestPriority1",
-  "m_attackSteps": [ { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
-                     { "m_meleeAttackActionPrefab": "MeleeAttackAction" } ],
-  "m_chargingStep": { "m_brakingTime": 0.5 },
-  "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
-  "m_meleeThrowStep": { "m_meleeThrowActionPrefab": "MeleeThrowAction" } } ] })";
+        "duration": 0.1 } ])");
+}
 
 // The fixture's survivor with the melee sequence and the contextual actions.
 std::string ThrowingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "AnimationNotifier" },
+    return testing::WithSequencePlayer(testing::kSurvivor, R"({ "type": "AnimationNotifier" },
     { "type": "AnimatorHelper" },
     { "type": "ActionControllerPlayer" },
     { "type": "ContextualActionUser" },
     { "type": "SequencePlayer",
       "sequenceTemplates": ["MeleeSequence", "ContextualActionSequence"] })");
-    return text;
 }
 
 // The shipped HUD on the gameplay canvas.
@@ -120,11 +93,9 @@ protected:
         ServerEntities::ResetAll();
         platform::Application::SetPlatform(platform::RuntimePlatform::Android);
         UseMainItemSlot();
-        WriteFile("controllers/Survivor.json", kController);
+        WriteFile("controllers/Survivor.json", Controller());
         WriteFile("templates/Survivor Player.json", ThrowingSurvivor());
-        WriteFile("templates/MeleeSequence.json", kMeleeSequence);
-        WriteFile("templates/MeleeAttackAction.json",
-                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
+        WriteMeleeSequence();
         WriteFile("templates/MeleeThrowAction.json",
                   R"({ "name": "Throw", "components": [ { "type": "MeleeThrowAction",
                        "m_attackDurationSecs": 0.5, "m_timeEventThrow": 0.2 } ] })");
@@ -132,12 +103,9 @@ protected:
         WriteFile(
             "templates/Standing Zombie.json",
             testing::ZombieTemplate(R"("useGravity": false, "isKinematic": true)", 0.3f, kHealth));
-        std::string level = testing::kLevel;
-        level.insert(level.find('[') + 1, R"(
-  { "template": "Game UI" },
-  { "name": "SceneManagers", "components": [ { "type": "ContextualActionManager" },
-    { "type": "ActionContainer" }, { "type": "AssetLoader" }, { "type": "DamageManager" } ] },)");
-        WriteFile("scenes/Level.json", level);
+        WriteLevelWithManagers(R"({ "type": "ContextualActionManager" },
+    { "type": "ActionContainer" }, { "type": "AssetLoader" }, { "type": "DamageManager" })",
+                               R"({ "template": "Game UI" })");
         testing::CopyShippedCreatureContent(Root());
     }
     void TearDown() override {
@@ -155,45 +123,18 @@ protected:
         ASSERT_NE(hud, nullptr);
         user = survivor->GetComponent<ContextualActionUser>();
         ASSERT_NE(user, nullptr);
-        auto* entity = survivor->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        int id = -1;
-        if (!entity->TryToGetServerId(id))
-            entity->SetServerId(900);
-        const auto* item = platform::AssetDatabase::Load<InventoryItemSO>(kSpear);
-        const auto* gameItem = platform::AssetDatabase::Load<GameItemSO>(kSpear);
-        ASSERT_NE(item, nullptr);
-        ASSERT_NE(gameItem, nullptr);
-        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
-        database->SetItems({gameItem});
-        database->Init();
-        Inventory* equipment = player->Equipment();
-        ASSERT_NE(equipment, nullptr);
-        equipment->GetSlot(1)->SetInventoryItemData(
-            std::make_shared<InventoryItemData>(item, 1, Rarity::None, 1.0f));
-        survivor->UseInventorySlotItem(equipment->GetSlot(1), true);
+        ManageSurvivorLocally();
+        EquipItem(kSpear);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(platform::Engine::RunUntil(
             [&] { return Melee() != nullptr && Melee()->BoundWeapon() != nullptr; }, 40, kFrame));
         throwable = Melee()->BoundWeapon()->GetComponent<MeleeThrowable>();
         ASSERT_NE(throwable, nullptr) << "the shipped spear can be thrown";
     }
-    PlayerMeleeWeaponSequence* Melee() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr
-                   ? dynamic_cast<PlayerMeleeWeaponSequence*>(switcher->RunningSequence())
-                   : nullptr;
-    }
+    PlayerMeleeWeaponSequence* Melee() const { return Running<PlayerMeleeWeaponSequence>(); }
     ZombieDamageTarget* Zombie(const Vector3& at) {
-        GameObject* go = platform::Instantiate("Standing Zombie");
-        go->SetLayer(8);
-        go->transform()->SetPosition(at);
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        entity->RegisterInServer("zombie-1", false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(kHealth);
-        return zombie;
+        return testing::PlaceZombie("Standing Zombie", at, kHealth, 8);
     }
     // Holds the attack button through a full charge and lets go; the
     // thrown spear once it is in the air.

@@ -216,17 +216,27 @@ TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLi
     ASSERT_EQ(weapon->Spread(), spread);
     const Vector3 off = platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
     struct Case {
-        float curveValue;
+        const char* what;
+        platform::AnimationCurve curve;
         float degreesOffAim;
     };
-    for (const Case c : {Case{1.0f, 20.0f}, Case{-1.0f, 0.0f}, Case{0.0f, 10.0f}}) {
-        asset.m_spreadByDistance = platform::AnimationCurve::Constant(0.0f, 100.0f, c.curveValue);
+    const Case cases[] = {
+        {"+1", platform::AnimationCurve::Constant(0.0f, 100.0f, 1.0f), 20.0f},
+        {"-1", platform::AnimationCurve::Constant(0.0f, 100.0f, -1.0f), 0.0f},
+        {"0", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
+        // Flat at 0 where it starts, but not everywhere.
+        {"0 then +1",
+         platform::AnimationCurve(
+             {platform::Keyframe(0.0f, 0.0f), platform::Keyframe(1e-3f, 1.0f)}),
+         20.0f},
+    };
+    for (const Case& c : cases) {
+        asset.m_spreadByDistance = c.curve;
         auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(prefab));
         bullet->Shoot(weapon, Vector3::zero(), off, Vector3::forward(), shot);
         Frames(1);
         const Vector3 moved = bullet->transform()->position();
-        EXPECT_NEAR(Vector3::Angle(Vector3::forward(), moved), c.degreesOffAim, 0.05f)
-            << c.curveValue;
+        EXPECT_NEAR(Vector3::Angle(Vector3::forward(), moved), c.degreesOffAim, 0.05f) << c.what;
         manager->RecycleProjectile(bullet);
     }
 }

@@ -25,6 +25,7 @@
 #include "combat/ShootBurstModule.h"
 #include "combat/ShootModule.h"
 #include "combat/WarmUpOrCooldownModule.h"
+#include "combat/WeaponTestSupport.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/IPoolInstance.h"
 #include "core/pools/Pool.h"
@@ -109,31 +110,10 @@ struct Stats {
 
 class RangedWeaponTest : public platform::testkit::EngineTest {
 protected:
-    static constexpr const char* kStats[] = {"CriticalDamage",
-                                             "SpreadDefaultAngle",
-                                             "NumberOfShotsPerMaxSpread",
-                                             "AimAmplitude",
-                                             "ReloadTime",
-                                             "ShootRatio",
-                                             "ConsecutiveCritics",
-                                             "PointBlankDamageMultiplier",
-                                             "ProjectilesPerShot",
-                                             "ExtraSpreadMultiplierByDistance",
-                                             "MaxAdditionalSpread",
-                                             "AmmoQuantity",
-                                             "ShotCount",
-                                             "TimeBetweenShotsInABurst",
-                                             "ShakeForce",
-                                             "Damage",
-                                             "StoppingPower",
-                                             "Durability"};
-
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* stat : kStats)
-            WriteFile(
-                std::string("definitions/stats/") + stat + ".json",
-                std::string(R"({ "type": "ActorStatSO", "m_actorStatType": ")") + stat + "\" }");
+        WriteFile("definitions/stats/rifle.json",
+                  game::testing::StatTypesFile(game::testing::RangedWeaponStats().Names()));
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         GameObject::Create("DamageManager")->AddComponent<DamageManager>();
         shooter = GameObject::Create("Shooter")->AddComponent<Shooter>();
@@ -143,31 +123,21 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::string Stat(const char* name, float value) {
-        return std::string(R"({ "m_actorStatSo": "stats/)") + name + R"(", "m_baseValue": )" +
-               std::to_string(value) + " }";
-    }
     // A rifle with a magazine and a burst module, its stats on an item
     // definition of its own; `modules` adds components before the weapon,
     // `fields` adds weapon fields.
     RangedWeapon* Rifle(const Stats& s = {}, const std::string& modules = "",
                         const std::string& fields = "") {
-        const std::string stats =
-            Stat("CriticalDamage", 2) + "," + Stat("SpreadDefaultAngle", 1) + "," +
-            Stat("NumberOfShotsPerMaxSpread", 5) + "," + Stat("AimAmplitude", 1) + "," +
-            Stat("ReloadTime", s.reloadTime) + "," + Stat("ShootRatio", s.shootRatio) + "," +
-            Stat("ConsecutiveCritics", 1) + "," + Stat("PointBlankDamageMultiplier", s.pointBlank) +
-            "," + Stat("ProjectilesPerShot", 1) + "," + Stat("ExtraSpreadMultiplierByDistance", 0) +
-            "," + Stat("MaxAdditionalSpread", 3) + "," + Stat("AmmoQuantity", s.ammo) + "," +
-            Stat("ShotCount", s.shotCount) + "," +
-            Stat("TimeBetweenShotsInABurst", s.timeBetweenShots) + "," + Stat("ShakeForce", 1) +
-            "," + Stat("Damage", 10) + "," + Stat("StoppingPower", 1) + "," + Stat("Durability", 1);
+        const auto stats = game::testing::RangedWeaponStats()
+                               .Set("ReloadTime", s.reloadTime)
+                               .Set("ShootRatio", s.shootRatio)
+                               .Set("PointBlankDamageMultiplier", s.pointBlank)
+                               .Set("AmmoQuantity", s.ammo)
+                               .Set("ShotCount", s.shotCount)
+                               .Set("TimeBetweenShotsInABurst", s.timeBetweenShots);
         const std::string id = "Rifle" + std::to_string(++rifles);
         WriteFile("definitions/items/" + id + ".json",
-                  R"({ "type": "RangeWeaponSO", "m_id": "RangedRifleMP5", "m_category": "Weapon",
-                       "m_weaponType": "Ranged", "m_subType": "Assault", "m_maxStackPerSlot": 1,
-                       "m_serializableActorStats": [ )" +
-                      stats + " ] }");
+                  game::testing::RangedWeaponItem("RangedRifleMP5", "Assault", stats));
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");  // sees the new file
         WriteFile("templates/" + id + ".json",
                   R"({ "name": ")" + id + R"(", "components": [ { "type": "ActorStatModule" },

@@ -20,6 +20,7 @@
 #include "combat/RangedWeapon.h"
 #include "combat/ShootBurstModule.h"
 #include "combat/ShootContinuousModule.h"
+#include "combat/WeaponTestSupport.h"
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "platform/assets/AssetDatabase.h"
@@ -56,29 +57,10 @@ struct Gun {
 
 class ShootModuleTest : public platform::testkit::EngineTest {
 protected:
-    static constexpr const char* kStats[] = {"CriticalDamage",
-                                             "SpreadDefaultAngle",
-                                             "NumberOfShotsPerMaxSpread",
-                                             "AimAmplitude",
-                                             "ReloadTime",
-                                             "ShootRatio",
-                                             "ConsecutiveCritics",
-                                             "PointBlankDamageMultiplier",
-                                             "ProjectilesPerShot",
-                                             "ExtraSpreadMultiplierByDistance",
-                                             "MaxAdditionalSpread",
-                                             "AmmoQuantity",
-                                             "ShotCount",
-                                             "TimeBetweenShotsInABurst",
-                                             "ShakeForce",
-                                             "Damage"};
-
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* stat : kStats)
-            WriteFile(std::string("definitions/stats/") + stat + ".json",
-                      std::string(R"({ "type": "ActorStatSO", "m_actorStatType": ")") + stat +
-                          R"(", "m_maxValue": 1000 })");
+        WriteFile("definitions/stats/gun.json",
+                  game::testing::StatTypesFile(GunStats({}).Names(), 1000.0f));
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         GameObject::Create("DamageManager")->AddComponent<DamageManager>();
         projectiles = GameObject::Create("Projectiles")->AddComponent<ProjectileManager>();
@@ -99,27 +81,21 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::string Stat(const char* name, float value) {
-        return std::string(R"({ "m_actorStatSo": "stats/)") + name + R"(", "m_baseValue": )" +
-               std::to_string(value) + " }";
+    // The plain rifle with a wider spread, a 1 s reload and the gun's
+    // projectiles and bursts; no stopping power and no wear.
+    static game::testing::RangedWeaponStats GunStats(const Gun& g) {
+        return game::testing::RangedWeaponStats()
+            .Set("SpreadDefaultAngle", 10)
+            .Set("ReloadTime", 1)
+            .Set("MaxAdditionalSpread", 20)
+            .Set("ProjectilesPerShot", g.projectiles)
+            .Set("ShotCount", g.shotCount)
+            .Set("TimeBetweenShotsInABurst", g.timeBetweenShots)
+            .Without({"StoppingPower", "Durability"});
     }
     void Define(const Gun& g) {
-        const std::string stats =
-            Stat("CriticalDamage", 2) + "," + Stat("SpreadDefaultAngle", 10) + "," +
-            Stat("NumberOfShotsPerMaxSpread", 5) + "," + Stat("AimAmplitude", 1) + "," +
-            Stat("ReloadTime", 1) + "," + Stat("ShootRatio", 0) + "," +
-            Stat("ConsecutiveCritics", 1) + "," + Stat("PointBlankDamageMultiplier", 1) + "," +
-            Stat("ProjectilesPerShot", g.projectiles) + "," +
-            Stat("ExtraSpreadMultiplierByDistance", 0) + "," + Stat("MaxAdditionalSpread", 20) +
-            "," + Stat("AmmoQuantity", 30) + "," + Stat("ShotCount", g.shotCount) + "," +
-            Stat("TimeBetweenShotsInABurst", g.timeBetweenShots) + "," + Stat("ShakeForce", 1) +
-            "," + Stat("Damage", 10);
         WriteFile(std::string("definitions/items/") + g.id + ".json",
-                  std::string(R"({ "type": "RangeWeaponSO", "m_id": ")") + g.id +
-                      R"(", "m_category": "Weapon", "m_weaponType": "Ranged",
-                       "m_subType": "Assault", "m_maxStackPerSlot": 1,
-                       "m_serializableActorStats": [ )" +
-                      stats + " ] }");
+                  game::testing::RangedWeaponItem(g.id, "Assault", GunStats(g)));
         WriteFile(std::string("templates/") + g.id + ".json",
                   std::string(R"({ "name": ")") + g.id + R"(", "components": [
                        { "type": "ActorStatModule" }, { "type": "MagazineAmmo" },

@@ -19,24 +19,16 @@
 #include "creatures/CreaturePlayTesting.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/SneakAttackReceivedSequence.h"
-#include "items/definitions/ItemDatabase.h"
-#include "items/definitions/WeaponSO.h"
-#include "items/inventory/Inventory.h"
-#include "items/inventory/InventorySlot.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
 #include "platform/animation/Animator.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchJoystick.h"
-#include "platform/io/Application.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/object/Transform.h"
 #include "platform/ui/Graphic.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorPlayFixture.h"
-#include "presentation/BatterySavingMode.h"
-#include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -50,16 +42,13 @@ using testing::kFrame;
 // contextual action user, its feet, the action player and animation events
 // the takedown uses, and the shipped takedown sequence.
 std::string SneakingSurvivor() {
-    std::string text = testing::SeenSurvivorTemplate();
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "AnimationNotifier" },
+    return testing::WithSequencePlayer(testing::SeenSurvivorTemplate(),
+                                       R"({ "type": "AnimationNotifier" },
     { "type": "ActionControllerPlayer" },
     { "type": "ContextualActionUser" },
     { "type": "FeetController" },
     { "type": "SequencePlayer",
       "sequenceTemplates": ["SneakAttackSequence", "MeleeSequence"] })");
-    return text;
 }
 
 // The survivor's melee sequence, which equips the machete in its hand.
@@ -110,12 +99,7 @@ class SneakAttackPlayTest : public testing::SurvivorPlayTest {
 protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
-        ServerEntities::ResetAll();
-        platform::Application::SetPersistentDataPath(Root() / "persistent");
-        // Played on a phone: the HUD's joystick and buttons are the input.
-        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
-        platform::PlayerPrefs::DeleteAll();
-        BatterySavingMode::Reset();
+        PlayOnPhone();
         UseMainItemSlot();
         // The shipped survivor animator holds the takedown's states.
         WriteFile("controllers/Survivor.json", ReadShipped("controllers/Survivor.json"));
@@ -123,14 +107,6 @@ protected:
         WriteFile("templates/Game UI.json", kGameUI);
         WriteFile("templates/MeleeSequence.json", kMeleeSequence);
         testing::CopyShippedCreatureContent(Root());
-    }
-    void TearDown() override {
-        platform::PlayerPrefs::DeleteAll();
-        BatterySavingMode::Reset();
-        SurvivorPlayTest::TearDown();
-        ServerEntities::ResetAll();
-        platform::Application::SetPersistentDataPath({});
-        platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
     }
 
     // The level with the zombie, the survivor holding
@@ -155,7 +131,11 @@ protected:
         Manage(zombie->GetComponent<ServerEntity>(), "zombie-1", 901);
         brain = zombie->GetComponent<NPCBrain>();
         victim = zombie->GetComponent<BasicDamageTarget>();
-        source = zombie->GetComponentInChildren<ContextualActionSource>();
+        // The takedown's own source, on the zombie's back; the body's loot
+        // source sits on the zombie itself.
+        platform::Transform* back = zombie->transform()->Find("SneakAttack");
+        ASSERT_NE(back, nullptr);
+        source = back->GetComponent<ContextualActionSource>();
         target = zombie->GetComponentInChildren<SneakAttackTarget>();
         ASSERT_NE(brain, nullptr);
         ASSERT_NE(victim, nullptr);
@@ -176,18 +156,9 @@ protected:
     }
     // The shipped item in the survivor's hand.
     void Equip(const char* itemKey) {
-        const auto* item = platform::AssetDatabase::Load<InventoryItemSO>(itemKey);
-        const auto* gameItem = platform::AssetDatabase::Load<GameItemSO>(itemKey);
-        ASSERT_NE(item, nullptr) << itemKey;
-        ASSERT_NE(gameItem, nullptr) << itemKey;
-        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
-        database->SetItems({gameItem});
-        database->Init();
-        Inventory* equipment = player->Equipment();
-        ASSERT_NE(equipment, nullptr);
-        equipment->GetSlot(1)->SetInventoryItemData(
-            std::make_shared<InventoryItemData>(item, 1, Rarity::None, 1.0f));
-        survivor->UseInventorySlotItem(equipment->GetSlot(1), true);
+        EquipItem(itemKey);
+        if (HasFatalFailure())
+            return;
         const auto* hands = survivor->GetComponent<EquipmentHelper>();
         ASSERT_TRUE(platform::Engine::RunUntil(
             [&] { return dynamic_cast<MeleeWeapon*>(hands->PrimaryItem()) != nullptr; }, 20,

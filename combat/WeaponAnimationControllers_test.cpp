@@ -19,6 +19,7 @@
 #include "combat/ProjectileManager.h"
 #include "combat/RangedWeapon.h"
 #include "combat/WeaponReloadControllers.h"
+#include "combat/WeaponTestSupport.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/input/InputController.h"
 #include "core/pools/Prefabs.h"
@@ -78,19 +79,16 @@ constexpr const char* kHolderController = R"({
   ]
 })";
 
-constexpr const char* kStats[] = {"CriticalDamage",
-                                  "SpreadDefaultAngle",
-                                  "NumberOfShotsPerMaxSpread",
-                                  "AimAmplitude",
-                                  "ReloadTime",
-                                  "ShootRatio",
-                                  "ConsecutiveCritics",
-                                  "PointBlankDamageMultiplier",
-                                  "ProjectilesPerShot",
-                                  "ExtraSpreadMultiplierByDistance",
-                                  "MaxAdditionalSpread",
-                                  "AmmoQuantity",
-                                  "Damage"};
+// The held weapons' stats: each at 1 but the reload time and the magazine
+// a weapon is given; no bursts, shake, stopping power or wear.
+testing::RangedWeaponStats HeldWeaponStats(float reloadTime = 2.0f, float ammo = 5.0f) {
+    return testing::RangedWeaponStats()
+        .Without(
+            {"ShotCount", "TimeBetweenShotsInABurst", "ShakeForce", "StoppingPower", "Durability"})
+        .SetAll(1.0f)
+        .Set("ReloadTime", reloadTime)
+        .Set("AmmoQuantity", ammo);
+}
 
 constexpr const char* kCues[] = {"String", "Pump",    "BoltA",   "BoltB",
                                  "Shell",  "ReloadA", "ReloadB", "ReloadC"};
@@ -105,10 +103,8 @@ class WeaponAnimationTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* stat : kStats)
-            WriteFile(
-                std::string("definitions/stats/") + stat + ".json",
-                std::string(R"({ "type": "ActorStatSO", "m_actorStatType": ")") + stat + "\" }");
+        WriteFile("definitions/stats/weapon.json",
+                  testing::StatTypesFile(HeldWeaponStats().Names()));
         for (const char* cue : kCues)
             WriteFile(std::string("definitions/audio/") + cue + ".json",
                       R"({ "type": "AudioCueSO" })");
@@ -180,21 +176,9 @@ protected:
                          const std::string& children = "[]", float reloadTime = 2.0f,
                          float ammo = 5.0f) {
         const std::string id = "Weapon" + std::to_string(++weapons);
-        const auto stat = [](const char* name, float value) {
-            return std::string(R"({ "m_actorStatSo": "stats/)") + name + R"(", "m_baseValue": )" +
-                   std::to_string(value) + " }";
-        };
-        std::string stats;
-        for (const char* name : kStats)
-            stats += (stats.empty() ? "" : ",") +
-                     stat(name, std::string(name) == "ReloadTime"     ? reloadTime
-                                : std::string(name) == "AmmoQuantity" ? ammo
-                                                                      : 1.0f);
         WriteFile("definitions/items/" + id + ".json",
-                  R"({ "type": "RangeWeaponSO", "m_id": "RangedRifleMP5", "m_category": "Weapon",
-                       "m_weaponType": "Ranged", "m_subType": ")" +
-                      subType + R"(", "m_maxStackPerSlot": 1, "m_serializableActorStats": [ )" +
-                      stats + " ] }");
+                  testing::RangedWeaponItem("RangedRifleMP5", subType,
+                                            HeldWeaponStats(reloadTime, ammo)));
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         WriteFile("templates/" + id + ".json",
                   R"({ "name": ")" + id + R"(", "components": [ { "type": "ActorStatModule" },

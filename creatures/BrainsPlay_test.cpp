@@ -197,6 +197,7 @@ TEST_F(BrainsPlayTest, TheRabbitFleesTheSurvivorAndKilledLeavesACarcassToLoot) {
     EXPECT_GT(now, 6.0f) << "it kept " << now << " m off";
     EXPECT_TRUE(ran) << "its animator ran";
     EXPECT_TRUE(lootable->m_inventory.IsEmpty()) << "nothing to loot while alive";
+    EXPECT_FALSE(source->IsRegistered()) << "a living rabbit is not offered for looting";
 
     // Killed through the damage pipeline: the carcass holds meat and skin.
     // Placed by hand, the rabbit is not networked; it takes damage once its

@@ -28,6 +28,7 @@
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/SpawnItemSO.h"
 #include "needs/BaseGatherSource.h"
+#include "needs/ContextualActionManager.h"
 #include "needs/GatherSourceInitBootstrap.h"
 #include "needs/PickupSource.h"
 #include "platform/animation/AnimatorController.h"
@@ -145,6 +146,8 @@ protected:
         platform::AnimatorController::SetFolder(Root() / "controllers");
         GameObject* managers = GameObject::Create("Managers");
         managers->AddComponent<AssetLoader>();
+        // A zombie's body offers its loot through the level's contextual actions.
+        managers->AddComponent<ContextualActionManager>();
         m_pools = managers->AddComponent<PoolManager>();
         m_grid = managers->AddComponent<GridManager>();
         m_mission.m_fixedSeed = 100;

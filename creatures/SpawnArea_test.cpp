@@ -29,6 +29,8 @@
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/WorldMapConnection.h"
 
@@ -389,6 +391,65 @@ TEST_F(SpawnAreaTest, ModifiersOfAnAreaAdjustItsPointsOnePerId) {
               npcModifier->NpcSpawnPointOptionsRecord().SharedAdaptableLevel());
     EXPECT_FALSE(loot->CanModifySpawnPoint(nullptr));
     EXPECT_FALSE(loot->CanModifySpawnPoint(npc));
+}
+
+// The obstacle check looks at "Default", where the walls are: over ground on
+// "Terrain" an area finds room on the ground on both sides of a wall that
+// crosses it, never within the check's reach of the wall. Ground on
+// "Default" itself touches every check's sphere, so the area finds none.
+TEST_F(SpawnAreaTest, AnAreaOverTerrainGroundFindsRoomAwayFromItsWall) {
+    constexpr int kTerrain = 15;
+    ASSERT_TRUE(platform::LayerMask::SetLayerName(kTerrain, "Terrain"));
+    const int floorMask = platform::LayerMask::GetMask("Default", "Terrain");
+    struct Case {
+        const char* what;
+        int groundLayer;
+        bool findsRoom;
+    };
+    for (const Case& c :
+         {Case{"ground on Terrain", kTerrain, true}, Case{"ground on Default", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* level = GameObject::Create("LevelObject");
+        auto box = [level](const char* name, Vector3 at, Vector3 size, int layer) {
+            GameObject* object = GameObject::Create(name);
+            object->transform()->SetParent(level->transform(), true);
+            object->transform()->SetPosition(at);
+            object->SetLayer(layer);
+            object->AddComponent<platform::BoxCollider>()->SetSize(size);
+        };
+        box("Ground", {0, -0.5f, 0}, {40, 1, 40}, c.groundLayer);
+        box("Wall", {0, 1.5f, 0}, {0.4f, 3, 20}, 0);
+        SpawnPointsArea* area =
+            Area(level, "Yard", {0, 0, 0}, 6, 3, 3, {ItemWeightData(m_logItem, 1.0f)});
+        Frames(1);
+        std::vector<BaseSpawnPoint*> guaranteed;
+        area->InitializeArea(1, guaranteed);
+        platform::Random::InitState(5);
+
+        LogCapture log;
+        bool west = false;
+        bool east = false;
+        for (int i = 0; i < 20; ++i) {
+            Vector3 p;
+            const bool found = area->SearchFreeSpaceInArea(floorMask, ItemCategories::Resources, p);
+            EXPECT_EQ(found, c.findsRoom);
+            if (!found)
+                break;
+            EXPECT_NEAR(p.y, 0.0f, 1e-3f) << "on the ground, not on the wall";
+            // The wall's faces are 0.2 from its middle line.
+            EXPECT_GE(std::fabs(p.x) - 0.2f, SpawnPointsArea::OBSTACLE_CHECK_RADIUS - 1e-3f);
+            west = west || p.x < 0.0f;
+            east = east || p.x > 0.0f;
+        }
+        EXPECT_EQ(area->NoFreeSpace(), !c.findsRoom);
+        EXPECT_EQ(log.Contains(LogType::Warning, "[WARNING] Max attempts: 150"), !c.findsRoom);
+        if (c.findsRoom) {
+            EXPECT_TRUE(west && east) << "room on both sides of the wall";
+        }
+        GameObject::DestroyImmediate(level);
+        Frames(1);
+    }
+    platform::LayerMask::SetLayerName(kTerrain, "");
 }
 
 }  // namespace

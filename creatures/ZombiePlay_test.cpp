@@ -52,6 +52,7 @@ constexpr const char* kObjects = R"(
     "components": [ { "type": "BoxCollider", "size": [8, 2.5, 0.4] } ] },
   { "name": "SceneManagers", "components": [
     { "type": "DamageManager" },
+    { "type": "ContextualActionManager" },
     { "type": "SoundManager", "m_useHearingSystem": true },
     { "type": "HearingController" },
     { "type": "VisualController", "m_rayCastLayerMask": 1 },

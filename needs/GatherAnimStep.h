@@ -56,7 +56,8 @@ public:
     // Settings (content or the sequence's template).
     std::string m_gatheringAnimationsActionPrefab = "GatheringAnimationsAction";
     PlayerAnimationLayers m_playerAnimationLayers = PlayerAnimationLayers::None;
-    std::string m_animationStateName;
+    // The gathering loop of the shipped survivor controller.
+    std::string m_animationStateName = "Gather Hands";
     float m_timeForGatherTick = 1.0f;
     float m_damageForTick = 10.0f;
     platform::Vector3 m_floatingOffset{0.0f, 1.0f, 0.0f};

@@ -162,10 +162,9 @@ void GatherSourceWithHealth::OnDisable() {
 }
 
 void GatherSourceWithHealth::Update() {
-    if (CanBeInteracted(nullptr))
-        return;
     // Only a used-up source hides: a busy or restricted one that is not used
-    // up would vanish under a player who has not finished with it.
+    // up would vanish under a player who has not finished with it. (A used-up
+    // source can never be interacted with, so that is the only test.)
     if (!m_consumed)
         return;
     const RenderNotifier* notifier = m_renderNotifier.Get();

@@ -40,16 +40,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchJoystick.h"
-#include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Graphic.h"
 #include "player/SurvivorPlayFixture.h"
-#include "presentation/BatterySavingMode.h"
-#include "realtime/ServerEntities.h"
-#include "realtime/ServerEntity.h"
 #include "screens/InventoryLootWindow.h"
 #include "ui/widgets/VantorButton.h"
 
@@ -93,47 +88,34 @@ std::string StatsWithGathering() {
 // The survivor's locomotion and the clips of world interaction: picking up
 // from the floor and chopping mark their hit frame, and the end of any
 // interaction plays a short exit that reports the animation finished.
-constexpr const char* kController = R"({
-  "parameters": [ { "name": "ZVelocity", "type": "Float" },
-                  { "name": "XVelocity", "type": "Float" },
-                  { "name": "Moving", "type": "Bool" },
-                  { "name": "Aiming", "type": "Bool" },
-                  { "name": "AimTurn", "type": "Bool" },
-                  { "name": "AimTurnSelector", "type": "Int" },
-                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
-                  { "name": "Crouching", "type": "Float" },
-                  { "name": "Gathering", "type": "Bool" },
-                  { "name": "FinishedContextualAction", "type": "Bool" } ],
-  "layers": [ { "name": "Base", "defaultState": "Idle",
-    "states": [
-      { "name": "Idle", "length": 1, "loop": true },
-      { "name": "Locomotion", "length": 1, "loop": true },
-      { "name": "Pickup Floor", "length": 0.8,
+std::string Controller() {
+    return testing::SurvivorController(
+        R"({ "name": "Gathering", "type": "Bool" },
+                  { "name": "FinishedContextualAction", "type": "Bool" })",
+        R"({ "name": "Pickup Floor", "length": 0.8,
         "events": [ { "time": 0.3, "functionName": "AttackHitAnimationEvent" } ] },
       { "name": "Chop", "length": 0.6, "loop": true,
         "events": [ { "time": 0.3, "functionName": "AttackHitAnimationEvent" } ] },
       { "name": "Interaction End", "length": 0.3,
-        "events": [ { "time": 0.1, "functionName": "AnimationFinishedEvent" } ] } ],
+        "events": [ { "time": 0.1, "functionName": "AnimationFinishedEvent" } ] })",
+        R"(,
     "transitions": [
       { "from": "Any", "to": "Interaction End", "duration": 0.05,
         "conditions": [ { "parameter": "FinishedContextualAction", "mode": "If" } ] },
       { "from": "Pickup Floor", "to": "Idle", "hasExitTime": true, "exitTime": 1,
         "duration": 0.1 },
       { "from": "Interaction End", "to": "Idle", "hasExitTime": true, "exitTime": 1,
-        "duration": 0.1 } ] } ] })";
+        "duration": 0.1 } ])");
+}
 
 // The fixture's survivor as a player drives it through the world: the
 // contextual action user, the action player and animation events the
 // interaction steps use, and the contextual action sequence.
 std::string InteractingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "AnimationNotifier" },
+    return testing::WithSequencePlayer(testing::kSurvivor, R"({ "type": "AnimationNotifier" },
     { "type": "ActionControllerPlayer" },
     { "type": "ContextualActionUser" },
     { "type": "SequencePlayer", "sequenceTemplates": ["ContextualActionSequence"] })");
-    return text;
 }
 
 // The shipped gameplay scene's game UI object, as a template's text.
@@ -168,15 +150,10 @@ class LootGatherPlayTest : public testing::SurvivorPlayTest {
 protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
-        ServerEntities::ResetAll();
-        platform::Application::SetPersistentDataPath(Root() / "persistent");
-        // Played on a phone: the HUD's joystick and buttons are the input.
-        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
-        platform::PlayerPrefs::DeleteAll();
-        BatterySavingMode::Reset();
+        PlayOnPhone();
         WriteFile("definitions/inventories/player.json", kInventories);
         WriteFile("definitions/stats/stats.json", StatsWithGathering());
-        WriteFile("controllers/Survivor.json", kController);
+        WriteFile("controllers/Survivor.json", Controller());
         WriteFile("templates/Survivor Player.json", InteractingSurvivor());
         for (const char* name :
              {"ContextualActionSequence", "LootChest", "LootChestOneTime", "PickupWoodLog",
@@ -195,20 +172,9 @@ protected:
         std::filesystem::copy(std::filesystem::path(SURVIVOR_ASSETS_DIR) / "definitions/timelines",
                               Root() / "definitions/timelines",
                               std::filesystem::copy_options::recursive);
-        std::string level = testing::kLevel;
-        level.insert(level.find('[') + 1, R"(
-  { "template": "Game UI" },
-  { "name": "SceneManagers", "components": [ { "type": "ContextualActionManager" },
-    { "type": "WindowManager" }, { "type": "ActionContainer" }, { "type": "AssetLoader" } ] },)");
-        WriteFile("scenes/Level.json", level);
-    }
-    void TearDown() override {
-        platform::PlayerPrefs::DeleteAll();
-        BatterySavingMode::Reset();
-        SurvivorPlayTest::TearDown();
-        ServerEntities::ResetAll();
-        platform::Application::SetPersistentDataPath({});
-        platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
+        WriteLevelWithManagers(R"({ "type": "ContextualActionManager" },
+    { "type": "WindowManager" }, { "type": "ActionContainer" }, { "type": "AssetLoader" })",
+                               R"({ "template": "Game UI" })");
     }
 
     // The level with its items, the survivor registered with the HUD, and
@@ -230,11 +196,7 @@ protected:
         ASSERT_TRUE(user->IsInitialized()) << "the local survivor's set-up starts its sampling";
         bag = survivor->GetBag();
         ASSERT_NE(bag, nullptr);
-        auto* entity = survivor->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        int id = -1;
-        if (!entity->TryToGetServerId(id))
-            entity->SetServerId(900);
+        ManageSurvivorLocally();
         OpenLevel(saved);
     }
     void OpenLevel(const LevelConfigData& saved) {

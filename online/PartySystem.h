@@ -23,6 +23,8 @@ public:
 
     const std::string& GetId() const { return m_group.id; }
     int GetNumberOfMembers() const { return static_cast<int>(m_members.size()); }
+    // Each member's user record (id, display name, online flag) and state.
+    const std::vector<platform::GroupUser>& Members() const { return m_members; }
 
 private:
     platform::ApiGroup m_group;

@@ -560,8 +560,21 @@ void AutoplayAI::GoToCurrentNode() {
 }
 
 void AutoplayAI::OnPathComplete(const platform::Path& path) {
-    if (!path.IsPointToPoint() || path.error || path.vectorPath.empty())
+    if (!path.IsPointToPoint())
         return;
+    if (path.error || path.vectorPath.empty()) {
+        // Move would wait for this path for ever: the node stays tested, so
+        // the next search picks another one.
+        if (m_state == State::Move) {
+            platform::Debug::Log(
+                platform::Format("No path to the autoplay target {0}; finding a new target",
+                                 m_currentNode ? m_currentNode->m_id : std::string()));
+            SetState(m_currentNode && m_currentNode->m_type == AutoplayNodeType::Exit
+                         ? State::Leave
+                         : State::Search);
+        }
+        return;
+    }
     std::vector<Vector3> corners = path.vectorPath;
     if (corners.size() == 1)
         corners.push_back(corners.front());
@@ -581,6 +594,11 @@ void AutoplayAI::OnPathComplete(const platform::Path& path) {
     m_interpolator.Clear();
     SetOverrideDirection(Vector3());
     GoToCurrentNode();
+}
+
+bool AutoplayAI::IsHeldInPlace() const {
+    const HumanController* movement = m_movementController.Get();
+    return movement != nullptr && !movement->CanApplyAnimatorMovement();
 }
 
 void AutoplayAI::UpdateMove() {
@@ -604,6 +622,9 @@ void AutoplayAI::UpdateMove() {
     const float frames = dt / MOVEMENT_REFERENCE_FRAME_TIME;
     if (PlanarSqrDistance(position, m_lastPosition) >= MIN_MOVEMENT_PER_FRAME * frames * frames) {
         m_timer = std::max(m_timer - 3.0f * dt, 0.0f);
+    } else if (IsHeldInPlace()) {
+        // The rest of an attack's animation holds the body; that is no wall,
+        // and counted as stuck it would give up a node in reach.
     } else {
         m_timer += dt;
         stuck = m_timer >= MOVEMENT_TIMEOUT;

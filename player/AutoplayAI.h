@@ -175,6 +175,9 @@ private:
 
     void GoToCurrentNode();
     void OnPathComplete(const platform::Path& path);
+    // An animation holds the body (its root motion locked, as for the rest
+    // of an attack): standing still is then no sign of being stuck.
+    bool IsHeldInPlace() const;
     bool TryStepBack();
     bool CanInteract(platform::GameObject* object) const;
     bool LootCanBeTaken(const Inventory& loot) const;

@@ -257,6 +257,24 @@ TEST_F(AutoplayPlayTest, APathMuchLongerThanItLookedSwitchesToANodeThatNowScores
     }
 }
 
+// Without an answer the survivor would stand in Move for good.
+TEST_F(AutoplayPlayTest, ANodeWithNoPathIsGivenUpForTheNextOne) {
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 3.0f));  // nearer, but no way leads there
+    Exit(Vector3(0.0f, 0.0f, -4.0f));
+    auto* seeker = survivor->gameObject()->AddComponent<platform::Seeker>();
+    seeker->SetPathProvider([](const Vector3& from, const Vector3& to, std::vector<Vector3>& c) {
+        c = {from, to};
+        return to.z < 0.0f;
+    });
+    platform::LogCapture log;
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }));
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), Vector3(0.0f, 0.0f, -4.0f)), 0.5f);
+    EXPECT_TRUE(log.Contains("No path to the autoplay target 0.00_3.00__Exit"));
+}
+
 TEST_F(AutoplayPlayTest, TheEnemyAfterTheSurvivorIsFoughtAndNearnessWeighsTheChoice) {
     NPCBrain* near = Enemy(Vector3(0.0f, 0.0f, -1.0f));  // behind the survivor
     NPCBrain* far = Enemy(Vector3(0.0f, 0.0f, 3.0f));
@@ -357,6 +375,33 @@ TEST_F(AutoplayPlayTest, ASurvivorThatCannotMoveIsStuckAfterASecondAndGivesUpOnT
     EXPECT_GE(frames, 50);
     EXPECT_TRUE(log.Contains("Unable to reach any of the level exits. Exiting autoplay!"));
     movement->LockApplyMovement(BaseMovementController::LockAction::Unlock);
+}
+
+// The rest of an attack holds the body through its root motion for a while
+// after the fight: standing still then is no wall, and the survivor walks on
+// to where it was going once the animation lets go.
+TEST_F(AutoplayPlayTest, AnAnimationHoldingTheBodyIsNoReasonToGiveUpTheWay) {
+    EmptyGrid();
+    const Vector3 exit(0.0f, 0.0f, 10.0f);
+    Exit(exit);
+    // Held as by an attack: no root motion, and here no walking either.
+    movement->LockAnimatorMovement(BaseMovementController::LockAction::Lock);
+    movement->LockApplyMovement(BaseMovementController::LockAction::Lock);
+    platform::LogCapture log;
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Move; }));
+    const Vector3 held = Position();
+    Frames(static_cast<int>(2.0f / kFrame), kFrame);
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), held), 0.05f);
+    EXPECT_EQ(autoplay->CurrentState(), State::Move) << "two seconds held are not stuck";
+    EXPECT_TRUE(autoplay->IsPlaying());
+
+    movement->LockApplyMovement(BaseMovementController::LockAction::Unlock);
+    movement->LockAnimatorMovement(BaseMovementController::LockAction::Unlock);
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }));
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), exit), 1.5f);
+    EXPECT_FALSE(log.Contains("Unable to reach any of the level exits"));
 }
 
 TEST_F(AutoplayPlayTest, AtSixtyPercentItHealsOnTheWayAtMostOnceASecondButNotInAFight) {

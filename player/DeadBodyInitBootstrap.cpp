@@ -259,7 +259,7 @@ platform::Routine DeadBodyInitBootstrap::StartInitRoutine() {
 void DeadBodyInitBootstrap::BuildModel(std::function<void(bool)> callback) {
     InstantiatePlayerHelper* helper = m_instantiatePlayerHelper.Get();
     if (helper == nullptr) {
-        // Logged at creation: the body is lootable without a model.
+        // The body is lootable without a model.
         callback(true);
         return;
     }
@@ -516,7 +516,9 @@ void DeadBodyInitBootstrap::Awake() {
         if (platform::Transform* child = transform()->Find(*name))
             *target = child->gameObject();
     }
-    PeltoExtensionMethods::GetRequiredComponent(this, m_instantiatePlayerHelper);
+    // Like a survivor without one, a body without a model builder is its own
+    // model: it is lootable without a merged mesh.
+    m_instantiatePlayerHelper = GetComponent<InstantiatePlayerHelper>();
     PeltoExtensionMethods::GetRequiredComponent(this, m_lootableInventory);
     if (PeltoExtensionMethods::GetRequiredComponent(this, m_equipmentHelper))
         m_equipmentHelper->Initialize(GetComponent<HumanAnimatorHelper>(),

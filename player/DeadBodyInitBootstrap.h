@@ -88,7 +88,8 @@ public:
     // "m_equipmentInventoryTemplate" (an inventory definition key),
     // "m_obstaclesLayerMask", "m_floorLayerMask" (layer masks); all optional.
     void Deserialize(platform::JsonReader& reader) override;
-    // Fetches the required helpers and sets up the equipment helper without
+    // Fetches the helpers (the loot inventory and equipment helper required,
+    // the model builder optional) and sets up the equipment helper without
     // an owner survivor.
     void Awake() override;
     // Once initialised: every RECYCLE_CHECK_TIME seconds an empty body whose
@@ -109,7 +110,7 @@ protected:
 private:
     // Requests the body's model for its current equipment and the main local
     // player's look; the callback hears whether it was built. A body without
-    // the model builder (logged at creation) counts as built, without a mesh.
+    // a model builder counts as built, without a mesh.
     void BuildModel(std::function<void(bool)> callback);
     // The contextual action source highlights the body's current mesh.
     void RefreshHighlightRenderer();

@@ -211,8 +211,12 @@ TEST_F(DeadBodyTest, ABodyLiesOnTheFloorWithTheRecordsItemsForTheDeadPlayerOnly)
         saved.Deserialize(reader, 15, 15);
     }
     Record().Override(saved);
+    LogCapture log;
     const auto outcome = CreatePlaced();
     DeadBodyInitBootstrap& body = *outcome->body;
+    // Like the shipped body, this one has no model builder: it is its own
+    // model, which is no error.
+    EXPECT_FALSE(log.Contains(platform::LogType::Error, "InstantiatePlayerHelper"));
 
     const Vector3 at = body.transform()->position();
     EXPECT_FLOAT_EQ(at.x, 12.0f);

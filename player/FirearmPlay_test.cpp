@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/sequences/ActorStateSwitcher.h"
 #include "combat/AmmoModule.h"
 #include "combat/ArrowProjectile.h"
 #include "combat/DamageManager.h"
@@ -37,7 +36,6 @@
 #include "player/ToggleAimIK.h"
 #include "presentation/AudioCue.h"
 #include "presentation/SoundManager.h"
-#include "realtime/ServerEntity.h"
 
 namespace game {
 namespace {
@@ -53,28 +51,16 @@ constexpr int kZombieLayer = 9;
 // switch and controller, the left-hand grab switch, and both hands as
 // anchors; its sequences are the shipped ranged-weapon sequence.
 std::string ArmedSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string aimIk = R"({ "type": "AimIK" })";
-    text.replace(
-        text.find(aimIk), aimIk.size(),
-        R"({ "type": "AimIK" }, { "type": "ToggleAimIK" }, { "type": "ToggleGrabWeaponIK" },
-    { "type": "ActorAnchorModule" },
-    { "type": "AimController", "m_aimTransform": "Aim Target", "m_coneVision": "Target Cone",
-      "m_spreadCone": "Spread Cone" })");
-    const std::string tag = R"("tag": "Player",)";
-    text.replace(text.find(tag), tag.size(), tag + R"( "children": [ { "name": "Aim Target" },
+    const std::string text = testing::AimingSurvivor(
+        R"(, { "type": "ToggleGrabWeaponIK" },
+    { "type": "ActorAnchorModule" })",
+        R"(,
     { "name": "Right Hand", "position": [0.25, 1.3, 0.3],
       "components": [ { "type": "ActorAnchor", "m_actorAnchorType": "RightHand" } ] },
     { "name": "Left Hand", "position": [-0.25, 1.3, 0.4],
-      "components": [ { "type": "ActorAnchor", "m_actorAnchorType": "LeftHand" } ] },
-    { "name": "Target Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
-                                             { "type": "ConeVision" } ] },
-    { "name": "Spread Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
-                                             { "type": "ConeVision" } ] } ],)");
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "SequencePlayer", "sequenceTemplates": ["RangeWeaponSequence"] })");
-    return text;
+      "components": [ { "type": "ActorAnchor", "m_actorAnchorType": "LeftHand" } ] })");
+    return testing::WithSequencePlayer(
+        text, R"({ "type": "SequencePlayer", "sequenceTemplates": ["RangeWeaponSequence"] })");
 }
 
 class FirearmPlayTest : public testing::SurvivorPlayTest {
@@ -154,28 +140,9 @@ protected:
             return nullptr;
         return Range()->GetRangedWeapon();
     }
-    PlayerRangeWeaponSequence* Range() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr
-                   ? dynamic_cast<PlayerRangeWeaponSequence*>(switcher->RunningSequence())
-                   : nullptr;
-    }
-    ZombieDamageTarget* Zombie(const Vector3& at, float health, const char* id) {
-        GameObject* go = platform::Instantiate("Zombie");
-        go->SetLayer(kZombieLayer);
-        go->transform()->SetPosition(at);
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        entity->RegisterInServer(id, false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(health);
-        return zombie;
-    }
-    static void AimStick(float x, float y) {
-        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
-        mapping.SetAxis(InputActions::Aim_Horizontal_Action, x);
-        mapping.SetAxis(InputActions::Aim_Vertical_Action, y);
+    PlayerRangeWeaponSequence* Range() const { return Running<PlayerRangeWeaponSequence>(); }
+    static ZombieDamageTarget* Zombie(const Vector3& at, float health, const char* id) {
+        return testing::PlaceZombie("Zombie", at, health, kZombieLayer, id);
     }
     static void PressReload() {
         platform::Input::AddPlayer(0).SetButton(InputActions::Reload_Action, true);

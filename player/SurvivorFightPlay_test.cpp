@@ -85,26 +85,18 @@ public:
 };
 
 // The survivor's locomotion, the swing and the downed states.
-constexpr const char* kFightController = R"({
-  "parameters": [ { "name": "ZVelocity", "type": "Float" },
-                  { "name": "XVelocity", "type": "Float" },
-                  { "name": "Moving", "type": "Bool" },
-                  { "name": "Aiming", "type": "Bool" },
-                  { "name": "AimTurn", "type": "Bool" },
-                  { "name": "AimTurnSelector", "type": "Int" },
-                  { "name": "SpeedMultiplier", "type": "Float", "default": 1 },
-                  { "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
-                  { "name": "Crouching", "type": "Float" },
+std::string FightController() {
+    return testing::SurvivorController(
+        R"({ "name": "MeleeAttackSpeed", "type": "Float", "default": 1 },
                   { "name": "Hit", "type": "Trigger" },
-                  { "name": "HitDirection", "type": "Int" } ],
-  "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
-                  { "name": "Idle", "length": 1, "loop": true },
-                  { "name": "Locomotion", "length": 1, "loop": true },
-                  { "name": "Swing", "length": 1 }, { "name": "Charge", "length": 1 },
+                  { "name": "HitDirection", "type": "Int" })",
+        R"({ "name": "Swing", "length": 1 }, { "name": "Charge", "length": 1 },
                   { "name": "Dying Idle", "length": 1, "loop": true },
-                  { "name": "Dying to Die", "length": 1 } ] },
+                  { "name": "Dying to Die", "length": 1 })",
+        "", R"(,
               { "name": "Hit Additive", "blending": "Additive", "defaultState": "Empty",
-                "states": [ { "name": "Empty", "length": 1, "loop": true } ] } ] })";
+                "states": [ { "name": "Empty", "length": 1, "loop": true } ] })");
+}
 
 // The flinch of a light additive hit, on the additive hit layer: held 0.5 s,
 // then faded out over 0.3 s.
@@ -138,22 +130,11 @@ constexpr const char* kMachete = R"({ "name": "Machete", "components": [
     "m_playerBaseAnimationLayer": "Base",
     "m_comboAttacks": ["attacks/First", "attacks/Second"] } ] })";
 
-constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components": [ {
-  "type": "PlayerMeleeWeaponSequence", "sequenceType": "MeleeWeapon",
-  "sequencePriority": "LowestPriority1",
-  "m_attackSteps": [ { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
-                     { "m_meleeAttackActionPrefab": "MeleeAttackAction" } ],
-  "m_chargingStep": { "m_brakingTime": 0.5 },
-  "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
-  "m_meleeThrowStep": { "m_meleeThrowActionPrefab": "MeleeThrowAction" } } ] })";
-
 // The fixture's survivor with what being killed needs: its death controller
 // and the death behaviour on its sequence player.
 std::string FightingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "DeathController" },
+    std::string text = testing::WithSequencePlayer(testing::kSurvivor,
+                                                   R"({ "type": "DeathController" },
     { "type": "AnimationNotifier" },
     { "type": "AnimatorHelper" },
     { "type": "ActionControllerPlayer" },
@@ -218,19 +199,17 @@ protected:
         UseMainItemSlot();
         WriteLevelWithManagers(
             R"({ "type": "ActionContainer" }, { "type": "DamageManager" }, { "type": "AssetLoader" })");
-        WriteFile("controllers/Survivor.json", kFightController);
+        WriteFile("controllers/Survivor.json", FightController());
         WriteFile("definitions/reactions/reactions.json", kHitReactions);
         for (const Definition& d : kMeleeDefinitions)
             WriteFile(std::string("definitions/") + d.key + ".json", d.body);
         WriteFile("templates/Machete.json", kMachete);
-        WriteFile("templates/MeleeSequence.json", kMeleeSequence);
+        WriteMeleeSequence();
         WriteFile(
             "templates/Zombie.json",
             testing::ZombieTemplate(
                 R"("useGravity": false, "constraints": ["FreezeRotationX", "FreezeRotationZ"])",
                 0.3f, 100));
-        WriteFile("templates/MeleeAttackAction.json",
-                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
         WriteFile("templates/MeleeThrowAction.json",
                   R"({ "name": "Throw", "components": [ { "type": "MeleeThrowAction" } ] })");
         mission.m_missionId = "mission-1";
@@ -352,15 +331,8 @@ protected:
     // A zombie `z` m in front of the survivor, registered as the game
     // registers an offline entity.
     ZombieDamageTarget* Zombie(float z) {
-        GameObject* go = platform::Instantiate("Zombie");
-        go->transform()->SetPosition(survivor->transform()->position() + Vector3(0, 0, z));
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);  // as the spawner of this device sets it
-        entity->RegisterInServer("zombie-1", false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(100.0f);  // the spawner's health for it
-        return zombie;
+        return testing::PlaceZombie("Zombie", survivor->transform()->position() + Vector3(0, 0, z),
+                                    100.0f);
     }
     // The attack button pressed for a frame and released, as the input
     // mapping reads it.
@@ -371,12 +343,7 @@ protected:
         mapping.SetButton(InputActions::Melee_Attack_Action, false);
         Frames(1, kFrame);
     }
-    PlayerMeleeWeaponSequence* Melee() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr
-                   ? dynamic_cast<PlayerMeleeWeaponSequence*>(switcher->RunningSequence())
-                   : nullptr;
-    }
+    PlayerMeleeWeaponSequence* Melee() const { return Running<PlayerMeleeWeaponSequence>(); }
     static std::vector<uint8_t> Block(const PlayerMeleeWeaponSequence& s) {
         platform::BinaryWriter writer;
         s.Serialize(writer);

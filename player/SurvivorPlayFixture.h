@@ -8,24 +8,33 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/stats/ActorStatModule.h"
 #include "combat/Damage.h"
+#include "combat/ZombieDamageTarget.h"
 #include "core/input/InputActions.h"
 #include "flow/GameController.h"
 #include "flow/PlayerInitBootstrap.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryItemData.h"
+#include "items/inventory/InventorySlot.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
@@ -36,6 +45,9 @@
 #include "player/StoppingPowerController.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/BatterySavingMode.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 #include "save/SerializableGameData.h"
 
 namespace game::testing {
@@ -94,6 +106,23 @@ inline constexpr const char* kController = R"({
                   { "name": "Idle", "length": 1, "loop": true },
                   { "name": "Locomotion", "length": 1, "loop": true } ] } ] })";
 
+// The survivor's controller with more than locomotion: `parameters` after
+// its own, `states` after its base layer's (both a JSON list's members),
+// `baseLayer` the base layer's further members (its transitions) and
+// `layers` more layers, each led by a comma.
+inline std::string SurvivorController(const std::string& parameters, const std::string& states,
+                                      const std::string& baseLayer = "",
+                                      const std::string& layers = "") {
+    std::string text = kController;
+    const std::string lastParameter = R"({ "name": "Crouching", "type": "Float" })";
+    text.insert(text.find(lastParameter) + lastParameter.size(),
+                ",\n                  " + parameters);
+    const std::string lastState = R"({ "name": "Locomotion", "length": 1, "loop": true })";
+    text.replace(text.find(lastState) + lastState.size(), std::string::npos,
+                 ",\n                  " + states + " ]" + baseLayer + " }" + layers + " ] }");
+    return text;
+}
+
 // The survivor as its template builds it. Stat values are the fixture's own.
 inline constexpr const char* kSurvivor = R"({ "name": "Survivor Player", "tag": "Player",
   "components": [
@@ -134,6 +163,49 @@ inline constexpr const char* kSurvivor = R"({ "name": "Survivor Player", "tag": 
       "m_bagInventoryTemplate": "inventories/Bag",
       "m_safeInventoryTemplate": "inventories/Safe" }
   ] })";
+
+// A survivor template's text with `components` (a JSON list's members) in
+// place of its bare sequence player: the behaviours a test's survivor adds
+// and the sequence player with the sequences it plays.
+inline std::string WithSequencePlayer(std::string survivor, const std::string& components) {
+    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
+    survivor.replace(survivor.find(sequencePlayer), sequencePlayer.size(), components);
+    return survivor;
+}
+
+// The fixture's survivor that aims: the aim IK switch and the aim
+// controller, with its aim target and its target and spread cones;
+// `components` go between the switch and the controller, `children` after
+// the aim target (members, each led by a comma).
+inline std::string AimingSurvivor(const std::string& components = "",
+                                  const std::string& children = "") {
+    std::string text = kSurvivor;
+    const std::string aimIk = R"({ "type": "AimIK" })";
+    text.replace(text.find(aimIk), aimIk.size(),
+                 R"({ "type": "AimIK" }, { "type": "ToggleAimIK" })" + components + R"(,
+    { "type": "AimController", "m_aimTransform": "Aim Target", "m_coneVision": "Target Cone",
+      "m_spreadCone": "Spread Cone" })");
+    const std::string tag = R"("tag": "Player",)";
+    text.replace(text.find(tag), tag.size(),
+                 tag + R"( "children": [ { "name": "Aim Target" })" + children + R"(,
+    { "name": "Target Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
+                                             { "type": "ConeVision" } ] },
+    { "name": "Spread Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
+                                             { "type": "ConeVision" } ] } ],)");
+    return text;
+}
+
+// The melee sequence "MeleeSequence": a two-swing combo, a charge and its
+// attack, each attack played by a "MeleeAttackAction", and a throw played
+// by a "MeleeThrowAction".
+inline constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components": [ {
+  "type": "PlayerMeleeWeaponSequence", "sequenceType": "MeleeWeapon",
+  "sequencePriority": "LowestPriority1",
+  "m_attackSteps": [ { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
+                     { "m_meleeAttackActionPrefab": "MeleeAttackAction" } ],
+  "m_chargingStep": { "m_brakingTime": 0.5 },
+  "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" },
+  "m_meleeThrowStep": { "m_meleeThrowActionPrefab": "MeleeThrowAction" } } ] })";
 
 inline constexpr const char* kLevel = R"({ "objects": [
   { "name": "Ground", "layer": 0, "position": [0, -0.5, 0],
@@ -183,6 +255,25 @@ inline std::string ZombieTemplate(const std::string& rigidbody, float radius, fl
   { "type": "ServerEntity" } ] })";
 }
 
+// A zombie of the template `templateName` placed at `at` with `health`, on
+// `layer` (the template's own when negative), registered as the game
+// registers an offline entity managed on this device; it drops no loot.
+inline ZombieDamageTarget* PlaceZombie(const std::string& templateName, const Vector3& at,
+                                       float health, int layer = -1,
+                                       const std::string& localId = "zombie-1") {
+    GameObject* go = platform::Instantiate(templateName);
+    if (layer >= 0)
+        go->SetLayer(layer);
+    go->transform()->SetPosition(at);
+    auto* entity = go->GetComponent<ServerEntity>();
+    entity->SetIsManagedLocally(true);  // as the spawner of this device sets it
+    entity->RegisterInServer(localId, false);
+    auto* zombie = go->GetComponent<ZombieDamageTarget>();
+    zombie->SetForceNoLoot(true);
+    zombie->Initialize(health);  // the spawner's health for it
+    return zombie;
+}
+
 class SurvivorPlayTest : public platform::testkit::EngineTest {
 protected:
     // The second equipment slot holds the item in the survivor's hand, as in
@@ -195,13 +286,31 @@ protected:
         WriteFile("definitions/inventories/player.json", inventories);
     }
     // The fixture's level with a "SceneManagers" object holding the given
-    // components (a JSON list's members).
-    void WriteLevelWithManagers(const std::string& components) {
+    // components (a JSON list's members), after `objects` (members too).
+    void WriteLevelWithManagers(const std::string& components, const std::string& objects = "") {
         std::string level = kLevel;
-        level.insert(level.find('[') + 1, R"(
+        level.insert(level.find('[') + 1, (objects.empty() ? "" : "\n  " + objects + ",") + R"(
   { "name": "SceneManagers", "components": [ )" +
                                               components + " ] },");
         WriteFile("scenes/Level.json", level);
+    }
+    // Writes the melee sequence and its attack action.
+    void WriteMeleeSequence() {
+        WriteFile("templates/MeleeSequence.json", kMeleeSequence);
+        WriteFile("templates/MeleeAttackAction.json",
+                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
+    }
+    // Played on a phone: the HUD's joystick and buttons are the input.
+    // Server entities, preferences and battery saving start afresh, the
+    // persistent data lives in the test's folder, and all of it is put back
+    // after the test. Called from a test's set-up.
+    void PlayOnPhone() {
+        m_onPhone = true;
+        ServerEntities::ResetAll();
+        platform::Application::SetPersistentDataPath(Root() / "persistent");
+        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+        platform::PlayerPrefs::DeleteAll();
+        BatterySavingMode::Reset();
     }
 
     // A shipped content file's text; empty when there is none.
@@ -238,12 +347,21 @@ protected:
         WriteFile("scenes/Level.json", kLevel);
     }
     void TearDown() override {
+        if (m_onPhone) {
+            platform::PlayerPrefs::DeleteAll();
+            BatterySavingMode::Reset();
+        }
         platform::Input::Reset();
         PlayerInitBootstrap::ResetStatics();
         EngineTest::TearDown();
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
         platform::AssetDatabase::Reset();
+        if (m_onPhone) {
+            ServerEntities::ResetAll();
+            platform::Application::SetPersistentDataPath({});
+            platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
+        }
     }
 
     // Loads the level and lets the player's initialisation spawn the
@@ -270,9 +388,47 @@ protected:
         mapping.SetAxis(InputActions::Move_Horizontal_Action, x);
         mapping.SetAxis(InputActions::Move_Vertical_Action, y);
     }
+    // The aim stick as the input mapping reads it.
+    static void AimStick(float x, float y) {
+        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
+        mapping.SetAxis(InputActions::Aim_Horizontal_Action, x);
+        mapping.SetAxis(InputActions::Aim_Vertical_Action, y);
+    }
     float HorizontalSpeed() const {
         const Vector3 v = body->velocity();
         return std::sqrt(v.x * v.x + v.z * v.z);
+    }
+
+    // The survivor's running sequence when it is a `T`.
+    template <class T>
+    T* Running() const {
+        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
+        return switcher != nullptr ? dynamic_cast<T*>(switcher->RunningSequence()) : nullptr;
+    }
+    // The survivor's entity managed on this device, with a server id of its
+    // own when it has none yet.
+    void ManageSurvivorLocally() {
+        auto* entity = survivor->GetComponent<ServerEntity>();
+        entity->SetIsManagedLocally(true);
+        int id = -1;
+        if (!entity->TryToGetServerId(id))
+            entity->SetServerId(900);
+    }
+    // `count` of the item defined under `itemKey` in the hand's slot, used
+    // as the player uses it; the item database knows the item.
+    void EquipItem(const std::string& itemKey, int count = 1) {
+        const auto* item = platform::AssetDatabase::Load<InventoryItemSO>(itemKey);
+        const auto* gameItem = platform::AssetDatabase::Load<GameItemSO>(itemKey);
+        ASSERT_NE(item, nullptr) << itemKey;
+        ASSERT_NE(gameItem, nullptr) << itemKey;
+        auto* database = GameObject::Create("Items")->AddComponent<ItemDatabase>();
+        database->SetItems({gameItem});
+        database->Init();
+        Inventory* equipment = player->Equipment();
+        ASSERT_NE(equipment, nullptr);
+        equipment->GetSlot(1)->SetInventoryItemData(
+            std::make_shared<InventoryItemData>(item, count, Rarity::None, 1.0f));
+        survivor->UseInventorySlotItem(equipment->GetSlot(1), true);
     }
 
     SerializableGameData record;
@@ -284,6 +440,7 @@ protected:
 
 private:
     std::set<std::string> m_copiedTemplates;
+    bool m_onPhone = false;
 };
 
 }  // namespace game::testing

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "actors/stats/ActorStatModule.h"
 #include "combat/AmmoModule.h"
@@ -18,6 +17,7 @@
 #include "combat/PartialDamage.h"
 #include "combat/PlayerRangeWeaponSequence.h"
 #include "combat/ProjectileManager.h"
+#include "combat/WeaponTestSupport.h"
 #include "combat/ZombieDamageTarget.h"
 #include "core/input/InputController.h"
 #include "core/pools/AssetLoader.h"
@@ -32,7 +32,6 @@
 #include "player/HumanAnimatorHelper.h"
 #include "player/SurvivorPlayFixture.h"
 #include "player/ToggleAimIK.h"
-#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -70,67 +69,39 @@ using testing::kFrame;
 constexpr int kSurvivorLayer = 8;
 constexpr int kZombieLayer = 9;
 
-// Every stat a firearm reads, with the fixture's own maxima.
-std::string ShootStats() {
-    const char* names[] = {"CriticalDamage",
-                           "SpreadDefaultAngle",
-                           "NumberOfShotsPerMaxSpread",
-                           "AimAmplitude",
-                           "AimTimeForCritic",
-                           "ReloadTime",
-                           "ShootRatio",
-                           "ConsecutiveCritics",
-                           "PointBlankDamageMultiplier",
-                           "ProjectilesPerShot",
-                           "ExtraSpreadMultiplierByDistance",
-                           "MaxAdditionalSpread",
-                           "AmmoQuantity",
-                           "ShotCount",
-                           "TimeBetweenShotsInABurst",
-                           "ShakeForce",
-                           "StoppingPower",
-                           "Durability",
-                           "DegradationPerHit",
-                           "CriticalAimSpeedMultiplierWhileIdle"};
-    std::string text = R"({ "assets": [ )";
-    bool first = true;
-    for (const char* name : names) {
-        if (!first)
-            text += ", ";
-        first = false;
-        text += std::string(R"({ "id": ")") + name +
-                R"(", "type": "ActorStatSO", "m_maxValue": 1000, "m_actorStatType": ")" + name +
-                "\" }";
-    }
-    return text + " ] }";
+// The pistol's stats: a six-round pistol, 0.2 s between shots, a 0.5 s
+// reload, 10 damage, worn by every hit.
+testing::RangedWeaponStats PistolStats() {
+    return testing::RangedWeaponStats()
+        .Set("SpreadDefaultAngle", 0)
+        .Set("NumberOfShotsPerMaxSpread", 1)
+        .Set("AimAmplitude", 30)
+        .Set("ReloadTime", 0.5f)
+        .Set("ShootRatio", 0.2f)
+        .Set("MaxAdditionalSpread", 0)
+        .Set("AmmoQuantity", 6)
+        .Set("TimeBetweenShotsInABurst", 0.05f)
+        .Set("ShakeForce", 0)
+        .Set("StoppingPower", 0)
+        .Set("Durability", 100)
+        .Set("DegradationPerHit", 1)
+        .Set("CriticalAimSpeedMultiplierWhileIdle", 1);
 }
 
-// The pistol as the item database knows it, with its stats: a six-round
-// pistol, 0.2 s between shots, a 0.5 s reload, 10 damage.
-constexpr const char* kPistolItem = R"({ "type": "RangeWeaponSO", "m_id": "RangedPistolP30",
-  "m_category": "Weapon", "m_slotType": "MainWeapon", "m_weaponType": "Ranged",
-  "m_subType": "Pistol", "m_maxStackPerSlot": 1, "m_itemTemplate": "templates/Pistol",
-  "m_serializableActorStats": [
-      { "m_actorStatSo": "stats/Damage", "m_baseValue": 10 },
-      { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 0 },
-      { "m_actorStatSo": "stats/Durability", "m_baseValue": 100 },
-      { "m_actorStatSo": "stats/DegradationPerHit", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/CriticalDamage", "m_baseValue": 2 },
-      { "m_actorStatSo": "stats/SpreadDefaultAngle", "m_baseValue": 0 },
-      { "m_actorStatSo": "stats/NumberOfShotsPerMaxSpread", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/AimAmplitude", "m_baseValue": 30 },
-      { "m_actorStatSo": "stats/ReloadTime", "m_baseValue": 0.5 },
-      { "m_actorStatSo": "stats/ShootRatio", "m_baseValue": 0.2 },
-      { "m_actorStatSo": "stats/ConsecutiveCritics", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/PointBlankDamageMultiplier", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/ProjectilesPerShot", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/ExtraSpreadMultiplierByDistance", "m_baseValue": 0 },
-      { "m_actorStatSo": "stats/MaxAdditionalSpread", "m_baseValue": 0 },
-      { "m_actorStatSo": "stats/AmmoQuantity", "m_baseValue": 6 },
-      { "m_actorStatSo": "stats/ShotCount", "m_baseValue": 1 },
-      { "m_actorStatSo": "stats/TimeBetweenShotsInABurst", "m_baseValue": 0.05 },
-      { "m_actorStatSo": "stats/ShakeForce", "m_baseValue": 0 },
-      { "m_actorStatSo": "stats/CriticalAimSpeedMultiplierWhileIdle", "m_baseValue": 1 } ] })";
+// Every stat type a firearm reads, with the fixture's own maxima; the
+// damage is the fixture's own.
+std::string ShootStats() {
+    std::vector<std::string> names = PistolStats().Without({"Damage"}).Names();
+    names.push_back("AimTimeForCritic");
+    return testing::StatTypesFile(names, 1000.0f);
+}
+
+// The pistol as the item database knows it, with its stats.
+std::string PistolItem() {
+    return testing::RangedWeaponItem("RangedPistolP30", "Pistol", PistolStats(),
+                                     R"(, "m_slotType": "MainWeapon",
+                                        "m_itemTemplate": "templates/Pistol")");
+}
 
 // Its object: the muzzle at chest height in front of the hand.
 constexpr const char* kPistol = R"({ "name": "Pistol", "components": [
@@ -155,22 +126,9 @@ constexpr const char* kRangeSequence = R"({ "name": "RangeSequence", "components
 // The fixture's survivor with its aim: the aim IK switch, the aim
 // controller and the ranged weapon behaviour.
 std::string ShootingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string aimIk = R"({ "type": "AimIK" })";
-    text.replace(text.find(aimIk), aimIk.size(),
-                 R"({ "type": "AimIK" }, { "type": "ToggleAimIK" },
-    { "type": "AimController", "m_aimTransform": "Aim Target", "m_coneVision": "Target Cone",
-      "m_spreadCone": "Spread Cone" })");
-    const std::string tag = R"("tag": "Player",)";
-    text.replace(text.find(tag), tag.size(), tag + R"( "children": [ { "name": "Aim Target" },
-    { "name": "Target Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
-                                             { "type": "ConeVision" } ] },
-    { "name": "Spread Cone", "components": [ { "type": "MeshFilter" }, { "type": "MeshRenderer" },
-                                             { "type": "ConeVision" } ] } ],)");
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "SequencePlayer", "sequenceTemplates": ["RangeSequence"] })");
-    return text;
+    return testing::WithSequencePlayer(
+        testing::AimingSurvivor(),
+        R"({ "type": "SequencePlayer", "sequenceTemplates": ["RangeSequence"] })");
 }
 
 class SurvivorShootPlayTest : public testing::SurvivorPlayTest {
@@ -183,7 +141,7 @@ protected:
             R"({ "type": "DamageManager" }, { "type": "ProjectileManager" }, { "type": "AssetLoader" })");
         WriteFile("definitions/stats/shoot.json", ShootStats());
         WriteFile("templates/Pistol.json", kPistol);
-        WriteFile("definitions/items/Pistol.json", kPistolItem);
+        WriteFile("definitions/items/Pistol.json", PistolItem());
         platform::AssetDatabase::SetDefinitionsFolder(Root() /
                                                       "definitions");  // sees the new files
         WriteFile("templates/Bullet.json", kBullet);
@@ -210,24 +168,10 @@ protected:
         ASSERT_NE(input, nullptr);
         input->SetShootWithAimAxis(true);  // the aim stick pushed to the end fires
     }
-    ZombieDamageTarget* Zombie(const Vector3& at) {
-        GameObject* go = platform::Instantiate("Zombie");
-        go->SetLayer(kZombieLayer);
-        go->transform()->SetPosition(at);
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        entity->RegisterInServer("zombie-1", false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(1000.0f);
-        return zombie;
+    static ZombieDamageTarget* Zombie(const Vector3& at) {
+        return testing::PlaceZombie("Zombie", at, 1000.0f, kZombieLayer);
     }
-    PlayerRangeWeaponSequence* Range() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr
-                   ? dynamic_cast<PlayerRangeWeaponSequence*>(switcher->RunningSequence())
-                   : nullptr;
-    }
+    PlayerRangeWeaponSequence* Range() const { return Running<PlayerRangeWeaponSequence>(); }
     // Equips a pistol whose stack holds `ammo` of a magazine and waits for
     // the weapon to be bound.
     RangedWeapon* Equip(float ammo) {
@@ -243,11 +187,6 @@ protected:
                 kFrame))
             return nullptr;
         return Range()->GetRangedWeapon();
-    }
-    static void AimStick(float x, float y) {
-        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
-        mapping.SetAxis(InputActions::Aim_Horizontal_Action, x);
-        mapping.SetAxis(InputActions::Aim_Vertical_Action, y);
     }
     static void ReloadButton(bool down) {
         platform::Input::AddPlayer(0).SetButton(InputActions::Reload_Action, down);

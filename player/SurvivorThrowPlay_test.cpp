@@ -9,7 +9,6 @@
 #include <string>
 
 #include "actors/actions/ActionContainer.h"
-#include "actors/sequences/ActorStateSwitcher.h"
 #include "combat/DamageManager.h"
 #include "combat/Grenade.h"
 #include "combat/PlayerThrowObjectSequence.h"
@@ -22,7 +21,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "player/SurvivorPlayFixture.h"
-#include "realtime/ServerEntity.h"
 
 namespace game {
 namespace {
@@ -77,14 +75,10 @@ constexpr const char* kThrowSequence = R"({ "name": "ThrowSequence", "components
 
 // The fixture's survivor with the behaviours a throw needs.
 std::string ThrowingSurvivor() {
-    std::string text = testing::kSurvivor;
-    const std::string sequencePlayer = R"({ "type": "SequencePlayer" })";
-    text.replace(text.find(sequencePlayer), sequencePlayer.size(),
-                 R"({ "type": "AnimationNotifier" },
+    return testing::WithSequencePlayer(testing::kSurvivor, R"({ "type": "AnimationNotifier" },
     { "type": "AnimatorHelper" },
     { "type": "ActionControllerPlayer" },
     { "type": "SequencePlayer", "sequenceTemplates": ["ThrowSequence"] })");
-    return text;
 }
 
 class SurvivorThrowPlayTest : public testing::SurvivorPlayTest {
@@ -106,27 +100,10 @@ protected:
             testing::ZombieTemplate(R"("useGravity": false, "isKinematic": true)", 0.3f, 100));
     }
 
-    ZombieDamageTarget* Zombie(const Vector3& at) {
-        GameObject* go = platform::Instantiate("Zombie");
-        go->transform()->SetPosition(at);
-        auto* entity = go->GetComponent<ServerEntity>();
-        entity->SetIsManagedLocally(true);
-        entity->RegisterInServer("zombie-1", false);
-        auto* zombie = go->GetComponent<ZombieDamageTarget>();
-        zombie->SetForceNoLoot(true);
-        zombie->Initialize(100.0f);
-        return zombie;
+    static ZombieDamageTarget* Zombie(const Vector3& at) {
+        return testing::PlaceZombie("Zombie", at, 100.0f);
     }
-    ThrowObjectSequence* Throw() const {
-        auto* switcher = survivor->GetComponent<ActorStateSwitcher>();
-        return switcher != nullptr ? dynamic_cast<ThrowObjectSequence*>(switcher->RunningSequence())
-                                   : nullptr;
-    }
-    static void AimStick(float x, float y) {
-        platform::InputPlayer& mapping = platform::Input::AddPlayer(0);
-        mapping.SetAxis(InputActions::Aim_Horizontal_Action, x);
-        mapping.SetAxis(InputActions::Aim_Vertical_Action, y);
-    }
+    ThrowObjectSequence* Throw() const { return Running<ThrowObjectSequence>(); }
 
     GrenadeItem grenadeItem;
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
 namespace game {
+
+REGISTER_COMPONENT(PostProcessingSettings);
 
 void PostProcessingSettings::SetLUT2(std::string_view lut, float duration, bool fadeIn) {
     if (lut == m_lut2Target)

@@ -33,8 +33,9 @@ void CraftingTaskUI::Refresh() {
     const bool waiting = task != nullptr && task->status == TaskStatus::Pending;
     const bool running = task != nullptr && task->status == TaskStatus::Progress;
     if (platform::Text* quantity = m_quantity.Get())
-        quantity->SetText(task != nullptr ? "x" + std::to_string(task->targetQuantity)
-                                          : std::string());
+        quantity->SetText(task != nullptr
+                              ? std::string("x").append(std::to_string(task->targetQuantity))
+                              : std::string());
     if (platform::Text* state = m_state.Get()) {
         std::string text;
         if (waiting)

@@ -547,6 +547,9 @@ void GameUI::ResolvePaths() {
     // Kept when code set the overlay before the UI woke.
     if (!m_dyingOverlayPath.empty() && !m_dyingOverlay)
         m_dyingOverlay = FindBelow<DyingPopup>(m_dyingOverlayPath, "dying overlay");
+    // Kept when code set the toasts' place before the UI woke.
+    if (!m_infoMessageParentPath.empty() && !m_infoMessageParent)
+        m_infoMessageParent = FindBelow<platform::Transform>(m_infoMessageParentPath, "toast area");
     for (const std::string& path : m_backgroundPaths) {
         if (auto* background = FindBelow<WindowBackground>(path, "backdrop"))
             m_backgrounds.emplace_back(background);
@@ -560,6 +563,7 @@ void GameUI::ResolvePaths() {
     m_overlayBackgroundPath.clear();
     m_background3dCameraPath.clear();
     m_dyingOverlayPath.clear();
+    m_infoMessageParentPath.clear();
     m_sleepRecoverHealthTimelinePath.clear();
     m_backgroundPaths.clear();
     m_gamePlayUiPaths.clear();
@@ -584,6 +588,7 @@ void GameUI::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_rewardsBg", m_rewardsBg);
     reader.Optional("m_deathLUT", m_deathLUT);
     reader.Optional("m_dyingOverlay", m_dyingOverlayPath);
+    reader.Optional("m_infoMessageParent", m_infoMessageParentPath);
     reader.Optional("m_sleepRecoverHealthTimeline", m_sleepRecoverHealthTimelinePath);
     reader.Optional("m_backgrounds", m_backgroundPaths);
     reader.Optional("m_gamePLayUis", m_gamePlayUiPaths);

@@ -284,6 +284,7 @@ private:
     std::string m_overlayBackgroundPath;
     std::string m_background3dCameraPath;
     std::string m_dyingOverlayPath;
+    std::string m_infoMessageParentPath;
     std::string m_sleepRecoverHealthTimelinePath;
     std::vector<std::string> m_backgroundPaths;
     std::vector<std::string> m_gamePlayUiPaths;

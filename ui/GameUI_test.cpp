@@ -444,6 +444,38 @@ TEST_F(GameUITemplateTest, TheTemplatesDyingOverlayOpensWhileDyingAndAWrongPathI
     }
 }
 
+// The toasts' area is named by its path in the root's template, so toasts
+// land there rather than at the scene's root; a wrong path is reported.
+TEST_F(GameUITemplateTest, TheTemplatesToastAreaIsFoundByItsPathAndAWrongPathIsReported) {
+    struct Case {
+        const char* id;
+        const char* path;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"ToastsFound", "Toasts", true}, Case{"ToastsLost", "Nowhere", false}}) {
+        SCOPED_TRACE(c.path);
+        WriteFile(std::string("templates/") + c.id + ".json",
+                  std::string(R"({ "name": "UI", "active": false,
+          "components": [ { "type": "GameUI", "m_infoMessageParent": ")") +
+                      c.path + R"(" } ],
+          "children": [ { "name": "Toasts", "components": [ { "type": "RectTransform" } ] } ] })");
+        platform::LogCapture log;
+        GameObject* root = platform::Instantiate(c.id);
+        ASSERT_NE(root, nullptr);
+        root->SetActive(true);
+        GameUI* ui = GameUI::Instance();
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui->InfoMessagesParent(), c.found ? root->transform()->Find("Toasts") : nullptr);
+        EXPECT_EQ(log.Count(platform::LogType::Error), c.found ? 0u : 1u);
+        if (!c.found) {
+            EXPECT_TRUE(log.Contains("toast area at 'Nowhere'"));
+        }
+        platform::Object::Destroy(root);
+        Frames(1);
+    }
+}
+
 // The rig alone, framing a model in a window rectangle.
 class BackgroundCamera3DTest : public platform::testkit::UiTest {
 protected:

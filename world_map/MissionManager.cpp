@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "flow/GameConfig.h"
+#include "flow/JoinMatchInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
+#include "online/NakamaSessionManager.h"
+#include "online/OnlinePlayerStatusController.h"
+#include "online/PartySystem.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -40,6 +44,32 @@ bool TravelPointsInUse() {
 bool IsLastPlayedMission(std::string_view missionId) {
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     return player != nullptr && player->UserMissions().LastPlayedMissionId() == missionId;
+}
+
+// A squad member other than this device's player, online, whose last known
+// status has it in the mission's level and in a match other than the one
+// this device plays; false when there is none (or no squad).
+bool FindSquadMemberInMission(std::string_view missionId, platform::GroupUser& member,
+                              std::string& matchId) {
+    Party party;
+    if (!PartySystem::GetActiveParty(party))
+        return false;
+    const SurvivorPlayer* local = SurvivorPlayer::MainLocalPlayer();
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const platform::Match* activeMatch = session != nullptr ? session->ActiveMatch() : nullptr;
+    for (const platform::GroupUser& candidate : party.Members()) {
+        if ((local != nullptr && candidate.user.id == local->PlayerId()) || !candidate.user.online)
+            continue;
+        OnlinePlayerStatusData status;
+        if (!OnlinePlayerStatusController::GetPlayerStatus(candidate.user.id, status) ||
+            !status.InMission() || status.m_currentMissionId != missionId ||
+            !status.InMatch(activeMatch))
+            continue;
+        member = candidate;
+        matchId = status.m_matchId;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -167,12 +197,17 @@ bool MissionManager::TravelToMission(const MissionConfig& config, bool vehicle,
         platform::Debug::LogError("[ERROR] Can't travel to a mission without an id.");
         return false;
     }
-    // TODO: joining a squad member's match instead (JoinMatchInitBootstrap::
-    // JoinToPrivateMatch with the member's match id, user id and display
-    // name) waits for the squad's status presence in online/: the members'
-    // OnlinePlayerStatusData (InMission, CurrentMissionId, MatchId) from
-    // OnlinePlayerStatusController::GetPlayerStatus, and Party giving its
-    // members (user id, display name), which it holds but does not offer.
+    // A squad member already plays the mission: the trip is the join of its
+    // match, which loads the level the match's creator plays.
+    platform::GroupUser member;
+    std::string matchId;
+    if (FindSquadMemberInMission(config.m_missionId, member, matchId)) {
+        if (!JoinMatchInitBootstrap::JoinToPrivateMatch(matchId, member.user.id,
+                                                        member.user.displayName))
+            return false;
+        m_freeEntryMissionId = skipCost ? config.m_missionId : std::string();
+        return true;
+    }
     const int cost = vehicle ? config.m_travelCostVehicle : config.m_travelCost;
     if (!skipCost && TravelPointsInUse() && cost > 0 && !IsLastPlayedMission(config.m_missionId)) {
         const Inventory* global = MainGlobalInventory();

@@ -55,7 +55,11 @@ public:
     // (when the level is entered) charges. False, with errorKey empty and
     // logged, for a mission without an id, or (once the points suffice)
     // without a scene, or when the loading bootstrap is missing or refuses
-    // the load.
+    // the load. When an online squad member's last known status has it in
+    // the mission's level and in a match other than this device's, the trip
+    // is instead the join of that match (with the member's match id, user id
+    // and display name), without the points check; false when the join
+    // cannot start.
     bool TravelToMission(const MissionConfig& config, bool vehicle, std::string& errorKey,
                          bool skipCost);
 

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/GameConfig.h"
+#include "flow/JoinMatchInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "online/OnlinePlayerStatusController.h"
+#include "online/PartySystem.h"
+#include "platform/gameserver/GameServerTypes.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Clock.h"
@@ -183,6 +189,100 @@ TEST_F(MissionManagerTest, TravelIsRefusedWithAnErrorKeyWhenThePointsAreShort) {
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "LoadingInitBootstrap"));
     EXPECT_EQ(Held(ItemIds::TravelPoint), 1);
     EXPECT_EQ(Held(ItemIds::TravelPointVehicle), 5);
+}
+
+// The squad as the party system holds it: this device's player ("id") and
+// one member, with the member's last known status.
+TEST_F(MissionManagerTest, TravelJoinsTheMatchOfASquadMemberInThatMissionElseTravelsAlone) {
+    struct Case {
+        const char* what;
+        bool party;
+        const char* memberId;
+        bool online;
+        PlayerGamePlaces place;
+        const char* missionId;
+        const char* matchId;
+        bool joins;
+    };
+    constexpr auto kInMission = PlayerGamePlaces::InWorldMapMission;
+    const Case cases[] = {
+        {"a member in this mission with a match", true, "u-bo", true, kInMission, "Mission4",
+         "match-7", true},
+        {"a member in another mission", true, "u-bo", true, kInMission, "Mission9", "match-7",
+         false},
+        {"a member in this mission without a match", true, "u-bo", true, kInMission, "Mission4", "",
+         false},
+        {"a member not in a mission", true, "u-bo", true, PlayerGamePlaces::WorldMap, "Mission4",
+         "match-7", false},
+        {"a member who went offline", true, "u-bo", false, kInMission, "Mission4", "match-7",
+         false},
+        {"this device's own player", true, "id", true, kInMission, "Mission4", "match-7", false},
+        {"no party", false, "u-bo", true, kInMission, "Mission4", "match-7", false},
+    };
+    auto* statuses = GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
+    auto* parties = GameObject::Create("Parties")->AddComponent<PartySystem>();
+    // No points: a trip of its own is refused with the key, a join is not.
+    Hold(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ApiGroup group;
+        group.id = "squad-1";
+        platform::GroupUser self;
+        self.user.id = "id";
+        self.user.online = true;
+        platform::GroupUser member;
+        member.user.id = c.memberId;
+        member.user.displayName = "Bo";
+        member.user.online = c.online;
+        parties->SetActiveParty(c.party ? std::optional<Party>(Party(group, {self, member}))
+                                        : std::nullopt);
+        OnlinePlayerStatusData status;
+        status.m_playerId = c.memberId;
+        status.m_gamePlace = c.place;
+        status.m_currentMissionId = c.missionId;
+        status.m_matchId = c.matchId;
+        statuses->SavePlayerStatus(status);
+        auto* join = GameObject::Create("Persistent")->AddComponent<JoinMatchInitBootstrap>();
+
+        std::string errorKey;
+        platform::LogCapture log;
+        const bool travelled = m_manager->TravelToMission(m_mission, false, errorKey, false);
+        EXPECT_EQ(travelled, c.joins);
+        if (c.joins) {
+            EXPECT_TRUE(errorKey.empty());
+            EXPECT_EQ(join->Invite().m_matchId, "match-7");
+            EXPECT_EQ(join->Invite().m_senderId, "u-bo");
+            EXPECT_EQ(join->Invite().m_sender, "Bo");
+        } else {
+            EXPECT_EQ(errorKey, MissionManager::NOT_ENOUGH_TRAVEL_POINTS_KEY);
+            EXPECT_TRUE(join->Invite().m_matchId.empty()) << join->Invite().m_matchId;
+        }
+        GameObject::Destroy(join->gameObject());
+        Frames(1);
+    }
+}
+
+// A join started without its cost leaves the entry into the level free.
+TEST_F(MissionManagerTest, AJoinThatSkipsTheCostIsNotChargedOnArrival) {
+    GameObject::Create("Persistent")->AddComponent<JoinMatchInitBootstrap>();
+    auto* statuses = GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
+    platform::GroupUser member;
+    member.user.id = "u-bo";
+    member.user.online = true;
+    GameObject::Create("Parties")->AddComponent<PartySystem>()->SetActiveParty(
+        Party(platform::ApiGroup{}, {member}));
+    OnlinePlayerStatusData status;
+    status.m_playerId = "u-bo";
+    status.m_gamePlace = PlayerGamePlaces::InWorldMapMission;
+    status.m_currentMissionId = "Mission4";
+    status.m_matchId = "match-7";
+    statuses->SavePlayerStatus(status);
+    Hold(4, 4);
+    std::string errorKey;
+    platform::LogCapture log;
+    ASSERT_TRUE(m_manager->TravelToMission(m_mission, false, errorKey, true));
+    EXPECT_EQ(MissionManager::RemoveTravelPoints("Mission4", 2, false), 0);
+    EXPECT_EQ(Held(ItemIds::TravelPoint), 4);
 }
 
 }  // namespace

@@ -1,161 +1,170 @@
-// The shipped game played headless from its first scene: once it has
-// started, the player goes to the world map, travels from there to the
-// "Mission1" level and walks out through the level's exit back to the world
-// map. The trip is paid once, re-entering the last mission is free, and the
-// mission's record reaches the save on disk.
+// The shipped game played headless from its first scene, as a player goes
+// out on a mission: from the city the survivor walks out through the city's
+// exit onto the world map, taps the "Mission1" marker and travels from its
+// window, walks out through the level's exit back to the world map and taps
+// the city's marker to go home. The trip is paid once, re-entering the last
+// mission is free, a mission the player has not reached shows no marker, the
+// map's markers lie on screen from the map's first frame, and the mission's
+// record reaches the save on disk.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/PlayDriver.h"
+#include "camera_hud/CameraManager.h"
+#include "flow/CityInitBootstrap.h"
 #include "flow/GameConfig.h"
-#include "flow/GameController.h"
+#include "flow/GameConfigMono.h"
 #include "flow/LevelInitBootstrap.h"
-#include "flow/LoadingInitBootstrap.h"
-#include "flow/PlayerInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/assets/AssetDatabase.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/ObjectTemplate.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/services/RemoteConfig.h"
-#include "platform/testing/EngineFixture.h"
-#include "platform/time/Engine.h"
-#include "player/SurvivorPlayer.h"
-#include "realtime/ServerEntities.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/CameraRig.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "player/DeadBodyInitBootstrap.h"
 #include "save/LocalFileSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
+#include "world_map/LevelDifficultyUI.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
+#include "world_map/MissionInfoWindow.h"
 #include "world_map/MissionManager.h"
 #include "world_map/WorldMapConnection.h"
 
 namespace game {
 namespace {
 
-using platform::Engine;
-using platform::SceneManager;
+namespace p = play;
 
-const std::filesystem::path kAssets = SURVIVOR_ASSETS_DIR;
-constexpr float kStep = 1.0f / 30.0f;
-
-class MissionTravelPlayTest : public platform::testkit::EngineTest {
+class MissionTravelPlayTest : public p::ShippedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        platform::Application::SetDataPath(kAssets);
-        platform::Application::SetPersistentDataPath(Root() / "data");
-        SceneManager::SetScenesFolder(kAssets / "scenes");
-        platform::ObjectTemplate::SetTemplatesFolder(kAssets / "templates");
-        platform::AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
-        platform::AnimatorController::SetFolder(kAssets / "controllers");
-        platform::RemoteConfig::LoadPublishedValues(kAssets / "config" / "RemoteConfig.json");
-        platform::PlayerPrefs::ResetForTests();
-        PlayerInitBootstrap::ResetStatics();
-        ServerEntities::ResetAll();
-    }
-    void TearDown() override {
-        Engine::Quit();
-        PlayerInitBootstrap::ResetStatics();
-        EngineTest::TearDown();
-        ServerEntities::ResetAll();
-        MissionDirectory::Reset();
-        GameConfig::ResetActiveGameConfig();
-        platform::PlayerPrefs::ResetForTests();
-        platform::Application::SetPersistentDataPath({});
-        platform::AnimatorController::SetFolder("assets/controllers");
-        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-        platform::AssetDatabase::Reset();
-    }
-
-    static std::string ActiveScene() { return SceneManager::GetActiveScene().name(); }
-    // The scene is active, its loading is over and the main player is back.
-    static bool Arrived(const std::string& scene) {
-        const LoadingInitBootstrap* loading = LoadingInitBootstrap::Instance();
-        return ActiveScene() == scene && loading != nullptr && !loading->IsRunning() &&
-               SurvivorPlayer::MainLocalPlayer() != nullptr;
-    }
-    static bool RunUntilArrived(const std::string& scene, int maxFrames = 2400) {
-        return Engine::RunUntil([&scene] { return Arrived(scene); }, maxFrames, kStep);
-    }
-
     Inventory* Global() const {
         Inventory* global = nullptr;
-        SurvivorPlayer::MainLocalPlayer()->InventoryPool().GetFirstInventoryOfType(
-            InventoryTypes::Global, global);
+        p::Player()->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Global, global);
         return global;
     }
     int TravelPoints() const { return Global()->GetItemCount(ItemIds::TravelPoint); }
+
+    static bool LevelBuilt(std::string_view scene) {
+        const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        return p::Arrived(scene) && level != nullptr && level->HasFinished() &&
+               p::Body() != nullptr && p::Hud() != nullptr;
+    }
+    static bool InCity() {
+        return p::Arrived("City") && CityInitBootstrap::Active() != nullptr &&
+               p::Body() != nullptr && p::Hud() != nullptr;
+    }
+
+    // Once the map is shown its own camera frames the places, from the first
+    // frame on: it does not glide in from the last scene's camera, and the
+    // marker over a place lies on screen.
+    static void ExpectOnScreen(const std::string& marker) {
+        p::Step(1);
+        const CameraManager* cameras = CameraManager::Instance();
+        ASSERT_NE(cameras, nullptr);
+        const CameraWithType* worldMap = cameras->GetCamera(CamerasTypes::WorldMap);
+        const platform::CameraBrain* brain = cameras->Brain();
+        ASSERT_TRUE(worldMap != nullptr && brain != nullptr);
+        EXPECT_EQ(brain->ActiveVirtualCamera(), worldMap->VirtualCamera())
+            << "the world map's camera is live";
+        EXPECT_FALSE(brain->IsBlending()) << "the map's view is there at once";
+        const platform::GameObject* shown = p::FindShown(marker);
+        ASSERT_NE(shown, nullptr) << marker;
+        const auto* button = shown->GetComponent<platform::RectTransform>();
+        ASSERT_NE(button, nullptr) << marker;
+        const platform::Vector2 at = button->position();
+        const auto width = static_cast<float>(platform::Screen::width());
+        const auto height = static_cast<float>(platform::Screen::height());
+        EXPECT_TRUE(at.x >= 0.0f && at.x <= width && at.y >= 0.0f && at.y <= height)
+            << marker << " at (" << at.x << ", " << at.y << ") on a " << width << "x" << height
+            << " screen";
+    }
+
+    // A tap on the mission's marker opens its window; a tap on the window's
+    // travel button starts the trip into the level.
+    void TravelFromMarker(const std::string& missionId) {
+        const std::string marker = missionId + " Marker/Button";
+        ASSERT_TRUE(p::StepUntil([&marker] { return p::FindShown(marker) != nullptr; }, 100))
+            << "world map: the marker " << marker << "; " << p::DescribeScreen();
+        ExpectOnScreen(marker);
+        ASSERT_TRUE(p::Tap(marker)) << "world map: " << p::DescribeScreen();
+        auto* info = p::OpenWindow<MissionInfoWindow>(WindowTypes::CampaignInfo);
+        ASSERT_NE(info, nullptr) << "world map: the mission's window; " << p::DescribeScreen();
+        ASSERT_NE(info->Mission(), nullptr);
+        EXPECT_EQ(info->Mission()->m_missionId, missionId);
+        ASSERT_TRUE(p::Tap(info->TravelButton()))
+            << "world map: the travel button; " << p::DescribeScreen();
+        ASSERT_TRUE(p::StepUntil([&missionId] { return LevelBuilt(missionId); }, 3000))
+            << "the level is built; " << p::DescribeScreen();
+    }
 };
 
-TEST_F(MissionTravelPlayTest, TheWorldMapSendsThePlayerToMission1AndTheExitBringsThemBack) {
+TEST_F(MissionTravelPlayTest, TheCityExitAndTheMapsMarkersTakeThePlayerToMission1AndHome) {
     platform::LogCapture log;
-    ASSERT_TRUE(SceneManager::LoadScene("Splash"));
-    ASSERT_TRUE(
-        Engine::RunUntil([] { return Arrived("FTUE Level") || Arrived("City"); }, 2400, kStep))
-        << "the game starts; active scene: " << ActiveScene();
-
+    // A game whose tutorial is behind it, with travel energy in use: the
+    // cached configuration's settings.
+    platform::PlayerPrefs::SetString(GameConfigMono::CONFIG_JSON,
+                                     R"({ "m_skipFtue": true, "m_useTravelPoints": true })");
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    ASSERT_TRUE(p::StepUntil(InCity, 3000)) << "the game starts; " << p::DescribeScreen();
+    ASSERT_TRUE(GameConfig::Instance() != nullptr && GameConfig::Instance()->UseTravelPoints());
     EXPECT_TRUE(MissionManager::Instance() != nullptr &&
                 MissionManager::Instance()->IsInitialized())
         << "the start-up initialises the mission manager";
     EXPECT_FALSE(log.Contains(platform::LogType::Error, "can not be null"));
     EXPECT_FALSE(log.Contains(platform::LogType::Error, "can no be null"));
 
-    // Travel energy in use, the tutorial counted as done.
-    std::string error;
-    const auto config =
-        GameConfig::FromJson(R"({ "m_useTravelPoints": true, "m_skipFtue": true })", error);
-    ASSERT_TRUE(config.has_value()) << error;
-    GameConfig::SetActiveGameConfig(*config);
+    // A body recovered in the city is laid at its safe point, on the floor.
+    const platform::GameObject* safe =
+        platform::GameObject::FindWithTag(DeadBodyInitBootstrap::SAFE_SPAWN_POINT_TAG);
+    ASSERT_NE(safe, nullptr) << "the city has a safe point for a recovered body";
+    platform::RaycastHit floor;
+    EXPECT_TRUE(platform::Physics::Raycast(
+        safe->transform()->position() + platform::Vector3(0, 10, 0), platform::Vector3(0, -1, 0),
+        floor, 30.0f, platform::LayerMask::GetMask("Terrain")))
+        << "the safe point lies on the city's floor";
+    // The first visit's notifications prompt, answered.
+    ASSERT_TRUE(p::StepUntil([] { return p::OpenWindow(WindowTypes::DualOption) != nullptr; }, 300))
+        << "city: the notifications prompt; " << p::DescribeScreen();
+    ASSERT_TRUE(p::Tap("Cancel")) << "city: the prompt's cancel; " << p::DescribeScreen();
     ASSERT_NE(Global(), nullptr);
     Global()->SubtractItems(ItemIds::TravelPoint, TravelPoints());
     Global()->AddItems(ItemIds::TravelPoint, MissionManager::MAX_TRAVEL_POINTS);
 
-    GameController::Instance()->LoadWorldMap(nullptr);
-    ASSERT_TRUE(RunUntilArrived("World Map")) << "active scene: " << ActiveScene();
+    // Out of the city on foot.
+    p::WalkOutToTheWorldMap("City");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(TravelPoints(), MissionManager::MAX_TRAVEL_POINTS) << "leaving the city is free";
+    EXPECT_EQ(p::FindShown("Mission2 Marker/Button"), nullptr)
+        << "a mission behind a locked connection shows no marker; " << p::DescribeScreen();
 
     const MissionConfig* mission = nullptr;
     ASSERT_TRUE(MissionDirectory::GetMissionConfig("Mission1", mission));
     ASSERT_GT(mission->m_travelCost, 0);
     ASSERT_LE(mission->m_travelCost, MissionManager::MAX_TRAVEL_POINTS);
-    MissionManager* missions = MissionManager::Instance();
-    ASSERT_NE(missions, nullptr) << "the gameplay root holds the mission manager";
-    std::string errorKey;
-    ASSERT_TRUE(missions->TravelToMission(*mission, false, errorKey, false)) << errorKey;
-    ASSERT_TRUE(RunUntilArrived("Mission1")) << "active scene: " << ActiveScene();
-    ASSERT_TRUE(Engine::RunUntil(
-        [] {
-            const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-            return level != nullptr && level->HasFinished() &&
-                   SurvivorPlayer::MainLocalPlayer()->GetSurvivor() != nullptr;
-        },
-        600, kStep));
+    TravelFromMarker("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
     const int afterTrip = MissionManager::MAX_TRAVEL_POINTS - mission->m_travelCost;
     EXPECT_EQ(TravelPoints(), afterTrip) << "the trip is paid on arrival";
-    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     std::shared_ptr<MissionData> record;
-    EXPECT_TRUE(player->UserMissions().GetOrCreateMissionData("Mission1", record, false));
-    EXPECT_EQ(player->UserMissions().LastPlayedMissionId(), "Mission1");
+    EXPECT_TRUE(p::Player()->UserMissions().GetOrCreateMissionData("Mission1", record, false));
+    EXPECT_EQ(p::Player()->UserMissions().LastPlayedMissionId(), "Mission1");
     EXPECT_EQ(platform::PlayerPrefs::GetInt(UserMissionsData::LAST_PLAYED_LEVEL_INDEX_KEY, -1), 1);
 
     // Out through the level's exit.
-    SceneConnectionManager* connections = SceneConnectionManager::Instance();
-    ASSERT_NE(connections, nullptr);
-    ASSERT_FALSE(connections->Connections().empty());
-    WorldMapConnection* exit = connections->Connections().front().Get();
-    ASSERT_NE(exit, nullptr);
-    ASSERT_TRUE(exit->LeaveLevel());
-    ASSERT_TRUE(RunUntilArrived("World Map")) << "active scene: " << ActiveScene();
+    p::WalkOutToTheWorldMap("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(TravelPoints(), afterTrip) << "charged once";
 
     // The mission's record is in the save on disk.
     SaveGameManager::Instance()->SaveGame(true, true, false, false);
-    Engine::RunFrames(5, kStep);
+    p::Step(5);
     LocalFileSaveGameProvider disk;
     disk.SetFileMode(FileSaveModes::Compressed);
     std::shared_ptr<SerializableGameData> saved;
@@ -165,21 +174,24 @@ TEST_F(MissionTravelPlayTest, TheWorldMapSendsThePlayerToMission1AndTheExitBring
                 saved = std::move(data);
         },
         false);
-    Engine::RunFrames(5, kStep);
+    p::Step(5);
     ASSERT_NE(saved, nullptr);
     std::shared_ptr<MissionData> savedMission;
     EXPECT_TRUE(saved->UserMissions().GetOrCreateMissionData("Mission1", savedMission, false));
 
     // Going back into the last played mission costs nothing.
-    ASSERT_TRUE(missions->TravelToMission(*mission, false, errorKey, false)) << errorKey;
-    ASSERT_TRUE(RunUntilArrived("Mission1"));
-    ASSERT_TRUE(Engine::RunUntil(
-        [] {
-            const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-            return level != nullptr && level->HasFinished();
-        },
-        600, kStep));
+    TravelFromMarker("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(TravelPoints(), afterTrip);
+
+    // Home: out to the map again, then the city's marker.
+    p::WalkOutToTheWorldMap("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::Tap("City Marker/Button")) << "world map: " << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil(InCity, 3000)) << "home: " << p::DescribeScreen();
+    EXPECT_EQ(TravelPoints(), afterTrip) << "going home is free";
+    EXPECT_FALSE(log.Contains(platform::LogType::Error, "no collider on the place"))
+        << "every marker shown framed its place";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
@@ -73,6 +74,7 @@ protected:
         platform::AssetDatabase::SetDefinitionsFolder(kAssets / "definitions");
         platform::AnimatorController::SetFolder(kAssets / "controllers");
         platform::RemoteConfig::LoadPublishedValues(kAssets / "config" / "RemoteConfig.json");
+        platform::LayerSettings::Load(kAssets / "config" / "Layers.json");
         platform::PlayerPrefs::ResetForTests();
         PlayerInitBootstrap::ResetStatics();
         ServerEntities::ResetAll();
@@ -91,6 +93,7 @@ protected:
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
         platform::AssetDatabase::Reset();
+        platform::LayerSettings::Reset();
     }
 
     static std::string ActiveScene() { return SceneManager::GetActiveScene().name(); }

@@ -4,11 +4,14 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/MissionConfig.h"
+#include "world_map/WorldMapMarker.h"
 #include "world_map/WorldMapSO.h"
 
 namespace game {
@@ -20,6 +23,7 @@ void WorldMapController::UnlockPath(uint16_t missionNode, std::vector<Connection
     if (player == nullptr)
         return;
     UnlockPath(missionNode, list, player->UserMissionConnectionData());
+    RefreshMarkers();
 }
 
 void WorldMapController::UnlockPath(uint16_t missionNode, std::vector<ConnectionData>& list,
@@ -61,6 +65,13 @@ bool WorldMapController::IsMissionReachable(const MissionConfig& mission,
                                             const UserMissionConnectionData& connections) {
     return mission.IsValid() &&
            connections.GetConnectionsMissionUnlocked(mission.m_worldMapNodeIndex);
+}
+
+void WorldMapController::RefreshMarkers() const {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    for (platform::GameObject* root : gameObject()->scene().GetRootGameObjects())
+        for (WorldMapMarker* marker : root->GetComponentsInChildren<WorldMapMarker>(true))
+            marker->Refresh(player);
 }
 
 int WorldMapController::LowerNeighbour(int node) const {

@@ -47,6 +47,10 @@ public:
     static bool IsMissionReachable(const MissionConfig& mission,
                                    const UserMissionConnectionData& connections);
 
+    // Shows or hides every marker of this scene's map for the main local
+    // player (WorldMapMarker::Refresh); the map's own unlocks refresh them.
+    void RefreshMarkers() const;
+
     // The first controller becomes Instance; a second one stays unregistered.
     void Awake() override;
     void OnDestroy() override;

@@ -21,6 +21,7 @@ platform::Routine WorldMapInitBootstrap::StartInitRoutine() {
     if (const WorldMapController* controller = WorldMapController::Instance()) {
         if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
             controller->AddStartConnections(player->UserMissionConnectionData());
+        controller->RefreshMarkers();
     }
     FinishInitBootstrap();
     co_return;

@@ -1,5 +1,6 @@
 // The world-map scene's bootstrap: switches the gameplay UI to the world
-// map's and opens the map's start connections for the main local player.
+// map's, opens the map's start connections for the main local player and
+// shows the map's markers for them.
 #pragma once
 
 #include "flow/SceneInitBootstrap.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "camera_hud/CameraManager.h"
+#include "platform/render/CameraRig.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -13,8 +14,16 @@ void WorldMapSequence::Play(int sequencePlayId,
                             std::shared_ptr<WorldMapSequenceParam> sequenceParam,
                             SequencePlayer* sequencePlayer) {
     Sequence::Play(sequencePlayId, std::move(sequenceParam), sequencePlayer);
-    if (CameraManager::IsAvailable())
-        CameraManager::Instance()->ToggleCamera(CamerasTypes::WorldMap, true);
+    if (CameraManager::IsAvailable()) {
+        CameraManager* cameras = CameraManager::Instance();
+        cameras->ToggleCamera(CamerasTypes::WorldMap, true);
+        // The map is entered straight after its loading: the view starts on
+        // the map instead of gliding in from the last scene's camera, which
+        // would leave the map's markers off screen for the blend's length.
+        if (CameraWithType* map = cameras->GetCamera(CamerasTypes::WorldMap);
+            map != nullptr && map->IsCameraEnabled())
+            map->VirtualCamera()->previousStateIsValid = false;
+    }
     End(SequenceEndModes::Success);
 }
 

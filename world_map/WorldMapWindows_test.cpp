@@ -14,6 +14,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,7 @@
 #include "world_map/MissionInfoWindow.h"
 #include "world_map/MissionManager.h"
 #include "world_map/RecoverEnergyWindow.h"
+#include "world_map/WorldMapMarker.h"
 
 namespace game {
 namespace {
@@ -245,6 +247,30 @@ TEST_F(WorldMapWindowsTest, TheInfoWindowShowsTheDifficultyOfTheMissionsLevelWhe
     ASSERT_TRUE(
         WindowDirectory::OpenMissionInfoWindow(WindowOpenModes::Overlay, player, &mission, window));
     EXPECT_FALSE(barObject->activeSelf());
+}
+
+TEST_F(WorldMapWindowsTest,
+       AMissionMarkerOpensItsMissionsWindowWhenTappedOnlyOnceItsNodeIsReached) {
+    GameObject* canvas = GameObject::Create("Map UI");
+    canvas->AddComponent<platform::Canvas>();
+    GameObject* markerObject = Child(canvas, "Mission3 Marker");
+    auto* marker = markerObject->AddComponent<WorldMapMissionMarker>();
+    marker->SetMission(&mission);
+    marker->SetParts(Button(markerObject, "Button"), nullptr);
+
+    marker->Refresh(player);
+    EXPECT_FALSE(markerObject->activeSelf()) << "no connection reaches node 3";
+    platform::EventSystem::Click(marker->Button()->gameObject());
+    EXPECT_FALSE(info->IsActive()) << "a hidden marker takes no tap";
+
+    player->UserMissionConnectionData().AddConnection(ConnectionData(2, 3), true);
+    marker->Refresh(player);
+    ASSERT_TRUE(markerObject->activeSelf());
+    platform::EventSystem::Click(marker->Button()->gameObject());
+    ASSERT_TRUE(info->IsActive()) << "the tap opens the mission's window";
+    EXPECT_EQ(info->Mission(), &mission);
+    EXPECT_EQ(info->Player(), player);
+    EXPECT_EQ(info->NameText()->text(), "Old Mill");
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void ShopSlotUIContentTemplate::ToggleAllOff() {
 void ShopSlotUIContentTemplate::Initialize(int quantity) {
     ToggleAllOff();
     SetShopPartShown(m_withNumber.Get(), true);
-    SetText(m_quantity.Get(), "+" + std::to_string(quantity));
+    SetText(m_quantity.Get(), std::string("+").append(std::to_string(quantity)));
     m_itemData.reset();
     m_canShowTooltip = false;
 }

@@ -54,6 +54,16 @@ void StepAll() {
     std::erase_if(s.active, [](const Ref<Animator>& r) { return !r; });
 }
 
+// Whether the layer has a transition that could leave `state` (one from
+// it, or one from any state to another).
+bool HasWayOut(const AnimatorControllerLayer& layer, int state) {
+    for (const AnimatorStateTransition& t : layer.transitions) {
+        if (t.source == state || (t.source < 0 && t.destination != state))
+            return true;
+    }
+    return false;
+}
+
 std::string Label(std::string_view name) {
     return std::string("'").append(name).append("'");
 }
@@ -561,24 +571,30 @@ void Animator::TryTransitions(int layer, double previousTime) {
         // update that passes it.
         return std::floor(now - exit) > std::floor(previousTime - exit);
     };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorStateTransition& t : def.transitions) {
-            const bool fromAny = t.source < 0;
-            if (pass == 0 ? !fromAny : t.source != l.current.state)
-                continue;
-            if (fromAny && t.destination == l.current.state)
-                continue;
-            if (!ConditionsHold(t) || !exitTimeCome(t))
-                continue;
-            for (const AnimatorCondition& c : t.conditions) {
-                if (m_controller->parameters()[static_cast<size_t>(c.parameter)].type ==
-                    AnimatorControllerParameterType::Trigger)
-                    m_parameters[static_cast<size_t>(c.parameter)].b = false;
+    // Transitions from any state go first, then those from the current
+    // state, each kind in its order. Asking a transition changes nothing, so
+    // one pass finds both: the first open one from any state, else the
+    // first open one from the current state.
+    const AnimatorStateTransition* taken = nullptr;
+    for (const AnimatorStateTransition& t : def.transitions) {
+        if (t.source < 0) {
+            if (t.destination != l.current.state && ConditionsHold(t) && exitTimeCome(t)) {
+                taken = &t;
+                break;
             }
-            StartTransition(layer, t.destination, 0.0, t.duration);
-            return;
+        } else if (taken == nullptr && t.source == l.current.state && ConditionsHold(t) &&
+                   exitTimeCome(t)) {
+            taken = &t;
         }
     }
+    if (taken == nullptr)
+        return;
+    for (const AnimatorCondition& c : taken->conditions) {
+        if (m_controller->parameters()[static_cast<size_t>(c.parameter)].type ==
+            AnimatorControllerParameterType::Trigger)
+            m_parameters[static_cast<size_t>(c.parameter)].b = false;
+    }
+    StartTransition(layer, taken->destination, 0.0, taken->duration);
 }
 
 void Animator::Update(float deltaTime) {
@@ -595,10 +611,11 @@ void Animator::Update(float deltaTime) {
         // An upper layer resting in a state with no events and no way out
         // only moves its clock: the short way, with nothing that waits on
         // the layers before it (a body's many such layers then overlap).
+        // A weapon layer idles so while its creature carries no such weapon.
         if (i > 0 && !l.fading && !l.inTransition) {
             const AnimatorControllerLayer& def = layerDefs[static_cast<size_t>(i)];
             const AnimatorState& s = def.states[static_cast<size_t>(l.current.state)];
-            if (def.transitions.empty() && s.clip.events.empty()) {
+            if (s.clip.events.empty() && !HasWayOut(def, l.current.state)) {
                 const float rate = std::max(0.0f, s.speed * Multiplier(s));
                 l.current.time += static_cast<double>(scaled) * rate / s.clip.length;
                 l.current.fresh = false;

@@ -142,6 +142,64 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionItStartsAndWaitsWhileItCann
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Walk"));
 }
 
+// Transitions from any state are tried before those from the current state
+// wherever they are listed; of each kind the first open one is taken, and
+// only its triggers are used up. An upper layer resting in a state nothing
+// leaves still keeps its clock and answers a state played on it.
+TEST_F(AnimatorTest, TransitionOrderAndALayerRestingInAStateWithNoWayOut) {
+    WriteFile("controllers/Order.json", R"({
+      "parameters": [ { "name": "Go", "type": "Trigger" }, { "name": "Panic", "type": "Trigger" } ],
+      "layers": [
+        { "name": "Base", "defaultState": "A",
+          "states": [ { "name": "A", "length": 1, "loop": true }, { "name": "B", "length": 1 },
+                      { "name": "C", "length": 1 } ],
+          "transitions": [
+            { "from": "A", "to": "B", "conditions": [ { "parameter": "Go", "mode": "If" } ] },
+            { "from": "Any", "to": "C", "conditions": [ { "parameter": "Panic", "mode": "If" } ] },
+            { "from": "A", "to": "C", "conditions": [ { "parameter": "Go", "mode": "If" } ] } ] },
+        { "name": "Arms", "weight": 1, "defaultState": "Rest",
+          "states": [ { "name": "Rest", "length": 2, "loop": true }, { "name": "Swing", "length": 1 } ],
+          "transitions": [ { "from": "Swing", "to": "Rest", "hasExitTime": true, "exitTime": 1 } ] } ] })");
+    struct Case {
+        bool go;
+        bool panic;
+        const char* state;
+        bool goLeft;
+    };
+    const Case cases[] = {
+        {true, false, "B", false},
+        {false, true, "C", false},
+        {true, true, "C", true},
+        {false, false, "A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.go ? "Go " : "") + (c.panic ? "Panic" : ""));
+        ASSERT_TRUE(animator->SetController("Order"));
+        if (c.go)
+            animator->SetTrigger("Go");
+        if (c.panic)
+            animator->SetTrigger("Panic");
+        animator->Update(0.01f);
+        EXPECT_TRUE(animator->IsInTransition(0)
+                        ? animator->GetNextAnimatorStateInfo(0).IsName(c.state)
+                        : In(c.state));
+        EXPECT_EQ(animator->GetBool("Go"), c.goLeft);
+        EXPECT_FALSE(animator->GetBool("Panic"));
+    }
+
+    ASSERT_TRUE(animator->SetController("Order"));
+    animator->Update(0.5f);
+    EXPECT_TRUE(In("Rest", 1));
+    EXPECT_NEAR(NormTime(1), 0.25f, 1e-6f);
+    animator->Play("Swing", 1);
+    animator->Update(0.6f);
+    EXPECT_TRUE(In("Swing", 1));
+    animator->Update(0.6f);
+    EXPECT_TRUE(In("Rest", 1)) << "the played state leaves at its exit time";
+    animator->Update(1.0f);
+    EXPECT_NEAR(NormTime(1), 0.5f, 1e-6f);
+}
+
 TEST_F(AnimatorTest, CrossFadeMovesTheCurrentStateAfterItsDuration) {
     animator->CrossFadeInFixedTime("Walk", 0.5f, -1, 0.4f);
     EXPECT_TRUE(animator->IsInTransition(0));

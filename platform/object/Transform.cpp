@@ -8,6 +8,17 @@
 
 namespace platform {
 
+namespace {
+
+// No rotation and unit scale, exactly: the full formulas would give the same
+// point.
+bool IsPlainOffset(const Quaternion& q, const Vector3& s) {
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f && s.x == 1.0f && s.y == 1.0f &&
+           s.z == 1.0f;
+}
+
+}  // namespace
+
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
@@ -176,12 +187,18 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = m_localRotation * Vector3::Scale(p, m_localScale) + m_localPosition;
+    // Holders of other objects (managers, pools, level roots) mostly sit
+    // unrotated and unscaled: their points only move.
+    Vector3 local = IsPlainOffset(m_localRotation, m_localScale)
+                        ? p + m_localPosition
+                        : m_localRotation * Vector3::Scale(p, m_localScale) + m_localPosition;
     return m_parent != nullptr ? m_parent->TransformPoint(local) : local;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 inParent = m_parent != nullptr ? m_parent->InverseTransformPoint(p) : p;
+    if (IsPlainOffset(m_localRotation, m_localScale))
+        return inParent - m_localPosition;
     Vector3 v = Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition);
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return Vector3(div(v.x, m_localScale.x), div(v.y, m_localScale.y), div(v.z, m_localScale.z));

@@ -163,7 +163,11 @@ void RayTestCollider(btCollisionObject& object, const ColliderState& s, Vector3 
     if (!hit)
         return;
     const btScalar fraction = entry.t / length;
-    if (!(fraction < query.m_closestHitFraction))
+    // A nearest-only query hears a tie with the hit it holds too: the lower
+    // instance id wins it (RayQuery::addSingleResult).
+    const bool tieCounts = !query.keepAll && !query.hits.empty();
+    if (!(fraction < query.m_closestHitFraction) &&
+        !(tieCounts && fraction == query.m_closestHitFraction))
         return;
     btCollisionWorld::LocalRayResult result(&object, nullptr, Bt(entry.normal), fraction);
     query.addSingleResult(result, true);
@@ -200,9 +204,59 @@ struct RayWalk : btBroadphaseRayCallback {
     }
 };
 
+// Walks one tree of the broadphase as btDbvt::rayTestInternal does, handing
+// the walk the same leaves in the same order, but first drops each node
+// whose box misses the ray's own bounds: a short ray (a bullet's step)
+// misses most boxes, and that test is the cheaper. A leaf is then handed on
+// only when Bullet's slab test passes it. That test passes every box
+// around a box it passes (its rounding is monotone), so a short ray skips it
+// at the inner nodes without handing on any other leaf; a long one, whose
+// bounds overlap much, keeps it there. The stack is the caller's, so a walk
+// allocates only until it is deep enough.
+void WalkTree(const btDbvt& tree, const btDbvtVolume& rayBounds, bool slabAtInnerNodes,
+              const btVector3& from, RayWalk& walk, std::vector<const btDbvtNode*>& stack) {
+    if (tree.m_root == nullptr)
+        return;
+    const auto slab = [&](const btDbvtNode* node) {
+        const btVector3 box[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar tmin = 1;
+        return btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, box, tmin, 0,
+                          walk.m_lambda_max);
+    };
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, rayBounds))
+            continue;
+        if (node->isinternal()) {
+            if (slabAtInnerNodes && !slab(node))
+                continue;
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else if (slab(node)) {
+            // Bullet keeps its proxies in the leaves (btDbvtBroadphase).
+            walk.process(static_cast<const btDbvtProxy*>(node->data));
+        }
+    }
+}
+
 }  // namespace
 
 // ---- queries ----
+
+namespace {
+// What Reach adds to the distance of the farthest corner.
+constexpr float kLeastReach = 1.0f;
+// How far a ray's bounds are grown: a millimetre, and more far from the
+// origin and for long rays, where rounding grows.
+constexpr float kRayBoundsPad = 1e-3f;
+constexpr float kRayBoundsRelativePad = 1e-5f;
+// Rays up to this long walk the broadphase by their bounds alone down to
+// the leaves (WalkTree).
+constexpr float kShortRay = 4.0f;
+}  // namespace
 
 float World::Reach(Vector3 origin) const {
     btVector3 min, max;
@@ -214,38 +268,79 @@ float World::Reach(Vector3 origin) const {
     const float x = far(origin.x, min.x(), max.x());
     const float y = far(origin.y, min.y(), max.y());
     const float z = far(origin.z, min.z(), max.z());
-    return std::sqrt(x * x + y * y + z * z) + 1.0f;
+    return std::sqrt(x * x + y * y + z * z) + kLeastReach;
+}
+
+float World::CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter filter, bool all) {
+    if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f))
+        return 0.0f;
+    // A batch of rays with the automatic sync off (the projectiles' step)
+    // has nothing to sync: spared the call.
+    if (m_refilter || Physics::autoSyncTransforms())
+        Sync(false);
+    // A ray reaches no further than the farthest collider: Bullet's hit
+    // fractions are single floats, so a needlessly long ray loses precision.
+    // The reach is never below a metre, so a ray no longer than that (a
+    // bullet's step) needs no look at the world's bounds.
+    const float length =
+        maxDistance <= kLeastReach ? maxDistance : std::min(maxDistance, Reach(origin));
+    RayQuery query(filter, origin, all, m_rayHits);
+    RayWalk walk(query, origin, d, length);
+    // Bullet's own walk (btDbvtBroadphase::rayTest) visits its two trees,
+    // the moving and the resting proxies, in this order.
+    const btVector3 from = Bt(origin);
+    const btVector3 to = Bt(origin + d * length);
+    // Padded well beyond rounding, so that this test never drops a box the
+    // slab test would keep.
+    const btVector3 far = from.absolute();
+    const btScalar pad =
+        kRayBoundsPad + kRayBoundsRelativePad * (std::max({far.x(), far.y(), far.z()}) + length);
+    btVector3 lo = from;
+    lo.setMin(to);
+    btVector3 hi = from;
+    hi.setMax(to);
+    const btVector3 padding(pad, pad, pad);
+    const btDbvtVolume rayBounds = btDbvtVolume::FromMM(lo - padding, hi + padding);
+    for (const btDbvt& tree : m_broadphase.m_sets)
+        WalkTree(tree, rayBounds, length > kShortRay, from, walk, m_rayStack);
+    return length;
+}
+
+RaycastHit World::ToHit(const RayQuery::Hit& h, Vector3 origin, Vector3 d, float length) const {
+    RaycastHit hit;
+    hit.distance = h.fraction * length;
+    hit.point = origin + d * hit.distance;
+    hit.normal = Vec(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+    hit.collider = h.state->owner;
+    return hit;
 }
 
 bool World::Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter,
                     bool all, std::vector<RaycastHit>& out) {
     const Vector3 d = direction.normalized();
-    if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f))
-        return false;
-    Sync(false);
-    // A ray reaches no further than the farthest collider: Bullet's hit
-    // fractions are single floats, so a needlessly long ray loses precision.
-    const float length = std::min(maxDistance, Reach(origin));
-    RayQuery query(filter, origin, all, m_rayHits);
-    RayWalk walk(query, origin, d, length);
-    m_broadphase.rayTest(Bt(origin), Bt(origin + d * length), walk);
-    if (query.hits.empty())
+    const float length = CastRay(origin, d, maxDistance, filter, all);
+    if (!(length > 0.0f) || m_rayHits.empty())
         return false;
     const size_t first = out.size();
-    for (const RayQuery::Hit& h : query.hits) {
-        RaycastHit hit;
-        hit.distance = h.fraction * length;
-        hit.point = origin + d * hit.distance;
-        hit.normal = Vec(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
-        hit.collider = h.state->owner;
-        out.push_back(hit);
-    }
+    for (const RayQuery::Hit& h : m_rayHits)
+        out.push_back(ToHit(h, origin, d, length));
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
               [](const RaycastHit& x, const RaycastHit& y) {
                   if (x.distance != y.distance)
                       return x.distance < y.distance;
                   return x.collider->GetInstanceID() < y.collider->GetInstanceID();
               });
+    return true;
+}
+
+bool World::RaycastNearest(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter,
+                           RaycastHit* hit) {
+    const Vector3 d = direction.normalized();
+    const float length = CastRay(origin, d, maxDistance, filter, false);
+    if (!(length > 0.0f) || m_rayHits.empty())
+        return false;
+    if (hit != nullptr)
+        *hit = ToHit(m_rayHits.front(), origin, d, length);
     return true;
 }
 
@@ -312,12 +407,9 @@ bool World::RaycastOne(const Collider& collider, const Ray& ray, float maxDistan
 
 bool RaycastClosest(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                     bool hitTriggers, RaycastHit* hit) {
-    std::vector<RaycastHit> hits;
-    const bool found =
-        TheWorld().Raycast(origin, direction, maxDistance, {layerMask, hitTriggers}, false, hits);
     if (hit != nullptr)
-        *hit = found ? hits.front() : RaycastHit{};
-    return found;
+        *hit = RaycastHit{};
+    return TheWorld().RaycastNearest(origin, direction, maxDistance, {layerMask, hitTriggers}, hit);
 }
 
 void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,

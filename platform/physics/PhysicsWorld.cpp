@@ -318,7 +318,7 @@ std::unique_ptr<btCollisionShape> World::BuildShape(ColliderState& s, const Coll
 
 void World::Place(ColliderState& s, const ColliderGeometry& g) {
     const bool solid = s.inWorld && s.mode == Mode::Solid;
-    btVector3 oldMin, oldMax;
+    btVector3 oldMin(0, 0, 0), oldMax(0, 0, 0);
     if (solid && s.object->getBroadphaseHandle() != nullptr) {
         oldMin = s.object->getBroadphaseHandle()->m_aabbMin;
         oldMax = s.object->getBroadphaseHandle()->m_aabbMax;

@@ -54,6 +54,9 @@ constexpr float kOverlapSlop = 1e-4f;
 constexpr float kMinExtent = 5e-4f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kHullMargin = 0.01f;
+// How far ahead of a moving object, in its half sizes, its broadphase box
+// reaches (World's constructor says why).
+constexpr float kBroadphasePrediction = 1.0f;
 
 inline btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -333,6 +336,12 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
             hits.push_back({s, r.m_hitFraction, normal});
             return m_closestHitFraction;
         }
+        // Of hits at the same distance the lowest instance id is kept, the
+        // one RaycastAll puts first, whatever order the walk met them in.
+        if (!hits.empty() && !(r.m_hitFraction < hits.front().fraction) &&
+            (r.m_hitFraction > hits.front().fraction ||
+             s->owner->GetInstanceID() >= hits.front().state->owner->GetInstanceID()))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hits.assign(1, {s, r.m_hitFraction, normal});
@@ -424,6 +433,12 @@ public:
         // placement by code (colliders, kinematic and teleported bodies)
         // updates its own bounds at once.
         m_dynamics.setForceUpdateAllAabbs(false);
+        // A moved object's tree box reaches this share of its half size
+        // ahead along its travel: a walking creature then leaves its box
+        // every ten steps or so rather than every other one, and each exit
+        // costs a re-insertion into the tree and a search for new pairs.
+        // Contacts and queries still test the shapes themselves.
+        m_broadphase.m_prediction = kBroadphasePrediction;
     }
 
     ~World() {
@@ -463,8 +478,13 @@ public:
     void Sync(bool forStep, bool asked = false);
     void Step(float dt);
 
+    // Appends every hit, nearest first (equal distances by instance id).
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter, bool all,
                  std::vector<RaycastHit>& out);
+    // The first hit Raycast would report with all, found without gathering
+    // the others; hit may be null.
+    bool RaycastNearest(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter,
+                        RaycastHit* hit);
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                     QueryFilter filter, RaycastHit* hit);
     void Overlap(Vector3 position, float radius, QueryFilter filter, size_t limit,
@@ -524,6 +544,10 @@ private:
     void ProcessContacts();
     void Dispatch(std::vector<ContactEvent>& events);
     float Reach(Vector3 origin) const;
+    // Walks the ray through the broadphase into m_rayHits; the ray's length
+    // as cast, 0 when it was not cast.
+    float CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter filter, bool all);
+    RaycastHit ToHit(const RayQuery::Hit& h, Vector3 origin, Vector3 d, float length) const;
     static Vector3 VelocityOf(const ColliderState* s);
     static ColliderState* Side(const btCollisionObject* object, int childIndex);
 
@@ -557,6 +581,8 @@ private:
     bool m_anySleeper = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;
+    // The ray walks' stack of broadphase nodes, kept for the same reason.
+    std::vector<const btDbvtNode*> m_rayStack;
 };
 
 // The one world, created on first use (see PhysicsWorld.cpp).

@@ -24,6 +24,10 @@ std::string NameOf(const Collider* c) {
     return c != nullptr ? c->gameObject()->name() : "(none)";
 }
 
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> names;
     for (const Collider* c : colliders)
@@ -304,6 +308,114 @@ TEST_F(RaycastTest, AllAndNonAllocReportEachColliderOnceNearestFirst) {
     EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, 1}, roomy, 7.0f), 3);
     EXPECT_EQ(roomy[3].distance, -7) << "entries past the count are left alone";
     EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, {0, 0, -1}, roomy), 0);
+}
+
+TEST_F(RaycastTest, NearestOfCollidersAtTheSameDistanceIsTheOneRaycastAllListsFirst) {
+    // Coincident boxes: every ray meets them all at once, and the broadphase
+    // walks them in an order of its own.
+    std::vector<Collider*> boxes;
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(Box(("Box" + std::to_string(i)).c_str(), {0, 0, 5}, {2, 2, 2}));
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        float maxDistance;
+    };
+    const Case cases[] = {
+        {"short ray", {0, 0, 3.5f}, 1.0f},
+        {"long ray", {0, 0, -20}, 100.0f},
+        {"endless ray", {0, 0, -20}, Mathf::Infinity},
+    };
+    for (const Case& c : cases) {
+        for (Collider* box : boxes)
+            box->gameObject()->SetActive(true);
+        for (const Collider* expected : boxes) {
+            const std::vector<RaycastHit> all =
+                Physics::RaycastAll(c.origin, {0, 0, 1}, c.maxDistance);
+            ASSERT_FALSE(all.empty()) << c.what;
+            EXPECT_EQ(all.front().collider, expected) << c.what;
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit, c.maxDistance)) << c.what;
+            EXPECT_EQ(NameOf(hit.collider), NameOf(expected)) << c.what;
+            EXPECT_EQ(hit.distance, all.front().distance) << c.what;
+            expected->gameObject()->SetActive(false);
+        }
+    }
+}
+
+TEST_F(RaycastTest, RaysMeetTheNearestColliderAsEachColliderAloneAnswers) {
+    // A crowd of shapes on two layers, and rays of every length from all
+    // over it: whatever the broadphase walk skips, the nearest collider the
+    // ray meets must be the one that testing each collider alone finds.
+    std::vector<Collider*> colliders;
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // Each draw in a statement of its own: the order in which a call's
+    // arguments are evaluated is the compiler's.
+    const auto between = [&next](float lo, float hi) { return lo + next() * (hi - lo); };
+    const auto spot = [&between] {
+        const float x = between(-12, 12);
+        const float y = between(-2, 2);
+        const float z = between(-12, 12);
+        return Vector3(x, y, z);
+    };
+    for (int i = 0; i < 120; ++i) {
+        const std::string name = "Shape" + std::to_string(i);
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0:
+                c = Ball(name.c_str(), spot(), 0.3f + next(), i % 2);
+                break;
+            case 1: {
+                c = Box(name.c_str(), spot(), {0.5f + next(), 0.5f + next(), 0.5f + next()}, i % 2);
+                const float pitch = between(0, 90);
+                const float yaw = between(0, 90);
+                c->transform()->SetRotation(Quaternion::Euler(pitch, yaw, 0));
+                break;
+            }
+            default:
+                c = Pill(name.c_str(), spot(), 0.4f, 2.0f, (i / 3) % 3);
+                break;
+        }
+        colliders.push_back(c);
+    }
+    const float lengths[] = {0.5f, 1.0f, 3.9f, 4.1f, 12.0f, 60.0f, Mathf::Infinity};
+    int hits = 0;
+    for (int r = 0; r < 400; ++r) {
+        const Vector3 origin = spot();
+        const Vector3 direction = (spot() - origin).normalized();
+        const float length = lengths[r % 7];
+        const int mask = r % 5 == 0 ? 1 << 1 : Physics::DefaultRaycastLayers;
+        const Collider* expected = nullptr;
+        float nearest = Mathf::Infinity;
+        for (const Collider* c : colliders) {
+            RaycastHit alone;
+            if (!LayerMask::Contains(mask, c->gameObject()->layer()) ||
+                !c->Raycast(Ray(origin, direction), alone, length))
+                continue;
+            if (alone.distance < nearest) {
+                nearest = alone.distance;
+                expected = c;
+            }
+        }
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, direction, hit, length, mask);
+        ASSERT_EQ(found, expected != nullptr) << "ray " << r;
+        if (!found)
+            continue;
+        ++hits;
+        EXPECT_EQ(NameOf(hit.collider), NameOf(expected)) << "ray " << r;
+        EXPECT_NEAR(hit.distance, nearest, kTolerance) << "ray " << r;
+        const std::vector<RaycastHit> all = Physics::RaycastAll(origin, direction, length, mask);
+        ASSERT_FALSE(all.empty()) << "ray " << r;
+        EXPECT_EQ(all.front().collider, hit.collider) << "ray " << r;
+        EXPECT_EQ(all.front().distance, hit.distance) << "ray " << r;
+        EXPECT_TRUE(Same(all.front().point, hit.point)) << "ray " << r;
+    }
+    EXPECT_GT(hits, 100) << "the rays should meet something often";
 }
 
 TEST_F(RaycastTest, NonAllocSkipsMaskedLayersAndHitsNameTheirObjectAndLayer) {

@@ -447,3 +447,44 @@ TEST_F(RigidbodyTest, AngularSpeedStaysWithinTheCapAtEveryStep) {
         Object::DestroyImmediate(body->gameObject());
     }
 }
+
+// The broadphase keeps a walking body's box reaching ahead of it, so that
+// most steps need no new place in its tree: neither contacts nor queries
+// may see the body anywhere but where its shape is.
+TEST_F(ContactTest, AWalkedKinematicBodyIsMetOnlyWhereItsShapeIs) {
+    BoxCollider* gate = Box("Gate", {0, 0, 0}, {1, 2, 2});
+    gate->SetIsTrigger(true);
+    auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+    constexpr int kWalkerLayer = 9;
+    BoxCollider* walker = Box("Walker", {-3.025f, 0, 0}, {0.6f, 1, 1}, kWalkerLayer);
+    Rigidbody* body = walker->gameObject()->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Steps(1);
+    constexpr float kStep = 0.05f;
+    // The walker's shape overlaps the gate once its centre passes this.
+    constexpr float kEnterAt = -0.5f - 0.3f;
+    // And stops overlapping once it passes this.
+    constexpr float kLeaveAt = 0.5f + 0.3f;
+    const int mask = 1 << kWalkerLayer;
+    for (int step = 1; step <= 100; ++step) {
+        const float x = -3.025f + kStep * static_cast<float>(step);
+        body->MovePosition({x, 0, 0});
+        Steps(1);
+        SCOPED_TRACE("walker at x = " + std::to_string(x));
+        EXPECT_TRUE(Physics::Raycast({x + 0.2f, 5, 0}, {0, -1, 0}, 10.0f, mask))
+            << "a ray through the shape hits it";
+        EXPECT_FALSE(Physics::Raycast({x + 0.45f, 5, 0}, {0, -1, 0}, 10.0f, mask))
+            << "a ray just ahead of the shape misses it";
+        EXPECT_FALSE(Physics::Raycast({x - 0.45f, 5, 0}, {0, -1, 0}, 10.0f, mask))
+            << "a ray just behind the shape misses it";
+        EXPECT_TRUE(Physics::OverlapSphere({x + 0.6f, 0, 0}, 0.1f, mask).empty());
+        if (std::fabs(x - kEnterAt) > 0.01f) {
+            EXPECT_EQ(gateLog->Count("TriggerEnter Walker"), x > kEnterAt ? 1 : 0);
+        }
+        if (x < kLeaveAt) {
+            EXPECT_EQ(gateLog->Count("TriggerExit Walker"), 0);
+        }
+    }
+    EXPECT_EQ(gateLog->Count("TriggerEnter Walker"), 1);
+    EXPECT_EQ(gateLog->Count("TriggerExit Walker"), 1);
+}

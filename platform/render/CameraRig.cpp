@@ -93,6 +93,21 @@ void EnsureSubscribed() {
     Engine::onReset().Subscribe(&r, [] { R().impulses.clear(); });
 }
 
+// The camera a virtual camera's view is framed for: that of the brain that
+// shows it (live or blending out), else the main camera. Looked up through
+// the few brains rather than Camera::main, which walks every object.
+const Camera* OutputCamera(const VirtualCamera& view) {
+    for (const Ref<CameraBrain>& ref : R().brains) {
+        const CameraBrain* brain = ref.Get();
+        if (brain != nullptr &&
+            (brain->ActiveVirtualCamera() == &view || brain->OutgoingVirtualCamera() == &view)) {
+            if (const Camera* camera = brain->GetComponent<Camera>())
+                return camera;
+        }
+    }
+    return Camera::main();
+}
+
 // The highest-priority enabled camera on an active object; of equal
 // priorities the most recently activated.
 VirtualCamera* ChooseLiveCamera() {
@@ -213,8 +228,8 @@ void FramingBody::MutateCameraState(VirtualCamera& camera, CameraState& state, f
     }
 
     const Vector3 local = Quaternion::Inverse(orientation) * (target - state.rawPosition);
-    const Camera* main = Camera::main();
-    const float aspect = main != nullptr ? main->aspect() : kDefaultAspect;
+    const Camera* output = OutputCamera(camera);
+    const float aspect = output != nullptr ? output->aspect() : kDefaultAspect;
     const LensSettings& lens = state.lens;
     // Half the screen's height in world units where the target stands.
     const float depth = local.z > 0.0f ? local.z : cameraDistance;

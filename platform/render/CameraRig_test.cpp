@@ -224,6 +224,11 @@ TEST_F(CameraRigTest, InheritPositionStartsFromThePreviousLiveCamerasPose) {
 }
 
 TEST_F(CameraRigTest, FramingBodyStandsBehindTheTargetAndHoldsItInTheDeadZone) {
+    // A square camera also tagged as main, found first: the view is framed
+    // for the camera its brain drives (aspect 2), not for that one.
+    GameObject* square = GameObject::Create("Square Camera");
+    square->SetTag("MainCamera");
+    square->AddComponent<Camera>()->SetPixelRect({0, 0, 100, 100});
     MakeBrain(CameraBlendStyle::Cut);
     VirtualCamera* camera = MakeVirtualCamera(10, {0, 0, 0});
     camera->lens.fieldOfView = 90.0f;  // at depth 10 the view is 20 high, 40 wide

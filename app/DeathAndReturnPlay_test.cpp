@@ -1,0 +1,292 @@
+// The shipped game played headless through a death and back. A fresh game
+// whose tutorial is behind it starts in "City" and travels to "Mission1",
+// whose dead bodies wait in the level. The survivor wakes a zombie and stands
+// still until it kills it; the death window shows, its button takes the
+// player back to "City", and the save on disk holds the body with everything
+// that was carried. On the next visit the body lies in the level: the HUD's
+// contextual button over it opens its loot, taking all brings the items back
+// to the survivor, and the body leaves the save.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/PlayDriver.h"
+#include "app/SaveShow.h"
+#include "camera_hud/PlayerUI.h"
+#include "combat/DeathWindow.h"
+#include "combat/ZombieDamageTarget.h"
+#include "flow/CityInitBootstrap.h"
+#include "flow/GameConfigMono.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/ItemIds.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "player/DeadBodyInitBootstrap.h"
+#include "player/PlayerDamageTarget.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "save/FileSave.h"
+#include "save/SaveGameManager.h"
+#include "save/SaveGameProvider.h"
+#include "screens/InventoryLootWindow.h"
+#include "ui/windows/WindowDirectory.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
+#include "world_map/MissionManager.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::SceneManager;
+using platform::Vector3;
+
+constexpr const char* kMission = "Mission1";
+
+// What an inventory holds, by item name and quantity.
+using Contents = std::map<std::string, int>;
+
+class DeathAndReturnPlayTest : public play::ShippedGameTest {
+protected:
+    static PlayerDamageTarget* Health() {
+        return play::Body() != nullptr ? play::Body()->GetComponent<PlayerDamageTarget>() : nullptr;
+    }
+    static Vector3 SurvivorAt() { return play::Body()->transform()->position(); }
+    static float FlatDistance(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x - b.x, 0, a.z - b.z).magnitude();
+    }
+    // Where the survivor stands in the loaded scene, set up to play.
+    static bool ArrivedIn(std::string_view scene) {
+        return play::Arrived(scene) && play::Body() != nullptr && play::Hud() != nullptr;
+    }
+
+    static Contents ContentsOf(const Inventory* inventory) {
+        Contents contents;
+        if (inventory == nullptr)
+            return contents;
+        for (int i = 0; i < inventory->SlotCount(); ++i) {
+            const InventorySlot* slot = inventory->GetSlot(i);
+            if (slot != nullptr && !slot->IsEmpty())
+                contents[ToString(slot->InventoryItem()->Id())] += slot->Quantity();
+        }
+        return contents;
+    }
+    // What the survivor carries: worn and held items and the bag.
+    static Contents Carried() {
+        Contents carried = ContentsOf(play::Player()->Equipment());
+        for (const auto& [item, quantity] : ContentsOf(play::Body()->GetBag()))
+            carried[item] += quantity;
+        return carried;
+    }
+
+    // The trip to the mission as the world map's mission window makes it.
+    // No button of the city leads onto the map yet, so the test asks for the
+    // trip as the runner's developer start of a mission does.
+    static void TravelToMission() {
+        const MissionConfig* mission = nullptr;
+        ASSERT_TRUE(MissionDirectory::GetMissionConfig(kMission, mission));
+        MissionManager* missions = MissionManager::Instance();
+        ASSERT_NE(missions, nullptr);
+        std::string errorKey;
+        ASSERT_TRUE(missions->TravelToMission(*mission, false, errorKey, false)) << errorKey;
+        ASSERT_TRUE(play::StepUntil(
+            [] {
+                const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+                return ArrivedIn(kMission) && level != nullptr && level->HasFinished();
+            },
+            3000))
+            << play::DescribeScreen();
+    }
+
+    // The level's nearest living zombie.
+    static ZombieDamageTarget* NearestZombie() {
+        ZombieDamageTarget* best = nullptr;
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+            for (ZombieDamageTarget* zombie : root->GetComponentsInChildren<ZombieDamageTarget>())
+                if (!zombie->IsDead() &&
+                    (best == nullptr ||
+                     FlatDistance(zombie->transform()->position(), SurvivorAt()) <
+                         FlatDistance(best->transform()->position(), SurvivorAt())))
+                    best = zombie;
+        return best;
+    }
+    // The dead player's body in the scene now loaded.
+    static DeadBodyInitBootstrap* DeadBody() {
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+            for (DeadBodyInitBootstrap* body :
+                 root->GetComponentsInChildren<DeadBodyInitBootstrap>())
+                return body;
+        return nullptr;
+    }
+
+    // The save on disk as `survivor save show` prints it.
+    static nlohmann::json SavedGame() {
+        const std::string path = FileSave::GetCompleteAndUniquePath(
+            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
+        return nlohmann::json::parse(out.str(), nullptr, false);
+    }
+    static Contents ContentsOf(const nlohmann::json& items) {
+        Contents contents;
+        if (!items.is_array())
+            return contents;
+        for (const nlohmann::json& item : items)
+            if (item.is_object() && item.value("m_quantity", 0) > 0)
+                contents[item.value("m_type", std::string())] += item.value("m_quantity", 0);
+        return contents;
+    }
+};
+
+TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRecoversItsBody) {
+    platform::LogCapture log(std::getenv("DEATH_ECHO") != nullptr);
+    // One seed, so the level's spawns and the zombies' choices replay
+    // frame for frame and a failure can be followed.
+    const platform::Random::ScopedSeed seed(1);
+    // A game whose tutorial is behind it: the cached configuration's skip.
+    platform::PlayerPrefs::SetString(GameConfigMono::CONFIG_JSON, R"({"m_skipFtue": true})");
+    ASSERT_TRUE(SceneManager::LoadScene("Splash"));
+    ASSERT_TRUE(play::StepUntil([] { return ArrivedIn("City"); }, 3000)) << play::DescribeScreen();
+
+    TravelToMission();
+    ASSERT_FALSE(HasFatalFailure());
+    const MissionConfig* mission = LevelInitBootstrap::Active()->MissionConfig();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(mission->m_recoveryMode, DeadBodyRecoveryModeEnum::RecoverInLevel)
+        << "the mission keeps a dead player's body in its level";
+    const Contents carried = Carried();
+    ASSERT_FALSE(carried.empty()) << "the survivor carries its start items";
+    ASSERT_NE(Health(), nullptr);
+    ASSERT_FALSE(Health()->IsDead());
+
+    // The nearest zombie is woken by walking up to it; back at the level's
+    // start the survivor stands still and lets it come. The body then lies
+    // away from the zombie's post: on the next visit no creature threatens
+    // it, which would keep the loot closed.
+    const Vector3 start = SurvivorAt();
+    ZombieDamageTarget* first = NearestZombie();
+    ASSERT_NE(first, nullptr) << "the level's spawn points placed zombies near the survivor";
+    platform::Ref<ZombieDamageTarget> zombie(first);
+    auto dead = [] { return play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow) != nullptr; };
+    play::WalkToward([&] { return zombie ? zombie->transform()->position() : SurvivorAt(); },
+                     [&] {
+                         return !zombie ||
+                                FlatDistance(zombie->transform()->position(), SurvivorAt()) < 4.0f;
+                     },
+                     1500);
+    play::WalkToward(start, dead, 1500, 0.5f);
+    ASSERT_TRUE(play::StepUntil(dead, 6000))
+        << "the zombies kill the survivor; it has " << Health()->GetHealth() << " of "
+        << Health()->GetMaxHealth() << "; " << play::DescribeScreen();
+    const Vector3 diedAt = SurvivorAt();
+    EXPECT_TRUE(Health()->IsDead());
+    DeathWindow* death = play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow);
+    EXPECT_EQ(death->GetSurvivor(), play::Body());
+    ASSERT_NE(death->TimeAliveValue(), nullptr);
+    EXPECT_FALSE(std::string(death->TimeAliveValue()->text()).empty())
+        << "the window shows how long the life lasted";
+    EXPECT_TRUE(ContentsOf(play::Player()->Equipment()).empty())
+        << "everything stays with the body";
+    EXPECT_TRUE(ContentsOf(play::Body()->GetBag()).empty());
+
+    // The forced save of the death reaches the disk with the body; the
+    // window, its cinematic over, waits for the player.
+    play::Step(300);
+    ASSERT_EQ(play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow), death)
+        << play::DescribeScreen();
+    {
+        nlohmann::json saved = SavedGame();
+        ASSERT_TRUE(saved.is_object());
+        nlohmann::json& body = saved["body"]["m_playerDeadBodyData"];
+        ASSERT_TRUE(body.is_object()) << saved["body"].dump();
+        EXPECT_EQ(body["m_missionId"], kMission) << "recovered in the mission's level";
+        EXPECT_EQ(ContentsOf(body["m_recoveryItems"]), carried) << body.dump();
+        EXPECT_NEAR(body["m_position"]["x"].get<float>(), diedAt.x, 1.0f);
+        EXPECT_NEAR(body["m_position"]["z"].get<float>(), diedAt.z, 1.0f);
+    }
+
+    // The window's one way on: back to the city, alive again, without a body
+    // there.
+    ASSERT_TRUE(play::Tap(death->BackToCityButton())) << play::DescribeScreen();
+    ASSERT_TRUE(play::StepUntil(
+        [] { return ArrivedIn("City") && CityInitBootstrap::Active() != nullptr; }, 3000))
+        << play::DescribeScreen();
+    EXPECT_EQ(play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow), nullptr);
+    ASSERT_NE(Health(), nullptr);
+    EXPECT_FALSE(Health()->IsDead());
+    EXPECT_FLOAT_EQ(Health()->GetHealth(), Health()->GetMaxHealth());
+    EXPECT_EQ(DeadBody(), nullptr) << "the body waits in the mission's level";
+    EXPECT_TRUE(play::Player()->PlayerDeadBodyData().ThereIsDeadBodyInMission(kMission));
+
+    // The next visit: the body lies in the level, near where the survivor fell.
+    TravelToMission();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(play::StepUntil(
+        [] {
+            const DeadBodyInitBootstrap* body = DeadBody();
+            return body != nullptr && body->HasFinished();
+        },
+        300))
+        << "the level's loading creates the body";
+    platform::Ref<DeadBodyInitBootstrap> body(DeadBody());
+    EXPECT_FALSE(body->InitErrors().HasErrors()) << body->InitErrors().ToString();
+    EXPECT_EQ(ContentsOf(body->RecoveryItems()), carried);
+    EXPECT_LT(FlatDistance(body->transform()->position(), diedAt), 3.0f);
+
+    // The HUD's contextual button over the body opens its loot; take all.
+    const GameObject& bodyObject = *body->gameObject();
+    ASSERT_TRUE(play::WalkToward(
+        bodyObject, [] { return play::Offered<DeadBodyInitBootstrap>(); }, 3000))
+        << "the body is offered at " << FlatDistance(body->transform()->position(), SurvivorAt())
+        << " m; " << play::DescribeScreen();
+    ASSERT_TRUE(play::PressContextual());
+    ASSERT_TRUE(play::StepUntil(
+        [] {
+            return play::OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories) != nullptr;
+        },
+        300))
+        << play::DescribeScreen();
+    auto* loot = play::OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories);
+    EXPECT_NE(
+        std::find(loot->Inventories().begin(), loot->Inventories().end(), body->RecoveryItems()),
+        loot->Inventories().end())
+        << "the loot window is over the body";
+    const std::string title = body->RecoveryItems()->InventoryName();
+    EXPECT_EQ(title.find(DeadBodyInitBootstrap::DEAD_BODY_INVENTORY_NAME), std::string::npos)
+        << "the body's loot is named in the player's language: " << title;
+    EXPECT_NE(title.find(play::Player()->PlayerName()), std::string::npos) << title;
+    ASSERT_TRUE(play::Tap(loot->TakeAllButton())) << play::DescribeScreen();
+    play::Step(5);
+    EXPECT_EQ(Carried(), carried) << "the body's items are back with the survivor";
+    EXPECT_TRUE(body->IsEmpty());
+    EXPECT_FALSE(play::Player()->PlayerDeadBodyData().ThereIsDeadBody());
+
+    // The emptied body leaves the save.
+    play::Step(60);
+    nlohmann::json saved = SavedGame();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_TRUE(saved["body"]["m_playerDeadBodyData"].is_null())
+        << saved["body"]["m_playerDeadBodyData"].dump();
+    std::string errors;
+    for (const auto& entry : log.Entries())
+        if (entry.type == platform::LogType::Error)
+            errors += "\n  " + entry.message;
+    EXPECT_TRUE(errors.empty()) << "the whole trip logs no error:" << errors;
+}
+
+}  // namespace
+}  // namespace game

@@ -1,11 +1,11 @@
 // The shipped game played headless through a death and back. A fresh game
-// whose tutorial is behind it starts in "City" and travels to "Mission1",
-// whose dead bodies wait in the level. The survivor wakes a zombie and stands
-// still until it kills it; the death window shows, its button takes the
-// player back to "City", and the save on disk holds the body with everything
-// that was carried. On the next visit the body lies in the level: the HUD's
-// contextual button over it opens its loot, taking all brings the items back
-// to the survivor, and the body leaves the save.
+// whose tutorial is behind it starts in "City" and walks out over the world
+// map to "Mission1", whose dead bodies wait in the level. The survivor wakes
+// a zombie and stands still until it kills it; the death window shows, its
+// button takes the player back to "City", and the save on disk holds the
+// body with everything that was carried. On the next visit the body lies in
+// the level: the HUD's contextual button over it opens its loot, taking all
+// brings the items back to the survivor, and the body leaves the save.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -92,24 +92,9 @@ protected:
         return carried;
     }
 
-    // The trip to the mission as the world map's mission window makes it.
-    // No button of the city leads onto the map yet, so the test asks for the
-    // trip as the runner's developer start of a mission does.
-    static void TravelToMission() {
-        const MissionConfig* mission = nullptr;
-        ASSERT_TRUE(MissionDirectory::GetMissionConfig(kMission, mission));
-        MissionManager* missions = MissionManager::Instance();
-        ASSERT_NE(missions, nullptr);
-        std::string errorKey;
-        ASSERT_TRUE(missions->TravelToMission(*mission, false, errorKey, false)) << errorKey;
-        ASSERT_TRUE(play::StepUntil(
-            [] {
-                const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-                return ArrivedIn(kMission) && level != nullptr && level->HasFinished();
-            },
-            3000))
-            << play::DescribeScreen();
-    }
+    // The trip to the mission as a player makes it: out of the city's exit,
+    // the mission's marker on the world map, its window's travel button.
+    static void TravelToMission() { play::TravelFromCityTo(kMission); }
 
     // The level's nearest living zombie.
     static ZombieDamageTarget* NearestZombie() {
@@ -156,11 +141,13 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     platform::LogCapture log(std::getenv("DEATH_ECHO") != nullptr);
     // One seed, so the level's spawns and the zombies' choices replay
     // frame for frame and a failure can be followed.
-    const platform::Random::ScopedSeed seed(1);
+    const platform::Random::ScopedSeed seed(2);
     // A game whose tutorial is behind it: the cached configuration's skip.
     platform::PlayerPrefs::SetString(GameConfigMono::CONFIG_JSON, R"({"m_skipFtue": true})");
     ASSERT_TRUE(SceneManager::LoadScene("Splash"));
     ASSERT_TRUE(play::StepUntil([] { return ArrivedIn("City"); }, 3000)) << play::DescribeScreen();
+    play::AnswerTheNotificationsPrompt();
+    ASSERT_FALSE(HasFatalFailure());
 
     TravelToMission();
     ASSERT_FALSE(HasFatalFailure());

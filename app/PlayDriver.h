@@ -18,6 +18,7 @@
 #include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/PlayerUI.h"
 #include "flow/GameConfig.h"
+#include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "items/loot/LootTableSO.h"
@@ -48,6 +49,7 @@
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/MissionDirectory.h"
+#include "world_map/MissionInfoWindow.h"
 #include "world_map/WorldMapConnection.h"
 
 namespace game::play {
@@ -309,6 +311,13 @@ bool Offered() {
            Hud() != nullptr && Hud()->HasContextualAction();
 }
 
+// The city's first-visit prompt to allow notifications, answered "Cancel".
+inline void AnswerTheNotificationsPrompt() {
+    ASSERT_TRUE(StepUntil([] { return OpenWindow(WindowTypes::DualOption) != nullptr; }, 300))
+        << "city: the notifications prompt; " << DescribeScreen();
+    ASSERT_TRUE(Tap("Cancel")) << "city: the prompt's cancel; " << DescribeScreen();
+}
+
 // The survivor walks into the scene's exit until the world map is loaded.
 inline void WalkOutToTheWorldMap(const std::string& from) {
     SceneConnectionManager* connections = SceneConnectionManager::Instance();
@@ -321,6 +330,32 @@ inline void WalkOutToTheWorldMap(const std::string& from) {
         << from << ": walking into the exit leaves; " << DescribeScreen();
     ASSERT_TRUE(StepUntil([] { return Arrived("World Map"); }, 1500))
         << "the world map after " << from << ": " << DescribeScreen();
+}
+
+// From the city on foot out to the world map, a tap on the mission's marker
+// and on its window's travel button, until the mission's level is built.
+inline void TravelFromCityTo(const std::string& missionId) {
+    // The city settles first: the survivor stands at its place.
+    Step(50);
+    WalkOutToTheWorldMap("City");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const std::string marker = missionId + " Marker/Button";
+    ASSERT_TRUE(StepUntil([&marker] { return FindShown(marker) != nullptr; }, 100))
+        << "world map: the marker " << marker << "; " << DescribeScreen();
+    ASSERT_TRUE(Tap(marker)) << "world map: " << DescribeScreen();
+    auto* info = OpenWindow<MissionInfoWindow>(WindowTypes::CampaignInfo);
+    ASSERT_NE(info, nullptr) << "world map: the mission's window; " << DescribeScreen();
+    ASSERT_TRUE(info->Mission() != nullptr && info->Mission()->m_missionId == missionId);
+    ASSERT_TRUE(Tap(info->TravelButton())) << "world map: the travel button; " << DescribeScreen();
+    ASSERT_TRUE(StepUntil(
+        [&missionId] {
+            const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+            return Arrived(missionId) && level != nullptr && level->HasFinished() &&
+                   Body() != nullptr && Hud() != nullptr;
+        },
+        3000))
+        << "mission: the level is built; " << DescribeScreen();
 }
 
 // --- The fixture ---

@@ -204,29 +204,7 @@ protected:
 
     // Stage 3: from the city on foot out to the world map, a tap on the
     // mission's marker and on its window's travel button, into "Mission1".
-    void TravelToMission1() {
-        // The city settles first: the survivor stands at its place.
-        p::Step(50);
-        p::WalkOutToTheWorldMap("City");
-        ASSERT_FALSE(HasFatalFailure());
-        const std::string marker = "Mission1 Marker/Button";
-        ASSERT_TRUE(p::StepUntil([&marker] { return p::FindShown(marker) != nullptr; }, 100))
-            << "world map: the marker " << marker << "; " << p::DescribeScreen();
-        ASSERT_TRUE(p::Tap(marker)) << "world map: " << p::DescribeScreen();
-        auto* info = p::OpenWindow<MissionInfoWindow>(WindowTypes::CampaignInfo);
-        ASSERT_NE(info, nullptr) << "world map: the mission's window; " << p::DescribeScreen();
-        ASSERT_TRUE(info->Mission() != nullptr && info->Mission()->m_missionId == "Mission1");
-        ASSERT_TRUE(p::Tap(info->TravelButton()))
-            << "world map: the travel button; " << p::DescribeScreen();
-        ASSERT_TRUE(p::StepUntil(
-            [] {
-                const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-                return p::Arrived("Mission1") && level != nullptr && level->HasFinished() &&
-                       p::Body() != nullptr && p::Hud() != nullptr;
-            },
-            3000))
-            << "mission: the level is built; " << p::DescribeScreen();
-    }
+    void TravelToMission1() { p::TravelFromCityTo("Mission1"); }
 
     // What the contextual button offers and what `loot`'s own source stands
     // at, for failure messages.
@@ -623,10 +601,8 @@ protected:
         m_experience = p::Player()->Experience();
         // The city's first-visit prompt, answered; the save written on arrival
         // settles.
-        ASSERT_TRUE(
-            p::StepUntil([] { return p::OpenWindow(WindowTypes::DualOption) != nullptr; }, 300))
-            << "city: the notifications prompt; " << p::DescribeScreen();
-        ASSERT_TRUE(p::Tap("Cancel")) << "city: the prompt's cancel; " << p::DescribeScreen();
+        p::AnswerTheNotificationsPrompt();
+        ASSERT_FALSE(HasFatalFailure());
         p::Step(300);
     }
 

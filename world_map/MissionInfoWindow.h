@@ -12,10 +12,10 @@
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
+#include "world_map/LevelDifficultyUI.h"
 
 namespace game {
 
-class LevelDifficultyUI;
 class MissionConfig;
 class SurvivorPlayer;
 

@@ -130,9 +130,8 @@ TEST_F(MissionTravelPlayTest, TheCityExitAndTheMapsMarkersTakeThePlayerToMission
         floor, 30.0f, platform::LayerMask::GetMask("Terrain")))
         << "the safe point lies on the city's floor";
     // The first visit's notifications prompt, answered.
-    ASSERT_TRUE(p::StepUntil([] { return p::OpenWindow(WindowTypes::DualOption) != nullptr; }, 300))
-        << "city: the notifications prompt; " << p::DescribeScreen();
-    ASSERT_TRUE(p::Tap("Cancel")) << "city: the prompt's cancel; " << p::DescribeScreen();
+    p::AnswerTheNotificationsPrompt();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Global(), nullptr);
     Global()->SubtractItems(ItemIds::TravelPoint, TravelPoints());
     Global()->AddItems(ItemIds::TravelPoint, MissionManager::MAX_TRAVEL_POINTS);

@@ -52,6 +52,9 @@ namespace {
 // ends itself (nothing left to do) is not restarted every frame.
 constexpr float TAP_INTERVAL_SECONDS = 2.0f;
 constexpr float RETAP_AFTER_STOP_SECONDS = 15.0f;
+// A tap after which autoplay only walked to an exit and stopped again waits
+// twice as long before the next, up to this many doublings.
+constexpr int MAX_IDLE_DOUBLINGS = 3;
 // A window's button is tapped once it has been on screen this long, as a
 // player reads it first.
 constexpr float WINDOW_READ_SECONDS = 0.5f;
@@ -200,6 +203,8 @@ struct AutoplayDriver::Watch {
     float tutorialRadius = 0.0f;
     int bagQuantity = 0;
     float nextTap = 0.0f;
+    bool busySinceTap = false;  // autoplay did more than leave since the last tap
+    int idleStops = 0;          // stops in a row with nothing done before them
     float windowShownAt = 0.0f;
     bool tookAll = false;  // take all was tapped in the loot window shown
     ScopedConnection experience;
@@ -219,7 +224,16 @@ struct AutoplayDriver::Watch {
     void Tap(game::VantorButton& button, std::string_view what);
     void Act();
     void OnState(AutoplayAI::State state);
+    // The contextual action the survivor starts at `source` (null: unknown).
+    void LogAction(const game::ContextualActionSource* source);
 };
+
+void AutoplayDriver::Watch::LogAction(const game::ContextualActionSource* source) {
+    if (source != nullptr && source->Type() == game::ContextualActionTypes::Loot)
+        ++summary.loots;
+    Debug::Log(Format("Autoplay: {0} {1}", source != nullptr ? ActionVerb(source->Type()) : "uses",
+                      source != nullptr ? source->gameObject()->name() : "it"));
+}
 
 void AutoplayDriver::Watch::Follow() {
     game::SurvivorPlayer* current = game::SurvivorPlayer::MainLocalPlayer();
@@ -287,11 +301,16 @@ void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
     const AutoplayAI* ai = autoplay.Get();
     if (ai == nullptr)
         return;
+    if (s == AutoplayAI::State::Gather || s == AutoplayAI::State::Fight ||
+        s == AutoplayAI::State::Reload)
+        busySinceTap = true;
     switch (s) {
         case AutoplayAI::State::Move: {
             const auto& node = ai->CurrentNode();
             if (!node)
                 return;
+            if (node->m_type != game::AutoplayNodeType::Exit)
+                busySinceTap = true;
             const Transform* target = node->m_transform.Get();
             const Vector3 at = target != nullptr ? target->position() : Vector3();
             Debug::Log(Format("Autoplay: walks to {0} at ({1:F1}, {2:F1}), {3:F1} m",
@@ -308,9 +327,7 @@ void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
                                    : nullptr;
             const game::ContextualActionSource* source =
                 user != nullptr ? user->ActiveContextualActionSource() : nullptr;
-            Debug::Log(Format("Autoplay: {0} {1}",
-                              source != nullptr ? ActionVerb(source->Type()) : "uses",
-                              source != nullptr ? source->gameObject()->name() : "it"));
+            LogAction(source);
             return;
         }
         case AutoplayAI::State::Fight: {
@@ -330,8 +347,12 @@ void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
             Debug::Log(health != nullptr && health->IsDead() ? "Autoplay: dies"
                                                              : "Autoplay: stops");
             // It stopped with nothing left to do: the level gets time to
-            // change (creatures come, things respawn) before the next tap.
-            nextTap = std::max(nextTap, Time::unscaledTime() + RETAP_AFTER_STOP_SECONDS);
+            // change (creatures come, things respawn) before the next tap,
+            // and more time each round in which it found nothing.
+            idleStops = busySinceTap ? 0 : std::min(idleStops + 1, MAX_IDLE_DOUBLINGS);
+            nextTap =
+                std::max(nextTap, Time::unscaledTime() + RETAP_AFTER_STOP_SECONDS *
+                                                             static_cast<float>(1 << idleStops));
             return;
         }
         default:
@@ -413,6 +434,7 @@ bool AutoplayDriver::Watch::TapAutoButton() {
     touch->Press(TAP_POINTER_ID);
     pressed = touch;
     nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
+    busySinceTap = false;
     ++summary.autoButtonTaps;
     Debug::Log("Autoplay: taps the auto button");
     return true;
@@ -459,11 +481,7 @@ void AutoplayDriver::Watch::PlayTutorialByHand() {
         return;
     if (TouchButton* contextual = HudButton(*hud, "ContextualActions/Contextual Button")) {
         const auto* user = survivor->GetComponent<game::ContextualActionUser>();
-        const game::ContextualActionSource* source =
-            user != nullptr ? user->ActiveContextualActionSource() : nullptr;
-        Debug::Log(Format("Autoplay: {0} {1}",
-                          source != nullptr ? ActionVerb(source->Type()) : "uses",
-                          source != nullptr ? source->gameObject()->name() : "it"));
+        LogAction(user != nullptr ? user->ActiveContextualActionSource() : nullptr);
         contextual->Press(TAP_POINTER_ID);
         pressed = contextual;
         nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
@@ -559,9 +577,10 @@ void AutoplayDriver::LogSummary(const std::string& savePath) {
     }
     Debug::Log(
         Format("Autoplay summary: {0:F1} s played in mission levels, {1} kills, {2} items "
-               "gained, {3:F0} XP gained (total {4:F0}), level {5}, {6} saves, save: {7}",
-               s.secondsPlayed, s.kills, s.itemsGained, s.experienceGained, s.experience, s.level,
-               s.saves, savePath.empty() ? std::string("none") : savePath));
+               "gained, {3} loots, {4:F0} XP gained (total {5:F0}), level {6}, {7} saves, save: "
+               "{8}",
+               s.secondsPlayed, s.kills, s.itemsGained, s.loots, s.experienceGained, s.experience,
+               s.level, s.saves, savePath.empty() ? std::string("none") : savePath));
 }
 
 }  // namespace survivor

@@ -16,6 +16,7 @@ struct AutoplaySummary {
     double secondsPlayed = 0.0;  // game time spent in mission levels
     int kills = 0;
     int itemsGained = 0;  // items that entered the bag
+    int loots = 0;        // loot actions started (containers, bodies)
     float experienceGained = 0.0f;
     int level = 0;            // the main player's level at the end
     float experience = 0.0f;  // the main player's experience at the end

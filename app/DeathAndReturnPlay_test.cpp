@@ -1,11 +1,12 @@
 // The shipped game played headless through a death and back. A fresh game
-// whose tutorial is behind it starts in "City" and walks out over the world
-// map to "Mission1", whose dead bodies wait in the level. The survivor wakes
-// a zombie and stands still until it kills it; the death window shows, its
-// button takes the player back to "City", and the save on disk holds the
-// body with everything that was carried. On the next visit the body lies in
-// the level: the HUD's contextual button over it opens its loot, taking all
-// brings the items back to the survivor, and the body leaves the save.
+// starts from the first start, plays the tutorial level into "City" and
+// walks out over the world map to "Mission1", whose dead bodies wait in the
+// level. The survivor seeks out the zombies and stands by them until they
+// kill it; the death window shows, its button takes the player back to
+// "City", and the save on disk holds the body with everything that was
+// carried. On the next visit the body lies in the level: the HUD's
+// contextual button over it opens its loot, taking all brings the items
+// back to the survivor, and the body leaves the save.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -22,16 +23,15 @@
 #include "combat/DeathWindow.h"
 #include "combat/ZombieDamageTarget.h"
 #include "flow/CityInitBootstrap.h"
-#include "flow/GameConfigMono.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/ItemIds.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "needs/ContextualActionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 #include "player/DeadBodyInitBootstrap.h"
@@ -50,6 +50,10 @@
 namespace game {
 namespace {
 
+using play::FlatDistance;
+using play::Health;
+using play::SurvivorAt;
+
 using platform::GameObject;
 using platform::SceneManager;
 using platform::Vector3;
@@ -61,13 +65,6 @@ using Contents = std::map<std::string, int>;
 
 class DeathAndReturnPlayTest : public play::ShippedGameTest {
 protected:
-    static PlayerDamageTarget* Health() {
-        return play::Body() != nullptr ? play::Body()->GetComponent<PlayerDamageTarget>() : nullptr;
-    }
-    static Vector3 SurvivorAt() { return play::Body()->transform()->position(); }
-    static float FlatDistance(const Vector3& a, const Vector3& b) {
-        return Vector3(a.x - b.x, 0, a.z - b.z).magnitude();
-    }
     // Where the survivor stands in the loaded scene, set up to play.
     static bool ArrivedIn(std::string_view scene) {
         return play::Arrived(scene) && play::Body() != nullptr && play::Hud() != nullptr;
@@ -98,15 +95,8 @@ protected:
 
     // The level's nearest living zombie.
     static ZombieDamageTarget* NearestZombie() {
-        ZombieDamageTarget* best = nullptr;
-        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
-            for (ZombieDamageTarget* zombie : root->GetComponentsInChildren<ZombieDamageTarget>())
-                if (!zombie->IsDead() &&
-                    (best == nullptr ||
-                     FlatDistance(zombie->transform()->position(), SurvivorAt()) <
-                         FlatDistance(best->transform()->position(), SurvivorAt())))
-                    best = zombie;
-        return best;
+        return play::Nearest<ZombieDamageTarget>(
+            [](const ZombieDamageTarget* zombie) { return !zombie->IsDead(); });
     }
     // The dead player's body in the scene now loaded.
     static DeadBodyInitBootstrap* DeadBody() {
@@ -141,12 +131,9 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     platform::LogCapture log(std::getenv("DEATH_ECHO") != nullptr);
     // One seed, so the level's spawns and the zombies' choices replay
     // frame for frame and a failure can be followed.
-    const platform::Random::ScopedSeed seed(2);
-    // A game whose tutorial is behind it: the cached configuration's skip.
-    platform::PlayerPrefs::SetString(GameConfigMono::CONFIG_JSON, R"({"m_skipFtue": true})");
-    ASSERT_TRUE(SceneManager::LoadScene("Splash"));
-    ASSERT_TRUE(play::StepUntil([] { return ArrivedIn("City"); }, 3000)) << play::DescribeScreen();
-    play::AnswerTheNotificationsPrompt();
+    const platform::Random::ScopedSeed seed(play::PlaySeed(2));
+    // The first start and the tutorial level, played through to the city.
+    play::PlayTutorial();
     ASSERT_FALSE(HasFatalFailure());
 
     TravelToMission();
@@ -160,25 +147,28 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     ASSERT_NE(Health(), nullptr);
     ASSERT_FALSE(Health()->IsDead());
 
-    // The nearest zombie is woken by walking up to it; back at the level's
-    // start the survivor stands still and lets it come. The body then lies
-    // away from the zombie's post: on the next visit no creature threatens
-    // it, which would keep the loot closed.
-    const Vector3 start = SurvivorAt();
-    ZombieDamageTarget* first = NearestZombie();
-    ASSERT_NE(first, nullptr) << "the level's spawn points placed zombies near the survivor";
-    platform::Ref<ZombieDamageTarget> zombie(first);
+    // A player who means to die: the nearest living zombie sought out with
+    // the stick and the survivor standing next to it while it bites; one
+    // that turns away is followed, and another is sought when it is lost.
     auto dead = [] { return play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow) != nullptr; };
-    play::WalkToward([&] { return zombie ? zombie->transform()->position() : SurvivorAt(); },
-                     [&] {
-                         return !zombie ||
-                                FlatDistance(zombie->transform()->position(), SurvivorAt()) < 4.0f;
-                     },
-                     1500);
-    play::WalkToward(start, dead, 1500, 0.5f);
-    ASSERT_TRUE(play::StepUntil(dead, 6000))
-        << "the zombies kill the survivor; it has " << Health()->GetHealth() << " of "
-        << Health()->GetMaxHealth() << "; " << play::DescribeScreen();
+    for (int round = 0; round < 300 && !dead(); ++round) {
+        ZombieDamageTarget* nearest = NearestZombie();
+        if (nearest == nullptr) {
+            play::Step(20);
+            continue;
+        }
+        platform::Ref<ZombieDamageTarget> zombie(nearest);
+        auto near = [&] {
+            return dead() || !zombie ||
+                   FlatDistance(zombie->transform()->position(), SurvivorAt()) < 1.0f;
+        };
+        if (!near())
+            play::WalkToward(*zombie->gameObject(), near, 100, 0.8f);
+        else
+            play::Step(20);
+    }
+    ASSERT_TRUE(dead()) << "the zombies kill the survivor; it has " << Health()->GetHealth()
+                        << " of " << Health()->GetMaxHealth() << "; " << play::DescribeScreen();
     const Vector3 diedAt = SurvivorAt();
     EXPECT_TRUE(Health()->IsDead());
     DeathWindow* death = play::OpenWindow<DeathWindow>(WindowTypes::DeathWindow);
@@ -218,6 +208,9 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     EXPECT_FLOAT_EQ(Health()->GetHealth(), Health()->GetMaxHealth());
     EXPECT_EQ(DeadBody(), nullptr) << "the body waits in the mission's level";
     EXPECT_TRUE(play::Player()->PlayerDeadBodyData().ThereIsDeadBodyInMission(kMission));
+    // The city's first visit after the tutorial asks to allow notifications.
+    play::AnswerTheNotificationsPrompt();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The next visit: the body lies in the level, near where the survivor fell.
     TravelToMission();
@@ -232,14 +225,39 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     platform::Ref<DeadBodyInitBootstrap> body(DeadBody());
     EXPECT_FALSE(body->InitErrors().HasErrors()) << body->InitErrors().ToString();
     EXPECT_EQ(ContentsOf(body->RecoveryItems()), carried);
-    EXPECT_LT(FlatDistance(body->transform()->position(), diedAt), 3.0f);
+    // The body lies where the survivor fell, or on the level's safe spawn
+    // point when that spot is taken (a creature's spawn cell), with a warning.
+    const GameObject* safe = GameObject::FindWithTag(DeadBodyInitBootstrap::SAFE_SPAWN_POINT_TAG);
+    ASSERT_NE(safe, nullptr) << "the mission has a safe spawn point for bodies";
+    const Vector3 bodyAt = body->transform()->position();
+    if (log.Contains(platform::LogType::Warning, "Dead body was placed in the safe spawn point"))
+        EXPECT_LT(FlatDistance(bodyAt, safe->transform()->position()), 0.5f);
+    else
+        EXPECT_LT(FlatDistance(bodyAt, diedAt), 3.0f);
 
-    // The HUD's contextual button over the body opens its loot; take all.
+    // The HUD's contextual button over the body opens its loot; take all. A
+    // zombie near it that hunts the survivor keeps the button to the fight:
+    // it is fought off with bare hands first.
     const GameObject& bodyObject = *body->gameObject();
-    ASSERT_TRUE(play::WalkToward(
-        bodyObject, [] { return play::Offered<DeadBodyInitBootstrap>(); }, 3000))
-        << "the body is offered at " << FlatDistance(body->transform()->position(), SurvivorAt())
-        << " m; " << play::DescribeScreen();
+    auto offered = [] { return play::Offered<DeadBodyInitBootstrap>(); };
+    for (int fight = 0; fight < 3 && !offered(); ++fight) {
+        if (play::WalkToward(bodyObject, offered, 3000))
+            break;
+        auto byTheBody = [bodyAt](const ZombieDamageTarget* zombie) {
+            return FlatDistance(zombie->transform()->position(), bodyAt) <
+                   ContextualActionManager::THREAT_RADIUS + 2.0f;
+        };
+        if (play::Nearest<ZombieDamageTarget>([&](const ZombieDamageTarget* zombie) {
+                return !zombie->IsDead() && byTheBody(zombie);
+            }) == nullptr)
+            break;
+        play::KillNearest<ZombieDamageTarget>("Weapons/Melee Button", 3, 1.6f,
+                                              "a zombie by the body", byTheBody);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(offered()) << "the body is offered at "
+                           << FlatDistance(body->transform()->position(), SurvivorAt()) << " m; "
+                           << play::DescribeScreen();
     ASSERT_TRUE(play::PressContextual());
     ASSERT_TRUE(play::StepUntil(
         [] {

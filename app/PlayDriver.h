@@ -8,22 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "camera_hud/EquipmentUIButton.h"
 #include "camera_hud/HudPlayTesting.h"
+#include "camera_hud/MenuDropdownWindow.h"
 #include "camera_hud/PlayerUI.h"
+#include "flow/CityInitBootstrap.h"
 #include "flow/GameConfig.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
+#include "items/definitions/ConsumableSO.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
 #include "items/loot/LootTableSO.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
+#include "needs/LootableInventory.h"
+#include "needs/RepairableKeyLock.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
@@ -43,11 +53,18 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntities.h"
+#include "screens/InventoryLootWindow.h"
+#include "screens/InventoryUI.h"
+#include "screens/ItemSlotUI.h"
+#include "screens/RepairWindow.h"
+#include "screens/SurvivorInventoryWindow.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
+#include "world_map/FtueWindows.h"
 #include "world_map/MissionDirectory.h"
 #include "world_map/MissionInfoWindow.h"
 #include "world_map/WorldMapConnection.h"
@@ -56,6 +73,14 @@ namespace game::play {
 
 // The frame step of every play: the HUD's own.
 inline constexpr float kStep = testing::kHudFrame;
+
+// The seed of a play: `fixed`, or the environment's PLAY_SEED when set, so
+// another seed can be tried and a failure on it replayed.
+inline std::int32_t PlaySeed(std::int32_t fixed) {
+    const char* chosen = std::getenv("PLAY_SEED");
+    return chosen != nullptr && *chosen != '\0' ? static_cast<std::int32_t>(std::atoi(chosen))
+                                                : fixed;
+}
 
 // --- Frames ---
 
@@ -309,6 +334,338 @@ bool Offered() {
         user != nullptr ? user->ActiveContextualActionSource() : nullptr;
     return active != nullptr && active->gameObject()->GetComponentInParent<T>() != nullptr &&
            Hud() != nullptr && Hud()->HasContextualAction();
+}
+
+// --- Fights ---
+
+inline platform::Vector3 SurvivorAt() {
+    return Body()->transform()->position();
+}
+inline float FlatDistance(const platform::Vector3& a, const platform::Vector3& b) {
+    return platform::Vector3(a.x - b.x, 0, a.z - b.z).magnitude();
+}
+inline PlayerDamageTarget* Health() {
+    return Body() != nullptr ? Body()->GetComponent<PlayerDamageTarget>() : nullptr;
+}
+
+// How far `at` lies from the nearest of the scene's exits to the world map
+// (a fight must not step through one); very far without exits.
+inline float DistanceToAnExit(const platform::Vector3& at) {
+    float nearest = 1.0e6f;
+    if (const SceneConnectionManager* connections = SceneConnectionManager::Instance())
+        for (const auto& connection : connections->Connections())
+            if (const WorldMapConnection* exit = connection.Get())
+                nearest = std::min(nearest, FlatDistance(exit->transform()->position(), at));
+    return nearest;
+}
+
+// The nearest component of type T below the active scene's roots that
+// `accept` takes; null if none.
+template <class T, class Accept>
+T* Nearest(Accept accept) {
+    T* best = nullptr;
+    float bestDistance = 0.0f;
+    for (platform::GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+        for (T* found : root->GetComponentsInChildren<T>()) {
+            if (!accept(found))
+                continue;
+            const float distance = FlatDistance(found->transform()->position(), SurvivorAt());
+            if (best == nullptr || distance < bestDistance) {
+                best = found;
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
+
+// The HUD's equipment button whose slot holds an item `accept` takes; null
+// if none.
+template <class Accept>
+EquipmentUIButton* EquipmentButtonHolding(Accept accept) {
+    if (Hud() == nullptr)
+        return nullptr;
+    for (EquipmentUIButton* button :
+         Hud()->gameObject()->GetComponentsInChildren<EquipmentUIButton>()) {
+        const Inventory* equipment = button->GetInventory();
+        const InventorySlot* slot =
+            equipment != nullptr ? equipment->GetSlot(button->InventoryIndex()) : nullptr;
+        if (slot != nullptr && !slot->IsEmpty() && accept(slot->InventoryItem()))
+            return button;
+    }
+    return nullptr;
+}
+inline bool Heals(const InventoryItemSO* item) {
+    const auto* consumable = dynamic_cast<const ConsumableSO*>(item);
+    return consumable != nullptr && consumable->LifeToAdd() > 0;
+}
+
+// Readies a healing item for fights as a player does before a mission: the
+// HUD menu's inventory entry, the bag's first stack that heals dragged onto
+// the empty secondary slot, the window closed. Nothing to do when a healing
+// item is on a HUD button already or the bag holds none.
+// The bag's first stack that heals; -1 if none.
+inline int HealingStackInBag() {
+    const Inventory* bag = Body() != nullptr ? Body()->GetBag() : nullptr;
+    for (int i = 0; bag != nullptr && i < bag->SlotCount(); ++i)
+        if (!bag->GetSlot(i)->IsEmpty() && Heals(bag->GetSlot(i)->InventoryItem()))
+            return i;
+    return -1;
+}
+inline bool BagHoldsHealing() {
+    return HealingStackInBag() >= 0;
+}
+// The stack shown in slot `fromSlot` of one inventory view dragged onto slot
+// `toSlot` of another, with the pointer's drag events.
+inline void DragSlot(InventoryUI* fromView, int fromSlot, InventoryUI* toView, int toSlot) {
+    ItemSlotUI* from = fromView != nullptr ? fromView->SlotView(fromSlot) : nullptr;
+    ItemSlotUI* to = toView != nullptr ? toView->SlotView(toSlot) : nullptr;
+    ASSERT_TRUE(from != nullptr && to != nullptr) << "the drag's slots; " << DescribeScreen();
+    ASSERT_TRUE(platform::EventSystem::BeginDrag(from->gameObject())) << DescribeScreen();
+    platform::EventSystem::Drag(platform::EventSystem::currentEventData().position);
+    ASSERT_TRUE(platform::EventSystem::EndDrag(to->gameObject())) << DescribeScreen();
+    Step(2);
+}
+
+inline void ReadyHealingItem() {
+    if (EquipmentButtonHolding(Heals) != nullptr)
+        return;
+    const int stack = HealingStackInBag();
+    if (stack < 0)
+        return;
+    ASSERT_TRUE(Tap("Menu Dropdown/Open Button")) << "the HUD's menu; " << DescribeScreen();
+    ASSERT_TRUE(StepUntil(
+        [] {
+            const MenuDropdownWindow* menu = Hud()->MenuDropdownWindow();
+            return menu != nullptr && !menu->Hide() && !menu->IsAnimating() &&
+                   FindShown("Menu/Background/Inventory") != nullptr;
+        },
+        100))
+        << "the menu opens with its inventory entry; " << DescribeScreen();
+    ASSERT_TRUE(Tap("Menu/Background/Inventory")) << DescribeScreen();
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory) != nullptr;
+        },
+        300))
+        << "the inventory window; " << DescribeScreen();
+    auto* window = OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory);
+    // The secondary slot: the equipment's second HUD button.
+    constexpr int kSecondary = 2;
+    DragSlot(window->BagUI(), stack, window->EquipmentUI(), kSecondary);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(Tap(window->transform()->Find("Close"))) << DescribeScreen();
+    ASSERT_TRUE(StepUntil([window] { return !window->IsActive(); }, 100)) << DescribeScreen();
+    Step(5);
+    EXPECT_NE(EquipmentButtonHolding(Heals), nullptr)
+        << "the healing item is on a HUD button; " << DescribeScreen();
+}
+
+// The healing item's HUD button pressed while health is below `below` of
+// its maximum and the item lasts. Its use plays an animation that a blow
+// would spoil, so the survivor first steps back from `threat` (when given)
+// to a few metres.
+inline void HealWhenLow(const platform::Component* threat = nullptr, float below = 0.6f) {
+    for (int use = 0; use < 3; ++use) {
+        const PlayerDamageTarget* health = Health();
+        if (health == nullptr || health->IsDead() ||
+            health->GetHealth() >= below * health->GetMaxHealth())
+            return;
+        if (EquipmentButtonHolding(Heals) == nullptr && BagHoldsHealing()) {
+            // The readied stack is used up: the next one from the bag.
+            ReadyHealingItem();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        EquipmentUIButton* button = EquipmentButtonHolding(Heals);
+        if (button == nullptr)
+            return;
+        if (threat != nullptr) {
+            platform::Ref<platform::GameObject> from(threat->gameObject());
+            auto away = [&] {
+                return from.Get() == nullptr ||
+                       FlatDistance(from.Get()->transform()->position(), SurvivorAt()) > 5.0f;
+            };
+            if (!away()) {
+                const platform::Vector3 way = SurvivorAt() - from.Get()->transform()->position();
+                const platform::Vector3 dir = platform::Vector3(way.x, 0, way.z).normalized();
+                HoldStick(dir.x, dir.z);
+                StepUntil(away, 60);
+                HoldStick(0, 0);
+                Step(2);
+            }
+        }
+        const float before = health->GetHealth();
+        if (!PressHud("Weapons/" + button->gameObject()->name()))
+            return;
+        if (!StepUntil([&] { return Health()->IsDead() || Health()->GetHealth() > before; }, 150))
+            return;
+    }
+}
+
+// Walks up to the nearest living creature of kind T that `accept` takes and
+// attacks it with the HUD's button at `button` (held `holdFrames`) from
+// within `reach` metres until it dies, healing when health runs low and
+// following it when it walks off.
+template <class T, class Accept>
+void KillNearest(const char* button, int holdFrames, float reach, const std::string& what,
+                 Accept accept) {
+    T* nearest = Nearest<T>([&](T* found) {
+        return !found->IsDead() && found->gameObject()->activeInHierarchy() && accept(found) &&
+               Reachable(found->transform()->position(), 1.0f);
+    });
+    ASSERT_NE(nearest, nullptr) << what << ": no creature to fight; " << DescribeScreen();
+    platform::Ref<T> target(nearest);
+    auto gone = [&] { return target.Get() == nullptr || target.Get()->IsDead(); };
+    auto distance = [&] {
+        return FlatDistance(target.Get()->transform()->position(), SurvivorAt());
+    };
+    int attacks = 0;
+    int hits = 0;
+    int chase = 0;
+    for (int round = 0; round < 150 && !gone(); ++round) {
+        ASSERT_FALSE(Health()->IsDead()) << what << ": the survivor died; " << DescribeScreen();
+        HealWhenLow(target.Get());
+        if (distance() > reach) {
+            // One that walks off is followed: a long chase spends no rounds.
+            if (distance() > reach + 1.0f && chase++ < 100)
+                --round;
+            WalkToward(
+                *target.Get()->gameObject(), [&] { return gone() || distance() < reach - 0.2f; },
+                60);
+            continue;
+        }
+        // A nudge of the stick turns the survivor to it, then the attack.
+        const platform::Vector3 way = target.Get()->transform()->position() - SurvivorAt();
+        const platform::Vector3 dir = platform::Vector3(way.x, 0, way.z).normalized();
+        HoldStick(dir.x, dir.z);
+        Step(2);
+        HoldStick(0, 0);
+        const float before = target.Get()->GetHealth();
+        // The contextual button stands in the attack button's place while
+        // something near is offered: a step on, then try again.
+        if (!PressHud(button, holdFrames)) {
+            Step(5);
+            continue;
+        }
+        Step(15);
+        ++attacks;
+        hits += gone() || target.Get()->GetHealth() < before ? 1 : 0;
+    }
+    ASSERT_TRUE(gone()) << what << ": " << hits << " hits of " << attacks << " attacks; it has "
+                        << target.Get()->GetHealth() << " of " << target.Get()->GetMaxHealth()
+                        << " at " << distance() << " m; " << DescribeScreen();
+    Step(20);
+}
+
+// The contextual button on what it offers, the loot window that opens and
+// its take-all button, then the window closed.
+inline void TakeAllFromOfferedLoot(const std::string& what) {
+    ASSERT_TRUE(PressContextual()) << what << ": the contextual button";
+    ASSERT_TRUE(StepUntil(
+        [] { return OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories) != nullptr; },
+        300))
+        << what << ": the loot window opens; " << DescribeScreen();
+    auto* loot = OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories);
+    ASSERT_TRUE(Tap(loot->TakeAllButton())) << what << ": take all; " << DescribeScreen();
+    if (loot->IsActive()) {
+        platform::Transform* close = loot->transform()->Find("Close");
+        ASSERT_TRUE(Tap(close != nullptr ? close->gameObject() : nullptr))
+            << what << ": the loot window's close button; " << DescribeScreen();
+    }
+    ASSERT_TRUE(StepUntil([loot] { return !loot->IsActive(); }, 50))
+        << what << ": the loot window closes; " << DescribeScreen();
+    Step(5);
+}
+
+// The city is loaded and its own start-up is over.
+inline void ArriveInCity(const char* when) {
+    ASSERT_TRUE(
+        StepUntil([] { return Arrived("City") && CityInitBootstrap::Active() != nullptr; }, 3000))
+        << "city " << when << ": " << DescribeScreen();
+}
+
+// The first start into the tutorial level, then its script played through
+// as a player plays it (the intro's controls, the chest's loot, the closing
+// window, the bridge's key lock repaired with the bag's materials) to the
+// world map, which goes on to the city.
+inline void PlayTutorial() {
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    ASSERT_TRUE(StepUntil([] { return Arrived("FTUE Level"); }, 3000))
+        << "first start: " << DescribeScreen();
+    ASSERT_FALSE(Player()->IsFtueCompleted());
+
+    // The intro dialog, then the controls chosen and shown.
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return OpenWindow<FtueSelectControlsWindow>(WindowTypes::FtueSelectControls) != nullptr;
+        },
+        1500))
+        << "tutorial: the controls window opens; " << DescribeScreen();
+    ASSERT_TRUE(
+        Tap(OpenWindow<FtueSelectControlsWindow>(WindowTypes::FtueSelectControls)->SimpleButton()))
+        << "tutorial: the simple controls button; " << DescribeScreen();
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return OpenWindow<FtueDisplayControlsWindow>(WindowTypes::FtueDisplayControls) !=
+                   nullptr;
+        },
+        60))
+        << "tutorial: the controls are shown; " << DescribeScreen();
+    ASSERT_TRUE(Tap(
+        OpenWindow<FtueDisplayControlsWindow>(WindowTypes::FtueDisplayControls)->CloseButton()));
+
+    // The walk to the chest and its loot.
+    platform::GameObject* chest = platform::GameObject::Find("Tutorial Chest Point");
+    ASSERT_NE(chest, nullptr) << "tutorial: " << DescribeScreen();
+    ASSERT_TRUE(WalkToward(
+        *chest, [] { return Offered<LootableInventory>(); }, 1500))
+        << "tutorial: the chest is offered; " << DescribeScreen();
+    TakeAllFromOfferedLoot("tutorial chest");
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    // The bridge's dialog, then the closing window.
+    ASSERT_TRUE(StepUntil(
+        [] { return OpenWindow<FtueFinalWindow>(WindowTypes::FtueFinalWindow) != nullptr; }, 1500))
+        << "tutorial: the closing window; " << DescribeScreen();
+    ASSERT_TRUE(Tap(OpenWindow<FtueFinalWindow>(WindowTypes::FtueFinalWindow)->CloseButton()));
+
+    // The bridge's key lock: its repair window, the bag's materials, the
+    // repair button.
+    platform::GameObject* bridge = platform::GameObject::Find("Bridge Key Lock");
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_TRUE(WalkToward(
+        *bridge, [] { return Offered<RepairableKeyLock>(); }, 3000))
+        << "tutorial: the key lock is offered; " << DescribeScreen();
+    ASSERT_TRUE(PressContextual());
+    ASSERT_TRUE(StepUntil(
+        [] { return OpenWindow<RepairWindow>(WindowTypes::RepairWindow) != nullptr; }, 300))
+        << "tutorial: the repair window; " << DescribeScreen();
+    auto* repair = OpenWindow<RepairWindow>(WindowTypes::RepairWindow);
+    Step(2);
+    const std::vector<RepairWindow::CostRow> costs = repair->Costs();
+    Inventory* bag = Body()->GetBag();
+    for (size_t row = 0; row < costs.size(); ++row)
+        for (int i = 0; i < bag->SlotCount(); ++i)
+            if (bag->GetSlot(i)->InventoryItem() == costs[row].item) {
+                // The bag's stack dragged onto the cost's slot.
+                DragSlot(repair->BagUI(), i, repair->CostsUI(), static_cast<int>(row));
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                break;
+            }
+    ASSERT_TRUE(Tap(repair->RepairButton())) << "tutorial: the repair button; " << DescribeScreen();
+    ASSERT_TRUE(Player()->IsFirstFtueSceneCompleted())
+        << "tutorial: the bridge is repaired; " << DescribeScreen();
+
+    // The tutorial level ends on the world map, which goes on to the city.
+    ASSERT_TRUE(StepUntil([] { return Arrived("World Map"); }, 1500))
+        << "tutorial: the world map; " << DescribeScreen();
+    ArriveInCity("after the tutorial");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_TRUE(Player()->IsFtueCompleted());
 }
 
 // The city's first-visit prompt to allow notifications, answered "Cancel".

@@ -721,6 +721,15 @@ double NumberAfter(const std::string& text, std::string_view key) {
     return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
+// The number written just before `key` in `text` ("3 kills" -> 3).
+double NumberBefore(const std::string& text, std::string_view key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return -1.0;
+    const size_t start = text.find_last_of(' ', at == 0 ? 0 : at - 1);
+    return std::strtod(text.c_str() + (start == std::string::npos ? 0 : start + 1), nullptr);
+}
+
 // The saved player record: the object that holds the level and experience.
 const nlohmann::json* SavedPlayer(const nlohmann::json& node) {
     if (node.is_object()) {
@@ -771,6 +780,8 @@ TEST_F(RunnerShippedGameTest, AFreshAutoplayedRunPlaysTheTutorialLevelToAKillAnd
         EXPECT_LT(FirstIndex(log, "Autoplay: readies CleanBandage x3 in the secondary slot"),
                   tapped);
         EXPECT_TRUE(log.Contains("Autoplay: heals with CleanBandage"));
+        EXPECT_LE(Containing(log, "Autoplay: heals with CleanBandage").size(), 3u)
+            << "a heal is told once its bandage is used, and there are three";
         // Nothing of ours goes wrong on the way: the loot window covers the
         // HUD while the battery saver is on at this step's 20 frames a second,
         // a heal plays its animation, and the end of a fight does not count
@@ -784,8 +795,9 @@ TEST_F(RunnerShippedGameTest, AFreshAutoplayedRunPlaysTheTutorialLevelToAKillAnd
 
         const std::vector<std::string> summaries = Containing(log, "Autoplay summary: ");
         ASSERT_EQ(summaries.size(), 1u);
-        EXPECT_GE(NumberAfter(summaries.front(), "in mission levels, "), 1.0) << summaries.front();
-        EXPECT_GE(NumberAfter(summaries.front(), "kills, "), 1.0) << summaries.front();
+        EXPECT_GE(NumberBefore(summaries.front(), " kills"), 1.0) << summaries.front();
+        EXPECT_GE(NumberBefore(summaries.front(), " items gained"), 1.0) << summaries.front();
+        EXPECT_GE(NumberBefore(summaries.front(), " loots"), 1.0) << summaries.front();
     }
 }
 

@@ -2,12 +2,14 @@
 // folder, as a player plays it: the first start, the tutorial level through
 // its dialogs and key lock, the world map on to the city, out through the
 // city's exit onto the world map and by the "Mission1" marker into the
-// campaign mission, a zombie killed in melee, the truck's chest looted for a
-// pistol that kills another zombie by the HUD's ranged button, a zombie's
-// body looted, a pick-up gathered, the walk out through the level's exit and
-// home by the city's marker with the loot in the bag; then the save on disk
-// read back by `survivor save show`. The same play twice, on one seed and a
-// fixed clock, writes the same save bytes.
+// campaign mission, a bandage readied on a HUD button through the inventory
+// window and used in the fights when health runs low, a zombie killed in
+// melee, the truck's chest looted for a pistol that kills another zombie by
+// the HUD's ranged button, a zombie's body looted, a pick-up gathered, the
+// walk out through the level's exit and home by the city's marker with the
+// loot in the bag; then the save on disk read back by `survivor save show`.
+// The same play twice, on one seed and a fixed clock, writes the same save
+// bytes.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +31,6 @@
 #include "combat/PlayerRangeWeaponSequence.h"
 #include "combat/RangedWeapon.h"
 #include "combat/ZombieDamageTarget.h"
-#include "flow/CityInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
@@ -38,15 +39,11 @@
 #include "needs/ContextualActionManager.h"
 #include "needs/LootableInventory.h"
 #include "needs/PickupSource.h"
-#include "needs/RepairableKeyLock.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/math/Random.h"
 #include "platform/time/Clock.h"
 #include "player/PlayerDamageTarget.h"
-#include "screens/InventoryLootWindow.h"
-#include "screens/RepairWindow.h"
-#include "world_map/FtueWindows.h"
 #include "world_map/LevelDifficultyUI.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionInfoWindow.h"
@@ -88,118 +85,15 @@ std::string Describe(const std::map<std::string, int>& items) {
     return out.empty() ? "nothing" : out;
 }
 
-Vector3 SurvivorAt() {
-    return p::Body()->transform()->position();
-}
-float FlatDistance(const Vector3& a, const Vector3& b) {
-    return Vector3(a.x - b.x, 0, a.z - b.z).magnitude();
-}
-
-// The nearest shown component of type T below the active scene's roots that
-// `accept` takes.
-template <class T, class Accept>
-T* Nearest(Accept accept) {
-    T* best = nullptr;
-    float bestDistance = 0.0f;
-    for (GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
-        for (T* found : root->GetComponentsInChildren<T>()) {
-            if (!accept(found))
-                continue;
-            const float distance = FlatDistance(found->transform()->position(), SurvivorAt());
-            if (best == nullptr || distance < bestDistance) {
-                best = found;
-                bestDistance = distance;
-            }
-        }
-    return best;
-}
+using p::FlatDistance;
+using p::Nearest;
+using p::SurvivorAt;
 
 class WholeGamePlayTest : public p::ShippedGameTest {
 protected:
     void SetUp() override {
         ShippedGameTest::SetUp();
         m_data = Root() / "data";
-    }
-
-    // Stage 1 and 2: the first start into the tutorial level, then its
-    // script played through to the world map and the city.
-    void PlayTutorial() {
-        ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
-        ASSERT_TRUE(p::StepUntil([] { return p::Arrived("FTUE Level"); }, 3000))
-            << "first start: " << p::DescribeScreen();
-        ASSERT_FALSE(p::Player()->IsFtueCompleted());
-
-        // The intro dialog, then the controls chosen and shown.
-        ASSERT_TRUE(p::StepUntil(
-            [] {
-                return p::OpenWindow<FtueSelectControlsWindow>(WindowTypes::FtueSelectControls) !=
-                       nullptr;
-            },
-            1500))
-            << "tutorial: the controls window opens; " << p::DescribeScreen();
-        ASSERT_TRUE(p::Tap(p::OpenWindow<FtueSelectControlsWindow>(WindowTypes::FtueSelectControls)
-                               ->SimpleButton()))
-            << "tutorial: the simple controls button; " << p::DescribeScreen();
-        ASSERT_TRUE(p::StepUntil(
-            [] {
-                return p::OpenWindow<FtueDisplayControlsWindow>(WindowTypes::FtueDisplayControls) !=
-                       nullptr;
-            },
-            60))
-            << "tutorial: the controls are shown; " << p::DescribeScreen();
-        ASSERT_TRUE(
-            p::Tap(p::OpenWindow<FtueDisplayControlsWindow>(WindowTypes::FtueDisplayControls)
-                       ->CloseButton()));
-
-        // The walk to the chest and its loot.
-        GameObject* chest = GameObject::Find("Tutorial Chest Point");
-        ASSERT_NE(chest, nullptr) << "tutorial: " << p::DescribeScreen();
-        ASSERT_TRUE(p::WalkToward(
-            *chest, [] { return p::Offered<LootableInventory>(); }, 1500))
-            << "tutorial: the chest is offered; " << p::DescribeScreen();
-        TakeAllFromOfferedLoot("tutorial chest");
-        ASSERT_FALSE(HasFatalFailure());
-
-        // The bridge's dialog, then the closing window.
-        ASSERT_TRUE(p::StepUntil(
-            [] { return p::OpenWindow<FtueFinalWindow>(WindowTypes::FtueFinalWindow) != nullptr; },
-            1500))
-            << "tutorial: the closing window; " << p::DescribeScreen();
-        ASSERT_TRUE(
-            p::Tap(p::OpenWindow<FtueFinalWindow>(WindowTypes::FtueFinalWindow)->CloseButton()));
-
-        // The bridge's key lock: its repair window, the bag's materials, the
-        // repair button.
-        GameObject* bridge = GameObject::Find("Bridge Key Lock");
-        ASSERT_NE(bridge, nullptr);
-        ASSERT_TRUE(p::WalkToward(
-            *bridge, [] { return p::Offered<RepairableKeyLock>(); }, 3000))
-            << "tutorial: the key lock is offered; " << p::DescribeScreen();
-        ASSERT_TRUE(p::PressContextual());
-        ASSERT_TRUE(p::StepUntil(
-            [] { return p::OpenWindow<RepairWindow>(WindowTypes::RepairWindow) != nullptr; }, 300))
-            << "tutorial: the repair window; " << p::DescribeScreen();
-        auto* repair = p::OpenWindow<RepairWindow>(WindowTypes::RepairWindow);
-        const std::vector<RepairWindow::CostRow> costs = repair->Costs();
-        Inventory* bag = p::Body()->GetBag();
-        for (size_t row = 0; row < costs.size(); ++row)
-            for (int i = 0; i < bag->SlotCount(); ++i)
-                if (bag->GetSlot(i)->InventoryItem() == costs[row].item) {
-                    // The bag's stack dragged onto the cost's slot.
-                    EXPECT_TRUE(repair->DropMaterial(static_cast<int>(row), bag->GetSlot(i)));
-                    break;
-                }
-        ASSERT_TRUE(p::Tap(repair->RepairButton()))
-            << "tutorial: the repair button; " << p::DescribeScreen();
-        ASSERT_TRUE(p::Player()->IsFirstFtueSceneCompleted())
-            << "tutorial: the bridge is repaired; " << p::DescribeScreen();
-
-        // The tutorial level ends on the world map, which goes on to the city.
-        ASSERT_TRUE(p::StepUntil([] { return p::Arrived("World Map"); }, 1500))
-            << "tutorial: the world map; " << p::DescribeScreen();
-        ArriveInCity("after the tutorial");
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(p::Player()->IsFtueCompleted());
     }
 
     // Stage 3: from the city on foot out to the world map, a tap on the
@@ -257,58 +151,7 @@ protected:
             << what << ": the contextual button offers it; "
             << FlatDistance(loot->transform()->position(), SurvivorAt()) << " m away; "
             << OffersNear(target.Get()) << "; " << p::DescribeScreen();
-        TakeAllFromOfferedLoot(what);
-    }
-
-    // Walks up to the nearest living creature of kind T and attacks it with
-    // the HUD's button at `button` (held `holdFrames`) from within `reach`
-    // metres until it dies.
-    template <class T>
-    void KillNearest(const char* button, int holdFrames, float reach, const std::string& what,
-                     std::string_view namePrefix = "") {
-        T* nearest = Nearest<T>([namePrefix](T* found) {
-            return !found->IsDead() && found->gameObject()->activeInHierarchy() &&
-                   found->gameObject()->name().starts_with(namePrefix) &&
-                   p::Reachable(found->transform()->position(), 1.0f);
-        });
-        ASSERT_NE(nearest, nullptr) << what << ": no creature to fight; " << p::DescribeScreen();
-        platform::Ref<T> target(nearest);
-        auto gone = [&] { return target.Get() == nullptr || target.Get()->IsDead(); };
-        auto distance = [&] {
-            return FlatDistance(target.Get()->transform()->position(), SurvivorAt());
-        };
-        int attacks = 0;
-        int hits = 0;
-        for (int round = 0; round < 150 && !gone(); ++round) {
-            ASSERT_FALSE(p::Body()->template GetComponent<PlayerDamageTarget>()->IsDead())
-                << what << ": the survivor died; " << p::DescribeScreen();
-            if (distance() > reach) {
-                p::WalkToward(
-                    *target.Get()->gameObject(),
-                    [&] { return gone() || distance() < reach - 0.2f; }, 60);
-                continue;
-            }
-            // A nudge of the stick turns the survivor to it, then the attack.
-            const Vector3 way = target.Get()->transform()->position() - SurvivorAt();
-            const Vector3 dir = Vector3(way.x, 0, way.z).normalized();
-            p::HoldStick(dir.x, dir.z);
-            p::Step(2);
-            p::HoldStick(0, 0);
-            const float before = target.Get()->GetHealth();
-            // The contextual button stands in the attack button's place while
-            // something near is offered: a step on, then try again.
-            if (!p::PressHud(button, holdFrames)) {
-                p::Step(5);
-                continue;
-            }
-            p::Step(15);
-            ++attacks;
-            hits += gone() || target.Get()->GetHealth() < before ? 1 : 0;
-        }
-        ASSERT_TRUE(gone()) << what << ": " << hits << " hits of " << attacks << " attacks; it has "
-                            << target.Get()->GetHealth() << " of " << target.Get()->GetMaxHealth()
-                            << " at " << distance() << " m; " << p::DescribeScreen();
-        p::Step(20);
+        p::TakeAllFromOfferedLoot(what);
     }
 
     // The pistol the survivor holds in hand, when it holds one.
@@ -321,21 +164,6 @@ protected:
                 : nullptr;
         return range != nullptr ? range->GetRangedWeapon() : nullptr;
     }
-    // The HUD's equipment button whose slot holds the item `id`; null if none.
-    static EquipmentUIButton* EquipmentButtonHolding(ItemIds id) {
-        if (p::Hud() == nullptr)
-            return nullptr;
-        for (EquipmentUIButton* button :
-             p::Hud()->gameObject()->GetComponentsInChildren<EquipmentUIButton>()) {
-            const Inventory* equipment = button->GetInventory();
-            const InventorySlot* slot =
-                equipment != nullptr ? equipment->GetSlot(button->InventoryIndex()) : nullptr;
-            if (slot != nullptr && !slot->IsEmpty() && slot->InventoryItem()->Id() == id)
-                return button;
-        }
-        return nullptr;
-    }
-
     // Takes the pistol in hand with its HUD button, then walks up to the
     // nearest living zombie and shoots it with the HUD's ranged button from a
     // few metres, reloading with the button's reload when the magazine is
@@ -345,7 +173,8 @@ protected:
     }
     template <class Accept>
     void KillWithThePistol(Accept accept) {
-        EquipmentUIButton* button = EquipmentButtonHolding(ItemIds::RangedPistolP30);
+        EquipmentUIButton* button = p::EquipmentButtonHolding(
+            [](const InventoryItemSO* item) { return item->Id() == ItemIds::RangedPistolP30; });
         ASSERT_NE(button, nullptr)
             << "ranged: no HUD button shows the pistol; " << Describe(BagContents())
             << " in the bag; " << p::DescribeScreen();
@@ -375,17 +204,32 @@ protected:
         };
         int shots = 0;
         int hits = 0;
+        int chase = 0;
         for (int round = 0; round < 200 && !gone(); ++round) {
             ASSERT_FALSE(p::Body()->GetComponent<PlayerDamageTarget>()->IsDead())
                 << "ranged: the survivor died; " << p::DescribeScreen();
+            p::HealWhenLow(target.Get());
             if (target.Get()->IsInvulnerable()) {
-                if (ZombieDamageTarget* other = pick())
+                if (ZombieDamageTarget* other = pick()) {
                     target = other;
-                else
+                    continue;
+                }
+                // None other to shoot: it is followed back to its path, where
+                // it can be hurt again.
+                if (chase++ < 100)
+                    --round;
+                p::WalkToward(
+                    *target.Get()->gameObject(),
+                    [&] { return gone() || !target.Get()->IsInvulnerable() || distance() < 5.0f; },
+                    80);
+                if (distance() < 5.0f)
                     p::Step(10);
                 continue;
             }
             if (distance() > 7.0f) {
+                // One that walks off is followed: a long chase spends no rounds.
+                if (chase++ < 100)
+                    --round;
                 p::WalkToward(
                     *target.Get()->gameObject(), [&] { return gone() || distance() < 6.0f; }, 80);
                 continue;
@@ -393,8 +237,18 @@ protected:
             const Vector3 way = target.Get()->transform()->position() - SurvivorAt();
             const Vector3 dir = Vector3(way.x, 0, way.z).normalized();
             if (distance() < 2.5f) {
-                // Too close to aim: a step back first.
-                p::HoldStick(-dir.x, -dir.z);
+                // Too close to aim: a step back first, half aside, turning
+                // about the zombie's post rather than drawing it away until
+                // it gives up and heals; the sides take turns, but never
+                // toward the level's exit.
+                auto backAside = [&dir](float side) {
+                    return Vector3(-dir.x - side * dir.z, 0, -dir.z + side * dir.x).normalized();
+                };
+                float side = (round % 2 == 0) ? 1.0f : -1.0f;
+                if (p::DistanceToAnExit(SurvivorAt() + backAside(side) * 3.0f) < 8.0f)
+                    side = -side;
+                const Vector3 back = backAside(side);
+                p::HoldStick(back.x, back.z);
                 p::StepUntil([&] { return gone() || distance() > 4.5f; }, 60);
                 p::HoldStick(0, 0);
                 p::Step(2);
@@ -449,44 +303,22 @@ protected:
         return nlohmann::json::parse(out.str(), nullptr, false);
     }
 
-    void ArriveInCity(const char* when) {
-        ASSERT_TRUE(p::StepUntil(
-            [] { return p::Arrived("City") && CityInitBootstrap::Active() != nullptr; }, 3000))
-            << "city " << when << ": " << p::DescribeScreen();
-    }
-
-    // The contextual button on what it offers, the loot window that opens and
-    // its take-all button.
-    void TakeAllFromOfferedLoot(const std::string& what) {
-        ASSERT_TRUE(p::PressContextual()) << what << ": the contextual button";
-        ASSERT_TRUE(p::StepUntil(
-            [] {
-                return p::OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories) != nullptr;
-            },
-            300))
-            << what << ": the loot window opens; " << p::DescribeScreen();
-        auto* loot = p::OpenWindow<InventoryLootWindow>(WindowTypes::TwoInventories);
-        ASSERT_TRUE(p::Tap(loot->TakeAllButton())) << what << ": take all; " << p::DescribeScreen();
-        if (loot->IsActive()) {
-            platform::Transform* close = loot->transform()->Find("Close");
-            ASSERT_TRUE(p::Tap(close != nullptr ? close->gameObject() : nullptr))
-                << what << ": the loot window's close button; " << p::DescribeScreen();
-        }
-        ASSERT_TRUE(p::StepUntil([loot] { return !loot->IsActive(); }, 50))
-            << what << ": the loot window closes; " << p::DescribeScreen();
-        p::Step(5);
-    }
     // The whole path on the data folder `m_data`, ending in the city with the
     // game's save written; what the player brought home is kept in
     // `m_broughtHome`, what the pick-up gave in `m_gathered`.
     void PlayWholeGame() {
-        PlayTutorial();
+        // Stage 1 and 2: the first start and the tutorial level, on to the city.
+        p::PlayTutorial();
         ASSERT_FALSE(HasFatalFailure());
         TravelToMission1();
         ASSERT_FALSE(HasFatalFailure());
+        // A bandage readied on a HUD button for the fights.
+        p::ReadyHealingItem();
+        ASSERT_FALSE(HasFatalFailure());
         // Stage 4: a zombie killed in melee with the HUD's attack button.
         const float experienceBefore = p::Player()->Experience();
-        KillNearest<ZombieDamageTarget>("Weapons/Melee Button", 3, 1.6f, "melee");
+        p::KillNearest<ZombieDamageTarget>("Weapons/Melee Button", 3, 1.6f, "melee",
+                                           [](ZombieDamageTarget*) { return true; });
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(p::Player()->Experience(), experienceBefore) << "the melee kill gives experience";
 
@@ -526,18 +358,27 @@ protected:
             ASSERT_NE(bodyWithLoot(), nullptr)
                 << "a body: none of the killed zombies carried anything; " << p::DescribeScreen();
             // The button offers nothing while a zombie near hunts the survivor:
-            // those are shot first.
-            const Vector3 body = bodyWithLoot()->transform()->position();
+            // those are shot first, and again when one comes up while the
+            // survivor walks to the body.
+            const LootableInventory* withLoot = bodyWithLoot();
+            const Vector3 body = withLoot->transform()->position();
             auto nearTheBody = [body](ZombieDamageTarget* zombie) {
                 return FlatDistance(zombie->transform()->position(), body) <
                        ContextualActionManager::THREAT_RADIUS + 2.0f;
             };
-            for (int kill = 0; kill < 4 && Nearest<ZombieDamageTarget>([&](ZombieDamageTarget* z) {
-                                               return !z->IsDead() && nearTheBody(z);
-                                           }) != nullptr;
-                 ++kill) {
-                KillWithThePistol(nearTheBody);
-                ASSERT_FALSE(HasFatalFailure());
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                for (int kill = 0;
+                     kill < 4 && Nearest<ZombieDamageTarget>([&](ZombieDamageTarget* z) {
+                                     return !z->IsDead() && nearTheBody(z);
+                                 }) != nullptr;
+                     ++kill) {
+                    KillWithThePistol(nearTheBody);
+                    ASSERT_FALSE(HasFatalFailure());
+                }
+                if (p::WalkToward(
+                        *withLoot->gameObject(), [] { return p::Offered<LootableInventory>(); },
+                        1500))
+                    break;
             }
             const auto bagBefore = BagContents();
             LootNearest(isBody, "a zombie's body");
@@ -594,7 +435,7 @@ protected:
         p::WalkOutToTheWorldMap("Mission1");
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(p::Tap("City Marker/Button")) << "world map: " << p::DescribeScreen();
-        ArriveInCity("after the mission");
+        p::ArriveInCity("after the mission");
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(BagContents(), loot) << "the loot is in the bag at home";
         m_broughtHome = loot;
@@ -619,7 +460,7 @@ protected:
 TEST_F(WholeGamePlayTest, AFreshGameIsPlayedFromTheFirstStartThroughAMissionBackToTheCity) {
     platform::LogCapture log(std::getenv("WHOLE_ECHO") != nullptr);
     // One seed, so a failure replays frame for frame.
-    const platform::Random::ScopedSeed seed(kSeed);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(kSeed));
     PlayWholeGame();
     ASSERT_FALSE(HasFatalFailure());
 

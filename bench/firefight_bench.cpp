@@ -11,6 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +39,8 @@
 #include "platform/animation/IKSolvers.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -188,6 +193,9 @@ void BM_FirefightFrame(benchmark::State& state) {
     const int zombieCount = static_cast<int>(state.range(1));
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
+    // The same stream every run (the bullets' lives draw on it), so that
+    // every run's fight, and its digest, is the same.
+    platform::Random::InitState(1);
     {
         BenchContent content;
         GameObject* managers = GameObject::Create("SceneManagers");
@@ -269,6 +277,26 @@ void BM_FirefightFrame(benchmark::State& state) {
         for (int i = 0; i < 100; ++i)
             step();
         const float spreadAfterWarmUp = rifle->Spread()->CurrentSpread();
+        // What the warm-up left: the zombies' health and every live bullet's
+        // pose, folded bit for bit. A change that leaves the fight as it was
+        // leaves this figure as it was.
+        std::uint64_t digest = 1469598103934665603ull;
+        const auto fold = [&digest](float value) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            digest = (digest ^ bits) * 1099511628211ull;
+        };
+        for (const ZombieDamageTarget* zombie : zombies)
+            fold(zombie->GetHealth());
+        for (const platform::Ref<BaseProjectile>& ref : projectiles->ProjectileInstances()) {
+            const BaseProjectile* bullet = ref.Get();
+            if (bullet == nullptr || !bullet->Active())
+                continue;
+            const Vector3 p = bullet->transform()->position();
+            const platform::Quaternion q = bullet->transform()->rotation();
+            for (const float value : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+                fold(value);
+        }
         if (totalHealth() >= before || counter->shots == 0 ||
             projectiles->ActiveCount() < liveProjectiles / 2 || !rifle->Spread()->Initialized()) {
             state.SkipWithError("the rifle does not fire, spread or hit the zombies");
@@ -284,6 +312,11 @@ void BM_FirefightFrame(benchmark::State& state) {
             state.counters["rifle_shots_per_frame"] = (counter->shots - shotsBefore) / iterations;
             state.counters["stray_per_frame"] = topUps / iterations;
             state.counters["spread_deg"] = spreadAfterWarmUp;
+            // As a label: a counter prints rounded.
+            char label[32];
+            std::snprintf(label, sizeof label, "digest=%016llx",
+                          static_cast<unsigned long long>(digest));
+            state.SetLabel(label);
         }
         platform::Engine::Reset();
     }

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -322,18 +324,19 @@ Survivor* SpawnSurvivor(SerializableGameData& record) {
     return spawned && player != nullptr ? player->GetSurvivor() : nullptr;
 }
 
-// The machete in the survivor's main hand, as dragging it there does.
-bool EquipMachete(Survivor& survivor) {
+// The machete in the survivor's main hand, as dragging it there does; its
+// item record, or null when it cannot be equipped.
+InventoryItemDataPtr EquipMachete(Survivor& survivor) {
     const auto* item =
         platform::AssetDatabase::Load<InventoryItemSO>("items/MeleeSlashOnehandMachete");
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     Inventory* equipment = player != nullptr ? player->Equipment() : nullptr;
     if (item == nullptr || equipment == nullptr || equipment->GetSlot(1) == nullptr)
-        return false;
+        return nullptr;
     auto stack = std::make_shared<InventoryItemData>(item, 1, Rarity::None, 1.0f);
     equipment->GetSlot(1)->SetInventoryItemData(stack);
     survivor.UseInventorySlotItem(equipment->GetSlot(1), true);
-    return true;
+    return stack;
 }
 
 // Health no one gets through while measured: a death would take its
@@ -350,6 +353,16 @@ platform::TouchButton* AttackButton(const PlayerUI& hud) {
     return found != nullptr ? found->GetComponent<platform::TouchButton>() : nullptr;
 }
 
+// The distinct errors of the runs, each once on standard error, so that a
+// run that logs any says which.
+void ReportErrors(const platform::LogCapture& log) {
+    static std::set<std::string> seen;
+    for (const platform::LogEntry& entry : log.Entries()) {
+        if (entry.type == platform::LogType::Error && seen.insert(entry.message).second)
+            std::fprintf(stderr, "mission_bench: logged: %s\n", entry.message.c_str());
+    }
+}
+
 // Resets what the player's set-up leaves behind between runs.
 void ResetGameState() {
     platform::Input::Reset();
@@ -363,6 +376,8 @@ void BM_BusyMissionFrame(benchmark::State& state) {
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
     {
+        // Every error the level logs, from its set-up to its last frame.
+        platform::LogCapture log;
         bench::ShippedLevelContent content("mission_bench");
         platform::Application::SetDataPath(SURVIVOR_ASSETS_DIR);
         platform::Application::SetPersistentDataPath(content.Root() / "data");
@@ -407,8 +422,10 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         PlayerUI* hud = PlayerUI::Instance();
         platform::TouchButton* attack = hud != nullptr ? AttackButton(*hud) : nullptr;
         const platform::NavigationMesh* mesh = platform::NavigationMesh::Active();
+        const InventoryItemDataPtr machete =
+            survivor != nullptr ? EquipMachete(*survivor) : nullptr;
         if (survivor == nullptr || hud == nullptr || !hud->HasMainPlayer() || attack == nullptr ||
-            mesh == nullptr || !mesh->IsBuilt() || !EquipMachete(*survivor)) {
+            mesh == nullptr || !mesh->IsBuilt() || machete == nullptr) {
             finish();
             return bench::SkipBench(state, "the survivor, its HUD or the level's mesh is missing");
         }
@@ -438,6 +455,9 @@ void BM_BusyMissionFrame(benchmark::State& state) {
                 attack->Press(5);
             else if (phase == kSwingHold)
                 attack->Release();
+            // The machete's wear is put back: a broken one would end the
+            // fight the frame measures.
+            machete->SetDurabilityNormalized(1.0f);
             bench::MeasuredFrame(kFrame);
             ++frame;
         };
@@ -453,6 +473,14 @@ void BM_BusyMissionFrame(benchmark::State& state) {
             step();
 
         const double zombiesBefore = health();
+        // Where the warm-up left the zombies, the same on every run of the
+        // same code whatever the number of measured frames: a change that
+        // moves it changed what the creatures did.
+        double warmupDigest = 0.0;
+        for (size_t i = 0; i < brains.size(); ++i) {
+            const Vector3 at = brains[i]->transform()->position();
+            warmupDigest += (3.0 * at.x + at.z) * static_cast<double>(i % 7 + 1);
+        }
         for (auto _ : state)
             step();
 
@@ -473,6 +501,10 @@ void BM_BusyMissionFrame(benchmark::State& state) {
             (zombiesBefore - health()) / (static_cast<double>(state.iterations()) * kFrame);
         state.counters["world_entities"] = entities;
         state.counters["action_sources"] = sources;
+        state.counters["warmup_digest"] = warmupDigest;
+        state.counters["warmup_health"] = zombiesBefore;
+        state.counters["errors_logged"] = static_cast<double>(log.Count(platform::LogType::Error));
+        ReportErrors(log);
         SurvivorPlayer::ChooseNewMainLocalPlayer(nullptr, {});
         finish();
     }

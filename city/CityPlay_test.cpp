@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "camera_hud/DragCamera.h"
 #include "city/Building.h"
 #include "city/CityData.h"
 #include "city/CityItem.h"
@@ -33,9 +32,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "save/GameStateToGameDataConverter.h"
@@ -43,9 +40,7 @@
 #include "save/SerializableGameData.h"
 #include "screens/GeneralCraftingWindow.h"
 #include "screens/RecipeTabButton.h"
-#include "ui/GameUI.h"
-#include "ui/windows/WindowDirectory.h"
-#include "ui/windows/WindowManager.h"
+#include "ui/GameUITesting.h"
 
 namespace game {
 namespace {
@@ -135,37 +130,13 @@ protected:
     }
     // The game UI with the shipped crafting window in its directory.
     GeneralCraftingWindow* MakeGameUI() {
-        GameObject* root = GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        int order = 0;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2,
-              GameUILayerTypes::WindowLevel3, GameUILayerTypes::WindowLevel4,
-              GameUILayerTypes::WindowLevel5}) {
-            GameObject* go = GameObject::Create(ToString(type));
-            go->AddComponent<platform::RectTransform>();
-            auto* canvas = go->AddComponent<platform::Canvas>();
-            canvas->SetSortingOrder(order++);
-            go->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, canvas, IsWindowLevel(type));
-        }
-        auto* gameUI = root->AddComponent<GameUI>();
-        gameUI->SetLayers(std::move(layers));
-        gameUI->SetDragCamera(GameObject::Create("Drag")->AddComponent<DragCamera>());
-        root->AddComponent<WindowManager>();
-        GameObject* directoryObject = GameObject::Create("Directory");
-        directoryObject->transform()->SetParent(root->transform(), false);
-        auto* directory = directoryObject->AddComponent<WindowDirectory>();
+        const testing::TestGameUI ui = testing::BuildGameUI();
         const auto windowTemplate = platform::ObjectTemplate::Load("GeneralCraftingWindow");
-        GameObject* windowObject = windowTemplate != nullptr
-                                       ? windowTemplate->Instantiate(directoryObject->transform())
-                                       : nullptr;
+        GameObject* windowObject =
+            windowTemplate != nullptr ? windowTemplate->Instantiate(ui.WindowParent()) : nullptr;
         auto* window =
             windowObject != nullptr ? windowObject->GetComponent<GeneralCraftingWindow>() : nullptr;
-        directory->SetWindows({window});
-        root->SetActive(true);
+        ui.Start({window});
         return window;
     }
     void Run(double seconds) {

@@ -65,6 +65,12 @@ void BulletProjectile::Shoot(RangedWeapon* sourceWeapon, platform::Vector3 origi
     Shoot(sourceWeapon, origin, direction, damage);
     m_originalAimDirection = aimDirection;
     m_facedDirection = m_normalizedDirection;
+    // The curve is the weapon's spread asset's, the same for the whole
+    // flight: one that reads 0 everywhere is found so once, not each step.
+    const SpreadController* spread = sourceWeapon != nullptr ? sourceWeapon->Spread() : nullptr;
+    const platform::AnimationCurve* curve =
+        spread != nullptr ? spread->GetSpreadByDistanceCurve() : nullptr;
+    m_spreadMayBend = curve != nullptr && !ReadsZeroEverywhere(*curve);
 
     const float range = sourceWeapon != nullptr ? sourceWeapon->MaxBulletDistance() : 0.0f;
     const float life = m_speedMetersPerSecond > 0.0f ? range / m_speedMetersPerSecond : 0.0f;
@@ -86,6 +92,8 @@ void BulletProjectile::Shoot(RangedWeapon* sourceWeapon, platform::Vector3 origi
 }
 
 platform::Vector3 BulletProjectile::ApplySpreadByDistance(platform::Vector3 d) const {
+    if (!m_spreadMayBend)
+        return d;
     const RangedWeapon* weapon = m_weapon.Get();
     const SpreadController* spread = weapon != nullptr ? weapon->Spread() : nullptr;
     const platform::AnimationCurve* curve =
@@ -196,6 +204,7 @@ void BulletProjectile::RecycleProjectile(bool resetParent) {
     m_hitsCounter = 0;
     m_currentDistanceTravelled = 0.0f;
     m_numOfEnemiesToPierce = 1;
+    m_spreadMayBend = true;
 }
 
 }  // namespace game

@@ -64,6 +64,10 @@ protected:
     int m_hitsCounter = 0;
     platform::Ref<platform::Collider> m_lastEnemyHit;
     platform::Vector3 m_originalAimDirection;
+    // False once a shot found its weapon's spread-by-distance curve reading
+    // 0 everywhere: the steps of that flight then skip the curve. True until
+    // then, and again once recycled.
+    bool m_spreadMayBend = true;
     // The direction the bullet's transform was last turned to.
     platform::Vector3 m_facedDirection;
     float m_currentDistanceTravelled = 0.0f;

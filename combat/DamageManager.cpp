@@ -1,6 +1,8 @@
 #include "combat/DamageManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "combat/DamageCalculator.h"
@@ -10,8 +12,10 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/time/Time.h"
 #include "player/AimUtils.h"
 
 namespace game {
@@ -21,6 +25,21 @@ float SqrHorizontalDistance(const platform::Vector3& a, const platform::Vector3&
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
+}
+
+// Buckets of the index at least, and per registered target.
+constexpr uint32_t kMinIndexBuckets = 64;
+// A place beyond this many metres (or no finite place) is not filed.
+constexpr float kFiledRange = 1.0e8f;
+
+bool Fileable(const platform::Vector3& p) {
+    return std::abs(p.x) < kFiledRange && std::abs(p.z) < kFiledRange;
+}
+
+uint32_t IndexBucket(int column, int row, uint32_t mask) {
+    return ((static_cast<uint32_t>(column) * 73856093u) ^
+            (static_cast<uint32_t>(row) * 19349663u)) &
+           mask;
 }
 }  // namespace
 
@@ -92,12 +111,116 @@ void DamageManager::RegisterDamageTarget(DamageTarget* target) {
             return;
     }
     m_damageTargets.emplace_back(target);
+    if (!m_indexValid)
+        return;
+    // Read by every query until the next refresh; a crowd arriving at once
+    // is filed at the next query instead.
+    m_unfiled.push_back(static_cast<uint32_t>(m_damageTargets.size() - 1));
+    if (m_unfiled.size() > m_filed.size() / 4 + 16)
+        m_indexValid = false;
 }
 
 void DamageManager::UnregisterDamageTarget(DamageTarget* target) {
     std::erase_if(m_damageTargets, [target](const platform::Ref<DamageTarget>& registered) {
         return registered.Get() == target || !registered;
     });
+    m_indexValid = false;
+}
+
+void DamageManager::RefreshIndex() {
+    const size_t count = m_damageTargets.size();
+    uint32_t buckets = kMinIndexBuckets;
+    while (buckets < 2 * count)
+        buckets *= 2;
+    const uint32_t mask = buckets - 1;
+    m_bucketStarts.assign(size_t(buckets) + 1, 0);
+    m_filing.clear();
+    m_unfiled.clear();
+    m_filedMaxRadius = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const DamageTarget* target = m_damageTargets[i].Get();
+        if (target == nullptr)
+            continue;  // every query skips it
+        const platform::Vector3 p = target->transform()->position();
+        if (!Fileable(p)) {
+            m_unfiled.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        m_filedMaxRadius = std::max(m_filedMaxRadius, target->TargetRadius());
+        const FiledTarget filed{static_cast<int>(std::floor(p.x / INDEX_CELL_SIZE)),
+                                static_cast<int>(std::floor(p.z / INDEX_CELL_SIZE)),
+                                static_cast<uint32_t>(i)};
+        ++m_bucketStarts[IndexBucket(filed.column, filed.row, mask) + 1];
+        m_filing.push_back(filed);
+    }
+    for (size_t b = 1; b <= buckets; ++b)
+        m_bucketStarts[b] += m_bucketStarts[b - 1];
+    // Filed in registration order within each bucket.
+    m_candidates.assign(m_bucketStarts.begin(), m_bucketStarts.end() - 1);
+    m_filed.resize(m_filing.size());
+    for (const FiledTarget& filed : m_filing)
+        m_filed[m_candidates[IndexBucket(filed.column, filed.row, mask)]++] = filed;
+    m_indexFrame = platform::Time::frameCount();
+    m_indexVersion = platform::Transform::changeVersion();
+    m_indexValid = true;
+}
+
+template <typename Visit>
+void DamageManager::VisitTargetsNear(const platform::Vector3& origin, float reach,
+                                     bool withTargetRadius, Visit&& visit) {
+    const auto visitAll = [&] {
+        for (const auto& registered : m_damageTargets)
+            visit(registered);
+    };
+    if (!Fileable(origin))
+        return visitAll();
+    const int frame = platform::Time::frameCount();
+    if (frame != m_queryFrame) {
+        m_queryFrame = frame;
+        m_queriesThisFrame = 0;
+    }
+    // Nothing moved since the refresh, or it is the same frame: the index
+    // stands (within the margin).
+    const bool current = m_indexValid && (platform::Transform::changeVersion() == m_indexVersion ||
+                                          frame == m_indexFrame);
+    if (!current) {
+        if (++m_queriesThisFrame <= INDEX_AFTER_QUERIES)
+            return visitAll();
+        RefreshIndex();
+    }
+    float radius = std::max(reach, 0.0f);
+    if (withTargetRadius)
+        radius = std::sqrt(radius * radius + std::max(m_filedMaxRadius, 0.0f));
+    radius += INDEX_MOVE_MARGIN;
+    // Not finite, or so far that reading every target is cheaper.
+    if (!(radius < kFiledRange))
+        return visitAll();
+    const auto cell = [](float v) { return static_cast<int64_t>(std::floor(v / INDEX_CELL_SIZE)); };
+    const int64_t column0 = cell(origin.x - radius);
+    const int64_t column1 = cell(origin.x + radius);
+    const int64_t row0 = cell(origin.z - radius);
+    const int64_t row1 = cell(origin.z + radius);
+    const size_t buckets = m_bucketStarts.size() - 1;
+    if ((column1 - column0 + 1) * (row1 - row0 + 1) > static_cast<int64_t>(buckets))
+        return visitAll();
+    const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+    m_candidates.clear();
+    for (int64_t column = column0; column <= column1; ++column) {
+        for (int64_t row = row0; row <= row1; ++row) {
+            const int c = static_cast<int>(column);
+            const int r = static_cast<int>(row);
+            const uint32_t b = IndexBucket(c, r, mask);
+            for (uint32_t k = m_bucketStarts[b]; k < m_bucketStarts[b + 1]; ++k) {
+                const FiledTarget& filed = m_filed[k];
+                if (filed.column == c && filed.row == r)
+                    m_candidates.push_back(filed.registered);
+            }
+        }
+    }
+    m_candidates.insert(m_candidates.end(), m_unfiled.begin(), m_unfiled.end());
+    std::sort(m_candidates.begin(), m_candidates.end());
+    for (const uint32_t registered : m_candidates)
+        visit(m_damageTargets[registered]);
 }
 
 bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, float distance,
@@ -111,29 +234,29 @@ bool DamageManager::GetDamageTargetsInArea(const platform::Vector3& origin, floa
     nearestTarget = nullptr;
     const float maxValue = distance * distance;
     float nearestValue = 0.0f;
-    for (const auto& registered : m_damageTargets) {
+    VisitTargetsNear(origin, distance, true, [&](const platform::Ref<DamageTarget>& registered) {
         DamageTarget* target = registered.Get();
         if (target == nullptr)
-            continue;
+            return;
         if (optinalDamageSource != nullptr && target->gameObject() == optinalDamageSource)
-            continue;
+            return;
         // The distance first: it rules out most of a crowd for a few reads,
         // where the target's state takes several.
         const float value =
             SqrHorizontalDistance(origin, target->transform()->position()) - target->TargetRadius();
         if (value > maxValue)
-            continue;
+            return;
         if (ignoreTraps && dynamic_cast<const TrapInstance*>(target) != nullptr)
-            continue;
+            return;
         if (!target->IsReady() || target->IsDead() ||
             !target->CanReceiveDamageFrom(sourceDamageGroup))
-            continue;
+            return;
         m_reusableDamageTargets.push_back(target);
         if (nearestTarget == nullptr || value <= nearestValue) {
             nearestTarget = target;
             nearestValue = value;
         }
-    }
+    });
     if (returnOrdererByDistance) {
         m_lastDamageOrigin = origin;
         std::sort(m_reusableDamageTargets.begin(), m_reusableDamageTargets.end(),
@@ -155,23 +278,25 @@ bool DamageManager::GetDamageTargetsInAngle(const platform::Vector3& origin,
         platform::Debug::LogError("[ERROR] Can't apply damage if the damageGroup is NONE");
         return false;
     }
-    for (const auto& registered : m_damageTargets) {
-        DamageTarget* target = registered.Get();
-        if (target == nullptr)
-            continue;
-        const float distance = (target->transform()->position() - origin).magnitude();
-        if (distance > maxDistance || !target->CanReceiveDamageFrom(sourceDamageGroup) ||
-            !target->IsReady() || target->IsDead())
-            continue;
-        const float share =
-            maxDistance > 0.0f ? platform::Mathf::Clamp01(distance / maxDistance) : 1.0f;
-        const float opening =
-            fixedAngleClosestDistance + (angle - fixedAngleClosestDistance) * share;
-        // Angle() answers 0 for a (nearly) zero vector: a centre at the
-        // origin, or no forward, counts as inside.
-        if (platform::Vector3::Angle(forward, target->GetDamageCenter() - origin) < opening * 0.5f)
-            m_reusableDamageTargets.push_back(target);
-    }
+    VisitTargetsNear(
+        origin, maxDistance, false, [&](const platform::Ref<DamageTarget>& registered) {
+            DamageTarget* target = registered.Get();
+            if (target == nullptr)
+                return;
+            const float distance = (target->transform()->position() - origin).magnitude();
+            if (distance > maxDistance || !target->CanReceiveDamageFrom(sourceDamageGroup) ||
+                !target->IsReady() || target->IsDead())
+                return;
+            const float share =
+                maxDistance > 0.0f ? platform::Mathf::Clamp01(distance / maxDistance) : 1.0f;
+            const float opening =
+                fixedAngleClosestDistance + (angle - fixedAngleClosestDistance) * share;
+            // Angle() answers 0 for a (nearly) zero vector: a centre at the
+            // origin, or no forward, counts as inside.
+            if (platform::Vector3::Angle(forward, target->GetDamageCenter() - origin) <
+                opening * 0.5f)
+                m_reusableDamageTargets.push_back(target);
+        });
     return !m_reusableDamageTargets.empty();
 }
 

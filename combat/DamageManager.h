@@ -2,7 +2,8 @@
 // attacks make of it: the targets of a damage group in reach or in a cone,
 // the one closest to an aiming ray, and whether a straight line from an
 // attacker to a target is free of obstacles. It also hands out attack ids and
-// owns the layer masks of hits.
+// owns the layer masks of hits. Once a frame has asked a few, queries with a
+// reach read only the targets of the cells around their origin.
 #pragma once
 
 #include <array>
@@ -167,6 +168,35 @@ public:
     void OnDestroy() override;
 
 private:
+    // The registry filed by horizontal cell: a query with a reach reads the
+    // targets of the cells within it instead of every target. Filing costs
+    // a few reads of the whole registry, so the first queries of a frame
+    // read every target; the next one refreshes the index when something
+    // moved since (or the registry lost a target), and the frame's later
+    // queries use it. A target registered since the refresh is read by every
+    // query until the next.
+    static constexpr int INDEX_AFTER_QUERIES = 2;
+    static constexpr float INDEX_CELL_SIZE = 8.0f;
+    // How far a target may move between the refresh and a query later in
+    // the same frame and still be found: far beyond a frame's travel at any
+    // creature's or survivor's speed. One put farther within that frame is
+    // found from the next frame's refresh on.
+    static constexpr float INDEX_MOVE_MARGIN = 4.0f;
+    struct FiledTarget {
+        int column = 0;
+        int row = 0;
+        uint32_t registered = 0;  // position in m_damageTargets
+    };
+    // Calls visit(registered target) for every registry entry, in
+    // registration order, that may lie within reach (horizontally) of the
+    // origin, plus, when withTargetRadius, a reach grown by the largest
+    // target radius as the area query measures it; for every entry when the
+    // reach is not finite or covers too many cells.
+    template <typename Visit>
+    void VisitTargetsNear(const platform::Vector3& origin, float reach, bool withTargetRadius,
+                          Visit&& visit);
+    void RefreshIndex();
+
     static inline int32_t s_attackId = 0;
     static inline platform::Ref<DamageManager> s_instance;
 
@@ -179,6 +209,21 @@ private:
     std::vector<DamageTarget*> m_reusableDamageTargets;
     std::array<platform::RaycastHit, 1> m_singleReusableRaycastResult{};
     platform::Vector3 m_lastDamageOrigin;
+    // The index: m_filed grouped by hash bucket, bucket b's entries from
+    // m_bucketStarts[b] to m_bucketStarts[b + 1].
+    std::vector<uint32_t> m_bucketStarts;
+    std::vector<FiledTarget> m_filed;
+    // Entries every query reads: registered since the refresh, or standing
+    // at no finite place.
+    std::vector<uint32_t> m_unfiled;
+    std::vector<FiledTarget> m_filing;
+    std::vector<uint32_t> m_candidates;
+    float m_filedMaxRadius = 0.0f;
+    int m_indexFrame = -1;
+    int m_queryFrame = -1;
+    int m_queriesThisFrame = 0;
+    uint64_t m_indexVersion = 0;
+    bool m_indexValid = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "combat/DamageTarget.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 
 using namespace game;
 using platform::GameObject;
@@ -176,12 +178,13 @@ protected:
     static constexpr DamageGroups kGroups[] = {DamageGroups::Zombie, DamageGroups::Player,
                                                DamageGroups::Animal};
 
-    // Targets scattered around the origin, some dead or not ready.
-    void Scatter(int count) {
+    // Targets scattered within `range` of the origin each way, some dead or
+    // not ready.
+    void Scatter(int count, float range = 8.0f) {
         for (int i = 0; i < count; ++i) {
-            StandingTarget* t =
-                Target(platform::Random::Range(-8.0f, 8.0f), platform::Random::Range(-8.0f, 8.0f),
-                       kGroups[platform::Random::Range(0, 3)]);
+            StandingTarget* t = Target(platform::Random::Range(-range, range),
+                                       platform::Random::Range(-range, range),
+                                       kGroups[platform::Random::Range(0, 3)]);
             t->transform()->SetPosition(t->transform()->position() +
                                         Vector3(0, platform::Random::Range(-2.0f, 2.0f), 0));
             t->SetTargetRadius(platform::Random::Range(0.0f, 1.5f));
@@ -476,6 +479,142 @@ TEST_F(DamageManagerBruteForceTest, MeleeLineCastMatchesTheWallsCrossedByHand) {
         platform::Object::DestroyImmediate(target->gameObject());
     }
     EXPECT_GT(checked, 200);
+}
+
+// A level-sized crowd that moves, grows and shrinks between and during
+// frames: every area and cone query finds what testing every registered
+// target by hand finds, in registration order. Each query is asked twice
+// in a row, so that a frame's later queries, which read the manager's cell
+// index, are checked as well as its first ones.
+TEST_F(DamageManagerBruteForceTest, QueriesOverAMovingCrowdMatchEveryTargetTestedByHand) {
+    platform::Random::ScopedSeed seed(4321);
+    Scatter(800, 60.0f);
+    // One that steps into the first query's reach from 8 m cells away.
+    StandingTarget* runner = Target(-0.5f, 4.0f);
+    runner->SetTargetRadius(0.0f);
+    m_targets.push_back(runner);
+    std::vector<StandingTarget*> registry = m_targets;
+    struct Query {
+        Vector3 origin;
+        float distance;
+        DamageGroups group;
+        bool cone;
+    };
+    const Query queries[] = {
+        {{4, 0, 4}, 3.0f, DamageGroups::All, false},
+        {{0, 0, 0}, 6.0f, DamageGroups::All, false},
+        {{20, 1, -15}, 12.0f, DamageGroups::Zombie, false},
+        {{-41, 0, 33}, 30.0f, DamageGroups::All, false},
+        {{50, 0, 50}, 12.0f, DamageGroups::Player, false},
+        {{5, 1, 5}, 14.0f, DamageGroups::All, true},
+        {{-30, 1, -8}, 25.0f, DamageGroups::Animal, true},
+    };
+    const Vector3 forward(1.0f, 0.0f, 1.0f);
+    auto check = [&](const char* when) {
+        for (const Query& q : queries) {
+            std::vector<DamageTarget*> expected;
+            std::vector<DamageTarget*> borderline;
+            for (StandingTarget* t : registry) {
+                if (!Hittable(t, q.group))
+                    continue;
+                const Vector3 p = t->transform()->position();
+                const double dx = double(p.x) - q.origin.x, dz = double(p.z) - q.origin.z;
+                if (!q.cone) {
+                    const double value = dx * dx + dz * dz - t->TargetRadius();
+                    const double limit = double(q.distance) * q.distance;
+                    if (std::abs(value - limit) < 1e-3)
+                        borderline.push_back(t);
+                    else if (value < limit)
+                        expected.push_back(t);
+                    continue;
+                }
+                const double dy = double(p.y) - q.origin.y;
+                const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                const Vector3 to = t->GetDamageCenter() - q.origin;
+                const double off = std::acos(std::clamp(
+                                       (double(to.x) + double(to.z)) /
+                                           (std::sqrt(double(to.sqrMagnitude())) * std::sqrt(2.0)),
+                                       -1.0, 1.0)) *
+                                   180.0 / 3.14159265358979;
+                // A fixed 60-degree cone.
+                if (std::abs(off - 30.0) < 0.05 || std::abs(d - q.distance) < 1e-3)
+                    borderline.push_back(t);
+                else if (d < q.distance && off < 30.0)
+                    expected.push_back(t);
+            }
+            for (int ask = 0; ask < 2; ++ask) {
+                const std::vector<DamageTarget*>* found = nullptr;
+                DamageTarget* nearest = nullptr;
+                if (q.cone)
+                    manager->GetDamageTargetsInAngle(q.origin, forward, 60.0f, 60.0f, q.distance,
+                                                     q.group, found);
+                else
+                    manager->GetDamageTargetsInArea(q.origin, q.distance, q.group, found, nearest);
+                ASSERT_NE(found, nullptr);
+                std::vector<DamageTarget*> got;
+                for (DamageTarget* t : *found) {
+                    if (std::find(borderline.begin(), borderline.end(), t) == borderline.end())
+                        got.push_back(t);
+                }
+                EXPECT_EQ(got, expected)
+                    << when << ", query at " << q.origin.x << ", " << q.origin.z
+                    << (q.cone ? " (cone)" : "") << ", ask " << ask;
+            }
+            EXPECT_FALSE(expected.empty()) << when << ": the query at " << q.origin.x << ", "
+                                           << q.origin.z << " should find something";
+        }
+    };
+    check("as scattered");
+
+    // Everyone takes a step within the frame, as a crowd walking does.
+    for (StandingTarget* t : registry)
+        t->transform()->SetPosition(t->transform()->position() +
+                                    Vector3(platform::Random::Range(-2.8f, 2.8f), 0.0f,
+                                            platform::Random::Range(-2.8f, 2.8f)));
+    runner->transform()->SetPosition(Vector3(1.5f, 0.0f, 4.0f));
+    check("after a step within the frame");
+
+    // A few jump across the level, and a frame passes.
+    for (size_t i = 0; i < registry.size(); i += 9)
+        registry[i]->transform()->SetPosition(Vector3(platform::Random::Range(-60.0f, 60.0f), 0.0f,
+                                                      platform::Random::Range(-60.0f, 60.0f)));
+    platform::Engine::RunFrame(0.02f);
+    check("after jumps and a frame");
+
+    // Newcomers, registered after the index was made, in the same frame.
+    const size_t before = m_targets.size();
+    Scatter(30, 60.0f);
+    registry.insert(registry.end(), m_targets.begin() + static_cast<std::ptrdiff_t>(before),
+                    m_targets.end());
+    check("with newcomers");
+
+    // Some leave the registry, some are destroyed.
+    for (size_t i = 3; i < registry.size(); i += 11)
+        manager->UnregisterDamageTarget(registry[i]);
+    for (size_t i = 5; i < registry.size(); i += 13)
+        platform::Object::Destroy(registry[i]->gameObject());
+    std::vector<StandingTarget*> kept;
+    for (size_t i = 0; i < registry.size(); ++i) {
+        if ((i >= 3 && (i - 3) % 11 == 0) || (i >= 5 && (i - 5) % 13 == 0))
+            continue;
+        kept.push_back(registry[i]);
+    }
+    registry = kept;
+    platform::Engine::RunFrame(0.02f);
+    check("after leaving and being destroyed");
+
+    // A query without limit reads every target.
+    const std::vector<DamageTarget*>* found = nullptr;
+    DamageTarget* nearest = nullptr;
+    for (int ask = 0; ask < 3; ++ask) {
+        manager->GetDamageTargetsInArea(Vector3::zero(), std::numeric_limits<float>::max(),
+                                        DamageGroups::All, found, nearest);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->size(), static_cast<size_t>(std::count_if(
+                                     registry.begin(), registry.end(), [](StandingTarget* t) {
+                                         return Hittable(t, DamageGroups::All);
+                                     })));
+    }
 }
 
 TEST(DamageManagerAttackIdTest, IdsStayInTheirDoersSlotAcrossTheCounterWrap) {

@@ -38,6 +38,8 @@ using testing::kFrame;
 constexpr const char* kSpear = "items/MeleePierceTwohandWoodenSpear";
 constexpr const char* kSpearBullet = "MeleePierceTwohandWoodenSpearBullet";
 constexpr float kHealth = 300.0f;
+// The layer shipped creatures are on ("NPC").
+constexpr int kNpcLayer = 9;
 
 // The survivor's locomotion, the spear's charge and throw.
 std::string Controller() {
@@ -134,7 +136,7 @@ protected:
     }
     PlayerMeleeWeaponSequence* Melee() const { return Running<PlayerMeleeWeaponSequence>(); }
     ZombieDamageTarget* Zombie(const Vector3& at) {
-        return testing::PlaceZombie("Standing Zombie", at, kHealth, 8);
+        return testing::PlaceZombie("Standing Zombie", at, kHealth, kNpcLayer);
     }
     // Holds the attack button through a full charge and lets go; the
     // thrown spear once it is in the air.

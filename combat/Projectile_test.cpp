@@ -109,6 +109,15 @@ protected:
         go->AddComponent<platform::BoxCollider>()->SetSize(Vector3(2.0f, 2.0f, 0.2f));
         return go;
     }
+    // The weapon takes up a spread controller over `asset` with no spread of
+    // its own, so that only the spread-by-distance curve bends its shots.
+    void GiveTheWeaponASpread(SpreadSO& asset) {
+        auto* spread = weapon->gameObject()->AddComponent<SpreadController>();
+        spread->SetSpreadSO(&asset);
+        spread->Initialize(0.0f, 1, 0.0f, 1.0f, nullptr);
+        weapon->SetOwner(nullptr);  // takes up the spread controller
+        ASSERT_EQ(weapon->Spread(), spread);
+    }
 
     ProjectileManager* manager = nullptr;
     BulletProjectile* prefab = nullptr;
@@ -209,11 +218,9 @@ TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLi
     // Shot 10 degrees off its aim line (+z), with a full curve value from the
     // first metre: +1 doubles the angle, -1 pulls it onto the aim line.
     SpreadSO asset;
-    auto* spread = weapon->gameObject()->AddComponent<SpreadController>();
-    spread->SetSpreadSO(&asset);
-    spread->Initialize(0.0f, 1, 0.0f, 1.0f, nullptr);
-    weapon->SetOwner(nullptr);  // takes up the spread controller
-    ASSERT_EQ(weapon->Spread(), spread);
+    GiveTheWeaponASpread(asset);
+    if (HasFatalFailure())
+        return;
     const Vector3 off = platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
     struct Case {
         const char* what;
@@ -233,6 +240,45 @@ TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLi
     for (const Case& c : cases) {
         asset.m_spreadByDistance = c.curve;
         auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(prefab));
+        bullet->Shoot(weapon, Vector3::zero(), off, Vector3::forward(), shot);
+        Frames(1);
+        const Vector3 moved = bullet->transform()->position();
+        EXPECT_NEAR(Vector3::Angle(Vector3::forward(), moved), c.degreesOffAim, 0.05f) << c.what;
+        manager->RecycleProjectile(bullet);
+    }
+}
+
+TEST_F(ProjectileTest, ABulletShotAgainBendsByItsWeaponsCurveAsItReadsAtTheNewShot) {
+    // A pool of one: every shot is the same instance, and each flight bends
+    // as the curve reads when it is shot, not as it read for the last one.
+    WriteFile("templates/Slug.json", R"({ "name": "Slug", "components": [
+        { "type": "BulletProjectile", "m_poolQuantity": 1, "m_speedMetersPerSecond": 50 } ] })");
+    platform::ObjectTemplate::ClearCache();
+    auto* slug = Prefabs::Get("Slug")->GetComponent<BulletProjectile>();
+    manager->RegisterProjectile(slug);
+    SpreadSO asset;
+    GiveTheWeaponASpread(asset);
+    if (HasFatalFailure())
+        return;
+    const Vector3 off = platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
+    struct Case {
+        const char* what;
+        platform::AnimationCurve curve;
+        float degreesOffAim;
+    };
+    const Case cases[] = {
+        {"0", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
+        {"+1 after 0", platform::AnimationCurve::Constant(0.0f, 100.0f, 1.0f), 20.0f},
+        {"0 after +1", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
+        {"-1 after 0", platform::AnimationCurve::Constant(0.0f, 100.0f, -1.0f), 0.0f},
+    };
+    BulletProjectile* first = nullptr;
+    for (const Case& c : cases) {
+        asset.m_spreadByDistance = c.curve;
+        auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(slug));
+        if (first == nullptr)
+            first = bullet;
+        ASSERT_EQ(bullet, first) << c.what;
         bullet->Shoot(weapon, Vector3::zero(), off, Vector3::forward(), shot);
         Frames(1);
         const Vector3 moved = bullet->transform()->position();

@@ -46,6 +46,11 @@ bool ThreatenedAt(const platform::Vector3& point) {
     return hunted != nullptr && hunted == own;
 }
 
+float SqrHorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
+    const platform::Vector3 d(a.x - b.x, 0.0f, a.z - b.z);
+    return d.sqrMagnitude();
+}
+
 bool CanShowContextual() {
     const PlayerUI* hud = PlayerUI::Instance();
     // A scene without a HUD (a headless test) vetoes nothing.
@@ -144,6 +149,15 @@ std::pair<bool, ContextualActionSource*> ContextualActionManager::GetContextActi
         ContextualActionSource* source = m_contextualActionSources[size_t(i)].Get();
         if (source == nullptr || source->IsPendingDestroy())
             continue;
+        // Beyond its reach and beyond the distance of far icons, a source is
+        // neither usable nor shown whatever its target would say: a crowd's
+        // far sources cost a distance each, not their targets' checks.
+        if (const float d2 =
+                SqrHorizontalDistance(source->Origin()->position(), user->CachedPosition());
+            d2 > source->SqrRadius() && d2 > SQRDIST_TO_SHOW_FLOATING) {
+            source->HideFloating(false);
+            continue;
+        }
         const ContextualActionUsability r = CanUseContextualAction(user, source);
 
         const auto mode = source->FloatingIconMode();

@@ -12,7 +12,6 @@
 #include "actors/player/SneakAttackTarget.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
-#include "camera_hud/DragCamera.h"
 #include "camera_hud/PlayerUI.h"
 #include "city/BuildingBenchContextualTarget.h"
 #include "city/CityData.h"
@@ -36,16 +35,13 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/testing/EngineFixture.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
-#include "ui/GameUI.h"
+#include "ui/GameUITesting.h"
 #include "ui/windows/Window.h"
-#include "ui/windows/WindowDirectory.h"
-#include "ui/windows/WindowManager.h"
 
 namespace game {
 namespace {
@@ -115,32 +111,8 @@ protected:
 
     // A game UI that holds only the crafting window.
     static void MakeGameUI() {
-        GameObject* root = GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        int order = 0;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2,
-              GameUILayerTypes::WindowLevel3, GameUILayerTypes::WindowLevel4,
-              GameUILayerTypes::WindowLevel5}) {
-            platform::Canvas* canvas = MakeCanvas(ToString(type), order++);
-            canvas->gameObject()->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, canvas, IsWindowLevel(type));
-        }
-        auto* gameUI = root->AddComponent<GameUI>();
-        gameUI->SetLayers(std::move(layers));
-        gameUI->SetDragCamera(GameObject::Create("Drag")->AddComponent<DragCamera>());
-        root->AddComponent<WindowManager>();
-        GameObject* directoryObject = GameObject::Create("Directory");
-        directoryObject->transform()->SetParent(root->transform(), false);
-        auto* directory = directoryObject->AddComponent<WindowDirectory>();
-        GameObject* go = GameObject::Create("Crafting");
-        go->transform()->SetParent(directoryObject->transform(), false);
-        auto* window = go->AddComponent<Window>();
-        window->SetWindowType(WindowTypes::Crafting);
-        directory->SetWindows({window});
-        root->SetActive(true);
+        const testing::TestGameUI ui = testing::BuildGameUI();
+        ui.Start({ui.AddWindow(WindowTypes::Crafting)});
     }
 
     // An entity under `localId` at `at` with one source of `type` on a child.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,31 @@ TEST_F(ContextualActionTest, TheScoreFavoursSourcesAheadAndTheLowerSlotOnTies) {
     user->SetHasPreferredPoint(true);
     user->SampleNow();
     EXPECT_EQ(user->ActiveContextualActionSource(), behind);
+}
+
+TEST_F(ContextualActionTest, ASampleFindsEverySourceWithinItsReachHoweverFarTheReach) {
+    // The user at the origin; one source straight ahead at a time.
+    struct Case {
+        float reach, distance;
+        bool usable;
+    };
+    const Case cases[] = {
+        {3.0f, 2.9f, true},    {3.0f, 3.1f, false},  {3.0f, 10.5f, false},  {12.0f, 11.0f, true},
+        {12.0f, 12.5f, false}, {25.0f, 24.0f, true}, {25.0f, 26.0f, false},
+    };
+    for (const Case& c : cases) {
+        manager->UnregisterAllSources();
+        ContextualActionSource* source = Source(Vector3(0, 0, c.distance));
+        source->SetCanBeInteractedDistance(c.reach);
+        user->SampleNow();
+        const auto& usable = user->UsableContextualActions();
+        const bool found = std::find(usable.begin(), usable.end(), source) != usable.end();
+        EXPECT_EQ(found, c.usable) << "reach " << c.reach << ", at " << c.distance;
+        EXPECT_EQ(manager->CanUseContextualAction(user, source).Usable, c.usable)
+            << "reach " << c.reach << ", at " << c.distance;
+        EXPECT_EQ(TargetOf(source)->ready, c.usable ? 1 : 0) << "reach " << c.reach;
+        source->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(ContextualActionTest, UsabilityFollowsTheTargetReachAngleAndRenderer) {

@@ -34,24 +34,35 @@ VitalState::VitalState(VitalStateTypes type, float minValue, float maxValue)
     Data() = game::VitalStateData(type, m_ownDefinition->m_max);
 }
 
+namespace {
+
+// The bound list changed under the need (a save read over it): the entry of
+// the need's type again, or else a record of its own at the maximum, rather
+// than another need's entry or one past the list. Out of line, so that the
+// check in Data() is all that each read of the value pays.
+[[gnu::noinline]] game::VitalStateData& Rebind(
+    std::shared_ptr<std::vector<game::VitalStateData>>& records, size_t& index,
+    VitalStateTypes type, float maxValue) {
+    for (size_t i = 0; i < records->size(); ++i) {
+        if ((*records)[i].VitalStateType() == type) {
+            index = i;
+            return (*records)[i];
+        }
+    }
+    records = std::make_shared<std::vector<game::VitalStateData>>(
+        1, game::VitalStateData(type, maxValue));
+    index = 0;
+    return (*records)[0];
+}
+
+}  // namespace
+
 const game::VitalStateData& VitalState::Data() const {
     const VitalStateTypes type = VitalStateType();
     std::vector<game::VitalStateData>& records = *m_records;
     if (m_recordIndex < records.size() && records[m_recordIndex].VitalStateType() == type)
         return records[m_recordIndex];
-    // The bound list changed under the need (a save read over it): take the
-    // entry of the need's type again, or else keep a record of its own at
-    // the maximum, rather than read another need's entry or past the list.
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].VitalStateType() == type) {
-            m_recordIndex = i;
-            return records[i];
-        }
-    }
-    m_records = std::make_shared<std::vector<game::VitalStateData>>(
-        1, game::VitalStateData(type, MaxValue()));
-    m_recordIndex = 0;
-    return (*m_records)[0];
+    return Rebind(m_records, m_recordIndex, type, MaxValue());
 }
 
 game::VitalStateData& VitalState::Data() {

@@ -95,7 +95,14 @@ void AutoplayAI::Fetch() {
     m_seeker = GetComponent<platform::Seeker>();
     m_sequencePlayer = GetComponent<SequencePlayer>();
     m_movementController = GetComponent<HumanController>();
-    m_inventoryUser = GetComponent<SurvivorInventoryUser>();
+    SurvivorInventoryUser* user = GetComponent<SurvivorInventoryUser>();
+    if (user != m_inventoryUser.Get() || !m_consumableUsed.Connected()) {
+        m_consumableUsed = {};
+        if (user != nullptr)
+            m_consumableUsed =
+                user->ConsumableUsed.Connect([this](ItemIds item) { OnConsumableUsed(item); });
+    }
+    m_inventoryUser = user;
     m_healthComponent = GetComponent<HealthComponent>();
     m_contextualActionUser = GetComponent<ContextualActionUser>();
 }
@@ -355,9 +362,18 @@ void AutoplayAI::CheckHealth() {
         return;
     m_nextHeal = now + MIN_HEAL_TIME;
     if (Survivor* survivor = m_survivor.Get()) {
+        // The use may be refused, or wait for its animation: HealUsed comes
+        // with the use itself.
+        m_healAskedFor = m_secondaryItem;
         survivor->UseInventorySlotItem(m_secondarySlot, true);
-        HealUsed.Invoke(m_secondaryItem);
     }
+}
+
+void AutoplayAI::OnConsumableUsed(ItemIds item) {
+    if (item == ItemIds::None || item != m_healAskedFor)
+        return;
+    m_healAskedFor = ItemIds::None;
+    HealUsed.Invoke(item);
 }
 
 // --- The node choice -------------------------------------------------------------

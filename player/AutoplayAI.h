@@ -145,7 +145,9 @@ public:
     // Raised on every change of state, after it (CurrentNode and CombatTarget
     // already tell what the new state is about).
     platform::Event<State> StateChanged;
-    // Raised when a heal with the secondary slot's item is used.
+    // Raised when the secondary slot's item a heal asked for has been used:
+    // at once or at the end of its animation; never for a use the inventory
+    // user refused or cut short.
     platform::Event<ItemIds> HealUsed;
 
     // "m_pickNextWaypointDist", "m_enemyDistanceWeight", "m_autoEquipItems",
@@ -164,6 +166,7 @@ private:
     void CheckSecondarySlot();
     void CheckEnemies();
     void CheckHealth();
+    void OnConsumableUsed(ItemIds item);
 
     void UpdateSearch();
     void UpdateMove();
@@ -214,6 +217,9 @@ private:
     platform::Ref<Survivor> m_survivor;
     std::optional<AutoplayNode> m_currentNode;
     ItemIds m_secondaryItem = ItemIds::None;
+    // The item of the last heal asked for, until the inventory user uses it.
+    ItemIds m_healAskedFor = ItemIds::None;
+    platform::ScopedConnection m_consumableUsed;
     InventorySlot* m_secondarySlot = nullptr;
     std::optional<AutoplayConsumable> m_consumable;
     platform::Ref<SequencePlayer> m_sequencePlayer;

@@ -18,6 +18,7 @@
 #include "core/input/InputController.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/VisualController.h"
+#include "items/definitions/ConsumableSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
@@ -70,6 +71,28 @@ public:
         m_id = ItemIds::LearningPoint;
         m_category = ItemCategories::Consumable;
         m_slotType = AutoplayAI::SECONDARY_SLOT;
+    }
+};
+
+// A bandage as the shipped ones are, healing with a two-second cooldown:
+// at the end of a 1.5 s animation, or at once without one; with a waste
+// item it needs room for that in the bag.
+class HealingBandage : public ConsumableSO {
+public:
+    HealingBandage(bool animated, ItemIds waste) {
+        m_id = ItemIds::CleanBandage;
+        m_category = ItemCategories::Consumable;
+        m_slotType = AutoplayAI::SECONDARY_SLOT;
+        m_maxStackPerSlot = 10;
+        m_familyCooldown = ItemFamilyType::Health;
+        m_cooldown = 2.0f;
+        m_lifeToAdd = 5;
+        m_wasteItem = waste;
+        if (animated) {
+            m_animName = "Heal";
+            m_waitForAnimation = true;
+            m_animDuration = 1.5f;
+        }
     }
 };
 
@@ -136,6 +159,7 @@ class AutoplayPlayTest : public testing::SurvivorPlayTest {
 protected:
     void SetUp() override {
         SurvivorPlayTest::SetUp();
+        WriteContent();
         Play();
         if (HasFatalFailure())
             return;
@@ -147,6 +171,8 @@ protected:
         platform::Time::SetTimeScale(1.0f);
         SurvivorPlayTest::TearDown();
     }
+    // Content of the test's own, written before the survivor is made.
+    virtual void WriteContent() {}
     Vector3 Position() const { return survivor->transform()->position(); }
     // A scene grid with nothing the survivor could use.
     void EmptyGrid() {
@@ -442,6 +468,87 @@ TEST_F(AutoplayPlayTest, AtSixtyPercentItHealsOnTheWayAtMostOnceASecondButNotInA
     ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Fight; }, 20));
     EXPECT_FALSE(heals(60));
 }
+
+struct HealCase {
+    const char* name;
+    bool animated;
+    bool bagFull;  // the bandage leaves waste that finds no room
+};
+
+// The survivor plays its consumables' animations, as the shipped one does.
+class AutoplayHealTest : public AutoplayPlayTest, public ::testing::WithParamInterface<HealCase> {
+protected:
+    void WriteContent() override {
+        WriteFile(
+            "controllers/Survivor.json",
+            testing::SurvivorController(R"({ "name": "FinishedGenericAction", "type": "Trigger" })",
+                                        R"({ "name": "Heal", "length": 1.5, "loop": true })"));
+        WriteFile("templates/GenericAnimationSequence.json",
+                  R"({ "name": "GenericAnimationSequence",
+  "components": [ { "type": "GenericAnimationSequence", "sequenceType": "GenericAnim",
+    "sequencePriority": "Priority3",
+    "m_animationSteps": [ { "name": "Heal", "m_animationName": "Heal" } ] } ] })");
+        WriteFile("templates/Survivor Player.json",
+                  testing::WithSequencePlayer(testing::kSurvivor, R"({ "type": "SequencePlayer",
+      "sequenceTemplates": [ "GenericAnimationSequence" ] })"));
+    }
+};
+
+// A heal asked for is not a heal: the use may wait for its animation, during
+// which a second ask is refused, an ask during the bandage's cooldown is
+// refused, and one may be refused outright. HealUsed tells the bandages
+// really used.
+TEST_P(AutoplayHealTest, HealUsedComesOncePerBandageUsedNotPerHealAskedFor) {
+    const HealCase& c = GetParam();
+    constexpr int kBandages = 3;
+    HealingBandage bandage(c.animated, c.bagFull ? ItemIds::DirtyBandage : ItemIds::None);
+    Inventory* equipment = survivor->GetEquipment();
+    equipment->AddSlots(1);
+    InventorySlot* slot = equipment->GetSlot(equipment->SlotCount() - 1);
+    slot->SetSlotType(AutoplayAI::SECONDARY_SLOT);
+    slot->SetInventoryItem(&bandage);
+    slot->SetQuantity(kBandages);
+    Bandage filler;
+    if (c.bagFull) {
+        for (const auto& bagSlot : survivor->GetBag()->GetSlots()) {
+            bagSlot->SetInventoryItem(&filler);
+            bagSlot->SetQuantity(1);
+        }
+    }
+    AutoplayConsumable consumable;
+    consumable.m_type = ItemIds::CleanBandage;
+    autoplay->Consumables().push_back(consumable);
+    auto* health = survivor->GetComponent<HealthComponent>();
+    health->ModifyHealth(-0.5f * static_cast<float>(health->MaxHealth()), true, true);
+    int heals = 0;
+    platform::ScopedConnection watch = autoplay->HealUsed.Connect([&](ItemIds item) {
+        EXPECT_EQ(item, ItemIds::CleanBandage);
+        ++heals;
+    });
+
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 40.0f));
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    // A heal asked for starts with a refresh request of the inventory user.
+    auto* user = survivor->GetComponent<SurvivorInventoryUser>();
+    bool asked = false;
+    for (int frame = 0; frame < static_cast<int>(4.0f / kFrame); ++frame) {
+        Frames(1, kFrame);
+        asked = asked || user->IsRefreshPending();
+    }
+    const int used = kBandages - slot->Quantity();
+    EXPECT_TRUE(asked) << "hurt and walking, it asks for heals";
+    EXPECT_EQ(used > 0, !c.bagFull);
+    EXPECT_EQ(heals, used);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bandages, AutoplayHealTest,
+    ::testing::Values(HealCase{"UsedAtOnce", false, false},
+                      HealCase{"UsedAtTheEndOfItsAnimation", true, false},
+                      HealCase{"RefusedForWantOfRoomForItsWaste", false, true}),
+    [](const ::testing::TestParamInfo<HealCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoplayPlayTest, AnyOtherInputStopsThePlayAndDoubleSpeedLastsOnlyWhilePlaying) {
     EmptyGrid();

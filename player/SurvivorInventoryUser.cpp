@@ -664,6 +664,7 @@ void SurvivorInventoryUser::UseConsumableNow(InventorySlot& slot, const Inventor
         target->SetRefreshRequired(false);
     if (SaveGameManager* save = SaveGameManager::Instance())
         save->SetAnythingChanged(true);
+    ConsumableUsed.Invoke(itemType);
 }
 
 void SurvivorInventoryUser::ApplyVitalStateEntries(const ConsumableSO& consumable) {

@@ -181,6 +181,10 @@ public:
 
     // The consumable whose animation is playing, None otherwise.
     ItemIds WaitingForConsumable() const { return m_waitingForConsumable; }
+    // Raised once a consumable has been used: a unit left its stack and its
+    // effects were applied. A refused use, or one whose animation was cut
+    // short, raises nothing.
+    platform::Event<ItemIds> ConsumableUsed;
 
     // Fields: "m_defaultWeapon" (an item definition's key),
     // "m_bagInventoryTemplate" (an inventory definition's key).

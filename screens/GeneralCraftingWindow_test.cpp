@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "camera_hud/DragCamera.h"
 #include "core/timing/DateTimeUtils.h"
 #include "items/crafting/CraftingTestSupport.h"
 #include "items/crafting/CraftingWindowOpenParam.h"
@@ -18,16 +17,13 @@
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ObjectTemplate.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "screens/CraftingTaskUI.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
-#include "ui/GameUI.h"
+#include "ui/GameUITesting.h"
 #include "ui/windows/WindowDirectory.h"
-#include "ui/windows/WindowManager.h"
 
 using namespace game;
 using namespace game::crafting_test;
@@ -65,33 +61,9 @@ protected:
 
     // The game UI with a crafting window and a two-option window.
     void MakeGameUI() {
-        GameObject* root = GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        int order = 0;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2,
-              GameUILayerTypes::WindowLevel3, GameUILayerTypes::WindowLevel4,
-              GameUILayerTypes::WindowLevel5}) {
-            GameObject* go = GameObject::Create(ToString(type));
-            go->AddComponent<platform::RectTransform>();
-            auto* canvas = go->AddComponent<platform::Canvas>();
-            canvas->SetSortingOrder(order++);
-            go->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, canvas, IsWindowLevel(type));
-        }
-        auto* drag = GameObject::Create("Drag")->AddComponent<DragCamera>();
-        auto* gameUI = root->AddComponent<GameUI>();
-        gameUI->SetLayers(std::move(layers));
-        gameUI->SetDragCamera(drag);
-        root->AddComponent<WindowManager>();
-        GameObject* directoryObject = GameObject::Create("Directory");
-        directoryObject->transform()->SetParent(root->transform(), false);
-        auto* directory = directoryObject->AddComponent<WindowDirectory>();
-
+        const game::testing::TestGameUI ui = game::testing::BuildGameUI();
         GameObject* craftingObject = GameObject::Create("Crafting");
-        craftingObject->transform()->SetParent(directoryObject->transform(), false);
+        craftingObject->transform()->SetParent(ui.WindowParent(), false);
         m_window = craftingObject->AddComponent<GeneralCraftingWindow>();
         m_title = Child(craftingObject, "Title")->AddComponent<platform::Text>();
         m_error = Child(craftingObject, "Error")->AddComponent<platform::Text>();
@@ -99,12 +71,7 @@ protected:
         costObject->AddComponent<platform::Button>();
         m_cost = costObject->AddComponent<ResourcesButton>();
         m_window->SetParts(m_title, nullptr, m_error, m_cost, nullptr);
-        GameObject* dualObject = GameObject::Create("DualOption");
-        dualObject->transform()->SetParent(directoryObject->transform(), false);
-        auto* dual = dualObject->AddComponent<Window>();
-        dual->SetWindowType(WindowTypes::DualOption);
-        directory->SetWindows({m_window, dual});
-        root->SetActive(true);
+        ui.Start({m_window, ui.AddWindow(WindowTypes::DualOption)});
     }
     static GameObject* Child(GameObject* parent, const char* name) {
         GameObject* go = GameObject::Create(name);

@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "camera_hud/DragCamera.h"
 #include "items/crafting/CraftingItemsWithoutBenchSO.h"
 #include "items/crafting/CraftingTestSupport.h"
 #include "items/crafting/CraftingWindowOpenParam.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
-#include "ui/GameUI.h"
+#include "ui/GameUITesting.h"
 #include "ui/windows/WindowDirectory.h"
-#include "ui/windows/WindowManager.h"
 
 using namespace game;
 using namespace game::crafting_test;
@@ -234,37 +231,8 @@ class CraftingWindowsTest : public platform::testkit::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        platform::GameObject* root = platform::GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        int order = 0;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2,
-              GameUILayerTypes::WindowLevel3, GameUILayerTypes::WindowLevel4,
-              GameUILayerTypes::WindowLevel5}) {
-            platform::Canvas* canvas = MakeCanvas(ToString(type), order++);
-            canvas->gameObject()->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, canvas, IsWindowLevel(type));
-        }
-        auto* drag = platform::GameObject::Create("Drag")->AddComponent<DragCamera>();
-        auto* gameUI = root->AddComponent<GameUI>();
-        gameUI->SetLayers(std::move(layers));
-        gameUI->SetDragCamera(drag);
-        root->AddComponent<WindowManager>();
-        platform::GameObject* directoryObject = platform::GameObject::Create("Directory");
-        directoryObject->transform()->SetParent(root->transform(), false);
-        auto* directory = directoryObject->AddComponent<WindowDirectory>();
-        std::vector<Window*> windows;
-        for (WindowTypes kind : {WindowTypes::Crafting, WindowTypes::DualOption}) {
-            platform::GameObject* go = platform::GameObject::Create(ToString(kind));
-            go->transform()->SetParent(directoryObject->transform(), false);
-            auto* window = go->AddComponent<Window>();
-            window->SetWindowType(kind);
-            windows.push_back(window);
-        }
-        directory->SetWindows(std::move(windows));
-        root->SetActive(true);
+        const game::testing::TestGameUI ui = game::testing::BuildGameUI();
+        ui.Start({ui.AddWindow(WindowTypes::Crafting), ui.AddWindow(WindowTypes::DualOption)});
     }
     template <class T>
     static T Value(Window& window, const char* key) {

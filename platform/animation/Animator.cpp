@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -54,14 +55,80 @@ void StepAll() {
     std::erase_if(s.active, [](const Ref<Animator>& r) { return !r; });
 }
 
-// Whether the layer has a transition that could leave `state` (one from
-// it, or one from any state to another).
-bool HasWayOut(const AnimatorControllerLayer& layer, int state) {
-    for (const AnimatorStateTransition& t : layer.transitions) {
-        if (t.source == state || (t.source < 0 && t.destination != state))
-            return true;
+// What the update asks of a controller for every layer and state, worked
+// out once per controller instead of walking each layer's transition list
+// every frame: the transitions that may leave the state, in the order they
+// are tried (those from any state to another first, then the state's own,
+// each kind in file order), and whether a layer there only moves its clock
+// (the state's clip has no events and nothing leaves it), with what that
+// clock runs by, so that a resting layer reads nothing else.
+struct StateRoutes {
+    std::vector<const AnimatorStateTransition*> exits;
+    bool resting = false;
+    float speed = 1.0f;
+    int speedParameter = -1;
+    float length = 1.0f;
+};
+struct ControllerRoutes {
+    // Held weakly: the entry must not keep a dropped controller alive, and
+    // a new controller made at the same address has another owner.
+    std::weak_ptr<const AnimatorController> owner;
+    // Every layer's states, layer after layer.
+    std::vector<StateRoutes> states;
+    std::vector<size_t> firstState;  // of each layer, in `states`
+
+    const StateRoutes& At(size_t layer, int state) const {
+        return states[firstState[layer] + static_cast<size_t>(state)];
     }
-    return false;
+};
+
+std::unique_ptr<ControllerRoutes> BuildRoutes(
+    const std::shared_ptr<const AnimatorController>& controller) {
+    auto routes = std::make_unique<ControllerRoutes>();
+    routes->owner = controller;
+    for (const AnimatorControllerLayer& layer : controller->layers()) {
+        routes->firstState.push_back(routes->states.size());
+        for (size_t s = 0; s < layer.states.size(); ++s) {
+            const int state = static_cast<int>(s);
+            const AnimatorState& def = layer.states[s];
+            StateRoutes& r = routes->states.emplace_back();
+            for (const AnimatorStateTransition& t : layer.transitions) {
+                if (t.source < 0 && t.destination != state)
+                    r.exits.push_back(&t);
+            }
+            for (const AnimatorStateTransition& t : layer.transitions) {
+                if (t.source == state)
+                    r.exits.push_back(&t);
+            }
+            r.resting = r.exits.empty() && def.clip.events.empty();
+            r.speed = def.speed;
+            r.speedParameter = def.speedParameter;
+            r.length = def.clip.length;
+        }
+    }
+    return routes;
+}
+
+bool SameOwner(const std::weak_ptr<const AnimatorController>& a,
+               const std::shared_ptr<const AnimatorController>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The routes of a bound controller. Animators of one kind follow each other
+// in the stepping order, so the last answer is kept at hand.
+const ControllerRoutes& RoutesOf(const std::shared_ptr<const AnimatorController>& controller) {
+    static std::unordered_map<const AnimatorController*, std::unique_ptr<ControllerRoutes>> table;
+    static const ControllerRoutes* last = nullptr;
+    if (last != nullptr && SameOwner(last->owner, controller))
+        return *last;
+    std::unique_ptr<ControllerRoutes>& entry = table[controller.get()];
+    if (entry == nullptr || !SameOwner(entry->owner, controller)) {
+        // Entries of dropped controllers go when a new one is worked out.
+        std::erase_if(table, [](const auto& e) { return e.second && e.second->owner.expired(); });
+        table[controller.get()] = BuildRoutes(controller);
+    }
+    last = table[controller.get()].get();
+    return *last;
 }
 
 std::string Label(std::string_view name) {
@@ -558,7 +625,6 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
 
 void Animator::TryTransitions(int layer, double previousTime) {
     LayerPlay& l = m_layers[static_cast<size_t>(layer)];
-    const AnimatorControllerLayer& def = m_controller->layers()[static_cast<size_t>(layer)];
     const AnimatorState& currentState = StateOf(layer, l.current);
     const double now = l.current.time;
     auto exitTimeCome = [&](const AnimatorStateTransition& t) {
@@ -571,20 +637,15 @@ void Animator::TryTransitions(int layer, double previousTime) {
         // update that passes it.
         return std::floor(now - exit) > std::floor(previousTime - exit);
     };
-    // Transitions from any state go first, then those from the current
-    // state, each kind in its order. Asking a transition changes nothing, so
-    // one pass finds both: the first open one from any state, else the
-    // first open one from the current state.
+    // Those from any state first, then the state's own (see StateRoutes):
+    // the first open one is taken.
+    const StateRoutes& routes =
+        RoutesOf(m_controller).At(static_cast<size_t>(layer), l.current.state);
     const AnimatorStateTransition* taken = nullptr;
-    for (const AnimatorStateTransition& t : def.transitions) {
-        if (t.source < 0) {
-            if (t.destination != l.current.state && ConditionsHold(t) && exitTimeCome(t)) {
-                taken = &t;
-                break;
-            }
-        } else if (taken == nullptr && t.source == l.current.state && ConditionsHold(t) &&
-                   exitTimeCome(t)) {
-            taken = &t;
+    for (const AnimatorStateTransition* t : routes.exits) {
+        if (ConditionsHold(*t) && exitTimeCome(*t)) {
+            taken = t;
+            break;
         }
     }
     if (taken == nullptr)
@@ -605,19 +666,23 @@ void Animator::Update(float deltaTime) {
     const float scaled = std::max(0.0f, deltaTime) * std::max(0.0f, m_speed);
     std::vector<AnimationEvent> fired;
     Vector3 rootMotion;
-    const auto& layerDefs = m_controller->layers();
-    for (int i = 0; i < layerCount(); ++i) {
+    const ControllerRoutes& routes = RoutesOf(m_controller);
+    // Nothing in the pass adds or drops a layer.
+    const int layers = layerCount();
+    for (int i = 0; i < layers; ++i) {
         LayerPlay& l = m_layers[static_cast<size_t>(i)];
         // An upper layer resting in a state with no events and no way out
         // only moves its clock: the short way, with nothing that waits on
         // the layers before it (a body's many such layers then overlap).
         // A weapon layer idles so while its creature carries no such weapon.
         if (i > 0 && !l.fading && !l.inTransition) {
-            const AnimatorControllerLayer& def = layerDefs[static_cast<size_t>(i)];
-            const AnimatorState& s = def.states[static_cast<size_t>(l.current.state)];
-            if (s.clip.events.empty() && !HasWayOut(def, l.current.state)) {
-                const float rate = std::max(0.0f, s.speed * Multiplier(s));
-                l.current.time += static_cast<double>(scaled) * rate / s.clip.length;
+            const StateRoutes& r = routes.At(static_cast<size_t>(i), l.current.state);
+            if (r.resting) {
+                const float multiplier = r.speedParameter >= 0
+                                             ? m_parameters[static_cast<size_t>(r.speedParameter)].f
+                                             : 1.0f;
+                const float rate = std::max(0.0f, r.speed * multiplier);
+                l.current.time += static_cast<double>(scaled) * rate / r.length;
                 l.current.fresh = false;
                 continue;
             }

@@ -200,6 +200,69 @@ TEST_F(AnimatorTest, TransitionOrderAndALayerRestingInAStateWithNoWayOut) {
     EXPECT_NEAR(NormTime(1), 0.5f, 1e-6f);
 }
 
+// Each animator takes its transitions from the controller it holds: animators
+// of different controllers stepped in turn keep to their own, and a
+// controller read again after the cache was cleared brings its new
+// transitions, wherever it lands in memory, while an animator still holding
+// the old one keeps the old.
+TEST_F(AnimatorTest, TransitionsFollowTheControllerEachAnimatorHolds) {
+    const auto write = [this](const char* name, const char* target) {
+        WriteFile(std::string("controllers/") + name + ".json",
+                  std::string(R"({ "parameters": [ { "name": "Go", "type": "Trigger" } ],
+          "layers": [ { "name": "Base", "defaultState": "A",
+            "states": [ { "name": "A", "length": 1, "loop": true }, { "name": "B", "length": 1 },
+                        { "name": "C", "length": 1 } ],
+            "transitions": [ { "from": "A", "to": ")") +
+                      target + R"(", "conditions": [ { "parameter": "Go", "mode": "If" } ] } ] },
+            { "name": "Arms", "weight": 1, "defaultState": "Rest",
+              "states": [ { "name": "Rest", "length": 2, "loop": true } ] } ] })");
+    };
+    write("ToB", "B");
+    write("ToC", "C");
+    const auto make = [](const char* name, const char* controller) {
+        Animator* a = GameObject::Create(name)->AddComponent<Animator>();
+        EXPECT_TRUE(a->SetController(controller));
+        return a;
+    };
+    Animator* toB = make("ToB", "ToB");
+    Animator* toC = make("ToC", "ToC");
+    Animator* heldB = make("Held", "ToB");
+    AnimatorController::ClearCache();
+    write("ToB", "C");
+    Animator* reloaded = make("Reloaded", "ToB");
+    ASSERT_NE(reloaded->runtimeAnimatorController(), heldB->runtimeAnimatorController());
+
+    struct Case {
+        Animator* animator;
+        const char* state;
+    };
+    const Case cases[] = {{toB, "B"}, {toC, "C"}, {heldB, "B"}, {reloaded, "C"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.animator->gameObject()->name());
+            c.animator->Play("A", 0);
+            c.animator->SetTrigger("Go");
+            c.animator->Update(0.01f);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.animator->gameObject()->name());
+            EXPECT_TRUE(c.animator->GetCurrentAnimatorStateInfo(0).IsName(c.state));
+            EXPECT_TRUE(c.animator->GetCurrentAnimatorStateInfo(1).IsName("Rest"));
+        }
+    }
+
+    // Once nothing holds them, the controllers read so far go, and the file
+    // read once more brings its own transitions again.
+    for (Animator* a : {toB, heldB, reloaded})
+        a->SetController(std::shared_ptr<const AnimatorController>());
+    AnimatorController::ClearCache();
+    write("ToB", "B");
+    Animator* again = make("Again", "ToB");
+    again->SetTrigger("Go");
+    again->Update(0.01f);
+    EXPECT_TRUE(again->GetCurrentAnimatorStateInfo(0).IsName("B"));
+}
+
 TEST_F(AnimatorTest, CrossFadeMovesTheCurrentStateAfterItsDuration) {
     animator->CrossFadeInFixedTime("Walk", 0.5f, -1, 0.4f);
     EXPECT_TRUE(animator->IsInTransition(0));
@@ -261,6 +324,44 @@ TEST_F(AnimatorTest, NormalizedTimeAdvancesWithAnimatorSpeedStateSpeedAndMultipl
     animator->SetSpeed(1.0f);
     animator->Update(0.2f);
     EXPECT_FALSE(animator->IsInTransition(1));
+}
+
+// An upper layer resting where nothing leaves still keeps the clock a
+// playing state would: by the animator's speed, the state's speed and its
+// multiplier parameter, over the clip's length.
+TEST_F(AnimatorTest, ARestingLayerKeepsTimeByItsStatesSpeedAndMultiplier) {
+    WriteFile("controllers/Resting.json", R"({
+      "parameters": [ { "name": "Pace", "type": "Float", "default": 1 } ],
+      "layers": [
+        { "name": "Base", "states": [ { "name": "Idle", "length": 1, "loop": true } ] },
+        { "name": "Plain", "weight": 1,
+          "states": [ { "name": "Hold", "length": 2, "loop": true } ] },
+        { "name": "Paced", "weight": 1,
+          "states": [ { "name": "March", "length": 4, "speed": 2, "speedParameter": "Pace",
+                        "loop": true } ] } ] })");
+    struct Case {
+        float pace;
+        float animatorSpeed;
+        float plain;  // normalized time of "Hold" after 0.5 s
+        float paced;  // and of "March"
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 0.25f, 0.25f},
+        {1.5f, 1.0f, 0.25f, 0.375f},
+        {1.0f, 2.0f, 0.5f, 0.5f},
+        {-1.0f, 1.0f, 0.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pace " + std::to_string(c.pace) + ", speed " +
+                     std::to_string(c.animatorSpeed));
+        ASSERT_TRUE(animator->SetController("Resting"));
+        animator->SetFloat("Pace", c.pace);
+        animator->SetSpeed(c.animatorSpeed);
+        animator->Update(0.25f);
+        animator->Update(0.25f);
+        EXPECT_NEAR(NormTime(1), c.plain, 1e-6f);
+        EXPECT_NEAR(NormTime(2), c.paced, 1e-6f);
+    }
 }
 
 TEST_F(AnimatorTest, EventsFireOnceAtTheirTimesAndAgainOnEveryLoop) {

@@ -26,6 +26,14 @@ struct State {
     // read these bytes and touch only the components they call.
     std::vector<uint8_t> flags;
     std::unordered_map<const Component*, size_t> behaviourIndex;
+    // Per phase (Update, LateUpdate, FixedUpdate): the behaviours not yet
+    // found idle in it, as ascending indices into `behaviours`. A phase's
+    // loop visits only these: most components override one phase or none,
+    // and a crowd's loops would otherwise pass over every one of them three
+    // times a frame.
+    std::vector<uint32_t> runLists[3];
+    // Loops of each phase under way: a nested one leaves the list as it is.
+    int iterating[3] = {};
     size_t deadBehaviours = 0;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<PendingDestroy> pendingDestroys;
@@ -43,8 +51,22 @@ constexpr uint8_t kNotRunning = 0x80;
 // Left out of the Update loop by its own wish until it wakes (the other
 // phases and the lifecycle calls go on).
 constexpr uint8_t kSleepingUpdate = 0x40;
+// The three phases' idle bits (Component's kIdle*, checked where they can
+// be read), and a destroyed behaviour's flags: not running, and idle in every
+// phase, so that each run list drops it when its loop next comes by.
+constexpr uint8_t kIdleUpdate = 1;
+constexpr uint8_t kIdleLateUpdate = 2;
+constexpr uint8_t kIdleFixedUpdate = 4;
+constexpr uint8_t kDead = kNotRunning | kIdleUpdate | kIdleLateUpdate | kIdleFixedUpdate;
 // How many components the loops fetch ahead of the one they call.
 constexpr int kFetchAhead = 4;
+// Renumbering the behaviours rewrites every one's index: it waits until the
+// dead are this many, or an eighth of all.
+constexpr size_t kDeadBeforeCompacting = 256;
+
+int RunListOf(uint8_t phase) {
+    return phase == kIdleUpdate ? 0 : phase == kIdleLateUpdate ? 1 : 2;
+}
 
 // Keeps a behaviour's running bit in step with its started and enabled state.
 void RefreshRunning(const Component* c, bool running) {
@@ -57,15 +79,21 @@ void RefreshRunning(const Component* c, bool running) {
                     : static_cast<uint8_t>(flags | kNotRunning);
 }
 
-void CompactBehaviours() {
+void CompactBehaviours(bool force) {
     auto& s = S();
     if (s.updating > 0 || s.deadBehaviours == 0)
         return;
+    if (!force && s.deadBehaviours < kDeadBeforeCompacting &&
+        s.deadBehaviours * 8 < s.behaviours.size())
+        return;
+    constexpr uint32_t kGone = ~uint32_t{0};
+    std::vector<uint32_t> renumbered(s.behaviours.size(), kGone);
     size_t w = 0;
     for (size_t r = 0; r < s.behaviours.size(); ++r) {
         Component* c = s.behaviours[r];
         if (c == nullptr)
             continue;
+        renumbered[r] = static_cast<uint32_t>(w);
         s.behaviours[w] = c;
         s.flags[w] = s.flags[r];
         s.behaviourIndex[c] = w;
@@ -73,6 +101,14 @@ void CompactBehaviours() {
     }
     s.behaviours.resize(w);
     s.flags.resize(w);
+    for (std::vector<uint32_t>& list : s.runLists) {
+        size_t kept = 0;
+        for (const uint32_t index : list) {
+            if (renumbered[index] != kGone)
+                list[kept++] = renumbered[index];
+        }
+        list.resize(kept);
+    }
     s.deadBehaviours = 0;
 }
 
@@ -116,9 +152,17 @@ void Lifecycle::SetUpdateSleeping(Component* c, bool sleeping) {
 
 template <class Fn>
 void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
+    static_assert(kIdleUpdate == Component::kIdleUpdate &&
+                  kIdleLateUpdate == Component::kIdleLateUpdate &&
+                  kIdleFixedUpdate == Component::kIdleFixedUpdate);
     auto& s = S();
+    const int which = RunListOf(phase);
+    std::vector<uint32_t>& list = s.runLists[which];
     ++s.updating;
-    const size_t count = s.behaviours.size();
+    ++s.iterating[which];
+    // Calls may add behaviours (appended to the list) but never remove an
+    // entry: the list shrinks only after its outermost loop.
+    const size_t count = list.size();
     const uint8_t skip =
         phase | kNotRunning | (phase == Component::kIdleUpdate ? kSleepingUpdate : uint8_t{0});
     // The components called lie all over the heap and each call begins by
@@ -126,28 +170,40 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     // overlap the calls before them instead of waiting one after another.
     size_t ahead = 0;
     auto fetchAhead = [&] {
-        while (ahead < count && (s.flags[ahead] & skip) != 0)
+        while (ahead < count && (s.flags[list[ahead]] & skip) != 0)
             ++ahead;
         if (ahead < count) {
-            const char* object = reinterpret_cast<const char*>(s.behaviours[ahead++]);
+            const char* object = reinterpret_cast<const char*>(s.behaviours[list[ahead++]]);
             __builtin_prefetch(object);
             __builtin_prefetch(object + 64);
         }
     };
     for (int k = 0; k < kFetchAhead; ++k)
         fetchAhead();
+    bool idleFound = false;
     for (size_t i = 0; i < count; ++i) {
-        if ((s.flags[i] & skip) != 0)
+        const uint32_t index = list[i];
+        const uint8_t flags = s.flags[index];
+        if ((flags & skip) != 0) {
+            idleFound = idleFound || (flags & phase) != 0;
             continue;
+        }
         fetchAhead();
-        Component* c = s.behaviours[i];
+        Component* c = s.behaviours[index];
         fn(c);
-        // A call may have added behaviours, but never moves this one.
-        if ((c->m_idlePhases & phase) != 0 && s.behaviours[i] == c)
-            s.flags[i] |= phase;
+        // Indices hold while a loop runs; a call may have destroyed c.
+        if (s.behaviours[index] == c && (c->m_idlePhases & phase) != 0) {
+            s.flags[index] |= phase;
+            idleFound = true;
+        }
+    }
+    if (--s.iterating[which] == 0 && idleFound) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](uint32_t index) { return (s.flags[index] & phase) != 0; }),
+                   list.end());
     }
     --s.updating;
-    CompactBehaviours();
+    CompactBehaviours(false);
 }
 
 GameObject* Lifecycle::CreateGameObject(std::string_view name, bool active) {
@@ -173,7 +229,10 @@ void Lifecycle::OnComponentAttached(Component* c) {
     auto& s = S();
     if (!c->m_behaviour)
         return;
-    s.behaviourIndex[c] = s.behaviours.size();
+    const size_t index = s.behaviours.size();
+    s.behaviourIndex[c] = index;
+    for (std::vector<uint32_t>& list : s.runLists)
+        list.push_back(static_cast<uint32_t>(index));
     s.behaviours.push_back(c);
     s.flags.push_back(c->m_updateSleeping ? kNotRunning | kSleepingUpdate : kNotRunning);
     GameObject* go = c->m_gameObject;
@@ -293,7 +352,16 @@ void Lifecycle::CallLateUpdate() {
 }
 
 void Lifecycle::ForEachBehaviour(const std::function<void(Component*)>& fn) {
-    ForEachRunning(0, [&](Component* c) { fn(c); });
+    auto& s = S();
+    ++s.updating;
+    // Index loop: a call may add behaviours, which are not called this time.
+    const size_t count = s.behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        if ((s.flags[i] & kNotRunning) == 0)
+            fn(s.behaviours[i]);
+    }
+    --s.updating;
+    CompactBehaviours(false);
 }
 
 void Lifecycle::QueueDestroy(Object* obj, double dueTime) {
@@ -352,7 +420,7 @@ void Lifecycle::DestroyComponent(Component* c) {
     auto& s = S();
     if (auto it = s.behaviourIndex.find(c); it != s.behaviourIndex.end()) {
         s.behaviours[it->second] = nullptr;
-        s.flags[it->second] = kNotRunning;
+        s.flags[it->second] = kDead;
         s.behaviourIndex.erase(it);
         ++s.deadBehaviours;
     }
@@ -409,7 +477,7 @@ void Lifecycle::DestroyTree(GameObject* root) {
         for (auto& c : go->m_components) {
             if (auto bi = s.behaviourIndex.find(c.get()); bi != s.behaviourIndex.end()) {
                 s.behaviours[bi->second] = nullptr;
-                s.flags[bi->second] = kNotRunning;
+                s.flags[bi->second] = kDead;
                 s.behaviourIndex.erase(bi);
                 ++s.deadBehaviours;
             }
@@ -444,7 +512,7 @@ void Lifecycle::DestroyAllObjects() {
     }
     s.pendingStarts.clear();
     s.pendingDestroys.clear();
-    CompactBehaviours();
+    CompactBehaviours(true);
 }
 
 size_t Lifecycle::GameObjectCount() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Debug.h"
@@ -251,4 +252,151 @@ TEST_F(LifecycleTest, ASleepingComponentMissesOnlyUpdateUntilItWakes) {
     Engine::RunFrame(0.02f);
     EXPECT_EQ(g_calls, (Calls{"Z.OnDisable", "Z.OnEnable", "Z.FixedUpdate", "R.FixedUpdate",
                               "R.Update", "Z.LateUpdate", "R.LateUpdate"}));
+}
+
+namespace {
+// Overrides Update alone; its FixedUpdate and LateUpdate are the base's.
+class UpdateOnly : public Component {
+public:
+    std::string id;
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void OnApplicationPause(bool paused) override {
+        g_calls.push_back(id + (paused ? ".Paused" : ".Resumed"));
+    }
+};
+
+// Destroys a victim (or itself) at once in its first Update.
+class Killer : public Component {
+public:
+    Object* victim = nullptr;
+    void Update() override {
+        g_calls.push_back("K.Update");
+        Object* doomed = std::exchange(victim, nullptr);
+        if (doomed != nullptr)
+            Object::DestroyImmediate(doomed);
+    }
+};
+
+Calls Only(const Calls& calls, const std::string& suffix) {
+    Calls out;
+    for (const std::string& c : calls) {
+        if (c.size() > suffix.size() &&
+            c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(c);
+    }
+    return out;
+}
+}  // namespace
+
+// The loops visit only the components of their own phase and drop the dead
+// as they come by; through destroys, the renumbering that follows them and
+// components added after, the calls keep the order the components were added.
+TEST_F(LifecycleTest, PhaseCallsKeepTheAddOrderThroughDestroysAndAdditions) {
+    std::vector<Ref<GameObject>> objects;
+    auto add = [&](const std::string& id, bool updateOnly) {
+        GameObject* go = GameObject::Create(id);
+        if (updateOnly)
+            go->AddComponent<UpdateOnly>()->id = id;
+        else
+            go->AddComponent<Recorder>()->id = id;
+        objects.emplace_back(go);
+    };
+    for (int i = 0; i < 6; ++i)
+        add("A" + std::to_string(i), i % 2 == 1);
+    Engine::RunFrame(0.02f);
+
+    struct Step {
+        std::vector<int> destroy;  // indices into objects
+        std::vector<std::string> add;
+        Calls updates;
+        Calls fixedUpdates;
+        Calls lateUpdates;
+    };
+    const Step steps[] = {
+        {{},
+         {},
+         {"A0.Update", "A1.Update", "A2.Update", "A3.Update", "A4.Update", "A5.Update"},
+         {"A0.FixedUpdate", "A2.FixedUpdate", "A4.FixedUpdate"},
+         {"A0.LateUpdate", "A2.LateUpdate", "A4.LateUpdate"}},
+        // One dead of six: the behaviours are renumbered.
+        {{2},
+         {"B0"},
+         {"A0.Update", "A1.Update", "A3.Update", "A4.Update", "A5.Update", "B0.Update"},
+         {"A0.FixedUpdate", "A4.FixedUpdate", "B0.FixedUpdate"},
+         {"A0.LateUpdate", "A4.LateUpdate", "B0.LateUpdate"}},
+        {{0, 5},
+         {"B1"},
+         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "B1.Update"},
+         {"A4.FixedUpdate", "B0.FixedUpdate", "B1.FixedUpdate"},
+         {"A4.LateUpdate", "B0.LateUpdate", "B1.LateUpdate"}},
+        {{},
+         {},
+         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "B1.Update"},
+         {"A4.FixedUpdate", "B0.FixedUpdate", "B1.FixedUpdate"},
+         {"A4.LateUpdate", "B0.LateUpdate", "B1.LateUpdate"}},
+    };
+    int stepIndex = 0;
+    for (const Step& step : steps) {
+        for (int i : step.destroy)
+            Object::DestroyImmediate(objects[static_cast<size_t>(i)].Get());
+        for (const std::string& id : step.add)
+            add(id, false);
+        g_calls.clear();
+        Engine::RunFrame(0.02f);
+        SCOPED_TRACE("step " + std::to_string(stepIndex++));
+        EXPECT_EQ(Only(g_calls, ".Update"), step.updates);
+        EXPECT_EQ(Only(g_calls, ".FixedUpdate"), step.fixedUpdates);
+        EXPECT_EQ(Only(g_calls, ".LateUpdate"), step.lateUpdates);
+    }
+}
+
+// A call that destroys a component at once, another one or its own, leaves
+// the rest of the loop sound: the destroyed one is not called, nothing reads
+// it afterwards, and the others go on in order.
+TEST_F(LifecycleTest, AComponentDestroyedDuringTheLoopIsNotCalledNorRead) {
+    struct Case {
+        const char* name;
+        bool killSelf;
+        Calls firstFrameUpdates;
+    };
+    const Case cases[] = {
+        {"another, later in the loop", false, {"K.Update", "C.Update"}},
+        {"itself", true, {"K.Update", "V.Update", "C.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("A");
+        auto* killer = go->AddComponent<Killer>();
+        auto* victim = go->AddComponent<UpdateOnly>();
+        victim->id = "V";
+        go->AddComponent<UpdateOnly>()->id = "C";
+        killer->victim = c.killSelf ? static_cast<Object*>(killer) : victim;
+        Engine::RunFrame(0.02f);
+        EXPECT_EQ(Only(g_calls, ".Update"), c.firstFrameUpdates);
+        g_calls.clear();
+        Engine::RunFrame(0.02f);
+        EXPECT_EQ(Only(g_calls, ".Update"),
+                  c.killSelf ? (Calls{"V.Update", "C.Update"}) : (Calls{"K.Update", "C.Update"}));
+        Object::DestroyImmediate(go);
+        g_calls.clear();
+    }
+}
+
+TEST_F(LifecycleTest, PauseReachesTheRunningComponentsInAddOrder) {
+    std::vector<UpdateOnly*> components;
+    for (const char* id : {"P0", "P1", "P2", "P3"}) {
+        components.push_back(GameObject::Create(id)->AddComponent<UpdateOnly>());
+        components.back()->id = id;
+    }
+    Engine::RunFrame(0.02f);
+    Object::Destroy(components[0]->gameObject());
+    components[2]->SetEnabled(false);
+    Engine::RunFrame(0.02f);
+    GameObject::Create("P4")->AddComponent<UpdateOnly>()->id = "P4";
+    Engine::RunFrame(0.02f);
+    g_calls.clear();
+    Engine::SetApplicationPaused(true);
+    Engine::SetApplicationPaused(false);
+    EXPECT_EQ(g_calls, (Calls{"P1.Paused", "P3.Paused", "P4.Paused", "P1.Resumed", "P3.Resumed",
+                              "P4.Resumed"}));
 }

@@ -47,7 +47,7 @@ void World::ProcessContacts() {
 
     const int manifolds = m_dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         ColliderState* c0 = ColliderOf(o0);
@@ -61,6 +61,14 @@ void World::ProcessContacts() {
             bool touching = false;
             for (int j = 0; j < m->getNumContacts() && !touching; ++j)
                 touching = m->getContactPoint(j).getDistance() <= 0;
+            // Bullet keeps a manifold's points from step to step and drops
+            // one only once it lies apart along its normal or drifts
+            // sideways. A shape passing through a trigger moves the point it
+            // entered by deeper along that normal, so the point would stay,
+            // and the pair touch, until the broadphase boxes part, steps
+            // later. Nothing is solved for a trigger: the next step starts
+            // it afresh, with only the points the shapes give then.
+            m->clearManifold();
             bool swapped = false;
             if (touching)
                 touch(c0, c1, true, swapped);

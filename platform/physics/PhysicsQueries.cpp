@@ -224,17 +224,20 @@ void WalkTree(const btDbvt& tree, const btDbvtVolume& rayBounds, bool slabAtInne
                           walk.m_lambda_max);
     };
     stack.clear();
-    stack.push_back(tree.m_root);
+    if (Intersect(tree.m_root->volume, rayBounds))
+        stack.push_back(tree.m_root);
+    // A node is stacked only once its box meets the ray's bounds: most
+    // children of a short ray's nodes do not, and are never stacked.
     while (!stack.empty()) {
         const btDbvtNode* node = stack.back();
         stack.pop_back();
-        if (!Intersect(node->volume, rayBounds))
-            continue;
         if (node->isinternal()) {
             if (slabAtInnerNodes && !slab(node))
                 continue;
-            stack.push_back(node->childs[0]);
-            stack.push_back(node->childs[1]);
+            for (const btDbvtNode* child : node->childs) {
+                if (Intersect(child->volume, rayBounds))
+                    stack.push_back(child);
+            }
         } else if (slab(node)) {
             // Bullet keeps its proxies in the leaves (btDbvtBroadphase).
             walk.process(static_cast<const btDbvtProxy*>(node->data));
@@ -271,7 +274,8 @@ float World::Reach(Vector3 origin) const {
     return std::sqrt(x * x + y * y + z * z) + kLeastReach;
 }
 
-float World::CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter filter, bool all) {
+float World::CastRay(const Vector3& origin, const Vector3& d, float maxDistance, QueryFilter filter,
+                     bool all) {
     if (d.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f))
         return 0.0f;
     // A batch of rays with the automatic sync off (the projectiles' step)
@@ -284,10 +288,6 @@ float World::CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter f
     // bullet's step) needs no look at the world's bounds.
     const float length =
         maxDistance <= kLeastReach ? maxDistance : std::min(maxDistance, Reach(origin));
-    RayQuery query(filter, origin, all, m_rayHits);
-    RayWalk walk(query, origin, d, length);
-    // Bullet's own walk (btDbvtBroadphase::rayTest) visits its two trees,
-    // the moving and the resting proxies, in this order.
     const btVector3 from = Bt(origin);
     const btVector3 to = Bt(origin + d * length);
     // Padded well beyond rounding, so that this test never drops a box the
@@ -301,6 +301,19 @@ float World::CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter f
     hi.setMax(to);
     const btVector3 padding(pad, pad, pad);
     const btDbvtVolume rayBounds = btDbvtVolume::FromMM(lo - padding, hi + padding);
+    // Most of a bullet's steps meet neither tree's box: such a ray is done
+    // before the walk is even set up.
+    const auto reaches = [&rayBounds](const btDbvt& tree) {
+        return tree.m_root != nullptr && Intersect(tree.m_root->volume, rayBounds);
+    };
+    if (!reaches(m_broadphase.m_sets[0]) && !reaches(m_broadphase.m_sets[1])) {
+        m_rayHits.clear();
+        return length;
+    }
+    RayQuery query(filter, origin, all, m_rayHits);
+    RayWalk walk(query, origin, d, length);
+    // Bullet's own walk (btDbvtBroadphase::rayTest) visits its two trees,
+    // the moving and the resting proxies, in this order.
     for (const btDbvt& tree : m_broadphase.m_sets)
         WalkTree(tree, rayBounds, length > kShortRay, from, walk, m_rayStack);
     return length;

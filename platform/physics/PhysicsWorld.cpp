@@ -413,6 +413,9 @@ void World::Add(Rigidbody* rb) {
     ApplyFactorsAndGravity(state);
     m_attachmentsDirty = true;
     m_watchDirty = true;
+    // Moves asked for while it was out of the world.
+    if (rb->m_movePosition || rb->m_moveRotation)
+        QueueMove(rb);
 }
 
 void World::Remove(Rigidbody* rb) {
@@ -426,6 +429,8 @@ void World::Remove(Rigidbody* rb) {
         rb->m_angularVelocity = Vec(b->body->getAngularVelocity());
     }
     TakeOutBody(*b);
+    if (b->moveQueued)
+        m_moves.erase(std::find(m_moves.begin(), m_moves.end(), b));
     for (auto& s : m_colliders) {
         if (s->body == b) {
             s->body = nullptr;
@@ -440,6 +445,7 @@ void World::Remove(Rigidbody* rb) {
         m_bodies[i]->index = i;
     }
     m_bodies.pop_back();
+    m_simulatedDirty = true;
 }
 
 void World::ApplySettings(Rigidbody* rb) {
@@ -451,7 +457,9 @@ void World::ApplySettings(Rigidbody* rb) {
         if (b->kinematic) {
             TakeOutBody(*b);
         } else {
-            b->body->setWorldTransform(Pose(b->position, b->rotation));
+            const btTransform pose = Pose(b->position, b->rotation);
+            b->body->setWorldTransform(pose);
+            b->body->setInterpolationWorldTransform(pose);
             b->body->setLinearVelocity(Bt(rb->m_velocity));
             InsertBody(*b);
         }
@@ -472,6 +480,7 @@ void World::InsertBody(BodyState& b) {
         return;
     m_dynamics.addRigidBody(b.body.get(), kBodyGroup, kSolidGroup | kBodyGroup);
     b.inWorld = true;
+    m_simulatedDirty = true;
     ApplyFactorsAndGravity(b);
 }
 
@@ -483,6 +492,7 @@ void World::TakeOutBody(BodyState& b) {
     b.body->getAabb(min, max);
     m_dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
+    m_simulatedDirty = true;
     WakeNear(min, max);  // bodies resting on it
 }
 
@@ -531,13 +541,15 @@ void World::SyncBody(BodyState& b) {
     b.readRotation = read;
     const Quaternion q = rotated ? Quaternion::Normalize(read) : b.rotation;
     if (!Same(p, b.position) || !Same(q, b.rotation)) {
-        // Moved by code: the body is teleported there.
+        // Moved by code: the body is teleported there. Bullet reads the pose
+        // of a simulated body only; a kinematic one (a crowd's movers) gets
+        // it when it turns dynamic.
         b.position = p;
         b.rotation = q;
-        const btTransform pose = Pose(p, q);
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
         if (b.inWorld) {
+            const btTransform pose = Pose(p, q);
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
             m_dynamics.updateSingleAabb(b.body.get());
             b.body->activate(true);
         }
@@ -636,17 +648,26 @@ void World::WakeNear(const btVector3& min, const btVector3& max) {
     m_broadphase.aabbTest(min - pad, max + pad, waker);
 }
 
-bool World::AnySimulatedBodyAsleep() const {
+bool World::AnySimulatedBodyAsleep() {
     if (m_sleepersKnown)
         return m_anySleeper;
-    bool any = false;
-    for (const auto& b : m_bodies) {
-        if (b->inWorld && !b->kinematic && !b->body->isActive()) {
-            any = true;
-            break;
+    for (const BodyState* b : SimulatedBodies()) {
+        if (!b->kinematic && !b->body->isActive())
+            return true;
+    }
+    return false;
+}
+
+const std::vector<BodyState*>& World::SimulatedBodies() {
+    if (m_simulatedDirty) {
+        m_simulatedDirty = false;
+        m_simulated.clear();
+        for (const auto& b : m_bodies) {
+            if (b->inWorld)
+                m_simulated.push_back(b.get());
         }
     }
-    return any;
+    return m_simulated;
 }
 
 void World::WakeNear(const btCollisionObject& object) {
@@ -657,8 +678,21 @@ void World::WakeNear(const btCollisionObject& object) {
 
 // ---- syncing and stepping ----
 
+void World::QueueMove(Rigidbody* rb) {
+    BodyState* b = rb->m_state;
+    if (b == nullptr || b->moveQueued)
+        return;
+    b->moveQueued = true;
+    m_moves.push_back(b);
+}
+
 void World::ApplyMoves() {
-    for (auto& b : m_bodies) {
+    // In the bodies' order, as a body's move may carry another body below it.
+    const auto byIndex = [](const BodyState* a, const BodyState* b) { return a->index < b->index; };
+    if (!std::is_sorted(m_moves.begin(), m_moves.end(), byIndex))
+        std::sort(m_moves.begin(), m_moves.end(), byIndex);
+    for (BodyState* b : m_moves) {
+        b->moveQueued = false;
         Rigidbody& rb = *b->owner;
         if (rb.m_movePosition) {
             rb.transform()->SetPosition(*rb.m_movePosition);
@@ -669,6 +703,7 @@ void World::ApplyMoves() {
             rb.m_moveRotation.reset();
         }
     }
+    m_moves.clear();
 }
 
 void World::Refilter() {
@@ -688,7 +723,7 @@ void World::Refilter() {
     }
 }
 
-void World::Sync(bool forStep, bool asked) {
+void World::Sync(bool forStep, bool asked, bool withBodies) {
     if (m_refilter)
         Refilter();
     if (!forStep && !asked && !Physics::autoSyncTransforms())
@@ -700,6 +735,7 @@ void World::Sync(bool forStep, bool asked) {
     // bullets moving between their rays leave the next ray nothing to sync.
     const bool reparented = Transform::hierarchyVersion() != m_syncedHierarchy;
     if (!forStep && !m_attachmentsDirty && !reparented &&
+        !((asked || withBodies) && m_bodiesBehind) &&
         m_syncedTransforms == Transform::watchedChangeVersion() &&
         m_syncedShapes == Collider::shapeVersion())
         return;
@@ -732,14 +768,18 @@ void World::Sync(bool forStep, bool asked) {
         SyncCollider(*m_colliders[i]);
     }
     m_sleepersKnown = false;
-    const size_t bodies = m_bodies.size();
+    // A crowd's queries come between its movers' moves, each after some
+    // transform changed: the bodies, which no query sees, wait for the step.
+    m_bodiesBehind = !forStep && !asked && !withBodies;
+    const size_t bodies = m_bodiesBehind ? 0 : m_bodies.size();
     for (size_t i = 0; i < bodies; ++i) {
         if (i + 6 < bodies)
             __builtin_prefetch(m_bodies[i + 6].get());
         if (i + 3 < bodies) {
             const BodyState& later = *m_bodies[i + 3];
             __builtin_prefetch(later.owner);
-            __builtin_prefetch(later.body.get());
+            if (later.inWorld)
+                __builtin_prefetch(later.body.get());
         }
         if (i + 1 < bodies)
             __builtin_prefetch(m_bodies[i + 1]->owner->transform());
@@ -767,10 +807,8 @@ void World::Step(float dt) {
         return;
     Sync(true);
     SyncJoints();
-    for (auto& bp : m_bodies) {
+    for (BodyState* bp : SimulatedBodies()) {
         BodyState& b = *bp;
-        if (!b.inWorld)
-            continue;
         btRigidBody& body = *b.body;
         b.awakeBeforeStep = body.isActive();
         if (b.awakeBeforeStep) {
@@ -786,8 +824,8 @@ void World::Step(float dt) {
     }
     m_dynamics.stepSimulation(dt, 0);
     // Contacts and joints may have spun a body past its cap within the step.
-    for (auto& bp : m_bodies) {
-        if (bp->inWorld && bp->body->isActive())
+    for (BodyState* bp : SimulatedBodies()) {
+        if (bp->body->isActive())
             CapAngularSpeed(*bp);
     }
     WriteBack();
@@ -803,9 +841,9 @@ void World::CapAngularSpeed(BodyState& b) {
 }
 
 void World::WriteBack() {
-    for (auto& bp : m_bodies) {
+    for (BodyState* bp : SimulatedBodies()) {
         BodyState& b = *bp;
-        if (!b.inWorld || (!b.awakeBeforeStep && !b.body->isActive()))
+        if (!b.awakeBeforeStep && !b.body->isActive())
             continue;
         Transform* t = b.owner->transform();
         const btTransform& pose = b.body->getWorldTransform();
@@ -840,6 +878,11 @@ void RemoveBody(Rigidbody* body) {
 void MarkAttachmentsDirty() {
     if (s_world)
         s_world->MarkAttachmentsDirty();
+}
+
+void QueueBodyMove(Rigidbody* body) {
+    if (s_world)
+        s_world->QueueMove(body);
 }
 
 void ApplyBodySettings(Rigidbody* body) {

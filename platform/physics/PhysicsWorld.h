@@ -34,6 +34,8 @@ void RemoveJoint(Joint* joint);
 // a body turning kinematic) is picked up at the next sync.
 void MarkAttachmentsDirty();
 void ApplyBodySettings(Rigidbody* body);
+// A MovePosition or MoveRotation waits for the next step.
+void QueueBodyMove(Rigidbody* body);
 void OnGravityChanged();
 void OnLayerMatrixChanged();
 void SyncTransforms();

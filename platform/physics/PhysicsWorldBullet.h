@@ -119,6 +119,7 @@ struct BodyState {
     bool compoundDirty = true;
     bool childPosesDirty = false;
     bool awakeBeforeStep = false;
+    bool moveQueued = false;               // in World::m_moves
     std::vector<ColliderState*> children;  // in compound child order
     // The transform's pose as last read or written by the world.
     Vector3 position;
@@ -466,6 +467,7 @@ public:
     void Add(Rigidbody* rigidbody);
     void Remove(Rigidbody* rigidbody);
     void ApplySettings(Rigidbody* rigidbody);
+    void QueueMove(Rigidbody* rigidbody);
     void MarkAttachmentsDirty() { m_attachmentsDirty = true; }
     void MarkRefilter() { m_refilter = true; }
     void UpdateGravity();
@@ -474,8 +476,9 @@ public:
     void Remove(Joint* joint);
 
     // A query's sync (neither forStep nor asked) is skipped while
-    // Physics::autoSyncTransforms is off.
-    void Sync(bool forStep, bool asked = false);
+    // Physics::autoSyncTransforms is off, and leaves the bodies, which no
+    // query sees, to the step unless withBodies.
+    void Sync(bool forStep, bool asked = false, bool withBodies = false);
     void Step(float dt);
 
     // Appends every hit, nearest first (equal distances by instance id).
@@ -534,7 +537,11 @@ private:
     void TakeOutBody(BodyState& b);
     void WakeNear(const btVector3& min, const btVector3& max);
     void WakeNear(const btCollisionObject& object);
-    bool AnySimulatedBodyAsleep() const;
+    bool AnySimulatedBodyAsleep();
+    // The simulated bodies (those in the dynamics world) in m_bodies' order:
+    // the step's passes and the look for sleepers go over these alone, not
+    // over a crowd's kinematic movers.
+    const std::vector<BodyState*>& SimulatedBodies();
     // Keeps a simulated body's angular speed within its maxAngularVelocity.
     static void CapAngularSpeed(BodyState& b);
     // For a body of continuous detection: puts it where it first touches a
@@ -545,8 +552,10 @@ private:
     void Dispatch(std::vector<ContactEvent>& events);
     float Reach(Vector3 origin) const;
     // Walks the ray through the broadphase into m_rayHits; the ray's length
-    // as cast, 0 when it was not cast.
-    float CastRay(Vector3 origin, Vector3 d, float maxDistance, QueryFilter filter, bool all);
+    // as cast, 0 when it was not cast. The vectors by reference: by value,
+    // each call spilt and reread them, stalling every ray.
+    float CastRay(const Vector3& origin, const Vector3& d, float maxDistance, QueryFilter filter,
+                  bool all);
     RaycastHit ToHit(const RayQuery::Hit& h, Vector3 origin, Vector3 d, float length) const;
     static Vector3 VelocityOf(const ColliderState* s);
     static ColliderState* Side(const btCollisionObject* object, int childIndex);
@@ -579,6 +588,13 @@ private:
     bool m_sleepersKnown = false;
     bool m_shapesChanged = true;  // since the last full sync
     bool m_anySleeper = false;
+    std::vector<BodyState*> m_simulated;
+    // The bodies given a MovePosition or MoveRotation since the last step.
+    std::vector<BodyState*> m_moves;
+    bool m_simulatedDirty = true;  // a body entered or left the dynamics world
+    // A query's sync leaves the bodies to the step (queries never see them):
+    // an asked-for sync still brings them up to date.
+    bool m_bodiesBehind = false;
     // The ray queries' hits; queries never overlap (main thread only).
     std::vector<RayQuery::Hit> m_rayHits;
     // The ray walks' stack of broadphase nodes, kept for the same reason.

@@ -418,6 +418,65 @@ TEST_F(RaycastTest, RaysMeetTheNearestColliderAsEachColliderAloneAnswers) {
     EXPECT_GT(hits, 100) << "the rays should meet something often";
 }
 
+TEST_F(RaycastTest, ShortRaysMeetCollidersAtRestAndJustMovedAlike) {
+    // Two crowds far apart: one left still for many steps (the broadphase's
+    // resting proxies) and one just moved there (its moving ones). Bullet
+    // steps from everywhere around both, inside each and in the empty space
+    // between them must find what testing each collider alone finds.
+    uint32_t seed = 777;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const auto between = [&next](float lo, float hi) { return lo + next() * (hi - lo); };
+    const auto spot = [&between](float xLo, float xHi) {
+        const float x = between(xLo, xHi);
+        const float y = between(-1, 1);
+        const float z = between(-6, 6);
+        return Vector3(x, y, z);
+    };
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "Shape" + std::to_string(i);
+        const Vector3 at = spot(-6, 6);
+        colliders.push_back(i % 2 == 0 ? static_cast<Collider*>(Pill(name.c_str(), at, 0.4f, 2.0f))
+                                       : Ball(name.c_str(), at, 0.3f + next() * 0.5f));
+    }
+    Steps(10);
+    for (size_t i = 0; i < colliders.size(); i += 3)
+        colliders[i]->transform()->SetPosition(colliders[i]->transform()->position() +
+                                               Vector3(40, 0, 0));
+    Steps(1);
+
+    const float lengths[] = {1.0f, 1.0f, 1.0f, 0.5f, 3.9f, 4.1f, 12.0f};
+    int restingHits = 0;
+    int movedHits = 0;
+    for (int r = 0; r < 1500; ++r) {
+        const Vector3 origin = spot(-10, 50);
+        const Vector3 direction = (spot(-10, 50) - origin).normalized();
+        const float length = lengths[r % 7];
+        const Collider* expected = nullptr;
+        float nearest = Mathf::Infinity;
+        for (const Collider* c : colliders) {
+            RaycastHit alone;
+            if (c->Raycast(Ray(origin, direction), alone, length) && alone.distance < nearest) {
+                nearest = alone.distance;
+                expected = c;
+            }
+        }
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, direction, hit, length);
+        ASSERT_EQ(found, expected != nullptr) << "ray " << r;
+        if (!found)
+            continue;
+        EXPECT_EQ(NameOf(hit.collider), NameOf(expected)) << "ray " << r;
+        EXPECT_NEAR(hit.distance, nearest, kTolerance) << "ray " << r;
+        ++(hit.point.x > 20.0f ? movedHits : restingHits);
+    }
+    EXPECT_GT(restingHits, 20) << "the rays should meet the crowd at rest often";
+    EXPECT_GT(movedHits, 10) << "the rays should meet the moved crowd often";
+}
+
 TEST_F(RaycastTest, NonAllocSkipsMaskedLayersAndHitsNameTheirObjectAndLayer) {
     Box("Near", {0, 0, 2}, Vector3::one(), 4);
     Box("Masked", {0, 0, 4}, Vector3::one(), 9);

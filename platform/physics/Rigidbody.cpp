@@ -93,10 +93,12 @@ void Rigidbody::SetRotation(Quaternion rotation) {
 
 void Rigidbody::MovePosition(Vector3 position) {
     m_movePosition = position;
+    physics_detail::QueueBodyMove(this);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
     m_moveRotation = rotation;
+    physics_detail::QueueBodyMove(this);
 }
 
 void Rigidbody::Deserialize(JsonReader& reader) {

@@ -102,7 +102,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
     if (m_state == nullptr)
         return;
     // Its colliders as they now stand, also those added since the last step.
-    TheWorld().Sync(false);
+    TheWorld().Sync(false, false, true);
     btRigidBody* body = World::Simulated(*this);
     if (body == nullptr)
         return;

@@ -488,3 +488,191 @@ TEST_F(ContactTest, AWalkedKinematicBodyIsMetOnlyWhereItsShapeIs) {
     EXPECT_EQ(gateLog->Count("TriggerEnter Walker"), 1);
     EXPECT_EQ(gateLog->Count("TriggerExit Walker"), 1);
 }
+
+// Bullet keeps a contact point for as long as it does not lie apart along
+// its normal, and a shape passing through a trigger only takes the point it
+// entered by deeper: enter and exit must follow the shapes, not the points
+// Bullet still keeps, nor the broadphase boxes that reach ahead of a mover.
+TEST_F(ContactTest, ATriggerSeesEnterAndExitAtTheStepsTheShapesMeetAndPart) {
+    enum class Walker { Box, Ball, Pill };
+    struct Case {
+        const char* name;
+        Walker walker;
+        bool ballGate;       // a sphere trigger of radius 0.5, else a 1 m wide box
+        bool simulated;      // flies at its velocity, else walked by MovePosition
+        float stepDistance;  // travel per step
+    };
+    const Case cases[] = {
+        {"a walked box through a box", Walker::Box, false, false, 0.05f},
+        {"a slowly walked box through a box", Walker::Box, false, false, 0.02f},
+        {"a walked ball through a box", Walker::Ball, false, false, 0.05f},
+        {"a walked capsule through a box", Walker::Pill, false, false, 0.05f},
+        {"a walked box through a ball", Walker::Box, true, false, 0.05f},
+        {"a flying ball through a box", Walker::Ball, false, true, 0.05f},
+    };
+    // Every walker and gate is 0.3 and 0.5 m from its centre to its side
+    // along x: the shapes overlap while the centres are closer than this.
+    constexpr float kReach = 0.3f + 0.5f;
+    constexpr float kStart = -3.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        Collider* gate = c.ballGate ? static_cast<Collider*>(Ball("Gate", {0, 0, 0}, 0.5f))
+                                    : Box("Gate", {0, 0, 0}, {1, 2, 2});
+        gate->SetIsTrigger(true);
+        auto* gateLog = gate->gameObject()->AddComponent<ContactLog>();
+        Collider* walker = nullptr;
+        switch (c.walker) {
+            case Walker::Box:
+                walker = Box("Walker", {kStart, 0, 0}, {0.6f, 1, 1});
+                break;
+            case Walker::Ball:
+                walker = Ball("Walker", {kStart, 0, 0}, 0.3f);
+                break;
+            case Walker::Pill:
+                walker = Pill("Walker", {kStart, 0, 0}, 0.3f, 1.6f);
+                break;
+        }
+        auto* body = walker->gameObject()->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetIsKinematic(!c.simulated);
+        if (c.simulated)
+            body->SetVelocity({c.stepDistance / FixedStep(), 0, 0});
+        Steps(1);
+        // A simulated body is moved after the step has looked for contacts:
+        // its calls tell where it was when the step began.
+        const float lag = c.simulated ? c.stepDistance : 0.0f;
+        while (walker->transform()->position().x < kReach + 0.5f) {
+            if (!c.simulated)
+                body->MovePosition({walker->transform()->position().x + c.stepDistance, 0, 0});
+            Steps(1);
+            const float x = walker->transform()->position().x - lag;
+            if (std::fabs(std::fabs(x) - kReach) < 0.011f)
+                continue;  // touching at the rim: either answer holds
+            const int inside = std::fabs(x) < kReach ? 1 : 0;
+            const int past = x >= kReach ? 1 : 0;
+            const int enters = gateLog->Count("TriggerEnter Walker");
+            const int exits = gateLog->Count("TriggerExit Walker");
+            const bool followed = enters == (inside | past) && exits == past;
+            EXPECT_TRUE(followed) << enters << " enter and " << exits << " exit calls at x = " << x;
+            if (!followed)
+                break;
+        }
+        EXPECT_EQ(gateLog->Count("TriggerEnter Walker"), 1);
+        EXPECT_EQ(gateLog->Count("TriggerExit Walker"), 1);
+    }
+}
+
+// A kinematic body follows what code does to its transform; the moment it
+// turns dynamic it is simulated from where it was put last, not from where
+// it was when it became kinematic.
+TEST_F(RigidbodyTest, AKinematicBodyTurnedDynamicStartsWhereItWasMovedTo) {
+    struct Case {
+        const char* name;
+        bool byMovePosition;
+        bool rotated;
+    };
+    const Case cases[] = {
+        {"moved by its transform", false, false},
+        {"moved by MovePosition", true, false},
+        {"moved and turned by its transform", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* body = Box("Crate", {0, 5, 0})->gameObject()->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        Steps(2);
+        const Quaternion turned = Quaternion::Euler({0, 90, 0});
+        for (int i = 1; i <= 5; ++i) {
+            const Vector3 to(static_cast<float>(i), 5.0f, 2.0f * static_cast<float>(i));
+            if (c.byMovePosition)
+                body->MovePosition(to);
+            else
+                body->transform()->SetPosition(to);
+            if (c.rotated)
+                body->transform()->SetRotation(turned);
+            Steps(1);
+        }
+        body->SetIsKinematic(false);
+        Steps(3);
+        EXPECT_TRUE(Near(body->position(), Vector3(5, 5, 10), 1e-4f));
+        if (c.rotated) {
+            EXPECT_NEAR(std::abs(Quaternion::Dot(body->rotation(), turned)), 1.0f, 1e-4f);
+        }
+        Object::DestroyImmediate(body->gameObject());
+    }
+}
+
+// A ray between a body's arrival or move and the next step brings the
+// colliders up to date for itself; the body is still simulated from where
+// code put it, and an explosion still meets the body's colliders.
+TEST_F(RigidbodyTest, ARayBetweenABodysMoveAndTheStepLeavesTheBodyWhereCodePutIt) {
+    Physics::SetGravity(Vector3::zero());
+    RaycastHit hit;
+    {
+        SCOPED_TRACE("moved, then stepped");
+        Rigidbody* body = FreeBall("Ball", {0, 0, 0}, 0.5f);
+        Steps(2);
+        body->transform()->SetPosition({4, 0, 0});
+        ASSERT_TRUE(Physics::Raycast({4, 10, 0}, {0, -1, 0}, hit));
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+        Steps(1);
+        EXPECT_TRUE(Near(body->position(), {4, 0, 0}, 1e-4f));
+        Object::DestroyImmediate(body->gameObject());
+    }
+    {
+        SCOPED_TRACE("added, then pushed before any step");
+        Rigidbody* body = FreeBall("Ball", {4, 0, 0}, 0.5f);
+        ASSERT_TRUE(Physics::Raycast({4, 10, 0}, {0, -1, 0}, hit));
+        // The nearest point of its sphere is 1.5 from the blast: 70 % of it.
+        body->AddExplosionForce(10, {2, 0, 0}, 5, 0, ForceMode::VelocityChange);
+        EXPECT_TRUE(Near(body->velocity(), {7, 0, 0}, 1e-3f));
+        Object::DestroyImmediate(body->gameObject());
+    }
+}
+
+// MovePosition waits for the next step, wherever the body is in between.
+TEST_F(RigidbodyTest, AMoveWaitsForTheNextStepThroughDisablingDestroyingAndNesting) {
+    Physics::SetGravity(Vector3::zero());
+    {
+        SCOPED_TRACE("asked for while its object is inactive");
+        Rigidbody* body = FreeBall("Ball", {0, 0, 0}, 0.5f);
+        body->SetIsKinematic(true);
+        Steps(1);
+        body->MovePosition({3, 0, 0});
+        body->gameObject()->SetActive(false);
+        Steps(1);
+        EXPECT_TRUE(Near(body->position(), {0, 0, 0}, 1e-5f));
+        body->gameObject()->SetActive(true);
+        Steps(1);
+        EXPECT_TRUE(Near(body->position(), {3, 0, 0}, 1e-5f));
+        Object::DestroyImmediate(body->gameObject());
+    }
+    {
+        SCOPED_TRACE("destroyed before the step");
+        Rigidbody* body = FreeBall("Ball", {0, 0, 0}, 0.5f);
+        Rigidbody* other = FreeBall("Other", {5, 0, 0}, 0.5f);
+        body->MovePosition({3, 0, 0});
+        other->MovePosition({6, 0, 0});
+        Object::DestroyImmediate(body->gameObject());
+        Steps(1);
+        EXPECT_TRUE(Near(other->position(), {6, 0, 0}, 1e-4f));
+        Object::DestroyImmediate(other->gameObject());
+    }
+    {
+        SCOPED_TRACE("a body below another, both moved, the lower one asked first");
+        Rigidbody* parent = FreeBall("Parent", {0, 0, 0}, 0.5f);
+        Rigidbody* child = FreeBall("Child", {1, 0, 0}, 0.5f);
+        parent->SetIsKinematic(true);
+        child->SetIsKinematic(true);
+        child->transform()->SetParent(parent->transform());
+        Steps(1);
+        child->MovePosition({5, 0, 0});
+        parent->MovePosition({0, 0, 10});
+        Steps(1);
+        EXPECT_TRUE(Near(parent->position(), {0, 0, 10}, 1e-4f));
+        EXPECT_TRUE(Near(child->position(), {5, 0, 0}, 1e-4f)) << "moved in the bodies' order";
+        Object::DestroyImmediate(parent->gameObject());
+    }
+}

@@ -16,6 +16,23 @@ namespace game::testing {
 
 inline constexpr float kHudFrame = 0.02f;
 
+// A level's game UI for the shipped HUD ("Game UI" template text): the HUD on
+// the gameplay canvas, and the floating canvas that labels rise on.
+inline constexpr const char* kHudGameUI = R"({ "name": "Game UI",
+  "components": [
+    { "type": "GameUI", "m_uiLayers": [
+        { "m_layerType": "Floating", "m_canvas": "Floating" },
+        { "m_layerType": "Gameplay", "m_canvas": "Gameplay" } ],
+      "m_gamePLayUis": [ "Gameplay/PlayerUI" ] },
+    { "type": "WindowManager" } ],
+  "children": [
+    { "name": "Floating", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+                                         { "type": "CanvasGroup" },
+                                         { "type": "FloatingUIManager" } ] },
+    { "name": "Gameplay", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+                                         { "type": "CanvasGroup" } ],
+      "children": [ { "template": "PlayerUI" } ] } ] })";
+
 // The thumb on the HUD's movement joystick; (0, 0) lifts it.
 inline void HoldJoystick(const PlayerUI& hud, float x, float y) {
     platform::GameObject* stick = hud.MovementJoystick();

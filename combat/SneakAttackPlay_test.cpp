@@ -60,21 +60,6 @@ constexpr const char* kMeleeSequence = R"({ "name": "MeleeSequence", "components
                      { "m_meleeAttackActionPrefab": "MeleeAttackAction" } ],
   "m_chargedAttackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" } } ] })";
 
-// The game UI of the level: the shipped HUD on its gameplay canvas.
-constexpr const char* kGameUI = R"({ "name": "Game UI",
-  "components": [
-    { "type": "GameUI", "m_uiLayers": [
-        { "m_layerType": "Floating", "m_canvas": "Floating" },
-        { "m_layerType": "Gameplay", "m_canvas": "Gameplay" } ],
-      "m_gamePLayUis": [ "Gameplay/PlayerUI" ] },
-    { "type": "WindowManager" } ],
-  "children": [
-    { "name": "Floating", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
-                                         { "type": "CanvasGroup" } ] },
-    { "name": "Gameplay", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
-                                         { "type": "CanvasGroup" } ],
-      "children": [ { "template": "PlayerUI" } ] } ] })";
-
 // The zombie stands 5 m ahead of the survivor, its back turned to it.
 std::string Level() {
     return R"({ "objects": [
@@ -104,7 +89,7 @@ protected:
         // The shipped survivor animator holds the takedown's states.
         WriteFile("controllers/Survivor.json", ReadShipped("controllers/Survivor.json"));
         WriteFile("templates/Survivor Player.json", SneakingSurvivor());
-        WriteFile("templates/Game UI.json", kGameUI);
+        WriteFile("templates/Game UI.json", testing::kHudGameUI);
         WriteFile("templates/MeleeSequence.json", kMeleeSequence);
         testing::CopyShippedCreatureContent(Root());
     }

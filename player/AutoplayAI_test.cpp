@@ -528,6 +528,7 @@ TEST_P(AutoplayHealTest, HealUsedComesOncePerBandageUsedNotPerHealAskedFor) {
 
     EmptyGrid();
     Exit(Vector3(0.0f, 0.0f, 40.0f));
+    platform::LogCapture log;
     autoplay->SetWalkToExit(true);
     autoplay->Play();
     // A heal asked for starts with a refresh request of the inventory user.
@@ -541,6 +542,11 @@ TEST_P(AutoplayHealTest, HealUsedComesOncePerBandageUsedNotPerHealAskedFor) {
     EXPECT_TRUE(asked) << "hurt and walking, it asks for heals";
     EXPECT_EQ(used > 0, !c.bagFull);
     EXPECT_EQ(heals, used);
+    // A heal's animation holds the survivor longer than a stuck walk lasts:
+    // that is no wall, and the walk goes on.
+    EXPECT_TRUE(autoplay->IsPlaying());
+    EXPECT_EQ(autoplay->CurrentState(), State::Move);
+    EXPECT_FALSE(log.Contains("Unable to reach any of the level exits"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,6 +36,7 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "screens/InventoryLootWindow.h"
+#include "ui/localization/VantorLocalization.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
@@ -537,10 +538,15 @@ void AutoplayDriver::Watch::Act() {
 AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
     Watch& w = *m_watch;
     // The HUD's toasts: what a player reads on screen.
-    w.message = game::InventoryFeedback::MessageShown.Connect(
-        [](std::string_view text, bool) { Debug::Log("HUD: " + std::string(text)); });
+    // Their keys are read in the player's language, as the HUD shows them.
+    w.message = game::InventoryFeedback::MessageShown.Connect([](std::string_view key, bool) {
+        Debug::Log("HUD: " + game::VantorLocalization::Get(std::string(key)));
+    });
     w.error = game::InventoryFeedback::ErrorShown.Connect(
-        [](std::string_view text, bool, bool) { Debug::Log("HUD: " + std::string(text)); });
+        [](std::string_view text, bool, bool autoLocalize) {
+            Debug::Log("HUD: " + (autoLocalize ? game::VantorLocalization::Get(std::string(text))
+                                               : std::string(text)));
+        });
 }
 
 AutoplayDriver::~AutoplayDriver() = default;

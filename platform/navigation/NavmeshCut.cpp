@@ -38,6 +38,15 @@ void NavmeshCut::OnDisable() {
     Uncut();
 }
 
+void NavmeshCut::Update() {
+    constexpr float kRecutDistance = 0.05f;
+    if (IsCutting() && (transform()->position() - m_cutPosition).sqrMagnitude() >
+                           kRecutDistance * kRecutDistance) {
+        Uncut();
+        Cut();
+    }
+}
+
 void NavmeshCut::Cut() {
     if (IsCutting())
         return;
@@ -45,6 +54,7 @@ void NavmeshCut::Cut() {
     if (mesh == nullptr)
         return;
     m_mesh = mesh;
+    m_cutPosition = transform()->position();
     m_obstacle = mesh->AddObstacle(WorldBounds());
 }
 

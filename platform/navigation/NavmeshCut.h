@@ -1,7 +1,9 @@
 // A switchable cut of the scene's navigation mesh: while the component is
 // enabled, its box (centre and size in the object's space, placed axis-aligned
 // around the object's position) is closed to path agents. Doors and barricades
-// switch it with their blocking colliders.
+// switch it with their blocking colliders. The cut follows its object: one
+// moved further than a few centimetres (a chest placed by its spawn point
+// after it was made) is cut again where it now stands.
 #pragma once
 
 #include "platform/math/Bounds.h"
@@ -28,6 +30,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Cut();
@@ -35,6 +38,7 @@ private:
 
     Ref<NavigationMesh> m_mesh;
     int m_obstacle = -1;
+    Vector3 m_cutPosition;  // the object's position when cut
 };
 
 }  // namespace platform

@@ -55,5 +55,19 @@ TEST_F(NavmeshCutTest, AnEnabledCutClosesTheDoorwayAndADisabledOneOpensIt) {
     EXPECT_FALSE(PathThrough());
 }
 
+TEST_F(NavmeshCutTest, AMovedCutFollowsItsObjectOnTheNextFrame) {
+    ASSERT_FALSE(PathThrough());
+    const Vector3 across(-3, 0, 4);
+    const Vector3 back(-3, 0, -4);
+    ASSERT_FALSE(mesh->Linecast(across, back)) << "open floor before the move";
+    // Placed 3 m aside, as a spawn point places its chest after making it:
+    // the doorway opens, and the new place is closed.
+    cut->transform()->SetPosition({-3, 1, 0});
+    Frames(1);
+    EXPECT_TRUE(cut->IsCutting());
+    EXPECT_TRUE(PathThrough());
+    EXPECT_TRUE(mesh->Linecast(across, back));
+}
+
 }  // namespace
 }  // namespace platform

@@ -94,7 +94,9 @@ bool DamageTarget::InMatch() const {
 }
 
 void DamageTarget::Update() {
-    if (IsDead()) {
+    // Asked only with hits queued: the answer reads the health holder, an
+    // object that a quiet frame need not touch.
+    if ((m_damageBufferSize > 0 || !m_damageBuffer.empty()) && IsDead()) {
         m_damageBuffer.clear();
         m_damageBufferSize = 0;
         return;

@@ -144,6 +144,8 @@ void LootInitBootstrap::SetupLootObjectInstance(LootInitBootstrap* instance,
     if (auto* entity = instance->GetComponent<ServerEntity>())
         entity->SetLocalId(localId);
     instance->m_recycle = recycle;
+    if (recycle)
+        instance->SetUpdateSleeping(false);
     if (lootOptions != nullptr && lootOptions->CanBeUsed())
         instance->SetLootOptions(lootOptions);
     instance->gameObject()->SetActive(true);
@@ -403,8 +405,11 @@ void LootInitBootstrap::Start() {
 }
 
 void LootInitBootstrap::Update() {
-    if (!m_recycle)
+    if (!m_recycle) {
+        // Nothing to check until a placement asks for recycling.
+        SetUpdateSleeping(true);
         return;
+    }
     if (!m_recycleCheckTimer.Update(platform::Time::deltaTime()))
         return;
     if (CanBeRecycled())

@@ -699,6 +699,22 @@ TEST_F(LootInitBootstrapTest, APooledChestIsHandedOutFilledAndReusedUnderItsNext
     // A locked chest is not free: with no other instance the pool has none.
     chest->SetRecycleLock(1);
     EXPECT_FALSE(chest->CanBeRecycled());
+    chest->SetRecycleLock(0);
+
+    // Placed without recycling, the chest has lain a while with nothing to
+    // check; placed again with recycling, its timed check runs once more.
+    Frames(10, 0.02f);
+    chest->GetInventory()->Clear();
+    LootInitBootstrap::CreateLootableObject(reference, "bag-3", platform::Vector3(1, 0, 1),
+                                            platform::Quaternion::identity(), true, &m_options,
+                                            [&](bool, LootInitBootstrap* bootstrap) {
+                                                handedOut.push_back(bootstrap);
+                                            });
+    ASSERT_EQ(handedOut.size(), 3u);
+    EXPECT_EQ(handedOut[2], chest);
+    Frames(120, 0.02f);
+    EXPECT_FALSE(chest->gameObject()->activeSelf());
+    EXPECT_TRUE(chest->GetInventory()->IsEmpty());
 }
 
 }  // namespace

@@ -214,6 +214,18 @@ TEST_F(ProjectileTest, APiercingBulletHitsTheFirstThreeCollidersObstaclesInclude
     EXPECT_TRUE(fourth->received.empty());
 }
 
+// A weapon's spread-by-distance curve and the angle off the aim line (+z)
+// that a bullet shot 10 degrees off it flies at after its first frame.
+struct SpreadCase {
+    const char* what;
+    platform::AnimationCurve curve;
+    float degreesOffAim;
+};
+
+Vector3 TenDegreesOffAim() {
+    return platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
+}
+
 TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLine) {
     // Shot 10 degrees off its aim line (+z), with a full curve value from the
     // first metre: +1 doubles the angle, -1 pulls it onto the aim line.
@@ -221,13 +233,8 @@ TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLi
     GiveTheWeaponASpread(asset);
     if (HasFatalFailure())
         return;
-    const Vector3 off = platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
-    struct Case {
-        const char* what;
-        platform::AnimationCurve curve;
-        float degreesOffAim;
-    };
-    const Case cases[] = {
+    const Vector3 off = TenDegreesOffAim();
+    const SpreadCase cases[] = {
         {"+1", platform::AnimationCurve::Constant(0.0f, 100.0f, 1.0f), 20.0f},
         {"-1", platform::AnimationCurve::Constant(0.0f, 100.0f, -1.0f), 0.0f},
         {"0", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
@@ -237,7 +244,7 @@ TEST_F(ProjectileTest, TheSpreadByDistanceCurveBendsABulletFromOrTowardsTheAimLi
              {platform::Keyframe(0.0f, 0.0f), platform::Keyframe(1e-3f, 1.0f)}),
          20.0f},
     };
-    for (const Case& c : cases) {
+    for (const SpreadCase& c : cases) {
         asset.m_spreadByDistance = c.curve;
         auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(prefab));
         bullet->Shoot(weapon, Vector3::zero(), off, Vector3::forward(), shot);
@@ -260,20 +267,15 @@ TEST_F(ProjectileTest, ABulletShotAgainBendsByItsWeaponsCurveAsItReadsAtTheNewSh
     GiveTheWeaponASpread(asset);
     if (HasFatalFailure())
         return;
-    const Vector3 off = platform::Quaternion::AngleAxis(10.0f, Vector3::up()) * Vector3::forward();
-    struct Case {
-        const char* what;
-        platform::AnimationCurve curve;
-        float degreesOffAim;
-    };
-    const Case cases[] = {
+    const Vector3 off = TenDegreesOffAim();
+    const SpreadCase cases[] = {
         {"0", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
         {"+1 after 0", platform::AnimationCurve::Constant(0.0f, 100.0f, 1.0f), 20.0f},
         {"0 after +1", platform::AnimationCurve::Constant(0.0f, 100.0f, 0.0f), 10.0f},
         {"-1 after 0", platform::AnimationCurve::Constant(0.0f, 100.0f, -1.0f), 0.0f},
     };
     BulletProjectile* first = nullptr;
-    for (const Case& c : cases) {
+    for (const SpreadCase& c : cases) {
         asset.m_spreadByDistance = c.curve;
         auto* bullet = static_cast<BulletProjectile*>(manager->UseProjectile(slug));
         if (first == nullptr)

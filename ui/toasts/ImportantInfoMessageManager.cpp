@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/pools/Prefabs.h"
+#include "items/inventory/InventoryFeedback.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -80,8 +81,16 @@ void ImportantInfoMessageManager::SetCues(const AudioCueSO* errorClip, const Aud
 }
 
 void ImportantInfoMessageManager::Awake() {
-    if (!instance)
-        instance = this;
+    if (instance)
+        return;
+    instance = this;
+    InventoryFeedback::ErrorShown.Subscribe(this, &ImportantInfoMessageManager::ShowError);
+    InventoryFeedback::MessageShown.Subscribe(this,
+                                              &ImportantInfoMessageManager::ShowInventoryMessage);
+}
+
+void ImportantInfoMessageManager::ShowInventoryMessage(std::string_view key, bool playSound) {
+    ShowMessage(VantorLocalization::Get(key), playSound);
 }
 
 void ImportantInfoMessageManager::Start() {
@@ -94,8 +103,12 @@ void ImportantInfoMessageManager::Start() {
 }
 
 void ImportantInfoMessageManager::OnDestroy() {
-    if (instance.Get() == this)
-        instance = nullptr;
+    if (instance.Get() != this)
+        return;
+    instance = nullptr;
+    InventoryFeedback::ErrorShown.Unsubscribe(this, &ImportantInfoMessageManager::ShowError);
+    InventoryFeedback::MessageShown.Unsubscribe(
+        this, &ImportantInfoMessageManager::ShowInventoryMessage);
 }
 
 void ImportantInfoMessageManager::Deserialize(platform::JsonReader& reader) {

@@ -42,7 +42,8 @@ public:
     void SetCues(const AudioCueSO* errorClip, const AudioCueSO* infoClip);
     platform::Transform* MessageParent() const { return m_messageParent.Get(); }
 
-    // Registers this manager unless one is registered; the first stays.
+    // Registers this manager unless one is registered; the first stays. The
+    // registered one shows the inventory's error and info toasts.
     void Awake() override;
     // Takes the message area from the UI root; without one logs "[ERROR]
     // Can't find GameUI" and disables itself.
@@ -53,6 +54,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    // An inventory info toast: a localization key.
+    void ShowInventoryMessage(std::string_view key, bool playSound);
     void Show(const platform::GameObject* toastTemplate, AudioCue& cue, bool playSound,
               std::string_view text);
 

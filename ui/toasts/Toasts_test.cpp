@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/pools/Prefabs.h"
+#include "items/inventory/InventoryFeedback.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -99,6 +100,22 @@ TEST_F(ToastTest, EveryRequestMakesItsOwnToastWithItsKindsCue) {
                                         "NOT_ENOUGH", "Horde tonight"}));
     EXPECT_EQ(PlayedKeys(), (std::vector<std::string>{"Sounds/Tap", "Sounds/Tap", "Sounds/Release",
                                                       "Sounds/Release"}));
+}
+
+TEST_F(ToastTest, TheInventorysFeedbackReachesTheRegisteredManagerOnly) {
+    ImportantInfoMessageManager* second = MakeManager();
+    InventoryFeedback::ShowError("NOT_ENOUGH", true, true);
+    InventoryFeedback::ShowError("NOT_ENOUGH", false, false);
+    InventoryFeedback::ShowMessage("NOT_ENOUGH", true);
+    EXPECT_EQ(ToastTexts(), (std::vector<std::string>{"Not enough resources", "NOT_ENOUGH",
+                                                      "Not enough resources"}))
+        << "one toast each, from the first manager";
+    EXPECT_EQ(PlayedKeys(), (std::vector<std::string>{"Sounds/Tap", "Sounds/Release"}));
+
+    platform::Object::DestroyImmediate(second->gameObject());
+    platform::Object::DestroyImmediate(m_manager->gameObject());
+    InventoryFeedback::ShowError("NOT_ENOUGH", false, true);
+    EXPECT_EQ(Toasts().size(), 3u) << "a destroyed manager shows nothing more";
 }
 
 TEST_F(ToastTest, ToastDestroysItselfAfterItsDisplayTimeInScaledTime) {

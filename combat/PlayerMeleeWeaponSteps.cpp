@@ -9,6 +9,7 @@
 #include "actors/actions/AnimatorHelper.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "actors/sequences/StepAction.h"
 #include "camera_hud/CameraManager.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
@@ -210,18 +211,8 @@ void PlayerMeleeAttackStep::Start() {
     m_targetRotation = body->rotation();
     m_hasChangedDirection = false;
 
-    ActionControllerPlayer* player = m_actionControllerPlayer.Get();
-    if (player == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + " needs an ActionControllerPlayer");
-        End(SequenceEndModes::Error);
-        return;
-    }
-    ErrorRegistry& errors =
-        player->PlayAction(m_meleeActionInstance.Get(), m_meleeAttackActionParameter);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), m_meleeActionInstance.Get(),
+                   m_meleeAttackActionParameter);
 }
 
 void PlayerMeleeAttackStep::Update() {
@@ -602,17 +593,7 @@ void MeleeThrowStep::Start() {
         }
         m_movementLocked = true;
     }
-    ActionControllerPlayer* player = m_actionControllerPlayer.Get();
-    if (player == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + " needs an ActionControllerPlayer");
-        End(SequenceEndModes::Error);
-        return;
-    }
-    ErrorRegistry& errors = player->PlayAction(action, m_meleeThrowActionParameter);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), action, m_meleeThrowActionParameter);
 }
 
 void MeleeThrowStep::Update() {

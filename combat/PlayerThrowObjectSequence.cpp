@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/actions/ActionControllerPlayer.h"
+#include "actors/sequences/StepAction.h"
 #include "camera_hud/CameraManager.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
@@ -274,12 +275,8 @@ void ThrowOutStep::Start() {
     } else {
         m_objectActionParameter.Executer = Owner();
         m_objectActionParameter.ThrowableObject = m_throwableObject;
-        ErrorRegistry& errors = player->PlayAction(action, m_objectActionParameter);
-        if (errors.HasErrors()) {
-            platform::Debug::LogError(errors.ToString());
-            End(SequenceEndModes::Error);
+        if (!PlayStepAction(*this, player, action, m_objectActionParameter))
             return;
-        }
         const ThrowableObject* throwable = m_throwableObject.Get();
         // The action outlives neither the step nor this sequence: both stop
         // it before they go.

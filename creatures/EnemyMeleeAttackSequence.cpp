@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/actions/ActionControllerPlayer.h"
+#include "actors/sequences/StepAction.h"
 #include "combat/DamageTarget.h"
 #include "combat/MeleeAttackAnimationSO.h"
 #include "combat/MeleeAttackSO.h"
@@ -102,18 +103,8 @@ void EnemyMeleeAttackStep::Start() {
         m_locked = true;
     }
 
-    ActionControllerPlayer* player = m_actionControllerPlayer.Get();
-    if (player == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + " needs an ActionControllerPlayer");
-        End(SequenceEndModes::Error);
-        return;
-    }
-    ErrorRegistry& errors =
-        player->PlayAction(m_meleeAttackActionInstance.Get(), m_meleeActionParameter);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), m_meleeAttackActionInstance.Get(),
+                   m_meleeActionParameter);
 }
 
 void EnemyMeleeAttackStep::Update() {

@@ -1,6 +1,7 @@
 #include "creatures/SneakAttackReceivedSequence.h"
 
 #include "actors/actions/ActionControllerPlayer.h"
+#include "actors/sequences/StepAction.h"
 #include "combat/BasicDamageTarget.h"
 #include "creatures/NPCBrain.h"
 #include "platform/codec/JsonReader.h"
@@ -58,13 +59,10 @@ void SneakAttackReceivedAnimStep::Start() {
         m_playSimpleAnimationActionParameters.Executer = owner;
         m_playSimpleAnimationActionParameters.SetAnimatorState(m_sneakAttackAnimName);
         m_playSimpleAnimationActionParameters.IsLoop = false;
-        ErrorRegistry& errors = m_actionControllerPlayer->PlayAction(
-            m_playSimpleAnimationActionInstance.Get(), m_playSimpleAnimationActionParameters);
-        if (errors.HasErrors()) {
-            platform::Debug::LogError(errors.ToString());
-            End(SequenceEndModes::Error);
+        if (!PlayStepAction(*this, m_actionControllerPlayer.Get(),
+                            m_playSimpleAnimationActionInstance.Get(),
+                            m_playSimpleAnimationActionParameters))
             return;
-        }
     }
     const auto* target = owner != nullptr ? owner->GetComponent<BasicDamageTarget>() : nullptr;
     m_animationSyncFx.Initialize(m_totalAnimationTime,

@@ -2,6 +2,7 @@
 
 #include "actors/actions/ActionControllerPlayer.h"
 #include "actors/actions/BaseMovementController.h"
+#include "actors/sequences/StepAction.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "needs/StepComponents.h"
@@ -83,12 +84,8 @@ void GatherAnimStep::Start() {
         End(SequenceEndModes::Error);
         return;
     }
-    ErrorRegistry& errors = player->PlayAction(action, m_gatherActionParameter);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
+    if (!PlayStepAction(*this, player, action, m_gatherActionParameter))
         return;
-    }
     m_timer.SetTime(TickTime());
     GatherSourceWithHealth* source = m_gatherSourceWithHealth.Get();
     if (source != nullptr)

@@ -4,6 +4,7 @@
 #include "actors/actions/AnimationNotifier.h"
 #include "actors/actions/AnimatorHelper.h"
 #include "actors/actions/BaseMovementController.h"
+#include "actors/sequences/StepAction.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "core/pools/AssetLoader.h"
@@ -118,12 +119,8 @@ void GatherWithToolStep::StarWithToolLoaded(ToolItem* tool) {
         End(SequenceEndModes::Error);
         return;
     }
-    ErrorRegistry& errors = player->PlayAction(action, m_gatherActionParameter);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
+    if (!PlayStepAction(*this, player, action, m_gatherActionParameter))
         return;
-    }
     if (AnimationNotifier* notifier = m_animationNotifier.Get(); notifier != nullptr) {
         notifier->OnHit.Subscribe(this, &GatherWithToolStep::Hit);
         notifier->OnAnimationFinished.Subscribe(this, &GatherWithToolStep::AnimationFinished);

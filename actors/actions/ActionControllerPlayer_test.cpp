@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/actions/ActionContainer.h"
+#include "actors/sequences/StepAction.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -246,6 +247,45 @@ TEST_F(ActionControllerPlayerTest, TheFirstContainerStaysTheInstanceUntilItIsDes
     EXPECT_EQ(ActionContainer::Instance(), first);
     platform::Object::DestroyImmediate(first->gameObject());
     EXPECT_EQ(ActionContainer::Instance(), nullptr);
+}
+
+// A step that plays its action: without a player, or refused by it, the
+// step ends with an error and says why; else the action runs.
+TEST_F(ActionControllerPlayerTest, AStepsActionPlaysOrEndsTheStepWithAnError) {
+    auto* busy = player->CreateAction<CountingAction>(*tmpl);
+    auto* action = player->CreateAction<CountingAction>(*tmpl);
+    ASSERT_NE(busy, nullptr);
+    ASSERT_NE(action, nullptr);
+    parameter.steps = 5;
+    struct Case {
+        const char* name;
+        bool withPlayer;
+        bool busy;
+        bool plays;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no player", false, false, false, "[ERROR] Swing needs an ActionControllerPlayer"},
+        {"another action runs", true, true, false, "[ERROR] Errors Found: 1"},
+        {"free", true, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.busy)
+            ASSERT_FALSE(player->PlayAction(busy, parameter).HasErrors());
+        SequenceStepBase step;
+        step.SetName("Swing");
+        LogCapture log;
+        EXPECT_EQ(PlayStepAction(step, c.withPlayer ? player : nullptr, action, parameter),
+                  c.plays);
+        EXPECT_EQ(action->IsRunning(), c.plays);
+        EXPECT_EQ(step.LastEndMode(), c.plays ? SequenceEndModes::None : SequenceEndModes::Error);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(log.Contains(LogType::Error, c.logged));
+        else
+            EXPECT_EQ(log.Count(LogType::Error), 0u);
+        Frames(parameter.steps + 1);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actors/actions/ActionControllerPlayer.h"
 #include "actors/actions/BaseMovementController.h"
 #include "actors/actions/BreakEquipableAction.h"
+#include "actors/sequences/StepAction.h"
 #include "core/pools/Prefabs.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/WeaponSO.h"
@@ -77,16 +78,8 @@ void EquipableBrokenStep::Start() {
     m_breakActionParameter.AnimationLayer = PlayerAnimationLayers::Base;
     m_breakActionParameter.AnimationStateName = m_stateName;
     m_breakActionParameter.AnimationSpeed = 1.0f;
-    ActionControllerPlayer* player = m_actionControllerPlayer.Get();
-    if (player == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + " needs an ActionControllerPlayer");
-        End(SequenceEndModes::Error);
-    } else if (ErrorRegistry& errors =
-                   player->PlayAction(m_breakActionInstance.Get(), m_breakActionParameter);
-               errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), m_breakActionInstance.Get(),
+                   m_breakActionParameter);
     ShowBrokenLabel();  // also after a refused break action
 }
 
@@ -145,18 +138,8 @@ void GenericInterruptStep::Start() {
     SequenceStep::Start();
     m_playSimpleAnimationActionParameters.Executer = Owner();
     m_playSimpleAnimationActionParameters.SetAnimatorState(m_stateName);
-    ActionControllerPlayer* player = m_actionControllerPlayer.Get();
-    if (player == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + " needs an ActionControllerPlayer");
-        End(SequenceEndModes::Error);
-        return;
-    }
-    ErrorRegistry& errors = player->PlayAction(m_simpleAnimationInterruptInstance.Get(),
-                                               m_playSimpleAnimationActionParameters);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), m_simpleAnimationInterruptInstance.Get(),
+                   m_playSimpleAnimationActionParameters);
 }
 
 void GenericInterruptStep::Update() {

@@ -8,6 +8,7 @@
 #include "actors/player/PlayerInvulnerabilitySwitch.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "actors/sequences/StepAction.h"
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "combat/BasicDamageTarget.h"
@@ -228,12 +229,8 @@ void SneakAttackAnimStep::Start() {
         End(SequenceEndModes::Error);
         return;
     }
-    ErrorRegistry& errors = m_actionControllerPlayer->PlayAction(
-        m_playSimpleAnimationActionInstance.Get(), m_playSimpleAnimationActionParameters);
-    if (errors.HasErrors()) {
-        platform::Debug::LogError(errors.ToString());
-        End(SequenceEndModes::Error);
-    }
+    PlayStepAction(*this, m_actionControllerPlayer.Get(), m_playSimpleAnimationActionInstance.Get(),
+                   m_playSimpleAnimationActionParameters);
 }
 
 void SneakAttackAnimStep::Update() {

@@ -271,8 +271,9 @@ TEST_F(ActionControllerPlayerTest, AStepsActionPlaysOrEndsTheStepWithAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.busy)
+        if (c.busy) {
             ASSERT_FALSE(player->PlayAction(busy, parameter).HasErrors());
+        }
         SequenceStepBase step;
         step.SetName("Swing");
         LogCapture log;
@@ -280,10 +281,11 @@ TEST_F(ActionControllerPlayerTest, AStepsActionPlaysOrEndsTheStepWithAnError) {
                   c.plays);
         EXPECT_EQ(action->IsRunning(), c.plays);
         EXPECT_EQ(step.LastEndMode(), c.plays ? SequenceEndModes::None : SequenceEndModes::Error);
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(log.Contains(LogType::Error, c.logged));
-        else
+        } else {
             EXPECT_EQ(log.Count(LogType::Error), 0u);
+        }
         Frames(parameter.steps + 1);
     }
 }

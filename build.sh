@@ -51,7 +51,8 @@ case "$mode" in
     ;;
   test)
     install_missing
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURVIVOR_SANITIZE=ON
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURVIVOR_SANITIZE=ON \
+      -DSURVIVOR_SHARED_LIBS=ON
     cmake --build build/test -j "$(jobs)"
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 600
     ;;

@@ -1,6 +1,7 @@
 # Build helpers.
 #
-# The platform stand-in is a graph of static libraries, one per folder:
+# The platform stand-in is a graph of libraries, one per folder (static, or
+# shared with SURVIVOR_SHARED_LIBS):
 #
 #   survivor_library(<target>
 #     SOURCES a.cpp b.cpp ...
@@ -10,7 +11,7 @@
 #     TEST_DEPS libraries only the tests link)
 #
 # The twenty subsystems call each other's services in both directions, so
-# they build one static library, `game`; each folder adds its sources to it
+# they build one library, `game`; each folder adds its sources to it
 # and keeps a test binary of its own:
 #
 #   survivor_subsystem(<folder>
@@ -20,7 +21,8 @@
 #     TEST_DEPS libraries only the tests link)
 #
 # Test binaries link their library whole, so components and assets registered
-# by static registrars in it are present even when no test names them.
+# by static registrars in it are present even when no test names them. (A
+# shared library is whole already: its registrars run when it is loaded.)
 
 function(survivor_add_tests target)
   cmake_parse_arguments(A "" "" "TESTS;LINK;WHOLE" ${ARGN})
@@ -36,7 +38,7 @@ endfunction()
 
 function(survivor_library target)
   cmake_parse_arguments(A "" "" "SOURCES;TESTS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
-  add_library(${target} STATIC ${A_SOURCES})
+  add_library(${target} ${SURVIVOR_LIBRARY_TYPE} ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
@@ -59,7 +61,13 @@ endfunction()
 function(survivor_link_whole target)
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE
-      "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE
+        "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
+    else()
+      # Kept even where the program names none of its symbols.
+      target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+    endif()
   endforeach()
 endfunction()

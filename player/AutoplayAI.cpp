@@ -598,6 +598,13 @@ void AutoplayAI::OnPathComplete(const platform::Path& path) {
     if (!m_currentNode)
         return;
     m_currentNode->m_pathLength = m_interpolator.RemainingDistance();
+    // The candidate keeps what was learned of its way too: were it scored by
+    // its straight distance again, two nodes whose ways both bend would take
+    // turns being the better one on every answer, and the survivor would
+    // stand between them for good.
+    for (AutoplayNode& candidate : m_nodesToSearch)
+        if (candidate.m_id == m_currentNode->m_id)
+            candidate.m_pathLength = m_currentNode->m_pathLength;
     if (m_currentNode->m_pathLength <= m_currentNode->m_heuristic + HEURISTIC_TOLERANCE)
         return;
     // The way is longer than it looked: another node may now score better.

@@ -283,6 +283,33 @@ TEST_F(AutoplayPlayTest, APathMuchLongerThanItLookedSwitchesToANodeThatNowScores
     }
 }
 
+// Each path learned is kept with its node: with both ways longer than they
+// looked, the survivor settles on the shorter way instead of turning from
+// one node to the other on every answer.
+TEST_F(AutoplayPlayTest, WhenBothWaysAreLongerThanTheyLookedItSettlesOnTheShorterOne) {
+    EmptyGrid();
+    Exit(Vector3(0.0f, 0.0f, 3.0f));   // 3 m away, 7 m to walk
+    Exit(Vector3(0.0f, 0.0f, -4.0f));  // 4 m away, 6 m to walk
+    auto* seeker = survivor->gameObject()->AddComponent<platform::Seeker>();
+    int answers = 0;
+    seeker->SetPathProvider(
+        [&answers](const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
+            ++answers;
+            // A corner halfway, out sideways far enough to make the walk this long.
+            const float straight = AutoplayNode::PlanarDistance(from, to);
+            const float half = (to.z > 0.0f ? 7.0f : 6.0f) / 2.0f;
+            const float side = std::sqrt(half * half - straight * straight / 4.0f);
+            corners = {from, Vector3(side, from.y, (from.z + to.z) / 2.0f), to};
+            return true;
+        });
+    autoplay->SetWalkToExit(true);
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return !autoplay->IsPlaying(); }, 1200))
+        << answers << " paths asked for";
+    EXPECT_LT(AutoplayNode::PlanarDistance(Position(), Vector3(0.0f, 0.0f, -4.0f)), 0.5f);
+    EXPECT_LE(answers, 3) << "each way is asked for once, and the chosen one may be asked again";
+}
+
 // Without an answer the survivor would stand in Move for good.
 TEST_F(AutoplayPlayTest, ANodeWithNoPathIsGivenUpForTheNextOne) {
     EmptyGrid();

@@ -101,13 +101,13 @@ std::shared_ptr<InitBootstrap::StateEntry> InitBootstrap::BeginState(std::string
     m_stateEntries.push_back(entry);
     if (m_showLogs) {
         if (previous) {
-            platform::Debug::Log(platform::Format(
+            platform::Debug::LogVerbose(platform::Format(
                 "<b>[{0}] {1}</b> - Previous Step <b>{2}</b> Time: {3}s Total Time: {4}s ({5})",
                 BootstrapTypeName(), entry->Context(), previous->Context(),
                 SecondsBetween(previous->TimeStamp(), now), totalTime, ObjectName()));
         } else {
-            platform::Debug::Log(platform::Format("<b>[{0}] {1}</b> - ({2})", BootstrapTypeName(),
-                                                  entry->Context(), ObjectName()));
+            platform::Debug::LogVerbose(platform::Format(
+                "<b>[{0}] {1}</b> - ({2})", BootstrapTypeName(), entry->Context(), ObjectName()));
         }
     }
     return entry;

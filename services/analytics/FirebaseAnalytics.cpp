@@ -40,7 +40,6 @@ constexpr int DEFAULT_ARMOR = 90;
 // A vital state the player does not have reads as full.
 constexpr int DEFAULT_VITAL_STATE = 100;
 
-
 std::string StoredOr(const char* key, const std::string& fallback) {
     return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : fallback;
 }
@@ -155,7 +154,7 @@ void FirebaseAnalytics::TrackEvent(const IAnalyticsEvent& eventToTrack) {
             entries += ", ";
         entries += entry;
     }
-    platform::Debug::Log("ANALYTICS: " + key + " (" + entries + ")");
+    platform::Debug::LogVerbose("ANALYTICS: " + key + " (" + entries + ")");
     platform::AnalyticsClient::LogEvent(key, std::move(parameters));
 }
 

@@ -64,12 +64,14 @@ void DialogController::ShowLine() {
         return;
     if (platform::GameObject* bubble = m_dialogBubble.Get())
         bubble->SetActive(true);
+    const std::string shown = line->DisplayText();
     if (platform::Text* text = m_dialogText.Get())
-        text->SetText(line->DisplayText());
+        text->SetText(shown);
     if (platform::GameObject* icon = m_speechIcon.Get())
         icon->SetActive(line->m_mode == DialogMode::Speech);
     if (platform::GameObject* icon = m_thoughtIcon.Get())
         icon->SetActive(line->m_mode == DialogMode::Thought);
+    LineShown.Invoke(gameObject()->name(), shown);
 }
 
 void DialogController::Update() {

@@ -2,8 +2,10 @@
 // actor one after the other, the bubble hidden after the last one when asked.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Text.h"
@@ -15,6 +17,11 @@ namespace game {
 class DialogController : public platform::Component {
 public:
     static constexpr const char* INIT_ERROR = "[ERROR] Dialog controller can not be initialized.";
+
+    // Each line as a bubble shows it: the actor's name and the text in the
+    // player's language. For a console without a screen (the runner prints
+    // it); nothing in the game depends on it.
+    static inline platform::Event<std::string_view, std::string_view> LineShown;
 
     // Finds the actor's bubble and hides it; without one logs INIT_ERROR and
     // stays uninitialised (ShowDialog then shows nothing).

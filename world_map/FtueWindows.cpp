@@ -1,7 +1,10 @@
 #include "world_map/FtueWindows.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
 
 namespace game {
@@ -10,6 +13,31 @@ REGISTER_COMPONENT(FtueSelectControlsWindow);
 REGISTER_COMPONENT(FtueDisplayControlsWindow);
 REGISTER_COMPONENT(FtueFinalWindow);
 
+namespace {
+
+// Whether the text is a label of one of the window's buttons.
+bool OnAButton(const platform::Text& text, const platform::GameObject& window) {
+    for (const platform::Transform* t = text.gameObject()->transform();
+         t != nullptr && t != window.transform(); t = t->parent()) {
+        if (t->gameObject()->GetComponent<platform::Selectable>() != nullptr)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void FtueWindowTexts::Announce(const Window& window) {
+    std::vector<std::string> texts;
+    for (const platform::Text* text :
+         window.gameObject()->GetComponentsInChildren<platform::Text>()) {
+        if (!text->text().empty() && !OnAButton(*text, *window.gameObject()))
+            texts.push_back(text->text());
+    }
+    if (!texts.empty())
+        Shown.Invoke(texts);
+}
+
 FtueSelectControlsWindow::FtueSelectControlsWindow() {
     SetWindowType(WindowTypes::FtueSelectControls);
 }
@@ -17,6 +45,7 @@ FtueSelectControlsWindow::FtueSelectControlsWindow() {
 void FtueSelectControlsWindow::Open(bool playSound) {
     Window::Open(playSound);
     BindChoices(true);
+    FtueWindowTexts::Announce(*this);
 }
 
 void FtueSelectControlsWindow::Close(WindowCloseModes closeMode) {
@@ -81,6 +110,7 @@ void FtueDisplayControlsWindow::Open(bool playSound) {
         panel->SetActive(simple);
     if (platform::GameObject* panel = m_advancedControls.Get())
         panel->SetActive(!simple);
+    FtueWindowTexts::Announce(*this);
 }
 
 void FtueDisplayControlsWindow::Awake() {
@@ -95,6 +125,11 @@ void FtueDisplayControlsWindow::Deserialize(platform::JsonReader& reader) {
 
 FtueFinalWindow::FtueFinalWindow() {
     SetWindowType(WindowTypes::FtueFinalWindow);
+}
+
+void FtueFinalWindow::Open(bool playSound) {
+    Window::Open(playSound);
+    FtueWindowTexts::Announce(*this);
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 // the closing window of the tutorial level.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "ui/widgets/VantorButton.h"
@@ -10,6 +14,17 @@
 #include "ui/windows/Window.h"
 
 namespace game {
+
+// What a tutorial window shows as it opens: its texts in the player's language
+// (the title, then the body), in the window's order, without its buttons'
+// labels. For a console without a screen (the runner prints them); nothing in
+// the game depends on it.
+struct FtueWindowTexts {
+    static inline platform::Event<const std::vector<std::string>&> Shown;
+    // Raises Shown with the texts the open window shows; nothing when it
+    // shows none.
+    static void Announce(const Window& window);
+};
 
 // Window 25: the player picks simple or advanced controls; the choice goes
 // into the main local player's options and closes the window. It has no
@@ -79,6 +94,8 @@ private:
 class FtueFinalWindow : public Window {
 public:
     FtueFinalWindow();
+
+    void Open(bool playSound) override;
 };
 
 }  // namespace game

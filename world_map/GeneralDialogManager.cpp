@@ -45,9 +45,15 @@ void GeneralDialogManager::ShowLine() {
     m_lineTime = 0.0f;
     if (platform::GameObject* root = m_dialogRoot.Get())
         root->SetActive(true);
+    const DialogData* line = CurrentLine();
+    if (line == nullptr)
+        return;
+    const std::string shown = line->DisplayText();
     if (platform::Text* text = m_dialogText.Get())
-        if (const DialogData* line = CurrentLine())
-            text->SetText(line->DisplayText());
+        text->SetText(shown);
+    const SurvivorPlayer* player = m_player.Get();
+    LineShown.Invoke(
+        player != nullptr ? std::string_view(player->PlayerName()) : std::string_view(), shown);
 }
 
 void GeneralDialogManager::EndDialog() {

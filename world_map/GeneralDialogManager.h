@@ -3,6 +3,7 @@
 // it was started with discovered when it ends.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -39,6 +40,11 @@ public:
 
     // The dialog that ended, after its quests were discovered.
     platform::Event<const DialogSO*>& DialogEnded() { return m_dialogEnded; }
+
+    // Each line as it comes on screen: the bound player's name (empty without
+    // one) and the text in the player's language. For a console without a
+    // screen (the runner prints it); nothing in the game depends on it.
+    static inline platform::Event<std::string_view, std::string_view> LineShown;
 
     void Awake() override;
     void Update() override;

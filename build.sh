@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine (missing packages through apt-get), builds,
 # and runs the game, the test suite or the benchmarks.
 #
-#   ./build.sh run [survivor run options]   release build, then `survivor run`
+#   ./build.sh run [survivor run options]   release build (survivor, survivor-devserver),
+#                                           then `survivor run`
 #   ./build.sh test                         sanitizer build, then every test
 #   ./build.sh bench                        release build, then the benchmarks
 #   ./build.sh fuzz [SECONDS] [TARGET...]   clang libFuzzer build, then each fuzz
@@ -46,7 +47,7 @@ case "$mode" in
     install_missing
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DSURVIVOR_BUILD_TESTS=OFF -DSURVIVOR_BUILD_BENCH=OFF
-    cmake --build build/release --target survivor
+    cmake --build build/release --target survivor survivor-devserver
     exec build/release/app/survivor run "$@"
     ;;
   test)

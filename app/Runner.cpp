@@ -9,12 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "camera_hud/PlayerUI.h"
 #include "flow/GameConfigMono.h"
+#include "flow/GameController.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
@@ -40,6 +43,9 @@
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "save/SaveGameProvider.h"
+#include "world_map/DialogController.h"
+#include "world_map/FtueWindows.h"
+#include "world_map/GeneralDialogManager.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 #include "world_map/MissionManager.h"
@@ -63,6 +69,50 @@ void LogShownTexts() {
         }
     }
 }
+
+// The run's console: every line starts with the game time of its frame, and
+// the log's developer detail shows only when asked for; both as they were
+// once the run ends. The game time is the game's own, so a replayed run
+// prints the same.
+class RunConsole {
+public:
+    explicit RunConsole(bool verbose) {
+        Debug::SetShowVerbose(verbose);
+        Debug::SetConsolePrefix([] { return ConsoleTimePrefix(Time::time()); });
+    }
+    ~RunConsole() {
+        Debug::SetShowVerbose(false);
+        Debug::SetConsolePrefix({});
+    }
+    RunConsole(const RunConsole&) = delete;
+    RunConsole& operator=(const RunConsole&) = delete;
+};
+
+// What a player reads in the dialogs and the tutorial's windows, printed once
+// as it comes on screen, in the player's language.
+class ShownLines {
+public:
+    ShownLines() {
+        const auto line = [](std::string_view speaker, std::string_view text) {
+            Debug::Log(speaker.empty() ? Format("Dialog: {0}", text)
+                                       : Format("Dialog: {0}: {1}", speaker, text));
+        };
+        m_bubble = game::DialogController::LineShown.Connect(line);
+        m_dialog = game::GeneralDialogManager::LineShown.Connect(line);
+        m_tutorial =
+            game::FtueWindowTexts::Shown.Connect([](const std::vector<std::string>& texts) {
+                std::string joined;
+                for (const std::string& text : texts)
+                    joined += (joined.empty() ? "" : " - ") + text;
+                Debug::Log("Tutorial: " + joined);
+            });
+    }
+
+private:
+    ScopedConnection m_bubble;
+    ScopedConnection m_dialog;
+    ScopedConnection m_tutorial;
+};
 
 // A seeded run replays: the game's stream starts from the seed and GUIDs
 // are drawn from it, until the run ends.
@@ -304,25 +354,28 @@ std::string SaveFileIn(const std::filesystem::path& dataPath) {
     return found;
 }
 
-// A first scene that is a campaign mission's level cannot start on its own:
-// the survivor, the HUD and the level's set-up come from the game's start-up.
-// Such a run starts from "Splash" and, once the start-up has brought the
-// player into a scene, travels to the mission as the world map's mission
-// window does. Meant for development, until a run can reach the mission
-// through the map by itself.
-class MissionStart {
+// A first scene that the game reaches from its start-up cannot start on its
+// own: the survivor, the HUD and the scene's set-up come from the start-up.
+// Such a run (a developer start) starts from "Splash" with the tutorial
+// skipped, so the start-up brings the player into "City"; from there it goes
+// on to "World Map" as the city's exit does, or to a campaign mission's level
+// as the world map's mission window does. Meant for development, until a run
+// can get there through the game by itself.
+class DeveloperStart {
 public:
-    // The mission whose level is `scene`; none for any other scene.
-    static std::optional<std::string> MissionOfScene(const std::string& scene) {
+    // The start for `scene`: "City", "World Map" or a mission's level; none
+    // for any other scene.
+    static std::optional<DeveloperStart> ForScene(const std::string& scene) {
+        if (scene == game::GameController::CITY_SCENE ||
+            scene == game::GameController::SCENE_WORLD_MAP)
+            return DeveloperStart(scene, {});
         for (const game::MissionConfig* config :
              AssetDatabase::LoadAll<game::MissionConfig>("missions")) {
             if (config != nullptr && config->m_sceneName == scene && !config->m_missionId.empty())
-                return config->m_missionId;
+                return DeveloperStart(scene, config->m_missionId);
         }
         return std::nullopt;
     }
-
-    explicit MissionStart(std::string missionId) : m_missionId(std::move(missionId)) {}
 
     // Before the first scene: the developer skip of the tutorial goes into
     // the cached game configuration the start-up reads, so the trip leaves
@@ -345,7 +398,8 @@ public:
         PlayerPrefs::Save();
     }
 
-    // After every frame, until the trip has been asked for once.
+    // After every frame, until the player has reached "City" or the trip on
+    // has been asked for once.
     void AfterFrame() {
         if (m_done)
             return;
@@ -357,6 +411,15 @@ public:
             (scene != "City" && scene != "FTUE Level"))
             return;
         m_done = true;
+        if (m_missionId.empty()) {
+            // "City" is where the start-up lands.
+            if (m_scene != game::GameController::SCENE_WORLD_MAP)
+                return;
+            Debug::Log(Format("Developer start: travelling from '{0}' to '{1}'", scene, m_scene));
+            if (game::GameController* controller = game::GameController::Instance())
+                controller->LoadWorldMap(nullptr);
+            return;
+        }
         const game::MissionConfig* config = nullptr;
         std::string errorKey;
         if (!game::MissionDirectory::GetMissionConfig(m_missionId, config) || config == nullptr) {
@@ -375,7 +438,11 @@ public:
     }
 
 private:
-    std::string m_missionId;
+    DeveloperStart(std::string scene, std::string missionId)
+        : m_scene(std::move(scene)), m_missionId(std::move(missionId)) {}
+
+    std::string m_scene;
+    std::string m_missionId;  // empty unless the scene is a mission's level
     bool m_done = false;
 };
 
@@ -391,6 +458,7 @@ std::filesystem::path DefaultAssetsDir() {
 }
 
 int Run(const RunOptions& options) {
+    const RunConsole console(options.verbose);
     if (options.step <= 0.0f || !std::isfinite(options.step)) {
         Debug::LogError("[ERROR] The frame step must be a positive number of seconds");
         return 2;
@@ -442,13 +510,17 @@ int Run(const RunOptions& options) {
     });
     const NetworkReachability reachability = Network::internetReachability();
 
-    std::optional<MissionStart> missionStart;
+    std::optional<DeveloperStart> developerStart = DeveloperStart::ForScene(options.scene);
     std::string firstScene = options.scene;
-    if (std::optional<std::string> mission = MissionStart::MissionOfScene(options.scene)) {
-        missionStart.emplace(*mission);
-        firstScene = "Splash";
-        MissionStart::SkipTutorial();
+    if (developerStart) {
+        firstScene = game::GameController::START_SCENE;
+        DeveloperStart::SkipTutorial();
+        Debug::Log(
+            Format("Developer start: '{0}' is reached from '{1}', with the tutorial counted "
+                   "as done in this data folder",
+                   options.scene, firstScene));
     }
+    const ShownLines shownLines;
 
     // The input mapping's player of the device's one user, whom the HUD's
     // stick and buttons feed, as the input configuration of a build has it.
@@ -462,6 +534,12 @@ int Run(const RunOptions& options) {
         Network::SetInternetReachability(reachability);
         return 1;
     }
+    if (!developerStart && firstScene != game::GameController::START_SCENE)
+        Debug::LogWarning(Format(
+            "[WARNING] '{0}' is not a start scene: it runs alone, without the game's start-up, "
+            "so no player or game starts (start from '{1}', or name 'City', 'World Map' or a "
+            "mission's level for a developer start)",
+            firstScene, game::GameController::START_SCENE));
     // The start gate has looked at the network as the first scene woke; the
     // device goes offline from here on, and the game plays on local data.
     if (options.offlineNetwork)
@@ -484,8 +562,8 @@ int Run(const RunOptions& options) {
             Engine::RunFrame(options.step);
         if (online)
             online->WatchSaveManager();
-        if (missionStart)
-            missionStart->AfterFrame();
+        if (developerStart)
+            developerStart->AfterFrame();
         if (autoplay)
             autoplay->AfterFrame();
         // Seconds are game time: autoplay's double speed covers them sooner.

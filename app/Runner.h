@@ -37,6 +37,10 @@ struct RunOptions {
     // in the way as a player would, prints what the survivor does and the
     // HUD shows, and a summary at the end.
     bool autoplay = false;
+    // The console also shows the developer detail the log marks verbose:
+    // each bootstrap step with its timings, each analytics record. Captures
+    // and analytics.jsonl hold them either way.
+    bool verbose = false;
 };
 
 // Splits "HOST:PORT" ("[v6-address]:PORT" for an IPv6 host). False, with the
@@ -53,7 +57,8 @@ std::filesystem::path DefaultAssetsDir();
 // in fewer frames (never more than the seconds at the step). Returns the
 // process exit code (0 on success, 1 when the
 // first scene is missing or broken, 2 on bad options). A server that cannot
-// be reached is no failure: the game then plays on local data.
+// be reached is no failure: the game then plays on local data. While it runs,
+// each line the log prints to standard error starts with the game time.
 int Run(const RunOptions& options);
 
 }  // namespace survivor

@@ -837,3 +837,116 @@ TEST_F(RunnerShippedGameTest, AutoplayTapsTheAutoButtonInAMissionLevelAndSumsUpT
     EXPECT_GT((*player)["m_experience"].get<double>(), 0.0) << shown.str().substr(0, 400);
     EXPECT_LE((*player)["m_experience"].get<double>(), NumberAfter(summary, "(total ") + 0.5);
 }
+
+// --- The console ---
+
+namespace {
+
+// What a run prints to standard error, with its log captured as well.
+template <class F>
+std::string Console(F&& run) {
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStderr();
+}
+
+// The console's lines that do not start with a game time "[mm:ss] ".
+std::vector<std::string> LinesWithoutGameTime(const std::string& console) {
+    std::vector<std::string> bare;
+    std::istringstream in(console);
+    for (std::string line; std::getline(in, line);) {
+        const size_t close = line.find("] ");
+        const bool timed = line.size() > 8 && line[0] == '[' && close != std::string::npos &&
+                           close >= 6 && line[close - 3] == ':' &&
+                           line.find_first_not_of("0123456789:", 1) == close;
+        if (!timed)
+            bare.push_back(line);
+    }
+    return bare;
+}
+
+}  // namespace
+
+// Each line on the console starts with the game time of its frame; the
+// captured log is the text as given, and once the run is over the console
+// prints without the time again.
+TEST_F(RunnerTest, TheConsoleShowsEachLineWithTheGameTime) {
+    Write("assets/scenes/Splash.json", R"({"objects": []})");
+    options.frames = 520;
+    options.step = 0.25f;
+    LogCapture log(true);
+    const std::string console = Console([&] { EXPECT_EQ(survivor::Run(options), 0); });
+    EXPECT_NE(console.find("[00:00] Content: "), std::string::npos) << console;
+    EXPECT_NE(console.find("\n[02:10] Ran 520 frames (130.00 s of game time)\n"), std::string::npos)
+        << console;
+    EXPECT_EQ(LinesWithoutGameTime(console), std::vector<std::string>{});
+    EXPECT_TRUE(log.Contains("Ran 520 frames"));
+    EXPECT_TRUE(log.Entries().back().message.starts_with("Ran 520 frames"))
+        << "no time in captures";
+    EXPECT_EQ(Console([] { Debug::Log("after"); }), "after\n");
+}
+
+// A first scene that no player reaches (not "Splash", "City", "World Map" or
+// a mission's level) runs alone, and the run says so.
+TEST_F(RunnerTest, AFirstSceneWithoutAPlayerRunsAloneWithOneWarning) {
+    Write("assets/scenes/Admin.json", R"({"objects": [ {"name": "Camera"} ]})");
+    options.scene = "Admin";
+    LogCapture log;
+    EXPECT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Loaded scene 'Admin'"));
+    EXPECT_EQ(log.Count(LogType::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "'Admin' is not a start scene"));
+}
+
+// The console shows what the player reads, the tutorial's dialog lines and
+// its windows' texts, in the player's language; each bootstrap step with its
+// timings and each analytics record only with --verbose, while the captured
+// log and analytics.jsonl hold them either way.
+TEST_F(RunnerShippedGameTest, TheConsoleShowsDialogsAndTheTutorialAndDetailOnlyWhenVerbose) {
+    options.seconds = 8.0;
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "plain");
+        std::filesystem::remove_all(options.dataDir);
+        PlayerPrefs::ResetForTests();
+        options.verbose = verbose;
+        LogCapture log(true);
+        const std::string console = Console([&] { ASSERT_EQ(survivor::Run(options), 0); });
+        EXPECT_NE(console.find("] Dialog: Where am I? My head hurts...\n"), std::string::npos);
+        EXPECT_NE(console.find("] Tutorial: Choose your controls\n"), std::string::npos);
+        EXPECT_EQ(CountContaining(log, "Dialog: Where am I?"), 1u);
+
+        EXPECT_TRUE(log.Contains("[GameInitBootstrap] Game Config</b> - Previous Step"));
+        EXPECT_TRUE(log.Contains("ANALYTICS: ftue_landmark"));
+        EXPECT_EQ(
+            console.find("[GameInitBootstrap] Game Config - Previous Step") != std::string::npos,
+            verbose);
+        EXPECT_EQ(console.find("ANALYTICS: ") != std::string::npos, verbose);
+        EXPECT_EQ(LinesWithoutGameTime(console), std::vector<std::string>{});
+        std::ifstream analytics(options.dataDir / "analytics.jsonl");
+        const std::string records(std::istreambuf_iterator<char>(analytics), {});
+        EXPECT_NE(records.find("ftue_landmark"), std::string::npos);
+    }
+}
+
+// "City" and "World Map" start as a mission's level does: from the splash,
+// with the tutorial marked done in the data folder's cached configuration,
+// into the city, and on to the world map as the city's exit goes.
+TEST_F(RunnerShippedGameTest, TheCityAndTheWorldMapAreDeveloperStartsFromTheSplash) {
+    options.seconds = 4.0;
+    for (const char* scene : {"City", "World Map"}) {
+        SCOPED_TRACE(scene);
+        std::filesystem::remove_all(options.dataDir);
+        PlayerPrefs::ResetForTests();
+        options.scene = scene;
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        EXPECT_TRUE(log.Contains("Loaded scene 'Splash'"));
+        EXPECT_TRUE(log.Contains("Loaded scene 'City'"));
+        EXPECT_FALSE(log.Contains("Loaded scene 'FTUE Level'"));
+        EXPECT_EQ(log.Contains("Loaded scene 'World Map'"), std::string_view(scene) == "World Map");
+        EXPECT_FALSE(log.Contains("is not a start scene"));
+        std::ifstream prefs(options.dataDir / "prefs.json");
+        const std::string stored(std::istreambuf_iterator<char>(prefs), {});
+        EXPECT_NE(stored.find("m_skipFtue"), std::string::npos) << stored;
+    }
+}

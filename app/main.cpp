@@ -1,10 +1,53 @@
 // survivor: the game, headless. See the README for the commands.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <limits>
+#include <string>
+#include <system_error>
 
 #include "app/Runner.h"
 #include "app/SaveShow.h"
+
+namespace {
+
+// Option checks whose failure reads as one plain line, "--frames: must be a
+// whole number from 0 to 2147483647", rather than CLI11's dump of a range.
+CLI::Validator WholeNumberFrom(int64_t min, int64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || stop != end || value < min || value > max)
+                return "must be a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max);
+            return {};
+        },
+        "");
+}
+
+// A length of time above zero that a float holds (no infinity, no NaN, not
+// so small that it rounds to zero).
+CLI::Validator SecondsAboveZero() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            const float asFloat = static_cast<float>(value);
+            if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(asFloat) ||
+                !(asFloat > 0.0f))
+                return "must be a number of seconds above 0";
+            return {};
+        },
+        "POSITIVE");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"survivor: the zombie-survival game, headless"};
@@ -22,15 +65,17 @@ int main(int argc, char** argv) {
                        "Content folder (default: the built-in assets folder)");
     runCmd
         ->add_option("--scene", run.scene,
-                     "First scene to load; a mission's level is reached from the start-up")
+                     "First scene to load; City, World Map and a mission's level are reached "
+                     "from the start-up with the tutorial marked done in the data folder (a "
+                     "developer start); other scenes than Splash run alone, without a game")
         ->capture_default_str();
     auto* frames = runCmd->add_option("--frames", run.frames, "Number of frames to run")
                        ->capture_default_str()
-                       ->check(CLI::NonNegativeNumber);
+                       ->check(WholeNumberFrom(0, std::numeric_limits<int>::max()));
     auto* seconds = runCmd
                         ->add_option("--seconds", run.seconds,
                                      "Seconds of game time to run instead of --frames")
-                        ->check(CLI::PositiveNumber);
+                        ->check(SecondsAboveZero());
     frames->excludes(seconds);
     runCmd->add_flag(
         "--offline-network", run.offlineNetwork,
@@ -41,17 +86,24 @@ int main(int argc, char** argv) {
                        "save through it; without it the game plays on local data");
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(SecondsAboveZero());
     runCmd->add_flag(
         "--autoplay", run.autoplay,
         "Tap the survivor's auto button whenever a mission level (the tutorial's too) is "
         "live, answer the windows in the way as a player would, print what the "
         "survivor does and a summary at the end");
     int32_t seed = 0;
-    auto* seedOption = runCmd->add_option(
-        "--seed", seed,
-        "Seed the game's random stream before the first scene (a 32-bit integer) and draw new "
-        "GUIDs from it, so that runs with the same seed replay alike");
+    auto* seedOption =
+        runCmd
+            ->add_option(
+                "--seed", seed,
+                "Seed the game's random stream before the first scene (a 32-bit integer) and "
+                "draw new GUIDs from it, so that runs with the same seed replay alike")
+            ->check(WholeNumberFrom(std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max()));
+    runCmd->add_flag("--verbose", run.verbose,
+                     "Also print the developer detail: each bootstrap step with its timings and "
+                     "each analytics record");
 
     CLI::App* saveCmd = app.add_subcommand("save", "Look into save files");
     saveCmd->require_subcommand(1);
@@ -62,6 +114,10 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::ValidationError& e) {
+        // A value out of its range: the option and what it must be, nothing more.
+        std::cerr << e.what() << '\n';
+        return 2;
     } catch (const CLI::ParseError& e) {
         // Help and version print and succeed; any other parse error is a bad
         // option, which the README documents as exit code 2.

@@ -35,6 +35,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
@@ -225,6 +226,15 @@ public:
         m_manager = manager;
         manager->SetLocalSaveGameProvider(&m_provider);
         m_applied = manager->SaveGameApplied().Connect([this](bool, bool) {
+            // Without a network the client sends nothing, whatever the session
+            // still believes: an upload it tries fails and is told as such.
+            if (!m_toldOffline &&
+                Network::internetReachability() == NetworkReachability::NotReachable) {
+                m_toldOffline = true;
+                Debug::LogWarning(
+                    "[WARNING] Game server: the device is offline; the game saves on this device "
+                    "only");
+            }
             // The provider uploads exactly when the session is ready for data.
             if (game::NakamaSessionManager::IsDataReady())
                 ++m_uploadsInFlight;
@@ -281,6 +291,7 @@ private:
     int m_failures = 0;
     int m_uploadsInFlight = 0;
     int m_saveCount = 0;
+    bool m_toldOffline = false;
     ScopedConnection m_ready;
     ScopedConnection m_failed;
     ScopedConnection m_applied;
@@ -491,6 +502,9 @@ int Run(const RunOptions& options) {
     const std::filesystem::path dataPath = Application::persistentDataPath();
     Debug::Log("Content: " + options.assetsDir.string());
     Debug::Log("Data: " + dataPath.string());
+    // The data folder is one device: its id, made once, is what the game
+    // server knows the folder's account by.
+    DeviceInfo::LoadOrCreateUniqueIdentifier(dataPath);
     // The values this build's remote configuration publishes; what the game
     // sends to analytics goes to the data folder.
     RemoteConfig::LoadPublishedValues(options.assetsDir / "config" / "RemoteConfig.json");

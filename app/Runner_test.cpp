@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,11 +29,13 @@
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "save/FileSave.h"
@@ -119,6 +122,80 @@ TEST_F(RunnerTest, SecondsAreTurnedIntoFramesAtTheStep) {
     LogCapture log;
     EXPECT_EQ(survivor::Run(options), 0);
     EXPECT_TRUE(log.Contains("Ran 4 frames (1.00 s of game time)"));
+}
+
+// The data folder is one device: the runner makes its id once, from the
+// game's stream in a seeded run, and keeps it in "device-id"; a file that
+// holds no id is replaced, with one warning, and the run goes on.
+TEST_F(RunnerTest, EachDataFolderKeepsTheDeviceIdItMadeAndReplacesOneItCannotRead) {
+    Write("assets/scenes/Splash.json", R"({"objects": []})");
+    options.frames = 1;
+    const std::filesystem::path file = options.dataDir / "device-id";
+    const auto readId = [&] {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto isGuidLine = [](const std::string& text) {
+        Guid guid;
+        return text.size() == 37 && text.back() == '\n' &&
+               Guid::TryParse(std::string_view(text).substr(0, 36), guid) && guid != Guid::Empty();
+    };
+    const auto freshRun = [&](std::optional<int32_t> seed) {
+        std::filesystem::remove_all(options.dataDir);
+        options.seed = seed;
+        LogCapture log;
+        EXPECT_EQ(survivor::Run(options), 0);
+        EXPECT_EQ(log.Count(LogType::Warning), 0u);
+        return readId();
+    };
+
+    const std::string made = freshRun(std::nullopt);
+    ASSERT_TRUE(isGuidLine(made)) << made;
+    EXPECT_EQ(DeviceInfo::deviceUniqueIdentifier() + "\n", made);
+    {
+        LogCapture log;
+        EXPECT_EQ(survivor::Run(options), 0);
+        EXPECT_EQ(log.Count(LogType::Warning), 0u);
+    }
+    EXPECT_EQ(readId(), made) << "a folder keeps its id";
+    EXPECT_NE(freshRun(std::nullopt), made) << "another folder is another device";
+    const std::string seeded = freshRun(5);
+    EXPECT_EQ(freshRun(5), seeded) << "a replay makes the same id";
+    EXPECT_NE(freshRun(6), seeded);
+
+    options.seed.reset();
+    struct Case {
+        const char* what;
+        const char* text;  // the file's content; none: a folder in its place
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"text that is no id", "my phone\n", "held no device id"},
+        {"an empty file", "", "held no device id"},
+        {"an id cut short", "0f8fad5b-d9cb-469f-a165-70867728950", "held no device id"},
+        {"a folder", nullptr, "could not be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(options.dataDir);
+        if (c.text != nullptr) {
+            std::filesystem::create_directories(options.dataDir);
+            std::ofstream(file) << c.text;
+        } else {
+            std::filesystem::create_directories(file / "inside");
+        }
+        LogCapture log;
+        EXPECT_EQ(survivor::Run(options), 0);
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        EXPECT_TRUE(log.Contains(LogType::Warning, c.warning));
+        EXPECT_TRUE(log.Contains("Ran 1 frames"));
+        const std::string id = DeviceInfo::deviceUniqueIdentifier();
+        Guid guid;
+        EXPECT_TRUE(Guid::TryParse(id, guid)) << id;
+        if (c.text != nullptr) {
+            EXPECT_EQ(readId(), id + "\n");
+        }
+    }
 }
 
 // --- The server address ---
@@ -229,10 +306,9 @@ protected:
         server.reset();
     }
 
-    // The save the server hands to a fresh device of the account that signed
-    // in with `uniqueId`: what the "load_game" procedure answers a forced
-    // download.
-    std::vector<uint8_t> ServerSave(const std::string& uniqueId) {
+    // What the "load_game" procedure answers a forced download by a fresh
+    // device of the account that signed in with `uniqueId`.
+    nlohmann::json LoadGameReply(const std::string& uniqueId) {
         platform::GameServerConfig config;
         config.port = port;
         config.serverKey = SERVER_KEY;
@@ -273,12 +349,18 @@ protected:
                        answered = true;
                    });
         EXPECT_TRUE(pump([&] { return answered; }));
-        const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+        return nlohmann::json::parse(reply, nullptr, false);
+    }
+
+    // The save the server hands to a fresh device of the account that signed
+    // in with `uniqueId`.
+    std::vector<uint8_t> ServerSave(const std::string& uniqueId) {
+        const nlohmann::json parsed = LoadGameReply(uniqueId);
         std::vector<uint8_t> bytes;
         if (parsed.is_object() && parsed.contains("base64") && parsed["base64"].is_string())
             EXPECT_TRUE(platform::Base64::Decode(parsed["base64"].get<std::string>(), bytes));
         else
-            ADD_FAILURE() << "the server holds no save: " << reply;
+            ADD_FAILURE() << "the server holds no save: " << parsed.dump();
         return bytes;
     }
 
@@ -568,6 +650,65 @@ TEST_F(RunnerShippedGameTest,
     // failures, then 5 s; 20 s of game time hold seven attempts, a retry in
     // every frame hundreds.
     EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
+}
+
+namespace {
+
+// The user id of the run's sign-in; empty when it did not sign in.
+std::string SignedInUser(const LogCapture& log) {
+    constexpr std::string_view SIGNED_IN = "Game server: signed in as user ";
+    for (const auto& entry : log.Entries())
+        if (entry.message.starts_with(SIGNED_IN))
+            return entry.message.substr(SIGNED_IN.size());
+    return {};
+}
+
+}  // namespace
+
+// Two data folders are two devices, and so two accounts on one server; a
+// folder signs in as its own account again on its next run.
+TEST_F(RunnerShippedGameTest, TwoDataFoldersSignInAsTwoAccounts) {
+    StartServer();
+    options.server = "127.0.0.1:" + std::to_string(port);
+    options.seconds = 0.0;
+    options.frames = 1;
+    const auto signIn = [&](const std::filesystem::path& folder) {
+        PlayerPrefs::ResetForTests();
+        options.dataDir = folder;
+        LogCapture log;
+        EXPECT_EQ(survivor::Run(options), 0);
+        return SignedInUser(log);
+    };
+    const std::string first = signIn(root / "first");
+    const std::string second = signIn(root / "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(signIn(root / "first"), first);
+}
+
+// A device that goes offline once the game has started keeps its game on
+// the device: the session signed in, but nothing reaches the server after
+// the cut, no upload is claimed, the run says once that saves stay local,
+// and the session retries on its schedule.
+TEST_F(RunnerShippedGameTest, OfflineNetworkWithAServerUploadsNothingAndSavesLocally) {
+    StartServer();
+    options.server = "127.0.0.1:" + std::to_string(port);
+    options.offlineNetwork = true;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_TRUE(log.Contains("Game server: signed in as user "));
+    EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
+    EXPECT_EQ(CountContaining(log, "the device is offline; the game saves on this device only"),
+              1u);
+    EXPECT_FALSE(log.Contains("Game server: uploaded"));
+    EXPECT_FALSE(log.Contains("Upload: Success!"));
+    EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
+    EXPECT_FALSE(LocalSave(game::FileSaveModes::Plain).empty());
+
+    const std::string uniqueId = PlayerPrefs::GetString(game::NakamaSessionManager::DEVICE_ID_KEY);
+    ASSERT_FALSE(uniqueId.empty());
+    EXPECT_EQ(LoadGameReply(uniqueId).value("message", ""), "No save on the server");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 
 #include "platform/codec/Base64.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/NetworkLoop.h"
@@ -300,10 +301,26 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
         loop->PostToMain([finish = std::move(finish), raw = std::move(raw)] { finish(raw); });
     }
 
+    // While the device has no network nothing is sent and nothing is heard:
+    // calls fail as a connection that cannot be made, and calls in flight as
+    // if their answers were lost.
+    static bool Offline() {
+        return Network::internetReachability() == NetworkReachability::NotReachable;
+    }
+    static RawReply Unreachable() {
+        RawReply raw;
+        raw.error = MakeError(GameServerErrorKind::Network, "Network is unreachable");
+        return raw;
+    }
+
     void Send(http::verb method, const std::string& target, const std::string& authorization,
               std::optional<std::string> body, Finisher finish) {
         if (config.scheme != "http")
             return Refuse(std::move(finish), "Unsupported scheme: " + config.scheme);
+        if (Offline()) {
+            loop->PostToMain([finish = std::move(finish)] { finish(Unreachable()); });
+            return;
+        }
         const uint64_t id = nextId++;
         // The network side times out first with the more telling message
         // (connection or request); this deadline only backs it up.
@@ -343,10 +360,17 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
             return;  // already answered by its time-out
         Finisher finish = std::move(it->second.finish);
         pending.erase(it);
-        finish(raw);
+        finish(Offline() ? Unreachable() : raw);
     }
 
     void Tick(std::chrono::steady_clock::time_point now) override {
+        if (Offline()) {
+            std::map<uint64_t, Pending> lost;
+            lost.swap(pending);
+            for (auto& [id, call] : lost)
+                call.finish(Unreachable());
+            return;
+        }
         std::vector<Finisher> expired;
         for (auto it = pending.begin(); it != pending.end();) {
             if (now >= it->second.deadline) {

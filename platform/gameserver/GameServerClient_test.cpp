@@ -446,6 +446,71 @@ TEST(GameServerClientScriptedTest, MalformedTruncatedOrMissingRepliesAreErrors) 
     }
 }
 
+// Without a network no call leaves the device: each fails in the next
+// dispatch as a lost network does, a call already sent fails the same way
+// whatever its answer, and calls go out again once the network is back.
+TEST(GameServerClientScriptedTest, OfflineNoCallIsSentAndEveryCallFailsAsANetworkError) {
+    std::atomic<int> requests{0};
+    std::atomic<bool> hold{false};
+    std::atomic<bool> release{false};
+    ScriptedServer server([&](boost::asio::ip::tcp::socket& socket) {
+        ReadRequest(socket);
+        ++requests;
+        while (hold && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        boost::system::error_code ec;
+        boost::asio::write(socket, boost::asio::buffer(HttpReply(200, "{}")), ec);
+        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ec);
+    });
+    GameServerConfig config;
+    config.port = server.Port();
+    GameServerClient client(config);
+    const GameSession session = FakeSession();
+    const auto join = [&](DoneOutcome& out) { client.JoinGroup(session, "g1", out.Callback()); };
+    const auto pump = [&](const std::function<bool()>& done) {
+        return gameserver_test::Pump(client, done);
+    };
+
+    DoneOutcome online;
+    join(online);
+    ASSERT_TRUE(pump([&] { return online.done; }));
+    EXPECT_TRUE(online.error.Ok()) << online.error.message;
+
+    hold = true;
+    DoneOutcome inFlight;
+    join(inFlight);
+    ASSERT_TRUE(pump([&] { return requests == 2; })) << "the call reached the server";
+    gameserver_test::NetworkCut cut;
+    release = true;
+    ASSERT_TRUE(pump([&] { return inFlight.done; }));
+    EXPECT_EQ(inFlight.error.kind, GameServerErrorKind::Network);
+    EXPECT_EQ(inFlight.error.message, "Network is unreachable");
+    EXPECT_EQ(client.PendingRequests(), 0u);
+
+    DoneOutcome joined;
+    Outcome<GameSession> signIn;
+    Outcome<RpcResult> byKey;
+    join(joined);
+    client.AuthenticateCustom("custom-id-1", "", true, signIn.Callback());
+    client.RpcWithHttpKey("x", "", byKey.Callback());
+    EXPECT_FALSE(joined.done || signIn.done || byKey.done) << "answers come from the dispatch";
+    client.DispatchCallbacks();
+    for (const GameServerError* e : {&joined.error, &signIn.error, &byKey.error}) {
+        EXPECT_EQ(e->kind, GameServerErrorKind::Network);
+        EXPECT_EQ(e->message, "Network is unreachable");
+    }
+    EXPECT_TRUE(joined.done && signIn.done && byKey.done);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(requests, 2) << "a call left the device while it was offline";
+
+    cut.Restore();
+    DoneOutcome back;
+    join(back);
+    ASSERT_TRUE(pump([&] { return back.done; }));
+    EXPECT_TRUE(back.error.Ok()) << back.error.message;
+    EXPECT_EQ(requests, 3);
+}
+
 // Routes the development server does not serve: each call's request line,
 // body and authorisation, and the reading of a canned reply.
 TEST(GameServerClientScriptedTest, GroupLeaderboardAndPlatformCallsUseTheirRoutes) {

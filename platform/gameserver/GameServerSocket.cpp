@@ -6,6 +6,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "platform/codec/Base64.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/NetworkLoop.h"
 
@@ -80,6 +81,16 @@ public:
         m_out.push_back(std::move(text));
         if (m_out.size() == 1)
             Write();
+    }
+
+    // The network is gone: the transport ends at once, without the closing
+    // handshake no network would carry.
+    void Drop() {
+        if (m_ended)
+            return;
+        m_closing = true;
+        m_resolver.cancel();
+        CloseTransport();
     }
 
     void Close() {
@@ -270,6 +281,28 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
 
     void Later(std::function<void()> work) { loop->PostToMain(std::move(work)); }
 
+    // While the device has no network nothing is sent and nothing is heard:
+    // an opening fails as a connection that cannot be made, and an open
+    // connection is lost. A socket without a network thread sends nothing
+    // anyway.
+    bool Offline() const {
+        return loop && Network::internetReachability() == NetworkReachability::NotReachable;
+    }
+    static GameServerError Unreachable() {
+        return MakeError(GameServerErrorKind::Network, "Network is unreachable");
+    }
+    static GameServerError ConnectionLost() {
+        return MakeError(GameServerErrorKind::Closed,
+                         "Socket connection lost: Network is unreachable");
+    }
+    // Main thread, outside a dispatch: ends the connection the lost network
+    // took, answering whoever waits on it in the next dispatch.
+    void LoseConnection() {
+        if (state == State::Disconnected)
+            return;
+        Later(Detach(state == State::Connecting ? Unreachable() : ConnectionLost(), true));
+    }
+
     void Connect(const GameSession& session, bool appearOnline, double timeoutSeconds,
                  GameServerDone callback) {
         const auto refuse = [&](std::string message) {
@@ -278,12 +311,21 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
                     callback(MakeError(GameServerErrorKind::Refused, message));
             });
         };
+        if (Offline())
+            LoseConnection();
         if (state == State::Connecting || state == State::Connected)
             return refuse("Socket is already connected");
         if (!session.IsValid())
             return refuse("No session");
         if (config.scheme != "http")
             return refuse("Unsupported scheme: " + config.scheme);
+        if (Offline()) {
+            Later([callback = std::move(callback)] {
+                if (callback)
+                    callback(Unreachable());
+            });
+            return;
+        }
         if (state == State::Closing)
             Later(Detach(MakeError(GameServerErrorKind::Closed, "Socket closed")));
 
@@ -312,6 +354,8 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
     }
 
     void Close(GameServerDone callback) {
+        if (Offline())
+            LoseConnection();
         switch (state) {
             case State::Disconnected:
                 Later([callback = std::move(callback)] {
@@ -335,15 +379,17 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
         }
     }
 
-    void PostClose() {
+    // dropped: without the closing handshake.
+    void PostClose(bool dropped = false) {
         if (auto c = conn.lock())
-            asio::post(loop->Context(), [c] { c->Close(); });
+            asio::post(loop->Context(), [c, dropped] { dropped ? c->Drop() : c->Close(); });
     }
 
     // Ends the current connection at once; whoever waits on it is answered
     // by the returned work, and OnClosed follows when it had been open.
-    std::function<void()> Detach(const GameServerError& reason) {
-        PostClose();
+    // dropped: the transport just ends, as when the network is lost.
+    std::function<void()> Detach(const GameServerError& reason, bool dropped = false) {
+        PostClose(dropped);
         conn.reset();
         ++generation;
         const bool wasOpen = state == State::Connected || state == State::Closing;
@@ -371,11 +417,14 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
     }
 
     // From a dispatch: answers at once.
-    void End(const GameServerError& reason) { Detach(reason)(); }
+    void End(const GameServerError& reason, bool dropped = false) { Detach(reason, dropped)(); }
 
     void OnNetwork(uint64_t gen, const NetEvent& event) {
         if (gen != generation)
             return;
+        // What arrives after the network went was never heard.
+        if (Offline())
+            return End(state == State::Connecting ? Unreachable() : ConnectionLost(), true);
         switch (event.kind) {
             case NetEvent::Opened:
                 if (state == State::Connecting) {
@@ -397,6 +446,8 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
     }
 
     void Request(json body, ReplyHandler reply) {
+        if (Offline())
+            LoseConnection();
         if (state != State::Connected) {
             Later([reply = std::move(reply)] {
                 reply(MakeError(GameServerErrorKind::Closed, "Socket is not connected"), json());
@@ -494,6 +545,8 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
     }
 
     void Tick(Clock::time_point now) override {
+        if (Offline() && state != State::Disconnected)
+            return End(state == State::Connecting ? Unreachable() : ConnectionLost(), true);
         if (state == State::Connecting && now >= connectDeadline)
             return End(MakeError(GameServerErrorKind::Timeout, "Connection timed out"));
         if (state == State::Closing && now >= closeDeadline)
@@ -612,6 +665,8 @@ void GameServerSocket::LeaveMatch(const std::string& matchId, GameServerDone cal
 bool GameServerSocket::SendMatchData(const std::string& matchId, int64_t opCode,
                                      std::span<const uint8_t> data,
                                      const std::vector<UserPresence>& presences, bool reliable) {
+    if (m_core->Offline())
+        m_core->LoseConnection();
     if (m_core->state != Core::State::Connected)
         return false;
     // 64-bit numbers travel as decimal text.

@@ -3,6 +3,10 @@
 // calls. Frames arrive on the client's network thread and are only queued;
 // replies and events are raised on the main thread by the client's
 // DispatchCallbacks. Made by GameServerClient::CreateSocket.
+// While the device's network is not reachable (platform::Network) nothing is
+// sent: a connection fails as a network error ("Network is unreachable"), an
+// open one is lost (OnClosed) at the next dispatch or send, and requests fail
+// as on a closed socket.
 #pragma once
 
 #include <cstdint>

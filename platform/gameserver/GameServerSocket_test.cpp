@@ -221,10 +221,12 @@ TEST_F(GameServerSocketTest, DestroyingSocketsAndClientWithCallsInFlightDropsThe
 }
 
 // A WebSocket server that pushes the given frames, then answers each request
-// of the client: matches, tickets and acks by kind, and records what it got.
+// of the client: matches, tickets and acks by kind, and records what it got,
+// how many connections it took and how the last one ended.
 struct ScriptedSocketServer {
     explicit ScriptedSocketServer(std::vector<std::string> pushes)
         : server([this, pushes](boost::asio::ip::tcp::socket& socket) {
+              ++connections;
               websocket::stream<boost::asio::ip::tcp::socket&> ws(socket);
               boost::system::error_code ec;
               ws.accept(ec);
@@ -236,8 +238,11 @@ struct ScriptedSocketServer {
               while (!ec) {
                   boost::beast::flat_buffer buffer;
                   ws.read(buffer, ec);
-                  if (ec)
+                  if (ec) {
+                      std::lock_guard<std::mutex> lock(mutex);
+                      ended = ec;
                       return;
+                  }
                   const json in = json::parse(boost::beast::buffers_to_string(buffer.data()));
                   {
                       std::lock_guard<std::mutex> lock(mutex);
@@ -263,9 +268,16 @@ struct ScriptedSocketServer {
         std::lock_guard<std::mutex> lock(mutex);
         return received;
     }
+    // Success until a connection ended.
+    boost::system::error_code Ended() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ended;
+    }
 
     std::mutex mutex;
     std::vector<json> received;
+    boost::system::error_code ended;
+    std::atomic<int> connections{0};
     ScriptedServer server;
 };
 
@@ -368,6 +380,67 @@ TEST(GameServerSocketScriptedTest, MatchEnvelopesAreBuiltAndReadAndBadFramesOnly
             cids.insert(j["cid"].get<std::string>());
     }
     EXPECT_EQ(cids.size(), 4u) << "each request has its own cid";
+}
+
+// Without a network the socket sends nothing: its open connection is lost,
+// at the next dispatch or at the next send, without a closing handshake;
+// requests fail as on a closed socket, and a new connection fails as a lost
+// network does, without reaching the server, until the network is back.
+TEST(GameServerSocketScriptedTest, OfflineTheSocketSendsNothingAndLosesItsConnection) {
+    for (const bool noticedBySend : {false, true}) {
+        SCOPED_TRACE(noticedBySend ? "noticed at a send" : "noticed at the dispatch");
+        ScriptedSocketServer fake({});
+        GameServerConfig config;
+        config.port = fake.server.Port();
+        GameServerClient client(config);
+        auto socket = client.CreateSocket();
+        std::vector<GameServerError> closed;
+        int tag = 0;
+        socket->OnClosed.Subscribe(&tag, [&](const GameServerError& e) { closed.push_back(e); });
+        GameSession session;
+        ASSERT_TRUE(
+            GameSession::Restore("h.eyJ1aWQiOiJ1MSIsImV4cCI6NDAwMDAwMDAwMH0.s", "", session));
+        const auto connect = [&] {
+            std::optional<GameServerError> done;
+            socket->Connect(session, false, 5.0, [&](const GameServerError& e) { done = e; });
+            EXPECT_TRUE(gameserver_test::Pump(client, [&] { return done.has_value(); }));
+            return done.value_or(GameServerError{});
+        };
+        const auto ping = [&] {
+            std::optional<GameServerError> done;
+            socket->Ping([&](const GameServerError& e) { done = e; });
+            EXPECT_TRUE(gameserver_test::Pump(client, [&] { return done.has_value(); }));
+            return done.value_or(GameServerError{});
+        };
+        ASSERT_TRUE(connect().Ok());
+        ASSERT_TRUE(ping().Ok());
+
+        gameserver_test::NetworkCut cut;
+        const uint8_t bytes[] = {1};
+        if (noticedBySend) {
+            EXPECT_FALSE(socket->SendMatchData("m1", 1, bytes));
+            EXPECT_FALSE(socket->IsConnected());
+        }
+        ASSERT_TRUE(gameserver_test::Pump(client, [&] { return !closed.empty(); }));
+        EXPECT_EQ(closed[0].kind, GameServerErrorKind::Closed);
+        EXPECT_EQ(closed[0].message, "Socket connection lost: Network is unreachable");
+        EXPECT_FALSE(socket->IsConnected());
+        EXPECT_FALSE(socket->SendMatchData("m1", 1, bytes));
+        EXPECT_EQ(ping().kind, GameServerErrorKind::Closed);
+        const GameServerError again = connect();
+        EXPECT_EQ(again.kind, GameServerErrorKind::Network);
+        EXPECT_EQ(again.message, "Network is unreachable");
+        EXPECT_FALSE(socket->IsConnecting());
+        ASSERT_TRUE(gameserver_test::Pump(client, [&] { return !!fake.Ended(); }));
+        EXPECT_NE(fake.Ended(), websocket::error::closed) << "a closing handshake was sent";
+        EXPECT_EQ(fake.Received().size(), 1u) << "only the ping sent while online";
+        EXPECT_EQ(fake.connections, 1);
+        EXPECT_EQ(closed.size(), 1u);
+
+        cut.Restore();
+        EXPECT_TRUE(connect().Ok());
+        EXPECT_EQ(fake.connections, 2);
+    }
 }
 
 TEST(GameServerSocketUnconnectedTest, FramesAreReadAtOnceAsOnAConnectedSocket) {

@@ -20,6 +20,7 @@
 #include <boost/asio.hpp>
 
 #include "devserver/DevServer.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerClient.h"
 
 namespace gameserver_test {
@@ -73,6 +74,21 @@ inline bool Pump(platform::GameServerClient& client, const std::function<bool()>
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// The device has no network while the cut lives, or until Restore.
+class NetworkCut {
+public:
+    NetworkCut() : m_previous(platform::Network::internetReachability()) {
+        platform::Network::SetInternetReachability(platform::NetworkReachability::NotReachable);
+    }
+    ~NetworkCut() { Restore(); }
+    NetworkCut(const NetworkCut&) = delete;
+    NetworkCut& operator=(const NetworkCut&) = delete;
+    void Restore() { platform::Network::SetInternetReachability(m_previous); }
+
+private:
+    platform::NetworkReachability m_previous;
+};
 
 // A development server on its own thread and a client of it.
 class ServerFixture : public ::testing::Test {

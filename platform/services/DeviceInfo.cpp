@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <array>
-
 #include <fstream>
+#include <system_error>
+
+#include "platform/core/Format.h"
+#include "platform/io/File.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Guid.h"
 
 namespace platform {
 namespace {
@@ -69,6 +74,38 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
 
 void DeviceInfo::SetDeviceUniqueIdentifier(std::string_view identifier) {
     State().uniqueIdentifier = identifier;
+}
+
+const std::string& DeviceInfo::LoadOrCreateUniqueIdentifier(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / UNIQUE_IDENTIFIER_FILE;
+    std::error_code ec;
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (present) {
+        std::string text;
+        Guid guid;
+        if (File::ReadAllText(path, text)) {
+            if (text.ends_with('\n'))
+                text.pop_back();
+            if (text.ends_with('\r'))
+                text.pop_back();
+            if (Guid::TryParse(text, guid)) {
+                SetDeviceUniqueIdentifier(guid.ToString());
+                return deviceUniqueIdentifier();
+            }
+        }
+    }
+    SetDeviceUniqueIdentifier(Guid::NewGuid().ToString());
+    const bool kept = File::WriteAtomic(path, deviceUniqueIdentifier() + "\n");
+    if (!kept)
+        Debug::LogWarning(Format(
+            "[WARNING] The device id could not be kept in {0}: this run signs in as a new device, "
+            "and so will the next",
+            path.string()));
+    else if (present)
+        Debug::LogWarning(
+            Format("[WARNING] {0} held no device id: the data folder is a new device from now on",
+                   path.string()));
+    return deviceUniqueIdentifier();
 }
 
 const std::string& DeviceInfo::deviceName() {

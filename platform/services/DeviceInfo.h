@@ -4,6 +4,7 @@
 // and tests may set them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,21 @@ public:
     // The host's system name and release ("Linux 6.1.0") unless set.
     static const std::string& operatingSystem();
     static void SetOperatingSystem(std::string_view description);
-    // The host's machine id unless set; "" when the host has none.
+    // The host's machine id unless set or loaded from a data folder (below);
+    // "" when the host has none.
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string_view identifier);
+    // The file of a data folder that keeps the identifier of the device that
+    // folder is: one line, a GUID in its 36-character form.
+    static constexpr std::string_view UNIQUE_IDENTIFIER_FILE = "device-id";
+    // Makes the identifier kept in `folder` the device's unique identifier
+    // and returns it: the GUID its UNIQUE_IDENTIFIER_FILE holds, or, when the
+    // file is missing, unreadable or holds anything else, a new one
+    // (Guid::NewGuid, so a replay draws it from the game's stream) written
+    // there atomically. A file that held no identifier, or a new one that
+    // could not be kept, is told in one warning; the identifier holds for
+    // the run either way.
+    static const std::string& LoadOrCreateUniqueIdentifier(const std::filesystem::path& folder);
     // The name the device's owner gave it: the host's name unless set;
     // "<unknown>" when the host reports none.
     static const std::string& deviceName();

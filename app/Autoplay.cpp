@@ -1,11 +1,17 @@
 #include "app/Autoplay.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "camera_hud/PlayerUI.h"
+#include "app/AutoplayWatch.h"
+#include "app/PlayView.h"
+#include "app/SaveShow.h"
+#include "combat/DeathWindow.h"
 #include "combat/HealthComponent.h"
 #include "combat/NPCDamageTarget.h"
 #include "creatures/NPCBrain.h"
@@ -17,18 +23,13 @@
 #include "items/inventory/InventorySlot.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
-#include "platform/core/Event.h"
 #include "platform/core/Format.h"
 #include "platform/input/TouchControls.h"
-#include "platform/input/TouchJoystick.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "player/AutoplayAI.h"
 #include "player/Survivor.h"
@@ -40,29 +41,27 @@
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
+#include "world_map/MissionConfig.h"
 #include "world_map/TutorialController.h"
 
 namespace survivor {
 
 using namespace platform;
 using game::AutoplayAI;
+using game::play::FindBelow;
 
 namespace {
 
-// Taps come no closer than this in unscaled time, so that autoplay that
-// ends itself (nothing left to do) is not restarted every frame.
-constexpr float TAP_INTERVAL_SECONDS = 2.0f;
-constexpr float RETAP_AFTER_STOP_SECONDS = 15.0f;
-// A tap after which autoplay only walked to an exit and stopped again waits
-// twice as long before the next, up to this many doublings.
-constexpr int MAX_IDLE_DOUBLINGS = 3;
 // A window's button is tapped once it has been on screen this long, as a
-// player reads it first.
+// player reads it first; the death window is read a little longer.
 constexpr float WINDOW_READ_SECONDS = 0.5f;
-constexpr int TAP_POINTER_ID = 27;
-constexpr int STICK_POINTER_ID = 28;
-// Close enough to the point the tutorial asks for.
-constexpr float REACH_MARGIN = 0.5f;
+constexpr float DEATH_READ_SECONDS = 2.0f;
+// A window nobody expected is closed after this long.
+constexpr float STRAY_WINDOW_SECONDS = 2.0f;
+// Game time without anything happening before the driver says so and tries
+// something else.
+constexpr double NO_PROGRESS_SECONDS = 60.0;
+constexpr double PROGRESS_LINE_SECONDS = 60.0;
 
 int BagQuantity(const game::Inventory* bag) {
     int total = 0;
@@ -93,148 +92,40 @@ std::string_view ActionVerb(game::ContextualActionTypes type) {
     }
 }
 
-template <class W>
-W* OpenWindow(game::WindowTypes type) {
-    W* window = game::WindowDirectory::GetWindowByType<W>(type);
-    return window != nullptr && window->IsActive() ? window : nullptr;
-}
-
-// On screen and not locked, as far as a player can tell: shown, not faded out
-// and not locked by its canvas groups (the HUD's sections hide this way).
-bool Visible(const GameObject* object) {
-    return object != nullptr && object->activeInHierarchy() &&
-           CanvasGroup::GroupAlpha(object) > 0.0f && CanvasGroup::GroupsAllowInteraction(object);
-}
-
+// On screen and not locked, as far as a player can tell.
 bool Tappable(const game::VantorButton* button) {
-    return button != nullptr && Visible(button->gameObject());
+    return button != nullptr && button->gameObject()->activeInHierarchy() &&
+           CanvasGroup::GroupAlpha(button->gameObject()) > 0.0f &&
+           CanvasGroup::GroupsAllowInteraction(button->gameObject());
 }
 
-// The HUD's touch button at `path`, when a finger could press it now.
-TouchButton* HudButton(const game::PlayerUI& hud, std::string_view path) {
-    Transform* found = hud.transform()->Find(std::string(path));
-    TouchButton* touch = found != nullptr ? found->GetComponent<TouchButton>() : nullptr;
-    if (touch == nullptr || !Visible(found->gameObject()) || !touch->Interactable())
+// The windows a player may find open, in the order they are answered.
+constexpr game::WindowTypes kAnswered[] = {
+    game::WindowTypes::DeathWindow,         game::WindowTypes::FtueSelectControls,
+    game::WindowTypes::FtueDisplayControls, game::WindowTypes::FtueFinalWindow,
+    game::WindowTypes::TwoInventories,      game::WindowTypes::DualOption,
+};
+
+// A window open on screen that the campaign did not open itself: the
+// answered kinds first, then the one the window manager shows on top.
+game::Window* OpenWindowToAnswer(game::WindowTypes expected) {
+    for (const game::WindowTypes type : kAnswered)
+        if (type != expected)
+            if (game::Window* window = game::play::OpenWindow(type))
+                return window;
+    const game::WindowTypes top = game::WindowDirectory::GetWindowTypeOpen();
+    if (top == game::WindowTypes::None || top == expected)
         return nullptr;
-    return touch;
+    return game::play::OpenWindow(top);
 }
 
-// The tutorial's step that waits for the survivor to walk to a place: the
-// place, or null.
-GameObject* TutorialPlaceToReach(float& radius) {
-    const game::TutorialController* tutorial = game::TutorialController::Instance();
-    if (tutorial == nullptr)
-        return nullptr;
-    const int index = tutorial->CurrentStepIndex();
-    const auto& steps = tutorial->Steps();
-    if (index < 0 || index >= static_cast<int>(steps.size()) ||
-        steps[static_cast<size_t>(index)].m_type != game::TutorialStepTypes::ReachPoint)
-        return nullptr;
-    radius = steps[static_cast<size_t>(index)].m_radius;
-    return GameObject::Find(steps[static_cast<size_t>(index)].m_target);
-}
-
-// The tutorial waits for items the survivor has to pick up by itself.
-bool TutorialWaitsForItems() {
-    const game::TutorialController* tutorial = game::TutorialController::Instance();
-    if (tutorial == nullptr)
-        return false;
-    const int index = tutorial->CurrentStepIndex();
-    const auto& steps = tutorial->Steps();
-    return index >= 0 && index < static_cast<int>(steps.size()) &&
-           steps[static_cast<size_t>(index)].m_type == game::TutorialStepTypes::CollectItem;
-}
-
-// Before handing over, a player readies a healing item in the empty
-// secondary slot, the only place autoplay heals from: the first stack in the
-// bag that autoplay counts as a healing item goes there. Start items arrive
-// in the bag, so without this the survivor would never heal.
-void ReadyHealingItem(AutoplayAI& ai) {
-    game::Survivor* survivor = ai.GetComponent<game::Survivor>();
-    game::Inventory* equipment = survivor != nullptr ? survivor->GetEquipment() : nullptr;
-    game::Inventory* bag = survivor != nullptr ? survivor->GetBag() : nullptr;
-    if (equipment == nullptr || bag == nullptr)
-        return;
-    int secondary = -1;
-    for (int i = 0; i < equipment->SlotCount(); ++i) {
-        const game::InventorySlot* slot = equipment->GetSlot(i);
-        if (slot != nullptr && slot->SlotType() == AutoplayAI::SECONDARY_SLOT) {
-            if (!slot->IsEmpty())
-                return;
-            secondary = i;
-            break;
-        }
-    }
-    if (secondary < 0)
-        return;
-    for (int i = 0; i < bag->SlotCount(); ++i) {
-        game::InventorySlot* slot = bag->GetSlot(i);
-        const game::InventoryItemSO* item =
-            slot != nullptr && !slot->IsEmpty() ? slot->InventoryItem() : nullptr;
-        if (item == nullptr)
-            continue;
-        const auto& consumables = ai.Consumables();
-        const bool heals =
-            std::any_of(consumables.begin(), consumables.end(), [&](const auto& consumable) {
-                return consumable.m_type == item->Id() && consumable.m_isHealingItem;
-            });
-        if (!heals)
-            continue;
-        const std::string what = Format("{0} x{1}", item->name(), slot->Quantity());
-        if (equipment->AddItemAndRemoveFromPreviousInventory(secondary, *slot))
-            Debug::Log("Autoplay: readies " + what + " in the secondary slot");
-        return;
-    }
+const char* Plural(int n, const char* one, const char* many) {
+    return n == 1 ? one : many;
 }
 
 }  // namespace
 
-struct AutoplayDriver::Watch {
-    AutoplaySummary summary;
-    Ref<game::SurvivorPlayer> player;
-    Ref<AutoplayAI> autoplay;
-    // Compared with the survivor's bag of each frame, never read: only the
-    // bag itself, while it raises its change, is read through `watched`.
-    const game::Inventory* bag = nullptr;
-    Ref<game::SaveGameManager> saveManager;
-    Ref<TouchButton> pressed;  // the HUD button held since the last frame
-    Ref<TouchJoystick> stick;  // the movement stick, while the thumb is on it
-    Ref<game::Window> shownWindow;
-    Ref<GameObject> tutorialPlace;  // where the tutorial sent the survivor
-    float tutorialRadius = 0.0f;
-    int bagQuantity = 0;
-    float nextTap = 0.0f;
-    bool busySinceTap = false;  // autoplay did more than leave since the last tap
-    int idleStops = 0;          // stops in a row with nothing done before them
-    float windowShownAt = 0.0f;
-    bool tookAll = false;  // take all was tapped in the loot window shown
-    ScopedConnection experience;
-    ScopedConnection state;
-    ScopedConnection heal;
-    ScopedConnection bagChanged;
-    ScopedConnection saved;
-    ScopedConnection message;
-    ScopedConnection error;
-
-    void Follow();
-    bool AnswerWindow();
-    bool TapAutoButton();
-    void PlayTutorialByHand();
-    bool HoldStick(const Vector3& towards);
-    void LiftStick();
-    void Tap(game::VantorButton& button, std::string_view what);
-    void Act();
-    void OnState(AutoplayAI::State state);
-    // The contextual action the survivor starts at `source` (null: unknown).
-    void LogAction(const game::ContextualActionSource* source);
-};
-
-void AutoplayDriver::Watch::LogAction(const game::ContextualActionSource* source) {
-    if (source != nullptr && source->Type() == game::ContextualActionTypes::Loot)
-        ++summary.loots;
-    Debug::Log(Format("Autoplay: {0} {1}", source != nullptr ? ActionVerb(source->Type()) : "uses",
-                      source != nullptr ? source->gameObject()->name() : "it"));
-}
+// --- Following the game ---------------------------------------------------------
 
 void AutoplayDriver::Watch::Follow() {
     game::SurvivorPlayer* current = game::SurvivorPlayer::MainLocalPlayer();
@@ -245,6 +136,7 @@ void AutoplayDriver::Watch::Follow() {
             experience =
                 current->ExperienceGained.Connect([this](float amount, std::string_view context) {
                     summary.experienceGained += amount;
+                    MarkProgress();
                     if (context == game::NPCDamageTarget::KILLED_ENEMY) {
                         ++summary.kills;
                         Debug::Log(Format("Autoplay: kills an enemy (+{0:F0} XP)", amount));
@@ -260,8 +152,10 @@ void AutoplayDriver::Watch::Follow() {
         state = {};
         heal = {};
         if (ai != nullptr) {
-            state = ai->StateChanged.Connect([this](AutoplayAI::State s) { OnState(s); });
-            heal = ai->HealUsed.Connect([](game::ItemIds item) {
+            state = ai->StateChanged.Connect(
+                [this](AutoplayAI::State s) { OnState(static_cast<int>(s)); });
+            heal = ai->HealUsed.Connect([this](game::ItemIds item) {
+                MarkProgress();
                 Debug::Log(Format("Autoplay: heals with {0}", game::ItemIdsName(item)));
             });
         }
@@ -280,6 +174,7 @@ void AutoplayDriver::Watch::Follow() {
                     if (reason == game::InventoryChangedReasons::ItemAdded &&
                         quantity > bagQuantity) {
                         summary.itemsGained += quantity - bagQuantity;
+                        MarkProgress();
                         Debug::Log(Format("Autoplay: gets {0} x{1}", ItemName(slot),
                                           quantity - bagQuantity));
                     }
@@ -296,64 +191,89 @@ void AutoplayDriver::Watch::Follow() {
                     ++summary.saves;
             });
     }
+    // The tutorial's script moving on is progress too.
+    const game::TutorialController* tutorial = game::TutorialController::Instance();
+    const int step = tutorial != nullptr ? tutorial->CurrentStepIndex() : -2;
+    if (step != tutorialStep) {
+        tutorialStep = step;
+        MarkProgress();
+    }
 }
 
-void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
+void AutoplayDriver::Watch::OnState(int raw) {
+    const auto s = static_cast<AutoplayAI::State>(raw);
     const AutoplayAI* ai = autoplay.Get();
     if (ai == nullptr)
         return;
-    if (s == AutoplayAI::State::Gather || s == AutoplayAI::State::Fight ||
-        s == AutoplayAI::State::Reload)
-        busySinceTap = true;
+    if (fighting && s != AutoplayAI::State::Fight) {
+        fighting = false;
+        fightEndedAt = Time::time();
+    }
     switch (s) {
         case AutoplayAI::State::Move: {
             const auto& node = ai->CurrentNode();
             if (!node)
                 return;
-            if (node->m_type != game::AutoplayNodeType::Exit)
-                busySinceTap = true;
-            const Transform* target = node->m_transform.Get();
-            const Vector3 at = target != nullptr ? target->position() : Vector3();
+            const bool exit = node->m_type == game::AutoplayNodeType::Exit;
+            aiStoppedAtExit = exit;
+            // Back on its way after a fight: said once per place.
+            if (node->m_id == loggedNode)
+                return;
+            loggedNode = node->m_id;
+            if (!exit)
+                MarkProgress();
+            const Transform* to = node->m_transform.Get();
+            const Vector3 at = to != nullptr ? to->position() : Vector3();
             Debug::Log(Format("Autoplay: walks to {0} at ({1:F1}, {2:F1}), {3:F1} m",
-                              node->m_type == game::AutoplayNodeType::Exit
-                                  ? std::string("a level exit")
-                                  : node->m_typeStr,
-                              at.x, at.z, node->m_heuristic));
+                              exit ? std::string("a level exit") : node->m_typeStr, at.x, at.z,
+                              node->m_heuristic));
             return;
         }
         case AutoplayAI::State::Gather: {
+            MarkProgress();
+            aiStoppedAtExit = false;
             const game::Survivor* survivor = ai->GetComponent<game::Survivor>();
             const auto* user = survivor != nullptr
                                    ? survivor->GetComponent<game::ContextualActionUser>()
                                    : nullptr;
             const game::ContextualActionSource* source =
                 user != nullptr ? user->ActiveContextualActionSource() : nullptr;
-            LogAction(source);
+            if (source != nullptr && source->Type() == game::ContextualActionTypes::Loot)
+                ++summary.loots;
+            Debug::Log(Format("Autoplay: {0} {1}",
+                              source != nullptr ? ActionVerb(source->Type()) : "uses",
+                              source != nullptr ? source->gameObject()->name() : "it"));
             return;
         }
         case AutoplayAI::State::Fight: {
-            const game::NPCBrain* target = ai->CombatTarget();
-            Debug::Log(target != nullptr ? "Autoplay: fights " + target->gameObject()->name()
-                                         : std::string("Autoplay: fights"));
+            MarkProgress();
+            aiStoppedAtExit = false;
+            // A fight taken up again after a blow is the same fight.
+            const bool again = Time::time() - fightEndedAt < 3.0f;
+            fighting = true;
+            if (!again)
+                Debug::Log("Autoplay: fights");
             return;
         }
         case AutoplayAI::State::Reload:
             Debug::Log("Autoplay: reloads");
             return;
         case AutoplayAI::State::Leave:
-            Debug::Log("Autoplay: leaves for a level exit");
+            aiWantsToLeave = true;
+            aiStoppedAtExit = false;
+            // Leaving again after a stuck step is the same way out.
+            if (leavingSince < 0.0f) {
+                leavingSince = Time::time();
+                Debug::Log("Autoplay: leaves for a level exit");
+            }
             return;
         case AutoplayAI::State::None: {
             const auto* health = ai->GetComponent<game::HealthComponent>();
-            Debug::Log(health != nullptr && health->IsDead() ? "Autoplay: dies"
-                                                             : "Autoplay: stops");
-            // It stopped with nothing left to do: the level gets time to
-            // change (creatures come, things respawn) before the next tap,
-            // and more time each round in which it found nothing.
-            idleStops = busySinceTap ? 0 : std::min(idleStops + 1, MAX_IDLE_DOUBLINGS);
-            nextTap =
-                std::max(nextTap, Time::unscaledTime() + RETAP_AFTER_STOP_SECONDS *
-                                                             static_cast<float>(1 << idleStops));
+            // Only a life that ended in the level is a death; the way out
+            // through an exit stops the play too.
+            const bool dead = health != nullptr && health->IsDead() && game::play::Health() &&
+                              game::play::Health()->IsDead();
+            Debug::Log(dead ? "Autoplay: dies" : "Autoplay: stops");
             return;
         }
         default:
@@ -361,184 +281,139 @@ void AutoplayDriver::Watch::OnState(AutoplayAI::State s) {
     }
 }
 
-void AutoplayDriver::Watch::Tap(game::VantorButton& button, std::string_view what) {
-    Debug::Log(Format("Autoplay: taps {0}", what));
-    EventSystem::Click(button.gameObject());
+void AutoplayDriver::Watch::MarkProgress() {
+    lastProgress = Time::time();
 }
 
-// The windows that stand between the survivor and the level, answered as a
+void AutoplayDriver::Watch::LogProgressLine() {
+    const game::SurvivorPlayer* current = player.Get();
+    Debug::Log(Format(
+        "Autoplay: progress: in '{0}', {1} {2}, {3:F0} XP, level {4}, {5} items gained, {6} "
+        "{7} played",
+        SceneManager::GetActiveScene().name(), summary.kills,
+        Plural(summary.kills, "kill", "kills"), current != nullptr ? current->Experience() : 0.0f,
+        current != nullptr ? current->Level() : 0, summary.itemsGained, summary.missionsPlayed,
+        Plural(summary.missionsPlayed, "mission", "missions")));
+}
+
+// Sixty seconds of game time with nothing gained, no step of the tutorial
+// and no new place walked to: the driver says what it waits on, gives up the
+// thing it was after and plays the scene afresh.
+void AutoplayDriver::Watch::Watchdog() {
+    if (Time::time() - lastProgress < NO_PROGRESS_SECONDS)
+        return;
+    ++summary.warnings;
+    Debug::LogWarning(Format(
+        "[WARNING] Autoplay: nothing happened for {0:F0} s of game time in '{1}' while waiting on "
+        "{2}; trying something else",
+        NO_PROGRESS_SECONDS, scene, waitingOn.empty() ? std::string("nothing") : waitingOn));
+    if (!target.empty())
+        GiveUp(target, "no progress");
+    if (AutoplayRuns())
+        TapAutoButton("to try something else");
+    // In a level the survivor's own play had its chance: out by hand.
+    if (MissionLevelLive())
+        leaveByHand = true;
+    LiftStick();
+    expecting = game::WindowTypes::None;
+    campaign = Campaign();
+    MarkProgress();
+}
+
+// --- Windows ----------------------------------------------------------------------
+
+// The windows that stand between the survivor and the game, answered as a
 // player answers them: the tutorial's control choice (the simple scheme),
-// its explanation and closing windows, and a loot window (everything taken).
+// its explanation and closing windows, a loot window (everything taken), the
+// death window (back to the city), a prompt (cancelled), and any other
+// window the campaign did not open itself (closed).
 bool AutoplayDriver::Watch::AnswerWindow() {
-    auto* choice =
-        OpenWindow<game::FtueSelectControlsWindow>(game::WindowTypes::FtueSelectControls);
-    auto* controls =
-        OpenWindow<game::FtueDisplayControlsWindow>(game::WindowTypes::FtueDisplayControls);
-    auto* last = OpenWindow<game::FtueFinalWindow>(game::WindowTypes::FtueFinalWindow);
-    auto* loot = OpenWindow<game::InventoryLootWindow>(game::WindowTypes::TwoInventories);
-    game::Window* open = choice != nullptr     ? static_cast<game::Window*>(choice)
-                         : controls != nullptr ? static_cast<game::Window*>(controls)
-                         : last != nullptr     ? static_cast<game::Window*>(last)
-                                               : static_cast<game::Window*>(loot);
+    game::Window* open = OpenWindowToAnswer(expecting);
     if (open != shownWindow.Get()) {
         shownWindow = open;
         windowShownAt = Time::unscaledTime();
         tookAll = false;
+        if (open != nullptr && open->WindowType() == game::WindowTypes::DeathWindow) {
+            ++summary.deaths;
+            diedInVisit = true;
+            if (!currentMission.empty())
+                ++deathsIn[currentMission];
+            MarkProgress();
+        }
     }
     if (open == nullptr)
         return false;
+    LiftStick();
+    const float shown = Time::unscaledTime() - windowShownAt;
     game::VantorButton* button = nullptr;
-    std::string_view what;
-    if (open == choice) {
-        button = choice->SimpleButton();
-        what = "the simple controls";
-    } else if (open == controls) {
-        button = controls->CloseButton();
-        what = "the close button of the controls window";
-    } else if (open == last) {
-        button = last->CloseButton();
-        what = "the continue button of the tutorial's last window";
-    } else if (!tookAll && Tappable(loot->TakeAllButton())) {
-        button = loot->TakeAllButton();
-        what = "take all";
-    } else {
-        button = loot->CloseButton();
-        what = "the close button of the loot window";
-    }
-    if (Time::unscaledTime() - windowShownAt < WINDOW_READ_SECONDS || !Tappable(button))
-        return true;
-    LiftStick();
-    windowShownAt = Time::unscaledTime();
-    tookAll = tookAll || (open == loot && button == loot->TakeAllButton());
-    Tap(*button, what);
-    return true;
-}
-
-bool AutoplayDriver::Watch::TapAutoButton() {
-    game::PlayerUI* hud = game::PlayerUI::Instance();
-    if (hud == nullptr || !hud->HasMainPlayer() || !hud->gameObject()->activeInHierarchy())
-        return false;
-    GameObject* button = hud->AutoButton();
-    TouchButton* touch = button != nullptr ? button->GetComponent<TouchButton>() : nullptr;
-    if (touch == nullptr || !Visible(button) || !touch->Interactable())
-        return false;
-    // The player sees whether autoplay runs by the button's highlight.
-    const Image* highlight = hud->AutoHighlight();
-    if (highlight != nullptr && highlight->enabled() &&
-        highlight->gameObject()->activeInHierarchy())
-        return true;
-    if (Time::unscaledTime() < nextTap)
-        return true;
-    if (AutoplayAI* ai = autoplay.Get())
-        ReadyHealingItem(*ai);
-    LiftStick();
-    touch->Press(TAP_POINTER_ID);
-    pressed = touch;
-    nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
-    busySinceTap = false;
-    ++summary.autoButtonTaps;
-    Debug::Log("Autoplay: taps the auto button");
-    return true;
-}
-
-// Before the tutorial hands over the auto button, the survivor is played by
-// hand where the tutorial asks for it: the stick toward the place it names,
-// the contextual button where it waits for items.
-void AutoplayDriver::Watch::PlayTutorialByHand() {
-    game::PlayerUI* hud = game::PlayerUI::Instance();
-    const game::SurvivorPlayer* current = player.Get();
-    const game::Survivor* survivor = current != nullptr ? current->GetSurvivor() : nullptr;
-    if (hud == nullptr || survivor == nullptr) {
-        LiftStick();
-        return;
-    }
-    // The place the tutorial named last: what it waits for lies there.
-    float radius = 0.0f;
-    if (GameObject* place = TutorialPlaceToReach(radius)) {
-        tutorialPlace = place;
-        tutorialRadius = std::max(radius - REACH_MARGIN, REACH_MARGIN);
-    } else if (!TutorialWaitsForItems()) {
-        tutorialPlace.Reset();
-    } else if (!hud->HasContextualAction()) {
-        // Nothing offered yet: on to the place itself.
-        tutorialRadius = REACH_MARGIN;
-    }
-    // Right after a press the survivor is busy with what it started.
-    if (const GameObject* place = tutorialPlace.Get();
-        place != nullptr && Time::unscaledTime() >= nextTap &&
-        !(TutorialWaitsForItems() && hud->HasContextualAction())) {
-        const Vector3 from = survivor->transform()->position();
-        const Vector3 to = place->transform()->position();
-        const Vector3 d(to.x - from.x, 0.0f, to.z - from.z);
-        if (d.magnitude() > tutorialRadius) {
-            const bool held = static_cast<bool>(stick);
-            if (HoldStick(d) && !held)
-                Debug::Log("Autoplay: walks to " + place->name());
-            return;
+    GameObject* closer = nullptr;
+    std::string what;
+    switch (open->WindowType()) {
+        case game::WindowTypes::FtueSelectControls:
+            button = static_cast<game::FtueSelectControlsWindow*>(open)->SimpleButton();
+            what = "the simple controls";
+            break;
+        case game::WindowTypes::FtueDisplayControls:
+            button = static_cast<game::FtueDisplayControlsWindow*>(open)->CloseButton();
+            what = "the close button of the controls window";
+            break;
+        case game::WindowTypes::FtueFinalWindow:
+            button = static_cast<game::FtueFinalWindow*>(open)->CloseButton();
+            what = "the continue button of the tutorial's last window";
+            break;
+        case game::WindowTypes::TwoInventories: {
+            auto* loot = static_cast<game::InventoryLootWindow*>(open);
+            if (!tookAll && Tappable(loot->TakeAllButton())) {
+                button = loot->TakeAllButton();
+                what = "take all";
+            } else {
+                button = loot->CloseButton();
+                what = "the close button of the loot window";
+            }
+            break;
+        }
+        case game::WindowTypes::DeathWindow:
+            if (shown < DEATH_READ_SECONDS)
+                return true;
+            button = static_cast<game::DeathWindow*>(open)->BackToCityButton();
+            what = "back to the city";
+            break;
+        case game::WindowTypes::DualOption:
+            closer = FindBelow(*open, "Cancel");
+            what = "the prompt's cancel";
+            break;
+        default: {
+            if (shown < STRAY_WINDOW_SECONDS)
+                return true;
+            closer = FindBelow(*open, "Close");
+            what = Format("the close button of the {0} window", game::ToString(open->WindowType()));
+            break;
         }
     }
-    LiftStick();
-    if (!TutorialWaitsForItems() || !hud->HasContextualAction() || Time::unscaledTime() < nextTap)
-        return;
-    if (TouchButton* contextual = HudButton(*hud, "ContextualActions/Contextual Button")) {
-        const auto* user = survivor->GetComponent<game::ContextualActionUser>();
-        LogAction(user != nullptr ? user->ActiveContextualActionSource() : nullptr);
-        contextual->Press(TAP_POINTER_ID);
-        pressed = contextual;
-        nextTap = Time::unscaledTime() + TAP_INTERVAL_SECONDS;
+    if (shown < WINDOW_READ_SECONDS)
+        return true;
+    windowShownAt = Time::unscaledTime();
+    if (button != nullptr) {
+        if (!Tappable(button))
+            return true;
+        tookAll = tookAll || what == "take all";
+        MarkProgress();
+        Tap(*button, what);
+        return true;
     }
-}
-
-// The stick is read in the camera's frame, as the player sees the screen.
-bool AutoplayDriver::Watch::HoldStick(const Vector3& towards) {
-    game::PlayerUI* hud = game::PlayerUI::Instance();
-    GameObject* object = hud != nullptr ? hud->MovementJoystick() : nullptr;
-    TouchJoystick* joystick = object != nullptr ? object->GetComponent<TouchJoystick>() : nullptr;
-    if (joystick == nullptr || !Visible(object)) {
-        LiftStick();
-        return false;
+    if (closer != nullptr && TapShown(closer, what)) {
+        MarkProgress();
+        return true;
     }
-    const Vector3 direction = towards.normalized();
-    Vector2 value(direction.x, direction.z);
-    if (const Camera* camera = Camera::main()) {
-        const Transform* view = camera->transform();
-        const Vector3 right = Vector3(view->right().x, 0.0f, view->right().z).normalized();
-        const Vector3 ahead = Vector3(view->forward().x, 0.0f, view->forward().z).normalized();
-        value = Vector2(Vector3::Dot(direction, right), Vector3::Dot(direction, ahead));
-    }
-    joystick->Touch(STICK_POINTER_ID, value);
-    stick = joystick;
     return true;
 }
 
-void AutoplayDriver::Watch::LiftStick() {
-    if (TouchJoystick* joystick = stick.Get())
-        joystick->Release();
-    stick.Reset();
-}
-
-void AutoplayDriver::Watch::Act() {
-    // A tap lasts one frame: pressed in one, released in the next.
-    if (TouchButton* held = pressed.Get()) {
-        held->Release();
-        pressed.Reset();
-        return;
-    }
-    if (AnswerWindow())
-        return;
-    if (!MissionLevelLive()) {
-        LiftStick();
-        return;
-    }
-    if (TapAutoButton())
-        return;
-    PlayTutorialByHand();
-}
+// --- The driver -------------------------------------------------------------------
 
 AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
     Watch& w = *m_watch;
-    // The HUD's toasts: what a player reads on screen.
-    // Their keys are read in the player's language, as the HUD shows them.
+    // The HUD's toasts: what a player reads on screen, in the player's
+    // language, as the HUD shows them.
     w.message = game::InventoryFeedback::MessageShown.Connect([](std::string_view key, bool) {
         Debug::Log("HUD: " + game::VantorLocalization::Get(std::string(key)));
     });
@@ -547,6 +422,23 @@ AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
             Debug::Log("HUD: " + (autoLocalize ? game::VantorLocalization::Get(std::string(text))
                                                : std::string(text)));
         });
+    w.sceneLoaded = SceneManager::sceneLoaded().Connect([&w](Scene loaded, LoadSceneMode) {
+        ++w.visit;
+        w.previousScene = w.scene;
+        w.scene = loaded.name();
+        // A mission level left alive ends on the world map.
+        if (w.scene == "World Map" && !w.currentMission.empty() && !w.diedInVisit) {
+            ++w.summary.missionsSurvived;
+            ++w.survivedIn[w.currentMission];
+        }
+        if (w.scene != "Empty")
+            w.currentMission.clear();
+        w.diedInVisit = w.diedInVisit && w.scene == "Empty";
+        w.expecting = game::WindowTypes::None;
+        w.loggedNode.clear();
+        w.MarkProgress();
+    });
+    w.campaign = w.Campaign();
 }
 
 AutoplayDriver::~AutoplayDriver() = default;
@@ -565,10 +457,31 @@ bool AutoplayDriver::MissionLevelLive() {
 
 void AutoplayDriver::AfterFrame() {
     Watch& w = *m_watch;
+    // A tap lasts one frame: pressed in one, released in the next.
+    if (TouchButton* held = w.pressed.Get()) {
+        held->Release();
+        w.pressed.Reset();
+        return;
+    }
     w.Follow();
     if (MissionLevelLive())
         w.summary.secondsPlayed += Time::deltaTime();
-    w.Act();
+    if (Time::time() >= w.nextProgressLine) {
+        w.nextProgressLine += PROGRESS_LINE_SECONDS;
+        w.LogProgressLine();
+    }
+    const game::LoadingInitBootstrap* loading = game::LoadingInitBootstrap::Instance();
+    if (loading != nullptr && loading->IsRunning()) {
+        w.LiftStick();
+        w.MarkProgress();
+        return;
+    }
+    w.Watchdog();
+    if (w.AnswerWindow())
+        return;
+    platform::StepRoutine(w.campaign);
+    if (w.campaign.Done())
+        w.campaign = w.Campaign();
 }
 
 const AutoplaySummary& AutoplayDriver::Summary() const {
@@ -581,12 +494,42 @@ void AutoplayDriver::LogSummary(const std::string& savePath) {
         s.level = player->Level();
         s.experience = player->Experience();
     }
-    Debug::Log(
-        Format("Autoplay summary: {0:F1} s played in mission levels, {1} kills, {2} items "
-               "gained, {3} loots, {4:F0} XP gained (total {5:F0}), level {6}, {7} saves, save: "
-               "{8}",
-               s.secondsPlayed, s.kills, s.itemsGained, s.loots, s.experienceGained, s.experience,
-               s.level, s.saves, savePath.empty() ? std::string("none") : savePath));
+    // What the save on disk says, as `survivor save show` reads it.
+    std::string saved = "no save";
+    if (!savePath.empty()) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ShowSave(savePath, out, err);
+        const nlohmann::json file = nlohmann::json::parse(out.str(), nullptr, false);
+        const nlohmann::json* player = nullptr;
+        if (file.is_object() && file.contains("body") && file["body"].is_object() &&
+            file["body"].contains("m_serializablePlayer"))
+            player = &file["body"]["m_serializablePlayer"];
+        if (player != nullptr && player->is_object()) {
+            const bool ftue = player->value("m_ftueCompleted", false);
+            saved = Format("{0:F0} XP and level {1} as saved, tutorial {2}",
+                           player->value("m_experience", 0.0f), player->value("m_level", 0),
+                           ftue ? "done" : "not done");
+        } else {
+            saved = "the save does not read";
+        }
+    }
+    std::string missions;
+    for (const auto& [id, entered] : m_watch->entries) {
+        const auto survived = m_watch->survivedIn.find(id);
+        missions += Format("{0}{1} {2} of {3}", missions.empty() ? "" : ", ", id,
+                           survived != m_watch->survivedIn.end() ? survived->second : 0, entered);
+    }
+    if (!missions.empty())
+        Debug::Log("Autoplay missions left alive: " + missions);
+    Debug::Log(Format(
+        "Autoplay summary: {0:F1} s played in mission levels, {1} kills, {2} items gained, {3} "
+        "loots, {4:F0} XP gained (total {5:F0}), level {6}, {7} missions played, {8} survived, "
+        "{9} {10}, {11} key {12} repaired, final scene '{13}', {14} saves, {15}, save: {16}",
+        s.secondsPlayed, s.kills, s.itemsGained, s.loots, s.experienceGained, s.experience, s.level,
+        s.missionsPlayed, s.missionsSurvived, s.deaths, Plural(s.deaths, "death", "deaths"),
+        s.keyLocksRepaired, Plural(s.keyLocksRepaired, "lock", "locks"), m_watch->scene, s.saves,
+        saved, savePath.empty() ? std::string("none") : savePath));
 }
 
 }  // namespace survivor

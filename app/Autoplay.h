@@ -1,9 +1,11 @@
-// `survivor run --autoplay`: taps the HUD's auto button whenever a mission
-// level is live, so that a headless run shows the game playing, and answers
-// what stands in the way as a player would (the tutorial's windows and first
-// steps, loot windows), only through the HUD's controls and the windows'
-// buttons. Writes one line for each thing the survivor does and the HUD
-// shows, then a short summary of the run.
+// `survivor run --autoplay`: plays the campaign as a player would, only
+// through the HUD's controls and the windows' buttons: the tutorial's steps,
+// the auto button in mission levels (the survivor's own automatic play) and
+// what it leaves undone (a key lock to repair, the body of an earlier life to
+// recover), the level exits, the city between missions, the world map's
+// markers and the death window. Writes one line for each thing the survivor
+// does and the HUD shows, a progress line every minute of game time and a
+// summary of the run.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,11 @@ struct AutoplaySummary {
     float experience = 0.0f;  // the main player's experience at the end
     int saves = 0;            // saves written (successfully) during the run
     int autoButtonTaps = 0;
+    int missionsPlayed = 0;    // mission levels entered (not the tutorial's)
+    int missionsSurvived = 0;  // of those, left alive through an exit
+    int deaths = 0;
+    int keyLocksRepaired = 0;
+    int warnings = 0;  // times 60 s of game time went by without progress
 };
 
 class AutoplayDriver {
@@ -32,13 +39,12 @@ public:
     AutoplayDriver& operator=(const AutoplayDriver&) = delete;
 
     // After every frame: follows the main survivor, its HUD and the save
-    // manager; answers an open window; taps the auto button when a mission
-    // level is live, the button is shown and autoplay is not running; until
-    // the tutorial shows it, walks and presses the contextual button where
-    // the tutorial asks. One press or tap at a time.
+    // manager; answers an open window; then plays one frame of the campaign
+    // (one press, tap or stick movement at a time).
     void AfterFrame();
-    // Logs the summary ("Autoplay summary: ..."); `savePath` names the save
-    // written, empty when there is none.
+    // Logs the summary ("Autoplay summary: ..."), with the experience, level
+    // and tutorial flag read back from `savePath`, the save written (empty
+    // when there is none).
     void LogSummary(const std::string& savePath);
     const AutoplaySummary& Summary() const;
 
@@ -46,8 +52,9 @@ public:
     // its set-up and is the active level: not the city or the world map.
     static bool MissionLevelLive();
 
-private:
     struct Watch;
+
+private:
     std::unique_ptr<Watch> m_watch;
 };
 

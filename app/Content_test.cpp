@@ -32,6 +32,7 @@
 #include "items/crafting/CraftingController.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/WeaponSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
@@ -324,6 +325,23 @@ TEST_F(ShippedContentTest, EveryEquipableItemTemplateNamesItsAnimatorLayer) {
         Object::Destroy(object);
     }
     EXPECT_GT(checked, 0u) << "the shipped weapons are equipable templates";
+}
+
+// A weapon that a chest or a body can give must come to hand: without an
+// item template its sequence could never load it, and a survivor holding it
+// would try again at every frame. (Traps are placed, not held.)
+TEST_F(ShippedContentTest, EveryWeaponThatCanDropHasATemplateToHold) {
+    for (const game::InventoryItemSO* item :
+         AssetDatabase::LoadAll<game::InventoryItemSO>("items")) {
+        const bool held = dynamic_cast<const game::RangeWeaponSO*>(item) != nullptr ||
+                          dynamic_cast<const game::MeleeWeaponSO*>(item) != nullptr ||
+                          dynamic_cast<const game::ThrowableWeaponSO*>(item) != nullptr;
+        if (!held || item->ItemsActionType() != game::ItemsActionType::Equipable ||
+            item->DropWeightRaw() <= 0.0f)
+            continue;
+        EXPECT_TRUE(item->ItemTemplate().IsTemplate())
+            << item->key() << " drops but has no item template";
+    }
 }
 
 // Eating, drinking and healing play their item's animation through the

@@ -173,8 +173,22 @@ protected:
     }
     template <class Accept>
     void KillWithThePistol(Accept accept) {
-        EquipmentUIButton* button = p::EquipmentButtonHolding(
-            [](const InventoryItemSO* item) { return item->Id() == ItemIds::RangedPistolP30; });
+        auto isPistol = [](const InventoryItemSO* item) {
+            return item->Id() == ItemIds::RangedPistolP30;
+        };
+        // A hand that holds the tutorial's weapon leaves the pistol in the
+        // bag: it goes onto the main weapon's slot by the inventory window.
+        if (p::EquipmentButtonHolding(isPistol) == nullptr) {
+            const Inventory* bag = p::Body()->GetBag();
+            for (int i = 0; i < bag->SlotCount(); ++i)
+                if (!bag->GetSlot(i)->IsEmpty() && isPistol(bag->GetSlot(i)->InventoryItem())) {
+                    constexpr int kMainWeapon = 1;
+                    p::EquipFromBag(i, kMainWeapon);
+                    ASSERT_FALSE(HasFatalFailure());
+                    break;
+                }
+        }
+        EquipmentUIButton* button = p::EquipmentButtonHolding(isPistol);
         ASSERT_NE(button, nullptr)
             << "ranged: no HUD button shows the pistol; " << Describe(BagContents())
             << " in the bag; " << p::DescribeScreen();

@@ -285,6 +285,10 @@ platform::Routine TutorialController::StartInitRoutine() {
         FinishInitBootstrap();
         co_return;
     }
+    // The script waits on the player, who may leave the level before its
+    // end (a death takes the survivor to the city): its scene going away
+    // ends it, and that is no failure.
+    m_isSafeToDisable = true;
     for (size_t i = 0; i < m_steps.size(); ++i) {
         m_currentStep = static_cast<int>(i);
         BeginState(std::string("Tutorial step ") + std::to_string(i) + " " +

@@ -492,14 +492,21 @@ platform::Routine LoadingInitBootstrap::FirstRunRoutine(uint64_t run) {
             co_await platform::NextFrame{};
         if (Stale(run))
             co_return;
-    } else if (m_splashScreenFirstTimePrefab.empty()) {
-        // A headless run has nobody to press start: it is set up without one.
-        platform::Debug::Log("No first-time screen is set up; the first run goes on without it.");
     } else {
-        // Nobody could press start on a screen that is not there.
-        platform::Debug::LogError("[ERROR] The first-time screen '" +
-                                  m_splashScreenFirstTimePrefab +
-                                  "' could not be created; the first run goes on without it.");
+        if (m_splashScreenFirstTimePrefab.empty()) {
+            // A headless run has nobody to press start: it is set up without one.
+            platform::Debug::Log(
+                "No first-time screen is set up; the first run goes on without it.");
+        } else {
+            platform::Debug::LogError("[ERROR] The first-time screen '" +
+                                      m_splashScreenFirstTimePrefab +
+                                      "' could not be created; the first run goes on without it.");
+        }
+        // Nobody could press start on a screen that is not there, so the
+        // first run stores the key itself: otherwise every later loading of
+        // this device would pause the game, measure the frame rate and send
+        // the first run's analytics again.
+        platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
     }
 
     co_await PerformanceCoroutine(BENCHMARK_SECONDS);

@@ -89,7 +89,9 @@ public:
     LoadingScreen* CurrentLoadingScreen() const;
     // Set once the first run's measurement has chosen a quality.
     bool Benchmarked() const { return m_benchmarked; }
-    // The template id of the screen the first run shows.
+    // The template id of the screen the first run shows. Without one (or
+    // when it cannot be created) the first run stores "FirstTime" itself, so
+    // it still happens once per device.
     void SetSplashScreenFirstTimePrefab(std::string templateId) {
         m_splashScreenFirstTimePrefab = std::move(templateId);
     }

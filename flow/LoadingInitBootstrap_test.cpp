@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/GenericDataContainer.h"
@@ -20,6 +22,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UiTesting.h"
 #include "presentation/QualityController.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 #include "ui/GameUI.h"
 
 namespace game {
@@ -340,6 +344,62 @@ TEST_F(LoadingInitBootstrapTest, TheFirstRunWaitsForTheFirstTimeScreenThenMeasur
             platform::Object::Destroy(go);
             platform::Engine::RunFrame(kFrame);
         }
+    }
+}
+
+// Nobody can press start on a first-time screen that is not there: the
+// first run stores "FirstTime" itself, so the device's later loadings neither
+// pause the game for another measurement nor send the first run's analytics
+// again.
+TEST_F(LoadingInitBootstrapTest, WithoutAFirstTimeScreenTheFirstRunHappensOncePerDevice) {
+    WriteFile("templates/Broken First Time.json", R"({"name": "Broken First Time", )");
+    struct Case {
+        const char* firstTimeScreen;
+        bool logsAnError;
+    };
+    const Case cases[] = {{"", false}, {"Broken First Time", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstTimeScreen);
+        AnalyticsService::ResetForTests();
+        testing::RecordingTracker tracker;
+        AnalyticsService::Initialize(&tracker);
+        platform::PlayerPrefs::DeleteAll();
+        loader->SetSplashScreenFirstTimePrefab(c.firstTimeScreen);
+        LogCapture log;
+        auto count = [&log](LogType type, std::string_view text) {
+            return std::count_if(
+                log.Entries().begin(), log.Entries().end(), [&](const platform::LogEntry& entry) {
+                    return entry.type == type && entry.message.find(text) != std::string::npos;
+                });
+        };
+
+        ASSERT_TRUE(loader->LoadScene("City", nullptr));
+        ASSERT_TRUE(RunLoading());
+        ASSERT_TRUE(loader->HasFinished());
+        EXPECT_TRUE(loader->Benchmarked());
+        EXPECT_EQ(platform::PlayerPrefs::GetInt(LoadingScreen::FIRST_TIME_KEY, 0), 1);
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+        EXPECT_EQ(count(LogType::Error, "could not be created"), c.logsAnError ? 1 : 0);
+        const size_t firstRunEvents = tracker.keys.size();
+        EXPECT_EQ(tracker.FieldsOf("level_start").size(), 1u);
+        EXPECT_EQ(tracker.FieldsOf("ftue_landmark").size(), 2u);
+
+        bool paused = false;
+        for (const char* scene : {"Home", "City"}) {
+            ASSERT_TRUE(loader->LoadScene(scene, nullptr));
+            ASSERT_TRUE(platform::Engine::RunUntil(
+                [&] {
+                    paused = paused || platform::Time::timeScale() == 0.0f;
+                    return !loader->IsRunning();
+                },
+                400, kFrame));
+            ASSERT_TRUE(loader->HasFinished());
+        }
+        EXPECT_FALSE(paused) << "later loadings never pause the game";
+        EXPECT_EQ(count(LogType::Log, "Benchmark start"), 1) << "one measurement";
+        EXPECT_EQ(count(LogType::Error, "could not be created"), c.logsAnError ? 1 : 0);
+        EXPECT_EQ(tracker.keys.size(), firstRunEvents) << "no first-run analytics again";
+        AnalyticsService::ResetForTests();
     }
 }
 

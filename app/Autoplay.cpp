@@ -139,6 +139,7 @@ void AutoplayDriver::Watch::Follow() {
                     MarkProgress();
                     if (context == game::NPCDamageTarget::KILLED_ENEMY) {
                         ++summary.kills;
+                        fightSince = -1.0f;
                         Debug::Log(Format("Autoplay: kills an enemy (+{0:F0} XP)", amount));
                     } else {
                         Debug::Log(Format("Autoplay: gains {0:F0} XP ({1})", amount, context));
@@ -248,11 +249,15 @@ void AutoplayDriver::Watch::OnState(int raw) {
         case AutoplayAI::State::Fight: {
             MarkProgress();
             aiStoppedAtExit = false;
-            // A fight taken up again after a blow is the same fight.
+            // A fight taken up again after a blow is the same fight; it is
+            // no progress by itself (a kill is).
             const bool again = Time::time() - fightEndedAt < 3.0f;
             fighting = true;
-            if (!again)
+            if (!again) {
                 Debug::Log("Autoplay: fights");
+                if (fightSince < 0.0f)
+                    fightSince = Time::time();
+            }
             return;
         }
         case AutoplayAI::State::Reload:
@@ -311,9 +316,12 @@ void AutoplayDriver::Watch::Watchdog() {
         GiveUp(target, "no progress");
     if (AutoplayRuns())
         TapAutoButton("to try something else");
-    // In a level the survivor's own play had its chance: out by hand.
-    if (MissionLevelLive())
+    // In a level the survivor's own play had its chance: out by hand, past
+    // whatever keeps it busy.
+    if (MissionLevelLive()) {
         leaveByHand = true;
+        ignoreEnemies = true;
+    }
     LiftStick();
     expecting = game::WindowTypes::None;
     campaign = Campaign();

@@ -83,6 +83,9 @@ constexpr float TRAVEL_WAIT_SECONDS = 5.0f;
 // The survivor's own way out of a level may take this long before the
 // driver walks out by hand.
 constexpr float AI_LEAVE_SECONDS = 25.0f;
+// A fight of the survivor's own play that brings no kill for this long is
+// left behind.
+constexpr float FIGHT_LIMIT_SECONDS = 40.0f;
 // The way out by hand is tried this many times in one visit.
 constexpr int MAX_LEAVE_ATTEMPTS = 6;
 // The equipment's secondary slot, the only one automatic play heals from:
@@ -420,7 +423,7 @@ platform::Routine AutoplayDriver::Watch::WalkTo(Ref<GameObject> to, float radius
             co_return;
         }
         // Before the tutorial hands over the auto button nothing could fight.
-        if (EnemyEngaged() && AutoButtonShown()) {
+        if (!ignoreEnemies && EnemyEngaged() && AutoButtonShown()) {
             LiftStick();
             walkEnd = WalkEnd::Interrupted;
             co_return;
@@ -784,6 +787,8 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
         levelTaps = 0;
         leaveAttempts = 0;
         leaveByHand = false;
+        ignoreEnemies = false;
+        fightSince = -1.0f;
         givenUp.clear();
         aiWantsToLeave = false;
         aiStoppedAtExit = false;
@@ -809,6 +814,16 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
         }
         if (AutoplayRuns()) {
             waitingOn = "the survivor's automatic play";
+            // A fight without a kill for this long (an animal that keeps its
+            // distance, an enemy out of reach) is left behind, out by hand.
+            if (fightSince >= 0.0f && Time::time() - fightSince > FIGHT_LIMIT_SECONDS) {
+                leaveByHand = true;
+                ignoreEnemies = true;
+                fightSince = -1.0f;
+                TapAutoButton("to leave a fight it cannot finish");
+                co_await Settle();
+                continue;
+            }
             // Its way out takes too long (an exit it cannot step into, a
             // corner it keeps walking into): out by hand instead.
             if (leavingSince >= 0.0f && Time::time() - leavingSince > AI_LEAVE_SECONDS) {
@@ -817,13 +832,17 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
                 co_await Settle();
                 continue;
             }
+            // Once it would leave, the rest is done by hand: what it leaves
+            // undone, then the walk out, steered round what its own way out
+            // gets stuck on.
             if (aiWantsToLeave) {
                 aiWantsToLeave = false;
                 const Goal goal = NextGoal();
-                if (goal.kind != GoalKind::None) {
-                    TapAutoButton("to take over for " + goal.name);
-                    co_await Settle();
-                }
+                leaveByHand = true;
+                TapAutoButton(goal.kind != GoalKind::None ? "to take over for " + goal.name
+                                                          : std::string("to walk out by hand"));
+                co_await Settle();
+                continue;
             }
             continue;
         }
@@ -834,7 +853,7 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
             co_await TutorialByHand();
             continue;
         }
-        if (AutoButtonShown() && (EnemyEngaged() || levelTaps == 0)) {
+        if (AutoButtonShown() && ((!ignoreEnemies && EnemyEngaged()) || levelTaps == 0)) {
             co_await ReadyHealingItem();
             if (!SameVisit(v))
                 co_return;

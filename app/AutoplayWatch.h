@@ -73,6 +73,11 @@ struct AutoplayDriver::Watch {
     float leavingSince = -1.0f;
     // Its way out did not get it out: this visit leaves by hand.
     bool leaveByHand = false;
+    // Game time of the first fight since the last kill; -1 when none.
+    float fightSince = -1.0f;
+    // The survivor walks out past enemies: a fight it could not finish, or
+    // a minute without progress, is left behind.
+    bool ignoreEnemies = false;
     // What its play was last said to walk to, so that a walk taken up again
     // after a fight is not said again.
     std::string loggedNode;

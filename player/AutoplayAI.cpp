@@ -488,6 +488,16 @@ float AutoplayAI::GetWeight(IGridEntity& entity, const AutoplayItem*& item, Auto
     if (isSpawnPoint)
         return item->m_weight;
     if (source != nullptr && CanInteract(source->gameObject())) {
+        // The target's own refusal (a gathering whose whole yield does not
+        // fit, a tool missing) is known before the walk: arriving there would
+        // only log the refusal and search again.
+        if (IContextualActionTarget* target = source->ContextualTarget()) {
+            const ErrorRegistry& errors = target->CheckForErrorsBeforeTriggered(gameObject());
+            if (errors.HasErrors()) {
+                node.m_message = "Refuses: " + errors.ToString();
+                return 0.0f;
+            }
+        }
         if (!item->m_hasLootableInventory)
             return item->m_weight;
         const LootableInventory* loot = source->GetComponent<LootableInventory>();

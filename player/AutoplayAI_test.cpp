@@ -415,6 +415,53 @@ TEST_F(AutoplayPlayTest, ItWalksToAUsableSourceActsThereAndGivesUpWhereNothingAn
     EXPECT_FALSE(user->HasPreferredPoint());
 }
 
+// A source that would refuse the survivor once there (a gathering whose
+// yield does not fit, a missing tool) is not worth the walk.
+class RefusingSource : public GenericContextualActionSource {
+public:
+    const ErrorRegistry& CheckForErrorsBeforeTriggered(GameObject* who) override {
+        m_errors.Recycle(false);
+        if (refuse)
+            m_errors.AddError(0, "NO_SPACE");
+        return refuse ? m_errors
+                      : GenericContextualActionSource::CheckForErrorsBeforeTriggered(who);
+    }
+    bool refuse = true;
+
+private:
+    ErrorRegistry m_errors;
+};
+
+TEST_F(AutoplayPlayTest, ASourceThatWouldRefuseTheSurvivorWeighsNothing) {
+    EmptyGrid();
+    survivor->gameObject()->AddComponent<ContextualActionUser>()->Initialize();
+    GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
+    GameObject* pile = GameObject::Create("Pile");
+    pile->SetActive(false);
+    pile->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    auto* entity = pile->AddComponent<GridEntity>();
+    entity->SetType(EntityType::ContextualAction);
+    auto* source = pile->AddComponent<RefusingSource>();
+    source->SetManuallyRegistered(true);
+    pile->AddComponent<ServerEntity>()->SetType(ItemIds::HardCoin);
+    pile->SetActive(true);
+    AutoplayItem item;
+    item.m_type = ItemIds::HardCoin;
+    autoplay->AutoplayItems().push_back(item);
+    Frames(1, kFrame);
+    // Playing takes the survivor's contextual user.
+    autoplay->Play();
+    autoplay->Stop();
+
+    const AutoplayItem* found = nullptr;
+    AutoplayNode node = AutoplayNode::FromEntity(*entity, Position());
+    EXPECT_FLOAT_EQ(autoplay->GetWeight(*entity, found, node), 0.0f);
+    EXPECT_NE(node.m_message.find("NO_SPACE"), std::string::npos) << node.m_message;
+    source->refuse = false;
+    node = AutoplayNode::FromEntity(*entity, Position());
+    EXPECT_FLOAT_EQ(autoplay->GetWeight(*entity, found, node), item.m_weight);
+}
+
 TEST_F(AutoplayPlayTest, ASurvivorThatCannotMoveIsStuckAfterASecondAndGivesUpOnThatExit) {
     EmptyGrid();
     Exit(Vector3(0.0f, 0.0f, 10.0f));

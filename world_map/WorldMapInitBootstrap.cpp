@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "save/SaveGameManager.h"
 #include "ui/GameUI.h"
 #include "world_map/GameUIBase.h"
 #include "world_map/WorldMapController.h"
@@ -22,6 +23,12 @@ platform::Routine WorldMapInitBootstrap::StartInitRoutine() {
         if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
             controller->AddStartConnections(player->UserMissionConnectionData());
         controller->RefreshMarkers();
+    }
+    // What changed in the level just left (kills, experience, loot) is only
+    // marked changed there: the map's start is where it reaches the disk.
+    if (SaveGameManager* save = SaveGameManager::Instance()) {
+        save->SetSuppressAutoSave(false);
+        save->AutoSave(false);
     }
     FinishInitBootstrap();
     co_return;

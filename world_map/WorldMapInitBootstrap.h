@@ -1,6 +1,6 @@
 // The world-map scene's bootstrap: switches the gameplay UI to the world
-// map's, opens the map's start connections for the main local player and
-// shows the map's markers for them.
+// map's, opens the map's start connections for the main local player, shows
+// the map's markers for them and lets the game save what changed before.
 #pragma once
 
 #include "flow/SceneInitBootstrap.h"

@@ -387,6 +387,7 @@ void NakamaSessionManager::Authenticate(bool ignoreTokens) {
         OnConnectionFailed.Invoke();
         return;
     }
+    m_retryWaitsForNetwork = false;
     if (!ignoreTokens)
         m_account.m_isLinked = false;
     if (m_state <= SessionState::Authenticating && m_currentHostType != HostType::None &&

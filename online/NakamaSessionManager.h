@@ -246,7 +246,9 @@ public:
     // Once per frame, in this order: hands each buffer's entries present now
     // to its processor (notifications, channel messages, match states, match
     // presences, status presences), then the heartbeat (sign-in retries,
-    // expired sessions, pings, announced maintenance, socket upkeep).
+    // expired sessions, pings, announced maintenance, socket upkeep). A
+    // retry that falls due while the device reports no network waits until
+    // it has one: a sign-in then could only fail, and log that it did.
     void FlushBuffers();
     void Heartbeat();
     // A buffered channel message; the system room's announces maintenance.
@@ -415,6 +417,8 @@ private:
     bool m_tokenIsInvalid = false;
     int m_connectionAttempt = 0;
     double m_nextConnectionAttempt = 0.0;
+    // A due retry is held until the device has a network again.
+    bool m_retryWaitsForNetwork = false;
     // Counts sign-ins, so a late answer of an abandoned one is not taken.
     uint64_t m_signInGeneration = 0;
     bool m_localQuarantine = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "online/SessionTestSupport.h"
+#include "platform/core/NetworkReachability.h"
 #include "services/FeatureConfig.h"
 
 using namespace game;
@@ -255,6 +256,45 @@ TEST_F(NakamaSessionManagerTest, AServerLostMidSessionLeavesLocalDataAndTheSessi
     m_tokens.push_back(session->CurrentSession()->AuthToken());
     EXPECT_TRUE(NakamaSessionManager::IsDataReady());
     EXPECT_TRUE(SaveAndWait(session, "QUJD", 1)) << "uploads go to the server again";
+}
+
+// A device without a network could only fail its sign-ins and log each
+// failure: the due retry waits, without a word, until the device has a
+// network again, and then signs in at once.
+TEST_F(NakamaSessionManagerTest, ARetryDueWhileTheDeviceHasNoNetworkWaitsUntilItHasOne) {
+    StartServer();
+    NakamaSessionManager* session = ReadySession();
+    const platform::NetworkReachability reachable = platform::Network::internetReachability();
+    platform::Network::SetInternetReachability(platform::NetworkReachability::NotReachable);
+    struct Restore {
+        platform::NetworkReachability to;
+        ~Restore() { platform::Network::SetInternetReachability(to); }
+    } restore{reachable};
+
+    // The calls that meet the lost network end the session, as any network
+    // error does.
+    EXPECT_FALSE(LoadAndWait(session, 0, true).first);
+    platform::Engine::RunFrames(5, 0.02f);
+    ASSERT_EQ(session->State(), SessionState::Waiting);
+    const int attempts = session->ConnectionAttempt();
+    const int failures = m_connectionFailures;
+    const size_t logged = m_log.Entries().size();
+    for (int retry = 0; retry < 5; ++retry) {
+        m_unscaled += 60.0;
+        platform::Engine::RunFrames(5, 0.02f);
+    }
+    EXPECT_EQ(session->State(), SessionState::Waiting);
+    EXPECT_EQ(session->ConnectionAttempt(), attempts) << "no sign-in tried without a network";
+    EXPECT_EQ(m_connectionFailures, failures);
+    for (size_t i = logged; i < m_log.Entries().size(); ++i)
+        EXPECT_NE(m_log.Entries()[i].type, platform::LogType::Error) << m_log.Entries()[i].message;
+
+    platform::Network::SetInternetReachability(reachable);
+    platform::Engine::RunFrame(0.02f);
+    EXPECT_EQ(session->State(), SessionState::Authenticating) << "the held retry runs at once";
+    ASSERT_TRUE(Pump([&] { return session->State() == SessionState::Ready; }));
+    m_tokens.push_back(session->CurrentSession()->AuthToken());
+    EXPECT_EQ(session->ConnectionAttempt(), 0);
 }
 
 }  // namespace

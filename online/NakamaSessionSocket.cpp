@@ -10,6 +10,7 @@
 
 #include "online/ServerExt.h"
 #include "platform/core/Format.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/log/Debug.h"
@@ -294,8 +295,17 @@ void NakamaSessionManager::Heartbeat() {
         case SessionState::ServerRestarting:
             return;
         case SessionState::Waiting:
-            if (now > m_nextConnectionAttempt)
-                Authenticate(false);
+            if (now <= m_nextConnectionAttempt)
+                break;
+            if (platform::Network::internetReachability() ==
+                platform::NetworkReachability::NotReachable) {
+                if (!m_retryWaitsForNetwork)
+                    Debug::LogVerbose(
+                        "The device has no network: the next sign-in waits until it has one");
+                m_retryWaitsForNetwork = true;
+                break;
+            }
+            Authenticate(false);
             break;
         case SessionState::Connected:
         case SessionState::Ready:

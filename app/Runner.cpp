@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -468,11 +469,34 @@ std::filesystem::path DefaultAssetsDir() {
     return std::filesystem::current_path(ec) / "assets";
 }
 
+std::string CheckSecondsFitFrames(double seconds, float step) {
+    const double maxFrames = std::numeric_limits<int>::max();
+    if (seconds / static_cast<double>(step) <= maxFrames)
+        return {};
+    // Rounded down, so that the value shown is itself accepted.
+    const double largest = std::floor(maxFrames * static_cast<double>(step) * 100.0) / 100.0;
+    char largestText[64];
+    char stepText[64];
+    const auto largestEnd = std::to_chars(largestText, largestText + sizeof largestText, largest,
+                                          std::chars_format::fixed, 2);
+    const auto stepEnd = std::to_chars(stepText, stepText + sizeof stepText, step);
+    return "--seconds: must be at most " + std::string(largestText, largestEnd.ptr) +
+           " at a step of " + std::string(stepText, stepEnd.ptr) + " s (" +
+           std::to_string(std::numeric_limits<int>::max()) + " frames)";
+}
+
 int Run(const RunOptions& options) {
     const RunConsole console(options.verbose);
     if (options.step <= 0.0f || !std::isfinite(options.step)) {
         Debug::LogError("[ERROR] The frame step must be a positive number of seconds");
         return 2;
+    }
+    if (options.seconds > 0.0) {
+        if (const std::string tooLong = CheckSecondsFitFrames(options.seconds, options.step);
+            !tooLong.empty()) {
+            Debug::LogError("[ERROR] " + tooLong);
+            return 2;
+        }
     }
     std::unique_ptr<OnlineRun> online;
     if (!options.server.empty()) {

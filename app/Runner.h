@@ -49,6 +49,12 @@ struct RunOptions {
 bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port,
                         std::string& error);
 
+// Empty when a run of `seconds` at `step` counts its frames in an int;
+// otherwise the one line that says so with the largest value accepted:
+// "--seconds: must be at most 35791395.98 at a step of 0.016666668 s
+// (2147483647 frames)".
+std::string CheckSecondsFitFrames(double seconds, float step);
+
 // The default content folder: "assets" beside the program's source tree as
 // built, or the working folder's "assets".
 std::filesystem::path DefaultAssetsDir();

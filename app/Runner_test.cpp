@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -1090,4 +1091,33 @@ TEST_F(RunnerShippedGameTest, TheCityAndTheWorldMapAreDeveloperStartsFromTheSpla
         const std::string stored(std::istreambuf_iterator<char>(prefs), {});
         EXPECT_NE(stored.find("m_skipFtue"), std::string::npos) << stored;
     }
+}
+
+// A run of more seconds than an int counts frames at the step is refused with
+// one line naming the largest value the step allows, before anything runs.
+TEST_F(RunnerTest, SecondsWhoseFramesAnIntCannotCountAreABadOptionThatNamesTheLargest) {
+    Write("assets/scenes/Splash.json", R"({"objects": []})");
+    struct Case {
+        double seconds;
+        float step;
+        const char* says;
+    };
+    const Case cases[] = {
+        {1e12, 1.0f / 60.0f,
+         "--seconds: must be at most 35791395.98 at a step of 0.016666668 s (2147483647 frames)"},
+        {std::numeric_limits<double>::infinity(), 1.0f / 60.0f, "at most 35791395.98 at a step"},
+        {536870911.76, 0.25f, "at most 536870911.75 at a step of 0.25 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        options.seconds = c.seconds;
+        options.step = c.step;
+        LogCapture log;
+        EXPECT_EQ(survivor::Run(options), 2);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.says));
+        EXPECT_FALSE(log.Contains("Loaded scene"));
+        EXPECT_FALSE(log.Contains("Ran "));
+    }
+    EXPECT_EQ(survivor::CheckSecondsFitFrames(536870911.75, 0.25f), "") << "the largest itself";
+    EXPECT_EQ(survivor::CheckSecondsFitFrames(35791395.98, 1.0f / 60.0f), "");
 }

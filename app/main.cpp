@@ -126,6 +126,14 @@ int main(int argc, char** argv) {
     }
 
     if (runCmd->parsed()) {
+        // Only both values together say whether the run's frames can be counted.
+        if (seconds->count() > 0) {
+            if (const std::string tooLong = survivor::CheckSecondsFitFrames(run.seconds, run.step);
+                !tooLong.empty()) {
+                std::cerr << tooLong << '\n';
+                return 2;
+            }
+        }
         if (!dataDir.empty())
             run.dataDir = dataDir;
         if (!assetsDir.empty())

@@ -341,6 +341,18 @@ TEST_F(ShippedContentTest, EveryWeaponThatCanDropHasATemplateToHold) {
             continue;
         EXPECT_TRUE(item->ItemTemplate().IsTemplate())
             << item->key() << " drops but has no item template";
+        // What firing reads of the weapon's stats: each missing one logs an
+        // error at every shot.
+        const auto* ranged = dynamic_cast<const game::RangeWeaponSO*>(item);
+        if (ranged == nullptr)
+            continue;
+        for (const game::ActorStatTypes stat :
+             {game::ActorStatTypes::Damage, game::ActorStatTypes::AmmoQuantity,
+              game::ActorStatTypes::StoppingPower, game::ActorStatTypes::DegradationPerHit}) {
+            const game::SerializableActorStats* found = nullptr;
+            EXPECT_TRUE(ranged->SearchStat(stat, found))
+                << item->key() << " lacks the stat " << game::ToString(stat);
+        }
     }
 }
 

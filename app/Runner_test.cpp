@@ -1121,3 +1121,84 @@ TEST_F(RunnerTest, SecondsWhoseFramesAnIntCannotCountAreABadOptionThatNamesTheLa
     EXPECT_EQ(survivor::CheckSecondsFitFrames(536870911.75, 0.25f), "") << "the largest itself";
     EXPECT_EQ(survivor::CheckSecondsFitFrames(35791395.98, 1.0f / 60.0f), "");
 }
+
+// --- The campaign played by itself ---
+
+namespace {
+
+// The player record of the save file in `folder`, as `survivor save show`
+// prints it; null when the folder holds no readable save.
+nlohmann::json SavedPlayerIn(const std::filesystem::path& folder) {
+    std::ostringstream shown, errors;
+    if (survivor::ShowSave(folder / "SaveGame_Survivor.crp", shown, errors) != 0)
+        return nullptr;
+    const nlohmann::json save = nlohmann::json::parse(shown.str(), nullptr, false);
+    const nlohmann::json* player = SavedPlayer(save);
+    return player != nullptr ? *player : nlohmann::json();
+}
+
+}  // namespace
+
+// The short form of the campaign: a fresh folder plays the tutorial level
+// through its key lock, the city and the world map into a mission; the save
+// then counts the tutorial done and holds the experience gained; a second
+// run on the folder goes on from there, from the city into a mission.
+TEST_F(RunnerShippedGameTest, AutoplayPlaysTheTutorialIntoAMissionAndASecondRunGoesOnFromThere) {
+    options.autoplay = true;
+    options.seconds = 150.0;
+    options.seed = 1;
+    {
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        EXPECT_TRUE(log.Contains("Autoplay: taps the repair button"));
+        const size_t map = FirstIndex(log, "Loaded scene 'World Map'");
+        const size_t city = FirstIndex(log, "Loaded scene 'City'");
+        const size_t mission = FirstIndex(log, "Autoplay: plays Mission");
+        ASSERT_LT(mission, log.Entries().size()) << "the run reaches a mission";
+        EXPECT_LT(map, city) << "the tutorial ends on the world map, which goes on to the city";
+        EXPECT_LT(city, mission);
+        const std::vector<std::string> summaries = Containing(log, "Autoplay summary: ");
+        ASSERT_EQ(summaries.size(), 1u);
+        EXPECT_NE(summaries.front().find("tutorial done"), std::string::npos) << summaries.front();
+        for (const LogEntry& entry : log.Entries()) {
+            if (entry.type == LogType::Warning &&
+                entry.message.starts_with("First time loading SaveGame: "))
+                continue;
+            EXPECT_EQ(entry.type, LogType::Log) << entry.message;
+        }
+    }
+    const nlohmann::json saved = SavedPlayerIn(options.dataDir);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_TRUE(saved.value("m_ftueCompleted", false));
+    EXPECT_GT(saved.value("m_experience", 0.0), 0.0);
+
+    options.seconds = 60.0;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_FALSE(log.Contains("Loaded scene 'FTUE Level'")) << "the tutorial stays done";
+    EXPECT_LT(FirstIndex(log, "Loaded scene 'City'"), FirstIndex(log, "Autoplay: plays Mission"));
+    EXPECT_GE(SavedPlayerIn(options.dataDir).value("m_experience", 0.0),
+              saved.value("m_experience", 0.0));
+}
+
+// The campaign replays: one seed on two fresh folders of the same path with
+// a fixed clock prints the same log, game times included, and writes the
+// same bytes.
+TEST_F(RunnerShippedGameTest, AnAutoplayedCampaignReplaysWithOneSeedAndClock) {
+    Clock::SetUtcNow(DateTime(2026, 12, 30, 9, 0, 0, 0, DateTimeKind::Utc));
+    options.autoplay = true;
+    options.seconds = 120.0;
+    options.seed = 3;
+    const auto freshRun = [&] {
+        std::filesystem::remove_all(options.dataDir);
+        return RecordRunInChild(options, root / "run.log");
+    };
+    const RunRecord first = freshRun();
+    const RunRecord second = freshRun();
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_NE(first.log.find("Autoplay: plays Mission"), std::string::npos);
+    EXPECT_EQ(second.log, first.log);
+    ASSERT_EQ(second.files.size(), first.files.size());
+    for (const auto& [name, bytes] : first.files)
+        EXPECT_EQ(second.files.at(name), bytes) << name << " differs between the runs";
+}

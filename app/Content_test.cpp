@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/player/GenericAnimationSequence.h"
@@ -33,6 +35,8 @@
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/WeaponSO.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/RepairableKeyLock.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
@@ -57,6 +61,9 @@
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 #include "world_map/QuestNotificationUI.h"
+#include "world_map/RepairKeyLockDefinitionSO.h"
+#include "world_map/WorldMapConnection.h"
+#include "world_map/WorldMapSO.h"
 
 using namespace platform;
 
@@ -549,4 +556,189 @@ TEST_F(ShippedContentTest, EveryLevelBuildsANavigationMeshUnderEverySpawnPoint) 
         }
     }
     game::MissionDirectory::Reset();
+}
+
+// The campaign is a chain a player can walk. From the connections open at
+// the start, a connection opens once its lower node is reached and a key lock
+// placed in the level of the mission there opens it; every campaign mission
+// is reached so. Each key lock stands where a survivor walking in from the
+// level's exit reaches it, clear of the level's spawn points, and records its
+// repair at the mission whose level holds it, so that it shows repaired on
+// later visits; the one exception is the world map's bridge, placed in the
+// tutorial's level and in the level of the mission it records at, for a
+// player who left the tutorial before repairing it. Two key locks never share
+// a node's unlock type, and each one's texts are in English.
+TEST_F(ShippedContentTest, EveryCampaignMissionIsOpenedByAKeyLockInTheMissionBeforeIt) {
+    const auto* map = AssetDatabase::Load<game::WorldMapSO>("worldmap/WorldMap");
+    ASSERT_NE(map, nullptr);
+    std::set<std::string> english;
+    {
+        std::string text;
+        ASSERT_TRUE(File::ReadAllText(kAssets / "localization" / "LOC_EN", text));
+        for (std::string_view line : game::SplitPlain(text, '\n')) {
+            const std::vector<std::string> fields = game::CSVReader::SplitCsvLine(line, ',');
+            if (!fields.empty())
+                english.insert(fields[0]);
+        }
+    }
+    // A connection by its nodes, the lower first.
+    const auto ends = [](const game::ConnectionData& c) {
+        return std::make_pair(std::min<int>(c.Connection1(), c.Connection2()),
+                              std::max<int>(c.Connection1(), c.Connection2()));
+    };
+
+    // The key locks each mission's level places, built as the game builds them.
+    game::MissionDirectory::Initialize();
+    ASSERT_NE(Instantiate("Master Gameplay"), nullptr);
+    std::map<int, std::vector<const game::RepairKeyLockDefinitionSO*>> locksAtNode;
+    for (const game::WorldMapSO::Node& node : map->m_nodes) {
+        const game::MissionConfig* mission = node.m_mission;
+        if (mission == nullptr)
+            continue;
+        SCOPED_TRACE(mission->m_missionId);
+        EXPECT_EQ(mission->m_worldMapNodeIndex, node.m_nodeIndex);
+        ASSERT_TRUE(SceneManager::LoadScene(mission->m_sceneName));
+        game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+        ASSERT_NE(level, nullptr);
+        auto record = std::make_shared<game::MissionData>();
+        record->SetMissionId(mission->m_missionId);
+        const game::GenericDataContainer data =
+            mission->m_missionType == game::MissionTypes::Ftue
+                ? game::LevelInitBootstrap::PrepareDataForLoadingWithoutMission()
+                : game::LevelInitBootstrap::PrepareDataForLoading(mission->m_missionId, false,
+                                                                  record);
+        ASSERT_TRUE(level->SetupContextFromLoadingData(&data));
+        bool success = false;
+        level->StartInit([&success](bool ok, game::InitBootstrap*) { success = ok; });
+        for (int i = 0; i < 10 && !level->HasFinished(); ++i)
+            Frames(1);
+        ASSERT_TRUE(success) << level->InitErrors().ToString();
+
+        const NavigationMesh* mesh = NavigationMesh::Active();
+        ASSERT_TRUE(mesh != nullptr && mesh->IsBuilt());
+        std::vector<game::RepairableKeyLock*> locks;
+        std::vector<game::BaseSpawnPoint*> points;
+        const game::WorldMapConnection* exit = nullptr;
+        for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) {
+            for (game::RepairableKeyLock* lock :
+                 root->GetComponentsInChildren<game::RepairableKeyLock>())
+                locks.push_back(lock);
+            for (game::BaseSpawnPoint* point :
+                 root->GetComponentsInChildren<game::BaseSpawnPoint>())
+                points.push_back(point);
+            if (exit == nullptr)
+                exit = root->GetComponentInChildren<game::WorldMapConnection>();
+        }
+        ASSERT_NE(exit, nullptr) << "the level's way in and out";
+        Vector3 entry;
+        ASSERT_TRUE(mesh->GetNearest(exit->transform()->position(), 3.0f, entry));
+        for (const game::RepairableKeyLock* lock : locks) {
+            const std::string& name = lock->gameObject()->name();
+            const game::RepairKeyLockDefinitionSO* definition = lock->Definition();
+            ASSERT_NE(definition, nullptr) << name;
+            locksAtNode[node.m_nodeIndex].push_back(definition);
+
+            const Vector3 at = lock->transform()->position();
+            const auto* source = lock->GetComponent<game::ContextualActionSource>();
+            ASSERT_NE(source, nullptr) << name;
+            const float reach = source->CanBeInteractedDistance();
+            std::vector<Vector3> corners;
+            ASSERT_TRUE(mesh->FindPath(entry, at, corners)) << name << ": no way from the exit";
+            EXPECT_LE(Vector3::Distance(Vector3(corners.back().x, 0, corners.back().z),
+                                        Vector3(at.x, 0, at.z)),
+                      reach)
+                << name << ": the walk from the exit ends out of its reach";
+            // Nothing a spawn point places stands where the contextual button
+            // could offer it in the key lock's stead.
+            for (const game::BaseSpawnPoint* point : points) {
+                const Vector3 spot = point->transform()->position();
+                EXPECT_GT(Vector3::Distance(Vector3(spot.x, 0, spot.z), Vector3(at.x, 0, at.z)),
+                          2.0f * reach)
+                    << name << " stands by " << point->gameObject()->name();
+            }
+
+            EXPECT_FALSE(definition->RepairCosts().empty()) << name;
+            for (const std::string* key :
+                 {&definition->m_titleKey, &definition->m_descriptionKey, &definition->m_buttonKey})
+                EXPECT_TRUE(english.contains(*key)) << name << ": no English text for " << *key;
+            for (const game::ConnectionData& opened : definition->m_campaignMissionConnectionsSO)
+                EXPECT_TRUE(std::any_of(map->m_connections.begin(), map->m_connections.end(),
+                                        [&](const game::WorldMapSO::Connection& connection) {
+                                            return ends(connection.m_connectionData) ==
+                                                   ends(opened);
+                                        }))
+                    << name << " opens " << opened.Connection1() << "-" << opened.Connection2()
+                    << ", which the world map does not hold";
+
+            if (mission->m_missionType == game::MissionTypes::Ftue) {
+                EXPECT_EQ(definition, map->m_bridgeKeyLock)
+                    << name << " (" << definition->key()
+                    << "): the tutorial's key lock is the world map's bridge";
+            } else {
+                const game::MissionConfig* recordsAt = definition->m_addUnlockToMission;
+                EXPECT_EQ(recordsAt, mission)
+                    << name << " records its repair at "
+                    << (recordsAt != nullptr ? recordsAt->m_missionId : "no mission");
+            }
+        }
+    }
+    game::MissionDirectory::Reset();
+
+    // Where each key lock records its repair: it is placed there too, and no
+    // other key lock takes the same unlock type at that node.
+    std::map<std::pair<int, game::MissionUnlockTypes>, const game::RepairKeyLockDefinitionSO*>
+        unlocks;
+    for (const auto& [node, definitions] : locksAtNode) {
+        for (const game::RepairKeyLockDefinitionSO* definition : definitions) {
+            const int recordedAt = definition->UnlockNodeIndex();
+            const auto there = locksAtNode.find(recordedAt);
+            EXPECT_TRUE(there != locksAtNode.end() &&
+                        std::find(there->second.begin(), there->second.end(), definition) !=
+                            there->second.end())
+                << definition->key() << " is not placed at node " << recordedAt
+                << ", where it records its repair";
+            const auto [entry, added] = unlocks.emplace(
+                std::make_pair(recordedAt, definition->m_missionUnlockType), definition);
+            EXPECT_EQ(entry->second, definition)
+                << definition->key() << " and " << entry->second->key() << " share unlock type "
+                << game::ToString(definition->m_missionUnlockType) << " at node " << recordedAt;
+        }
+    }
+
+    // The walk over the world map.
+    std::set<int> reached;
+    std::vector<bool> open;
+    for (const game::WorldMapSO::Connection& connection : map->m_connections) {
+        open.push_back(connection.m_unlockedAtStart);
+        if (connection.m_unlockedAtStart) {
+            reached.insert(ends(connection.m_connectionData).first);
+            reached.insert(ends(connection.m_connectionData).second);
+        }
+    }
+    for (bool opened = true; opened;) {
+        opened = false;
+        for (size_t i = 0; i < map->m_connections.size(); ++i) {
+            const auto [lower, upper] = ends(map->m_connections[i].m_connectionData);
+            const auto there = locksAtNode.find(lower);
+            if (open[i] || !reached.contains(lower) || there == locksAtNode.end())
+                continue;
+            for (const game::RepairKeyLockDefinitionSO* definition : there->second)
+                for (const game::ConnectionData& by : definition->m_campaignMissionConnectionsSO)
+                    if (ends(by) == std::make_pair(lower, upper))
+                        open[i] = true;
+            if (open[i]) {
+                reached.insert(upper);
+                opened = true;
+            }
+        }
+    }
+    for (const game::WorldMapSO::Node& node : map->m_nodes) {
+        if (node.m_mission != nullptr &&
+            node.m_mission->m_missionType == game::MissionTypes::CampaignMission) {
+            EXPECT_TRUE(reached.contains(node.m_nodeIndex))
+                << node.m_mission->m_missionId << " at node " << node.m_nodeIndex
+                << " is never reached: no key lock in the level of a mission on a lower node "
+                   "opens a connection to it";
+        }
+    }
 }

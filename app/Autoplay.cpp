@@ -253,11 +253,10 @@ void AutoplayDriver::Watch::OnState(int raw) {
             // no progress by itself (a kill is).
             const bool again = Time::time() - fightEndedAt < 3.0f;
             fighting = true;
-            if (!again) {
+            if (fightSince < 0.0f)
+                fightSince = Time::time();
+            if (!again)
                 Debug::Log("Autoplay: fights");
-                if (fightSince < 0.0f)
-                    fightSince = Time::time();
-            }
             return;
         }
         case AutoplayAI::State::Reload:
@@ -305,6 +304,8 @@ void AutoplayDriver::Watch::LogProgressLine() {
 // and no new place walked to: the driver says what it waits on, gives up the
 // thing it was after and plays the scene afresh.
 void AutoplayDriver::Watch::Watchdog() {
+    if (waitingOnOwnTask)
+        MarkProgress();
     if (Time::time() - lastProgress < NO_PROGRESS_SECONDS)
         return;
     ++summary.warnings;
@@ -324,6 +325,7 @@ void AutoplayDriver::Watch::Watchdog() {
     }
     LiftStick();
     expecting = game::WindowTypes::None;
+    waitingOnOwnTask = false;
     campaign = Campaign();
     MarkProgress();
 }

@@ -19,10 +19,14 @@
 #include "creatures/VisualController.h"
 #include "flow/CityInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "items/transactions/ResourcesButton.h"
 #include "needs/RepairableKeyLock.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Format.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchJoystick.h"
@@ -40,14 +44,22 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "screens/BaseBluePrintsModuleUI.h"
+#include "screens/GeneralCraftingWindow.h"
 #include "screens/InventoryLootWindow.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
+#include "screens/RecipeItemUITemplate.h"
+#include "screens/RecipeTabButton.h"
 #include "screens/RepairWindow.h"
 #include "screens/SurvivorInventoryWindow.h"
 #include "ui/widgets/VantorButton.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionInfoWindow.h"
+#include "world_map/QuestManager.h"
+#include "world_map/QuestSO.h"
+#include "world_map/QuestSystemWindow.h"
+#include "world_map/StorySO.h"
 #include "world_map/TutorialController.h"
 #include "world_map/WorldMapConnection.h"
 #include "world_map/WorldMapInitBootstrap.h"
@@ -86,6 +98,10 @@ constexpr float AI_LEAVE_SECONDS = 25.0f;
 // A fight of the survivor's own play that brings no kill for this long is
 // left behind.
 constexpr float FIGHT_LIMIT_SECONDS = 40.0f;
+// Healing items crafted in one go when the survivor has none, and the
+// longest wait for a crafting to finish.
+constexpr int HEALING_TO_CRAFT = 3;
+constexpr float CRAFT_WAIT_SECONDS = 120.0f;
 // The way out by hand is tried this many times in one visit.
 constexpr int MAX_LEAVE_ATTEMPTS = 6;
 // The equipment's secondary slot, the only one automatic play heals from:
@@ -662,41 +678,14 @@ bool AutoplayDriver::Watch::SecondarySlotHolds() const {
 // secondary slot holds something, the bag holds nothing automatic play heals
 // with, or the menu is not shown yet.
 platform::Routine AutoplayDriver::Watch::ReadyHealingItem() {
-    const int v = visit;
     const int stack = HealingStackForAutoplay();
     if (stack < 0 || SecondarySlotHolds())
         co_return;
-    GameObject* open = play::FindShown("Menu Dropdown/Open Button");
-    if (!TapShown(open, "the HUD's menu"))
+    co_await OpenFromMenu("Menu/Background/Inventory", game::WindowTypes::SurvivalInventory);
+    auto* window =
+        play::OpenWindow<game::SurvivorInventoryWindow>(game::WindowTypes::SurvivalInventory);
+    if (!opened || window == nullptr)
         co_return;
-    waitingOn = "the HUD's menu";
-    float asked = Time::unscaledTime();
-    GameObject* entry = nullptr;
-    while (SameVisit(v) && Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS) {
-        const game::MenuDropdownWindow* menu =
-            play::Hud() != nullptr ? play::Hud()->MenuDropdownWindow() : nullptr;
-        entry = play::FindShown("Menu/Background/Inventory");
-        if (menu != nullptr && !menu->Hide() && !menu->IsAnimating() && entry != nullptr)
-            break;
-        entry = nullptr;
-        co_await NextFrame{};
-    }
-    expecting = game::WindowTypes::SurvivalInventory;
-    if (!TapShown(entry, "the menu's inventory")) {
-        expecting = game::WindowTypes::None;
-        co_return;
-    }
-    asked = Time::unscaledTime();
-    game::SurvivorInventoryWindow* window = nullptr;
-    while (SameVisit(v) && Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS &&
-           (window = play::OpenWindow<game::SurvivorInventoryWindow>(
-                game::WindowTypes::SurvivalInventory)) == nullptr)
-        co_await NextFrame{};
-    if (window == nullptr) {
-        expecting = game::WindowTypes::None;
-        co_return;
-    }
-    co_await NextFrame{};
     const game::Inventory* bag = play::Body() != nullptr ? play::Body()->GetBag() : nullptr;
     const game::InventorySlot* slot = bag != nullptr ? bag->GetSlot(stack) : nullptr;
     const std::string what =
@@ -706,10 +695,51 @@ platform::Routine AutoplayDriver::Watch::ReadyHealingItem() {
     if (Dragged(window->BagUI(), stack, window->EquipmentUI(), SECONDARY_EQUIPMENT_SLOT))
         Debug::Log("Autoplay: readies " + what + " in the secondary slot");
     co_await NextFrame{};
-    TapShown(FindBelow(*window, "Close"), "the inventory's close button");
-    asked = Time::unscaledTime();
-    while (SameVisit(v) && window->IsActive() && Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS)
+    co_await CloseOwnWindow(game::WindowTypes::SurvivalInventory);
+}
+
+platform::Routine AutoplayDriver::Watch::OpenFromMenu(const char* entry, game::WindowTypes type) {
+    const int v = visit;
+    opened = false;
+    if (!TapShown(play::FindShown("Menu Dropdown/Open Button"), "the HUD's menu"))
+        co_return;
+    waitingOn = "the HUD's menu";
+    float asked = Time::unscaledTime();
+    GameObject* button = nullptr;
+    while (SameVisit(v) && Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS) {
+        const game::MenuDropdownWindow* menu =
+            play::Hud() != nullptr ? play::Hud()->MenuDropdownWindow() : nullptr;
+        button = play::FindShown(entry);
+        if (menu != nullptr && !menu->Hide() && !menu->IsAnimating() && button != nullptr)
+            break;
+        button = nullptr;
         co_await NextFrame{};
+    }
+    expecting = type;
+    const std::string name = entry;
+    if (!TapShown(button, "the menu's " + name.substr(name.rfind('/') + 1))) {
+        expecting = game::WindowTypes::None;
+        co_return;
+    }
+    asked = Time::unscaledTime();
+    while (SameVisit(v) && Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS &&
+           play::OpenWindow(type) == nullptr)
+        co_await NextFrame{};
+    opened = play::OpenWindow(type) != nullptr;
+    if (!opened)
+        expecting = game::WindowTypes::None;
+}
+
+platform::Routine AutoplayDriver::Watch::CloseOwnWindow(game::WindowTypes type) {
+    const int v = visit;
+    if (game::Window* window = play::OpenWindow(type)) {
+        TapShown(FindBelow(*window, "Close"),
+                 Format("the close button of the {0} window", game::ToString(type)));
+        const float asked = Time::unscaledTime();
+        while (SameVisit(v) && play::OpenWindow(type) != nullptr &&
+               Time::unscaledTime() - asked < WINDOW_WAIT_SECONDS)
+            co_await NextFrame{};
+    }
     expecting = game::WindowTypes::None;
 }
 
@@ -904,8 +934,164 @@ platform::Routine AutoplayDriver::Watch::WalkOut() {
         GiveUp(name, "no way out there");
 }
 
+// The quest log, when a discovered quest is done and waits for its reward:
+// its claim button until nothing is left to claim.
+platform::Routine AutoplayDriver::Watch::ClaimQuests() {
+    const game::QuestManager* quests = game::QuestManager::Instance();
+    const auto claimable = [quests] {
+        if (quests == nullptr)
+            return false;
+        for (const game::StorySO* story : quests->Stories())
+            if (story != nullptr)
+                for (const game::QuestSO* quest : story->m_quests)
+                    if (quests->IsQuestCompleted(quest) && !quests->IsQuestRewardClaimed(quest))
+                        return true;
+        return false;
+    };
+    if (!claimable())
+        co_return;
+    co_await OpenFromMenu("Menu/Background/Quest", game::WindowTypes::QuestSystemWindow);
+    auto* window = play::OpenWindow<game::QuestSystemWindow>(game::WindowTypes::QuestSystemWindow);
+    if (!opened || window == nullptr)
+        co_return;
+    co_await NextFrame{};
+    for (int claim = 0; claim < 8 && window->QuestToClaim() != nullptr; ++claim) {
+        const game::QuestSO* quest = window->QuestToClaim();
+        game::VantorButton* button = window->ClaimButton();
+        if (button == nullptr || !Shown(button->gameObject()))
+            break;
+        Tap(*button, "claim on the quest " + quest->QuestIdName());
+        MarkProgress();
+        co_await NextFrame{};
+        co_await NextFrame{};
+    }
+    co_await CloseOwnWindow(game::WindowTypes::QuestSystemWindow);
+}
+
+const game::CraftRecipeSO* AutoplayDriver::Watch::ChooseCraft(int& units, std::string& why) const {
+    units = 0;
+    const game::Survivor* body = play::Body();
+    const game::Inventory* bag = body != nullptr ? body->GetBag() : nullptr;
+    const AutoplayAI* ai = autoplay.Get();
+    if (bag == nullptr)
+        return nullptr;
+    // How many units of the recipe the bag pays for.
+    const auto payable = [bag](const game::CraftRecipeSO& recipe) {
+        int most = 1 << 20;
+        for (const game::ItemAndQuantity& cost : recipe.Ingredients())
+            if (cost.InventoryItem() != nullptr && cost.Quantity() > 0)
+                most =
+                    std::min(most, bag->GetItemCount(cost.InventoryItem()->Id()) / cost.Quantity());
+        return most == (1 << 20) ? 0 : most;
+    };
+    const auto byHand = [&](const game::InventoryItemSO* item) -> const game::CraftRecipeSO* {
+        for (const game::CraftRecipeSO* recipe :
+             AssetDatabase::LoadAll<game::CraftRecipeSO>("recipes"))
+            if (recipe != nullptr && recipe->TaskType() == game::TaskTypes::CraftingPlayer &&
+                recipe->Result() == item && payable(*recipe) > 0)
+                return recipe;
+        return nullptr;
+    };
+    // What a discovered quest still asks to craft.
+    if (const game::QuestManager* quests = game::QuestManager::Instance()) {
+        for (const game::StorySO* story : quests->Stories()) {
+            if (story == nullptr)
+                continue;
+            for (const game::QuestSO* quest : story->m_quests) {
+                if (quest == nullptr || quest->m_questType != game::QuestTypes::Craft ||
+                    !quests->IsQuestDiscovered(quest) || quests->IsQuestCompleted(quest))
+                    continue;
+                const auto* item = dynamic_cast<const game::InventoryItemSO*>(quest->m_item);
+                if (const game::CraftRecipeSO* recipe = byHand(item)) {
+                    const int missing = static_cast<int>(std::ceil(quest->m_targetQuantity)) -
+                                        quests->GetQuestQuantity(quest);
+                    units = std::clamp(missing, 1, payable(*recipe));
+                    why = "the quest " + quest->QuestIdName() + " asks for it";
+                    return recipe;
+                }
+            }
+        }
+    }
+    // Healing for the fights: what the survivor's own play heals with.
+    if (ai == nullptr || HealingStackForAutoplay() >= 0 || SecondarySlotHolds())
+        return nullptr;
+    for (const game::AutoplayConsumable& consumable : autoplay.Get()->Consumables()) {
+        if (!consumable.m_isHealingItem)
+            continue;
+        const game::InventoryItemSO* item =
+            game::ItemDatabase::Instance() != nullptr
+                ? game::ItemDatabase::Instance()->GetItem<game::InventoryItemSO>(consumable.m_type)
+                : nullptr;
+        if (const game::CraftRecipeSO* recipe = byHand(item)) {
+            units = std::min(payable(*recipe), HEALING_TO_CRAFT);
+            why = "nothing to heal with";
+            return recipe;
+        }
+    }
+    return nullptr;
+}
+
+// Hand crafting in the city: the HUD menu's crafting entry, the recipe's tab
+// and entry, the order button once per unit; then the wait while the timed
+// tasks run, and the window closed. What they make reaches the bag.
+platform::Routine AutoplayDriver::Watch::CraftInCity() {
+    const int v = visit;
+    int units = 0;
+    std::string why;
+    const game::CraftRecipeSO* recipe = ChooseCraft(units, why);
+    if (recipe == nullptr || units < 1 || recipe->Result() == nullptr)
+        co_return;
+    co_await OpenFromMenu("Menu/Background/Craft", game::WindowTypes::Crafting);
+    auto* window = play::OpenWindow<game::GeneralCraftingWindow>(game::WindowTypes::Crafting);
+    if (!opened || window == nullptr)
+        co_return;
+    co_await NextFrame{};
+    for (game::RecipeTabButton* tab : window->Tabs()) {
+        const auto& listed = tab->ItemList();
+        if (std::find(listed.begin(), listed.end(), recipe) == listed.end())
+            continue;
+        TapShown(tab->gameObject(), "the crafting tab");
+        co_await NextFrame{};
+        if (window->Blueprints() != nullptr)
+            for (game::RecipeItemUITemplate* entry : window->Blueprints()->Templates())
+                if (entry->Recipe() == recipe)
+                    TapShown(
+                        entry->gameObject(),
+                        "the recipe of " + std::string(game::ItemIdsName(recipe->Result()->Id())));
+        co_await NextFrame{};
+        break;
+    }
+    if (window->SelectedRecipe() != recipe) {
+        co_await CloseOwnWindow(game::WindowTypes::Crafting);
+        co_return;
+    }
+    int ordered = 0;
+    for (int unit = 0; unit < units && SameVisit(v); ++unit) {
+        game::ResourcesButton* order = window->CostButton();
+        if (order == nullptr || !TapShown(order->gameObject(), "the order button"))
+            break;
+        ++ordered;
+        co_await NextFrame{};
+        co_await NextFrame{};
+    }
+    if (ordered > 0) {
+        Debug::Log(Format("Autoplay: crafts {0} x{1} ({2})",
+                          game::ItemIdsName(recipe->Result()->Id()), ordered, why));
+        MarkProgress();
+        waitingOn = "the crafting it ordered";
+        waitingOnOwnTask = true;
+        const float since = Time::unscaledTime();
+        while (SameVisit(v) && window->IsActive() && !window->Tasks().empty() &&
+               Time::unscaledTime() - since < CRAFT_WAIT_SECONDS)
+            co_await NextFrame{};
+        waitingOnOwnTask = false;
+    }
+    co_await CloseOwnWindow(game::WindowTypes::Crafting);
+}
+
 // The city between missions: once its start-up is over and the survivor
-// stands at its place, out through its exit onto the world map.
+// stands at its place, the quests' rewards claimed and the crafting done,
+// out through its exit onto the world map.
 platform::Routine AutoplayDriver::Watch::PlayCity() {
     const int v = visit;
     waitingOn = "the city's start-up";
@@ -922,6 +1108,10 @@ platform::Routine AutoplayDriver::Watch::PlayCity() {
     if (stateVisit != v) {
         stateVisit = v;
         givenUp.clear();
+        // Between missions: the quests' rewards, what to craft, then out.
+        co_await ClaimQuests();
+        co_await CraftInCity();
+        co_await ClaimQuests();
     }
     while (SameVisit(v))
         co_await WalkOut();

@@ -28,6 +28,7 @@ class Transform;
 
 namespace game {
 class AutoplayAI;
+class CraftRecipeSO;
 class Inventory;
 class InventoryUI;
 class MissionConfig;
@@ -124,6 +125,10 @@ struct AutoplayDriver::Watch {
     // The place the tutorial named last: what it waits for lies there.
     platform::Ref<platform::GameObject> tutorialPlace;
     float nextHandHeal = 0.0f;
+    bool opened = false;  // the last OpenFromMenu showed its window
+    // The campaign waits on a timed task it started (a crafting): no
+    // progress is no fault meanwhile.
+    bool waitingOnOwnTask = false;
 
     platform::ScopedConnection experience;
     platform::ScopedConnection state;
@@ -171,6 +176,17 @@ struct AutoplayDriver::Watch {
     platform::Routine ReadyHealingItem();
     platform::Routine TutorialByHand();
     platform::Routine Settle();
+    // The HUD menu's entry at `entry` tapped, until the window of `type`
+    // shows; `opened` says whether it did. The window is the campaign's own
+    // until CloseOwnWindow.
+    platform::Routine OpenFromMenu(const char* entry, game::WindowTypes type);
+    platform::Routine CloseOwnWindow(game::WindowTypes type);
+    platform::Routine ClaimQuests();
+    platform::Routine CraftInCity();
+    // What the city's hand crafting should make now, and how many: what a
+    // discovered quest asks to craft, else healing for the fights; null for
+    // nothing.
+    const game::CraftRecipeSO* ChooseCraft(int& units, std::string& why) const;
     int HealingStackForAutoplay() const;
     bool SecondarySlotHolds() const;
 

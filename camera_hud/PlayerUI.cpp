@@ -152,12 +152,25 @@ void PlayerUI::Start() {
     if (VantorButton* doubleSpeed = m_autoDoubleSpeedButton.Get())
         m_doubleSpeedConnection = doubleSpeed->OnClickEvent.Connect(
             [this](platform::GameObject*) { OnDoubleSpeedButton(); });
-    // The menu's inventory entry opens the survivor's inventory.
-    if (game::MenuDropdownWindow* menu = m_menuDropdown.Get())
-        if (MenuDropdownButton* entry = menu->Entry(MenuDropdownButtonType::Inventory))
-            if (auto* button = entry->GetComponent<VantorButton>())
-                m_inventoryEntryConnection = button->OnClickEvent.Connect(
-                    [this](platform::GameObject*) { OnInventoryButton(); });
+    // Each entry of the menu opens what its button handler opens.
+    if (game::MenuDropdownWindow* menu = m_menuDropdown.Get()) {
+        const std::pair<MenuDropdownButtonType, void (PlayerUI::*)()> handlers[] = {
+            {MenuDropdownButtonType::Inventory, &PlayerUI::OnInventoryButton},
+            {MenuDropdownButtonType::Quest, &PlayerUI::OnQuestSystemButton},
+            {MenuDropdownButtonType::Shop, &PlayerUI::OnShopButton},
+            {MenuDropdownButtonType::Commander, &PlayerUI::OnCommanderViewButton},
+            {MenuDropdownButtonType::Skills, &PlayerUI::OnSkillButton},
+            {MenuDropdownButtonType::Survivors, &PlayerUI::OnSurvivorsButton},
+            {MenuDropdownButtonType::Craft, &PlayerUI::OnCraftingButton},
+            {MenuDropdownButtonType::Squad, &PlayerUI::OnSquadButton},
+            {MenuDropdownButtonType::Settings, &PlayerUI::OnOptionsButton},
+        };
+        for (const auto& [type, handler] : handlers)
+            if (MenuDropdownButton* entry = menu->Entry(type))
+                if (auto* button = entry->GetComponent<VantorButton>())
+                    m_menuEntryConnections.push_back(button->OnClickEvent.Connect(
+                        [this, handler = handler](platform::GameObject*) { (this->*handler)(); }));
+    }
 }
 
 void PlayerUI::OnEnable() {
@@ -173,7 +186,7 @@ void PlayerUI::OnDestroy() {
     if (EquipmentHelper* helper = m_equipmentHelper.Get())
         helper->RemoveListener(this);
     m_inventoryConnection.Disconnect();
-    m_inventoryEntryConnection.Disconnect();
+    m_menuEntryConnections.clear();
     if (s_instance.Get() == this)
         s_instance.Reset();
 }

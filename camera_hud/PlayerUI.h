@@ -369,7 +369,8 @@ private:
     // still exists.
     platform::ScopedConnection m_inventoryConnection;
     // The menu's inventory entry's clicks, while the HUD exists.
-    platform::ScopedConnection m_inventoryEntryConnection;
+    // The menu's entries, bound to their button handlers.
+    std::vector<platform::ScopedConnection> m_menuEntryConnections;
     platform::ScopedConnection m_doubleSpeedConnection;
     platform::Ref<EquipmentHelper> m_equipmentHelper;
 

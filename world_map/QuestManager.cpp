@@ -216,6 +216,31 @@ void QuestManager::DiscoverNow(const QuestSO& quest) {
     const std::vector<IQuestManagerListener*> listeners = m_listeners;
     for (IQuestManagerListener* listener : listeners)
         listener->NewQuestDiscovered(&quest);
+    // What the quest asks for may stand already: a key lock repaired before
+    // the quest came, a building the city has. Only a repair or a
+    // construction after discovery would count, and neither can happen
+    // again, so the quest counts as done at once rather than never.
+    if (AlreadyDone(quest))
+        if (QuestData* record = FindRecord(*data, quest.m_questId))
+            AddQuantity(quest, *record, WholeTarget(quest));
+}
+
+bool QuestManager::AlreadyDone(const QuestSO& quest) {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr)
+        return false;
+    switch (quest.m_questType) {
+        case QuestTypes::KeyLock: {
+            const MissionUnlockDefinitionSO* unlock = quest.m_missionUnlockDefinition;
+            const int node = unlock != nullptr ? unlock->UnlockNodeIndex() : -1;
+            return node >= 0 && player->UserUnlockData().PlayerHasUnlockInLevel(
+                                    node, unlock->m_missionUnlockType);
+        }
+        case QuestTypes::Build:
+            return quest.m_item != nullptr && player->CityData().HasBuilding(quest.m_item->Id());
+        default:
+            return false;
+    }
 }
 
 bool QuestManager::IsQuestDiscovered(const QuestSO* quest) const {

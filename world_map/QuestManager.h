@@ -102,6 +102,9 @@ private:
     void AddProgress(QuestTypes type, int quantity, Match&& matches);
     void AddQuantity(const QuestSO& quest, QuestData& record, int quantity);
     void DiscoverNow(const QuestSO& quest);
+    // The key lock a KeyLock quest names is repaired, or the city has the
+    // building a Build quest names.
+    static bool AlreadyDone(const QuestSO& quest);
     void MarkChanged();
 
     std::vector<const StorySO*> m_stories;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "camera_hud/MiniMap.h"
+#include "city/CityData.h"
+#include "items/definitions/BuildingSO.h"
 #include "items/shop/ShopTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -19,6 +21,7 @@
 #include "world_map/DialogSO.h"
 #include "world_map/GeneralDialogManager.h"
 #include "world_map/IQuestManagerListener.h"
+#include "world_map/MissionConfig.h"
 #include "world_map/QuestLevelObject.h"
 #include "world_map/QuestSO.h"
 #include "world_map/RepairKeyLockDefinitionSO.h"
@@ -417,6 +420,47 @@ TEST_F(QuestManagerTest, ContentQuestsReportTheirUnlockCompletionAndCollection) 
               AnalyticsValue(std::string("reward_1_2")));
     EXPECT_EQ(tracker.FieldsOf("complete_story").size(), 1u);
     platform::AssetDatabase::Reset();
+}
+
+class TestBuildingSO : public BuildingSO {
+public:
+    explicit TestBuildingSO(ItemIds id) { m_id = id; }
+};
+
+// A quest for a key lock repaired before it came, or for a building the city
+// has, can never count again: it is done once discovered. One asking for
+// what is not there yet waits for it.
+TEST_F(QuestManagerTest, AQuestForWhatStandsAlreadyIsDoneOnceDiscovered) {
+    MissionConfig mission;
+    mission.m_worldMapNodeIndex = 3;
+    RepairKeyLockDefinitionSO repaired;
+    repaired.m_addUnlockToMission = &mission;
+    repaired.m_missionUnlockType = MissionUnlockTypes::Open1;
+    RepairKeyLockDefinitionSO broken = repaired;
+    broken.m_missionUnlockType = MissionUnlockTypes::Open2;
+    player->UserUnlockData().AddUnlockInLevel(3, MissionUnlockTypes::Open1);
+    const TestBuildingSO storage(ItemIds::StorageLevel1);
+    const TestBuildingSO workshop(ItemIds::WoodworkingLevel1);
+    player->CityData().AddBuildingData(std::make_unique<BuildingData>(
+        "storage", 10, 10, &storage, false, std::vector<std::unique_ptr<CityItemData>>{}, nullptr));
+
+    QuestSO* lockDone = Quest(1, 1, QuestTypes::KeyLock, 1);
+    lockDone->m_missionUnlockDefinition = &repaired;
+    QuestSO* lockToDo = Quest(2, 1, QuestTypes::KeyLock, 1);
+    lockToDo->m_missionUnlockDefinition = &broken;
+    QuestSO* built = Quest(3, 1, QuestTypes::Build, 1, &storage);
+    QuestSO* toBuild = Quest(4, 1, QuestTypes::Build, 1, &workshop);
+    Story(1, {lockDone, lockToDo, built, toBuild});
+    UseStories();
+    for (const QuestSO* quest : {lockDone, lockToDo, built, toBuild})
+        quests->DiscoverQuest(quest, nullptr);
+
+    EXPECT_TRUE(quests->IsQuestCompleted(lockDone));
+    EXPECT_TRUE(quests->IsQuestCompleted(built));
+    EXPECT_FALSE(quests->IsQuestCompleted(lockToDo));
+    EXPECT_FALSE(quests->IsQuestCompleted(toBuild));
+    EXPECT_EQ(listener.completed, (std::vector<const QuestSO*>{lockDone, built}));
+    EXPECT_TRUE(quests->ClaimQuestReward(lockDone));
 }
 
 TEST_F(QuestManagerTest, BrokenQuestDefinitionsAreReportedWithTheirField) {

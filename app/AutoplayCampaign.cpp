@@ -786,17 +786,25 @@ platform::Routine AutoplayDriver::Watch::LeaveLevel() {
         leaveAttempts = 0;
         co_return;
     }
-    const std::string name = exit->gameObject()->name();
+    Ref<GameObject> object = exit->gameObject();
+    co_await WalkIntoExit(object);
+}
+
+// Into an exit with the stick: stepping into it starts the walk out, and the
+// world map follows; an exit that takes the survivor nowhere is given up.
+platform::Routine AutoplayDriver::Watch::WalkIntoExit(Ref<GameObject> exit) {
+    const int v = visit;
+    if (!exit)
+        co_return;
+    const std::string name = exit->name();
     target = name;
     closestToTarget = 1.0e9f;
     waitingOn = "the way out through " + name;
     Debug::Log("Autoplay: walks out through " + name);
-    Ref<GameObject> object = exit->gameObject();
-    co_await WalkTo(object, 0.3f, Until::Near);
+    co_await WalkTo(exit, 0.3f, Until::Near);
     target.clear();
     if (walkEnd == WalkEnd::SceneChanged || walkEnd == WalkEnd::Interrupted)
         co_return;
-    // Stepping into the exit starts the walk out; the world map follows.
     const float since = Time::time();
     while (SameVisit(v) && Time::time() - since < TRAVEL_WAIT_SECONDS)
         co_await NextFrame{};
@@ -907,7 +915,6 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
 // --- The city and the world map -----------------------------------------------------
 
 platform::Routine AutoplayDriver::Watch::WalkOut() {
-    const int v = visit;
     const game::SceneConnectionManager* connections = game::SceneConnectionManager::Instance();
     game::WorldMapConnection* exit = nullptr;
     if (connections != nullptr)
@@ -919,19 +926,8 @@ platform::Routine AutoplayDriver::Watch::WalkOut() {
         co_await NextFrame{};
         co_return;
     }
-    const std::string name = exit->gameObject()->name();
-    target = name;
-    closestToTarget = 1.0e9f;
-    waitingOn = "the way out through " + name;
-    Debug::Log("Autoplay: walks out through " + name);
     Ref<GameObject> object = exit->gameObject();
-    co_await WalkTo(object, 0.3f, Until::Near);
-    target.clear();
-    const float since = Time::time();
-    while (SameVisit(v) && Time::time() - since < TRAVEL_WAIT_SECONDS)
-        co_await NextFrame{};
-    if (SameVisit(v))
-        GiveUp(name, "no way out there");
+    co_await WalkIntoExit(object);
 }
 
 // The quest log, when a discovered quest is done and waits for its reward:

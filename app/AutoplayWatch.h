@@ -173,6 +173,7 @@ struct AutoplayDriver::Watch {
     platform::Routine RepairInWindow();
     platform::Routine LeaveLevel();
     platform::Routine WalkOut();
+    platform::Routine WalkIntoExit(platform::Ref<platform::GameObject> exit);
     platform::Routine ReadyHealingItem();
     platform::Routine TutorialByHand();
     platform::Routine Settle();

@@ -38,6 +38,7 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
@@ -114,6 +115,42 @@ private:
     ScopedConnection m_bubble;
     ScopedConnection m_dialog;
     ScopedConnection m_tutorial;
+};
+
+// Without a game server the device's clock follows the frames: each frame is
+// its step of the device's time, as on a device that runs in real time, so
+// that what the game measures in dates (timed tasks, refills, event dates)
+// passes with the play however fast a headless run goes. A run against a
+// server keeps the system clock, which the server's own time is compared
+// with. A clock that a test fixed starts from its date and gets it back at
+// the end.
+class FrameClock {
+public:
+    explicit FrameClock(bool follow)
+        : m_follow(follow), m_wasFixed(Clock::IsFixed()), m_start(Clock::UtcNow()) {
+        if (m_follow)
+            Clock::SetUtcNow(m_start);
+    }
+    ~FrameClock() {
+        if (!m_follow)
+            return;
+        if (m_wasFixed)
+            Clock::SetUtcNow(m_start);
+        else
+            Clock::UseSystemClock();
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    void AfterFrame(float step) const {
+        if (m_follow)
+            Clock::Advance(TimeSpan::FromSeconds(step));
+    }
+
+private:
+    bool m_follow;
+    bool m_wasFixed;
+    DateTime m_start;
 };
 
 // A seeded run replays: the game's stream starts from the seed and GUIDs
@@ -593,11 +630,13 @@ int Run(const RunOptions& options) {
     if (options.autoplay)
         autoplay.emplace();
     const double startTime = Time::time();
+    const FrameClock clock(!online);
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
         if (online && online->WaitingForServer())
             RunRealTimeFrame(options.step);
         else
             Engine::RunFrame(options.step);
+        clock.AfterFrame(options.step);
         if (online)
             online->WatchSaveManager();
         if (developerStart)

@@ -691,7 +691,8 @@ TEST_F(RunnerShippedGameTest, TwoDataFoldersSignInAsTwoAccounts) {
 // A device that goes offline once the game has started keeps its game on
 // the device: the session signed in, but nothing reaches the server after
 // the cut, no upload is claimed, the run says once that saves stay local,
-// and the session retries on its schedule.
+// and the session's sign-in retries wait for the network instead of failing
+// on each one (calls in flight at the cut fail once each).
 TEST_F(RunnerShippedGameTest, OfflineNetworkWithAServerUploadsNothingAndSavesLocally) {
     StartServer();
     options.server = "127.0.0.1:" + std::to_string(port);
@@ -704,7 +705,7 @@ TEST_F(RunnerShippedGameTest, OfflineNetworkWithAServerUploadsNothingAndSavesLoc
               1u);
     EXPECT_FALSE(log.Contains("Game server: uploaded"));
     EXPECT_FALSE(log.Contains("Upload: Success!"));
-    EXPECT_LE(CountContaining(log, "Authentication Failed"), 8u);
+    EXPECT_LE(CountContaining(log, "Authentication Failed"), 2u);
     EXPECT_FALSE(LocalSave(game::FileSaveModes::Plain).empty());
 
     const std::string uniqueId = PlayerPrefs::GetString(game::NakamaSessionManager::DEVICE_ID_KEY);

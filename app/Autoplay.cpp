@@ -517,9 +517,24 @@ void AutoplayDriver::LogSummary(const std::string& savePath) {
             player = &file["body"]["m_serializablePlayer"];
         if (player != nullptr && player->is_object()) {
             const bool ftue = player->value("m_ftueCompleted", false);
-            saved = Format("{0:F0} XP and level {1} as saved, tutorial {2}",
-                           player->value("m_experience", 0.0f), player->value("m_level", 0),
-                           ftue ? "done" : "not done");
+            int carried = 0;
+            for (const char* inventory : {"m_bag", "m_equipment"})
+                if (player->contains(inventory) && (*player)[inventory].is_array())
+                    for (const nlohmann::json& slot : (*player)[inventory])
+                        if (slot.is_object() && slot.value("m_type", "None") != "None")
+                            carried += slot.value("m_quantity", 0);
+            const nlohmann::json& body = file["body"];
+            const size_t records = body.contains("m_userMissions") &&
+                                           body["m_userMissions"].is_object() &&
+                                           body["m_userMissions"].contains("m_missions") &&
+                                           body["m_userMissions"]["m_missions"].is_array()
+                                       ? body["m_userMissions"]["m_missions"].size()
+                                       : 0;
+            saved = Format(
+                "as saved: {0:F0} XP, level {1}, {2} items carried, {3} mission records, tutorial "
+                "{4}",
+                player->value("m_experience", 0.0f), player->value("m_level", 0), carried, records,
+                ftue ? "done" : "not done");
         } else {
             saved = "the save does not read";
         }

@@ -1148,6 +1148,7 @@ TEST_F(RunnerShippedGameTest, AutoplayPlaysTheTutorialIntoAMissionAndASecondRunG
     options.autoplay = true;
     options.seconds = 150.0;
     options.seed = 1;
+    std::string summary;
     {
         LogCapture log;
         ASSERT_EQ(survivor::Run(options), 0);
@@ -1160,7 +1161,8 @@ TEST_F(RunnerShippedGameTest, AutoplayPlaysTheTutorialIntoAMissionAndASecondRunG
         EXPECT_LT(city, mission);
         const std::vector<std::string> summaries = Containing(log, "Autoplay summary: ");
         ASSERT_EQ(summaries.size(), 1u);
-        EXPECT_NE(summaries.front().find("tutorial done"), std::string::npos) << summaries.front();
+        summary = summaries.front();
+        EXPECT_NE(summary.find("tutorial done"), std::string::npos) << summary;
         for (const LogEntry& entry : log.Entries()) {
             if (entry.type == LogType::Warning &&
                 entry.message.starts_with("First time loading SaveGame: "))
@@ -1172,6 +1174,9 @@ TEST_F(RunnerShippedGameTest, AutoplayPlaysTheTutorialIntoAMissionAndASecondRunG
     ASSERT_TRUE(saved.is_object());
     EXPECT_TRUE(saved.value("m_ftueCompleted", false));
     EXPECT_GT(saved.value("m_experience", 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(NumberAfter(summary, "as saved: "),
+                     std::round(saved.value("m_experience", 0.0)))
+        << "the summary reports the save's experience: " << summary;
 
     options.seconds = 60.0;
     LogCapture log;

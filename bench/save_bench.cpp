@@ -37,6 +37,13 @@ constexpr ItemIds kEntityTypes[] = {
 constexpr ItemIds kWallTypes[] = {ItemIds::FenceWallLevel1, ItemIds::FenceWallLevel2,
                                   ItemIds::FenceWallLevel3};
 
+// The data folder of the whole program.
+const std::filesystem::path& BenchFolder() {
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "survivor_save_bench_data";
+    return folder;
+}
+
 // A small xorshift, so every run builds the same save.
 struct Random {
     uint32_t state = 0x9E3779B9u;
@@ -204,7 +211,7 @@ void BM_FullSaveToDisk(benchmark::State& state) {
                                                        : "encrypted");
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(
         FileSave::GetCompleteAndUniquePath("SaveGame", mode, false, false)));
-    platform::Application::SetPersistentDataPath({});
+    platform::Application::SetPersistentDataPath(BenchFolder());
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FullSaveToDisk)
@@ -216,4 +223,18 @@ BENCHMARK(BM_FullSaveToDisk)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Serializing writes the options' preferences: the whole program keeps its
+// files in a data folder of its own, never in the folder of whoever runs it.
+int main(int argc, char** argv) {
+    std::filesystem::remove_all(BenchFolder());
+    std::filesystem::create_directories(BenchFolder());
+    platform::Application::SetPersistentDataPath(BenchFolder());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::Application::SetPersistentDataPath({});
+    std::filesystem::remove_all(BenchFolder());
+    return 0;
+}

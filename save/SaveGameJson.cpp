@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/time/DateTime.h"
 #include "save/OptionsData.h"
 #include "save/ProgressRecords.h"
+#include "save/SaveFormat.h"
 #include "save/SerializableActorData.h"
 #include "save/SerializableCityData.h"
 #include "save/SerializableCityItemData.h"
@@ -92,6 +95,16 @@ json ItemFields(const SerializableItemData& item) {
         {"m_gridX", item.GridX()},           {"m_gridY", item.GridY()},
         {"m_customName", item.CustomName()}, {"m_items", ToJson(item.Items().get())},
     };
+}
+
+// A section's values under its body keys, in the table's order.
+template <class... Values>
+json Keyed(const SaveSectionFormat& section, Values&&... values) {
+    static_assert(sizeof...(Values) <= std::tuple_size_v<decltype(section.keys)>);
+    json keys = json::object();
+    size_t i = 0;
+    ((keys[std::string(section.keys[i++])] = json(std::forward<Values>(values))), ...);
+    return keys;
 }
 
 }  // namespace
@@ -377,37 +390,74 @@ json ToJson(const PlayerQuestsData& quests) {
 }
 
 json ToJson(const SerializableGameData& data) {
-    json body;
-    body["m_lastSaveGameDate"] = ToJson(data.LastSaveGameDate());
-    if (data.UserIdHash() != 0)
-        body["UserIdHash"] = data.UserIdHash();
-    body["m_gameVersion"] = data.DataSavedInGameVersion();
-    body["m_serializablePlayer"] = ToJson(data.SerializablePlayer());
-    body["m_serializableCity"] = ToJson(data.SerializableCity());
-    body["m_userMissions"] = ToJson(data.UserMissions());
-    body["m_userMissionConnectionData"] = ToJson(data.UserMissionConnectionData());
-    body["m_survivorRaritiesWeights"] = data.SurvivorRaritiesWeights();
-    body["m_survivors"] = RecordsJson(&data.Survivors());
-    // The file holds a body only when there is one.
-    if (data.PlayerDeadBodyData().ThereIsDeadBody())
-        body["m_playerDeadBodyData"] = ToJson(data.PlayerDeadBodyData());
-    body["m_userUnlockData"] = ToJson(data.UserUnlockData());
-    body["m_storeTransactionInProgress"] = ToJson(data.StoreTransactionInProgress());
-    body["m_optionsData"] = ToJson(data.OptionsData());
-    body["m_vitalStatesData"] = ToJson(data.VitalStatesData());
-    body["m_boostersData"] = RecordsJson(&data.BoostersData());
-    body["m_playerExtraData"] = ToJson(data.PlayerExtraData());
-    body["m_oneTimeEvents"] = EnumsJson(data.OneTimeEvents());
-    body["m_playerQuestData"] = ToJson(data.PlayerQuestData());
+    json body = json::object();
+    for (const SaveSectionFormat& section : SaveFormat::SECTIONS) {
+        if (!SaveFormat::IsInBlock(section, SerializableGameData::VERSION, data.BodyFlags()))
+            continue;
+        switch (section.section) {
+            case SaveSection::BodyFlags:
+            case SaveSection::LootTables:
+                break;
+            case SaveSection::SaveDate:
+                body.update(Keyed(section, ToJson(data.LastSaveGameDate())));
+                break;
+            case SaveSection::UserIdHash:
+                body.update(Keyed(section, data.UserIdHash()));
+                break;
+            case SaveSection::GameVersion:
+                body.update(Keyed(section, data.DataSavedInGameVersion()));
+                break;
+            case SaveSection::Player:
+                body.update(Keyed(section, ToJson(data.SerializablePlayer())));
+                break;
+            case SaveSection::City:
+                body.update(Keyed(section, ToJson(data.SerializableCity())));
+                break;
+            case SaveSection::Missions:
+                body.update(Keyed(section, ToJson(data.UserMissions()),
+                                  ToJson(data.UserMissionConnectionData())));
+                break;
+            case SaveSection::RarityWeights:
+                body.update(Keyed(section, data.SurvivorRaritiesWeights()));
+                break;
+            case SaveSection::Survivors:
+                body.update(Keyed(section, RecordsJson(&data.Survivors())));
+                break;
+            case SaveSection::DeadBody:
+                body.update(Keyed(section, ToJson(data.PlayerDeadBodyData())));
+                break;
+            case SaveSection::UserUnlocks:
+                body.update(Keyed(section, ToJson(data.UserUnlockData())));
+                break;
+            case SaveSection::StoreTransaction:
+                body.update(Keyed(section, ToJson(data.StoreTransactionInProgress())));
+                break;
+            case SaveSection::Options:
+                body.update(Keyed(section, ToJson(data.OptionsData())));
+                break;
+            case SaveSection::VitalStates:
+                body.update(Keyed(section, ToJson(data.VitalStatesData())));
+                break;
+            case SaveSection::Boosters:
+                body.update(Keyed(section, RecordsJson(&data.BoostersData())));
+                break;
+            case SaveSection::ExtraData:
+                body.update(Keyed(section, ToJson(data.PlayerExtraData())));
+                break;
+            case SaveSection::OneTimeEvents:
+                body.update(Keyed(section, EnumsJson(data.OneTimeEvents())));
+                break;
+            case SaveSection::Quests:
+                body.update(Keyed(section, ToJson(data.PlayerQuestData())));
+                break;
+        }
+    }
     return body;
 }
 
 // ---- Reading a block section by section ----
 
 namespace {
-
-constexpr uint8_t kDeadBodyFlag = 0x80;
-constexpr uint8_t kUserIdHashFlag = 0x40;
 
 // Follows the body's layout section by section, so that a damaged block is
 // reported by the section it stops in; each section's bytes are read by the
@@ -420,10 +470,11 @@ public:
         m_reader.Seek(bodyStart);
     }
 
-    // Reads one section with `read`, which returns the body keys it read, then,
-    // when `checkpoint` is set, the section's checkpoint byte. False, with
-    // the stop recorded, when the section does not read.
-    bool Section(std::string_view name, bool checkpoint, const std::function<json()>& read) {
+    // Reads one section with `read`, which returns the body keys it read,
+    // then, when the section has one, its checkpoint byte. False, with the
+    // stop recorded, when the section does not read.
+    bool Section(const SaveSectionFormat& section, const std::function<json()>& read) {
+        const std::string_view name = section.name;
         const size_t logged = m_log.Entries().size();
         json keys = read();
         if (!m_reader.Ok()) {
@@ -435,7 +486,7 @@ public:
             return Stop(name, m_reader.Position(), std::move(reason));
         }
         m_body.update(keys);
-        if (!checkpoint)
+        if (!section.checkpoint)
             return true;
         const size_t at = m_reader.Position();
         const uint8_t byte = m_reader.ReadByte();
@@ -451,81 +502,81 @@ public:
 
     // The body in the order and under the conditions of the game's reader.
     bool ReadBody(int64_t dataLength) {
+        uint8_t flags = 0;
+        for (const SaveSectionFormat& section : SaveFormat::SECTIONS) {
+            if (section.mayEndBefore && static_cast<int64_t>(m_reader.Position()) >= dataLength)
+                return true;
+            if (!SaveFormat::IsInBlock(section, m_version, flags))
+                continue;
+            if (!Section(section, [&] { return ReadKeys(section, flags); }))
+                return false;
+        }
+        return true;
+    }
+
+    json& Body() { return m_body; }
+    size_t Position() const { return m_reader.Position(); }
+
+private:
+    // The section's body keys, read by the records that own its bytes; the
+    // body flags are kept in `flags` for the sections that depend on them.
+    json ReadKeys(const SaveSectionFormat& section, uint8_t& flags) {
         const int v = m_version;
         constexpr int app = SerializableGameData::VERSION;
-        uint8_t flags = 0;
-        if (!Section("Body Flags", false, [&] {
+        switch (section.section) {
+            case SaveSection::BodyFlags:
                 flags = m_reader.ReadByte();
                 return json::object();
-            }))
-            return false;
-        if (!Section("Save Date", false, [&] {
-                return json{{"m_lastSaveGameDate",
-                             ToJson(SerializationExt::ReadLowPrecisionUtc(m_reader))}};
-            }))
-            return false;
-        if ((flags & kUserIdHashFlag) != 0 && !Section("User Id Hash", false, [&] {
-                return json{{"UserIdHash", m_reader.ReadUInt16()}};
-            }))
-            return false;
-        if (v > 8 && !Section("Game Version", false, [&] {
-                return json{{"m_gameVersion", m_reader.ReadString()}};
-            }))
-            return false;
-        if (!Record<SerializablePlayerData>("Player", "m_serializablePlayer"))
-            return false;
-        if (!Record<SerializableCityData>("City", "m_serializableCity"))
-            return false;
-        if (!Section("Loot Tables", true, [&] {
+            case SaveSection::SaveDate:
+                return Keyed(section, ToJson(SerializationExt::ReadLowPrecisionUtc(m_reader)));
+            case SaveSection::UserIdHash:
+                return Keyed(section, m_reader.ReadUInt16());
+            case SaveSection::GameVersion:
+                return Keyed(section, m_reader.ReadString());
+            case SaveSection::Player:
+                return Record<SerializablePlayerData>(section);
+            case SaveSection::City:
+                return Record<SerializableCityData>(section);
+            case SaveSection::LootTables: {
                 RecentRewardsData rewards;
                 rewards.Deserialize(m_reader, v, app);
                 HardCoinCounterData hardCoins;
                 hardCoins.Deserialize(m_reader, v, app);
                 json loot = ToJson(rewards);
                 loot.update(ToJson(hardCoins));
-                return json{{"LootTables", std::move(loot)}};
-            }))
-            return false;
-        if (!Section("Missions", true, [&] {
+                return Keyed(section, std::move(loot));
+            }
+            case SaveSection::Missions: {
                 UserMissionsData missions;
                 missions.Deserialize(m_reader, v, app);
                 UserMissionConnectionData connections;
                 connections.Deserialize(m_reader, v, app);
-                return json{{"m_userMissions", ToJson(missions)},
-                            {"m_userMissionConnectionData", ToJson(connections)}};
-            }))
-            return false;
-        if (!Section("Rarity Weights", false, [&] {
+                return Keyed(section, ToJson(missions), ToJson(connections));
+            }
+            case SaveSection::RarityWeights:
                 m_holder.DeserializeGameLootData(m_reader);
-                return json{{"m_survivorRaritiesWeights", m_holder.SurvivorRaritiesWeights()}};
-            }))
-            return false;
-        if (!Section("Survivors", true, [&] {
+                return Keyed(section, m_holder.SurvivorRaritiesWeights());
+            case SaveSection::Survivors: {
                 const RecordListPtr<SerializableSurvivorData> survivors =
                     SerializationExt::ReadListFixed<SerializableSurvivorData>(m_reader, v, app);
-                return json{{"m_survivors", RecordsJson(survivors.get())}};
-            }))
-            return false;
-        if ((flags & kDeadBodyFlag) != 0 &&
-            !Record<PlayerDeadBodyData>("Dead Body", "m_playerDeadBodyData"))
-            return false;
-        if (!Record<UserUnlockData>("User Unlocks", "m_userUnlockData"))
-            return false;
-        if (!Record<InProgressShopTransactionData>("Store Transaction In Progress",
-                                                   "m_storeTransactionInProgress"))
-            return false;
-        if (!Record<OptionsData>("Options Data", "m_optionsData"))
-            return false;
-        if (v > 3 && !Record<VitalStatesData>("Vital States Data", "m_vitalStatesData"))
-            return false;
-        if (v > 4 && !Section("Booster Data", true, [&] {
+                return Keyed(section, RecordsJson(survivors.get()));
+            }
+            case SaveSection::DeadBody:
+                return Record<PlayerDeadBodyData>(section);
+            case SaveSection::UserUnlocks:
+                return Record<UserUnlockData>(section);
+            case SaveSection::StoreTransaction:
+                return Record<InProgressShopTransactionData>(section);
+            case SaveSection::Options:
+                return Record<OptionsData>(section);
+            case SaveSection::VitalStates:
+                return Record<VitalStatesData>(section);
+            case SaveSection::Boosters:
                 m_holder.DeserializeBoosterData(m_reader, v, app);
-                return json{{"m_boostersData", RecordsJson(&m_holder.BoostersData())}};
-            }))
-            return false;
-        if (!Record<PlayerExtraData>("Extra Data", "m_playerExtraData"))
-            return false;
-        if (v > 10 && !Section("One-time Events", true, [&] {
+                return Keyed(section, RecordsJson(&m_holder.BoostersData()));
+            case SaveSection::ExtraData:
+                return Record<PlayerExtraData>(section);
+            case SaveSection::OneTimeEvents: {
                 const uint16_t count = m_reader.ReadUInt16();
                 json events = json::array();
                 if (count > m_reader.Remaining() / 2) {
@@ -534,27 +585,19 @@ public:
                 }
                 for (uint16_t i = 0; i < count; ++i)
                     events.push_back(m_reader.ReadUInt16());
-                return json{{"m_oneTimeEvents", std::move(events)}};
-            }))
-            return false;
-        if (static_cast<int64_t>(m_reader.Position()) >= dataLength)
-            return true;
-        if (v > 11 && !Record<PlayerQuestsData>("Quests", "m_playerQuestData"))
-            return false;
-        return true;
+                return Keyed(section, std::move(events));
+            }
+            case SaveSection::Quests:
+                return Record<PlayerQuestsData>(section);
+        }
+        return json::object();
     }
 
-    json& Body() { return m_body; }
-    size_t Position() const { return m_reader.Position(); }
-
-private:
     template <class T>
-    bool Record(std::string_view name, const char* key) {
-        return Section(name, true, [&] {
-            T record;
-            record.Deserialize(m_reader, m_version, SerializableGameData::VERSION);
-            return json{{key, ToJson(record)}};
-        });
+    json Record(const SaveSectionFormat& section) {
+        T record;
+        record.Deserialize(m_reader, m_version, SerializableGameData::VERSION);
+        return Keyed(section, ToJson(record));
     }
 
     bool Stop(std::string_view name, size_t offset, std::string reason) {

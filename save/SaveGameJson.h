@@ -84,8 +84,8 @@ nlohmann::ordered_json ToJson(const BoosterData& booster);
 nlohmann::ordered_json ToJson(const PlayerExtraData& extra);
 nlohmann::ordered_json ToJson(const PlayerQuestsData& quests);
 // The body as the record holds it, with the same keys as the "body" of
-// ReadSaveBlockAsJson; the loot tables are class-wide state, not the
-// record's, and are left out.
+// ReadSaveBlockAsJson (both take them from SaveFormat::SECTIONS); the loot
+// tables are class-wide state, not the record's, and are left out.
 nlohmann::ordered_json ToJson(const SerializableGameData& data);
 
 struct SaveBlockJson {
@@ -104,9 +104,10 @@ struct SaveBlockJson {
 };
 
 // Reads a whole decoded save block (as FileSave gives it back) the way the
-// game reads it, through each record's own reader, into records of its own:
-// nothing is applied to the game (the loot tables' shared state stays as it
-// is), and the records' log lines are kept off the log.
+// game reads it, section by section as SaveFormat::SECTIONS lists them for
+// the block's version, through each record's own reader, into records of its
+// own: nothing is applied to the game (the loot tables' shared state stays as
+// it is), and the records' log lines are kept off the log.
 // Never fails on garbage: it stops at the first section that does not read
 // and reports that section. `hacked` is the game's verdict: the header's flag,
 // or a checksum that does not match a block that read in full.

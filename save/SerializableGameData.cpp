@@ -17,8 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr uint8_t kDeadBodyFlag = 0x80;
-constexpr uint8_t kUserIdHashFlag = 0x40;
 constexpr size_t kMaxByteCount = 255;
 constexpr size_t kMaxOneTimeEvents = 65535;
 constexpr int kMinScrambleOffset = 1;
@@ -118,74 +116,101 @@ void SerializableGameData::Checkpoint(platform::BinaryWriter& writer, int64_t /*
     SerializationExt::Checkpoint(writer, name);
 }
 
-void SerializableGameData::Serialize(platform::BinaryWriter& writer) const {
-    const bool deadBody = m_playerDeadBodyData.ThereIsDeadBody();
+uint8_t SerializableGameData::BodyFlags() const {
     uint8_t flags = 0;
-    if (deadBody)
-        flags |= kDeadBodyFlag;
+    if (m_playerDeadBodyData.ThereIsDeadBody())
+        flags |= SaveFormat::DEAD_BODY_FLAG;
     if (m_userIdHash != 0)
-        flags |= kUserIdHashFlag;
-    writer.Write(flags);
-    SerializationExt::WriteLowPrecisionUtc(writer);
-    if (m_userIdHash != 0)
-        writer.Write(m_userIdHash);
-    writer.Write(std::string_view(GameVersion::GetGameVersion()));
+        flags |= SaveFormat::USER_ID_HASH_FLAG;
+    return flags;
+}
 
-    m_serializablePlayer.Serialize(writer);
-    Checkpoint(writer, 0, "Player");
-    m_serializableCity.Serialize(writer);
-    Checkpoint(writer, 0, "City");
-
-    LootTablesSaveRecord loot;
-    LootTableSO::Serialize(loot);
-    HardCoinLootTableSO::Serialize(loot);
-    RecentRewardsData recentRewards;
-    recentRewards.SetRecentRewards(loot.recentRewards);
-    recentRewards.Serialize(writer);
-    HardCoinCounterData hardCoins;
-    hardCoins.SetHardCoinCounter(loot.hardCoinCounter);
-    hardCoins.SetResetCounter(loot.resetCounter);
-    hardCoins.Serialize(writer);
-    Checkpoint(writer, 0, "Loot Tables");
-
-    m_userMissions.Serialize(writer);
-    m_userMissionConnectionData.Serialize(writer);
-    Checkpoint(writer, 0, "Missions");
-
-    SerializeGameLootData(writer);
-
-    SerializationExt::WriteFixed(writer, &m_survivors);
-    Checkpoint(writer, 0, "Survivors");
-
-    if (deadBody) {
-        m_playerDeadBodyData.Serialize(writer);
-        Checkpoint(writer, 0, "Dead Body");
+void SerializableGameData::Serialize(platform::BinaryWriter& writer) const {
+    const uint8_t flags = BodyFlags();
+    for (const SaveSectionFormat& section : SaveFormat::SECTIONS) {
+        if (!SaveFormat::IsInBlock(section, VERSION, flags))
+            continue;
+        switch (section.section) {
+            case SaveSection::BodyFlags:
+                writer.Write(flags);
+                break;
+            case SaveSection::SaveDate:
+                SerializationExt::WriteLowPrecisionUtc(writer);
+                break;
+            case SaveSection::UserIdHash:
+                writer.Write(m_userIdHash);
+                break;
+            case SaveSection::GameVersion:
+                writer.Write(std::string_view(GameVersion::GetGameVersion()));
+                break;
+            case SaveSection::Player:
+                m_serializablePlayer.Serialize(writer);
+                break;
+            case SaveSection::City:
+                m_serializableCity.Serialize(writer);
+                break;
+            case SaveSection::LootTables: {
+                LootTablesSaveRecord loot;
+                LootTableSO::Serialize(loot);
+                HardCoinLootTableSO::Serialize(loot);
+                RecentRewardsData recentRewards;
+                recentRewards.SetRecentRewards(loot.recentRewards);
+                recentRewards.Serialize(writer);
+                HardCoinCounterData hardCoins;
+                hardCoins.SetHardCoinCounter(loot.hardCoinCounter);
+                hardCoins.SetResetCounter(loot.resetCounter);
+                hardCoins.Serialize(writer);
+                break;
+            }
+            case SaveSection::Missions:
+                m_userMissions.Serialize(writer);
+                m_userMissionConnectionData.Serialize(writer);
+                break;
+            case SaveSection::RarityWeights:
+                SerializeGameLootData(writer);
+                break;
+            case SaveSection::Survivors:
+                SerializationExt::WriteFixed(writer, &m_survivors);
+                break;
+            case SaveSection::DeadBody:
+                m_playerDeadBodyData.Serialize(writer);
+                break;
+            case SaveSection::UserUnlocks:
+                m_userUnlockData.Serialize(writer);
+                break;
+            case SaveSection::StoreTransaction:
+                m_storeTransactionInProgress.Serialize(writer);
+                break;
+            case SaveSection::Options:
+                m_optionsData.Serialize(writer);
+                break;
+            case SaveSection::VitalStates:
+                m_vitalStatesData.Serialize(writer);
+                break;
+            case SaveSection::Boosters:
+                SerializeBoosterData(writer);
+                break;
+            case SaveSection::ExtraData:
+                m_playerExtraData.Serialize(writer);
+                break;
+            case SaveSection::OneTimeEvents: {
+                const size_t eventCount = std::min(m_oneTimeEvents.size(), kMaxOneTimeEvents);
+                if (eventCount < m_oneTimeEvents.size())
+                    platform::Debug::LogWarning(
+                        platform::Format("Only the first {0} of {1} one-time events are saved",
+                                         eventCount, m_oneTimeEvents.size()));
+                writer.Write(static_cast<uint16_t>(eventCount));
+                for (size_t i = 0; i < eventCount; ++i)
+                    writer.Write(static_cast<uint16_t>(m_oneTimeEvents[i]));
+                break;
+            }
+            case SaveSection::Quests:
+                m_playerQuestData.Serialize(writer);
+                break;
+        }
+        if (section.checkpoint)
+            Checkpoint(writer, 0, section.name);
     }
-    m_userUnlockData.Serialize(writer);
-    Checkpoint(writer, 0, "User Unlocks");
-    m_storeTransactionInProgress.Serialize(writer);
-    Checkpoint(writer, 0, "Store Transaction In Progress");
-    m_optionsData.Serialize(writer);
-    Checkpoint(writer, 0, "Options Data");
-    m_vitalStatesData.Serialize(writer);
-    Checkpoint(writer, 0, "Vital States Data");
-    SerializeBoosterData(writer);
-    Checkpoint(writer, 0, "Booster Data");
-    m_playerExtraData.Serialize(writer);
-    Checkpoint(writer, 0, "Extra Data");
-
-    const size_t eventCount = std::min(m_oneTimeEvents.size(), kMaxOneTimeEvents);
-    if (eventCount < m_oneTimeEvents.size())
-        platform::Debug::LogWarning(
-            platform::Format("Only the first {0} of {1} one-time events are saved", eventCount,
-                             m_oneTimeEvents.size()));
-    writer.Write(static_cast<uint16_t>(eventCount));
-    for (size_t i = 0; i < eventCount; ++i)
-        writer.Write(static_cast<uint16_t>(m_oneTimeEvents[i]));
-    Checkpoint(writer, 0, "One-time Events");
-
-    m_playerQuestData.Serialize(writer);
-    Checkpoint(writer, 0, "Quests");
 }
 
 void SerializableGameData::SerializeGameLootData(platform::BinaryWriter& writer) const {
@@ -388,104 +413,109 @@ void SerializableGameData::ReadBody(platform::BinaryReader& reader, int v, int a
         return reader.Ok() && Checkpoint(reader, name);
     };
 
-    const uint8_t flags = reader.ReadByte();
-    const bool deadBody = (flags & kDeadBodyFlag) != 0;
-    const bool hasUserIdHash = (flags & kUserIdHashFlag) != 0;
-    const platform::DateTime saveDate = SerializationExt::ReadLowPrecisionUtc(reader);
-    if (!reader.Ok())
-        return;
-    m_lastSaveGameDate = saveDate;
-    if (hasUserIdHash)
-        m_userIdHash = reader.ReadUInt16();
-    if (v > 8)
-        m_gameVersion = reader.ReadString();
-
-    m_serializablePlayer.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Player"))
-        return;
-    m_serializableCity.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("City"))
-        return;
-
+    uint8_t flags = 0;
+    // The loot tables are class-wide state: applied only once their section
+    // has passed its checkpoint.
     RecentRewardsData recentRewards;
-    recentRewards.Deserialize(reader, v, appVersion);
     HardCoinCounterData hardCoins;
-    hardCoins.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Loot Tables"))
-        return;
-    if (applyClassWideState) {
-        LootTablesSaveRecord loot;
-        loot.recentRewards = recentRewards.RecentRewards();
-        loot.itemIdsCount = recentRewards.ItemIdsCount();
-        loot.hardCoinCounter = hardCoins.HardCoinCounter();
-        loot.resetCounter = hardCoins.ResetCounter();
-        LootTableSO::Deserialize(loot);
-        HardCoinLootTableSO::Deserialize(loot);
-    }
-
-    m_userMissions.Deserialize(reader, v, appVersion);
-    m_userMissionConnectionData.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Missions"))
-        return;
-
-    DeserializeGameLootData(reader);
-
-    RecordListPtr<SerializableSurvivorData> survivors =
-        SerializationExt::ReadListFixed<SerializableSurvivorData>(reader, v, appVersion);
-    m_survivors =
-        survivors != nullptr ? std::move(*survivors) : RecordList<SerializableSurvivorData>{};
-    if (!sectionEnd("Survivors"))
-        return;
-
-    if (deadBody) {
-        m_playerDeadBodyData.Deserialize(reader, v, appVersion);
-        if (!sectionEnd("Dead Body"))
+    for (const SaveSectionFormat& section : SaveFormat::SECTIONS) {
+        if (section.mayEndBefore && ReachedEndOfData(reader))
             return;
-    }
-    m_userUnlockData.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("User Unlocks"))
-        return;
-    m_storeTransactionInProgress.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Store Transaction In Progress"))
-        return;
-    m_optionsData.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Options Data"))
-        return;
-    if (v > 3) {
-        m_vitalStatesData.Deserialize(reader, v, appVersion);
-        if (!sectionEnd("Vital States Data"))
-            return;
-    }
-    if (v > 4) {
-        DeserializeBoosterData(reader, v, appVersion);
-        if (!sectionEnd("Booster Data"))
-            return;
-    }
-    m_playerExtraData.Deserialize(reader, v, appVersion);
-    if (!sectionEnd("Extra Data"))
-        return;
-    if (v > 10) {
-        const uint16_t count = reader.ReadUInt16();
-        std::vector<OneTimeEvent> events;
-        if (count <= reader.Remaining() / 2) {
-            events.reserve(count);
-            for (uint16_t i = 0; i < count; ++i)
-                events.push_back(static_cast<OneTimeEvent>(reader.ReadUInt16()));
-        } else {
-            SerializationExt::FailRead(reader, "more one-time events than bytes left");
+        if (!SaveFormat::IsInBlock(section, v, flags))
+            continue;
+        switch (section.section) {
+            case SaveSection::BodyFlags:
+                flags = reader.ReadByte();
+                break;
+            case SaveSection::SaveDate: {
+                const platform::DateTime saveDate = SerializationExt::ReadLowPrecisionUtc(reader);
+                if (!reader.Ok())
+                    return;
+                m_lastSaveGameDate = saveDate;
+                break;
+            }
+            case SaveSection::UserIdHash:
+                m_userIdHash = reader.ReadUInt16();
+                break;
+            case SaveSection::GameVersion:
+                m_gameVersion = reader.ReadString();
+                break;
+            case SaveSection::Player:
+                m_serializablePlayer.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::City:
+                m_serializableCity.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::LootTables:
+                recentRewards.Deserialize(reader, v, appVersion);
+                hardCoins.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::Missions:
+                m_userMissions.Deserialize(reader, v, appVersion);
+                m_userMissionConnectionData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::RarityWeights:
+                DeserializeGameLootData(reader);
+                break;
+            case SaveSection::Survivors: {
+                RecordListPtr<SerializableSurvivorData> survivors =
+                    SerializationExt::ReadListFixed<SerializableSurvivorData>(reader, v,
+                                                                              appVersion);
+                m_survivors = survivors != nullptr ? std::move(*survivors)
+                                                   : RecordList<SerializableSurvivorData>{};
+                break;
+            }
+            case SaveSection::DeadBody:
+                m_playerDeadBodyData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::UserUnlocks:
+                m_userUnlockData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::StoreTransaction:
+                m_storeTransactionInProgress.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::Options:
+                m_optionsData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::VitalStates:
+                m_vitalStatesData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::Boosters:
+                DeserializeBoosterData(reader, v, appVersion);
+                break;
+            case SaveSection::ExtraData:
+                m_playerExtraData.Deserialize(reader, v, appVersion);
+                break;
+            case SaveSection::OneTimeEvents: {
+                const uint16_t count = reader.ReadUInt16();
+                std::vector<OneTimeEvent> events;
+                if (count <= reader.Remaining() / 2) {
+                    events.reserve(count);
+                    for (uint16_t i = 0; i < count; ++i)
+                        events.push_back(static_cast<OneTimeEvent>(reader.ReadUInt16()));
+                } else {
+                    SerializationExt::FailRead(reader, "more one-time events than bytes left");
+                }
+                if (!reader.Ok())
+                    return;
+                m_oneTimeEvents = std::move(events);
+                break;
+            }
+            case SaveSection::Quests:
+                m_playerQuestData.Deserialize(reader, v, appVersion);
+                break;
         }
-        if (!reader.Ok())
+        if (section.checkpoint && !sectionEnd(section.name))
             return;
-        m_oneTimeEvents = std::move(events);
-        if (!sectionEnd("One-time Events"))
-            return;
-    }
-    if (ReachedEndOfData(reader))
-        return;
-    if (v > 11) {
-        m_playerQuestData.Deserialize(reader, v, appVersion);
-        if (!sectionEnd("Quests"))
-            return;
+        if (section.section == SaveSection::LootTables && applyClassWideState) {
+            LootTablesSaveRecord loot;
+            loot.recentRewards = recentRewards.RecentRewards();
+            loot.itemIdsCount = recentRewards.ItemIdsCount();
+            loot.hardCoinCounter = hardCoins.HardCoinCounter();
+            loot.resetCounter = hardCoins.ResetCounter();
+            LootTableSO::Deserialize(loot);
+            HardCoinLootTableSO::Deserialize(loot);
+        }
     }
     ReachedEndOfData(reader);
 }

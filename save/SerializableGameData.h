@@ -23,6 +23,7 @@
 #include "save/ISerialize.h"
 #include "save/OptionsData.h"
 #include "save/ProgressRecords.h"
+#include "save/SaveFormat.h"
 #include "save/SerializableActorData.h"
 #include "save/SerializableCityData.h"
 #include "save/SerializablePlayerData.h"
@@ -57,7 +58,7 @@ class SerializableGameData : public ISerialize {
 public:
     // The format version this build writes, also every record reader's
     // applicationSaveGameVersion. Blocks of a higher version are refused.
-    static constexpr int VERSION = 15;
+    static constexpr int VERSION = SaveFormat::CURRENT_VERSION;
     // The checksum starts at this byte; the last 20 bytes of the data are
     // not summed either.
     static constexpr int CHECK_SUM_BYTES_TO_SKIP = 20;
@@ -144,6 +145,11 @@ public:
     void AddRarityWeights(const std::vector<float>& weights);
     // Empties every stored list; the lists stay.
     void ClearRarityWeights();
+
+    // The body flags byte this record writes: SaveFormat::DEAD_BODY_FLAG
+    // when a dead body is stored, SaveFormat::USER_ID_HASH_FLAG when the user
+    // id hash is not 0.
+    uint8_t BodyFlags() const;
 
     // A checkpoint failed during the last Deserialize.
     bool HasErrors() const { return m_checkpointFailed; }

@@ -1,5 +1,6 @@
 #include "devserver/ConnectionBytes.h"
 
+#include <exception>
 #include <optional>
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
@@ -27,7 +28,16 @@ ConnectionAnswers AnswerConnectionBytes(HttpApi& api, uint64_t maxRequestSizeByt
         parser.body_limit(maxRequestSizeBytes);
         boost::beast::error_code ec;
         while (!parser.is_done()) {
-            const size_t used = parser.put(boost::asio::buffer(bytes.data(), bytes.size()), ec);
+            size_t used = 0;
+            try {
+                used = parser.put(boost::asio::buffer(bytes.data(), bytes.size()), ec);
+            } catch (const std::exception&) {
+                // The parser throws on some input rather than report it (a
+                // trailer field too long for its field store): the server's
+                // connection closes then, without an answer.
+                answers.closed = true;
+                return answers;
+            }
             bytes.remove_prefix(used);
             if (ec == http::error::need_more)
                 ec = {};

@@ -21,11 +21,14 @@ struct ConnectionAnswers {
     std::vector<HttpResponse> responses;
     // Reading stopped at a request to upgrade to the realtime socket.
     bool upgrade = false;
+    // Reading a request failed with an exception: the connection closed
+    // with no answer to it.
+    bool closed = false;
 };
 
 // Reads requests until the bytes end (a request cut short there is refused
 // as malformed), one of them does not keep the connection alive, the parser
-// refuses one, or one asks for the realtime socket.
+// refuses one or fails, or one asks for the realtime socket.
 ConnectionAnswers AnswerConnectionBytes(HttpApi& api, uint64_t maxRequestSizeBytes,
                                         std::string_view bytes);
 

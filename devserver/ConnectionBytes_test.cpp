@@ -20,11 +20,17 @@ TEST(ConnectionBytesTest, RequestsAreAnsweredInOrderUntilTheConnectionEnds) {
 
     const std::string health = "GET /healthcheck HTTP/1.1\r\nHost: x\r\n\r\n";
     const std::string close = "GET /healthcheck HTTP/1.1\r\nConnection: close\r\n\r\n";
+    const auto withTrailer = [](size_t size) {
+        return "PUT /v2/storage HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n"
+               "X-Trailer: " +
+               std::string(size, 't') + "\r\n\r\n";
+    };
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<int> statuses;
         bool upgrade = false;
+        bool closed = false;
     };
     const Case cases[] = {
         {"pipelined requests", health + health, {200, 200}},
@@ -48,6 +54,13 @@ TEST(ConnectionBytesTest, RequestsAreAnsweredInOrderUntilTheConnectionEnds) {
          {200},
          true},
         {"no bytes", "", {}},
+        {"a long trailer field", health + withTrailer(65'533), {200, 401}},
+        // The parser throws rather than report it.
+        {"a trailer field too long for the parser",
+         health + withTrailer(65'534) + health,
+         {200},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,6 +70,7 @@ TEST(ConnectionBytesTest, RequestsAreAnsweredInOrderUntilTheConnectionEnds) {
             statuses.push_back(r.status);
         EXPECT_EQ(statuses, c.statuses);
         EXPECT_EQ(answers.upgrade, c.upgrade);
+        EXPECT_EQ(answers.closed, c.closed);
     }
     EXPECT_EQ(RefusedRequest(true).status, 413);
     EXPECT_EQ(RefusedRequest(false).status, 400);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 #include <deque>
+#include <exception>
+#include <map>
 #include <optional>
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 #include <vector>
@@ -25,8 +27,11 @@ using tcp = asio::ip::tcp;
 
 namespace {
 // How long a connection that is being closed after a refusal goes on reading
-// (and dropping) what the client still sends, and how much it reads at most.
+// (and dropping) what the client still sends, and how much it reads at most;
+// a connection past the server's cap lingers only briefly, since a flood of
+// them is what the cap is for.
 constexpr auto LINGER_TIME = std::chrono::seconds(5);
+constexpr auto REFUSED_LINGER_TIME = std::chrono::seconds(1);
 constexpr size_t LINGER_BYTES = 64 * 1024 * 1024;
 }  // namespace
 
@@ -38,9 +43,15 @@ struct DevServer::Impl {
     ServerCore core;
     HttpApi api;
     bool shuttingDown = false;
+    int stopSignal = 0;  // the signal that stopped Run, if one did
     // What waits on the realtime sockets; read by other threads. Declared
     // before the io_context, whose sessions give theirs back as they go.
     std::atomic<uint64_t> queuedBytes{0};
+    // Open connections, and the realtime sockets of each user (those still
+    // in their upgrade handshake included). Declared before the io_context
+    // for the same reason.
+    size_t connections = 0;
+    std::map<std::string, size_t> socketsOfUser;
     asio::io_context ioc{1};
     std::optional<tcp::acceptor> acceptor;
     std::optional<asio::signal_set> signals;
@@ -56,15 +67,42 @@ struct DevServer::Impl {
 
 namespace {
 
+// One open connection, counted against the server's cap while it lives;
+// it moves with the socket from the HTTP session to the realtime one.
+class ConnectionSlot {
+public:
+    explicit ConnectionSlot(size_t& count) : m_count(&count) { ++*m_count; }
+    ConnectionSlot(ConnectionSlot&& other) noexcept
+        : m_count(std::exchange(other.m_count, nullptr)) {}
+    ConnectionSlot& operator=(ConnectionSlot&&) = delete;
+    ~ConnectionSlot() {
+        if (m_count)
+            --*m_count;
+    }
+
+private:
+    size_t* m_count;
+};
+
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
-    WsSession(DevServer::Impl& server, tcp::socket socket)
-        : m_server(server), m_ws(std::move(socket)) {}
+    // Counts as one of the user's sockets from here on, the handshake
+    // included.
+    WsSession(DevServer::Impl& server, tcp::socket socket, ConnectionSlot slot, std::string userId)
+        : m_server(server),
+          m_ws(std::move(socket)),
+          m_slot(std::move(slot)),
+          m_userId(std::move(userId)) {
+        ++m_server.socketsOfUser[m_userId];
+    }
 
     ~WsSession() {
         if (!m_sessionId.empty())
             m_server.core.Socket().Close(m_sessionId);
         Drop(0);
+        auto it = m_server.socketsOfUser.find(m_userId);
+        if (it != m_server.socketsOfUser.end() && --it->second == 0)
+            m_server.socketsOfUser.erase(it);
     }
 
     void Start(http::request<http::string_body> request, TokenClaims claims) {
@@ -148,6 +186,8 @@ private:
 
     DevServer::Impl& m_server;
     websocket::stream<beast::tcp_stream> m_ws;
+    ConnectionSlot m_slot;
+    std::string m_userId;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_queue;
     bool m_closed = false;  // no more writes: the connection failed or is being closed
@@ -156,8 +196,18 @@ private:
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(DevServer::Impl& server, tcp::socket socket)
-        : m_server(server), m_stream(std::move(socket)) {}
+    // No slot: the connection is past the server's cap and is only refused.
+    HttpSession(DevServer::Impl& server, tcp::socket socket, std::optional<ConnectionSlot> slot)
+        : m_server(server), m_stream(std::move(socket)), m_slot(std::move(slot)) {}
+
+    void Start() {
+        if (m_slot)
+            return Read();
+        // Answered at once, before any request is read.
+        m_refused = true;
+        m_stream.expires_after(REFUSED_LINGER_TIME);
+        Send(HttpApi::Error(ErrorCode::Unavailable, "Too many connections"), 11, false);
+    }
 
     void Read() {
         m_parser.emplace();
@@ -204,7 +254,16 @@ private:
             return Send(HttpApi::Error(ErrorCode::Unauthenticated, "Auth token invalid"),
                         request.version(), false);
         }
-        std::make_shared<WsSession>(m_server, m_stream.release_socket())
+        const auto sockets = m_server.socketsOfUser.find(claims.userId);
+        if ((sockets == m_server.socketsOfUser.end() ? 0 : sockets->second) >=
+            m_server.core.Options().maxSocketsPerUser) {
+            return Send(HttpApi::Error(ErrorCode::ResourceExhausted,
+                                       "Too many realtime sockets of this user"),
+                        request.version(), false);
+        }
+        std::string userId = claims.userId;
+        std::make_shared<WsSession>(m_server, m_stream.release_socket(), std::move(*m_slot),
+                                    std::move(userId))
             ->Start(std::move(request), std::move(claims));
     }
 
@@ -237,7 +296,7 @@ private:
     // the reply before the client reads it.
     void Linger() {
         Close();
-        m_stream.expires_after(LINGER_TIME);
+        m_stream.expires_after(m_refused ? REFUSED_LINGER_TIME : LINGER_TIME);
         m_discard.resize(64 * 1024);
         Discard();
     }
@@ -253,6 +312,8 @@ private:
 
     DevServer::Impl& m_server;
     beast::tcp_stream m_stream;
+    std::optional<ConnectionSlot> m_slot;
+    bool m_refused = false;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
     std::vector<char> m_discard;
@@ -282,14 +343,19 @@ void DevServer::Impl::Accept() {
     acceptor->async_accept([this](beast::error_code ec, tcp::socket s) {
         if (ec == asio::error::operation_aborted)
             return;
-        if (!ec) {
-            // Replies are small and often several are in flight on one socket:
-            // without this each burst waits on the client's delayed acknowledgement.
-            beast::error_code ignored;
-            s.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<HttpSession>(*this, std::move(s))->Read();
-        }
+        // The next accept is armed first, so that a failure in starting this
+        // connection cannot stop the server from taking others.
         Accept();
+        if (ec)
+            return;
+        // Replies are small and often several are in flight on one socket:
+        // without this each burst waits on the client's delayed acknowledgement.
+        beast::error_code ignored;
+        s.set_option(tcp::no_delay(true), ignored);
+        std::optional<ConnectionSlot> slot;
+        if (connections < core.Options().maxConnections)
+            slot.emplace(connections);
+        std::make_shared<HttpSession>(*this, std::move(s), std::move(slot))->Start();
     });
 }
 
@@ -305,9 +371,20 @@ DevServer::~DevServer() {
 }
 
 bool DevServer::Start(std::string& error) {
+    const DevServerOptions& o = m_impl->core.Options();
+    // Taken over first: a signal from here on waits for Run, which then
+    // stops at once, instead of ending the process unannounced.
+    if (o.stopOnSignal) {
+        m_impl->signals.emplace(m_impl->ioc, SIGINT, SIGTERM);
+        m_impl->signals->async_wait([this](beast::error_code ec, int signal) {
+            if (ec)
+                return;
+            m_impl->stopSignal = signal;
+            Stop();
+        });
+    }
     if (!m_impl->core.Init(error))
         return false;
-    const DevServerOptions& o = m_impl->core.Options();
     beast::error_code ec;
     const auto address = asio::ip::make_address(o.host, ec);
     if (ec) {
@@ -331,13 +408,6 @@ bool DevServer::Start(std::string& error) {
     m_impl->Accept();
     Impl* impl = m_impl.get();
     m_impl->core.AllMatches().SetWake([impl] { impl->ScheduleTicks(); });
-    if (o.stopOnSignal) {
-        m_impl->signals.emplace(m_impl->ioc, SIGINT, SIGTERM);
-        m_impl->signals->async_wait([this](beast::error_code ec, int) {
-            if (!ec)
-                Stop();
-        });
-    }
     m_impl->core.LogInfo("Listening on " + o.host + ":" + std::to_string(Port()));
     return true;
 }
@@ -348,7 +418,25 @@ uint16_t DevServer::Port() const {
 }
 
 void DevServer::Run() {
-    m_impl->ioc.run();
+    // An exception that escapes a handler ends only what that handler was
+    // doing: the handler, and with it the session it alone holds, is
+    // destroyed as the exception passes, which closes that one connection.
+    // Every other connection and match goes on.
+    for (;;) {
+        try {
+            m_impl->ioc.run();
+            break;
+        } catch (const std::exception& e) {
+            m_impl->core.LogError(std::string("A connection failed and was closed: ") + e.what());
+        } catch (...) {
+            m_impl->core.LogError("A connection failed and was closed");
+        }
+        // The tick loop's own handler may have been the one that failed.
+        m_impl->ScheduleTicks();
+    }
+    if (m_impl->stopSignal != 0)
+        m_impl->core.LogInfo(std::string("Stopped on ") +
+                             (m_impl->stopSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
 }
 
 void DevServer::Stop() {

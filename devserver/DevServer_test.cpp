@@ -183,6 +183,62 @@ TEST_F(DevServerTest, CloudSaveRoundTripsAndTheServerDecidesConflicts) {
     EXPECT_EQ(Payload(upload(save, 50, 1))["save_count"], 3);
 }
 
+TEST_F(DevServerTest, ClientsCannotWriteTheCloudSaveNorObjectsTheModuleOwns) {
+    StartServer();
+    const std::string token = Token("forging-user");
+    // A list even of one object: json's braces would make one object of it.
+    const auto put = [&](const std::vector<json>& objects) {
+        return Request(http::verb::put, "/v2/storage", json{{"objects", json(objects)}}.dump(),
+                       Bearer(token));
+    };
+    const auto object = [](const std::string& collection, const std::string& key, const json& value,
+                           int write) {
+        return json{{"collection", collection},
+                    {"key", key},
+                    {"value", value.dump()},
+                    {"permission_read", 1},
+                    {"permission_write", write}};
+    };
+    const json forged = {{"base64", platform::Base64::Encode("FORGED")},
+                         {"save_count", 99},
+                         {"force_count", 99},
+                         {"progress", 1000000}};
+    const auto download = [&] { return Payload(Rpc(token, "load_game", "{}")); };
+
+    // Before the first upload: the object would be the first in its place.
+    for (int write : {0, 1}) {
+        const Reply r = put({object("cloud_save", "save", forged, write)});
+        EXPECT_EQ(r.status, 403) << r.text;
+        EXPECT_EQ(r.body.value("code", -1), 7);
+    }
+    // All of a write is refused, the objects beside the save too.
+    EXPECT_EQ(
+        put({object("notes", "n", {{"a", 1}}, 1), object("cloud_save", "other", forged, 1)}).status,
+        403);
+    const Reply notes =
+        Request(http::verb::post, "/v2/storage",
+                R"({"object_ids":[{"collection":"notes","key":"n"}]})", Bearer(token));
+    EXPECT_TRUE(notes.body["objects"].empty()) << notes.text;
+    EXPECT_FALSE(download().contains("base64")) << "no save was forged";
+
+    // The module's own objects (write permission 0) stay closed to their
+    // user, in any collection.
+    const std::string save = platform::Base64::Encode("SAVE");
+    ASSERT_EQ(Rpc(token, "save_game", json{{"base64", save}}.dump()).status, 200);
+    EXPECT_EQ(put({object("cloud_save", "save", forged, 1)}).status, 403);
+    ASSERT_EQ(
+        Request(http::verb::post, "/v2/rpc/send_device_id?unwrap", "device-one", Bearer(token))
+            .status,
+        200);
+    const Reply overDevice = put({object("devices", "last", {{"device_id", "forged"}}, 1)});
+    EXPECT_EQ(overDevice.status, 400) << overDevice.text;
+    const Reply deleted =
+        Request(http::verb::put, "/v2/storage/delete",
+                R"({"object_ids":[{"collection":"devices","key":"last"}]})", Bearer(token));
+    EXPECT_EQ(deleted.status, 400) << deleted.text;
+    EXPECT_EQ(download()["base64"], save);
+}
+
 TEST_F(DevServerTest, MalformedRequestsAreAnsweredWithErrorsAndTheServerGoesOn) {
     StartServer();
     const std::string token = Token("careless-user");

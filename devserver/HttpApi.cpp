@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/JsonText.h"
+#include "devserver/LuaRuntime.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
 
@@ -30,6 +31,10 @@ int StatusOf(ErrorCode code) {
             return 409;
         case ErrorCode::PermissionDenied:
             return 403;
+        case ErrorCode::ResourceExhausted:
+            return 429;
+        case ErrorCode::Unavailable:
+            return 503;
         case ErrorCode::Unauthenticated:
             return 401;
         default:
@@ -50,10 +55,13 @@ HttpResponse Ok(const json& body) {
 }
 
 // A body that must be a JSON object; an empty body counts as {}. Anything
-// else throws, which Handle answers as a bad request.
+// else, one nested past MAX_JSON_DEPTH too, throws, which Handle answers as
+// a bad request.
 json ObjectBody(const std::string& body) {
     if (body.empty())
         return json::object();
+    if (NestedTooDeeply(body))
+        throw std::invalid_argument("body nested too deeply");
     json out = json::parse(body, nullptr, false);
     if (!out.is_object())
         throw std::invalid_argument("body");
@@ -279,7 +287,10 @@ HttpResponse Unlink(ServerCore& core, const Call& call) {
 }
 
 HttpResponse WriteStorage(ServerCore& core, const Call& call) {
-    const json body = ObjectBody(call.request.body);
+    json body = ObjectBody(call.request.body);
+    ApiError error;
+    if (!core.Lua().BeforeRequest("WriteStorageObjects", call.caller, body, error))
+        return ErrorResponse(error);
     std::vector<StorageObject> objects;
     for (const json& o : body.value("objects", json::array())) {
         StorageObject object;
@@ -292,7 +303,6 @@ HttpResponse WriteStorage(ServerCore& core, const Call& call) {
         object.permissionWrite = IntOf(o, "permission_write", 1);
         objects.push_back(std::move(object));
     }
-    ApiError error;
     if (!core.WriteObjects(objects, true, error))
         return ErrorResponse(error);
     json acks = json::array();

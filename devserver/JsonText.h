@@ -2,10 +2,42 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 namespace devserver {
+
+// How deep JSON from clients may nest: arrays and objects inside each
+// other, the outermost at level 1. Text nested deeper is refused where it
+// comes in, before it is parsed: writing such a value out again recurses
+// once per level.
+constexpr int MAX_JSON_DEPTH = 64;
+
+// True when the arrays and objects of text nest deeper than MAX_JSON_DEPTH;
+// brackets inside strings do not count. Says nothing of whether the text
+// is JSON at all.
+inline bool NestedTooDeeply(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_JSON_DEPTH)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 // Compact, with invalid UTF-8 replaced rather than thrown on: text from
 // clients and modules can hold anything.

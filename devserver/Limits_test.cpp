@@ -1,10 +1,15 @@
 // The development server's limits on what one client may cost the others:
 // request bodies past the size limit are refused from their header, a slow
-// upload holds up no other request, and a realtime socket whose client does
-// not read is closed once its outgoing queue is full, its queue freed.
+// upload holds up no other request, a realtime socket whose client does not
+// read is closed once its outgoing queue is full, its queue freed; caps on
+// connections, on each user's sockets and matches, and on how deep JSON
+// nests; and a request whose reading fails closes its own connection only.
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "devserver/DevServerTestKit.h"
+#include "devserver/JsonText.h"
 
 namespace {
 
@@ -37,6 +42,26 @@ protected:
         char hex[32];
         std::snprintf(hex, sizeof hex, "%zx\r\n", size);
         return hex + std::string(size, ' ') + "\r\n";
+    }
+
+    // A raw request, then the reply; status 0 when the connection closes
+    // without one.
+    Reply TryExchange(const std::string& raw) {
+        asio::io_context ioc;
+        beast::tcp_stream stream(ioc);
+        Connect(stream);
+        beast::error_code ec;
+        asio::write(stream, asio::buffer(raw), ec);
+        beast::flat_buffer buffer;
+        http::response<http::string_body> res;
+        http::read(stream, buffer, res, ec);
+        Reply r;
+        if (!ec) {
+            r.status = res.result_int();
+            r.text = res.body();
+            r.body = json::parse(r.text, nullptr, false);
+        }
+        return r;
     }
 
     bool Eventually(const std::function<bool()>& done) {
@@ -176,6 +201,141 @@ nk.register_rpc(function() return string.rep("x", 64 * 1024) end, "bulk")
     EXPECT_TRUE(steady.Request({{"ping", json::object()}}, "2").contains("pong"));
     Socket fresh(m_server->Port(), flooder);
     EXPECT_TRUE(fresh.Request({{"ping", json::object()}}).contains("pong"));
+}
+
+TEST_F(LimitsTest, AFailedRequestClosesItsOwnConnectionAndTheServerGoesOn) {
+    StartServer();
+    const std::string token = Token("trailer-user");
+    Socket open(m_server->Port(), token);
+    // A trailer field of 65,534 bytes or more makes the HTTP parser throw.
+    const auto withTrailer = [&](size_t size) {
+        return Header("PUT /v2/storage", Bearer(token), "Transfer-Encoding: chunked") +
+               "e\r\n{\"objects\":[]}\r\n0\r\nX-Trailer: " + std::string(size, 't') + "\r\n\r\n";
+    };
+    struct Case {
+        size_t trailer;
+        int status;  // 0: closed without an answer
+    };
+    for (const Case& c : {Case{65'533, 200}, Case{65'534, 0}, Case{200'000, 0}}) {
+        const Reply r = TryExchange(withTrailer(c.trailer));
+        EXPECT_EQ(r.status, c.status) << c.trailer << ": " << r.text;
+        EXPECT_EQ(Request(http::verb::get, "/healthcheck").status, 200) << c.trailer;
+        EXPECT_TRUE(open.Request({{"ping", json::object()}}).contains("pong")) << c.trailer;
+    }
+}
+
+TEST_F(LimitsTest, ConnectionsPastTheCapAreAnswered503UntilOneCloses) {
+    StartServer(SURVIVOR_SERVER_DIR, [](devserver::DevServerOptions& o) { o.maxConnections = 3; });
+    asio::io_context ioc;
+    std::vector<std::unique_ptr<beast::tcp_stream>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<beast::tcp_stream>(ioc));
+        Connect(*held.back());
+    }
+    // Answered before it sends anything.
+    beast::tcp_stream refused(ioc);
+    Connect(refused);
+    const Reply r = ReadReply(refused);
+    EXPECT_EQ(r.status, 503) << r.text;
+    EXPECT_EQ(r.body.value("code", -1), 14);
+    EXPECT_EQ(TryExchange(Header("GET /healthcheck", "", "Connection: close")).status, 503)
+        << "nor after it sent its request";
+
+    held.pop_back();
+    EXPECT_TRUE(Eventually([&] {
+        return TryExchange(Header("GET /healthcheck", "", "Connection: close")).status == 200;
+    })) << "a closed connection frees its place";
+}
+
+TEST_F(LimitsTest, AUserPastTheSocketCapIsRefusedWith429AndOthersAreNot) {
+    StartServer(SURVIVOR_SERVER_DIR,
+                [](devserver::DevServerOptions& o) { o.maxSocketsPerUser = 2; });
+    const std::string token = Token("many-sockets-user");
+    auto first = std::make_unique<Socket>(m_server->Port(), token);
+    Socket second(m_server->Port(), token);
+    const auto upgrade = [&](const std::string& t) {
+        return TryExchange(
+            "GET /ws?format=json&token=" + t +
+            " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    };
+    const Reply third = upgrade(token);
+    EXPECT_EQ(third.status, 429) << third.text;
+    EXPECT_EQ(third.body.value("code", -1), 8);
+    EXPECT_EQ(upgrade(Token("one-socket-user")).status, 101);
+    EXPECT_TRUE(second.Request({{"ping", json::object()}}).contains("pong"));
+
+    first->Close();
+    first.reset();
+    EXPECT_TRUE(Eventually([&] { return upgrade(token).status == 101; }))
+        << "a closed socket frees its place";
+}
+
+TEST_F(LimitsTest, AUserPastTheMatchCapIsRefusedUntilOneOfTheirMatchesEnds) {
+    StartServer(SURVIVOR_SERVER_DIR,
+                [](devserver::DevServerOptions& o) { o.maxMatchesPerUser = 2; });
+    const std::string token = Token("many-matches-user");
+    Socket socket(m_server->Port(), token);
+    // One relayed match over the socket, one of the module's by procedure.
+    const json relayed = socket.Request({{"match_create", json::object()}});
+    ASSERT_TRUE(relayed.contains("match")) << relayed.dump();
+    ASSERT_EQ(Rpc(token, "private_match", "{}").status, 200);
+
+    const Reply byProcedure = Rpc(token, "private_match", "{}");
+    EXPECT_EQ(byProcedure.status, 429) << byProcedure.text;
+    EXPECT_EQ(byProcedure.body.value("code", -1), 8);
+    const json overSocket = socket.Request({{"match_create", json::object()}});
+    EXPECT_EQ(overSocket["error"].value("code", -1), 3) << overSocket.dump();
+    const json overSocketRpc =
+        socket.Request({{"rpc", {{"id", "private_match"}, {"payload", "{}"}}}});
+    EXPECT_EQ(overSocketRpc["error"].value("code", -1), 7) << overSocketRpc.dump();
+    EXPECT_EQ(Rpc(Token("other-matches-user"), "private_match", "{}").status, 200);
+
+    // The relayed match ends with its last player.
+    socket.Request({{"match_leave", {{"match_id", relayed["match"]["match_id"]}}}});
+    EXPECT_EQ(Rpc(token, "private_match", "{}").status, 200);
+}
+
+TEST_F(LimitsTest, JsonNestedPastItsLimitIsABadRequest) {
+    StartServer();
+    const std::string token = Token("nesting-user");
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto storageValue = [&](int depth) {
+        const json object = {{"collection", "notes"},
+                             {"key", "deep"},
+                             {"value", "{\"a\":" + nested(depth - 1) + "}"}};
+        return Request(http::verb::put, "/v2/storage", json{{"objects", {object}}}.dump(),
+                       Bearer(token));
+    };
+    EXPECT_EQ(storageValue(devserver::MAX_JSON_DEPTH).status, 200) << "at the limit";
+    struct Case {
+        const char* name;
+        std::function<Reply()> send;
+    };
+    const Case cases[] = {
+        {"a storage value", [&] { return storageValue(devserver::MAX_JSON_DEPTH + 1); }},
+        // Sign-in keeps its vars in the token: written out again, a value
+        // this deep took the server down.
+        {"sign-in vars",
+         [&] {
+             return Request(http::verb::post, "/v2/account/authenticate/custom",
+                            R"({"id":"nesting-user","vars":{"a":)" + nested(100'000) + "}}",
+                            Basic(SERVER_KEY));
+         }},
+        {"a procedure's payload",
+         [&] { return Rpc(token, "save_game", R"({"base64":"AAAA","x":)" + nested(64) + "}"); }},
+        {"a private match's entities",
+         [&] {
+             return Rpc(token, "private_match",
+                        json{{"entities", nested(devserver::MAX_JSON_DEPTH + 1)}}.dump());
+         }},
+    };
+    for (const Case& c : cases) {
+        const Reply r = c.send();
+        EXPECT_EQ(r.status, 400) << c.name << ": " << r.text;
+        EXPECT_EQ(r.body.value("code", -1), 3) << c.name;
+    }
+    EXPECT_EQ(Request(http::verb::get, "/healthcheck").status, 200);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/JsonText.h"
+#include "devserver/LuaRuntime.h"
 #include "devserver/LuaValues.h"
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
@@ -36,6 +37,36 @@ int Wrap(lua_State* L) {
     return results;
 }
 
+// A function whose failure may carry a status code for the client: with a
+// code it raises error({message, code}), as the module's own errors do, so
+// that a procedure that lets it pass answers with that code.
+using CodedImpl = int (*)(lua_State*, ServerCore&, std::string&, ErrorCode&);
+
+template <CodedImpl F>
+int WrapCoded(lua_State* L) {
+    int results;
+    {
+        auto* core = static_cast<ServerCore*>(lua_touserdata(L, lua_upvalueindex(1)));
+        std::string err;
+        ErrorCode code = ErrorCode::Ok;
+        results = F(L, *core, err, code);
+        if (results < 0) {
+            if (code == ErrorCode::Ok) {
+                lua_pushlstring(L, err.data(), err.size());
+            } else {
+                lua_createtable(L, 2, 0);
+                lua_pushlstring(L, err.data(), err.size());
+                lua_rawseti(L, -2, 1);
+                lua_pushnumber(L, static_cast<int>(code));
+                lua_rawseti(L, -2, 2);
+            }
+        }
+    }
+    if (results < 0)
+        return lua_error(L);
+    return results;
+}
+
 int NkJsonEncode(lua_State* L, ServerCore&, std::string& err) {
     nlohmann::json value;
     if (!ToJson(L, 1, 0, value, err))
@@ -50,7 +81,15 @@ int NkJsonDecode(lua_State* L, ServerCore&, std::string& err) {
         err = "expects a JSON string";
         return -1;
     }
-    const nlohmann::json value = nlohmann::json::parse(ToText(L, 1), nullptr, false);
+    const std::string text = ToText(L, 1);
+    // Refused rather than cut at the limit: the module would work on a
+    // value that is not what was sent.
+    if (NestedTooDeeply(text)) {
+        err = "failed to decode JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+              " levels";
+        return -1;
+    }
+    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) {
         err = "failed to decode JSON";
         return -1;
@@ -71,6 +110,21 @@ int NkRegisterRpc(lua_State* L, ServerCore& core, std::string& err) {
     lua_rawset(L, -3);
     lua_pop(L, 1);
     core.LogInfo("Registered RPC function " + id);
+    return 0;
+}
+
+int NkRegisterReqBefore(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TFUNCTION || lua_type(L, 2) != LUA_TSTRING) {
+        err = "register_req_before expects a function and a request name";
+        return -1;
+    }
+    const std::string id = LuaRuntime::NormalizeId(ToText(L, 2));
+    lua_getfield(L, LUA_REGISTRYINDEX, BEFORE_TABLE);
+    lua_pushlstring(L, id.data(), id.size());
+    lua_pushvalue(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    core.LogInfo("Registered before hook of " + id);
     return 0;
 }
 
@@ -328,7 +382,9 @@ int NkAccountUpdateId(lua_State* L, ServerCore& core, std::string& err) {
     return 0;
 }
 
-int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err) {
+// The match counts as the calling user's; one past their cap is refused
+// with ResourceExhausted.
+int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
     if (lua_type(L, 1) != LUA_TSTRING) {
         err = "match_create expects a module name";
         return -1;
@@ -337,7 +393,8 @@ int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err) {
     if (!lua_isnoneornil(L, 2) && !ToJson(L, 2, 0, params, err))
         return -1;
     std::string id;
-    if (!core.AllMatches().CreateAuthoritative(ToText(L, 1), params, id, err))
+    if (!core.AllMatches().CreateAuthoritative(ToText(L, 1), params, core.Lua().CallingUser(), id,
+                                               err, code))
         return -1;
     lua_pushlstring(L, id.data(), id.size());
     return 1;
@@ -446,6 +503,7 @@ int DispatcherLabel(lua_State* L, ServerCore& core, std::string& err) {
 
 const NkFunction NK_FUNCTIONS[] = {
     {"register_rpc", Wrap<NkRegisterRpc>},
+    {"register_req_before", Wrap<NkRegisterReqBefore>},
     {"json_encode", Wrap<NkJsonEncode>},
     {"json_decode", Wrap<NkJsonDecode>},
     {"storage_read", Wrap<NkStorageRead>},
@@ -454,7 +512,7 @@ const NkFunction NK_FUNCTIONS[] = {
     {"notification_send", Wrap<NkNotificationSend>},
     {"account_get_id", Wrap<NkAccountGetId>},
     {"account_update_id", Wrap<NkAccountUpdateId>},
-    {"match_create", Wrap<NkMatchCreate>},
+    {"match_create", WrapCoded<NkMatchCreate>},
     {"match_get", Wrap<NkMatchGet>},
     {"match_signal", Wrap<NkMatchSignal>},
     {"time", Wrap<NkTime>},

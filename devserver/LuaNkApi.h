@@ -1,7 +1,7 @@
 // The `nk` functions the game's server module calls, as C functions for the
-// embedded Lua: json, storage, notifications, accounts, time, uuid, logger,
-// base64 and matches, and the dispatcher of a match handler. Each closure
-// takes the ServerCore as its first upvalue; the dispatcher's take the match
+// embedded Lua: procedure and hook registration, json, storage,
+// notifications, accounts, time, uuid, logger, base64 and matches, and the dispatcher of a match
+// handler. Each closure takes the ServerCore as its first upvalue; the dispatcher's take the match
 // id as their second.
 #pragma once
 
@@ -18,6 +18,9 @@ struct NkFunction {
 
 // The registry table that maps lower-cased procedure ids to their functions.
 inline constexpr const char* RPC_TABLE = "devserver.rpcs";
+// The registry table that maps lower-cased request names to the module's
+// before hooks (nk.register_req_before).
+inline constexpr const char* BEFORE_TABLE = "devserver.before";
 
 std::span<const NkFunction> NkFunctions();
 std::span<const NkFunction> DispatcherFunctions();

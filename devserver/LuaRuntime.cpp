@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include <lua5.1/lua.hpp>
 #include <nlohmann/json.hpp>
@@ -46,12 +47,47 @@ ErrorCode CodeFromNumber(int code) {
         case 5:
         case 6:
         case 7:
+        case 8:
         case 9:
         case 16:
             return static_cast<ErrorCode>(code);
         default:
             return ErrorCode::Internal;
     }
+}
+
+// The context table of a procedure call or a request hook, pushed.
+void PushCallContext(lua_State* L, const char* mode, const Caller& caller) {
+    lua_createtable(L, 0, 9);
+    SetString(L, "execution_mode", mode);
+    lua_newtable(L);
+    lua_setfield(L, -2, "env");
+    if (!caller.userId.empty()) {
+        SetString(L, "user_id", caller.userId);
+        SetString(L, "username", caller.username);
+        SetNumber(L, "user_session_exp", static_cast<double>(caller.expiresAt));
+        if (!caller.sessionId.empty())
+            SetString(L, "session_id", caller.sessionId);
+        PushJson(L, caller.vars, 0);
+        lua_setfield(L, -2, "vars");
+    }
+}
+
+// The error value on top of the stack, as the module raised it: a plain
+// message is Internal, error({message, code}) carries the module's code.
+ApiError ErrorOfLua(lua_State* L) {
+    ApiError error;
+    if (lua_type(L, -1) == LUA_TTABLE) {
+        lua_rawgeti(L, -1, 1);
+        lua_rawgeti(L, -2, 2);
+        error.message = ToText(L, -2);
+        error.code = lua_type(L, -1) == LUA_TNUMBER ? CodeFromNumber(ToInt(lua_tonumber(L, -1)))
+                                                    : ErrorCode::Internal;
+        lua_pop(L, 2);
+    } else {
+        error = {ErrorCode::Internal, ToText(L, -1)};
+    }
+    return error;
 }
 
 }  // namespace
@@ -109,6 +145,8 @@ void LuaRuntime::CreateState() {
 
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, RPC_TABLE);
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, BEFORE_TABLE);
 }
 
 bool LuaRuntime::LoadModules(const std::string& dir, std::string& error) {
@@ -177,19 +215,7 @@ bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::st
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
 
-    lua_createtable(L, 0, 9);
-    SetString(L, "execution_mode", "rpc");
-    lua_newtable(L);
-    lua_setfield(L, -2, "env");
-    if (!caller.userId.empty()) {
-        SetString(L, "user_id", caller.userId);
-        SetString(L, "username", caller.username);
-        SetNumber(L, "user_session_exp", static_cast<double>(caller.expiresAt));
-        if (!caller.sessionId.empty())
-            SetString(L, "session_id", caller.sessionId);
-        PushJson(L, caller.vars, 0);
-        lua_setfield(L, -2, "vars");
-    }
+    PushCallContext(L, "rpc", caller);
     lua_newtable(L);
     for (const auto& [name, values] : query) {
         lua_createtable(L, static_cast<int>(values.size()), 0);
@@ -204,18 +230,12 @@ bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::st
     lua_pushlstring(L, payload.data(), payload.size());
 
     bool ok = true;
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    const std::string outerUser = std::exchange(m_callingUser, caller.userId);
+    const int status = lua_pcall(L, 2, 1, 0);
+    m_callingUser = outerUser;
+    if (status != 0) {
         ok = false;
-        if (lua_type(L, -1) == LUA_TTABLE) {
-            lua_rawgeti(L, -1, 1);
-            lua_rawgeti(L, -2, 2);
-            error.message = ToText(L, -2);
-            error.code = lua_type(L, -1) == LUA_TNUMBER ? CodeFromNumber(ToInt(lua_tonumber(L, -1)))
-                                                        : ErrorCode::Internal;
-            lua_pop(L, 2);
-        } else {
-            error = {ErrorCode::Internal, ToText(L, -1)};
-        }
+        error = ErrorOfLua(L);
         m_core.LogError("RPC " + key + " failed: " + error.message);
     } else if (lua_isnil(L, -1)) {
         result.clear();
@@ -227,6 +247,43 @@ bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::st
                  "Runtime function returned invalid data - only allowed "
                  "one return value of type string."};
     }
+    lua_settop(L, top);
+    return ok;
+}
+
+bool LuaRuntime::BeforeRequest(const std::string& name, const Caller& caller,
+                               nlohmann::json& request, ApiError& error) {
+    if (!m_state)
+        return true;
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, BEFORE_TABLE);
+    const std::string key = NormalizeId(name);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return true;
+    }
+    PushCallContext(L, "before", caller);
+    PushJson(L, request, 0);
+    bool ok = true;
+    std::string err;
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        ok = false;
+        error = ErrorOfLua(L);
+    } else if (lua_isnil(L, -1)) {
+        ok = false;
+        error = {ErrorCode::NotFound, "Requested resource was not found."};
+    } else if (nlohmann::json changed; lua_type(L, -1) != LUA_TTABLE ||
+                                       !ToJson(L, -1, 0, changed, err) || !changed.is_object()) {
+        ok = false;
+        error = {ErrorCode::Internal, "Before hook of " + name + " returned no request table."};
+    } else {
+        request = std::move(changed);
+    }
+    if (!ok)
+        m_core.LogInfo("Before hook of " + name + " refused the request: " + error.message);
     lua_settop(L, top);
     return ok;
 }

@@ -56,6 +56,19 @@ public:
     bool Call(const std::string& id, const Caller& caller, const std::string& payload,
               const std::map<std::string, std::vector<std::string>>& query, std::string& result,
               ApiError& error);
+    // The user whose procedure call is running; empty outside a call and in
+    // a server-to-server call. Matches the module creates count as theirs.
+    const std::string& CallingUser() const { return m_callingUser; }
+
+    // Runs the module's before hook of a client request, registered with
+    // nk.register_req_before under the request's name ("WriteStorageObjects"
+    // for a storage write). The hook gets the request body as a table and
+    // answers the body to go on with. True, with request as the hook gave it
+    // back, when no hook is registered or the hook lets the request through;
+    // false with error when it refuses: a raised error as in Call, a nil
+    // answer NotFound, as the game server answers a request a hook disabled.
+    bool BeforeRequest(const std::string& name, const Caller& caller, nlohmann::json& request,
+                       ApiError& error);
 
     // Match handlers. Each call but MatchInit returns false when the match
     // is to end: the handler returned no state (error empty) or raised an
@@ -89,6 +102,7 @@ private:
 
     ServerCore& m_core;
     lua_State* m_state = nullptr;
+    std::string m_callingUser;
 };
 
 }  // namespace devserver

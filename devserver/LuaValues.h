@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/JsonText.h"
+
 struct lua_State;
 
 namespace devserver::lua {
 
-// Nesting deeper than this is refused (ToJson) or cut (PushJson).
-constexpr int MAX_DEPTH = 64;
+// Nesting deeper than this is refused (ToJson) or cut (PushJson); JSON text
+// that clients send is held to the same limit before it reaches Lua.
+constexpr int MAX_DEPTH = MAX_JSON_DEPTH;
 
 // Lua numbers are doubles; out-of-range ones clamp instead of overflowing.
 int ToInt(double n);

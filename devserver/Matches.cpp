@@ -80,6 +80,7 @@ bool Fail(SocketError& error, int code, std::string message) {
 
 struct Matches::Match {
     std::string id;
+    std::string creator;  // the user it counts for; empty for the matchmaker's and the server's
     bool authoritative = false;
     std::string module;
     LuaMatch lua;
@@ -115,6 +116,15 @@ int64_t Matches::SteadyNowMs() {
 Matches::Match* Matches::Find(const std::string& matchId) {
     auto it = m_matches.find(matchId);
     return it == m_matches.end() || it->second->ended ? nullptr : it->second.get();
+}
+
+bool Matches::BelowMatchCap(const std::string& userId) const {
+    size_t held = 0;
+    for (const auto& [id, m] : m_matches) {
+        if (!m->ended && m->creator == userId)
+            ++held;
+    }
+    return held < m_core.Options().maxMatchesPerUser;
 }
 
 Matches::Match& Matches::Add(std::unique_ptr<Match> match) {
@@ -183,8 +193,16 @@ bool Matches::Create(const std::string& sessionId, const json& body, const Reply
         if (Find(id) != nullptr)
             return Join(sessionId, {{"match_id", id}}, reply, error);
     }
+    json creator;
+    if (!m_core.Socket().PresenceOf(sessionId, creator))
+        return Fail(error, socket_error::RUNTIME_EXCEPTION, "Session not found.");
+    // Refused as the game server refuses a socket more matchmaker tickets
+    // than it allows.
+    if (!BelowMatchCap(StringOf(creator, "user_id")))
+        return Fail(error, socket_error::BAD_INPUT, "Too many matches created by this user");
     auto match = std::make_unique<Match>();
     match->id = name.empty() ? m_core.NewUuid() + "." : NamedMatchId(name);
+    match->creator = StringOf(creator, "user_id");
     Match& m = Add(std::move(match));
     json self;
     if (!AddPresence(m, sessionId, self)) {
@@ -404,14 +422,21 @@ void Matches::SessionClosed(const std::string& sessionId) {
 }
 
 bool Matches::CreateAuthoritative(const std::string& module, const json& params,
-                                  std::string& matchId, std::string& error) {
+                                  const std::string& creator, std::string& matchId,
+                                  std::string& error, ErrorCode& code) {
     Scope scope(*this);
     if (module.empty() || module.size() > 128) {
         error = "match_create expects a module name";
         return false;
     }
+    if (!creator.empty() && !BelowMatchCap(creator)) {
+        error = "Too many matches created by this user";
+        code = ErrorCode::ResourceExhausted;
+        return false;
+    }
     auto match = std::make_unique<Match>();
     match->id = m_core.NewUuid() + "." + NODE;
+    match->creator = creator;
     match->authoritative = true;
     match->module = module;
     if (!m_core.Lua().MatchInit(module, match->id, params, match->lua, error))

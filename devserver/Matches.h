@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/LuaRuntime.h"
+#include "devserver/ServerCore.h"
 
 namespace devserver {
 
@@ -68,8 +69,12 @@ public:
 
     // For the Lua module (nk.match_create and the dispatcher). Runs the
     // module's match_init at once; the first tick follows one interval later.
+    // The match counts as creator's (none when empty); when creator has as
+    // many running matches as the server allows, nothing is created and
+    // code is ResourceExhausted (otherwise it stays as it was).
     bool CreateAuthoritative(const std::string& module, const nlohmann::json& params,
-                             std::string& matchId, std::string& error);
+                             const std::string& creator, std::string& matchId, std::string& error,
+                             ErrorCode& code);
     // presences: null for every player of the match, else a list of presence
     // objects (their "session_id" counts). sender: null or a presence.
     bool Broadcast(const std::string& matchId, int64_t opCode, const std::string& data,
@@ -121,6 +126,8 @@ private:
     };
 
     Match* Find(const std::string& matchId);
+    // Whether userId may create one more match.
+    bool BelowMatchCap(const std::string& userId) const;
     Match& Add(std::unique_ptr<Match> match);
     bool AddPresence(Match& m, const std::string& sessionId, nlohmann::json& presence);
     bool JoinAuthoritative(Match& m, const std::string& sessionId, const nlohmann::json& metadata,

@@ -333,6 +333,9 @@ bool ServerCore::WriteObjects(std::vector<StorageObject>& objects, bool fromClie
             o.key.size() > 128)
             return Fail(error, ErrorCode::InvalidArgument,
                         "Invalid collection or key, must be 1-128 bytes.");
+        if (NestedTooDeeply(o.value))
+            return Fail(error, ErrorCode::InvalidArgument,
+                        "Value nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels.");
         if (!nlohmann::json::accept(o.value) || !nlohmann::json::parse(o.value).is_object())
             return Fail(error, ErrorCode::InvalidArgument, "Value must be a JSON object.");
         if (o.permissionRead < 0 || o.permissionRead > 2 || o.permissionWrite < 0 ||

@@ -27,6 +27,12 @@ class Realtime;
 // The game server's defaults for the limits below.
 constexpr uint64_t DEFAULT_MAX_REQUEST_SIZE_BYTES = 262'144;
 constexpr size_t DEFAULT_OUTGOING_QUEUE_SIZE = 64;
+// The development server's own caps, which the game server does not have:
+// what one user, or all clients together, may hold open at once. The
+// connection cap stays well below the usual descriptor limit of 1,024.
+constexpr size_t DEFAULT_MAX_CONNECTIONS = 512;
+constexpr size_t DEFAULT_MAX_SOCKETS_PER_USER = 8;
+constexpr size_t DEFAULT_MAX_MATCHES_PER_USER = 8;
 
 struct DevServerOptions {
     std::string host = "127.0.0.1";
@@ -39,7 +45,7 @@ struct DevServerOptions {
     int64_t tokenExpirySeconds = 7200;
     int64_t refreshExpirySeconds = 86400;
     std::string database = ":memory:";
-    std::string moduleDir;      // folder of the server's Lua module; none loads no procedure
+    std::string moduleDir;  // folder of the server's Lua module; none loads no procedure
     // The largest request body, and the largest realtime message, in bytes;
     // a larger request is refused with 413 from its header, before its body
     // is read.
@@ -47,6 +53,16 @@ struct DevServerOptions {
     // Envelopes that may wait to be sent on one realtime socket; a socket
     // whose client reads too slowly for this is closed.
     size_t outgoingQueueSize = DEFAULT_OUTGOING_QUEUE_SIZE;
+    // Open connections of all clients (REST and realtime); a connection past
+    // this is answered 503 and closed.
+    size_t maxConnections = DEFAULT_MAX_CONNECTIONS;
+    // Realtime sockets one user may have open; a socket past this is refused
+    // with 429 before the upgrade.
+    size_t maxSocketsPerUser = DEFAULT_MAX_SOCKETS_PER_USER;
+    // Running matches one user may have created, relayed ones over the
+    // socket and the module's through the user's procedure calls; one past
+    // this is refused.
+    size_t maxMatchesPerUser = DEFAULT_MAX_MATCHES_PER_USER;
     bool quiet = false;         // no log lines on standard error
     bool stopOnSignal = false;  // SIGINT and SIGTERM end Run (the program, not tests)
     // Unix epoch milliseconds; the system clock when empty. Read on the
@@ -61,8 +77,10 @@ enum class ErrorCode {
     NotFound = 5,
     AlreadyExists = 6,
     PermissionDenied = 7,
+    ResourceExhausted = 8,
     FailedPrecondition = 9,
     Internal = 13,
+    Unavailable = 14,
     Unauthenticated = 16,
 };
 

@@ -46,6 +46,18 @@ int main(int argc, char** argv) {
                    "Envelopes that may wait on one realtime socket before it is closed")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    app.add_option("--max-connections", o.maxConnections,
+                   "Open connections of all clients; one past this gets 503 and is closed")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-sockets-per-user", o.maxSocketsPerUser,
+                   "Realtime sockets one user may have open; one past this gets 429")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-matches-per-user", o.maxMatchesPerUser,
+                   "Running matches one user may have created; one past this is refused")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     app.add_flag("--quiet", o.quiet, "Log nothing");
     CLI11_PARSE(app, argc, argv);
 

@@ -41,6 +41,10 @@ TEST_P(CorpusReplayTest, EveryCorpusFileReadsWithoutAFault) {
         std::ifstream in(file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
+        // libFuzzer cuts a seed past the target's -max_len to that length.
+        if (GetParam().maxLen > 0) {
+            EXPECT_LE(bytes.size(), GetParam().maxLen) << "longer than the fuzzer's inputs";
+        }
         // A fault aborts the binary under the sanitizers; the entries
         // themselves always answer 0.
         EXPECT_EQ(GetParam().entry(bytes.data(), bytes.size()), 0);

@@ -52,12 +52,20 @@ void ReadMatchState(const platform::MatchData& state);
 struct FuzzTarget {
     std::string_view name;  // also the corpus folder's name
     int (*entry)(const uint8_t* data, size_t size);
+    // The longest input the fuzzer makes (its -max_len), for a target whose
+    // faults need inputs longer than libFuzzer would make by itself; 0
+    // leaves it to libFuzzer. A -max_len on the command line wins.
+    size_t maxLen = 0;
 };
 
 inline constexpr FuzzTarget kFuzzTargets[] = {
-    {"save_file", FuzzSaveFile},       {"lz4_chunk_stream", FuzzLz4ChunkStream},
-    {"content_json", FuzzContentJson}, {"realtime_envelope", FuzzRealtimeEnvelope},
-    {"match_data", FuzzMatchData},     {"http_request", FuzzHttpRequest},
+    {"save_file", FuzzSaveFile},
+    {"lz4_chunk_stream", FuzzLz4ChunkStream},
+    {"content_json", FuzzContentJson},
+    {"realtime_envelope", FuzzRealtimeEnvelope},
+    {"match_data", FuzzMatchData},
+    // A trailer field of 64 KiB made the HTTP parser throw.
+    {"http_request", FuzzHttpRequest, 128 * 1024},
 };
 
 // Aborts with the message when a reader breaks a promise of its own (a round

@@ -293,6 +293,9 @@ protected:
         o.database = (root / "server.db").string();
         o.moduleDir = SURVIVOR_SERVER_DIR;
         o.quiet = true;
+        // The server keeps the game's clock, which the test fixes: both sides
+        // agree on the time, and no date depends on when the suite runs.
+        o.clock = [] { return Clock::UtcNow().ToUnixTimeMilliseconds(); };
         server = std::make_unique<devserver::DevServer>(o);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;

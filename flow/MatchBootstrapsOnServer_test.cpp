@@ -32,6 +32,7 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayer.h"
@@ -94,6 +95,9 @@ protected:
         o.database = (Root() / "server.db").string();
         o.moduleDir = ModuleDir();
         o.quiet = true;
+        // The server keeps the game's clock, which the test fixes: both sides
+        // agree on the time, and no date depends on when the suite runs.
+        o.clock = [] { return platform::Clock::UtcNow().ToUnixTimeMilliseconds(); };
         m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
         ASSERT_TRUE(m_server->Start(error)) << error;

@@ -5,9 +5,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <tuple>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
+#include "platform/time/Clock.h"
 #include "save/DataEncryptor.h"
 
 #ifndef SURVIVOR_SAVE_PASS_PHRASE
@@ -159,18 +159,17 @@ bool MakeBackup(const fs::path& destination, const fs::path& backup, std::string
 }
 
 // Moves the new file in place, the current one (if any) becoming the backup
-// first: at every moment the main name holds a complete file.
+// first: at every moment the main name holds a complete file. A backup that
+// cannot be made leaves its reason in backupError and the swap goes on.
 bool SwapIn(const fs::path& temporary, const fs::path& destination, const fs::path& backup,
-            std::string& error) {
+            FileSaveResult& result) {
     if (File::Exists(destination)) {
-        if (!Directory::Create(backup.parent_path())) {
-            error = "cannot create the folder " + backup.parent_path().string();
-            return false;
-        }
-        if (!MakeBackup(destination, backup, error))
-            return false;
+        if (!Directory::Create(backup.parent_path()))
+            result.backupError = "cannot create the folder " + backup.parent_path().string();
+        else
+            MakeBackup(destination, backup, result.backupError);
     }
-    if (!Rename(temporary, destination, error))
+    if (!Rename(temporary, destination, result.error))
         return false;
     SyncFolder(destination.parent_path());
     return true;
@@ -211,12 +210,13 @@ FileLoadResult Refused(const std::string& path) {
     return {false, false, true, {}, false, {}};
 }
 
+// The game's clock, not the system's, so that a fixed clock names the kept
+// files alike.
 std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    ::gmtime_r(&now, &utc);
+    const platform::DateTime now = platform::Clock::UtcNow();
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(),
+                  now.Day(), now.Hour(), now.Minute(), now.Second());
     return text;
 }
 
@@ -361,37 +361,76 @@ std::vector<uint8_t> FileSave::DecodeFileBytes(const std::string& path,
     return bytes;
 }
 
-bool FileSave::Save(const std::string& fileName, std::span<const uint8_t> bytes,
-                    FileSaveModes saveMode) {
+namespace {
+
+// The writing and the swap of Save, their failures left in `result`.
+void SaveSteps(const std::string& temporary, const std::string& destination,
+               const std::string& backup, std::span<const uint8_t> bytes, FileSaveModes saveMode,
+               FileSaveResult& result) {
+    try {
+        FileSave::WriteBytesInDisk(temporary, bytes, saveMode);
+    } catch (const std::exception& e) {
+        result.error =
+            platform::Format("the save could not be written to {0}: {1}", destination, e.what());
+        if (File::Exists(temporary))
+            File::Delete(temporary);
+        return;
+    }
+    if (!File::Exists(temporary)) {
+        result.error = platform::Format(
+            "File: {0} doesn't exist, this can occur due to be saving in another thread",
+            temporary);
+        return;
+    }
+    result.saved = SwapIn(temporary, destination, backup, result);
+    if (!result.saved && File::Exists(temporary))
+        File::Delete(temporary);
+}
+
+}  // namespace
+
+FileSaveResult FileSave::Save(const std::string& fileName, std::span<const uint8_t> bytes,
+                              FileSaveModes saveMode) {
+    FileSaveResult result;
     if (bytes.empty()) {
-        Debug::LogError("[ERROR] Data To Save can't be null");
-        return false;
+        result.error = "Data To Save can't be null";
+        return result;
     }
     const std::string temporary = GetCompleteAndUniquePath(fileName, saveMode, true, false);
     const std::string destination = GetCompleteAndUniquePath(fileName, saveMode, false, false);
     const std::string backup = GetCompleteAndUniquePath(fileName, saveMode, false, true);
-
-    try {
-        WriteBytesInDisk(temporary, bytes, saveMode);
-    } catch (const std::exception& e) {
-        Debug::LogError(platform::Format("[ERROR] The save could not be written to {0}: {1}",
-                                         temporary, e.what()));
-        return false;
+    // The file helpers log their own failures; here they become the reasons
+    // in the result, which the caller reports as often as it sees fit.
+    std::vector<platform::LogEntry> said;
+    {
+        platform::LogCapture fileLog;
+        SaveSteps(temporary, destination, backup, bytes, saveMode, result);
+        said = fileLog.Entries();
     }
-    if (!File::Exists(temporary)) {
-        Debug::LogError(platform::Format(
-            "[ERROR] File: {0} doesn't exist, this can occur due to be saving in another thread",
-            temporary));
-        return false;
+    // An error that explains a failure goes into its reason; anything else
+    // is said as it was.
+    const bool explains = !result.saved || !result.backupError.empty();
+    std::string detail;
+    for (const platform::LogEntry& entry : said) {
+        if (entry.type != platform::LogType::Error || !explains) {
+            Debug::Write(entry.type, entry.message, entry.verbose);
+            continue;
+        }
+        std::string_view text = entry.message;
+        if (text.starts_with("[ERROR] "))
+            text.remove_prefix(8);
+        detail.append(detail.empty() ? "" : "; ").append(text);
     }
-    std::string error;
-    if (SwapIn(temporary, destination, backup, error))
-        return true;
-    Debug::LogError(platform::Format(
-        "[ERROR] Error creating backup. Removing file to avoid garbage:{0} {1}", temporary, error));
-    if (File::Exists(temporary))
-        File::Delete(temporary);
-    return false;
+    std::string& reason = result.saved ? result.backupError : result.error;
+    if (!detail.empty())
+        reason.append(" (").append(detail).append(")");
+    // Each save writes a temporary file of a new name; said as the main
+    // file, a lasting fault reads the same at every save.
+    for (size_t at = reason.find(temporary); at != std::string::npos;
+         at = reason.find(temporary, at + destination.size())) {
+        reason.replace(at, temporary.size(), destination);
+    }
+    return result;
 }
 
 FileLoadResult FileSave::Load(const std::string& fileName, FileSaveModes saveMode,

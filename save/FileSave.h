@@ -57,6 +57,20 @@ enum class SaveBlockVerdict {
     Refused,
 };
 
+// What became of one Save call.
+struct FileSaveResult {
+    // The new block is in place under the main name.
+    bool saved = false;
+    // Why it is not; empty when saved.
+    std::string error;
+    // Why the previous file could not become the backup. The new block is in
+    // place all the same: a backup is a second chance, and a missing one must
+    // not cost the player the progress of every save that follows.
+    std::string backupError;
+
+    explicit operator bool() const { return saved; }
+};
+
 struct FileLoadResult {
     // False when neither the main file nor its backup reads, or a block was
     // refused.
@@ -106,12 +120,15 @@ public:
 
     // Writes the block under a unique temporary name, then swaps it in
     // atomically; a main file already there becomes the backup (replacing an
-    // older one) without ever leaving the name without a complete file. True
-    // once the new file is in place. False, with the error logged, the
-    // temporary file removed and the main file and backup as they were, when
-    // the block is empty or anything fails: the caller may simply try again.
-    static bool Save(const std::string& fileName, std::span<const uint8_t> bytes,
-                     FileSaveModes saveMode);
+    // older one) without ever leaving the name without a complete file. Saved
+    // once the new file is in place, even when no backup could be made
+    // (backupError says why). Not saved, with the error, the temporary file
+    // removed and the main file and backup as they were, when the block is
+    // empty or the new file cannot be put in place: the caller may simply try
+    // again. Nothing is logged here; the caller decides how often a lasting
+    // fault is worth a console line.
+    static FileSaveResult Save(const std::string& fileName, std::span<const uint8_t> bytes,
+                               FileSaveModes saveMode);
 
     // The main file's block; when it is missing, cannot be read or decoded, or
     // `check` finds it damaged or failing its checksum, the backup's, if that

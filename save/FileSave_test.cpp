@@ -561,24 +561,41 @@ TEST_F(FileSaveTest, WhenNeitherFileReadsLoadFailsAndKeepsBothAside) {
     }
 }
 
-TEST_F(FileSaveTest, AFailedSwapIsReportedAndLeavesTheSaveAsItWasForARetry) {
+// A backup is a second chance: one that cannot be made must not cost the
+// player the save itself, while a main name that cannot take the file fails
+// the save and leaves everything as it was for a retry.
+TEST_F(FileSaveTest, ABackupThatCannotBeMadeDoesNotStopTheSaveButAMainPathInTheWayDoes) {
     constexpr FileSaveModes mode = FileSaveModes::Compressed;
     ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(40), mode));
-    // A file where the backup folder belongs makes the swap fail.
+    // A file where the backup folder belongs.
     ASSERT_TRUE(platform::Directory::Delete(m_dir / "Backup"));
     Write((m_dir / "Backup").string(), Bytes{1});
 
-    m_log.Clear();
-    EXPECT_FALSE(FileSave::Save("SaveGame", MakeBlock(41), mode));
-    EXPECT_TRUE(m_log.Contains(platform::LogType::Error,
-                               "[ERROR] Error creating backup. Removing file to avoid garbage:"));
-    EXPECT_EQ(SeqInFile(Main(mode), mode), 40);
+    game::FileSaveResult saved = FileSave::Save("SaveGame", MakeBlock(41), mode);
+    EXPECT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.error.empty());
+    EXPECT_NE(saved.backupError.find("cannot create the folder"), std::string::npos);
+    EXPECT_EQ(SeqInFile(Main(mode), mode), 41);
     EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"Backup", "SaveGame_Survivor.crp"}));
 
+    // With the folder back the backup is made again.
     ASSERT_TRUE(File::Delete(m_dir / "Backup"));
-    EXPECT_TRUE(FileSave::Save("SaveGame", MakeBlock(41), mode));
-    EXPECT_EQ(SeqInFile(Main(mode), mode), 41);
-    EXPECT_EQ(SeqInFile(Backup(mode), mode), 40);
+    ASSERT_TRUE(platform::Directory::Create(m_dir / "Backup"));
+    saved = FileSave::Save("SaveGame", MakeBlock(42), mode);
+    EXPECT_TRUE(saved.saved);
+    EXPECT_TRUE(saved.backupError.empty());
+    EXPECT_EQ(SeqInFile(Backup(mode), mode), 41);
+
+    // A folder under the main name: nothing can be swapped in.
+    const fs::path plainMain = Main(FileSaveModes::Plain);
+    ASSERT_TRUE(platform::Directory::Create(plainMain / "inside"));
+    saved = FileSave::Save("SaveGame", MakeBlock(43), FileSaveModes::Plain);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_NE(saved.error.find(plainMain.string()), std::string::npos);
+    // No temporary file stays behind (the folders are not listed).
+    EXPECT_EQ(NamesIn(m_dir), std::vector<std::string>{"SaveGame_Survivor.crp"});
+    EXPECT_EQ(SeqInFile(Main(mode), mode), 42);
+    EXPECT_EQ(m_log.Count(platform::LogType::Error), 0u);
 }
 
 // A save cut off after making its backup leaves the backup a second name of
@@ -597,8 +614,9 @@ TEST_F(FileSaveTest, ABackupThatIsASecondNameOfTheMainFileIsReplacedCleanly) {
 
 TEST_F(FileSaveTest, AnEmptyBlockIsNotSaved) {
     ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(50), FileSaveModes::Plain));
-    EXPECT_FALSE(FileSave::Save("SaveGame", Bytes{}, FileSaveModes::Plain));
-    EXPECT_TRUE(m_log.Contains(platform::LogType::Error, "[ERROR] Data To Save can't be null"));
+    const game::FileSaveResult empty = FileSave::Save("SaveGame", Bytes{}, FileSaveModes::Plain);
+    EXPECT_FALSE(empty.saved);
+    EXPECT_EQ(empty.error, "Data To Save can't be null");
     EXPECT_EQ(SeqInFile(Main(FileSaveModes::Plain), FileSaveModes::Plain), 50);
     EXPECT_FALSE(File::Exists(Backup(FileSaveModes::Plain)));
 }

@@ -40,12 +40,8 @@ void LocalFileSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> s
     } else if (!RefusesToSave(m_fileMode, PROVIDER_NAME)) {
         try {
             const std::vector<uint8_t> bytes = serializableGameData->Serialize(true);
-            saved = FileSave::Save(std::string(SAVE_GAME), bytes, m_fileMode);
-            if (!saved) {
-                platform::Debug::LogError(
-                    platform::Format("[ERROR] Error saving the game in {0} {1}", PROVIDER_NAME,
-                                     "the save file could not be written"));
-            }
+            saved = ReportFileSave(FileSave::Save(std::string(SAVE_GAME), bytes, m_fileMode),
+                                   PROVIDER_NAME);
         } catch (const std::exception& e) {
             platform::Debug::LogError(platform::Format("[ERROR] Error saving the game in {0} {1}",
                                                        PROVIDER_NAME, e.what()));

@@ -313,14 +313,55 @@ TEST_F(LocalFileSaveGameProviderTest, AFileOfANewerFormatIsRefusedAndNeverSavedO
     EXPECT_EQ(KeptAside(), 0u);
 }
 
-TEST_F(LocalFileSaveGameProviderTest, ASaveThatCannotBeWrittenReportsFailure) {
+// Autosaves keep coming while a fault lasts: the console hears of it once,
+// and again only when it is over and comes back.
+TEST_F(LocalFileSaveGameProviderTest, ASaveThatCannotBeWrittenFailsAndSaysSoOnceWhileTheFaultLasts) {
     // A persistent folder below a plain file can never be created.
     ASSERT_TRUE(File::WriteAtomic(m_dir / "blocker", Bytes{1}));
     platform::Application::SetPersistentDataPath(m_dir / "blocker" / "data");
 
-    EXPECT_EQ(Save(RecordWithExperience(1.0f)), 0);
-    EXPECT_TRUE(
-        m_log.Contains(LogType::Error, "Error saving the game in LocalFileSaveGameProvider"));
+    // The save's error lines: all of them, or those the console shows.
+    const auto saveErrors = [this](bool shownOnly) {
+        size_t count = 0;
+        for (const platform::LogEntry& entry : m_log.Entries()) {
+            count += entry.type == LogType::Error && !(shownOnly && entry.verbose) &&
+                     entry.message.find("Error saving the game in LocalFileSaveGameProvider") !=
+                         std::string::npos;
+        }
+        return count;
+    };
+    for (int save = 0; save < 3; ++save)
+        EXPECT_EQ(Save(RecordWithExperience(1.0f)), 0);
+    EXPECT_EQ(saveErrors(true), 1u);
+    EXPECT_EQ(saveErrors(false), 3u);
+
+    platform::Application::SetPersistentDataPath(m_dir);
+    EXPECT_EQ(Save(RecordWithExperience(2.0f)), 1);
+    platform::Application::SetPersistentDataPath(m_dir / "blocker" / "data");
+    EXPECT_EQ(Save(RecordWithExperience(3.0f)), 0);
+    EXPECT_EQ(saveErrors(true), 2u);
+}
+
+// A folder in the backup's place once cost every save of the session.
+TEST_F(LocalFileSaveGameProviderTest, ASaveGoesOnWhenItsBackupCannotBeMade) {
+    ASSERT_EQ(Save(RecordWithExperience(1.0f)), 1);
+    fs::remove_all(m_dir / "Backup");
+    ASSERT_TRUE(File::WriteAtomic(m_dir / "Backup", Bytes{1}));
+
+    EXPECT_EQ(Save(RecordWithExperience(14.0f)), 1);
+    EXPECT_EQ(Save(RecordWithExperience(15.0f)), 1);
+    EXPECT_FLOAT_EQ(ExperienceIn(Main()), 15.0f);
+    for (const platform::LogEntry& entry : m_log.Entries()) {
+        EXPECT_FALSE(entry.type == LogType::Error &&
+                     entry.message.find("Backup") != std::string::npos)
+            << entry.message;
+    }
+    size_t backupWarnings = 0;
+    for (const platform::LogEntry& entry : m_log.Entries())
+        backupWarnings += entry.type == LogType::Warning && !entry.verbose &&
+                          entry.message.find("backup could not be made") != std::string::npos;
+    EXPECT_EQ(backupWarnings, 1u);
+    EXPECT_EQ(Load().record->SerializablePlayer().Experience(), 15.0f);
 }
 
 }  // namespace

@@ -64,11 +64,24 @@ void OnlineSaveGameProvider::ProcessGameData(const SerializableGameData* seriali
 }
 
 void OnlineSaveGameProvider::LoadLocalSaveGame(LoadCallback callback) {
+    LocalLoad load = ReadLocal();
+    if (callback)
+        callback(load.success, std::move(load.record));
+}
+
+SaveGameProvider::LocalLoad OnlineSaveGameProvider::ReadLocal() {
+    // The file read ahead of a download still stands for it: nothing has
+    // saved since. Read again it would only say the same things twice (a
+    // first start's "First time loading" line, a damaged file's warnings).
+    if (m_readAhead.has_value()) {
+        LocalLoad load = std::move(*m_readAhead);
+        m_readAhead.reset();
+        return load;
+    }
     LocalLoad load = ReadSaveFile(FileSaveModes::Plain);
     if (load.success)
         ProcessGameData(load.record.get());
-    if (callback)
-        callback(load.success, std::move(load.record));
+    return load;
 }
 
 void OnlineSaveGameProvider::LoadGame(LoadCallback callback, bool forceDownload) {
@@ -77,8 +90,9 @@ void OnlineSaveGameProvider::LoadGame(LoadCallback callback, bool forceDownload)
         LoadLocalSaveGame(std::move(callback));
         return;
     }
+    m_readAhead.reset();
     if (!m_hasLocalData && !forceDownload)
-        LoadLocalSaveGame(nullptr);
+        m_readAhead = ReadLocal();
     std::weak_ptr<int> alive = m_alive;
     session->LoadGame(m_progress1, m_progress2, m_progress3, forceDownload,
                       [this, alive, callback = std::move(callback)](
@@ -111,6 +125,15 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
         failure = "the server's save was written by a newer version of the game";
     } else if (verdict == SaveBlockVerdict::Damaged) {
         failure = "the server's save is damaged";
+    } else if (verdict == SaveBlockVerdict::ChecksumFailed) {
+        // Changed on the way or on the server: not the player's doing, so the
+        // bytes neither replace the local save nor get the player marked as
+        // a cheater. The server gets the local save back instead.
+        Debug::LogError(
+            "[ERROR] Failed to deserialize online save file: the server's save fails its "
+            "checksum; the local save is kept and uploaded in its place");
+        LoadLocalAndUpload(std::move(callback));
+        return;
     } else {
         // Reading unscrambles its block in place; the file keeps the bytes
         // as the server sent them, which read back the same way.
@@ -119,8 +142,12 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
             failure = record->ReadError();
         else if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME))
             failure = "the local save file must not be replaced";
-        else if (!FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain))
-            failure = "the downloaded save could not be stored";
+        else if (FileSaveResult stored =
+                     FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain);
+                 !stored)
+            failure = "the downloaded save could not be stored: " + stored.error;
+        else
+            ReportFileSave(stored, PROVIDER_NAME);
     }
     if (!failure.empty()) {
         Debug::LogError(
@@ -128,6 +155,7 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
         LoadLocalSaveGame(std::move(callback));
         return;
     }
+    m_readAhead.reset();
     if (callback)
         callback(true, std::move(record));
 }
@@ -138,6 +166,7 @@ void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> seri
         if (callback)
             callback(success);
     };
+    m_readAhead.reset();
     if (serializableGameData == nullptr) {
         LogSaveError("there is no save record");
         report(false);
@@ -153,32 +182,57 @@ void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> seri
         GameController::CheckUserHash(true);
         ProcessGameData(serializableGameData.get());
         bytes = serializableGameData->Serialize(m_encryptionEnabled);
-        storedLocally = FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain);
-        if (!storedLocally)
-            LogSaveError("the save file could not be written");
+        storedLocally = ReportFileSave(
+            FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain), PROVIDER_NAME);
     } catch (const std::exception& e) {
         LogSaveError(e.what());
         report(false);
         return;
     }
 
-    NakamaSessionManager* session = NakamaSessionManager::Instance();
-    if (session == nullptr || !NakamaSessionManager::IsDataReady()) {
-        report(storedLocally);
-        return;
-    }
     // Uploaded even when the local file failed: the server copy then holds
     // the progress the device could not keep.
+    SaveCallback answer = std::move(callback);
+    const bool uploading =
+        Upload(bytes, forceUpload, forceDownload, [storedLocally, answer](bool uploaded) {
+            if (answer)
+                answer(storedLocally && uploaded);
+        });
+    if (!uploading && answer)
+        answer(storedLocally);
+}
+
+bool OnlineSaveGameProvider::Upload(const std::vector<uint8_t>& bytes, bool forceUpload,
+                                    bool forceDownload, std::function<void(bool)> answered) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr || !NakamaSessionManager::IsDataReady())
+        return false;
     session->SaveGame(platform::Base64::Encode(bytes), m_progress1, m_progress2, m_progress3,
                       forceUpload, m_premiumCurrency, m_isHacked, forceDownload,
-                      [storedLocally, callback = std::move(callback)](bool uploaded) {
+                      [answered = std::move(answered)](bool uploaded) {
                           if (uploaded)
                               Debug::Log("<color=green>Upload: Success!</color>");
                           else
                               Debug::Log("<color=white>Upload: </color><color=red>Failed!</color>");
-                          if (callback)
-                              callback(storedLocally && uploaded);
+                          if (answered)
+                              answered(uploaded);
                       });
+    return true;
+}
+
+void OnlineSaveGameProvider::LoadLocalAndUpload(LoadCallback callback) {
+    LocalLoad load = ReadLocal();
+    if (load.success && load.record != nullptr) {
+        if (!load.record->IsNewSaveGame()) {
+            try {
+                Upload(load.record->Serialize(m_encryptionEnabled), false, false, nullptr);
+            } catch (const std::exception& e) {
+                LogSaveError(e.what());
+            }
+        }
+    }
+    if (callback)
+        callback(load.success, std::move(load.record));
 }
 
 }  // namespace game

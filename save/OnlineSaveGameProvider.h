@@ -3,8 +3,12 @@
 // the player's progress values beside every upload and download request.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "save/SaveGameProvider.h"
 
@@ -48,6 +52,17 @@ public:
 
 private:
     void OnDownloaded(bool success, const std::string& base64, LoadCallback callback);
+    // The local file's record, with its progress values taken: the one read
+    // ahead of the download when there is one, else read now.
+    LocalLoad ReadLocal();
+    // Sends the bytes with the current progress values while the session is
+    // ready for data; false, sending nothing, otherwise. `answered` (may be
+    // null) gets the upload's outcome.
+    bool Upload(const std::vector<uint8_t>& bytes, bool forceUpload, bool forceDownload,
+                std::function<void(bool)> answered);
+    // The local file, as LoadLocalSaveGame reads it, also sent to the server
+    // in place of a server copy that could not be used.
+    void LoadLocalAndUpload(LoadCallback callback);
 
     // The record's own byte scramble.
     bool m_encryptionEnabled = true;
@@ -60,6 +75,9 @@ private:
     // Server replies come in later frames; one that finds the provider gone
     // still answers its caller.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // The local file read before a download asked for the server's copy,
+    // until the reply uses it or a save makes it stale.
+    std::optional<LocalLoad> m_readAhead;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -286,6 +287,79 @@ TEST_F(OnlineSaveGameProviderTest, WhenTheServerSendsNothingUsableTheLocalFileIs
         EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 10.0f);
         EXPECT_TRUE(m_log.Contains(c.logLine));
         EXPECT_FLOAT_EQ(LocalExperience(), 10.0f);
+    }
+}
+
+// The file read for the request's values stands for the fallback too: a
+// first start said "First time loading SaveGame" twice.
+TEST_F(OnlineSaveGameProviderTest, AFallbackAfterTheDownloadUsesTheFileReadBeforeIt) {
+    AddSession(SessionState::Ready);
+    m_provider.LoadGame(LoadAnswer(), false);
+    ASSERT_EQ(m_calls.size(), 1u);
+    m_calls[0].reply(true, R"({"base64": ""})");
+    ASSERT_EQ(m_loadCalls, 1);
+    ASSERT_TRUE(m_loadSuccess);
+    EXPECT_TRUE(m_loaded->IsNewSaveGame());
+    size_t firstTime = 0;
+    for (const platform::LogEntry& entry : m_log.Entries())
+        firstTime += entry.message.find("First time loading SaveGame") != std::string::npos;
+    EXPECT_EQ(firstTime, 1u);
+
+    // After a save the file is read again.
+    m_provider.SaveGame(RecordWithExperience(6.0f), SaveAnswer(), false, false);
+    m_calls.clear();
+    m_provider.LoadGame(LoadAnswer(), false);
+    ASSERT_EQ(m_calls.size(), 1u);
+    m_calls[0].reply(false, "");
+    EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 6.0f);
+}
+
+// Bytes that fail their checksum on the way from the server say nothing of
+// the player: the local save stays, unmarked, and goes back up in their place.
+TEST_F(OnlineSaveGameProviderTest, AServerCopyFailingItsChecksumKeepsTheLocalSaveAndUploadsIt) {
+    constexpr std::string_view kName = "Tampered";
+    auto server = RecordWithExperience(5000.0f);
+    server->SerializablePlayer().SetPlayerName(std::string(kName));
+    Bytes tampered = server->Serialize(false);
+    const auto name = std::search(tampered.begin(), tampered.end(), kName.begin(), kName.end());
+    ASSERT_NE(name, tampered.end());
+    ++*name;
+
+    WriteLocal(10.0f);
+    AddSession(SessionState::Ready);
+    m_provider.LoadGame(LoadAnswer(), false);
+    ASSERT_EQ(m_calls.size(), 1u);
+    m_calls[0].reply(true,
+                     nlohmann::json{{"base64", platform::Base64::Encode(tampered)}}.dump());
+
+    ASSERT_EQ(m_loadCalls, 1);
+    ASSERT_TRUE(m_loadSuccess);
+    EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 10.0f);
+    EXPECT_FALSE(m_loaded->IsHacked());
+    EXPECT_FALSE(m_provider.IsHacked());
+    EXPECT_FLOAT_EQ(LocalExperience(), 10.0f);
+    EXPECT_TRUE(m_log.Contains(LogType::Error, "fails its checksum"));
+
+    ASSERT_EQ(m_calls.size(), 2u);
+    EXPECT_EQ(m_calls[1].id, "save_game");
+    EXPECT_EQ(m_calls[1].payload["progress"], 10);
+    EXPECT_EQ(m_calls[1].payload["isHacked"], false);
+    Bytes uploaded;
+    ASSERT_TRUE(platform::Base64::Decode(m_calls[1].payload["base64"].get<std::string>(), uploaded));
+    SerializableGameData sent;
+    ASSERT_EQ(sent.Deserialize(uploaded), SaveBlockVerdict::Readable);
+    EXPECT_FLOAT_EQ(sent.SerializablePlayer().Experience(), 10.0f);
+    EXPECT_FALSE(sent.IsHacked());
+
+    // The next save carries no hacked flag either, in the file or its backup.
+    m_provider.SaveGame(m_loaded, SaveAnswer(), false, false);
+    for (bool backup : {false, true}) {
+        Bytes bytes = FileSave::ReadBytesFromDisk(
+            FileSave::GetCompleteAndUniquePath("SaveGame", FileSaveModes::Plain, false, backup),
+            FileSaveModes::Plain);
+        SerializableGameData record;
+        ASSERT_EQ(record.Deserialize(bytes), SaveBlockVerdict::Readable);
+        EXPECT_FALSE(record.IsHacked()) << backup;
     }
 }
 

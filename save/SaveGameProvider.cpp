@@ -82,4 +82,23 @@ bool SaveGameProvider::RefusesToSave(FileSaveModes mode, std::string_view provid
     return true;
 }
 
+bool SaveGameProvider::ReportFileSave(const FileSaveResult& result, std::string_view providerName) {
+    const auto say = [](std::string& last, const std::string& fault, platform::LogType type,
+                        const std::string& line) {
+        if (fault.empty()) {
+            last.clear();
+            return;
+        }
+        Debug::Write(type, line, fault == last);
+        last = fault;
+    };
+    say(m_lastBackupError, result.backupError, platform::LogType::Warning,
+        platform::Format("[WARNING] The save file's backup could not be made ({0}); the save is "
+                         "stored without one",
+                         result.backupError));
+    say(m_lastSaveError, result.error, platform::LogType::Error,
+        platform::Format("[ERROR] Error saving the game in {0} {1}", providerName, result.error));
+    return result.saved;
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/assets/ScriptableObject.h"
@@ -57,9 +58,17 @@ protected:
     // True, with an error naming the provider, while a file that this build
     // refused to read is still there: a save would push it out.
     bool RefusesToSave(FileSaveModes mode, std::string_view providerName) const;
+    // Logs what storing the save file came to, naming the provider, and
+    // gives whether the file is in place. A fault is said on the console the
+    // first time; while the same fault lasts (a full disk, a folder in the
+    // way) each later save says it again only at the verbose level, so that
+    // autosaves do not fill the console with one line each.
+    bool ReportFileSave(const FileSaveResult& result, std::string_view providerName);
 
 private:
     bool m_refusedFile = false;
+    std::string m_lastSaveError;
+    std::string m_lastBackupError;
 };
 
 }  // namespace game

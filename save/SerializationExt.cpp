@@ -206,6 +206,15 @@ ItemListPtr SerializationExt::ReadInventory(platform::BinaryReader& reader, int 
                  platform::Format("a slot list of {0} entries in {1} slots", count, capacity));
         return nullptr;
     }
+    // Empty slots take no bytes, so only the whole block bounds them: no
+    // inventory the game makes has more slots than its save has bytes, and
+    // a damaged count must not become tens of thousands of records (and, in
+    // the save viewer, megabytes of text).
+    if (static_cast<size_t>(capacity) > reader.Length()) {
+        FailRead(reader, platform::Format("a slot list of {0} slots in a block of {1} bytes",
+                                          capacity, reader.Length()));
+        return nullptr;
+    }
     auto list = std::make_shared<ItemList>();
     list->reserve(static_cast<size_t>(capacity));
     for (int32_t i = 0; i < capacity; ++i)

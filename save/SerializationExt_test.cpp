@@ -391,6 +391,10 @@ TEST(SerializationExtTest, SlotListsRefuseMoreEntriesThanSlotsAndAbsurdSlotCount
     const Bytes cases[] = {
         {0x01, 0x02, 0x80, 0x0A, 0x80, 0x0B},
         {0xFF, 0xA0, 0x86, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00},  // 100000 slots
+        // Empty slots take no bytes; more of them than the block has bytes
+        // is damage, as a 225-byte save with a bag of 65535 slots was.
+        {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        {0x0A, 0x00},
     };
     for (const Bytes& bytes : cases) {
         platform::LogCapture log;
@@ -399,6 +403,12 @@ TEST(SerializationExtTest, SlotListsRefuseMoreEntriesThanSlotsAndAbsurdSlotCount
         EXPECT_FALSE(reader.Ok());
         EXPECT_TRUE(log.Contains(platform::LogType::Error, "slot list"));
     }
+    // The same ten empty slots in a block of ten bytes are a record.
+    const Bytes fits = {0x0A, 0x00, 0, 0, 0, 0, 0, 0, 0, 0};
+    platform::BinaryReader reader(fits);
+    const ItemListPtr read = SerializationExt::ReadInventory(reader, 15, 15);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->size(), 10u);
 }
 
 TEST(SerializationExtTest, EquipmentKeepsSlotPositionsBehindAMask) {

@@ -65,6 +65,9 @@ std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inpu
                                                    size_t maxOutputSize) {
     MemoryStream input(inputBytes);
     LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
+    // A chunk larger than the whole output may be is refused from its header,
+    // before a buffer of its declared size is made.
+    reader.SetMaxChunkLength(maxOutputSize);
     std::vector<uint8_t> output;
     output.reserve(std::min(AnnouncedSize(inputBytes), maxOutputSize));
     const auto tooLarge = [maxOutputSize] {

@@ -332,3 +332,43 @@ TEST(DataCompressorTest, AStreamDecodingToMoreThanTheBoundIsRefused) {
         EXPECT_THROW(DataCompressor::LZ4Decompress(compressed, bound), StreamError);
     }
 }
+
+// An 8 MB file could announce a 2 GB chunk and have it decoded in full
+// before the bound was checked; the header alone now refuses it.
+TEST(DataCompressorTest, AChunkDeclaringMoreThanTheBoundIsRefusedFromItsHeader) {
+    const auto varint = [](Bytes& out, uint64_t value) {
+        do {
+            out.push_back(static_cast<uint8_t>((value & 0x7F) | (value > 0x7F ? 0x80 : 0)));
+            value >>= 7;
+        } while (value != 0);
+    };
+    constexpr size_t kBound = size_t{16} << 20;
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint64_t declared;
+        size_t stored;
+    };
+    const Case cases[] = {
+        {"compressed, 2 GB", 1, 2142000025, 300000},
+        {"compressed, one byte past", 1, kBound + 1, 70000},
+        {"raw, 64 MiB", 0, 64u << 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream;
+        varint(stream, c.flags);
+        varint(stream, c.declared);
+        if (c.flags & 1)
+            varint(stream, c.stored);
+        stream.resize(stream.size() + c.stored, 0x1F);
+        std::string failure;
+        try {
+            DataCompressor::LZ4Decompress(stream, kBound);
+        } catch (const StreamError& e) {
+            failure = e.what();
+        }
+        EXPECT_NE(failure.find("declares " + std::to_string(c.declared)), std::string::npos)
+            << failure;
+    }
+}

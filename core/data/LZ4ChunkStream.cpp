@@ -208,6 +208,10 @@ bool LZ4ChunkStream::AcquireNextChunk(std::span<uint8_t> destination, size_t& di
                               std::to_string(std::min(originalLength, storedLength)));
 
         const auto length = static_cast<size_t>(originalLength);
+        if (length > m_maxChunkLength)
+            throw StreamError("Damaged stream: a chunk declares " + std::to_string(length) +
+                              " bytes, more than the " + std::to_string(m_maxChunkLength) +
+                              " allowed");
         const bool straight = length <= destination.size();
         if (!isCompressed) {
             if (straight)

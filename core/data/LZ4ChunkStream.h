@@ -13,7 +13,9 @@
 // StreamError.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     // A chunk that fits in what is left of the buffer is decoded straight
     // into it; when a read throws, the buffer holds unspecified bytes.
     int Read(std::span<uint8_t> buffer) override;
+    // Reading: a chunk that declares more decoded bytes than this throws
+    // StreamError before anything is allocated for it. Unlimited by default.
+    void SetMaxChunkLength(size_t maxChunkLength) { m_maxChunkLength = maxChunkLength; }
     int ReadByte() override;
     // A full block is written out only when more input arrives, on Flush or
     // on Close. Whole blocks followed by more input are compressed straight
@@ -81,6 +86,7 @@ private:
     std::vector<uint8_t> m_buffer;
     size_t m_fill = 0;
     size_t m_readPosition = 0;
+    size_t m_maxChunkLength = std::numeric_limits<size_t>::max();
     // The stored bytes of a chunk. Writing: the LZ4 block of the chunk being
     // written. Reading: the LZ4 block of the chunk being acquired, when the
     // inner stream cannot hand it over in place.

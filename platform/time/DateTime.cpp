@@ -1,9 +1,11 @@
 #include "platform/time/DateTime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/time/Clock.h"
 
@@ -239,13 +241,12 @@ bool DateTime::TryParse(std::string_view s, DateTime& out) {
 // --- Clock ----------------------------------------------------------------
 
 namespace {
-struct ClockState {
-    bool fixed = false;
-    int64_t fixedTicks = 0;
-};
-ClockState& CS() {
-    static ClockState c;
-    return c;
+// The fixed time in ticks, or kFollowsSystem. One atomic value, so that a
+// thread reading the clock (an in-process server's) never sees half a change.
+constexpr int64_t kFollowsSystem = std::numeric_limits<int64_t>::min();
+std::atomic<int64_t>& FixedTicks() {
+    static std::atomic<int64_t> ticks{kFollowsSystem};
+    return ticks;
 }
 int64_t SystemTicks() {
     using namespace std::chrono;
@@ -255,8 +256,8 @@ int64_t SystemTicks() {
 }  // namespace
 
 DateTime Clock::UtcNow() {
-    auto& c = CS();
-    return DateTime(c.fixed ? c.fixedTicks : SystemTicks(), DateTimeKind::Utc);
+    const int64_t fixed = FixedTicks().load(std::memory_order_relaxed);
+    return DateTime(fixed != kFollowsSystem ? fixed : SystemTicks(), DateTimeKind::Utc);
 }
 
 DateTime Clock::Now() {
@@ -264,25 +265,21 @@ DateTime Clock::Now() {
 }
 
 void Clock::SetUtcNow(const DateTime& utc) {
-    CS().fixed = true;
-    CS().fixedTicks = utc.Ticks();
+    FixedTicks().store(utc.Ticks(), std::memory_order_relaxed);
 }
 
 void Clock::Advance(TimeSpan span) {
-    auto& c = CS();
-    if (!c.fixed) {
-        c.fixed = true;
-        c.fixedTicks = SystemTicks();
-    }
-    c.fixedTicks = DateTime(c.fixedTicks + span.Ticks()).Ticks();
+    const int64_t fixed = FixedTicks().load(std::memory_order_relaxed);
+    const int64_t from = fixed != kFollowsSystem ? fixed : SystemTicks();
+    FixedTicks().store(DateTime(from + span.Ticks()).Ticks(), std::memory_order_relaxed);
 }
 
 void Clock::UseSystemClock() {
-    CS().fixed = false;
+    FixedTicks().store(kFollowsSystem, std::memory_order_relaxed);
 }
 
 bool Clock::IsFixed() {
-    return CS().fixed;
+    return FixedTicks().load(std::memory_order_relaxed) != kFollowsSystem;
 }
 
 }  // namespace platform

@@ -45,6 +45,9 @@ constexpr const char* SAVE_GAME_RPC = "save_game";
 constexpr const char* LOAD_GAME_RPC = "load_game";
 constexpr const char* SEND_DEVICE_ID_RPC = "send_device_id";
 constexpr const char* REDACTED = "***";
+// The server's replies to a token or account it does not know.
+constexpr const char* AUTH_TOKEN_INVALID = "Auth token invalid";
+constexpr const char* ACCOUNT_NOT_FOUND = "Account not found.";
 // The wait before the round trip that follows a sign-in.
 constexpr double ROUND_TRIP_DELAY = 0.15;
 
@@ -116,11 +119,41 @@ std::string ReplaceAll(std::string text, const std::string& part, const std::str
     return text;
 }
 
+const char* KindName(GameServerErrorKind kind) {
+    switch (kind) {
+        case GameServerErrorKind::None:
+            return "None";
+        case GameServerErrorKind::NameResolutionFailure:
+            return "NameResolutionFailure";
+        case GameServerErrorKind::ConnectionRefused:
+            return "ConnectionRefused";
+        case GameServerErrorKind::NetworkUnreachable:
+            return "NetworkUnreachable";
+        case GameServerErrorKind::ConnectionTimedOut:
+            return "ConnectionTimedOut";
+        case GameServerErrorKind::Network:
+            return "Network";
+        case GameServerErrorKind::Timeout:
+            return "Timeout";
+        case GameServerErrorKind::Http:
+            return "Http";
+        case GameServerErrorKind::Server:
+            return "Server";
+        case GameServerErrorKind::Malformed:
+            return "Malformed";
+        case GameServerErrorKind::Closed:
+            return "Closed";
+        case GameServerErrorKind::AlreadyConnected:
+            return "AlreadyConnected";
+        case GameServerErrorKind::Refused:
+            return "Refused";
+    }
+    return "Unknown";
+}
+
 std::string ErrorText(const GameServerError& error) {
-    static constexpr const char* kinds[] = {"None",   "Network",   "Timeout", "Http",
-                                            "Server", "Malformed", "Closed",  "Refused"};
-    return Format("GameServerError({0}, status {1}, code {2}): {3}",
-                  kinds[static_cast<int>(error.kind)], error.httpStatus, error.code, error.message);
+    return Format("GameServerError({0}, status {1}, code {2}): {3}", KindName(error.kind),
+                  error.httpStatus, error.code, error.message);
 }
 
 }  // namespace
@@ -746,30 +779,22 @@ void NakamaSessionManager::RPC(const std::string& eventKey, const std::string& p
 
 void NakamaSessionManager::ProcessStandardErrors(const GameServerError& error,
                                                  const std::string& context) {
-    if (ProcessStandardErrors(error.message))
+    if (ProcessStandardErrors(error))
         return;
-    // The client's own network and time-out failures are the same loss of
-    // the server whatever their text says.
-    if (error.kind == GameServerErrorKind::Network || error.kind == GameServerErrorKind::Timeout) {
-        Debug::Log(Format("[MANAGED ERROR]: {0}", Redact(error.message)));
-        ServerLost();
-        return;
-    }
     Debug::LogError(Format("[ERROR]: {0} Context: {1}", Redact(ErrorText(error)), Redact(context)));
 }
 
-bool NakamaSessionManager::ProcessStandardErrors(const std::string& message) {
-    if (message.empty())
-        return false;
-    if (message == "Auth token invalid" || message == "Account not found.") {
+bool NakamaSessionManager::ProcessStandardErrors(const GameServerError& error) {
+    // The token errors are the server's own replies, known by their texts;
+    // the client's failures to reach the server are known by their kind
+    // (name resolution, refused, unreachable, timed out, any other loss).
+    if (error.message == AUTH_TOKEN_INVALID || error.message == ACCOUNT_NOT_FOUND)
         m_tokenIsInvalid = true;
-    } else if (message == "Error: NameResolutionFailure" || message == "Connection timed out" ||
-               message == "Network is unreachable" || message == "Connection refused") {
+    else if (error.IsNetworkFailure())
         ServerLost();
-    } else {
+    else
         return false;
-    }
-    Debug::Log(Format("[MANAGED ERROR]: {0}", message));
+    Debug::Log(Format("[MANAGED ERROR]: {0}", Redact(error.message)));
     return true;
 }
 

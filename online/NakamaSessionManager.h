@@ -254,8 +254,8 @@ public:
     // A buffered channel message; the system room's announces maintenance.
     void Process(const platform::ChannelMessage& message);
 
-    // The socket's handlers: they only append to the buffers, so they may run
-    // on any thread.
+    // The socket's handlers: they only append to the buffers. The socket
+    // raises them on the main thread, inside the client's DispatchCallbacks.
     void OnReceivedNotification(const platform::ApiNotification& notification);
     void OnReceivedChannelMessage(const platform::ChannelMessage& message);
     void OnReceivedMatchState(const platform::MatchData& matchState);
@@ -335,8 +335,10 @@ public:
     void RPC(const std::string& eventKey, RpcCallback callback);
     // Standard handling of a failed server call; context names it in the log.
     void ProcessStandardErrors(const platform::GameServerError& error, const std::string& context);
-    // True when the message is one of the managed token or network errors.
-    bool ProcessStandardErrors(const std::string& message);
+    // True when the error is one of the managed ones: the server's token
+    // errors, or the client's failure to reach the server (any kind of
+    // GameServerError::IsNetworkFailure).
+    bool ProcessStandardErrors(const platform::GameServerError& error);
     void LogServerNotReadyError() const;
 
     // Cloud save.

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* PING_RPC = "ping";
 constexpr const char* SERVER_TIME_RPC = "server_time";
-constexpr const char* ALREADY_CONNECTED = "Socket is already connected";
 // Spacing of socket opening attempts.
 constexpr double SOCKET_OPEN_DELAY = 0.5;
 constexpr double SOCKET_TIMEOUT_SECONDS = 30.0;
@@ -148,7 +147,7 @@ void NakamaSessionManager::OpenSocket(DoneCallback callback) {
                               return;
                           }
                           me->m_rtState = RTState::None;
-                          if (error.message == ALREADY_CONNECTED) {
+                          if (error.kind == GameServerErrorKind::AlreadyConnected) {
                               me->m_rtState = RTState::SocketConnected;
                               me->m_nextSocketOpen = me->UnscaledNow() + SOCKET_OPEN_DELAY;
                               // A room join that failed on the earlier opening is made up

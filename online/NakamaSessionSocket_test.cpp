@@ -28,23 +28,20 @@ TEST_F(SocketSessionTest, BuffersDrainOncePerFrameInTheFixedOrderWhateverTheArri
                         std::to_string(e.m_exitPresences->size()));
     });
 
-    // Arrivals on another thread, in the reverse of the drain order.
-    std::thread network([session] {
-        platform::StatusPresenceEvent status;
-        status.joins.resize(2);
-        session->OnReceivedStatusPresence(status);
-        platform::MatchPresenceEvent presence;
-        presence.matchId = "m1";
-        session->OnReceivedMatchPresence(presence);
-        platform::MatchData state;
-        state.opCode = 7;
-        session->OnReceivedMatchState(state);
-        session->OnReceivedChannelMessage(Message("2...elsewhere", R"({"text":"hi"})"));
-        platform::ApiNotification notification;
-        notification.subject = "first";
-        session->OnReceivedNotification(notification);
-    });
-    network.join();
+    // Arrivals within one frame, in the reverse of the drain order.
+    platform::StatusPresenceEvent status;
+    status.joins.resize(2);
+    session->OnReceivedStatusPresence(status);
+    platform::MatchPresenceEvent presence;
+    presence.matchId = "m1";
+    session->OnReceivedMatchPresence(presence);
+    platform::MatchData state;
+    state.opCode = 7;
+    session->OnReceivedMatchState(state);
+    session->OnReceivedChannelMessage(Message("2...elsewhere", R"({"text":"hi"})"));
+    platform::ApiNotification notification;
+    notification.subject = "first";
+    session->OnReceivedNotification(notification);
     platform::Engine::RunFrame(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"notification first", R"(message {"text":"hi"})",
                                                "state 7", "presence m1", "status 2/0"}));
@@ -66,25 +63,76 @@ TEST_F(SocketSessionTest, BuffersDrainOncePerFrameInTheFixedOrderWhateverTheArri
     EXPECT_EQ(order, std::vector<std::string>{"state 1"});
     platform::Engine::RunFrame(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"state 1", "state 2"}));
+}
 
-    // Appends racing the drains are each handled once, in arrival order.
+// The buffers take no lock: the socket's events come over from the network
+// thread through the client's queue and reach them on the main thread. A
+// burst that the server relays while frames run is handled once per packet,
+// in the order it was sent.
+TEST_F(SocketSessionTest, AMatchDataBurstFromTheServerIsHandledOnceEachInSendingOrder) {
+    StartServer();
+    NakamaSessionManager* session = SocketSession();
+    const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int64_t> seen;
-    session->SetMatchStateProcessor(
-        [&](const platform::MatchData& d) { seen.push_back(d.opCode); });
-    constexpr int COUNT = 3000;
-    std::atomic<bool> finished{false};
-    std::thread racer([&] {
-        for (int i = 0; i < COUNT; ++i) {
-            platform::MatchData d;
-            d.opCode = i;
-            session->OnReceivedMatchState(d);
-        }
-        finished = true;
+    session->SetMatchStateProcessor([&](const platform::MatchData& d) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        seen.push_back(d.opCode);
     });
-    ASSERT_TRUE(Pump([&] { return finished && seen.size() == COUNT; }));
-    racer.join();
+    std::optional<platform::Match> match;
+    session->ActiveSocket()->CreateMatch(
+        "", [&](const platform::GameServerError& e, const platform::Match& m) {
+            ASSERT_TRUE(e.Ok()) << e.message;
+            match = m;
+        });
+    ASSERT_TRUE(Pump([&] { return match.has_value(); }));
+
+    platform::GameServerConfig config;
+    config.port = m_port;
+    config.serverKey = SERVER_KEY;
+    platform::GameServerClient other(config);
+    platform::GameSession otherSession;
+    other.AuthenticateCustom(
+        "burst-sender-id", "sender", true,
+        [&](const platform::GameServerError& e, const platform::GameSession& s) {
+            ASSERT_TRUE(e.Ok()) << e.message;
+            otherSession = s;
+        });
+    ASSERT_TRUE(Pump([&] {
+        other.DispatchCallbacks();
+        return otherSession.IsValid();
+    }));
+    m_tokens.push_back(otherSession.AuthToken());
+    std::unique_ptr<platform::GameServerSocket> socket = other.CreateSocket();
+    bool connected = false;
+    socket->Connect(otherSession, true, 5.0,
+                    [&](const platform::GameServerError& e) { connected = e.Ok(); });
+    ASSERT_TRUE(Pump([&] {
+        other.DispatchCallbacks();
+        return connected;
+    }));
+    bool joined = false;
+    socket->JoinMatch(
+        match->matchId, {},
+        [&](const platform::GameServerError& e, const platform::Match&) { joined = e.Ok(); });
+    ASSERT_TRUE(Pump([&] {
+        other.DispatchCallbacks();
+        return joined;
+    }));
+
+    constexpr int COUNT = 2000;
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    for (int i = 0; i < COUNT; ++i)
+        ASSERT_TRUE(socket->SendMatchData(match->matchId, i, bytes));
+    ASSERT_TRUE(Pump([&] {
+        other.DispatchCallbacks();
+        return seen.size() >= static_cast<size_t>(COUNT);
+    }));
+    for (int i = 0; i < 5; ++i)
+        platform::Engine::RunFrame(0.02f);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(COUNT));
     for (int i = 0; i < COUNT; ++i)
         ASSERT_EQ(seen[static_cast<size_t>(i)], i);
+    socket.reset();
 }
 
 TEST_F(SocketSessionTest, ServerEventsReachTheProcessorsThroughTheSocket) {

@@ -317,6 +317,11 @@ public:
         m_reply = nullptr;
         reply({}, payload);
     }
+    void Fail(const platform::GameServerError& error) {
+        Reply reply = std::move(m_reply);
+        m_reply = nullptr;
+        reply(error, {});
+    }
     std::vector<std::string> m_calls;
     Reply m_reply;
 };

@@ -1,10 +1,12 @@
-// A first-in, first-out list of socket events: appended from any thread,
-// drained on the main thread. A drain hands on only the entries present when
-// it starts, so it always ends while events keep arriving.
+// A first-in, first-out list of socket events, filled and drained on the main
+// thread: the socket raises its events inside the game-server client's
+// DispatchCallbacks, which carries them over from the network thread under
+// the client's one lock, so the buffer takes none of its own. A drain hands on
+// only the entries present when it starts, so it always ends while events
+// keep arriving.
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -20,42 +22,28 @@ public:
     SocketEventBuffer(const SocketEventBuffer&) = delete;
     SocketEventBuffer& operator=(const SocketEventBuffer&) = delete;
 
-    // Any thread.
-    void Append(T entry) {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(std::move(entry));
-    }
+    void Append(T entry) { m_entries.push_back(std::move(entry)); }
 
-    // Main thread. Hands the entries present now to `process`, oldest first,
-    // each removed before it is handed on; the lock is not held meanwhile, so
-    // a processor may append (the entry waits for the next drain) or clear
-    // (the drain ends early). Returns how many were handed on.
+    // Hands the entries present now to `process`, oldest first, each removed
+    // before it is handed on, so a processor may append (the entry waits for
+    // the next drain) or clear (the drain ends early). Returns how many were
+    // handed on.
     template <class Process>
     size_t Drain(Process&& process) {
         size_t count = Count();
         size_t handled = 0;
-        for (; count > 0; --count) {
-            T entry;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_head >= m_entries.size())
-                    break;
-                entry = std::move(m_entries[m_head++]);
-                Compact();
-            }
+        for (; count > 0 && m_head < m_entries.size(); --count) {
+            T entry = std::move(m_entries[m_head++]);
+            Compact();
             process(entry);
             ++handled;
         }
         return handled;
     }
 
-    size_t Count() const {
-        std::lock_guard lock(m_mutex);
-        return m_entries.size() - m_head;
-    }
+    size_t Count() const { return m_entries.size() - m_head; }
 
     void Clear() {
-        std::lock_guard lock(m_mutex);
         m_entries.clear();
         m_head = 0;
     }
@@ -73,7 +61,6 @@ private:
         }
     }
 
-    mutable std::mutex m_mutex;
     std::vector<T> m_entries;
     size_t m_head = 0;
 };

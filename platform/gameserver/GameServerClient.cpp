@@ -71,6 +71,18 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
+GameServerError ConnectionError(const boost::system::error_code& ec) {
+    namespace error = boost::asio::error;
+    GameServerErrorKind kind = GameServerErrorKind::Network;
+    if (ec == error::connection_refused)
+        kind = GameServerErrorKind::ConnectionRefused;
+    else if (ec == error::network_unreachable)
+        kind = GameServerErrorKind::NetworkUnreachable;
+    else if (ec == error::timed_out)
+        kind = GameServerErrorKind::ConnectionTimedOut;
+    return gameserver_json::MakeError(kind, ec.message());
+}
+
 }  // namespace gameserver_detail
 
 namespace {
@@ -114,8 +126,8 @@ public:
             host, port,
             [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
                 if (ec)
-                    return self->Finish(
-                        MakeError(GameServerErrorKind::Network, "Error: NameResolutionFailure"));
+                    return self->Finish(MakeError(GameServerErrorKind::NameResolutionFailure,
+                                                  "Error: NameResolutionFailure"));
                 self->m_stream.expires_after(self->m_timeout);
                 self->m_stream.async_connect(
                     results, [self](beast::error_code ec2, const tcp::endpoint&) {
@@ -148,9 +160,10 @@ private:
 
     void Fail(beast::error_code ec) {
         GameServerError e;
-        if (ec == beast::error::timeout)
-            e = MakeError(GameServerErrorKind::Timeout,
-                          m_connected ? "Request timed out" : "Connection timed out");
+        if (ec == beast::error::timeout && m_connected)
+            e = MakeError(GameServerErrorKind::Timeout, "Request timed out");
+        else if (ec == beast::error::timeout)
+            e = MakeError(GameServerErrorKind::ConnectionTimedOut, "Connection timed out");
         else if (ec == http::error::end_of_stream)
             e = MakeError(GameServerErrorKind::Network, "Connection closed by server");
         else if (ec == http::error::partial_message)
@@ -160,7 +173,7 @@ private:
         else if (ec.category() == http::make_error_code(http::error::bad_version).category())
             e = Malformed();
         else
-            e = MakeError(GameServerErrorKind::Network, ec.message());
+            e = gameserver_detail::ConnectionError(ec);
         Finish(std::move(e));
     }
 
@@ -309,7 +322,7 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
     }
     static RawReply Unreachable() {
         RawReply raw;
-        raw.error = MakeError(GameServerErrorKind::Network, "Network is unreachable");
+        raw.error = MakeError(GameServerErrorKind::NetworkUnreachable, "Network is unreachable");
         return raw;
     }
 

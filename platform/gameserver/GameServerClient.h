@@ -3,8 +3,8 @@
 // the network thread only queues their results, and every callback runs on
 // the main thread inside DispatchCallbacks, which the game calls each frame.
 // While the device's network is not reachable (platform::Network) nothing is
-// sent: every call fails as a network error ("Network is unreachable"), and
-// so do the calls still in flight when the network went.
+// sent: every call fails as NetworkUnreachable ("Network is unreachable"),
+// and so do the calls still in flight when the network went.
 #pragma once
 
 #include <cstdint>

@@ -446,6 +446,39 @@ TEST(GameServerClientScriptedTest, MalformedTruncatedOrMissingRepliesAreErrors) 
     }
 }
 
+// A server that cannot be reached fails the call as the kind of its cause,
+// with the text the log shows for it.
+TEST(GameServerClientScriptedTest, AServerThatCannotBeReachedFailsAsTheKindOfItsCause) {
+    struct Case {
+        const char* name;
+        std::string host;
+        uint16_t port;
+        GameServerErrorKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a host name that does not resolve", "nonexistent.invalid", 7350,
+         GameServerErrorKind::NameResolutionFailure, "Error: NameResolutionFailure"},
+        {"a port nothing listens on", "127.0.0.1", gameserver_test::ClosedPort(),
+         GameServerErrorKind::ConnectionRefused, "Connection refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameServerConfig config;
+        config.host = c.host;
+        config.port = c.port;
+        GameServerClient client(config);
+        Outcome<GameSession> signIn;
+        client.AuthenticateCustom("custom-id-1", "", true, signIn.Callback());
+        ASSERT_TRUE(gameserver_test::Pump(
+            client, [&] { return signIn.done; }, 30.0));
+        EXPECT_EQ(signIn.error.kind, c.kind);
+        EXPECT_EQ(signIn.error.message, c.message);
+        EXPECT_TRUE(signIn.error.IsNetworkFailure());
+        EXPECT_EQ(client.PendingRequests(), 0u);
+    }
+}
+
 // Without a network no call leaves the device: each fails in the next
 // dispatch as a lost network does, a call already sent fails the same way
 // whatever its answer, and calls go out again once the network is back.
@@ -483,7 +516,7 @@ TEST(GameServerClientScriptedTest, OfflineNoCallIsSentAndEveryCallFailsAsANetwor
     gameserver_test::NetworkCut cut;
     release = true;
     ASSERT_TRUE(pump([&] { return inFlight.done; }));
-    EXPECT_EQ(inFlight.error.kind, GameServerErrorKind::Network);
+    EXPECT_EQ(inFlight.error.kind, GameServerErrorKind::NetworkUnreachable);
     EXPECT_EQ(inFlight.error.message, "Network is unreachable");
     EXPECT_EQ(client.PendingRequests(), 0u);
 
@@ -496,7 +529,7 @@ TEST(GameServerClientScriptedTest, OfflineNoCallIsSentAndEveryCallFailsAsANetwor
     EXPECT_FALSE(joined.done || signIn.done || byKey.done) << "answers come from the dispatch";
     client.DispatchCallbacks();
     for (const GameServerError* e : {&joined.error, &signIn.error, &byKey.error}) {
-        EXPECT_EQ(e->kind, GameServerErrorKind::Network);
+        EXPECT_EQ(e->kind, GameServerErrorKind::NetworkUnreachable);
         EXPECT_EQ(e->message, "Network is unreachable");
     }
     EXPECT_TRUE(joined.done && signIn.done && byKey.done);

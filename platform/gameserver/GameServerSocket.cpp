@@ -57,8 +57,9 @@ public:
                     return self->End(NetEvent::Failed,
                                      MakeError(GameServerErrorKind::Closed, "Socket closed"));
                 if (ec)
-                    return self->End(NetEvent::Failed, MakeError(GameServerErrorKind::Network,
-                                                                 "Error: NameResolutionFailure"));
+                    return self->End(NetEvent::Failed,
+                                     MakeError(GameServerErrorKind::NameResolutionFailure,
+                                               "Error: NameResolutionFailure"));
                 beast::get_lowest_layer(self->m_ws).expires_after(self->m_timeout);
                 beast::get_lowest_layer(self->m_ws)
                     .async_connect(results, [self, host, target](beast::error_code ec2,
@@ -68,8 +69,9 @@ public:
                         // Small frames go out at once: without this, a burst of
                         // messages waits on the peer's delayed acknowledgement.
                         beast::error_code ignored;
-                        beast::get_lowest_layer(self->m_ws).socket().set_option(
-                            tcp::no_delay(true), ignored);
+                        beast::get_lowest_layer(self->m_ws)
+                            .socket()
+                            .set_option(tcp::no_delay(true), ignored);
                         self->Handshake(host + ":" + std::to_string(endpoint.port()), target);
                     });
             });
@@ -113,8 +115,8 @@ public:
 private:
     static GameServerError ConnectError(beast::error_code ec) {
         if (ec == beast::error::timeout)
-            return MakeError(GameServerErrorKind::Timeout, "Connection timed out");
-        return MakeError(GameServerErrorKind::Network, ec.message());
+            return MakeError(GameServerErrorKind::ConnectionTimedOut, "Connection timed out");
+        return gameserver_detail::ConnectionError(ec);
     }
 
     void Handshake(const std::string& host, const std::string& target) {
@@ -137,10 +139,10 @@ private:
 
     GameServerError HandshakeError(beast::error_code ec) const {
         if (ec == beast::error::timeout)
-            return MakeError(GameServerErrorKind::Timeout, "Connection timed out");
+            return MakeError(GameServerErrorKind::ConnectionTimedOut, "Connection timed out");
         const int status = static_cast<int>(m_response.result_int());
         if (status == 0 || status == 101)
-            return MakeError(GameServerErrorKind::Network, ec.message());
+            return gameserver_detail::ConnectionError(ec);
         GameServerError e =
             MakeError(GameServerErrorKind::Http, "HTTP status " + std::to_string(status), status);
         const json body = json::parse(m_response.body(), nullptr, false);
@@ -289,7 +291,7 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
         return loop && Network::internetReachability() == NetworkReachability::NotReachable;
     }
     static GameServerError Unreachable() {
-        return MakeError(GameServerErrorKind::Network, "Network is unreachable");
+        return MakeError(GameServerErrorKind::NetworkUnreachable, "Network is unreachable");
     }
     static GameServerError ConnectionLost() {
         return MakeError(GameServerErrorKind::Closed,
@@ -305,20 +307,20 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
 
     void Connect(const GameSession& session, bool appearOnline, double timeoutSeconds,
                  GameServerDone callback) {
-        const auto refuse = [&](std::string message) {
-            Later([callback = std::move(callback), message = std::move(message)] {
+        const auto refuse = [&](GameServerErrorKind kind, std::string message) {
+            Later([callback = std::move(callback), error = MakeError(kind, std::move(message))] {
                 if (callback)
-                    callback(MakeError(GameServerErrorKind::Refused, message));
+                    callback(error);
             });
         };
         if (Offline())
             LoseConnection();
         if (state == State::Connecting || state == State::Connected)
-            return refuse("Socket is already connected");
+            return refuse(GameServerErrorKind::AlreadyConnected, "Socket is already connected");
         if (!session.IsValid())
-            return refuse("No session");
+            return refuse(GameServerErrorKind::Refused, "No session");
         if (config.scheme != "http")
-            return refuse("Unsupported scheme: " + config.scheme);
+            return refuse(GameServerErrorKind::Refused, "Unsupported scheme: " + config.scheme);
         if (Offline()) {
             Later([callback = std::move(callback)] {
                 if (callback)
@@ -548,7 +550,7 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
         if (Offline() && state != State::Disconnected)
             return End(state == State::Connecting ? Unreachable() : ConnectionLost(), true);
         if (state == State::Connecting && now >= connectDeadline)
-            return End(MakeError(GameServerErrorKind::Timeout, "Connection timed out"));
+            return End(MakeError(GameServerErrorKind::ConnectionTimedOut, "Connection timed out"));
         if (state == State::Closing && now >= closeDeadline)
             return End(MakeError(GameServerErrorKind::Closed, "Socket closed"));
         std::vector<ReplyHandler> expired;

@@ -4,9 +4,9 @@
 // replies and events are raised on the main thread by the client's
 // DispatchCallbacks. Made by GameServerClient::CreateSocket.
 // While the device's network is not reachable (platform::Network) nothing is
-// sent: a connection fails as a network error ("Network is unreachable"), an
-// open one is lost (OnClosed) at the next dispatch or send, and requests fail
-// as on a closed socket.
+// sent: a connection fails as NetworkUnreachable ("Network is unreachable"),
+// an open one is lost (OnClosed) at the next dispatch or send, and requests
+// fail as on a closed socket.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     GameServerSocket& operator=(const GameServerSocket&) = delete;
 
     // Connects with the session's token. A socket that is connecting or
-    // connected answers "Socket is already connected".
+    // connected answers AlreadyConnected ("Socket is already connected").
     void Connect(const GameSession& session, bool appearOnline, double timeoutSeconds,
                  GameServerDone callback);
     // Always succeeds; pending requests fail as closed.

@@ -71,6 +71,7 @@ TEST_F(GameServerSocketTest, ConnectedSocketAnswersPingProceduresAndChat) {
 
     const GameServerError again =
         AskDone([&](auto cb) { socket->Connect(session, true, 5.0, cb); });
+    EXPECT_EQ(again.kind, GameServerErrorKind::AlreadyConnected);
     EXPECT_EQ(again.message, "Socket is already connected");
     EXPECT_TRUE(socket->IsConnected());
 
@@ -176,11 +177,11 @@ TEST_F(GameServerSocketTest, AServerThatGoesAwayFailsRequestsAndClosesTheSocket)
         done = true;
     });
     ASSERT_TRUE(Pump([&] { return done; }));
-    EXPECT_EQ(http.kind, GameServerErrorKind::Network);
+    EXPECT_EQ(http.kind, GameServerErrorKind::ConnectionRefused);
     EXPECT_EQ(http.message, "Connection refused");
     const GameServerError reconnect =
         AskDone([&](auto cb) { socket->Connect(session, true, 5.0, cb); });
-    EXPECT_EQ(reconnect.kind, GameServerErrorKind::Network);
+    EXPECT_EQ(reconnect.kind, GameServerErrorKind::ConnectionRefused);
     EXPECT_EQ(reconnect.message, "Connection refused");
 }
 
@@ -428,7 +429,7 @@ TEST(GameServerSocketScriptedTest, OfflineTheSocketSendsNothingAndLosesItsConnec
         EXPECT_FALSE(socket->SendMatchData("m1", 1, bytes));
         EXPECT_EQ(ping().kind, GameServerErrorKind::Closed);
         const GameServerError again = connect();
-        EXPECT_EQ(again.kind, GameServerErrorKind::Network);
+        EXPECT_EQ(again.kind, GameServerErrorKind::NetworkUnreachable);
         EXPECT_EQ(again.message, "Network is unreachable");
         EXPECT_FALSE(socket->IsConnecting());
         ASSERT_TRUE(gameserver_test::Pump(client, [&] { return !!fake.Ended(); }));
@@ -440,6 +441,51 @@ TEST(GameServerSocketScriptedTest, OfflineTheSocketSendsNothingAndLosesItsConnec
         cut.Restore();
         EXPECT_TRUE(connect().Ok());
         EXPECT_EQ(fake.connections, 2);
+    }
+}
+
+// A connection that cannot be made fails as the kind of its cause, with the
+// text the log shows for it; no attempt is left connecting.
+TEST(GameServerSocketScriptedTest, ConnectionsThatCannotBeMadeFailAsTheKindOfTheirCause) {
+    // Takes the connection and never answers the WebSocket upgrade.
+    ScriptedServer silent([](boost::asio::ip::tcp::socket& socket) {
+        char byte;
+        boost::system::error_code ec;
+        while (!ec)
+            socket.read_some(boost::asio::buffer(&byte, 1), ec);
+    });
+    struct Case {
+        const char* name;
+        std::string host;
+        uint16_t port;
+        GameServerErrorKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a host name that does not resolve", "nonexistent.invalid", 7350,
+         GameServerErrorKind::NameResolutionFailure, "Error: NameResolutionFailure"},
+        {"a port nothing listens on", "127.0.0.1", gameserver_test::ClosedPort(),
+         GameServerErrorKind::ConnectionRefused, "Connection refused"},
+        {"a server that never upgrades", "127.0.0.1", silent.Port(),
+         GameServerErrorKind::ConnectionTimedOut, "Connection timed out"},
+    };
+    GameSession session;
+    ASSERT_TRUE(GameSession::Restore("h.eyJ1aWQiOiJ1MSIsImV4cCI6NDAwMDAwMDAwMH0.s", "", session));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameServerConfig config;
+        config.host = c.host;
+        config.port = c.port;
+        GameServerClient client(config);
+        auto socket = client.CreateSocket();
+        std::optional<GameServerError> done;
+        socket->Connect(session, true, 0.3, [&](const GameServerError& e) { done = e; });
+        ASSERT_TRUE(gameserver_test::Pump(
+            client, [&] { return done.has_value(); }, 30.0));
+        EXPECT_EQ(done->kind, c.kind);
+        EXPECT_EQ(done->message, c.message);
+        EXPECT_TRUE(done->IsNetworkFailure());
+        EXPECT_FALSE(socket->IsConnecting() || socket->IsConnected());
     }
 }
 

@@ -75,6 +75,13 @@ inline bool Pump(platform::GameServerClient& client, const std::function<bool()>
     }
 }
 
+// A loopback port on which nothing listens: a connection to it is refused.
+inline uint16_t ClosedPort() {
+    boost::asio::io_context ioc;
+    boost::asio::ip::tcp::acceptor acceptor(ioc, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return acceptor.local_endpoint().port();
+}
+
 // The device has no network while the cut lives, or until Restore.
 class NetworkCut {
 public:

@@ -22,15 +22,27 @@ struct GameServerConfig {
     uint64_t maxReplyBytes = 32 * 1024 * 1024;  // larger replies are errors
 };
 
+// What went wrong, set where the client makes the error: callers test the
+// kind, never the message, which is the text for the log. The client's
+// standard failures each have a kind of their own; their messages are the
+// ones given after each.
 enum class GameServerErrorKind {
-    None,       // success
-    Network,    // no connection (refused, unreachable, name not resolved, reset)
-    Timeout,    // no answer within the configured time
-    Http,       // the server answered with an error status
-    Server,     // the realtime socket answered with an error envelope
-    Malformed,  // the reply could not be read
-    Closed,     // the realtime socket is not connected or closed meanwhile
-    Refused,    // the client refused the call before sending it
+    None,  // success
+    // The server was not reached or stopped answering (IsNetworkFailure):
+    NameResolutionFailure,  // the host name did not resolve: "Error: NameResolutionFailure"
+    ConnectionRefused,      // nothing listens at the address: "Connection refused"
+    NetworkUnreachable,     // no route to the server's network, or the device has no
+                            // network (platform::Network): "Network is unreachable"
+    ConnectionTimedOut,     // no connection within the time: "Connection timed out"
+    Network,                // any other loss of the connection (reset, closed by the server)
+    Timeout,                // connected, but no answer within the time: "Request timed out"
+    // The server answered, or the client refused:
+    Http,              // the server answered with an error status
+    Server,            // the realtime socket answered with an error envelope
+    Malformed,         // the reply could not be read
+    Closed,            // the realtime socket is not connected or closed meanwhile
+    AlreadyConnected,  // the socket is connecting or connected: "Socket is already connected"
+    Refused,           // the client refused the call before sending it (no session, ...)
 };
 
 // What a failed call reports; a default-constructed error is success.
@@ -41,6 +53,20 @@ struct GameServerError {
     std::string message;
 
     bool Ok() const { return kind == GameServerErrorKind::None; }
+    // The server could not be reached or did not answer in time.
+    bool IsNetworkFailure() const {
+        switch (kind) {
+            case GameServerErrorKind::NameResolutionFailure:
+            case GameServerErrorKind::ConnectionRefused:
+            case GameServerErrorKind::NetworkUnreachable:
+            case GameServerErrorKind::ConnectionTimedOut:
+            case GameServerErrorKind::Network:
+            case GameServerErrorKind::Timeout:
+                return true;
+            default:
+                return false;
+        }
+    }
 };
 
 template <class T>

@@ -14,6 +14,8 @@
 
 #include <boost/asio.hpp>
 
+#include "platform/gameserver/GameServerTypes.h"
+
 namespace platform::gameserver_detail {
 
 // Main-thread state that checks its own deadlines once per dispatch.
@@ -53,10 +55,13 @@ private:
 // Query and path text: everything but the unreserved characters is escaped.
 std::string PercentEncode(std::string_view text);
 
+// A connection that failed or broke, as its kind (refused, unreachable,
+// timed out, or another loss) with the system's text for it.
+GameServerError ConnectionError(const boost::system::error_code& ec);
+
 }  // namespace platform::gameserver_detail
 
 namespace platform {
-struct GameServerConfig;
 class GameServerSocket;
 }  // namespace platform
 

@@ -8,6 +8,7 @@
 
 #include "platform/assets/AssetReference.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 
 namespace platform {
@@ -318,6 +319,10 @@ bool AssetDatabase::ValidateAll(ContentErrors& errors) {
         LoadAny(key, &errors);
     return errors.Count() == before;
 }
+
+// A new run indexes the definitions folder afresh: content written or changed
+// since the last run is read, and no asset a run added by hand is left.
+REGISTER_RUN_STATE_RESET(AssetDatabase::Reset);
 
 void AssetDatabase::Reset() {
     Database& db = D();

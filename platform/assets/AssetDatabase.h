@@ -69,8 +69,9 @@ public:
     // True when there was none.
     static bool ValidateAll(ContentErrors& errors);
 
-    // Forgets the index and the cache, for tests. Assets loaded before stay
-    // allocated, so pointers still held elsewhere do not dangle.
+    // Forgets the index and the cache; Engine::Reset runs it, so each run
+    // reads its content afresh. Assets loaded before stay allocated, so
+    // pointers still held elsewhere do not dangle.
     static void Reset();
 
 private:

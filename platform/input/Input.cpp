@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/RunState.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 
@@ -58,9 +59,6 @@ InputState& Hooked() {
     if (!s.hooked) {
         s.hooked = true;
         Engine::inputPhase().Subscribe(&s, [] { Input::UpdateFrame(Time::unscaledDeltaTime()); });
-        // A finger or button held when a test or run ended must not reach
-        // the next one.
-        Engine::onReset().Subscribe(&s.pointer, [] { S().pointer = PointerState{}; });
     }
     if (s.players.find(Input::SYSTEM_PLAYER_ID) == s.players.end())
         s.players.emplace(Input::SYSTEM_PLAYER_ID,
@@ -341,6 +339,10 @@ void Input::UpdateFrame(float unscaledDeltaTime) {
     for (auto& [id, player] : s.players)
         player->UpdateFrame(unscaledDeltaTime);
 }
+
+// A new run starts with the players, sources and fingers its start-up adds:
+// nothing a run before it held or added reaches it.
+REGISTER_RUN_STATE_RESET(Input::Reset);
 
 void Input::Reset() {
     InputState& s = Hooked();

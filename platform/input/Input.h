@@ -157,8 +157,8 @@ public:
     static void UpdateFrame(float unscaledDeltaTime);
 
     // Only the system player, with nothing held; no sources; the mouse at
-    // the origin; no button, scroll or touch. For tests and a fresh start.
-    // An engine reset lets go of every button, scroll and touch too.
+    // the origin; no button, scroll or touch. Engine::Reset runs it, so each
+    // run adds its own players and sources.
     static void Reset();
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -14,6 +15,9 @@ using namespace platform;
 namespace {
 
 std::vector<std::string> g_calls;
+// The calls made before the registered reset below ran.
+std::vector<std::string> g_callsAtReset;
+REGISTER_RUN_STATE_RESET([] { g_callsAtReset = g_calls; });
 
 class Recorder : public Component {
 public:
@@ -76,6 +80,19 @@ TEST_F(LifecycleTest, CallsFollowEngineOrderFromAddToDestroy) {
     Engine::RunFrame(0.01f);
     EXPECT_EQ(g_calls,
               (Calls{"R.FixedUpdate", "R.Update", "R.LateUpdate", "R.OnDisable", "R.OnDestroy"}));
+}
+
+// Class-wide state is cleared at every engine reset, once no object is left
+// that could still use it in its OnDestroy.
+TEST_F(LifecycleTest, AnEngineResetClearsRegisteredStateOnceEveryObjectIsGone) {
+    GameObject::Create("A")->AddComponent<Recorder>();
+    g_calls.clear();
+    g_callsAtReset = {"not reset"};
+    Engine::Reset();
+    EXPECT_EQ(g_callsAtReset, (Calls{"R.OnDisable", "R.OnDestroy"}));
+    g_calls.clear();
+    Engine::Reset();
+    EXPECT_TRUE(g_callsAtReset.empty());
 }
 
 TEST_F(LifecycleTest, RefReadsEmptyAfterDestroyEvenWhenTheSlotIsReused) {

@@ -7,6 +7,7 @@
 
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/physics/LayerMask.h"
 
@@ -69,6 +70,10 @@ bool LayerSettings::Load(const std::filesystem::path& file) {
         Debug::LogError("[ERROR] Layer settings: " + error.ToString());
     return errors.Empty();
 }
+
+// A run names its layers from its own content (Load); the names of a run
+// before it are forgotten.
+REGISTER_RUN_STATE_RESET(LayerSettings::Reset);
 
 void LayerSettings::Reset() {
     std::bitset<LayerMask::kLayerCount>& named = ContentNamed();

@@ -17,6 +17,7 @@ struct LayerSettings {
     // when anything was reported.
     static bool Load(const std::filesystem::path& file);
     // Forgets every name the content gave: only the built-in names stay.
+    // Engine::Reset runs it, so each run names its layers from its content.
     static void Reset();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
@@ -261,6 +262,10 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Loaded().values.clear();
 }
+
+// A new run reads the preferences of its own data folder, as an app does
+// when it starts; what a run before it did not save is gone.
+REGISTER_RUN_STATE_RESET(PlayerPrefs::ResetForTests);
 
 void PlayerPrefs::ResetForTests() {
     State& state = GetState();

@@ -35,6 +35,7 @@ public:
     static bool Load();
 
     // Forgets the values in memory without saving, so the next call loads.
+    // Engine::Reset runs it: a new run reads its own data folder.
     static void ResetForTests();
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -85,13 +86,14 @@ void UpdateBrains() {
     std::erase_if(r.brains, [](const Ref<CameraBrain>& b) { return !b; });
 }
 
-// The rig runs after every LateUpdate; impulses are forgotten with the
-// engine's objects.
+// The rig runs after every LateUpdate.
 void EnsureSubscribed() {
     Rig& r = R();
     Engine::afterLateUpdate().Subscribe(&r, [] { UpdateBrains(); });
-    Engine::onReset().Subscribe(&r, [] { R().impulses.clear(); });
 }
+
+// Impulses under way are forgotten with the engine's objects.
+REGISTER_RUN_STATE_RESET([] { R().impulses.clear(); });
 
 // The camera a virtual camera's view is framed for: that of the brain that
 // shows it (live or blending out), else the main camera. Looked up through

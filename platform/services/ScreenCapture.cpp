@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/RunState.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
@@ -49,6 +50,9 @@ void ScreenCapture::CaptureScreenshot(std::string_view fileName) {
 int ScreenCapture::PendingCaptures() {
     return static_cast<int>(Pending().size());
 }
+
+// A capture a run asked for and did not write is dropped with the run.
+REGISTER_RUN_STATE_RESET(ScreenCapture::Reset);
 
 void ScreenCapture::Reset() {
     Pending().clear();

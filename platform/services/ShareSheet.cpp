@@ -1,5 +1,7 @@
 #include "platform/services/ShareSheet.h"
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
 
@@ -41,6 +43,9 @@ void ShareSheet::Start(const ShareIntent& intent) {
 const std::vector<ShareIntent>& ShareSheet::Started() {
     return State().started;
 }
+
+// The requests a run started are its own.
+REGISTER_RUN_STATE_RESET(ShareSheet::Reset);
 
 void ShareSheet::Reset() {
     State() = ShareState{};

@@ -1,5 +1,7 @@
 #include "platform/services/SystemBrowser.h"
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
 
@@ -17,6 +19,9 @@ void SystemBrowser::OpenURL(std::string_view url) {
 const std::vector<std::string>& SystemBrowser::OpenedUrls() {
     return Opened();
 }
+
+// The URLs a run opened are its own.
+REGISTER_RUN_STATE_RESET(SystemBrowser::Reset);
 
 void SystemBrowser::Reset() {
     Opened().clear();

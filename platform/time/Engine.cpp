@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/RunState.h"
 #include "platform/object/Component.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -17,7 +18,6 @@ struct Hooks {
     Event<> async;
     Event<> afterLateUpdate;
     Event<> endOfFrame;
-    Event<> reset;
 };
 Hooks& H() {
     static Hooks h;
@@ -42,9 +42,6 @@ Event<>& Engine::afterLateUpdate() {
 }
 Event<>& Engine::endOfFrame() {
     return H().endOfFrame;
-}
-Event<>& Engine::onReset() {
-    return H().reset;
 }
 
 void Engine::RunFrame(float deltaTime) {
@@ -120,7 +117,7 @@ void Engine::Reset() {
     Time::Reset();
     s_paused = false;
     s_quitRequested = false;
-    H().reset.Invoke();
+    RunState::ResetAll();
 }
 
 }  // namespace platform

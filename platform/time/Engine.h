@@ -37,9 +37,6 @@ public:
     // Right after every component's LateUpdate, before the end of frame.
     static Event<>& afterLateUpdate();
     static Event<>& endOfFrame();
-    // Raised by Reset once every object is gone, for engine state that no
-    // object owns (impulses under way).
-    static Event<>& onReset();
 
     // Application events, passed to every active component.
     static void SetApplicationPaused(bool paused);
@@ -49,7 +46,9 @@ public:
     static void Quit();
     static bool quitRequested() { return s_quitRequested; }
 
-    // Destroys every object and scene and resets the clocks: a fresh engine.
+    // Where a new run starts: destroys every object and scene, resets the
+    // clocks, then clears every piece of class-wide state registered with
+    // RunState (platform/core/RunState.h), once no object is left to use it.
     static void Reset();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/RunState.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -357,6 +358,9 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 const PointerEventData& EventSystem::currentEventData() {
     return S().data;
 }
+
+// A press or drag under way when a run ended does not reach the next one.
+REGISTER_RUN_STATE_RESET(EventSystem::Reset);
 
 void EventSystem::Reset() {
     S() = PointerState{};

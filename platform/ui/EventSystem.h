@@ -75,7 +75,7 @@ public:
     // The data the last event was sent with.
     static const PointerEventData& currentEventData();
 
-    // Forgets any press or drag under way; for tests and the runner's start.
+    // Forgets any press or drag under way; Engine::Reset runs it.
     static void Reset();
 
     // Whether the pointer could reach the object at all (see above).

@@ -1,5 +1,7 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/core/RunState.h"
+
 namespace platform {
 namespace {
 
@@ -57,6 +59,9 @@ void Screen::SetSafeArea(Rect area) {
     S().safeArea = area;
     S().hasSafeArea = true;
 }
+
+// Each run starts on the default screen; its start-up sets its own.
+REGISTER_RUN_STATE_RESET(Screen::Reset);
 
 void Screen::Reset() {
     S() = ScreenState{};

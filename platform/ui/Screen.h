@@ -22,7 +22,8 @@ public:
     static void SetDpi(float dpi);
     static void SetSafeArea(Rect area);
 
-    // Back to 1920 x 1080 at 96 dpi with no covered edge.
+    // Back to 1920 x 1080 at 96 dpi with no covered edge; Engine::Reset runs
+    // it.
     static void Reset();
 };
 

@@ -31,14 +31,7 @@ class UiTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Screen::Reset();
-        EventSystem::Reset();
         UiWriteCounter::Reset();
-    }
-    void TearDown() override {
-        EventSystem::Reset();
-        Screen::Reset();
-        EngineTest::TearDown();
     }
 
     static Canvas* MakeCanvas(std::string_view name = "Canvas", int sortingOrder = 0) {

@@ -19,6 +19,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "player/SurvivorPlayer.h"
+#include "save/SaveFormat.h"
 
 namespace game {
 
@@ -162,8 +163,9 @@ std::unique_ptr<CityItemData> NewCityItem(const SerializableCityItemData& record
                      chest ? record.Ammo() : 0),
         false, nullptr, record.isDestroyed());
     // A bench saved without slots was given a fresh bench inventory; files
-    // from version 9 on hold its contents.
-    if (SerializableGameData::CurrentSaveGameVersion() > 8 && item->m_inventory != nullptr)
+    // from BENCH_CONTENTS_VERSION on hold its contents.
+    if (SerializableGameData::CurrentSaveGameVersion() >= SaveFormat::BENCH_CONTENTS_VERSION &&
+        item->m_inventory != nullptr)
         GameStateToGameDataConverter::InventoryFromData(record.Items().get(),
                                                         item->m_inventory.get());
     return item;

@@ -7,6 +7,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "save/SaveFormat.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 
@@ -214,7 +215,7 @@ void UserMissionsData::Deserialize(platform::BinaryReader& reader, int saveGameV
         mission->Deserialize(reader, saveGameVersion, applicationSaveGameVersion);
         m_missions.push_back(std::move(mission));
     }
-    if (saveGameVersion > 6 && reader.ReadBoolean()) {
+    if (saveGameVersion >= SaveFormat::LAST_PLAYED_MISSION_VERSION && reader.ReadBoolean()) {
         m_lastPlayedMissionId = reader.ReadString();
         m_lastPlayedLevelIndex = reader.ReadSByte();
     }

@@ -72,6 +72,9 @@ struct SaveFormat {
     static constexpr int LAST_PLAYED_MISSION_VERSION = 7;
     // The text of the game version that wrote the block, after the save date.
     static constexpr int GAME_VERSION_TEXT_VERSION = 9;
+    // A city bench's contents are read into its inventory, also when the
+    // bench was given a fresh one for having no slots.
+    static constexpr int BENCH_CONTENTS_VERSION = 9;
     // The one-time events section.
     static constexpr int ONE_TIME_EVENTS_VERSION = 11;
     // The quests section.

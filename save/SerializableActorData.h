@@ -13,6 +13,7 @@
 #include "needs/NeedsTypes.h"
 #include "platform/math/Vector3.h"
 #include "save/ISerialize.h"
+#include "save/SaveFormat.h"
 #include "save/SerializableItemData.h"
 
 namespace game {
@@ -137,7 +138,7 @@ private:
 class PlayerExtraData : public ISerialize {
 public:
     // The first format version that holds the start-alive ticks.
-    static constexpr int START_ALIVE_VERSION = 6;
+    static constexpr int START_ALIVE_VERSION = SaveFormat::START_ALIVE_VERSION;
 
     int64_t StartAliveDateTicks() const { return m_startAliveDateTicks; }
     // Logs the new value.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "save/SaveFormat.h"
 #include "save/SerializationExt.h"
 #include "ui/localization/VantorLocalization.h"
 
@@ -21,11 +22,6 @@ constexpr uint8_t kSkinIsBigBit = 1 << 2;
 constexpr uint8_t kSafeEmptyBit = 1 << 1;
 constexpr uint8_t kFtueCompletedBit = 1 << 0;
 constexpr uint8_t kPaymentUserBit = 1 << 7;
-
-// Format versions that added fields.
-constexpr int kHealthVersion = 2;
-constexpr int kPaymentVersion = 14;
-constexpr int kTasksVersion = 15;
 
 constexpr size_t kMaxCount = 255;
 
@@ -174,7 +170,7 @@ void SerializablePlayerData::Deserialize(platform::BinaryReader& reader, int sav
     m_isMale = (flags & kMaleBit) != 0;
     m_builtInitialCity = (flags & kBuiltInitialCityBit) != 0;
     m_ftueCompleted = (flags & kFtueCompletedBit) != 0;
-    if (saveGameVersion >= kPaymentVersion)
+    if (saveGameVersion >= SaveFormat::PAYMENT_USER_VERSION)
         m_isPaymentUser = (reader.ReadByte() & kPaymentUserBit) != 0;
 
     m_playerName = reader.ReadString();
@@ -203,9 +199,9 @@ void SerializablePlayerData::Deserialize(platform::BinaryReader& reader, int sav
         m_skills.push_back(static_cast<SkillType>(reader.ReadByte()));
     if ((flags & kHasSkinBit) != 0)
         ReadSkin(reader, (flags & kSkinIsBigBit) != 0);
-    if (saveGameVersion >= kHealthVersion)
+    if (saveGameVersion >= SaveFormat::PLAYER_HEALTH_VERSION)
         m_healthNormalized = reader.ReadSingle();
-    if (saveGameVersion >= kTasksVersion)
+    if (saveGameVersion >= SaveFormat::PLAYER_TASKS_VERSION)
         m_tasksData = SerializationExt::ReadList<ISerialize>(reader, saveGameVersion,
                                                              applicationSaveGameVersion);
 }

@@ -1,6 +1,7 @@
 #include "camera_hud/CameraShakeController.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -24,6 +25,9 @@ CameraShakeController* FindInScenes() {
 }  // namespace
 
 REGISTER_COMPONENT(CameraShakeController);
+
+const bool CameraShakeController::s_runStateReset =
+    platform::RunState::Register([] { s_missFrame = -1; });
 
 CameraShakeController* CameraShakeController::Instance() {
     if (!m_instance && s_missFrame != platform::Time::frameCount()) {

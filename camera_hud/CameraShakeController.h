@@ -114,6 +114,9 @@ private:
     // scene without a controller is searched once per frame, not per hit.
     // A controller that wakes forgets it.
     static inline int s_missFrame = -1;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 
     SourceSlot m_shots{{}, "Shots", false};
     SourceSlot m_explosions{{}, "Explosions", false};

@@ -6,6 +6,7 @@
 #include "core/grid/GridEntity.h"
 #include "core/grid/IGridEntity.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
@@ -16,6 +17,8 @@
 namespace game {
 
 REGISTER_COMPONENT(MiniMap);
+
+REGISTER_RUN_STATE_RESET([] { MiniMap::SetCleanUpNextFrame(false); });
 
 namespace {
 

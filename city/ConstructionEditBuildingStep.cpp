@@ -3,8 +3,11 @@
 #include "city/CityManager.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BuildingSO.h"
+#include "platform/core/RunState.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET([] { ConstructionEditBuildingStep::openCraftingWindowOnCancel = false; });
 
 ConstructionEditBuildingStep::ConstructionEditBuildingStep(CityManager& city) : m_city(&city) {}
 

@@ -1,8 +1,11 @@
 #include "city_survivors/Gestures.h"
 
+#include "platform/core/RunState.h"
 #include "platform/time/Time.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(Gestures::Reset);
 
 void Gestures::ShortLock() {
     s_lockStart = platform::Time::unscaledTimeAsDouble();

@@ -16,7 +16,7 @@ public:
     static void ShortLock();
     // While a lock holds, the pointer counts as over the UI.
     static bool IsPointerOverUI();
-    // Drops any lock; for a fresh engine (tests, the runner's start).
+    // Drops any lock; Engine::Reset runs it for each new run.
     static void Reset();
 
 private:

@@ -9,6 +9,7 @@
 #include "combat/DamageTarget.h"
 #include "combat/TrapInstance.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
@@ -44,6 +45,8 @@ uint32_t IndexBucket(int column, int row, uint32_t mask) {
 }  // namespace
 
 REGISTER_COMPONENT(DamageManager);
+
+const bool DamageManager::s_runStateReset = platform::RunState::Register([] { s_attackId = 0; });
 
 DamageManager* DamageManager::Instance() {
     return s_instance.Get();

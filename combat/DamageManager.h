@@ -199,6 +199,9 @@ private:
 
     static inline int32_t s_attackId = 0;
     static inline platform::Ref<DamageManager> s_instance;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 
     mutable platform::Ref<DamageCalculator> m_damageCalculator;
     int m_hitObstaclesLayerMask = 0;

@@ -18,6 +18,7 @@
 #include "needs/ContextualActionSource.h"
 #include "needs/LootableInventory.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
@@ -32,6 +33,9 @@
 namespace game {
 
 REGISTER_COMPONENT(MeleeThrowableBullet);
+
+const bool MeleeThrowableBullet::s_runStateReset =
+    platform::RunState::Register([] { s_bulletCount = 0; });
 
 namespace {
 // How far along the normal a scenery hit effect is lifted off the surface.

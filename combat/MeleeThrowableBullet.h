@@ -93,6 +93,9 @@ public:
 private:
     // Counts the bullets initialised on this device, for their network ids.
     static inline int s_bulletCount = 0;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 
     platform::Transform* BladePoint() const;
     void RegisterNetworkEntity();

@@ -24,6 +24,7 @@
 #include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
@@ -43,6 +44,8 @@
 namespace game {
 
 REGISTER_COMPONENT(PlayerMeleeWeaponSequence);
+
+REGISTER_RUN_STATE_RESET([] { PlayerMeleeWeaponSequence::LockMeleeAttacks = false; });
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "needs/PickupSource.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
@@ -42,6 +43,8 @@
 namespace game {
 
 REGISTER_COMPONENT(TrapInstance);
+
+REGISTER_RUN_STATE_RESET(TrapInstance::ResetStatics);
 
 namespace {
 

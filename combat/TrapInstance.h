@@ -60,7 +60,8 @@ public:
     TrapInstance();
     ~TrapInstance() override;
 
-    // The running number of new trap ids goes back to 0.
+    // The running number of new trap ids goes back to 0; Engine::Reset runs
+    // it for each new run.
     static void ResetStatics() { s_trapIndex = 0; }
     static int TrapIndex() { return s_trapIndex; }
 

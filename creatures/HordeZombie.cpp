@@ -11,6 +11,7 @@
 #include "creatures/NpcInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Color.h"
 #include "platform/math/Random.h"
@@ -24,6 +25,8 @@
 namespace game {
 
 REGISTER_COMPONENT(HordeZombie);
+
+REGISTER_RUN_STATE_RESET([] { HordeZombie::SetActiveCount(0); });
 
 HordeZombie::~HordeZombie() {
     Leave();

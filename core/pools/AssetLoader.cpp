@@ -5,6 +5,7 @@
 #include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -13,6 +14,8 @@
 namespace game {
 
 REGISTER_COMPONENT(AssetLoader);
+
+const bool AssetLoader::s_runStateReset = platform::RunState::Register([] { s_index = 0; });
 
 void AssetRequest::Initialize(int id,
                               std::shared_ptr<platform::AsyncOperationHandle> asyncOperation,

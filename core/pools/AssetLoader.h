@@ -107,6 +107,9 @@ private:
     static inline platform::Ref<AssetLoader> s_instance;
     // The next request id: counts up for the whole run, across scenes and loaders.
     static inline int s_index = 0;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 template <class T>

@@ -57,7 +57,7 @@ private:
     platform::Ref<platform::GameObject> m_noInternetParent;
     platform::Ref<VantorText> m_noInternetText;
 
-    static inline bool s_requiresBenchmark = true;
+    static constexpr bool s_requiresBenchmark = true;
 };
 
 }  // namespace game

@@ -5,8 +5,11 @@
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(GameConfig::ResetActiveGameConfig);
 
 REGISTER_ASSET(GameConfigSO);
 

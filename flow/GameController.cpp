@@ -15,6 +15,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
@@ -37,6 +38,12 @@ namespace game {
 REGISTER_COMPONENT(GameController);
 
 namespace {
+REGISTER_RUN_STATE_RESET([] {
+    GameController::SetIsDestroyed(false);
+    GameController::SetDisconnectedType(DisconnectedType::None);
+    GameController::SetMaintenanceEnds(platform::DateTime());
+});
+
 
 constexpr const char* DEV_MODE_KEY = "dev_mode";
 constexpr const char* PLAYER_INVULNERABLE_KEY = "PLAYER_INVULNERABLE";

@@ -26,6 +26,7 @@
 #include "items/tasks/TaskManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
@@ -58,6 +59,9 @@
 namespace game {
 
 REGISTER_COMPONENT(GameInitBootstrap);
+
+const bool GameInitBootstrap::s_runStateReset =
+    platform::RunState::Register([] { s_customSceneBehaviour.clear(); });
 
 namespace {
 

@@ -127,6 +127,9 @@ private:
 
     static inline platform::Ref<GameInitBootstrap> s_instance;
     static inline std::vector<platform::Ref<InitBootstrap>> s_customSceneBehaviour;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

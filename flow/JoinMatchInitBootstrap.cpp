@@ -11,6 +11,7 @@
 #include "items/tasks/TimeManager.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -27,6 +28,9 @@
 namespace game {
 
 REGISTER_COMPONENT(JoinMatchInitBootstrap);
+
+const bool JoinMatchInitBootstrap::s_runStateReset =
+    platform::RunState::Register([] { s_joiningMatch = false; });
 
 using platform::Debug;
 using platform::Format;

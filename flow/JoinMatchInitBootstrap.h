@@ -78,6 +78,9 @@ private:
 
     static inline platform::Ref<JoinMatchInitBootstrap> s_instance;
     static inline bool s_joiningMatch = false;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

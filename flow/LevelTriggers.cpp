@@ -10,6 +10,7 @@
 #include "camera_hud/CameraManager.h"
 #include "combat/BasicDamageTarget.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,6 +31,9 @@ REGISTER_COMPONENT(ReflectionLevelChanger);
 REGISTER_COMPONENT(MineTrigger);
 REGISTER_COMPONENT(WaterTrigger);
 REGISTER_COMPONENT(WoodTrigger);
+
+const bool ReflectionLevelChanger::s_runStateReset =
+    platform::RunState::Register([] { s_initialReflectionLevel = 0.0f; });
 
 namespace {
 

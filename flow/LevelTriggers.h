@@ -94,6 +94,9 @@ private:
     float m_targetReflectionLevel = 0.0f;
     bool m_isChanging = false;
     static inline float s_initialReflectionLevel = 0.0f;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 // Tells the player that the way is still closed.

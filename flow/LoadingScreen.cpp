@@ -13,6 +13,7 @@
 #include "needs/VitalStateSO.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -35,6 +36,9 @@ namespace game {
 
 REGISTER_COMPONENT(LoadingBar);
 REGISTER_COMPONENT(LoadingScreen);
+
+// A new run is an app start.
+REGISTER_RUN_STATE_RESET(LoadingScreen::ResetOnInit);
 
 namespace {
 

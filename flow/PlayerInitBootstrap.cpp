@@ -21,6 +21,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -50,6 +51,8 @@ REGISTER_COMPONENT(PlayerInventories);
 // The survivor object template names it beside its bootstrap; a registration
 // of the same type elsewhere is accepted as the same one.
 REGISTER_COMPONENT(Survivor);
+
+REGISTER_RUN_STATE_RESET(PlayerInitBootstrap::ResetStatics);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "needs/VitalState.h"
 #include "needs/VitalStatesController.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,6 +28,8 @@ std::string NeedName(VitalStateTypes type) {
 
 REGISTER_COMPONENT(VitalStateUITemplate);
 REGISTER_COMPONENT(VitalStatesUI);
+
+REGISTER_RUN_STATE_RESET(VitalStatesUI::ResetRefreshRequest);
 
 // --- VitalStateUITemplate ---
 

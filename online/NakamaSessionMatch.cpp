@@ -8,12 +8,20 @@
 
 #include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/log/Debug.h"
 #include "platform/time/Time.h"
 #include "realtime/MatchEntityDataJson.h"
 
 namespace game {
+
+// The session's class-wide state for a new run; the server time offset goes
+// with the session object itself.
+REGISTER_RUN_STATE_RESET([] {
+    NakamaSessionManager::LastPlayerJoined = 0.0f;
+    NakamaSessionManager::SetForceDownload(false);
+});
 
 using platform::Debug;
 using platform::Format;

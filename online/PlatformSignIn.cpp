@@ -1,5 +1,6 @@
 #include "online/PlatformSignIn.h"
 
+#include "platform/core/RunState.h"
 #include "platform/gameserver/PlatformAccounts.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
@@ -44,6 +45,11 @@ GooglePlayRecord& GooglePlayState() {
 
 }  // namespace
 
+// A new run signs in to the platform services afresh.
+REGISTER_RUN_STATE_RESET([] {
+    GameCenter::Reset();
+    GooglePlay::ResetStaticValues();
+});
 GameCenter::State GameCenter::CurrentState() {
     return GameCenterState().state;
 }

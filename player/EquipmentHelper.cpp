@@ -7,6 +7,7 @@
 #include "platform/animation/IKSolvers.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -19,6 +20,8 @@
 namespace game {
 
 REGISTER_COMPONENT(EquipmentHelper);
+
+REGISTER_RUN_STATE_RESET([] { EquipmentHelper::SetUseAltIdlePose(false); });
 
 void EquipmentHelper::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_aimTarget", m_aimTargetPath);

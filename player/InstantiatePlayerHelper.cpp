@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -29,6 +30,9 @@
 namespace game {
 
 REGISTER_COMPONENT(InstantiatePlayerHelper);
+
+const bool InstantiatePlayerHelper::s_runStateReset =
+    platform::RunState::Register([] { s_playerIsReady = true; });
 
 namespace {
 

@@ -191,6 +191,9 @@ private:
     std::unique_ptr<Inventory> m_emptyEquipment;
 
     static inline bool s_playerIsReady = true;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

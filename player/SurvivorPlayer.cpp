@@ -15,6 +15,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
@@ -26,6 +27,9 @@
 #include "world_map/WorldMapConnection.h"
 
 namespace game {
+
+const bool SurvivorPlayer::s_runStateReset =
+    platform::RunState::Register([] { s_mainPlayerIndex = INT_MAX; });
 
 namespace {
 

@@ -321,3 +321,6 @@ private:
 };
 
 }  // namespace game
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(ServerEntities::ResetAll);
 
 void ServerEntities::SetLocalEntityStorage(ILocalEntityStorage* storage) {
     s_localEntityStorage = storage;

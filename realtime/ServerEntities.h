@@ -35,7 +35,7 @@ public:
     // entities that bind without a match.
     static int GetNewFakeId() { return s_idGenerationIndex++; }
     // Forgets every entity and the store; locally generated ids start at 1
-    // again.
+    // again. Engine::Reset runs it too, for each new run.
     static void ResetAll();
 
     // The records of the bound entities, in registration order, for a new

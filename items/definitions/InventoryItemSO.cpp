@@ -6,10 +6,13 @@
 #include "items/definitions/ItemDefinitionReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 
 namespace game {
 
 REGISTER_ASSET(InventoryItemSO);
+
+REGISTER_RUN_STATE_RESET([] { InventoryItemSO::SetExtraStackSize(0); });
 
 void InventoryItemSO::Deserialize(platform::JsonReader& reader) {
     GameItemSO::Deserialize(reader);

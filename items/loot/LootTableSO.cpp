@@ -8,6 +8,7 @@
 #include "items/tasks/TimeManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 
@@ -15,6 +16,13 @@ namespace game {
 
 REGISTER_ASSET(LootTableSO);
 REGISTER_ASSET(HardCoinLootTableSO);
+
+// A new run is a game start, before any save restores the shared state.
+REGISTER_RUN_STATE_RESET([] {
+    LootTableSO::RunOnStart();
+    HardCoinLootTableSO::SetHardCoinCounter(0);
+    HardCoinLootTableSO::SetResetCounter(platform::DateTime());
+});
 
 namespace {
 

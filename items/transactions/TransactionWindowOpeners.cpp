@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(TransactionWindowOpeners::Reset);
 
 void TransactionWindowOpeners::SetHardCoinConversionOpener(ConversionOpener opener) {
     s_conversionOpener = std::move(opener);

@@ -37,7 +37,7 @@ public:
     static void SetConfirmationOpener(ConfirmationOpener opener);
     static void SetShopOpener(ShopOpener opener);
     static void SetShopHardCoinsTabSelector(ShopTabSelector selector);
-    // Forgets every opener.
+    // Forgets every opener; Engine::Reset runs it for each new run.
     static void Reset();
 
     // What the payment flows call. Without an opener, or when it opens no

@@ -1,9 +1,12 @@
 #include "presentation/BatterySavingMode.h"
 
+#include "platform/core/RunState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Time.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(BatterySavingMode::Reset);
 
 void BatterySavingMode::SetState(StateEnum state) {
     if (state == s_state)

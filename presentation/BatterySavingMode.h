@@ -60,7 +60,7 @@ public:
         s_isCharging = false;
     }
 
-    // Back to the start-up values; for tests.
+    // Back to the start-up values; Engine::Reset runs it for each new run.
     static void Reset() {
         ClearBatteryStatus();
         s_type = TypeEnum::InGame;

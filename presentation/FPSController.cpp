@@ -1,8 +1,11 @@
 #include "presentation/FPSController.h"
 
+#include "platform/core/RunState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(FPSController::Reset);
 
 void FPSController::SetIsHighFrameRate(bool value) {
     if (value == s_isHighFrameRate)

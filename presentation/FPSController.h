@@ -23,7 +23,7 @@ public:
 
     // Takes the stored choice (normal when none is stored) and applies it.
     static void LoadStored();
-    // Normal frame rate, nothing read; for tests.
+    // Normal frame rate, nothing read; Engine::Reset runs it for each new run.
     static void Reset() {
         s_isHighFrameRate = false;
         s_targetFrameRate = NORMAL_FRAME_RATE;

@@ -4,6 +4,7 @@
 
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
+#include "platform/core/RunState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Screen.h"
@@ -15,6 +16,8 @@ namespace game {
 REGISTER_COMPONENT(QualityController);
 
 void QualityController::LoadCustomSettings(QualityEnum quality) {
+REGISTER_RUN_STATE_RESET(QualityController::Reset);
+
     s_currentQualityLevel = quality;
     const bool low = static_cast<int>(quality) <= static_cast<int>(QualityEnum::Medium);
     FPSController::SetIsHighFrameRate(!low);

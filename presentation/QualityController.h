@@ -70,7 +70,8 @@ public:
     bool LoadAndSaveSettings() const { return m_loadAndSaveSettings; }
     void SetLoadAndSaveSettings(bool value) { m_loadAndSaveSettings = value; }
 
-    // Back to High with an Ultra maximum; for tests.
+    // Back to High with an Ultra maximum; Engine::Reset runs it for each new
+    // run.
     static void Reset() {
         s_currentQualityLevel = QualityEnum::High;
         s_maxQuality = QualityEnum::Ultra;

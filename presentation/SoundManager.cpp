@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -22,6 +23,8 @@ float MixerLevel(float volume) {
 }  // namespace
 
 REGISTER_COMPONENT(SoundManager);
+
+REGISTER_RUN_STATE_RESET(SoundManager::ResetMixer);
 
 void SoundManager::SetMusicVolume(float volume) {
     SetMusicMixerVolume(volume);

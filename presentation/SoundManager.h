@@ -47,7 +47,7 @@ public:
     // The mixer levels in decibels; 0 until set.
     static float MusicMixerLevel() { return s_musicMixerLevel; }
     static float FXMixerLevel() { return s_fxMixerLevel; }
-    // Mixer levels back to 0 dB; for tests.
+    // Mixer levels back to 0 dB; Engine::Reset runs it for each new run.
     static void ResetMixer() {
         s_musicMixerLevel = 0.0f;
         s_fxMixerLevel = 0.0f;

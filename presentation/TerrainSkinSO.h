@@ -2,6 +2,8 @@
 // switch of the current skin that allows storms.
 #pragma once
 
+#include "platform/core/RunState.h"
+
 namespace game {
 
 // TODO: the skin's textures, colours and post-processing table, once the
@@ -12,6 +14,11 @@ public:
 
     // Set by the skin in use; a scene without a skin allows storms.
     static inline bool m_stormControllerOn = true;
+
+private:
+    // A new run starts without a skin (RunState, run by Engine::Reset).
+    static inline const bool s_runStateReset =
+        platform::RunState::Register([] { m_stormControllerOn = true; });
 };
 
 }  // namespace game

@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "player/SurvivorPlayer.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(MissionDirectory::Reset);
 
 void MissionDirectory::Initialize() {
     Initialize(platform::AssetDatabase::LoadAll<MissionConfig>("missions"));

@@ -16,7 +16,8 @@ public:
     // Takes the given definitions (not owned; they outlive the directory).
     static void Initialize(std::vector<const MissionConfig*> missions);
     static bool IsInitialized() { return s_initialized; }
-    // Forgets the definitions: the state before any Initialize.
+    // Forgets the definitions: the state before any Initialize. Engine::Reset
+    // runs it for each new run.
     static void Reset();
 
     // The first definition with that id; false when there is none, and,

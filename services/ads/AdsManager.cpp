@@ -1,8 +1,11 @@
 #include "services/ads/AdsManager.h"
 
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET([] { AdsManager::Instance().ResetForTests(); });
 
 AdsManager& AdsManager::Instance() {
     static AdsManager instance;

@@ -19,7 +19,8 @@ public:
     int StartUpsFinished() const { return m_startUpsFinished; }
     bool IsInitialized() const { return m_startUpsFinished > 0; }
 
-    // Forgets the start-ups, so each test starts from a fresh app run.
+    // Forgets the start-ups, as a fresh app run has none; Engine::Reset runs
+    // it.
     void ResetForTests();
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Object.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -18,6 +19,8 @@
 namespace game {
 
 REGISTER_COMPONENT(AnalyticsInit);
+
+REGISTER_RUN_STATE_RESET(AnalyticsInit::ResetForTests);
 
 namespace {
 

@@ -61,7 +61,8 @@ public:
     const std::string& IdfaJson() const { return m_idfaJson; }
     bool FirebaseInit() const { return m_firebaseInit.load(); }
 
-    // Forgets the service's initialisation, so each test starts afresh.
+    // Forgets the service's initialisation, so each run (and test) starts
+    // afresh; Engine::Reset runs it.
     static void ResetForTests() { s_init = false; }
 
 private:

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET(AnalyticsService::ResetForTests);
 namespace {
 
 AnalyticsConfig& State() {

@@ -38,7 +38,8 @@ public:
     // with an error log and false, like an event.
     static bool SetUserProperty(const std::string& name, const std::string& value);
 
-    // Forgets the configuration, so a test's tracker is never reached after it.
+    // Forgets the configuration, so a run's (or test's) tracker is never
+    // reached after it; Engine::Reset runs it.
     static void ResetForTests();
 };
 

@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "flow/LevelInitBootstrap.h"
+#include "platform/core/RunState.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/LevelStart.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
+
+REGISTER_RUN_STATE_RESET([] { MerkaAnalyticsUtils::StoreSurvivorForAnalytics({}); });
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "services/notifications/NotificationsController.h"
 
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
@@ -34,6 +35,8 @@ NotificationsController& NotificationsController::Instance() {
     static NotificationsController instance;
     return instance;
 }
+
+REGISTER_RUN_STATE_RESET([] { NotificationsController::Instance().ResetForTests(); });
 
 void NotificationsController::Initialize() {
     m_initialized = true;

@@ -46,7 +46,8 @@ public:
     // How often the system's dialogue was shown.
     int PermissionRequests() const { return m_permissionRequests; }
 
-    // Back to a fresh app run on an older system without the permission.
+    // Back to a fresh app run on an older system without the permission;
+    // Engine::Reset runs it.
     void ResetForTests();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "core/util/GraphicsExt.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
@@ -20,6 +21,8 @@ using platform::Color;
 using platform::Quaternion;
 
 REGISTER_COMPONENT(BackgroundCamera3D);
+
+REGISTER_RUN_STATE_RESET([] { BackgroundCamera3D::SetHighQualityMode(false); });
 
 void BackgroundCamera3D::Awake() {
     ResolvePaths();

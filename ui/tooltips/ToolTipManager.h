@@ -97,10 +97,10 @@ public:
     using TOOLTIP_POSITION = ToolTipManager::TOOLTIP_POSITION;
 
     // Margins between the safe area and the usable area.
-    static inline float LeftMargin = 0.0f;
-    static inline float RigthMargin = 0.0f;
-    static inline float TopMargin = 0.0f;
-    static inline float BottomhMargin = 0.0f;
+    static constexpr float LeftMargin = 0.0f;
+    static constexpr float RigthMargin = 0.0f;
+    static constexpr float TopMargin = 0.0f;
+    static constexpr float BottomhMargin = 0.0f;
 
     // Raised each time the tooltip hides.
     platform::Event<Tooltip*> OnHide;

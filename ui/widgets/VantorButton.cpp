@@ -5,6 +5,7 @@
 
 #include "city_survivors/Gestures.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -32,6 +33,12 @@ bool IsPlainText(const platform::Graphic* graphic) {
 }  // namespace
 
 REGISTER_COMPONENT(VantorButton);
+
+const bool VantorButton::s_runStateReset = platform::RunState::Register([] {
+    s_disabledMat = nullptr;
+    s_requireSomethingMat = nullptr;
+    s_defaultSound = AudioCue();
+});
 
 platform::Button* VantorButton::Button() {
     if (!m_btnReference)

@@ -162,6 +162,9 @@ private:
     static inline const UIMaterial* s_disabledMat = nullptr;
     static inline const UIMaterial* s_requireSomethingMat = nullptr;
     static inline AudioCue s_defaultSound;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

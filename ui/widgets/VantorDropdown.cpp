@@ -1,6 +1,7 @@
 #include "ui/widgets/VantorDropdown.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Dropdown.h"
@@ -9,6 +10,9 @@
 namespace game {
 
 REGISTER_COMPONENT(VantorDropdown);
+
+const bool VantorDropdown::s_runStateReset =
+    platform::RunState::Register([] { s_defaultSound = AudioCue(); });
 
 void VantorDropdown::Sound() {
     PlayOwnOrDefaultSound(m_sound, s_defaultSound, m_useDefaultAudioClipIfNull, *this);

@@ -48,6 +48,9 @@ private:
     platform::Ref<platform::Dropdown> m_listenedDropdown;
 
     static inline AudioCue s_defaultSound;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ui/widgets/VantorToggle.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/RunState.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Toggle.h"
@@ -9,6 +10,9 @@
 namespace game {
 
 REGISTER_COMPONENT(VantorToggle);
+
+const bool VantorToggle::s_runStateReset =
+    platform::RunState::Register([] { s_defaultSound = AudioCue(); });
 
 void VantorToggle::Sound() {
     PlayOwnOrDefaultSound(m_sound, s_defaultSound, m_useDefaultAudioClipIfNull, *this);

@@ -45,6 +45,9 @@ private:
     platform::Ref<platform::Toggle> m_listenedToggle;
 
     static inline AudioCue s_defaultSound;
+    // Puts the class-wide state above back as a new run finds it; registered
+    // with RunState, run by Engine::Reset.
+    static const bool s_runStateReset;
 };
 
 }  // namespace game

@@ -98,11 +98,6 @@ protected:
         Application::SetDataPath(kAssets);
         Application::SetPersistentDataPath(Root() / "data");
     }
-    void TearDown() override {
-        AssetDatabase::Reset();
-        LayerSettings::Reset();
-        EngineTest::TearDown();
-    }
 };
 
 }  // namespace
@@ -499,7 +494,6 @@ TEST_F(ShippedContentTest, EveryMissionLevelStartsWithItsShippedConfiguration) {
         EXPECT_EQ(log.Count(LogType::Error), 0u) << missionId;
         EXPECT_NE(level->LoadedLevelConfig(), nullptr) << missionId;
     }
-    game::MissionDirectory::Reset();
 }
 
 // Every level is walkable: its scene's colliders build a navigation mesh,
@@ -555,7 +549,6 @@ TEST_F(ShippedContentTest, EveryLevelBuildsANavigationMeshUnderEverySpawnPoint) 
                 << point->gameObject()->name();
         }
     }
-    game::MissionDirectory::Reset();
 }
 
 // The campaign is a chain a player can walk. From the connections open at
@@ -682,7 +675,6 @@ TEST_F(ShippedContentTest, EveryCampaignMissionIsOpenedByAKeyLockInTheMissionBef
             }
         }
     }
-    game::MissionDirectory::Reset();
 
     // Where each key lock records its repair: it is placed there too, and no
     // other key lock takes the same unlock type at that node.

@@ -23,14 +23,11 @@
 #include "camera_hud/MenuDropdownWindow.h"
 #include "camera_hud/PlayerUI.h"
 #include "flow/CityInitBootstrap.h"
-#include "flow/GameConfig.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
-#include "flow/PlayerInitBootstrap.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
-#include "items/loot/LootTableSO.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/LootableInventory.h"
@@ -45,7 +42,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/LayerSettings.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/RemoteConfig.h"
@@ -57,7 +53,6 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
-#include "realtime/ServerEntities.h"
 #include "screens/InventoryLootWindow.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
@@ -66,7 +61,6 @@
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
-#include "world_map/MissionDirectory.h"
 #include "world_map/MissionInfoWindow.h"
 #include "world_map/WorldMapConnection.h"
 
@@ -531,13 +525,13 @@ protected:
         platform::Application::SetPersistentDataPath({});
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-        platform::AssetDatabase::Reset();
     }
 
     static std::filesystem::path Assets() { return SURVIVOR_ASSETS_DIR; }
 
     // Points the platform at the shipped content and at `data`, created
-    // empty, with every static of a previous game cleared.
+    // empty; called on a fresh engine (Engine::Reset has cleared what a
+    // previous game left in class-wide state).
     static void StartFresh(const std::filesystem::path& data) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
@@ -550,28 +544,13 @@ protected:
         platform::AnimatorController::SetFolder(Assets() / "controllers");
         platform::RemoteConfig::LoadPublishedValues(Assets() / "config" / "RemoteConfig.json");
         platform::LayerSettings::Load(Assets() / "config" / "Layers.json");
-        platform::PlayerPrefs::ResetForTests();
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-        PlayerInitBootstrap::ResetStatics();
-        ServerEntities::ResetAll();
-        // What the app's start gives the loot tables' shared state.
-        LootTableSO::RunOnStart();
         platform::Input::AddPlayer(0);
     }
-    // Ends the game as an app quits and clears what it left in statics;
-    // StartFresh then begins another on a clean engine.
+    // Ends the game as an app quits; the engine's reset clears what it left
+    // in class-wide state, and StartFresh then begins another.
     static void EndGame() {
         platform::Engine::Quit();
-        PlayerInitBootstrap::ResetStatics();
         platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        MissionDirectory::Reset();
-        GameConfig::ResetActiveGameConfig();
-        platform::PlayerPrefs::ResetForTests();
-        platform::Input::Reset();
-        platform::EventSystem::Reset();
-        platform::AssetDatabase::Reset();
     }
 };
 

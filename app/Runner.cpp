@@ -656,6 +656,8 @@ int Run(const RunOptions& options) {
     if (autoplay)
         autoplay->LogSummary(SaveFileIn(dataPath));
     Debug::Log(Format("Ran {0} frames ({1:F2} s of game time)", Time::frameCount(), Time::time()));
+    // Every object goes, and with them every class-wide state the game
+    // registered: a run after this one in the same process starts clean.
     Engine::Reset();
     AnalyticsClient::SetRecordFile({});
     Network::SetInternetReachability(reachability);

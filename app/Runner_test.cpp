@@ -33,11 +33,11 @@
 #include "platform/math/Guid.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "save/FileSave.h"
 #include "save/SaveGameManager.h"
@@ -61,7 +61,8 @@ protected:
         options.frames = 10;
     }
     void TearDown() override {
-        PlayerPrefs::ResetForTests();
+        // What the run's last reads (the preferences) left loaded.
+        Engine::Reset();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) {
@@ -113,7 +114,6 @@ TEST_F(RunnerTest, TheContentNamesItsLayersBeforeTheFirstSceneAndABadEntryIsRepo
         log.Contains(LogType::Error, "Layers.json: layers[1].layer: must be between 0 and 31"));
     EXPECT_EQ(log.Count(LogType::Error), 1u);
     EXPECT_FALSE(log.Contains("no walkable collider")) << "the floor is on the named layer";
-    LayerSettings::Reset();
 }
 
 TEST_F(RunnerTest, SecondsAreTurnedIntoFramesAtTheStep) {
@@ -280,7 +280,7 @@ protected:
     void TearDown() override {
         StopServer();
         Clock::UseSystemClock();
-        PlayerPrefs::ResetForTests();
+        Engine::Reset();
         Application::SetPersistentDataPath({});
         std::filesystem::remove_all(root);
     }
@@ -466,7 +466,6 @@ TEST_F(RunnerShippedGameTest, WithTheDeveloperSkipAFreshGameEntersTheCityAndShow
     EXPECT_EQ(records[1]["m_type"], "ChestBox1");
 
     // Loaded from the save, the building has the save's id.
-    PlayerPrefs::ResetForTests();
     LogCapture again;
     ASSERT_EQ(survivor::Run(options), 0);
     EXPECT_TRUE(again.Contains("Loaded scene 'City'"));
@@ -504,7 +503,6 @@ TEST_F(RunnerShippedGameTest, ARunStoppedAtAnyFrameLogsNoWarningOrError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.scene << ", " << c.frames << " frames, fresh " << c.fresh);
-        PlayerPrefs::ResetForTests();
         if (c.fresh)
             std::filesystem::remove_all(options.dataDir);
         options.frames = c.frames;
@@ -538,10 +536,32 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The files of a data folder, by their path inside it.
+std::map<std::string, std::vector<uint8_t>> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (file.is_regular_file())
+            files[std::filesystem::relative(file.path(), folder).string()] = ReadBytes(file.path());
+    }
+    return files;
+}
+
+// Runs the game in this process, after whatever ran in it before.
+RunRecord RecordRunInProcess(const survivor::RunOptions& options) {
+    RunRecord record;
+    {
+        LogCapture log;
+        record.exitCode = survivor::Run(options);
+        for (const LogEntry& entry : log.Entries())
+            record.log += std::to_string(static_cast<int>(entry.type)) + ' ' + entry.message + '\n';
+    }
+    record.files = FilesIn(options.dataDir);
+    return record;
+}
+
 // Runs the game in a child process, so that every run starts from the same
-// process state, as two `survivor run` commands do: the game's class-wide
-// settings (the frame rate, the battery mode, ...) outlive a run inside one
-// process. The child hands its log back through `logFile`.
+// process state, as two `survivor run` commands do. The child hands its log
+// back through `logFile`.
 RunRecord RecordRunInChild(const survivor::RunOptions& options,
                            const std::filesystem::path& logFile) {
     const pid_t child = ::fork();
@@ -565,11 +585,7 @@ RunRecord RecordRunInChild(const survivor::RunOptions& options,
     record.exitCode = WEXITSTATUS(status);
     const std::vector<uint8_t> log = ReadBytes(logFile);
     record.log.assign(log.begin(), log.end());
-    for (const auto& file : std::filesystem::recursive_directory_iterator(options.dataDir)) {
-        if (file.is_regular_file())
-            record.files[std::filesystem::relative(file.path(), options.dataDir).string()] =
-                ReadBytes(file.path());
-    }
+    record.files = FilesIn(options.dataDir);
     return record;
 }
 
@@ -677,7 +693,6 @@ TEST_F(RunnerShippedGameTest, TwoDataFoldersSignInAsTwoAccounts) {
     options.seconds = 0.0;
     options.frames = 1;
     const auto signIn = [&](const std::filesystem::path& folder) {
-        PlayerPrefs::ResetForTests();
         options.dataDir = folder;
         LogCapture log;
         EXPECT_EQ(survivor::Run(options), 0);
@@ -801,7 +816,6 @@ TEST_F(RunnerShippedGameTest, AServerStoppedMidRunLeavesTheGamePlayingAndSavingL
     options.seconds = 30.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(options.dataDir);
         for (const char* file : {"server.db", "server.db-journal"})
             std::filesystem::remove(root / file);
@@ -908,7 +922,6 @@ TEST_F(RunnerShippedGameTest, AFreshAutoplayedRunPlaysTheTutorialLevelToAKillAnd
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline" : "online");
         std::filesystem::remove_all(options.dataDir);
-        PlayerPrefs::ResetForTests();
         options.offlineNetwork = offline;
         LogCapture log;
         ASSERT_EQ(survivor::Run(options), 0);
@@ -1053,7 +1066,6 @@ TEST_F(RunnerShippedGameTest, TheConsoleShowsDialogsAndTheTutorialAndDetailOnlyW
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "verbose" : "plain");
         std::filesystem::remove_all(options.dataDir);
-        PlayerPrefs::ResetForTests();
         options.verbose = verbose;
         LogCapture log(true);
         const std::string console = Console([&] { ASSERT_EQ(survivor::Run(options), 0); });
@@ -1082,7 +1094,6 @@ TEST_F(RunnerShippedGameTest, TheCityAndTheWorldMapAreDeveloperStartsFromTheSpla
     for (const char* scene : {"City", "World Map"}) {
         SCOPED_TRACE(scene);
         std::filesystem::remove_all(options.dataDir);
-        PlayerPrefs::ResetForTests();
         options.scene = scene;
         LogCapture log;
         ASSERT_EQ(survivor::Run(options), 0);
@@ -1210,4 +1221,33 @@ TEST_F(RunnerShippedGameTest, AnAutoplayedCampaignReplaysWithOneSeedAndClock) {
     ASSERT_EQ(second.files.size(), first.files.size());
     for (const auto& [name, bytes] : first.files)
         EXPECT_EQ(second.files.at(name), bytes) << name << " differs between the runs";
+}
+
+// A run that follows others in the same process plays as a run in a process
+// of its own: what the runs before it left in class-wide state (entity ids,
+// recent rewards, the frame rate and battery modes, loaded content, the
+// preferences) was cleared by the engine's reset that ended them. With one
+// seed and clock it prints the same log and writes the same bytes as a
+// fresh process does.
+TEST_F(RunnerShippedGameTest, RunsInOneProcessPlayAsRunsInProcessesOfTheirOwn) {
+    Clock::SetUtcNow(DateTime(2026, 12, 30, 9, 0, 0, 0, DateTimeKind::Utc));
+    options.autoplay = true;
+    options.seconds = 120.0;
+    options.seed = 3;
+    std::filesystem::remove_all(options.dataDir);
+    const RunRecord alone = RecordRunInChild(options, root / "run.log");
+    ASSERT_EQ(alone.exitCode, 0);
+    ASSERT_NE(alone.log.find("Autoplay: plays Mission"), std::string::npos);
+    for (const char* which : {"first", "second"}) {
+        SCOPED_TRACE(std::string("the ") + which + " run in this process");
+        std::filesystem::remove_all(options.dataDir);
+        const RunRecord here = RecordRunInProcess(options);
+        ASSERT_EQ(here.exitCode, 0);
+        EXPECT_EQ(here.log, alone.log);
+        ASSERT_EQ(here.files.size(), alone.files.size());
+        for (const auto& [name, bytes] : alone.files) {
+            ASSERT_TRUE(here.files.contains(name)) << name;
+            EXPECT_EQ(here.files.at(name), bytes) << name << " differs from the run alone";
+        }
+    }
 }

@@ -18,7 +18,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/tasks/TaskData.h"
 #include "platform/io/Application.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Engine.h"
 #include "save/FileSave.h"
 #include "save/LocalFileSaveGameProvider.h"
 #include "save/SerializableGameData.h"
@@ -59,7 +59,7 @@ protected:
         block = data.Serialize(false);
     }
     void TearDown() override {
-        platform::PlayerPrefs::ResetForTests();
+        platform::Engine::Reset();
         platform::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(root);
     }

@@ -38,7 +38,6 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
-#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
@@ -56,7 +55,6 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
-#include "realtime/ServerEntities.h"
 #include "save/ProgressRecords.h"
 #include "save/SerializableGameData.h"
 #include "world_map/MissionConfig.h"
@@ -86,24 +84,15 @@ protected:
         // Played on a phone: the HUD's stick and buttons are the input.
         platform::Application::SetPlatform(platform::RuntimePlatform::Android);
         platform::PlayerPrefs::DeleteAll();
-        platform::Input::Reset();
-        PlayerInitBootstrap::ResetStatics();
-        ServerEntities::ResetAll();
         MissionDirectory::Initialize();
     }
     void TearDown() override {
-        MissionDirectory::Reset();
-        platform::Input::Reset();
-        PlayerInitBootstrap::ResetStatics();
         EngineTest::TearDown();
-        ServerEntities::ResetAll();
         platform::PlayerPrefs::DeleteAll();
         platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
         platform::Application::SetPersistentDataPath({});
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-        platform::AssetDatabase::Reset();
-        platform::LayerSettings::Reset();
     }
 
     // Opens "Mission1" as the loading screen does: the scene, the gameplay

@@ -92,7 +92,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::Application::SetPersistentDataPath(Root() / "data");
-        PlayerPrefs::ResetForTests();
         ResetPlatform();
         platform::Clock::SetUtcNow(platform::DateTime::FromUnixTimeMilliseconds(START_MS));
         m_database = (Root() / "server.db").string();
@@ -119,17 +118,15 @@ protected:
         }
         StopServer();
         platform::Clock::UseSystemClock();
-        PlayerPrefs::ResetForTests();
         platform::Application::SetPersistentDataPath({});
         EngineTest::TearDown();
     }
 
-    // The device: its own identifier, no platform account service.
+    // The device: its own identifier, no platform account service. (The
+    // game's sign-in records are cleared by the engine's reset.)
     static void ResetPlatform() {
         platform::DeviceInfo::Reset();
         platform::PlatformAccounts::Reset();
-        GameCenter::Reset();
-        GooglePlay::ResetStaticValues();
     }
 
     void StartServer(bool scriptedUploads = false, uint16_t port = 0) {

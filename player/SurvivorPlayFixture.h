@@ -301,16 +301,14 @@ protected:
                   R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
     }
     // Played on a phone: the HUD's joystick and buttons are the input.
-    // Server entities, preferences and battery saving start afresh, the
-    // persistent data lives in the test's folder, and all of it is put back
-    // after the test. Called from a test's set-up.
+    // Preferences start afresh, the persistent data lives in the test's
+    // folder, and all of it is put back after the test. Called from a test's
+    // set-up, after the engine's reset.
     void PlayOnPhone() {
         m_onPhone = true;
-        ServerEntities::ResetAll();
         platform::Application::SetPersistentDataPath(Root() / "persistent");
         platform::Application::SetPlatform(platform::RuntimePlatform::Android);
         platform::PlayerPrefs::DeleteAll();
-        BatterySavingMode::Reset();
     }
 
     // A shipped content file's text; empty when there is none.
@@ -336,8 +334,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        PlayerInitBootstrap::ResetStatics();
-        platform::Input::Reset();
         WriteFile("definitions/stats/stats.json", kStats);
         WriteFile("definitions/inventories/player.json", kInventories);
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
@@ -347,18 +343,12 @@ protected:
         WriteFile("scenes/Level.json", kLevel);
     }
     void TearDown() override {
-        if (m_onPhone) {
+        if (m_onPhone)
             platform::PlayerPrefs::DeleteAll();
-            BatterySavingMode::Reset();
-        }
-        platform::Input::Reset();
-        PlayerInitBootstrap::ResetStatics();
         EngineTest::TearDown();
         platform::AnimatorController::SetFolder("assets/controllers");
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-        platform::AssetDatabase::Reset();
         if (m_onPhone) {
-            ServerEntities::ResetAll();
             platform::Application::SetPersistentDataPath({});
             platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
         }

@@ -40,10 +40,6 @@ protected:
         EngineTest::SetUp();
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
     }
-    void TearDown() override {
-        platform::AssetDatabase::Reset();
-        EngineTest::TearDown();
-    }
     // Writes "definitions/items/<id>.json" holding one asset.
     void WriteItem(std::string_view id, std::string_view json) {
         WriteFile("definitions/items/" + std::string(id) + ".json", json);

@@ -26,8 +26,6 @@ class ShopUiTest : public ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        platform::Screen::Reset();
-        platform::EventSystem::Reset();
         m_previousDataPath = platform::Application::dataPath();
         platform::Application::SetDataPath(Root());
         WriteFile("localization/LOC_EN",
@@ -39,8 +37,6 @@ protected:
         WriteFile("templates/HardCoinCard.json", CardTemplate("ShopSlotUIHardCoinsPack", 3));
     }
     void TearDown() override {
-        platform::EventSystem::Reset();
-        platform::Screen::Reset();
         ShopTest::TearDown();
         platform::Application::SetDataPath(m_previousDataPath);
     }

@@ -21,12 +21,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::Application::SetPersistentDataPath(Root() / "data");
-        platform::PlayerPrefs::ResetForTests();
         platform::Clock::SetUtcNow(kStart);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        platform::PlayerPrefs::ResetForTests();
         platform::Application::SetPersistentDataPath({});
         platform::Clock::UseSystemClock();
     }

@@ -60,7 +60,6 @@ protected:
         manager->ToggleAllowHardCoinConversion(true);
     }
     void TearDown() override {
-        TransactionWindowOpeners::Reset();
         platform::Clock::UseSystemClock();
         EngineTest::TearDown();
     }

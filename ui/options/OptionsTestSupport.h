@@ -55,7 +55,8 @@ public:
         m_previousDataPath = platform::Application::dataPath();
         platform::Application::SetDataPath(Root());
         platform::Application::SetPersistentDataPath(Root() / "data");
-        platform::PlayerPrefs::ResetForTests();
+        // The preferences of the test's own folder, empty.
+        platform::PlayerPrefs::Load();
         WriteFile("localization/LOC_EN",
                   "ENGLISH,English\nSPANISH,Spanish\nHIGH_FRAME_RATE,High frame rate\n"
                   "QUALITY_VERY_LOW,Very low\nQUALITY_LOW,Low\nQUALITY_MEDIUM,Medium\n"
@@ -66,18 +67,12 @@ public:
                   "QUALITY_VERY_LOW,Muy baja\nQUALITY_LOW,Baja\nQUALITY_MEDIUM,Media\n"
                   "QUALITY_HIGH,Alta\nQUALITY_VERY_HIGH,Muy alta\nQUALITY_ULTRA,Ultra\n"
                   "_OFF,No\n_AUTO,Auto\n_ON,Sí\n_OPTIONS,Opciones\n");
-        QualityController::Reset();
-        FPSController::Reset();
-        BatterySavingMode::Reset();
-        SoundManager::ResetMixer();
-        NotificationsController::Instance().ResetForTests();
+        // The device doubles the options change; the game's settings were
+        // put back by the engine's reset.
         platform::Joysticks::Reset();
-        platform::SystemBrowser::Reset();
-        platform::ShareSheet::Reset();
         platform::DeviceInfo::Reset();
         platform::Application::SetEditor(false);
         SurvivorPlayer::Init();
-        AnalyticsService::ResetForTests();
         AnalyticsService::Initialize(&analytics);
 
         localization =
@@ -94,19 +89,10 @@ public:
         player->SetSurvivor(survivor);
     }
     void TearDown() override {
-        AnalyticsService::ResetForTests();
-        NotificationsController::Instance().ResetForTests();
         platform::Joysticks::Reset();
-        platform::SystemBrowser::Reset();
-        platform::ShareSheet::Reset();
         platform::DeviceInfo::Reset();
         platform::Application::SetEditor(false);
-        QualityController::Reset();
-        FPSController::Reset();
-        BatterySavingMode::Reset();
-        SoundManager::ResetMixer();
         WidgetTest::TearDown();
-        platform::PlayerPrefs::ResetForTests();
         platform::Application::SetPersistentDataPath({});
         platform::Application::SetDataPath(m_previousDataPath);
     }

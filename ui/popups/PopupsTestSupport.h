@@ -36,7 +36,7 @@ protected:
         platform::Application::SetDataPath(Root());
         platform::Application::SetPersistentDataPath(Root() / "data");
         // Stored preferences come from the test's own folder, empty.
-        platform::PlayerPrefs::ResetForTests();
+        platform::PlayerPrefs::Load();
         WriteFile("localization/LOC_EN", LocalizationText());
         platform::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
 
@@ -56,7 +56,6 @@ protected:
         directory = root->AddComponent<WindowDirectory>();
     }
     void TearDown() override {
-        platform::PlayerPrefs::ResetForTests();
         WidgetTest::TearDown();
         platform::Application::SetDataPath(m_previousDataPath);
         platform::Application::SetPersistentDataPath({});

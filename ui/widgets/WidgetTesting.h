@@ -24,7 +24,6 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        Gestures::Reset();
         WriteFile("definitions/Sounds/GeneralClick.json", R"({"type": "AudioCueSO"})");
         WriteFile("definitions/Sounds/Tap.json", R"({"type": "AudioCueSO"})");
         WriteFile("definitions/Sounds/Release.json", R"({"type": "AudioCueSO"})");
@@ -38,12 +37,6 @@ protected:
                                           });
         m_canvas = MakeCanvas();
     }
-    void TearDown() override {
-        Gestures::Reset();
-        platform::AssetDatabase::Reset();
-        UiTest::TearDown();
-    }
-
     static const AudioCueSO* Cue(std::string_view key) {
         return platform::AssetDatabase::Load<AudioCueSO>(key);
     }

@@ -1,5 +1,6 @@
 #include "platform/gameserver/GameServerClient.h"
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -12,13 +13,30 @@
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/NetworkLoop.h"
+#include "platform/log/Debug.h"
 
 namespace platform {
 
 namespace gameserver_detail {
 
 NetworkLoop::NetworkLoop() : m_work(boost::asio::make_work_guard(m_ioc)) {
-    m_thread = std::thread([this] { m_ioc.run(); });
+    m_thread = std::thread([this] {
+        // A reply the parser cannot take can throw out of a handler (a
+        // trailer field past 64 KiB does) instead of reporting an error. The
+        // operation it belonged to fails as it unwinds; the loop goes on for
+        // every other one.
+        for (;;) {
+            try {
+                m_ioc.run();
+                return;
+            } catch (const std::exception& e) {
+                PostToMain([what = std::string(e.what())] {
+                    Debug::LogWarning("[WARNING] Game server: a reply could not be read (" + what +
+                                      ")");
+                });
+            }
+        }
+    });
 }
 
 NetworkLoop::~NetworkLoop() {
@@ -119,6 +137,20 @@ public:
         m_parser.body_limit(maxBytes);
     }
 
+    // An operation dropped while an exception unwinds the network thread
+    // (see NetworkLoop) still answers its caller. One dropped because the
+    // loop shuts down does not: nobody waits for it any more.
+    ~HttpOp() {
+        if (m_answered || std::uncaught_exceptions() == 0)
+            return;
+        RawReply reply;
+        reply.error = MakeError(GameServerErrorKind::Malformed, "Unreadable reply from server");
+        try {
+            m_done(std::move(reply));
+        } catch (...) {
+        }
+    }
+
     http::request<http::string_body>& Request() { return m_request; }
 
     void Start(const std::string& host, const std::string& port) {
@@ -154,6 +186,7 @@ private:
                              reply.status = static_cast<int>(self->m_parser.get().result_int());
                              reply.body = std::move(self->m_parser.get().body());
                              self->Close();
+                             self->m_answered = true;
                              self->m_done(std::move(reply));
                          });
     }
@@ -181,6 +214,7 @@ private:
         Close();
         RawReply reply;
         reply.error = std::move(error);
+        m_answered = true;
         m_done(std::move(reply));
     }
 
@@ -198,6 +232,7 @@ private:
     std::chrono::milliseconds m_timeout;
     Done m_done;
     bool m_connected = false;
+    bool m_answered = false;
 };
 
 std::string Basic(const std::string& key) {

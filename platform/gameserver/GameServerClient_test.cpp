@@ -12,6 +12,7 @@
 
 #include "platform/codec/Base64.h"
 #include "platform/gameserver/GameServerTestSupport.h"
+#include "platform/log/Debug.h"
 
 namespace {
 
@@ -390,8 +391,20 @@ TEST(GameServerClientScriptedTest, MalformedTruncatedOrMissingRepliesAreErrors) 
         GameServerErrorKind kind;
         int status;
     };
+    // A chunked reply whose trailer field holds `size` bytes: from 64 KiB
+    // the reply parser throws instead of reporting an error, which ended the
+    // game on its network thread.
+    const auto trailer = [](size_t size) {
+        return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Pad\r\n\r\n"
+               "2\r\n{}\r\n0\r\nX-Pad: " +
+               std::string(size, 'a') + "\r\n\r\n";
+    };
     const Case cases[] = {
         {"not HTTP", "garbage\r\n\r\n", true, false, GameServerErrorKind::Malformed, 0},
+        {"sign-in reply with a 70 KB trailer", trailer(70000), true, true,
+         GameServerErrorKind::Malformed, 0},
+        {"account reply with a 64 KiB trailer", trailer(65534), true, false,
+         GameServerErrorKind::Malformed, 0},
         {"truncated body", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"user\":", true, false,
          GameServerErrorKind::Malformed, 0},
         {"body not JSON", HttpReply(200, "not json!"), true, false, GameServerErrorKind::Malformed,
@@ -409,6 +422,7 @@ TEST(GameServerClientScriptedTest, MalformedTruncatedOrMissingRepliesAreErrors) 
         {"closed without a reply", "", true, false, GameServerErrorKind::Network, 0},
         {"never answers", "", false, false, GameServerErrorKind::Timeout, 0},
     };
+    platform::LogCapture log;
     for (const Case& c : cases) {
         ScriptedServer server([&](boost::asio::ip::tcp::socket& socket) {
             ReadRequest(socket);

@@ -19,6 +19,7 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/PacketVector3.h"
 #include "save/SerializationExt.h"
 #include "ui/GameUI.h"
 
@@ -31,20 +32,6 @@ namespace {
 // The stream keeps whole units: the truncated value's low 16 bits.
 uint16_t WholeLow16(float value) {
     return static_cast<uint16_t>(TruncatedLow16(value));
-}
-
-void WriteVector(platform::BinaryWriter& writer, const platform::Vector3& v) {
-    writer.Write(v.x);
-    writer.Write(v.y);
-    writer.Write(v.z);
-}
-
-platform::Vector3 ReadVector(platform::BinaryReader& reader) {
-    platform::Vector3 v;
-    v.x = reader.ReadSingle();
-    v.y = reader.ReadSingle();
-    v.z = reader.ReadSingle();
-    return v;
 }
 
 }  // namespace
@@ -295,9 +282,9 @@ void DeathSequence::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(WholeLow16(options.DamageReceived()));
     writer.Write(options.RandomDeathNumber());
     writer.Write(WholeLow16(options.ReceiverTotalLife()));
-    WriteVector(writer, options.AttackPosition());
+    WriteVector3(writer, options.AttackPosition());
     writer.Write(static_cast<uint8_t>(options.GetAmputableOptionTypes()));
-    WriteVector(writer, options.DirectionOfAttack());
+    WriteVector3(writer, options.DirectionOfAttack());
     writer.Write(static_cast<uint8_t>(options.SourceDeathTypes()));
     writer.Write(static_cast<uint8_t>(options.DeathHitPresetType()));
     writer.Write(options.IsExecution());
@@ -312,9 +299,9 @@ SequenceState DeathSequence::Deserialize(platform::BinaryReader& reader) const {
     const float damageReceived = reader.ReadUInt16();
     const float randomDeathNumber = reader.ReadSingle();
     const float receiverTotalLife = reader.ReadUInt16();
-    const platform::Vector3 attackPosition = ReadVector(reader);
+    const platform::Vector3 attackPosition = ReadVector3(reader);
     const auto amputation = static_cast<AmputableOptionTypes>(reader.ReadByte());
-    const platform::Vector3 direction = ReadVector(reader);
+    const platform::Vector3 direction = ReadVector3(reader);
     const auto sourceDeathTypes = static_cast<DeathType>(reader.ReadByte());
     const auto preset = static_cast<DeathHitPresetTypes>(reader.ReadByte());
     const bool isExecution = reader.ReadBoolean();

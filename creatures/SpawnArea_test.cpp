@@ -13,17 +13,15 @@
 #include <tuple>
 #include <vector>
 
-#include "core/grid/GridManager.h"
 #include "creatures/AreaSpawnPointModifier.h"
 #include "creatures/LootSpawnPoint.h"
 #include "creatures/NPCSpawnPoint.h"
 #include "creatures/OutlineSpline.h"
 #include "creatures/RandomSpawnPointGenerator.h"
+#include "creatures/SpawnTestSupport.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelConfigData.h"
-#include "items/definitions/ItemsTestSupport.h"
 #include "items/definitions/SpawnItemSO.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
@@ -69,27 +67,16 @@ void Read(T& target, const std::string& json) {
 
 using Choice = std::tuple<std::string, float, float, std::string>;
 
-class SpawnAreaTest : public testing::DefinitionsTest {
+class SpawnAreaTest : public testing::SpawnTest {
 protected:
     void SetUp() override {
-        DefinitionsTest::SetUp();
-        WriteFile("definitions/items/Spawnables.json", R"({ "assets": [
-            { "id": "Walker", "type": "SpawnItemSO", "m_id": "ZombieMale0",
-              "m_category": "CommonZombies" },
-            { "id": "Runner", "type": "SpawnItemSO", "m_id": "ZombieMale1",
-              "m_category": "CommonZombies" },
-            { "id": "Log", "type": "SpawnItemSO", "m_id": "Wood1Log",
-              "m_category": "Resources" },
-            { "id": "Nothing", "type": "SpawnItemSO", "m_id": "Nothing",
-              "m_category": "None" } ] })");
-        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
-        m_walker = platform::AssetDatabase::Load<SpawnItemSO>("items/Walker");
-        m_runner = platform::AssetDatabase::Load<SpawnItemSO>("items/Runner");
-        m_logItem = platform::AssetDatabase::Load<SpawnItemSO>("items/Log");
-        m_nothing = platform::AssetDatabase::Load<SpawnItemSO>("items/Nothing");
-        ASSERT_TRUE(m_walker && m_runner && m_logItem && m_nothing);
-        m_grid = GameObject::Create("Grid")->AddComponent<GridManager>();
-        m_mission.m_fixedSeed = 100;
+        SpawnTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpSpawning({
+            {"Walker", "ZombieMale0", "CommonZombies", &m_walker},
+            {"Runner", "ZombieMale1", "CommonZombies", &m_runner},
+            {"Log", "Wood1Log", "Resources", &m_logItem},
+            {"Nothing", "Nothing", "None", &m_nothing},
+        }));
         m_levelData.SetRandomSeed(7);
         Frames(1);
     }
@@ -165,8 +152,6 @@ protected:
         return choice;
     }
 
-    GridManager* m_grid = nullptr;
-    MissionConfig m_mission;
     LevelConfigData m_levelData;
     int m_placedCount = 0;
     const SpawnItemSO* m_walker = nullptr;

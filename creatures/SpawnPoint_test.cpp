@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/grid/GridManager.h"
 #include "creatures/CreaturePlayTesting.h"
 #include "creatures/SpawnItemPackSO.h"
 #include "creatures/SpawnPointsArea.h"
+#include "creatures/SpawnTestSupport.h"
 #include "flow/LevelConfigData.h"
-#include "items/definitions/ItemsTestSupport.h"
 #include "items/definitions/SpawnItemSO.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
@@ -76,32 +74,21 @@ public:
     int disabled = 0;
 };
 
-class SpawnPointTest : public testing::DefinitionsTest {
+class SpawnPointTest : public testing::SpawnTest {
 protected:
     void SetUp() override {
-        DefinitionsTest::SetUp();
-        WriteFile("definitions/items/Spawnables.json", R"({ "assets": [
-            { "id": "Wood1Log", "type": "SpawnItemSO", "m_id": "Wood1Log",
-              "m_category": "Resources" },
-            { "id": "Horde", "type": "SpawnItemSO", "m_id": "HordeZombieMale0",
-              "m_category": "SpecialZombies" },
-            { "id": "Walker", "type": "SpawnItemSO", "m_id": "ZombieMale0",
-              "m_category": "CommonZombies" },
-            { "id": "Runner", "type": "SpawnItemSO", "m_id": "ZombieMale1",
-              "m_category": "CommonZombies" } ] })");
-        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
-        m_log = platform::AssetDatabase::Load<SpawnItemSO>("items/Wood1Log");
-        m_horde = platform::AssetDatabase::Load<SpawnItemSO>("items/Horde");
-        m_walker = platform::AssetDatabase::Load<SpawnItemSO>("items/Walker");
-        m_runner = platform::AssetDatabase::Load<SpawnItemSO>("items/Runner");
-        ASSERT_TRUE(m_log && m_horde && m_walker && m_runner);
-        m_grid = GameObject::Create("Grid")->AddComponent<GridManager>();
-        m_mission.m_fixedSeed = 100;
+        SpawnTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpSpawning({
+            {"Wood1Log", "Wood1Log", "Resources", &m_log},
+            {"Horde", "HordeZombieMale0", "SpecialZombies", &m_horde},
+            {"Walker", "ZombieMale0", "CommonZombies", &m_walker},
+            {"Runner", "ZombieMale1", "CommonZombies", &m_runner},
+        }));
         m_level.SetRandomSeed(20);
     }
     void TearDown() override {
         ServerEntities::ResetAll();
-        DefinitionsTest::TearDown();
+        SpawnTest::TearDown();
     }
 
     TestSpawnPoint* MakePoint(Vector3 at, const GameItemSO* item, const char* name = "Point") {
@@ -131,8 +118,6 @@ protected:
         point->Initialize(index, &m_mission, nullptr, &m_level);
     }
 
-    GridManager* m_grid = nullptr;
-    MissionConfig m_mission;
     LevelConfigData m_level;
     const SpawnItemSO* m_log = nullptr;
     const SpawnItemSO* m_horde = nullptr;

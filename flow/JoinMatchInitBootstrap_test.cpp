@@ -9,22 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "flow/LoadingScreen.h"
+#include "flow/LoadingTestSupport.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/UiTesting.h"
 #include "save/ProgressRecords.h"
-#include "ui/GameUI.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 
@@ -40,7 +38,7 @@ constexpr float kFrame = 0.05f;
 constexpr const char* kNoScene =
     "Can't join to match because we don't have mission id neither a scene name";
 
-class JoinMatchInitBootstrapTest : public platform::testkit::UiTest {
+class JoinMatchInitBootstrapTest : public testing::LoadingTest<platform::testkit::UiTest> {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -68,36 +66,14 @@ protected:
         UiTest::TearDown();
     }
 
-    // The loading with its screen, after a start-up that failed, so that the
-    // scene-and-player initialisation places no player.
+    // The loading from "Home" with its screen, run to its end.
     LoadingInitBootstrap* Loader() {
         LoadingScreen::ResetOnInit();
         for (const char* name : {"Empty", "Home", "Admin", "Forest Level"})
-            WriteFile(std::string("scenes/") + name + ".json",
-                      R"({"objects": [ {"name": ")" + std::string(name) + R"( Object"} ]})");
-        EXPECT_TRUE(SceneManager::LoadScene("Home"));
-        GameObject* uiRoot = GameObject::Create("Game UI");
-        GameObject::DontDestroyOnLoad(uiRoot);
-        GameUI* ui = uiRoot->AddComponent<GameUI>();
-        platform::Canvas* canvas = MakeCanvas("Loading Canvas");
-        canvas->transform()->SetParent(uiRoot->transform(), false);
-        GameObject* screenObject = GameObject::Create("Loading Screen");
-        screenObject->transform()->SetParent(canvas->transform(), false);
-        screenObject->AddComponent<platform::CanvasGroup>();
-        screenObject->AddComponent<LoadingScreen>();
-        ui->SetLoadingCanvas(canvas, screenObject);
-        {
-            LogCapture quiet;
-            GameObject* initObject = GameObject::Create("Game Init");
-            auto* init = initObject->AddComponent<GameInitBootstrap>();
-            initObject->SetActive(false);
-            init->StartInit(nullptr);
-        }
-        auto* loader = GameObject::Create("Loader")->AddComponent<LoadingInitBootstrap>();
-        // The scene the player is in came through the loading, so a failed
-        // loading has somewhere to go back to.
-        EXPECT_TRUE(loader->LoadScene("Home", nullptr));
+            WriteScene(name);
+        LoadingInitBootstrap* loader = StartLoadingFromHome();
         EXPECT_TRUE(
+            loader != nullptr &&
             platform::Engine::RunUntil([loader] { return !loader->IsRunning(); }, 400, kFrame));
         return loader;
     }
@@ -205,6 +181,7 @@ TEST_F(JoinMatchInitBootstrapTest, ASquadMembersMatchIsJoinedWithAnInvitationVal
 
 TEST_F(JoinMatchInitBootstrapTest, AJoinThatFailsGoesBackToTheSceneThePlayerWasIn) {
     LoadingInitBootstrap* loader = Loader();
+    ASSERT_NE(loader, nullptr);
     GameObject::Create("Session")->AddComponent<NakamaSessionManager>()->SetAutoConnect(false);
     std::vector<std::string> loaded;
     auto connection = SceneManager::sceneLoaded().Connect(

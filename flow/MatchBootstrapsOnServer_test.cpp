@@ -18,18 +18,17 @@
 #include "creatures/RandomSpawnPointGenerator.h"
 #include "devserver/DevServer.h"
 #include "flow/CreateMatchInitBootstrap.h"
-#include "flow/GameInitBootstrap.h"
 #include "flow/JoinMatchInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "flow/LoadingScreen.h"
+#include "flow/LoadingTestSupport.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
@@ -78,7 +77,7 @@ struct Peer {
     std::vector<nlohmann::json> systemMessages;
 };
 
-class MatchBootstrapsOnServerTest : public testing::PopupTest {
+class MatchBootstrapsOnServerTest : public testing::LoadingTest<testing::PopupTest> {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
@@ -213,11 +212,6 @@ protected:
         PeerJoins(id);
     }
 
-    void WriteScene(const std::string& name, const std::string& components = "") {
-        WriteFile("scenes/" + name + ".json",
-                  R"({"objects": [ {"name": ")" + name + R"( Object")" + components + "} ]}");
-    }
-
     std::unique_ptr<devserver::DevServer> m_server;
     std::thread m_thread;
     Peer m_peer;
@@ -309,26 +303,8 @@ TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnly
     for (const char* name : {"Empty", "Home", "Admin"})
         WriteScene(name);
     WriteScene("Forest Level", R"(, "components": [ {"type": "DayNightManager"} ])");
-    ASSERT_TRUE(SceneManager::LoadScene("Home"));
-    GameObject* uiRoot = GameObject::Create("Game UI");
-    GameObject::DontDestroyOnLoad(uiRoot);
-    GameUI* ui = uiRoot->AddComponent<GameUI>();
-    platform::Canvas* canvas = MakeCanvas("Loading Canvas");
-    canvas->transform()->SetParent(uiRoot->transform(), false);
-    GameObject* screenObject = GameObject::Create("Loading Screen");
-    screenObject->transform()->SetParent(canvas->transform(), false);
-    screenObject->AddComponent<platform::CanvasGroup>();
-    screenObject->AddComponent<LoadingScreen>();
-    ui->SetLoadingCanvas(canvas, screenObject);
-    {
-        LogCapture quiet;
-        GameObject* initObject = GameObject::Create("Game Init");
-        auto* init = initObject->AddComponent<GameInitBootstrap>();
-        initObject->SetActive(false);
-        init->StartInit(nullptr);
-    }
-    auto* loader = GameObject::Create("Loader")->AddComponent<LoadingInitBootstrap>();
-    ASSERT_TRUE(loader->LoadScene("Home", nullptr));
+    LoadingInitBootstrap* loader = StartLoadingFromHome();
+    ASSERT_NE(loader, nullptr);
     ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
 
     GameObject* persistent = GameObject::Create("Persistent");

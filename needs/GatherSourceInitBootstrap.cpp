@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/grid/GridManager.h"
 #include "core/pools/AssetLoader.h"
+#include "core/pools/NearZoneRecycling.h"
 #include "core/pools/PoolManager.h"
 #include "creatures/BaseSpawnPoint.h"
 #include "flow/LoadingInitBootstrap.h"
@@ -121,15 +121,7 @@ void GatherSourceInitBootstrap::Update() {
 }
 
 bool GatherSourceInitBootstrap::CanBeRecycled() const {
-    if (m_recycleLock > 0)
-        return false;
-    GridManager* grid = GridManager::Exists() ? GridManager::Instance() : nullptr;
-    if (grid == nullptr || gameObject() == nullptr)
-        return true;
-    const GridCell& cell = grid->GetCell(transform()->position(), true);
-    if (cell.NearZoneMask() != 0)
-        return !gameObject()->activeSelf();
-    return true;
+    return CanRecycleOutsideNearZones(*this, m_recycleLock);
 }
 
 void GatherSourceInitBootstrap::CheckRecycleCondition() {

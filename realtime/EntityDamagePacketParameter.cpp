@@ -14,6 +14,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "realtime/MultiplayerGameController.h"
+#include "realtime/PacketVector3.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -24,23 +25,6 @@ namespace {
 template <class E>
 uint8_t Byte(E value) {
     return static_cast<uint8_t>(static_cast<int>(value));
-}
-
-void WriteVector(platform::BinaryWriter& writer, const platform::Vector3& v) {
-    writer.Write(v.x);
-    writer.Write(v.y);
-    writer.Write(v.z);
-}
-
-platform::Vector3 ReadVector(platform::BinaryReader& reader) {
-    const float x = reader.ReadSingle();
-    const float y = reader.ReadSingle();
-    const float z = reader.ReadSingle();
-    return platform::Vector3(x, y, z);
-}
-
-bool Finite(const platform::Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // The byte as a value of E when E has it: `maxValue` for plain
@@ -108,8 +92,8 @@ nlohmann::ordered_json EntityDamagePacketParameter::ToJson() const {
     const Damage& d = m_damage;
     platform::BinaryWriter writer;
     writer.Write(d.DamageDoerId());
-    WriteVector(writer, d.HitPoint());
-    WriteVector(writer, d.Direction());
+    WriteVector3(writer, d.HitPoint());
+    WriteVector3(writer, d.Direction());
     writer.Write(Byte(d.AttackDirection()));
     writer.Write(Byte(d.HitForce()));
     writer.Write(Byte(d.FXHitIntensity()));
@@ -119,7 +103,7 @@ nlohmann::ordered_json EntityDamagePacketParameter::ToJson() const {
     writer.Write(d.StoppingPowerQuantity());
     writer.Write(d.RandomValue());
     writer.Write(static_cast<int32_t>(d.DamageGroups()));
-    WriteVector(writer, d.WeaponDamageOrigin());
+    WriteVector3(writer, d.WeaponDamageOrigin());
     writer.Write(Byte(d.WeaponType()));
     writer.Write(Byte(d.FXMaterial()));
     writer.Write(Byte(d.FXHitType()));
@@ -181,8 +165,8 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
 
     platform::BinaryReader reader(bytes);
     const int32_t recordDoerId = reader.ReadInt32();
-    const platform::Vector3 hitPoint = ReadVector(reader);
-    const platform::Vector3 direction = ReadVector(reader);
+    const platform::Vector3 hitPoint = ReadVector3(reader);
+    const platform::Vector3 direction = ReadVector3(reader);
     AttackDirections attackDirection{};
     HitForceTypes hitForce{};
     FXHitIntensities intensity{};
@@ -198,7 +182,7 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
     const float randomValue = reader.ReadSingle();
     const int32_t groups = reader.ReadInt32();
     enumsValid = (groups & ~2047) == 0 && enumsValid;
-    const platform::Vector3 origin = ReadVector(reader);
+    const platform::Vector3 origin = ReadVector3(reader);
     DamageSourceTypes weaponType{};
     FXMaterials material{};
     FXHitTypes hitType{};
@@ -222,7 +206,7 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
         error = "the damage record holds a value its enumeration does not have";
         return false;
     }
-    if (!Finite(hitPoint) || !Finite(direction) || !Finite(origin) ||
+    if (!IsFiniteVector3(hitPoint) || !IsFiniteVector3(direction) || !IsFiniteVector3(origin) ||
         !std::isfinite(stoppingPower) || !std::isfinite(randomValue) || !std::isfinite(raw)) {
         error = "the damage record holds a number that is not finite";
         return false;

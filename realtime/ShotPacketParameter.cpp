@@ -8,27 +8,11 @@
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "platform/io/BinaryStream.h"
+#include "realtime/PacketVector3.h"
 
 namespace game {
 
 namespace {
-
-void WriteVector(platform::BinaryWriter& writer, const platform::Vector3& v) {
-    writer.Write(v.x);
-    writer.Write(v.y);
-    writer.Write(v.z);
-}
-
-platform::Vector3 ReadVector(platform::BinaryReader& reader) {
-    const float x = reader.ReadSingle();
-    const float y = reader.ReadSingle();
-    const float z = reader.ReadSingle();
-    return platform::Vector3(x, y, z);
-}
-
-bool Finite(const platform::Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Hundredths rounded half to even, saturated to the Int16 range; a value
 // that is not a number travels as 0.
@@ -68,8 +52,8 @@ size_t ShotPacketParameter::PayloadSize(bool multishot, bool hasTarget) {
 void ShotPacketParameter::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(ShooterId);
     writer.Write(static_cast<int32_t>(WeaponId));
-    WriteVector(writer, ShotOrigin);
-    WriteVector(writer, ShotDirection);
+    WriteVector3(writer, ShotOrigin);
+    WriteVector3(writer, ShotDirection);
     const bool hasTarget = HasTarget && !Multishot;
     writer.Write(hasTarget);
     if (Multishot) {
@@ -77,7 +61,7 @@ void ShotPacketParameter::Serialize(platform::BinaryWriter& writer) const {
         writer.Write(Hundredths(Spread));
     } else if (hasTarget) {
         writer.Write(static_cast<uint16_t>(TargetId));
-        WriteVector(writer, TargetOffset);
+        WriteVector3(writer, TargetOffset);
     }
 }
 
@@ -114,8 +98,8 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
     read.ReceivedAt = ReceivedAt;
     read.ShooterId = reader.ReadInt32();
     read.WeaponId = static_cast<ItemIds>(reader.ReadInt32());
-    read.ShotOrigin = ReadVector(reader);
-    read.ShotDirection = ReadVector(reader);
+    read.ShotOrigin = ReadVector3(reader);
+    read.ShotDirection = ReadVector3(reader);
     read.HasTarget = reader.ReadBoolean();
     read.Multishot = multishot;
     const size_t expected = PayloadSize(multishot, read.HasTarget);
@@ -130,13 +114,14 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
         read.Spread = reader.ReadInt16() / 100.0f;
     } else if (read.HasTarget) {
         read.TargetId = reader.ReadUInt16();
-        read.TargetOffset = ReadVector(reader);
+        read.TargetOffset = ReadVector3(reader);
     }
     if (!reader.Ok()) {
         error = "the shot payload is truncated";
         return false;
     }
-    if (!Finite(read.ShotOrigin) || !Finite(read.ShotDirection) || !Finite(read.TargetOffset)) {
+    if (!IsFiniteVector3(read.ShotOrigin) || !IsFiniteVector3(read.ShotDirection) ||
+        !IsFiniteVector3(read.TargetOffset)) {
         error = "the shot payload holds a vector that is not finite";
         return false;
     }

@@ -1,27 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "flow/GameConfig.h"
 #include "items/definitions/ItemDatabase.h"
-#include "items/transactions/TransactionsTestSupport.h"
+#include "items/transactions/PaymentWindowsTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "ui/GameUI.h"
-#include "ui/localization/LocalizationManager.h"
 #include "ui/windows/WindowDirectory.h"
-#include "ui/windows/WindowManager.h"
 #include "world_map/LevelDifficultyUI.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionInfoWindow.h"
@@ -36,47 +29,31 @@ using platform::GameObject;
 using platform::LogCapture;
 using platform::LogType;
 
-// Both windows under a game UI with its window manager and directory, built
-// inactive as the UI root holds them, and a main local player who pays from
-// a global inventory.
-class WorldMapWindowsTest : public testing::TransactionTest {
+// Both windows under the game UI, and a main local player who pays from a
+// global inventory.
+class WorldMapWindowsTest : public testing::PaymentWindowsTest {
 protected:
     void SetUp() override {
-        TransactionTest::SetUp();
+        PaymentWindowsTest::SetUp();
         m_travelPoint = std::make_unique<testing::PricedItemSO>(ItemIds::TravelPoint, 1.0f, 99);
         travelPoint = m_travelPoint.get();
         ItemDatabase::Instance()->SetItems({coin, log, rope, tarp, travelPoint});
         ItemDatabase::Instance()->Init();
-        m_previousDataPath = platform::Application::dataPath();
-        platform::Application::SetDataPath(Root());
-        WriteFile("localization/LOC_EN",
-                  "LEVEL_M3_NAME,Old Mill\nLEVEL_M3_DESC,Flour and zombies\n"
-                  "NOT_ENOUGH_TRAVEL_POINTS,Too tired to travel\n");
-        GameObject::Create("Localization")->AddComponent<LocalizationManager>();
-
-        GameObject* root = GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2}) {
-            GameObject* layer = Child(root, std::string(ToString(type)));
-            layer->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, layer->AddComponent<platform::Canvas>());
-        }
-        root->AddComponent<GameUI>()->SetLayers(std::move(layers));
-        root->AddComponent<WindowManager>();
-        auto* directory = root->AddComponent<WindowDirectory>();
+        WindowDirectory* directory = nullptr;
+        GameObject* root = CreateGameUi(
+            "LEVEL_M3_NAME,Old Mill\nLEVEL_M3_DESC,Flour and zombies\n"
+            "NOT_ENOUGH_TRAVEL_POINTS,Too tired to travel\n",
+            directory);
 
         GameObject* infoObject = Child(root, "MissionInfo");
         info = infoObject->AddComponent<MissionInfoWindow>();
         info->SetParts(Text(infoObject, "Name"), Text(infoObject, "Description"),
                        Text(infoObject, "Cost"), Text(infoObject, "Error"),
-                       Button(infoObject, "Travel"));
+                       MakeButton(infoObject, "Travel"));
         GameObject* energyObject = Child(root, "RecoverEnergy");
         energy = energyObject->AddComponent<RecoverEnergyWindow>();
         energy->SetParts(Text(energyObject, "Quantity"), Text(energyObject, "Price"),
-                         Button(energyObject, "Buy"));
+                         MakeButton(energyObject, "Buy"));
         energy->SetHardCoinsPerTravelPoint(10);
         directory->SetWindows({info, energy});
         root->SetActive(true);
@@ -91,23 +68,7 @@ protected:
     }
     void TearDown() override {
         platform::AssetDatabase::Reset();
-        TransactionTest::TearDown();
-        platform::Application::SetDataPath(m_previousDataPath);
-    }
-
-    static GameObject* Child(GameObject* parent, const std::string& name) {
-        GameObject* child = GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
-    }
-    static platform::Text* Text(GameObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<platform::Text>();
-    }
-    static VantorButton* Button(GameObject* parent, const std::string& name) {
-        GameObject* go = Child(parent, name);
-        go->AddComponent<platform::Image>();
-        go->AddComponent<platform::Button>();
-        return go->AddComponent<VantorButton>();
+        PaymentWindowsTest::TearDown();
     }
 
     const InventoryItemSO* travelPoint = nullptr;
@@ -118,7 +79,6 @@ protected:
 
 private:
     std::unique_ptr<testing::PricedItemSO> m_travelPoint;
-    std::filesystem::path m_previousDataPath;
 };
 
 TEST_F(WorldMapWindowsTest, BothWindowsOpenWithTheirKeysAndShowWhatTheyWereGiven) {
@@ -256,7 +216,7 @@ TEST_F(WorldMapWindowsTest,
     GameObject* markerObject = Child(canvas, "Mission3 Marker");
     auto* marker = markerObject->AddComponent<WorldMapMissionMarker>();
     marker->SetMission(&mission);
-    marker->SetParts(Button(markerObject, "Button"), nullptr);
+    marker->SetParts(MakeButton(markerObject, "Button"), nullptr);
 
     marker->Refresh(player);
     EXPECT_FALSE(markerObject->activeSelf()) << "no connection reaches node 3";

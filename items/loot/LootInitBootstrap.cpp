@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "actors/stats/ActorStatModule.h"
-#include "core/grid/GridManager.h"
 #include "core/pools/AssetLoader.h"
+#include "core/pools/NearZoneRecycling.h"
 #include "core/pools/PoolManager.h"
 #include "core/util/PeltoExtensionMethods.h"
 #include "flow/GameInitBootstrap.h"
@@ -347,15 +347,7 @@ Inventory* LootInitBootstrap::GetInventory() const {
 }
 
 bool LootInitBootstrap::CanBeRecycled() const {
-    if (m_recycleLock > 0)
-        return false;
-    GridManager* grid = GridManager::Exists() ? GridManager::Instance() : nullptr;
-    if (grid == nullptr || gameObject() == nullptr)
-        return true;
-    const GridCell& cell = grid->GetCell(transform()->position(), true);
-    if (cell.NearZoneMask() != 0)
-        return !gameObject()->activeSelf();
-    return true;
+    return CanRecycleOutsideNearZones(*this, m_recycleLock);
 }
 
 void LootInitBootstrap::ResetToOriginalName() {

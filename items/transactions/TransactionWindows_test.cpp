@@ -8,27 +8,21 @@
 #include "city_survivors/Gestures.h"
 #include "city_survivors/ResourceRequireModule.h"
 #include "items/transactions/HardCoinConversionWindow.h"
+#include "items/transactions/PaymentWindowsTestSupport.h"
 #include "items/transactions/ResourcesButton.h"
 #include "items/transactions/TransactionConfirmationWindow.h"
 #include "items/transactions/TransactionUtils.h"
-#include "items/transactions/TransactionsTestSupport.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
-#include "ui/GameUI.h"
-#include "ui/localization/LocalizationManager.h"
 #include "ui/windows/WindowDirectory.h"
 #include "ui/windows/WindowManager.h"
 
 using namespace game;
-using game::testing::TransactionTest;
+using game::testing::PaymentWindowsTest;
 using platform::GameObject;
 using platform::LogCapture;
 using platform::LogType;
@@ -52,33 +46,16 @@ public:
     }
 };
 
-// Both windows under a game UI with its window manager and directory, as the
-// UI root holds them: built inactive, so the windows have never been awake
-// when they are first opened.
-class TransactionWindowsTest : public TransactionTest {
+// Both windows under the game UI.
+class TransactionWindowsTest : public PaymentWindowsTest {
 protected:
     void SetUp() override {
-        TransactionTest::SetUp();
+        PaymentWindowsTest::SetUp();
         Gestures::Reset();
         AnalyticsService::Initialize(&tracker);
-        m_previousDataPath = platform::Application::dataPath();
-        platform::Application::SetDataPath(Root());
-        WriteFile("localization/LOC_EN", "ITEM_NAME,Planks\nR3,Rare\nCONFIRM_TITLE,Craft it?\n");
-        GameObject::Create("Localization")->AddComponent<LocalizationManager>();
-
-        GameObject* root = GameObject::Create("GameUI");
-        root->SetActive(false);
-        std::vector<GameUILayer> layers;
-        for (GameUILayerTypes type :
-             {GameUILayerTypes::Floating, GameUILayerTypes::Gameplay,
-              GameUILayerTypes::WindowLevel1, GameUILayerTypes::WindowLevel2}) {
-            GameObject* layer = Child(root, std::string(ToString(type)));
-            layer->AddComponent<platform::CanvasGroup>();
-            layers.emplace_back(type, layer->AddComponent<platform::Canvas>());
-        }
-        root->AddComponent<GameUI>()->SetLayers(std::move(layers));
-        root->AddComponent<WindowManager>();
-        auto* directory = root->AddComponent<WindowDirectory>();
+        WindowDirectory* directory = nullptr;
+        GameObject* root =
+            CreateGameUi("ITEM_NAME,Planks\nR3,Rare\nCONFIRM_TITLE,Craft it?\n", directory);
 
         GameObject* conversionObject = Child(root, "HardCoinConversion");
         conversion = conversionObject->AddComponent<HardCoinConversionWindow>();
@@ -124,27 +101,7 @@ protected:
     void TearDown() override {
         AnalyticsService::ResetForTests();
         Gestures::Reset();
-        TransactionTest::TearDown();
-        platform::Application::SetDataPath(m_previousDataPath);
-    }
-
-    static GameObject* Child(GameObject* parent, const std::string& name) {
-        GameObject* child = GameObject::Create(name);
-        child->transform()->SetParent(parent->transform(), false);
-        return child;
-    }
-    static platform::Image* Image(GameObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<platform::Image>();
-    }
-    static platform::Text* Text(GameObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<platform::Text>();
-    }
-    template <class T>
-    static T* MakeButton(GameObject* parent, const std::string& name) {
-        GameObject* go = Child(parent, name);
-        go->AddComponent<platform::Image>();
-        go->AddComponent<platform::Button>();
-        return go->AddComponent<T>();
+        PaymentWindowsTest::TearDown();
     }
 
     TransactionPtr MakeTransaction(TransactionResultType type, std::vector<ItemAndQuantity> costs,
@@ -180,9 +137,6 @@ protected:
     HardCoinConversionWindow* conversion = nullptr;
     TransactionConfirmationWindow* confirmation = nullptr;
     std::vector<bool> answers;
-
-private:
-    std::filesystem::path m_previousDataPath;
 };
 
 constexpr WindowTypes kBothWindows[] = {WindowTypes::HardCoinConversionWindow,

@@ -12,7 +12,6 @@
 #include "actors/player/SneakAttackTarget.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
-#include "camera_hud/PlayerUI.h"
 #include "city/BuildingBenchContextualTarget.h"
 #include "city/CityData.h"
 #include "city/CityTestSupport.h"
@@ -320,29 +319,6 @@ TEST_F(ContextualActionSequenceTest, SixFramesOfMovementInputCancelButNotABed) {
         sequence->Update();
     }
     EXPECT_EQ(sequence->FramesPressingInput(), 0);
-}
-
-TEST_F(ContextualActionSequenceTest, AnAttackCancelsTheActionAndHidesTheButtonButNotInTheTutorial) {
-    auto* hud = GameObject::Create("HUD")->AddComponent<PlayerUI>();
-    auto* survivor = survivorObject->GetComponent<Survivor>();
-    EXPECT_FALSE(survivor->CancelContextualActionByAttack()) << "nothing runs";
-    EXPECT_TRUE(hud->CanShowContextual);
-
-    Source("gate", ContextualActionTypes::Dummy);
-    ASSERT_TRUE(Request("gate", ContextualActionTypes::Dummy));
-    EXPECT_TRUE(survivor->CancelContextualActionByAttack());
-    EXPECT_FALSE(Playing());
-    EXPECT_TRUE(sequence->LastTimePlayedWasCancelled());
-    EXPECT_FALSE(hud->CanShowContextual);
-
-    hud->CanShowContextual = true;
-    Source(ContextualActionSequence::TUTORIAL_ENTITY_ID, ContextualActionTypes::Dummy);
-    ASSERT_TRUE(
-        Request(ContextualActionSequence::TUTORIAL_ENTITY_ID, ContextualActionTypes::Dummy));
-    EXPECT_FALSE(survivor->CancelContextualActionByAttack());
-    EXPECT_TRUE(Playing());
-    EXPECT_TRUE(hud->CanShowContextual);
-    sequence->End(SequenceEndModes::Cancel);
 }
 
 TEST_F(ContextualActionSequenceTest, OnlyHitsThatAreNotFirePoisonOrVitalInterrupt) {

@@ -6,14 +6,18 @@
 #include "actors/player/GenericAnimationSequence.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/stats/ActorStatTypes.h"
+#include "camera_hud/ArmorStatusUI.h"
 #include "camera_hud/MiniMap.h"
+#include "camera_hud/PlayerUI.h"
 #include "combat/DamageCalculator.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageSequence.h"
 #include "combat/DeathSequence.h"
 #include "combat/HealthComponent.h"
 #include "combat/HitFeedbackController.h"
+#include "core/effects/ParticleSystemManager.h"
 #include "core/grid/GridEntity.h"
+#include "core/pools/Prefabs.h"
 #include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
@@ -67,6 +71,14 @@ void PlayerDamageTarget::Awake() {
         if (!m_reviveContextualAction)
             platform::Debug::LogError("[ERROR] No revive contextual action at " +
                                       m_reviveContextualActionPath + " in " + gameObject()->name());
+    }
+}
+
+void PlayerDamageTarget::Start() {
+    BasicDamageTarget::Start();
+    if (platform::GameObject* effect = m_armorDestroyedParticlesPrefab.Get()) {
+        if (ParticleSystemManager* particles = ParticleSystemManager::Instance())
+            particles->CacheParticleSystem(effect, false);
     }
 }
 
@@ -189,11 +201,29 @@ bool PlayerDamageTarget::ReduceArmorDurability(InventorySlot* inventorySlot,
             : 1.0f;
     // The slot may lose its stack when the piece breaks.
     const InventoryItemDataPtr stack = inventorySlot->InventoryItemData();
+    const InventorySlotType slotType = inventorySlot->SlotType();
     stack->ReduceDurability(normalized);
-    if (stack->DurabilityNormalized() > 0.0f)
-        return false;
-    if (survivorInventoryUser != nullptr)
+    const bool broken = stack->DurabilityNormalized() <= 0.0f;
+    if (broken && survivorInventoryUser != nullptr)
         survivorInventoryUser->ItemBreak(*stack, true);
+    if (PlayerUI* hud = PlayerUI::Instance()) {
+        if (ArmorStatusUI* armor = hud->ArmorStatus())
+            armor->Refresh();
+    }
+    if (!broken)
+        return false;
+    float height = 0.0f;
+    if (slotType == InventorySlotType::Head)
+        height = ARMOR_PARTICLES_HEAD_HEIGHT;
+    else if (slotType == InventorySlotType::Chest)
+        height = ARMOR_PARTICLES_CHEST_HEIGHT;
+    else if (slotType == InventorySlotType::Legs)
+        height = ARMOR_PARTICLES_LEGS_HEIGHT;
+    if (platform::GameObject* effect = m_armorDestroyedParticlesPrefab.Get()) {
+        if (ParticleSystemManager* particles = ParticleSystemManager::Instance())
+            particles->Emit(effect, transform()->position() + platform::Vector3::up() * height,
+                            false);
+    }
     return true;
 }
 
@@ -392,6 +422,13 @@ void PlayerDamageTarget::ProcessPlayerDeath() {
 void PlayerDamageTarget::Deserialize(platform::JsonReader& reader) {
     BasicDamageTarget::Deserialize(reader);
     reader.Optional("m_reviveContextualAction", m_reviveContextualActionPath);
+    std::string particles;
+    if (reader.Optional("m_armorDestroyedParticlesPrefab", particles) && !particles.empty()) {
+        m_armorDestroyedParticlesPrefab = Prefabs::Get(particles);
+        if (!m_armorDestroyedParticlesPrefab)
+            reader.Error("m_armorDestroyedParticlesPrefab",
+                         "'" + particles + "' couldn't be loaded");
+    }
 }
 
 }  // namespace game

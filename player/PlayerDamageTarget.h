@@ -25,9 +25,6 @@ class InventorySlot;
 class Survivor;
 class SurvivorInventoryUser;
 
-// TODO: the HUD's armour status refresh and the armour-destroyed particles of
-// a broken piece wait on the HUD's armour widget (camera_hud/) and a particle
-// manager (platform/).
 class PlayerDamageTarget : public BasicDamageTarget {
 public:
     enum class PlayerDeathStates : int32_t { Alive = 0, Dying = 1, FinalDeath = 2 };
@@ -37,6 +34,11 @@ public:
     static constexpr float FLASH_DURATION = 3.0f;
     static constexpr float FLASH_FREQUENCY = 25.0f;
     static constexpr float FLASH_FADE_OUT = 0.5f;
+    // Heights above the survivor's feet where a broken piece's particles
+    // burst; any other slot bursts at the feet.
+    static constexpr float ARMOR_PARTICLES_HEAD_HEIGHT = 1.8f;
+    static constexpr float ARMOR_PARTICLES_CHEST_HEIGHT = 1.5f;
+    static constexpr float ARMOR_PARTICLES_LEGS_HEIGHT = 0.6f;
 
     PlayerDamageTarget();
     ~PlayerDamageTarget() override;
@@ -68,8 +70,10 @@ public:
     // removes no health.
     void ReduceDurabilityOfEquippedArmorParts(const Damage& damage, bool removeHealth);
     // Lowers the piece's durability by `durabilityReduction` of its Durability
-    // stat; a piece worn to 0 breaks through the inventory user. True when it
-    // broke; false for an empty slot or a piece without that stat.
+    // stat and refreshes the HUD's armour figure; a piece worn to 0 breaks
+    // through the inventory user and bursts the armour-destroyed particles at
+    // its slot's height. True when it broke; false for an empty slot or a
+    // piece without that stat.
     bool ReduceArmorDurability(InventorySlot* inventorySlot, float durabilityReduction,
                                SurvivorInventoryUser* survivorInventoryUser);
     // The record the last heavier hit filled.
@@ -103,11 +107,23 @@ public:
     // intensity.
     void PlayKillCue();
 
-    // The base fields, and "m_reviveContextualAction" (the path of a child
-    // object carrying the revive point).
+    // The particle effect a breaking piece bursts; none without one.
+    platform::GameObject* ArmorDestroyedParticlesPrefab() const {
+        return m_armorDestroyedParticlesPrefab.Get();
+    }
+    void SetArmorDestroyedParticlesPrefab(platform::GameObject* prefab) {
+        m_armorDestroyedParticlesPrefab = prefab;
+    }
+
+    // The base fields, "m_reviveContextualAction" (the path of a child
+    // object carrying the revive point) and "m_armorDestroyedParticlesPrefab"
+    // (a template id).
     void Deserialize(platform::JsonReader& reader) override;
     // The base creation, then the state switcher on the same object.
     void Awake() override;
+    // The base start, then the particle manager prepares the armour-destroyed
+    // effect, so the first break does not build it.
+    void Start() override;
 
 private:
     DeathSequence* RunningDeathSequence() const;
@@ -115,6 +131,7 @@ private:
     bool IsLocalPlayerSurvivor() const;
     void UpdateSurvivorHealth();
 
+    platform::Ref<platform::GameObject> m_armorDestroyedParticlesPrefab;
     platform::Ref<GenericContextualActionSource> m_reviveContextualAction;
     platform::Ref<HitFeedbackController> m_hitFeedbackController;
     std::shared_ptr<DamageSequenceParam> m_damageSequenceParam;

@@ -32,6 +32,7 @@
 #include "core/input/InputController.h"
 #include "core/util/KQZ_Extensions.h"
 #include "creatures/SneakAttackReceivedSequence.h"
+#include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/WeaponSO.h"
@@ -402,7 +403,7 @@ void Survivor::DispatchInput(InputController& input) {
                     user != nullptr ? user->ActiveContextualActionSource() : nullptr)
                 ChangeStateForContextualAction(source);
         }
-        if (input.AttackButton())
+        if (input.RangedButtonAutomatic() || input.RangedButtonOneShot() || input.AttackButton())
             CancelContextualActionByAttack();
         if (input.OptionsButton())
             ChangeStateToOpenWindow(WindowTypes::OptionsWindow);
@@ -509,8 +510,12 @@ bool Survivor::CancelContextualActionByAttack() {
         m_sequencePlayer ? m_sequencePlayer.Get() : GetComponent<SequencePlayer>();
     ContextualActionSequence* running = nullptr;
     if (sequences == nullptr ||
-        !sequences->TryGetRunningSequence(SequenceTypes::ContextualAction, running) ||
-        running->IsTutorialSource())
+        !sequences->TryGetRunningSequence(SequenceTypes::ContextualAction, running))
+        return false;
+    if (const GameController* game = GameController::Instance();
+        game != nullptr && game->IsBridgeTutorial())
+        return false;
+    if (platform::Time::time() - running->TimeWhenPlayed() <= CONTEXTUAL_ACTION_CANCEL_DELAY)
         return false;
     running->End(SequenceEndModes::Cancel);
     if (PlayerUI* hud = PlayerUI::Instance())
@@ -761,34 +766,42 @@ float Survivor::SneakAttackModifier() const {
 // --- Camera target -----------------------------------------------------------------
 
 void Survivor::DetachCameraTarget() {
-    if (!m_cameraTarget || !m_isCameraTargetConnected)
+    if (!m_cameraTarget)
         return;
-    m_cameraTarget->SetParent(nullptr, true);
     m_isCameraTargetConnected = false;
-    m_reconnectDuration = 0.0f;
+    m_isCameraTargetReconnecting = false;
+    m_cameraTarget->SetParent(nullptr, true);
 }
 
 void Survivor::ReconnectCameraTarget(float duration) {
-    if (!m_cameraTarget)
+    if (!m_cameraTarget || m_isCameraTargetConnected)
         return;
     m_cameraTarget->SetParent(transform(), true);
-    m_isCameraTargetConnected = true;
-    m_reconnectFrom = m_cameraTarget->localPosition();
-    m_reconnectElapsed = 0.0f;
-    m_reconnectDuration = duration;
-    if (duration <= 0.0f)
-        m_cameraTarget->SetLocalPosition(m_cameraTargetHome);
+    if (duration <= 0.0f) {
+        m_cameraTarget->SetLocalPosition(platform::Vector3::zero());
+        m_isCameraTargetReconnecting = false;
+        m_isCameraTargetConnected = true;
+        return;
+    }
+    m_cameraReconnectTimer = 0.0f;
+    m_cameraReconnectDuration = duration;
+    m_isCameraTargetReconnecting = true;
 }
 
 void Survivor::UpdateCameraTargetGlide() {
-    if (m_reconnectDuration <= 0.0f || !m_cameraTarget)
+    platform::Transform* target = m_cameraTarget.Get();
+    if (!m_isCameraTargetReconnecting || target == nullptr)
         return;
-    m_reconnectElapsed += platform::Time::deltaTime();
-    const float t = std::min(m_reconnectElapsed / m_reconnectDuration, 1.0f);
-    m_cameraTarget->SetLocalPosition(
-        platform::Vector3::Lerp(m_reconnectFrom, m_cameraTargetHome, t));
-    if (t >= 1.0f)
-        m_reconnectDuration = 0.0f;
+    // Unscaled: a slowed or paused game does not hold the camera back. Each
+    // frame blends from where the target now is, so the glide eases out.
+    m_cameraReconnectTimer += platform::Time::unscaledDeltaTime();
+    const float t = platform::Mathf::Clamp01(m_cameraReconnectTimer / m_cameraReconnectDuration);
+    target->SetLocalPosition(
+        platform::Vector3::Lerp(target->localPosition(), platform::Vector3::zero(), t));
+    if (t >= 1.0f) {
+        m_isCameraTargetConnected = true;
+        m_isCameraTargetReconnecting = false;
+    }
 }
 
 // --- Visual model, options, animations ----------------------------------------------

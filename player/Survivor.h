@@ -52,6 +52,9 @@ public:
     // Below this health fraction berserk multiplies the weapon's damage.
     static constexpr float BERSERK_HEALTH_THRESHOLD = 0.2f;
     static constexpr int ATTACHABLE_LIMIT_PER_SCENE = 7;
+    // Seconds of scaled time an attack input leaves a new contextual action
+    // alone, so the press that started it does not end it at once.
+    static constexpr float CONTEXTUAL_ACTION_CANCEL_DELAY = 0.5f;
 
     Survivor();
     ~Survivor() override;
@@ -117,9 +120,12 @@ public:
     // contextual action sequence, with the best tool of a tool gathering
     // (none: logged, nothing starts).
     void ChangeStateForContextualAction(ContextualActionSource* source);
-    // An attack button cancels a running contextual action (not a tutorial
-    // one); the HUD hides the contextual button until the user loses the
-    // source. True when one was cancelled.
+    // A contextual action that runs for more than
+    // CONTEXTUAL_ACTION_CANCEL_DELAY seconds ends as cancelled, unless the
+    // bridge tutorial is on; the HUD then hides the contextual button until
+    // the user loses the source. The input dispatch calls it while any attack
+    // button (melee, automatic or one-shot ranged) is down. True when one was
+    // cancelled.
     bool CancelContextualActionByAttack();
 
     // Plays a generic body animation: with type None, the type of the last
@@ -143,14 +149,17 @@ public:
     void SetCameraTarget(platform::Transform* target) {
         m_cameraTarget = target;
         m_isCameraTargetConnected = target != nullptr;
-        m_cameraTargetHome = target != nullptr ? target->localPosition() : platform::Vector3();
-        m_reconnectDuration = 0.0f;
+        m_isCameraTargetReconnecting = false;
     }
+    // False from a detach until a reconnection has reached the survivor.
     bool IsCameraTargetConnected() const { return m_isCameraTargetConnected; }
+    bool IsCameraTargetReconnecting() const { return m_isCameraTargetReconnecting; }
     // Unparents the camera target where it is, so the camera stops following.
     void DetachCameraTarget();
-    // Parents the camera target back and moves it onto its place on the
-    // survivor over `duration` seconds (at once for 0).
+    // Parents the camera target back where it is and glides it to the
+    // survivor's origin over `duration` seconds of unscaled time, easing out
+    // (at once for 0 or less); connected once it arrives. Nothing while
+    // connected; a call during a glide starts it again from where it is.
     void ReconnectCameraTarget(float duration = 1.0f);
 
     // True asks the state switcher for the intro sequence; false stops it,
@@ -310,10 +319,9 @@ private:
 
     platform::Ref<platform::Transform> m_cameraTarget;
     bool m_isCameraTargetConnected = false;
-    platform::Vector3 m_cameraTargetHome;
-    platform::Vector3 m_reconnectFrom;
-    float m_reconnectElapsed = 0.0f;
-    float m_reconnectDuration = 0.0f;
+    bool m_isCameraTargetReconnecting = false;
+    float m_cameraReconnectDuration = 0.5f;
+    float m_cameraReconnectTimer = 0.0f;
 
     bool m_autoAim360 = false;
     SurvivorLook m_look;

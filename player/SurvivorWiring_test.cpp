@@ -6,14 +6,22 @@
 #include <memory>
 #include <string>
 
+#include "actors/player/SneakAttackTarget.h"
 #include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/SequencePlayer.h"
+#include "camera_hud/PlayerUI.h"
 #include "combat/DamageGroups.h"
 #include "combat/ItemSequenceParam.h"
 #include "core/input/InputController.h"
+#include "creatures/SneakAttackReceivedSequence.h"
+#include "flow/GameController.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
+#include "needs/ContextualActionManager.h"
+#include "needs/ContextualActionSequence.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/DummyContextualTarget.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
@@ -28,11 +36,14 @@
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayFixture.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 #include "save/SerializableGameData.h"
 
 namespace game {
 namespace {
 
+using platform::GameObject;
 using testing::kFrame;
 
 constexpr const char* kDefinitions = R"({ "assets": [
@@ -204,6 +215,109 @@ TEST_F(SurvivorWiringTest, ABurstOfEquipmentChangesOnTheRecordRefreshesOnce) {
     EXPECT_FALSE(user->IsRefreshPending());
     Frames(10, kFrame);
     EXPECT_FALSE(user->IsRefreshPending()) << "no second refresh is left over from the burst";
+}
+
+// The wired survivor with the contextual action sequence and a walk-to
+// action (held by the level's action container), and a Dummy interaction
+// point 6 m ahead: with no speed stat the
+// walk there lasts its whole budget of 3 s, so the action runs long enough
+// to be interrupted.
+class SurvivorContextualActionTest : public SurvivorWiringTest {
+protected:
+    void SetUp() override {
+        SurvivorWiringTest::SetUp();
+        std::string survivorTemplate = kSurvivor;
+        const std::string plain = R"({ "type": "SequencePlayer" },)";
+        survivorTemplate.replace(survivorTemplate.find(plain), plain.size(),
+                                 R"({ "type": "ActionControllerPlayer" },
+            { "type": "ContextualActionUser" },
+            { "type": "SequencePlayer", "sequenceTemplates": ["ContextualActionSequence"] },)");
+        WriteFile("templates/Survivor Player.json", survivorTemplate);
+        WriteFile("templates/ContextualActionSequence.json", R"({
+            "name": "ContextualActionSequence", "components": [ {
+              "type": "ContextualActionSequence", "sequenceType": "ContextualAction",
+              "sequencePriority": "Priority4" } ] })");
+        std::string level = kLevel;
+        const std::string survivorEntry = R"({ "template": "Survivor Player" })";
+        level.replace(level.find(survivorEntry), survivorEntry.size(),
+                      R"({ "name": "Actions", "components": [ { "type": "ActionContainer" } ] },
+  { "template": "Survivor Player" })");
+        WriteFile("scenes/Level.json", level);
+        WriteFile("templates/GoToActionController.json",
+                  R"({ "name": "GoToActionController",
+                       "components": [ { "type": "GoToActionController" } ] })");
+    }
+    void TearDown() override {
+        ServerEntities::ResetAll();
+        SurvivorWiringTest::TearDown();
+    }
+
+    ContextualActionSource* MakeSource() {
+        GameObject* well = GameObject::Create("Well");
+        well->transform()->SetPosition(platform::Vector3(0.0f, 0.0f, 6.0f));
+        well->AddComponent<ServerEntity>()->RegisterInClient("well");
+        GameObject* point = GameObject::Create("Source");
+        point->transform()->SetParent(well->transform(), false);
+        point->AddComponent<DummyContextualTarget>();
+        auto* source = point->AddComponent<ContextualActionSource>();
+        source->SetType(ContextualActionTypes::Dummy);
+        source->SetMovePlayerToInteractionDistance(true);
+        source->SetInteractionDistance(1.0f);
+        source->RefreshComponents();
+        return source;
+    }
+    bool ActionRuns() const {
+        BaseSequence* running = nullptr;
+        return survivor->GetComponent<SequencePlayer>()->IsSequenceRunning(
+            SequenceTypes::ContextualAction, SequenceRunningModes::Running, running);
+    }
+};
+
+TEST_F(SurvivorContextualActionTest, AnyAttackInputCancelsAnActionHalfASecondOldOutsideTheBridge) {
+    Spawn();
+    GameObject::Create("Managers")->AddComponent<ContextualActionManager>();
+    auto* hud = GameObject::Create("HUD")->AddComponent<PlayerUI>();
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    ContextualActionSource* source = MakeSource();
+
+    using Setter = void (InputController::*)(bool);
+    const struct Case {
+        const char* name;
+        Setter button;
+        int framesAfterStart;  // of 0.02 s
+        bool bridgeTutorial;
+        bool cancels;
+    } cases[] = {
+        {"melee attack at 0.4 s", &InputController::SetAttackButton, 20, false, false},
+        {"melee attack at 0.6 s", &InputController::SetAttackButton, 30, false, true},
+        {"automatic ranged at 0.6 s", &InputController::SetRangedButtonAutomatic, 30, false, true},
+        {"one-shot ranged at 0.6 s", &InputController::SetRangedButtonOneShot, 30, false, true},
+        {"melee attack during the bridge tutorial", &InputController::SetAttackButton, 30, true,
+         false},
+        {"a roll is no attack", &InputController::SetRollButton, 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        survivor->transform()->SetPosition(platform::Vector3());
+        hud->CanShowContextual = true;
+        game->SetIsBridgeTutorial(c.bridgeTutorial);
+        survivor->ChangeStateForContextualAction(source);
+        ASSERT_TRUE(ActionRuns());
+        Frames(c.framesAfterStart, kFrame);
+        ASSERT_TRUE(ActionRuns()) << "still walking to the point";
+
+        (input->*c.button)(true);
+        survivor->Update();
+        (input->*c.button)(false);
+        EXPECT_EQ(ActionRuns(), !c.cancels);
+        EXPECT_EQ(hud->CanShowContextual, !c.cancels);
+        ContextualActionSequence* running = nullptr;
+        if (survivor->GetComponent<SequencePlayer>()->TryGetRunningSequence(
+                SequenceTypes::ContextualAction, running))
+            running->End(SequenceEndModes::Cancel);
+    }
+    game->SetIsBridgeTutorial(false);
 }
 
 TEST_F(SurvivorWiringTest, TheInventoryUserNeverTouchesInventoriesThatAreGone) {

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combat/BasicDamageTarget.h"
 #include "combat/HealthComponent.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Time.h"
 #include "player/PlayerCustomizationLibrarySO.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
 
 using namespace game;
+using platform::Vector3;
 
 namespace {
 
@@ -67,6 +71,56 @@ TEST_F(SurvivorTest, ANewMaximumKeepsTheHealthFractionRoundedHalfToEven) {
         EXPECT_EQ(health->MaxHealth(), c.expectedMax) << c.maximum;
         EXPECT_FLOAT_EQ(health->GetCurrentHealth(), c.expectedHealth) << c.maximum;
     }
+}
+
+TEST_F(SurvivorTest, TheCameraTargetGlidesBackInUnscaledTimeAndConnectsOnArrival) {
+    platform::GameObject* targetObject = platform::GameObject::Create("Camera Target");
+    platform::Transform* cameraTarget = targetObject->transform();
+    cameraTarget->SetParent(survivor->transform(), false);
+    survivor->SetCameraTarget(cameraTarget);
+    survivor->transform()->SetPosition(Vector3(5.0f, 0.0f, 5.0f));
+    const Vector3 away(0.0f, 4.0f, -8.0f);  // from the survivor, where it was left
+
+    const struct Case {
+        const char* name;
+        float timeScale;
+        float duration;
+        // The share of `away` left after each frame of 0.25 s: every frame
+        // blends from where the target is by the time elapsed over the
+        // duration, so the glide eases out.
+        std::vector<float> left;
+    } cases[] = {
+        {"at full speed", 1.0f, 1.0f, {0.75f, 0.375f, 0.09375f, 0.0f}},
+        {"with the game paused", 0.0f, 1.0f, {0.75f, 0.375f, 0.09375f, 0.0f}},
+        {"over half a second", 0.5f, 0.5f, {0.5f, 0.0f}},
+        {"at once", 1.0f, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        survivor->DetachCameraTarget();
+        EXPECT_FALSE(survivor->IsCameraTargetConnected());
+        EXPECT_EQ(cameraTarget->parent(), nullptr);
+        cameraTarget->SetPosition(survivor->transform()->position() + away);
+        platform::Time::SetTimeScale(c.timeScale);
+        survivor->ReconnectCameraTarget(c.duration);
+        EXPECT_EQ(cameraTarget->parent(), survivor->transform());
+        for (size_t frame = 0; frame < c.left.size(); ++frame) {
+            EXPECT_FALSE(survivor->IsCameraTargetConnected()) << "before frame " << frame;
+            Frames(1, 0.25f);
+            const Vector3 local = cameraTarget->localPosition();
+            EXPECT_NEAR(local.y, away.y * c.left[frame], 1e-4f) << "frame " << frame;
+            EXPECT_NEAR(local.z, away.z * c.left[frame], 1e-4f) << "frame " << frame;
+        }
+        platform::Time::SetTimeScale(1.0f);
+        EXPECT_TRUE(survivor->IsCameraTargetConnected());
+        EXPECT_EQ(cameraTarget->localPosition(), Vector3());
+    }
+
+    // Connected, a reconnection leaves the target where it is.
+    cameraTarget->SetLocalPosition(Vector3(0.0f, 1.5f, 0.0f));
+    survivor->ReconnectCameraTarget(0.0f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(cameraTarget->localPosition(), Vector3(0.0f, 1.5f, 0.0f));
 }
 
 TEST_F(SurvivorTest, SkillsChangeOnlyThroughTheRecord) {

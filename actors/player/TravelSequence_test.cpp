@@ -218,8 +218,12 @@ TEST_F(TravelSequenceTest, OnlyACompletedExitKeepsTheSceneChangeSetUp) {
         EXPECT_EQ(reported, std::optional<bool>(c.completed)) << c.name;
         EXPECT_EQ(PlayerMeleeWeaponSequence::LockMeleeAttacks, c.completed) << c.name;
         EXPECT_EQ(transition.IsCameraEnabled(), c.completed) << c.name;
-        EXPECT_EQ(survivor->IsCameraTargetConnected(), !c.completed) << c.name;
         EXPECT_FALSE(movement->IsOverridingMovementDirection()) << c.name;
+        // Given back, the camera glides home over its second and only then
+        // reads connected; a completed exit leaves it behind.
+        EXPECT_EQ(survivor->IsCameraTargetReconnecting(), !c.completed) << c.name;
+        Frames(9, kFrame);
+        EXPECT_EQ(survivor->IsCameraTargetConnected(), !c.completed) << c.name;
         PlayerMeleeWeaponSequence::LockMeleeAttacks = false;
         survivor->ReconnectCameraTarget(0.0f);
         transitionCamera->SetPriority(0);

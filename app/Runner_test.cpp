@@ -295,7 +295,7 @@ protected:
         o.quiet = true;
         // The server keeps the game's clock, which the test fixes: both sides
         // agree on the time, and no date depends on when the suite runs.
-        o.clock = [] { return Clock::UtcNow().ToUnixTimeMilliseconds(); };
+        o.clock = [] { return platform::Clock::UtcNow().ToUnixTimeMilliseconds(); };
         server = std::make_unique<devserver::DevServer>(o);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;

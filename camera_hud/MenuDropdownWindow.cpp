@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera_hud/PlayerUI.h"
+#include "core/input/InputController.h"
 #include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -69,6 +70,13 @@ void ForEachDropdown(F&& f) {
     if (MenuDropdownWindowWorld* world = MenuDropdownWindowWorld::Instance())
         f(*world);
 }
+
+// The survivor's input controller passes each section's change on to both.
+void ToggleDropdownInputs(PlayerUISectionType section, bool toggle) {
+    ForEachDropdown([&](MenuDropdownWindowBase& menu) { menu.ToggleInputs(section, toggle); });
+}
+[[maybe_unused]] const bool kInputTogglesTheDropdowns =
+    InputController::MenuDropdownsHook.Set(&ToggleDropdownInputs);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/input/PlayerUISectionType.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
@@ -18,7 +19,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/PlayerUISectionType.h"
 #include "ui/widgets/WidgetPaths.h"
 
 namespace game {

@@ -227,6 +227,16 @@ MiniMap* MiniMap::Instance() {
     return s_instance.Get();
 }
 
+namespace {
+
+// The grid entities put their markers on the scene's minimap.
+IGridMiniMap* FindGridMiniMap() {
+    return MiniMap::Instance();
+}
+[[maybe_unused]] const bool kGridFindsTheMiniMap = IGridMiniMap::FindHook.Set(&FindGridMiniMap);
+
+}  // namespace
+
 void MiniMap::Awake() {
     ForEachPart(PartResolver(*this));
     for (const std::string& path : m_layerPaths)

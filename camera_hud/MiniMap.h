@@ -16,6 +16,7 @@
 #include "camera_hud/MiniMapIcon.h"
 #include "camera_hud/MiniMapMarker.h"
 #include "core/grid/EntityIconType.h"
+#include "core/grid/IGridMiniMap.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -57,7 +58,7 @@ private:
     bool m_isComponent = false;
 };
 
-class MiniMap : public platform::Component {
+class MiniMap : public platform::Component, public IGridMiniMap {
 public:
     // A running flash of one marker: a pulse envelope over its duration times
     // an oscillation, all in unscaled time.
@@ -119,14 +120,14 @@ public:
 
     // Draws the entity; false when its icon type has no MiniMapIcon. Makes
     // no duplicate check: grid entities register only while off the map.
-    bool RegisterEntity(IGridEntity* entity, bool isLongRanged, int layerOverride);
+    bool RegisterEntity(IGridEntity* entity, bool isLongRanged, int layerOverride) override;
     // Nothing for an entity that is not on the map.
-    void UnregisterEntity(IGridEntity* entity);
+    void UnregisterEntity(IGridEntity* entity) override;
     // Restyles the entity's marker; false, unlisting it, when the new icon
     // has no MiniMapIcon. True for an entity that is not on the map.
-    bool IconChanged(IGridEntity* entity);
+    bool IconChanged(IGridEntity* entity) override;
     void EntityMoved(IGridEntity* entity);
-    void ChangeEntityLayer(IGridEntity* entity, int layer);
+    void ChangeEntityLayer(IGridEntity* entity, int layer) override;
     // Destroys the markers of every listed entity and unlists them, for the
     // recycling of a scene; the entities are not told. Pooled markers stay.
     void ClearAllEntities();
@@ -139,9 +140,9 @@ public:
     // replaces a manual-stop one. An amplitude or duration of 0 or less only
     // removes them.
     void Flash(IGridEntity* entity, float amplitude, float duration, float frequency,
-               bool isAdditive, const platform::Color& tint, bool manualStop);
+               bool isAdditive, const platform::Color& tint, bool manualStop) override;
     // Ends the entity's flash within the fade-out, or at once for 0 or less.
-    void StopFlash(IGridEntity* entity, float fadeOutTime);
+    void StopFlash(IGridEntity* entity, float fadeOutTime) override;
 
     // Sends a noise wave from the centre; nothing for None.
     void PlayNoise(HearingIntensities intensity);

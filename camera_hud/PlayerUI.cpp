@@ -57,6 +57,12 @@ REGISTER_COMPONENT(PlayerUI);
 
 namespace {
 
+// The survivor's input controller reads its gated buttons through the HUD.
+IInputHud* FindInputHud() {
+    return PlayerUI::Instance();
+}
+[[maybe_unused]] const bool kInputFindsTheHud = IInputHud::FindHook.Set(&FindInputHud);
+
 constexpr std::string_view TOOLTIP_CRAFT = "TooltipCraft";
 constexpr std::string_view TOOLTIP_SHOP = "TooltipShop";
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input/IInputHud.h"
+#include "core/input/PlayerUISectionType.h"
 #include "items/inventory/InventoryTypes.h"
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
@@ -20,7 +22,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "player/EquipmentHelper.h"
-#include "ui/PlayerUISectionType.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/WindowTypes.h"
 #include "world_map/GameUIBase.h"
@@ -71,7 +72,7 @@ private:
     WidgetPart<platform::CanvasGroup> m_canvasGroup;
 };
 
-class PlayerUI : public GameUIBase, public IEquipmentListener {
+class PlayerUI : public GameUIBase, public IEquipmentListener, public IInputHud {
 public:
     // Localization key of the toast the commander button shows outside the
     // city.
@@ -175,7 +176,9 @@ public:
     platform::GameObject* RangedButton() const { return m_rangedButton.Get(); }
     void SetRangedButton(platform::GameObject* button) { m_rangedButton.Set(button); }
     // The ranged-attack button exists and is active in the hierarchy.
-    bool IsRangedButtonActive() const;
+    bool IsRangedButtonActive() const override;
+    // Active and enabled, for the survivor's input controller.
+    bool IsHudActive() const override { return isActiveAndEnabled(); }
 
     // The registered main survivor; null before one is bound.
     Survivor* GetSurvivor() const;

@@ -15,10 +15,16 @@
 # and keeps a test binary of its own:
 #
 #   survivor_subsystem(<folder>
+#     FACE    a.h sub/b.h ...         (the headers other folders may include)
 #     SOURCES a.cpp ...               (added to `game`)
 #     TESTS   a_test.cpp ...          (one GoogleTest binary, game_<folder>_test)
 #     DEPS    platform libraries the folder uses (public dependencies of `game`)
 #     TEST_DEPS libraries only the tests link)
+#
+# A folder's face is its part of the one library that the others may see:
+# the CTest tests GameFolders.* (cmake/FolderFaces.cmake) fail when a file of
+# one folder includes a header of another that is not in that folder's FACE
+# list, and when core includes any other game folder.
 #
 # Test binaries link their library whole, so components and assets registered
 # by static registrars in it are present even when no test names them. (A
@@ -47,7 +53,9 @@ function(survivor_library target)
 endfunction()
 
 function(survivor_subsystem folder)
-  cmake_parse_arguments(A "" "" "SOURCES;TESTS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "FACE;SOURCES;TESTS;DEPS;TEST_DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY SURVIVOR_GAME_FOLDERS ${folder})
+  set_property(GLOBAL PROPERTY SURVIVOR_FACE_${folder} ${A_FACE})
   target_sources(game PRIVATE ${A_SOURCES})
   target_link_libraries(game PUBLIC ${A_DEPS})
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)

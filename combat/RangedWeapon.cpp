@@ -206,6 +206,21 @@ LeftHandAnchorPositionsController* RangedWeapon::LeftHandAnchorPositionControlle
     return m_leftHandAnchorPositionController.Get();
 }
 
+bool RangedWeapon::AnyAutoAimTargets(platform::Vector3 position,
+                                     const platform::Component* shooter) const {
+    DamageManager* damageManager = DamageManager::Instance();
+    if (damageManager == nullptr)
+        return false;
+    const auto* doer = dynamic_cast<const IDamageDoer*>(shooter);
+    const DamageGroups groups =
+        ((doer ? doer->GetWhichDamageGroupsDoIAffect() : DamageGroups::None) | GetDamageGroup()) &
+        ~DamageGroups::Scenario;
+    const std::vector<DamageTarget*>* targets = nullptr;
+    DamageTarget* nearest = nullptr;
+    return damageManager->GetDamageTargetsInArea(position, AutoAimDistance(), groups, targets,
+                                                 nearest, nullptr, false, true);
+}
+
 void RangedWeapon::SetOwner(IDamageDoer* owner) {
     Weapon::SetOwner(owner);
     ShootModule* shootModule = GetComponent<ShootModule>();

@@ -18,6 +18,7 @@
 #include "combat/HitForceTypes.h"
 #include "combat/PartialDamage.h"
 #include "combat/Weapon.h"
+#include "core/input/IAutoAimWeapon.h"
 #include "core/timing/Timer.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Event.h"
@@ -99,7 +100,7 @@ public:
     virtual bool AutoShootAfterPostShootStateIfTriggerIsPressed() const = 0;
 };
 
-class RangedWeapon : public Weapon {
+class RangedWeapon : public Weapon, public IAutoAimWeapon {
 public:
     // Squared horizontal metres (2.5 m) within which the point-blank
     // multiplier applies.
@@ -218,6 +219,11 @@ public:
     // Metres around the owner in which targets are aimed at by themselves.
     float AutoAimDistance() const { return m_autoAimDistance; }
     void SetAutoAimDistance(float distance) { m_autoAimDistance = distance; }
+    // The damage manager's area query within AutoAimDistance, for the groups
+    // of the weapon and of a shooter that is a damage doer, without
+    // Scenario, traps ignored.
+    bool AnyAutoAimTargets(platform::Vector3 position,
+                           const platform::Component* shooter) const override;
     // The ammo module found (or added) at creation; else the one on the object.
     AmmoModule* Ammo() const;
     ShootModule* GetShootModule() const;

@@ -3,6 +3,7 @@
 // instance says it is free.
 #pragma once
 
+#include "core/pools/IEntityRecycler.h"
 #include "core/timing/Timer.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -12,7 +13,7 @@ namespace game {
 class IPoolInstance;
 class ISpawnItem;
 
-class GenericAutoRecycleController : public platform::Component {
+class GenericAutoRecycleController : public platform::Component, public IEntityRecycler {
 public:
     static constexpr float CHECK_TIME = 1.0f;
 
@@ -21,7 +22,7 @@ public:
     // is. Otherwise the check timer restarts and every recyclable component of
     // the entity and its children, inactive ones included, in component
     // order, is recycled with recycleAll set.
-    void RecycleEntityNow(bool skipCanBeRecycleCheck);
+    void RecycleEntityNow(bool skipCanBeRecycleCheck) override;
     // The developer's button: recycles without the check.
     void RecycleButton() { RecycleEntityNow(true); }
 

@@ -7,6 +7,7 @@
 #include "actors/progress/GenericPointsPerLevelSO.h"
 #include "actors/progress/TableExperienceModule.h"
 #include "core/data/GenericDataContainer.h"
+#include "core/pools/Pool.h"
 #include "core/util/MasterGameplayRoot.h"
 #include "core/util/PeltoExtensionMethods.h"
 #include "flow/GameInitBootstrap.h"
@@ -14,8 +15,8 @@
 #include "flow/LoadingInitBootstrap.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
-#include "platform/log/Debug.h"
 #include "platform/core/RunState.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
@@ -37,13 +38,19 @@ namespace game {
 
 REGISTER_COMPONENT(GameController);
 
-namespace {
 REGISTER_RUN_STATE_RESET([] {
     GameController::SetIsDestroyed(false);
     GameController::SetDisconnectedType(DisconnectedType::None);
     GameController::SetMaintenanceEnds(platform::DateTime());
 });
 
+namespace {
+
+bool IsGameControllerDestroyed() {
+    return GameController::IsDestroyed();
+}
+[[maybe_unused]] const bool kPoolsAskIfDestroyed =
+    Pool::GameControllerDestroyedHook.Set(&IsGameControllerDestroyed);
 
 constexpr const char* DEV_MODE_KEY = "dev_mode";
 constexpr const char* PLAYER_INVULNERABLE_KEY = "PLAYER_INVULNERABLE";

@@ -133,6 +133,10 @@ void Survivor::SetPlayer(SurvivorPlayer* player) {
     m_player = player;
 }
 
+IInputPlayerRecord* Survivor::InputPlayerRecord() const {
+    return Player();
+}
+
 Inventory* Survivor::GetEquipment() const {
     const SurvivorPlayer* player = m_player.Get();
     return player != nullptr ? player->Equipment() : nullptr;

@@ -12,6 +12,8 @@
 #include "actors/sequences/SequenceTypes.h"
 #include "combat/DamageGroups.h"
 #include "combat/IDamageDoer.h"
+#include "core/grid/IGridPlayer.h"
+#include "core/input/IInputSurvivor.h"
 #include "items/inventory/InventoryItemData.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
@@ -47,7 +49,11 @@ class SkillSO;
 class SurvivorInventoryUser;
 class SurvivorPlayer;
 
-class Survivor : public platform::Component, public IDamageDoer, public ILevelUpListener {
+class Survivor : public platform::Component,
+                 public IDamageDoer,
+                 public ILevelUpListener,
+                 public IGridPlayer,
+                 public IInputSurvivor {
 public:
     // Below this health fraction berserk multiplies the weapon's damage.
     static constexpr float BERSERK_HEALTH_THRESHOLD = 0.2f;
@@ -68,7 +74,7 @@ public:
     bool Initialized() const { return m_initialized; }
 
     // Set when the survivor is initialised from its player record.
-    bool IsLocalPlayer() const { return m_isLocalPlayer; }
+    bool IsLocalPlayer() const override { return m_isLocalPlayer; }
     void SetIsLocalPlayer(bool isLocalPlayer) { m_isLocalPlayer = isLocalPlayer; }
 
     // The survivor's stats (its object's stat module), or null.
@@ -80,6 +86,8 @@ public:
     // takes the survivor.
     SurvivorPlayer* Player() const;
     void SetPlayer(SurvivorPlayer* player);
+    // Player(), for the survivor's input controller.
+    IInputPlayerRecord* InputPlayerRecord() const override;
 
     // The record's equipment, and the Bag inventory of its pool as taken at
     // initialisation; null when there is none.

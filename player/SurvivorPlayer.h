@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "city/CityData.h"
+#include "core/input/IInputSurvivor.h"
 #include "items/crafting/LearnData.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/shop/InProgressShopTransactionData.h"
@@ -41,7 +42,7 @@ class WorldMapConnection;
 
 enum class Teams : int32_t { None = 0, TeamA = 1, TeamB = 2 };
 
-class SurvivorPlayer : public platform::Component {
+class SurvivorPlayer : public platform::Component, public IInputPlayerRecord {
 public:
     // The id a player without one is given: the main local player's.
     static constexpr const char* LOCAL_PLAYER_ID = "LOCAL_PLAYER_ID";
@@ -154,6 +155,11 @@ public:
     void GoToSpawnPoint();
     // The player's options, saved with the record.
     game::OptionsData& OptionsData() { return m_optionsData; }
+    // Its option, for the survivor's input controller.
+    bool UseSimpleControllers() const override { return m_optionsData.UseSimpleControllers(); }
+    void SetUseSimpleControllers(bool value) override {
+        m_optionsData.SetUseSimpleControllers(value);
+    }
     // The inventories the player pays from; the main local player's is the
     // main inventory pool.
     game::InventoryPool& InventoryPool() { return m_inventoryPool; }
@@ -318,9 +324,9 @@ private:
     static inline platform::Ref<SurvivorPlayer> s_mainLocalPlayer;
     // The main local player's index; INT_MAX when there is none.
     static inline int s_mainPlayerIndex = INT_MAX;
-};
-
-}  // namespace game
     // Puts the class-wide state above back as a new run finds it; registered
     // with RunState, run by Engine::Reset.
     static const bool s_runStateReset;
+};
+
+}  // namespace game

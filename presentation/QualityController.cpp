@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/input/InputDevice.h"
 #include "platform/codec/JsonReader.h"
-#include "platform/log/Debug.h"
 #include "platform/core/RunState.h"
+#include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Screen.h"
@@ -15,9 +16,9 @@ namespace game {
 
 REGISTER_COMPONENT(QualityController);
 
-void QualityController::LoadCustomSettings(QualityEnum quality) {
 REGISTER_RUN_STATE_RESET(QualityController::Reset);
 
+void QualityController::LoadCustomSettings(QualityEnum quality) {
     s_currentQualityLevel = quality;
     const bool low = static_cast<int>(quality) <= static_cast<int>(QualityEnum::Medium);
     FPSController::SetIsHighFrameRate(!low);
@@ -66,5 +67,13 @@ bool QualityController::IsLargeScreenDevice() {
     const float height = static_cast<float>(platform::Screen::height());
     return std::sqrt(width * width + height * height) / dpi >= LARGE_SCREEN_INCHES;
 }
+
+namespace {
+
+// The input scales its dead zone and on-screen joysticks on a large screen.
+[[maybe_unused]] const bool kInputAsksForLargeScreens =
+    InputDevice::IsLargeScreenDeviceHook.Set(&QualityController::IsLargeScreenDevice);
+
+}  // namespace
 
 }  // namespace game

@@ -13,13 +13,13 @@
 
 #include "city_survivors/CommanderModeUI.h"
 #include "combat/DyingPopup.h"
+#include "core/input/PlayerUISectionType.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/routine/Routine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/PlayerUISectionType.h"
 #include "ui/WindowBackground.h"
 #include "ui/background3d/BackgroundCamera3D.h"
 

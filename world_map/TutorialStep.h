@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/input/PlayerUISectionType.h"
 #include "items/definitions/ItemIds.h"
-#include "ui/PlayerUISectionType.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace platform {

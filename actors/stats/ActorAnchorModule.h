@@ -8,6 +8,7 @@
 
 #include "actors/stats/ActorAnchor.h"
 #include "core/errors/IRecyclable.h"
+#include "core/math/IPierceBones.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -36,7 +37,7 @@ private:
     platform::Quaternion m_rotation = platform::Quaternion::identity();
 };
 
-class ActorAnchorModule : public platform::Component, public IRecyclable {
+class ActorAnchorModule : public platform::Component, public IRecyclable, public IPierceBones {
 public:
     // The first collected anchor of the type; false, with anchor null, when
     // there is none.
@@ -65,10 +66,10 @@ public:
     void Recycle(bool recycleAll) override;
 
     const std::vector<ActorAnchor*>& ActorAnchors() const { return m_actorAnchors; }
-    const std::vector<platform::Transform*>& ActorBones() const { return m_actorBones; }
+    const std::vector<platform::Transform*>& ActorBones() const override { return m_actorBones; }
     // Set with the model; FindAnchors replaces them.
     void SetActorBones(std::vector<platform::Transform*> bones) { m_actorBones = std::move(bones); }
-    const std::vector<platform::Transform*>& ActorBonesToPierceObjects() const {
+    const std::vector<platform::Transform*>& ActorBonesToPierceObjects() const override {
         return m_actorBonesToPierceObjects;
     }
     void SetActorBonesToPierceObjects(std::vector<platform::Transform*> bones) {

@@ -1,15 +1,15 @@
 #include "core/grid/GridEntity.h"
 
-#include "camera_hud/MiniMap.h"
 #include "core/grid/GridExtensionMethods.h"
 #include "core/grid/GridManager.h"
+#include "core/grid/IGridMiniMap.h"
+#include "core/grid/IGridPlayer.h"
 #include "core/grid/INearZoneListener.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "player/Survivor.h"
 
 namespace game {
 
@@ -79,7 +79,7 @@ void GridEntity::InitializeIfNeeded() {
 platform::Routine GridEntity::DelayedInit() {
     do {
         co_await platform::WaitForSeconds(kDelayedInitSeconds);
-    } while (!GridManager::Exists() || MiniMap::Instance() == nullptr);
+    } while (!GridManager::Exists() || IGridMiniMap::Instance() == nullptr);
     CheckGridPosition();
     ShowMarkerIfInPlayerZoneOrLongRanged();
 }
@@ -128,7 +128,7 @@ void GridEntity::SetIcon(EntityIconType icon) {
     if (icon == m_icon)
         return;
     m_icon = icon;
-    MiniMap* miniMap = MiniMap::Instance();
+    IGridMiniMap* miniMap = IGridMiniMap::Instance();
     if (m_isOnMiniMap) {
         if (miniMap != nullptr)
             m_isOnMiniMap = miniMap->IconChanged(this);
@@ -207,7 +207,7 @@ void GridEntity::SetMiniMapLayerOverride(int value) {
     if (value == m_miniMapLayerOverride)
         return;
     m_miniMapLayerOverride = value;
-    MiniMap* miniMap = MiniMap::Instance();
+    IGridMiniMap* miniMap = IGridMiniMap::Instance();
     if (m_isOnMiniMap && miniMap != nullptr)
         miniMap->ChangeEntityLayer(this, value);
 }
@@ -232,7 +232,7 @@ bool GridEntity::CheckGridPosition() {
 }
 
 void GridEntity::SetMiniMapState(bool state) {
-    MiniMap* miniMap = MiniMap::Instance();
+    IGridMiniMap* miniMap = IGridMiniMap::Instance();
     if (state == m_isOnMiniMap || miniMap == nullptr)
         return;
     if (state) {
@@ -303,8 +303,8 @@ void GridEntity::CleanSearchBuffers() {
 bool GridEntity::OwnerIsLocalPlayer(IGridEntity* owner) const {
     if (owner == nullptr || !owner->IsComponent() || owner->SceneObject() == nullptr)
         return false;
-    const Survivor* survivor = owner->SceneObject()->GetComponent<Survivor>();
-    return survivor != nullptr && survivor->IsLocalPlayer();
+    const IGridPlayer* player = owner->SceneObject()->GetComponent<IGridPlayer>();
+    return player != nullptr && player->IsLocalPlayer();
 }
 
 void GridEntity::OnEnterNearZone(IGridEntity* owner) {
@@ -313,7 +313,7 @@ void GridEntity::OnEnterNearZone(IGridEntity* owner) {
             listener->OnEnterNearZone(owner, m_nearZoneMask);
     }
     if (m_icon != EntityIconType::None && OwnerIsLocalPlayer(owner) &&
-        MiniMap::Instance() != nullptr)
+        IGridMiniMap::Instance() != nullptr)
         SetMiniMapState(true);
 }
 
@@ -323,12 +323,12 @@ void GridEntity::OnExitNearZone(IGridEntity* owner) {
             listener->OnExitNearZone(owner, m_nearZoneMask);
     }
     if (m_icon != EntityIconType::None && !m_isLongRangedMarker && OwnerIsLocalPlayer(owner) &&
-        MiniMap::Instance() != nullptr)
+        IGridMiniMap::Instance() != nullptr)
         SetMiniMapState(false);
 }
 
 void GridEntity::Flash() {
-    MiniMap* miniMap = MiniMap::Instance();
+    IGridMiniMap* miniMap = IGridMiniMap::Instance();
     if (miniMap == nullptr)
         return;
     if (m_isFlashing) {

@@ -4,13 +4,13 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/grid/IGridPlayer.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "player/Survivor.h"
 
 namespace game {
 
@@ -340,8 +340,8 @@ bool GridManager::MaskContainsPlayer(int mask) const {
         IGridEntity* owner = GetNearZoneOwner(slot);
         if (owner == nullptr || !owner->IsComponent() || owner->SceneObject() == nullptr)
             continue;
-        const Survivor* survivor = owner->SceneObject()->GetComponent<Survivor>();
-        if (survivor != nullptr && survivor->IsLocalPlayer())
+        const IGridPlayer* player = owner->SceneObject()->GetComponent<IGridPlayer>();
+        if (player != nullptr && player->IsLocalPlayer())
             return true;
     }
     return false;

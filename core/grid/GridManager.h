@@ -74,7 +74,8 @@ public:
     void RefreshNearZone(int slot);
     IGridEntity* GetNearZoneOwner(int slot) const;
     int NearZoneOwnerCount() const { return m_nearZoneCount; }
-    // Whether a zone in the mask belongs to the local player's survivor.
+    // Whether a zone in the mask belongs to the local player's survivor (its
+    // owner's object carries an IGridPlayer that is the local player).
     bool MaskContainsPlayer(int mask) const;
 
     // Searches fill the caller's list with every matching entity of the

@@ -8,12 +8,12 @@
 
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridExtensionMethods.h"
+#include "core/grid/IGridPlayer.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
-#include "player/Survivor.h"
 
 namespace game {
 namespace {
@@ -350,10 +350,16 @@ TEST_F(NearZoneTest, CellLeavingEveryZoneCleansUpItsCleanUpLayer) {
 }
 
 TEST_F(NearZoneTest, MaskContainsPlayerOnlyForTheLocalSurvivorsZone) {
+    // A near-zone owner's survivor (player's Survivor is the game's).
+    class PlayerMark : public platform::Component, public IGridPlayer {
+    public:
+        bool IsLocalPlayer() const override { return m_isLocal; }
+        bool m_isLocal = false;
+    };
     auto* localObject = platform::GameObject::Create("Local");
-    localObject->AddComponent<Survivor>()->SetIsLocalPlayer(true);
+    localObject->AddComponent<PlayerMark>()->m_isLocal = true;
     auto* remoteObject = platform::GameObject::Create("Remote");
-    remoteObject->AddComponent<Survivor>();
+    remoteObject->AddComponent<PlayerMark>();
     TestEntity& remote = Owner(CellCentre(10, 10));
     remote.m_object = remoteObject;
     TestEntity& local = Owner(CellCentre(40, 40));

@@ -1,10 +1,10 @@
 #include "core/input/CustomTouchController.h"
 
+#include "core/input/InputDevice.h"
 #include "platform/input/TouchJoystick.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "presentation/QualityController.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void CustomTouchController::SetAnchors(platform::Transform* bottomLeft,
 }
 
 void CustomTouchController::Start() {
-    const float scale = QualityController::IsLargeScreenDevice() ? m_tabletAnchorScale : 1.0f;
+    const float scale = InputDevice::IsLargeScreenDeviceHook() ? m_tabletAnchorScale : 1.0f;
     const platform::Vector3 uniform(scale, scale, scale);
     if (platform::Transform* anchor = m_bottomLeftAnchor.Get())
         anchor->SetLocalScale(uniform);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "camera_hud/MenuDropdownWindow.h"
-#include "camera_hud/PlayerUI.h"
-#include "combat/DamageManager.h"
-#include "combat/RangedWeapon.h"
+#include "core/input/IAutoAimWeapon.h"
+#include "core/input/IInputHud.h"
+#include "core/input/IInputSurvivor.h"
 #include "core/input/InputActions.h"
+#include "core/input/InputDevice.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
@@ -18,9 +18,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
-#include "player/Survivor.h"
-#include "player/SurvivorPlayer.h"
-#include "presentation/QualityController.h"
 
 namespace game {
 
@@ -62,11 +59,13 @@ void InputController::Initialize(bool localPlayer, platform::Transform* /*surviv
     } else {
         SetEnabled(false);
     }
-    m_currentSurvivor = GetComponent<Survivor>();
-    m_currentPlayer = m_currentSurvivor ? m_currentSurvivor->Player() : nullptr;
+    IInputSurvivor* survivor = GetComponent<IInputSurvivor>();
+    m_currentSurvivor = dynamic_cast<platform::Component*>(survivor);
+    m_currentPlayer =
+        survivor ? dynamic_cast<platform::Component*>(survivor->InputPlayerRecord()) : nullptr;
     m_mainCamera = mainCamera;
-    if (SurvivorPlayer* player = m_currentPlayer.Get())
-        player->OptionsData().SetUseSimpleControllers(true);
+    if (IInputPlayerRecord* player = CurrentPlayer())
+        player->SetUseSimpleControllers(true);
     m_initialized = true;
 }
 
@@ -91,10 +90,7 @@ void InputController::ToggleInputExceptPauseButton(bool toggle) {
 }
 
 void InputController::ToggleInputs(PlayerUISectionType section, bool toggle) {
-    if (MenuDropdownWindow* city = MenuDropdownWindow::Instance())
-        city->ToggleInputs(section, toggle);
-    if (MenuDropdownWindowWorld* world = MenuDropdownWindowWorld::Instance())
-        world->ToggleInputs(section, toggle);
+    MenuDropdownsHook(section, toggle);
     switch (section) {
         case PlayerUISectionType::Movement:
             m_canMove = toggle;
@@ -166,12 +162,12 @@ float InputController::RollCooldownProgress() const {
     return platform::Mathf::Clamp01(m_rollCooldown.GetProgress());
 }
 
-RangedWeapon* InputController::WeaponEquipped() const {
-    return m_weaponEquipped.Get();
+IAutoAimWeapon* InputController::WeaponEquipped() const {
+    return platform::ComponentCast<IAutoAimWeapon>(m_weaponEquipped.Get());
 }
 
-void InputController::SetWeaponEquipped(RangedWeapon* weapon) {
-    m_weaponEquipped = weapon;
+void InputController::SetWeaponEquipped(IAutoAimWeapon* weapon) {
+    m_weaponEquipped = dynamic_cast<platform::Component*>(weapon);
 }
 
 Vector2 InputController::GetRawMovementAxis() const {
@@ -226,7 +222,7 @@ void InputController::Deserialize(platform::JsonReader& reader) {
 }
 
 void InputController::Start() {
-    if (QualityController::IsLargeScreenDevice())
+    if (InputDevice::IsLargeScreenDeviceHook())
         m_joystickDeadZone *= m_tabletDeadZoneScale;
 }
 
@@ -257,14 +253,18 @@ bool InputController::UserInputTest(const platform::InputPlayer& player) const {
            aim.sqrMagnitude() > kUserInputSqrThreshold;
 }
 
+IInputPlayerRecord* InputController::CurrentPlayer() const {
+    return platform::ComponentCast<IInputPlayerRecord>(m_currentPlayer.Get());
+}
+
 bool InputController::UseSimpleControllers() const {
-    SurvivorPlayer* player = m_currentPlayer.Get();
-    return player != nullptr && player->OptionsData().UseSimpleControllers();
+    const IInputPlayerRecord* player = CurrentPlayer();
+    return player != nullptr && player->UseSimpleControllers();
 }
 
 bool InputController::IsHudActive() const {
-    const PlayerUI* hud = PlayerUI::Instance();
-    return hud != nullptr && hud->isActiveAndEnabled();
+    const IInputHud* hud = IInputHud::Instance();
+    return hud != nullptr && hud->IsHudActive();
 }
 
 void InputController::Update() {
@@ -338,22 +338,9 @@ void InputController::UpdateAiming(const platform::InputPlayer& player, bool was
         aimTimer = 0.0f;
         return;
     }
-    if (const RangedWeapon* weapon = m_weaponEquipped.Get()) {
-        m_anyTargets = false;
-        DamageManager* damageManager = DamageManager::Instance();
-        const Survivor* survivor = m_currentSurvivor.Get();
-        if (damageManager != nullptr) {
-            const DamageGroups groups = ((survivor ? survivor->DoDamageTo() : DamageGroups::None) |
-                                         weapon->GetDamageGroup()) &
-                                        ~DamageGroups::Scenario;
-            const std::vector<DamageTarget*>* targets = nullptr;
-            DamageTarget* nearest = nullptr;
-            m_anyTargets = damageManager->GetDamageTargetsInArea(
-                transform()->position(), weapon->AutoAimDistance(), groups, targets, nearest,
-                nullptr, false, true);
-        }
-    }
-    const PlayerUI* hud = PlayerUI::Instance();
+    if (const IAutoAimWeapon* weapon = WeaponEquipped())
+        m_anyTargets = weapon->AnyAutoAimTargets(transform()->position(), m_currentSurvivor.Get());
+    const IInputHud* hud = IInputHud::Instance();
     const bool rangedButtonActive = hud != nullptr && hud->IsRangedButtonActive();
     if (m_movementAxisInput == Vector2::zero() && !wasCrouching && m_anyTargets &&
         rangedButtonActive) {

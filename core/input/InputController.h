@@ -5,12 +5,13 @@
 #pragma once
 
 #include "core/errors/IRecyclable.h"
+#include "core/input/PlayerUISectionType.h"
 #include "core/timing/Timer.h"
+#include "core/util/LoadTimeHook.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
-#include "ui/PlayerUISectionType.h"
 
 namespace platform {
 class Camera;
@@ -20,21 +21,24 @@ class Transform;
 
 namespace game {
 
-class RangedWeapon;
-class Survivor;
-class SurvivorPlayer;
+class IAutoAimWeapon;
+class IInputPlayerRecord;
 
 class InputController : public platform::Component, public IRecyclable {
 public:
     // Seconds simple controls wait, standing still with targets near, before
     // aiming on their own.
     static constexpr float TIME_TO_AIM = 0.5f;
+    // Passes a section's change to the city and the world-map menu
+    // drop-downs that exist (camera_hud's).
+    static inline LoadTimeHook<void(PlayerUISectionType section, bool toggle)> MenuDropdownsHook;
 
     InputController();
 
     // Once, when the survivor is set up. A local survivor reads the mapping's
-    // player `playerId`; a remote one disables the controller. Forces the
-    // player's simple controls on.
+    // player `playerId`; a remote one disables the controller. Takes the
+    // survivor on its object (an IInputSurvivor) and its player record, and
+    // forces the record's simple controls on.
     void Initialize(bool localPlayer, platform::Transform* survivorTransform,
                     platform::Camera* mainCamera, int playerId = 0);
 
@@ -137,8 +141,8 @@ public:
     void SetToggled(bool value) { m_toggled = value; }
     bool LocalPlayer() const { return m_localPlayer; }
     // The equipped ranged weapon, or null; set by the aiming controller.
-    RangedWeapon* WeaponEquipped() const;
-    void SetWeaponEquipped(RangedWeapon* weapon);
+    IAutoAimWeapon* WeaponEquipped() const;
+    void SetWeaponEquipped(IAutoAimWeapon* weapon);
     bool UseJoystickDeadZone() const { return m_useJoystickDeadZone; }
     float JoystickDeadZone() const { return m_joystickDeadZone; }
 
@@ -159,6 +163,7 @@ private:
     platform::Vector2 Curved(platform::Vector2 axis, bool movement) const;
     platform::Vector2 ApplyDeadZones(platform::Vector2 axis, bool movement);
     bool UserInputTest(const platform::InputPlayer& player) const;
+    IInputPlayerRecord* CurrentPlayer() const;
     bool UseSimpleControllers() const;
     bool IsHudActive() const;
     void UpdateAiming(const platform::InputPlayer& player, bool wasCrouching);
@@ -183,9 +188,10 @@ private:
     bool m_isCrouching = false;
     bool m_disableCrouch = false;
 
-    platform::Ref<SurvivorPlayer> m_currentPlayer;
-    platform::Ref<Survivor> m_currentSurvivor;
-    platform::Ref<RangedWeapon> m_weaponEquipped;
+    // An IInputPlayerRecord, an IInputSurvivor and an IAutoAimWeapon.
+    platform::Ref<platform::Component> m_currentPlayer;
+    platform::Ref<platform::Component> m_currentSurvivor;
+    platform::Ref<platform::Component> m_weaponEquipped;
     bool m_anyTargets = false;
 
     Timer m_rollCooldown;

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "camera_hud/PlayerUI.h"
-#include "combat/DamageManager.h"
-#include "combat/DamageTarget.h"
-#include "combat/RangedWeapon.h"
+#include <optional>
+
 #include "core/input/CustomTouchController.h"
+#include "core/input/IAutoAimWeapon.h"
+#include "core/input/IInputHud.h"
+#include "core/input/IInputSurvivor.h"
 #include "core/input/InputActions.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchJoystick.h"
@@ -15,14 +16,49 @@
 #include "platform/object/Transform.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Screen.h"
-#include "player/Survivor.h"
-#include "player/SurvivorPlayer.h"
 
 using namespace game;
 using platform::Vector2;
 namespace ids = game::InputActions;
 
 namespace {
+
+// The HUD, the survivor, its player record and its weapon as the controller
+// sees them (camera_hud's PlayerUI, player's Survivor and SurvivorPlayer and
+// combat's RangedWeapon are the game's; player's InputControllerWiring_test
+// plays them).
+class TestHud : public platform::Component, public IInputHud {
+public:
+    bool IsHudActive() const override { return isActiveAndEnabled(); }
+    bool IsRangedButtonActive() const override { return m_rangedButtonActive; }
+    bool m_rangedButtonActive = true;
+};
+
+class TestRecord : public platform::Component, public IInputPlayerRecord {
+public:
+    bool UseSimpleControllers() const override { return m_simpleControls; }
+    void SetUseSimpleControllers(bool value) override { m_simpleControls = value; }
+    bool m_simpleControls = false;
+};
+
+class TestSurvivor : public platform::Component, public IInputSurvivor {
+public:
+    IInputPlayerRecord* InputPlayerRecord() const override { return m_record.Get(); }
+    platform::Ref<TestRecord> m_record;
+};
+
+class TestWeapon : public platform::Component, public IAutoAimWeapon {
+public:
+    bool AnyAutoAimTargets(platform::Vector3 position,
+                           const platform::Component* shooter) const override {
+        m_askedFrom = position;
+        m_askedFor = shooter;
+        return m_targets;
+    }
+    bool m_targets = false;
+    mutable platform::Vector3 m_askedFrom;
+    mutable const platform::Component* m_askedFor = nullptr;
+};
 
 class InputControllerTest : public platform::testkit::EngineTest {
 protected:
@@ -31,21 +67,23 @@ protected:
         platform::Input::Reset();
         platform::Screen::Reset();
         m_input = &platform::Input::AddPlayer(0);
-        m_hud = platform::GameObject::Create("HUD")->AddComponent<PlayerUI>();
-        m_rangedButton = platform::GameObject::Create("RangedButton");
-        m_hud->SetRangedButton(m_rangedButton);
-        m_player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+        m_hud = platform::GameObject::Create("HUD")->AddComponent<TestHud>();
+        s_hud = m_hud;
+        m_findHud.emplace(IInputHud::FindHook, []() -> IInputHud* { return s_hud.Get(); });
+        m_player = platform::GameObject::Create("Player")->AddComponent<TestRecord>();
         platform::GameObject* body = platform::GameObject::Create("Survivor");
-        m_player->SetSurvivor(body->AddComponent<Survivor>());
+        m_survivor = body->AddComponent<TestSurvivor>();
+        m_survivor->m_record = m_player;
         m_controller = body->AddComponent<InputController>();
         m_controller->Initialize(true, body->transform(), nullptr, 0);
     }
     void TearDown() override {
+        m_findHud.reset();
         platform::Input::Reset();
         EngineTest::TearDown();
     }
 
-    void SimpleControls(bool on) { m_player->OptionsData().SetUseSimpleControllers(on); }
+    void SimpleControls(bool on) { m_player->SetUseSimpleControllers(on); }
     void Frame() { platform::Engine::RunFrame(kFrame); }
     void Press(int action) {
         m_input->SetButton(action, true);
@@ -57,11 +95,15 @@ protected:
     }
 
     static constexpr float kFrame = 0.02f;
+    static inline platform::Ref<TestHud> s_hud;
     platform::InputPlayer* m_input = nullptr;
-    PlayerUI* m_hud = nullptr;
-    platform::GameObject* m_rangedButton = nullptr;
-    SurvivorPlayer* m_player = nullptr;
+    TestHud* m_hud = nullptr;
+    TestRecord* m_player = nullptr;
+    TestSurvivor* m_survivor = nullptr;
     InputController* m_controller = nullptr;
+
+private:
+    std::optional<LoadTimeHook<IInputHud*()>::ScopedOverride> m_findHud;
 };
 
 enum class Reading { Held, Pressed, Released };
@@ -232,7 +274,7 @@ TEST_F(InputControllerTest, CrouchAndAimingCancelEachOtherByWhichCameSecond) {
 }
 
 TEST_F(InputControllerTest, SimpleControlsAimAfterWaitingStillWithTargetsNear) {
-    ASSERT_TRUE(m_player->OptionsData().UseSimpleControllers());  // forced on by Initialize
+    ASSERT_TRUE(m_player->UseSimpleControllers());  // forced on by Initialize
     m_controller->ToggleAutoAim(true);
     platform::Engine::RunFrames(24, kFrame);
     EXPECT_FALSE(m_controller->IsAiming());
@@ -246,48 +288,29 @@ TEST_F(InputControllerTest, SimpleControlsAimAfterWaitingStillWithTargetsNear) {
     platform::Engine::RunFrames(24, kFrame);
     EXPECT_FALSE(m_controller->IsAiming());  // the wait started again
 
-    m_rangedButton->SetActive(false);
+    m_hud->m_rangedButtonActive = false;
     platform::Engine::RunFrames(30, kFrame);
     EXPECT_FALSE(m_controller->IsAiming());
 }
 
-class Rifle : public RangedWeapon {
-public:
-    float GetAttackDistance() const override { return 20.0f; }
-};
-
-class StandingTarget : public DamageTarget {
-public:
-    bool IsDead() const override { return false; }
-    bool IsReady() const override { return true; }
-    platform::Vector3 GetDamageCenter() const override { return transform()->position(); }
-    float GetHealth() const override { return 1.0f; }
-    void OverrideHealth(float, bool) override {}
-    float GetDamageQuantityReducedByArmor(float raw, DamageTypes, float) const override {
-        return raw;
-    }
-};
-
-TEST_F(InputControllerTest, SimpleControlsLookForTargetsWithinTheEquippedWeaponsReach) {
-    platform::GameObject::Create("DamageManager")->AddComponent<DamageManager>();
-    platform::GameObject* targetObject = platform::GameObject::Create("Zombie");
-    targetObject->transform()->SetPosition({5.0f, 0.0f, 0.0f});
-    auto* target = targetObject->AddComponent<StandingTarget>();
-    target->SetDamageGroup(DamageGroups::Zombie);
-    target->Initialize(1.0f);  // radius 1: in reach from 4 m (squared 16 - 1 <= 3.9 squared)
-    auto* rifle = platform::GameObject::Create("Rifle")->AddComponent<Rifle>();
-    rifle->SetAutoAimDistance(3.9f);
-    m_controller->SetWeaponEquipped(rifle);
+TEST_F(InputControllerTest, SimpleControlsAskTheEquippedWeaponForTargetsInReach) {
+    m_controller->transform()->SetPosition({1.0f, 0.0f, 2.0f});
+    auto* weapon = platform::GameObject::Create("Rifle")->AddComponent<TestWeapon>();
+    m_controller->SetWeaponEquipped(weapon);
+    EXPECT_EQ(m_controller->WeaponEquipped(), weapon);
 
     platform::Engine::RunFrames(30, kFrame);
     EXPECT_FALSE(m_controller->IsAiming());
-    targetObject->transform()->SetPosition({4.0f, 0.0f, 0.0f});
+    EXPECT_EQ(weapon->m_askedFrom, platform::Vector3(1.0f, 0.0f, 2.0f));
+    EXPECT_EQ(weapon->m_askedFor, m_survivor) << "the survivor is the shooter";
+    weapon->m_targets = true;
     platform::Engine::RunFrames(30, kFrame);
     EXPECT_TRUE(m_controller->IsAiming());
 
     // Without a weapon the last answer stands.
     m_controller->SetWeaponEquipped(nullptr);
-    targetObject->transform()->SetPosition({50.0f, 0.0f, 0.0f});
+    EXPECT_EQ(m_controller->WeaponEquipped(), nullptr);
+    weapon->m_targets = false;
     platform::Engine::RunFrames(5, kFrame);
     EXPECT_TRUE(m_controller->IsAiming());
 }

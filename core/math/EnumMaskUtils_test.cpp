@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/FlagEnum.h"
+
 using namespace game;
 
+namespace {
+
+// Sets of the shape of the game's slot types, damage groups and hit forces
+// (items and combat define the real ones, with these bits).
+enum class S : int { None = 1, All = 2, UsableItem = 4, Head = 8, Chest = 16, MainWeapon = 128 };
+GAME_FLAG_ENUM_OPERATORS(S)
+enum class D : int { None = 0, All = 1, Player = 4, Zombie = 64 };
+GAME_FLAG_ENUM_OPERATORS(D)
+enum class H : int { None = 0, LightAdditive = 1, Light = 2, KnockBack = 4, KnockDown = 8 };
+GAME_FLAG_ENUM_OPERATORS(H)
+
+}  // namespace
+
 TEST(EnumMaskUtilsTest, SlotTypesMatchOnAnySharedBit) {
-    using S = InventorySlotType;
     EXPECT_TRUE(EnumMaskUtils::HasInventorySlotTypeInFlaggedEnum(S::Head, S::Head | S::Chest));
     EXPECT_TRUE(EnumMaskUtils::HasInventorySlotTypeInFlaggedEnum(S::MainWeapon | S::UsableItem,
                                                                  S::UsableItem));
@@ -14,7 +28,6 @@ TEST(EnumMaskUtilsTest, SlotTypesMatchOnAnySharedBit) {
 }
 
 TEST(EnumMaskUtilsTest, DamageGroupsHonourAllButNeverNone) {
-    using D = DamageGroups;
     struct Case {
         D group, valid;
         bool expected;
@@ -30,7 +43,6 @@ TEST(EnumMaskUtilsTest, DamageGroupsHonourAllButNeverNone) {
 }
 
 TEST(EnumMaskUtilsTest, HitForcesPickTheStrongestOrWeakestPresent) {
-    using H = HitForceTypes;
     struct Case {
         H set, highest, lowest;
         bool several;

@@ -17,7 +17,7 @@ namespace {
 
 struct SharedBuffers {
     std::array<RaycastHit, PhysicsExt::HIT_BUFFER_SIZE> hits{};
-    std::vector<GroundTypeComponent*> groundTypes;
+    std::vector<IGroundSurface*> groundTypes;
     SharedBuffers() { groundTypes.reserve(3); }
 };
 
@@ -97,8 +97,8 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
     } else if (surfaceObject != nullptr) {
         surfaceObject->GetComponents(buffers.groundTypes);
         if (!buffers.groundTypes.empty()) {
-            type = buffers.groundTypes.front()->m_groundType;
-            stopForce = buffers.groundTypes.front()->m_stopForceParticles;
+            type = buffers.groundTypes.front()->SurfaceType();
+            stopForce = buffers.groundTypes.front()->StopForceParticles();
         } else {
             type = GroundType::Default;
         }

@@ -8,9 +8,9 @@
 
 #include <array>
 
+#include "core/math/IGroundSurface.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Physics.h"
-#include "presentation/world/GroundTypeComponent.h"
 
 namespace platform {
 class Collider;

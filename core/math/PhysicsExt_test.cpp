@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/object/Component.h"
 #include "platform/physics/PhysicsTesting.h"
 
 namespace game {
@@ -13,6 +14,17 @@ namespace {
 
 using platform::BoxCollider;
 using platform::Vector3;
+
+// A surface label of the shape of the levels' (presentation's
+// GroundTypeComponent).
+class SurfaceLabel : public platform::Component, public IGroundSurface {
+public:
+    GroundType SurfaceType() const override { return m_groundType; }
+    bool StopForceParticles() const override { return m_stopForceParticles; }
+
+    GroundType m_groundType = GroundType::Default;
+    bool m_stopForceParticles = false;
+};
 
 class PhysicsExtTest : public platform::physicstest::PhysicsTest {
 protected:
@@ -57,7 +69,7 @@ TEST_F(PhysicsExtTest, TheSurfaceIsTheTopLayerWithWaterAboveIt) {
             Slab("Water", c.waterTop, PhysicsExt::WATER);
         if (!std::isnan(c.objectTop)) {
             auto* object = Box("Crate", {0, c.objectTop - 0.25f, 0}, {1, 0.5f, 1}, 0);
-            auto* ground = object->gameObject()->AddComponent<GroundTypeComponent>();
+            auto* ground = object->gameObject()->AddComponent<SurfaceLabel>();
             ground->m_groundType = c.objectType;
             ground->m_stopForceParticles = true;
         }

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "actors/stats/ActorAnchorModule.h"
+#include "core/math/IPierceBones.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Physics.h"
@@ -18,8 +18,8 @@ void ProjectileUtils::PierceObstacle(platform::Transform* transformToPierce,
     if (transformToPierce == nullptr)
         return;
     platform::GameObject* hitObject = collision.gameObject();
-    const ActorAnchorModule* module =
-        hitObject != nullptr ? hitObject->GetComponent<ActorAnchorModule>() : nullptr;
+    const IPierceBones* module =
+        hitObject != nullptr ? hitObject->GetComponent<IPierceBones>() : nullptr;
     if (module == nullptr) {
         transformToPierce->SetPosition(position + direction * offsetWhenObstaclePierced);
         return;

@@ -13,12 +13,13 @@ namespace game {
 
 class ProjectileUtils {
 public:
-    // Without an ActorAnchorModule on the hit collider's object: moves
-    // transformToPierce to position + direction·offsetWhenObstaclePierced.
-    // Otherwise moves it to position + direction·offsetWhenEnemyPierced and
-    // parents it, keeping its world placement, to the bone nearest that
-    // point (the first on ties) among the configured pierce bones or all
-    // bones; nothing changes when that list is empty.
+    // Without IPierceBones (an actor's ActorAnchorModule) on the hit
+    // collider's object: moves transformToPierce to
+    // position + direction·offsetWhenObstaclePierced. Otherwise moves it to
+    // position + direction·offsetWhenEnemyPierced and parents it, keeping its
+    // world placement, to the bone nearest that point (the first on ties)
+    // among the configured pierce bones or all bones; nothing changes when
+    // that list is empty.
     static void PierceObstacle(platform::Transform* transformToPierce, platform::Vector3 position,
                                platform::Vector3 direction, const platform::RaycastHit& collision,
                                float offsetWhenEnemyPierced, float offsetWhenObstaclePierced,

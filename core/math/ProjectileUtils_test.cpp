@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/stats/ActorAnchorModule.h"
+#include <vector>
+
+#include "core/math/IPierceBones.h"
+#include "platform/object/Component.h"
 #include "platform/physics/PhysicsTesting.h"
 
 namespace game {
@@ -12,6 +15,15 @@ using platform::GameObject;
 using platform::RaycastHit;
 using platform::Transform;
 using platform::Vector3;
+
+// Bones of the shape of an actor's (actors' ActorAnchorModule).
+class Bones : public platform::Component, public IPierceBones {
+public:
+    const std::vector<Transform*>& ActorBones() const override { return m_all; }
+    const std::vector<Transform*>& ActorBonesToPierceObjects() const override { return m_toPierce; }
+    std::vector<Transform*> m_all;
+    std::vector<Transform*> m_toPierce;
+};
 
 class ProjectileUtilsTest : public platform::physicstest::PhysicsTest {
 protected:
@@ -48,8 +60,8 @@ TEST_F(ProjectileUtilsTest, AnActorIsPiercedOnTheNearestBoneTheFirstOnTies) {
     Transform* left = Bone("Left", hips, {-1, 1.5f, 0});
     Transform* right = Bone("Right", hips, {1, 1.5f, 0});
     Transform* head = Bone("Head", hips, {0, 3.5f, 0});
-    auto* module = actor->AddComponent<ActorAnchorModule>();
-    ASSERT_EQ(module->ActorBones().size(), 4u);
+    auto* module = actor->AddComponent<Bones>();
+    module->m_all = {hips, left, right, head};
 
     // Equally near Left and Right; Hips is farther.
     Transform* arrow = Arrow();
@@ -61,11 +73,11 @@ TEST_F(ProjectileUtilsTest, AnActorIsPiercedOnTheNearestBoneTheFirstOnTies) {
         << "world placement kept";
 
     // The configured bones only; an empty list changes nothing.
-    module->SetActorBonesToPierceObjects({head, right});
+    module->m_toPierce = {head, right};
     Transform* second = Arrow();
     ProjectileUtils::PierceObstacle(second, {0, 1, -1}, {0, 0, 1}, HitOn(body), 1.0f, 0.1f, true);
     EXPECT_EQ(second->parent(), right);
-    module->SetActorBonesToPierceObjects({});
+    module->m_toPierce.clear();
     Transform* third = Arrow();
     ProjectileUtils::PierceObstacle(third, {0, 1, -1}, {0, 0, 1}, HitOn(body), 1.0f, 0.1f, true);
     EXPECT_EQ(third->parent(), nullptr);

@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "core/pools/ICreatePoolInfo.h"
 #include "core/pools/PoolManager.h"
-#include "items/definitions/SpawnItemSO.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -21,8 +20,9 @@ void CustomLevelPoolCreation::Start() {
                                   ": there is no pool manager to create the level pools in.");
         return;
     }
-    for (const SpawnItemSO* item : m_itemsToCreatePool) {
-        if (item != nullptr && item->HasToCreatePool() && !manager->PoolExist(*item))
+    for (const ICreatePoolInfo* item : m_itemsToCreatePool) {
+        // A definition without a pool size makes no pool (its HasToCreatePool).
+        if (item != nullptr && item->GetPoolSize() > 0 && !manager->PoolExist(*item))
             manager->CreatePool(*item, false);
     }
 }
@@ -32,7 +32,7 @@ void CustomLevelPoolCreation::Deserialize(platform::JsonReader& reader) {
     if (!reader.Optional("m_itemsToCreatePool", keys))
         return;
     for (const std::string& key : keys) {
-        const auto* item = platform::AssetDatabase::Load<SpawnItemSO>(key, &reader.Errors());
+        const ICreatePoolInfo* item = SpawnItemLoaderHook(key, &reader.Errors());
         if (item == nullptr) {
             reader.Error("m_itemsToCreatePool", "'" + key + "' couldn't be loaded");
             continue;

@@ -2,18 +2,33 @@
 // definitions it lists when the scene starts, skipping any pool that exists.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "core/util/LoadTimeHook.h"
 #include "platform/object/Component.h"
+
+namespace platform {
+class ContentErrors;
+}
 
 namespace game {
 
-class SpawnItemSO;
+class ICreatePoolInfo;
 
 class CustomLevelPoolCreation : public platform::Component {
 public:
-    const std::vector<const SpawnItemSO*>& ItemsToCreatePool() const { return m_itemsToCreatePool; }
-    void SetItemsToCreatePool(std::vector<const SpawnItemSO*> items) {
+    // The spawnable item definition (items' SpawnItemSO) a key of
+    // "m_itemsToCreatePool" names; null, with the reason added to the
+    // errors, when it names none. Set by the items subsystem.
+    static inline LoadTimeHook<const ICreatePoolInfo*(std::string_view key,
+                                                      platform::ContentErrors* errors)>
+        SpawnItemLoaderHook;
+
+    const std::vector<const ICreatePoolInfo*>& ItemsToCreatePool() const {
+        return m_itemsToCreatePool;
+    }
+    void SetItemsToCreatePool(std::vector<const ICreatePoolInfo*> items) {
         m_itemsToCreatePool = std::move(items);
     }
 
@@ -27,7 +42,7 @@ public:
 
 private:
     // Definition assets live for the whole run.
-    std::vector<const SpawnItemSO*> m_itemsToCreatePool;
+    std::vector<const ICreatePoolInfo*> m_itemsToCreatePool;
 };
 
 }  // namespace game

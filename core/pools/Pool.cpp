@@ -6,7 +6,6 @@
 #include "core/pools/IPoolInstance.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
-#include "flow/GameController.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -184,7 +183,7 @@ SearchInstanceResultTypes Pool::SearchFreeInstance(IPoolInstance*& instance) {
 }
 
 void Pool::InstanceDestroyed(IPoolInstance* instance) {
-    if (ApplicationQuitting() || GameController::IsDestroyed() || m_poolDestroyed)
+    if (ApplicationQuitting() || GameControllerDestroyedHook() || m_poolDestroyed)
         return;
     auto* component = dynamic_cast<platform::Component*>(instance);
     auto it = std::find_if(m_instances.begin(), m_instances.end(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/pools/ICreatePoolInfo.h"
+#include "core/util/LoadTimeHook.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
 
@@ -36,6 +37,9 @@ class Pool {
 public:
     // Where every new instance is parked.
     static const platform::Vector3 DEFAULT_POS;
+    // Whether the game's controller (flow's GameController) is destroyed:
+    // the game is coming down, and instances destroyed now refill no pool.
+    static inline LoadTimeHook<bool()> GameControllerDestroyedHook;
 
     // Asks the info for its template at once; the pool is ready when the
     // template has arrived (or failed to). `info` must outlive the pool unless

@@ -4,9 +4,9 @@
 
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
+#include "core/pools/IEntityRecycler.h"
 #include "core/pools/Pool.h"
 #include "core/util/PeltoExtensionMethods.h"
-#include "creatures/GenericAutoRecycleController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -47,7 +47,9 @@ void SceneObjectPoolInstance::Recycle(bool /*recycleAll*/) {
 }
 
 void GenericEntityPoolInstance::Awake() {
-    PeltoExtensionMethods::GetRequiredComponent(this, m_autoRecycleController);
+    IEntityRecycler* recycler = nullptr;
+    PeltoExtensionMethods::GetRequiredComponent(this, recycler, "GenericAutoRecycleController");
+    m_autoRecycleController = dynamic_cast<platform::Component*>(recycler);
     PeltoExtensionMethods::GetRequiredComponent(this, m_gridEntity);
 }
 
@@ -69,8 +71,9 @@ void GenericEntityPoolInstance::Recycle(bool recycleAll) {
         return;
     }
     if (!recycleAll) {
-        if (GenericAutoRecycleController* controller = m_autoRecycleController.Get())
-            controller->RecycleEntityNow(false);
+        if (auto* recycler =
+                platform::ComponentCast<IEntityRecycler>(m_autoRecycleController.Get()))
+            recycler->RecycleEntityNow(false);
     }
     gameObject()->SetActive(false);
 }

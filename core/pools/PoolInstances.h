@@ -14,7 +14,6 @@
 
 namespace game {
 
-class GenericAutoRecycleController;
 class GridEntity;
 
 // The behaviour the instance components share: the stored pool values, the
@@ -64,20 +63,21 @@ protected:
 // grid, is never free.
 class GenericEntityPoolInstance : public PoolInstanceComponent {
 public:
-    // Looks up the auto-recycle controller and the grid entity on the same
-    // object (each logged when missing).
+    // Looks up the entity's recycler (its GenericAutoRecycleController) and
+    // the grid entity on the same object (each logged when missing).
     void Awake() override;
     // Not free: a warning and nothing else, the object stays active. Free:
     // without recycleAll the whole entity is first swept through its
-    // auto-recycle controller (which reaches this component again with
-    // recycleAll set); then the object is switched off.
+    // recycler (which reaches this component again with recycleAll set);
+    // then the object is switched off.
     void Recycle(bool recycleAll) override;
 
 protected:
     bool IsFree() const override;
 
 private:
-    platform::Ref<GenericAutoRecycleController> m_autoRecycleController;
+    // An IEntityRecycler.
+    platform::Ref<platform::Component> m_autoRecycleController;
     platform::Ref<GridEntity> m_gridEntity;
 };
 

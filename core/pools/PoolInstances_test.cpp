@@ -8,14 +8,13 @@
 #include "core/errors/IRecyclable.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
+#include "core/pools/IEntityRecycler.h"
 #include "core/pools/PoolTestTypes.h"
-#include "creatures/GenericAutoRecycleController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Engine.h"
-#include "player/Survivor.h"
 
 namespace game {
 namespace {
@@ -121,6 +120,15 @@ protected:
         void Recycle(bool recycleAll) override { calls.push_back(recycleAll); }
         std::vector<bool> calls;
     };
+    // Sweeps the entity as creatures' GenericAutoRecycleController does once
+    // its pool instance is free: every recyclable part, with recycleAll.
+    class Sweeper : public platform::Component, public IEntityRecycler {
+    public:
+        void RecycleEntityNow(bool /*skipCanBeRecycleCheck*/) override {
+            for (IRecyclable* part : gameObject()->GetComponentsInChildren<IRecyclable>(true))
+                part->Recycle(true);
+        }
+    };
 
     static platform::Vector3 CellCentre(int i, int j) {
         return {-26.0f + 2.0f * static_cast<float>(i), 0.0f, -26.0f + 2.0f * static_cast<float>(j)};
@@ -134,7 +142,7 @@ protected:
         m_entity->SetActive(false);
         m_entity->transform()->SetPosition(CellCentre(20, 10));
         m_entity->AddComponent<GridEntity>();
-        m_entity->AddComponent<GenericAutoRecycleController>();
+        m_entity->AddComponent<Sweeper>();
         m_instance = m_entity->AddComponent<GenericEntityPoolInstance>();
         m_sweep = m_entity->AddComponent<Sweep>();
         m_entity->SetActive(true);
@@ -142,7 +150,6 @@ protected:
         platform::GameObject* survivor = platform::GameObject::Create("Survivor");
         survivor->SetActive(false);
         survivor->transform()->SetPosition(CellCentre(5, 10));
-        survivor->AddComponent<Survivor>()->SetIsLocalPlayer(true);
         m_owner = survivor->AddComponent<GridEntity>();
         m_owner->SetType(EntityType::Player);
         survivor->SetActive(true);

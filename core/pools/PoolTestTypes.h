@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,6 @@
 #include "core/pools/PoolManager.h"
 #include "core/pools/Prefabs.h"
 #include "core/pools/SceneObjectCreatePoolInfo.h"
-#include "flow/GameController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -68,14 +68,15 @@ class PoolFixture : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameController::SetIsDestroyed(false);
+        s_gameControllerDestroyed = false;
         managerObject = platform::GameObject::Create("PoolManager");
         manager = managerObject->AddComponent<PoolManager>();
         // Stamps are real time since start-up: let it be above 0.
         Frames(1);
     }
     void TearDown() override {
-        GameController::SetIsDestroyed(false);
+        m_gameControllerDestroyed.reset();
+        s_gameControllerDestroyed = false;
         EngineTest::TearDown();
         platform::AssetDatabase::Reset();
     }
@@ -100,6 +101,14 @@ protected:
         manager->CreatePool(*prefab->GetComponent<SceneObjectCreatePoolInfo>(), isDefault);
         return manager->GetPool(name);
     }
+    // What the pools hear, from here to the end of the test, when they ask
+    // whether the game's controller is destroyed (the game is coming down).
+    void SetGameControllerDestroyed(bool destroyed) {
+        s_gameControllerDestroyed = destroyed;
+        if (!m_gameControllerDestroyed)
+            m_gameControllerDestroyed.emplace(Pool::GameControllerDestroyedHook,
+                                              [] { return s_gameControllerDestroyed; });
+    }
     static PoolTestInstance* Take(PoolManager* manager, std::string_view poolId) {
         PoolTestInstance* instance = nullptr;
         manager->GetInstance(poolId, true, instance);
@@ -108,6 +117,10 @@ protected:
 
     platform::GameObject* managerObject = nullptr;
     PoolManager* manager = nullptr;
+
+private:
+    static inline bool s_gameControllerDestroyed = false;
+    std::optional<LoadTimeHook<bool()>::ScopedOverride> m_gameControllerDestroyed;
 };
 
 }  // namespace game::pools_test

@@ -9,7 +9,6 @@
 #include "core/pools/PoolManager.h"
 #include "core/pools/PoolTestTypes.h"
 #include "core/pools/Prefabs.h"
-#include "flow/GameController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ScriptableObject.h"
 #include "platform/codec/JsonReader.h"
@@ -326,7 +325,7 @@ TEST_F(PoolTest, DestroyedInstancesAreNotReplacedWhileTheGameIsTornDown) {
     };
     const Case cases[] = {
         {"the game controller's objects are being destroyed",
-         [](PoolManager*) { GameController::SetIsDestroyed(true); }},
+         [this](PoolManager*) { SetGameControllerDestroyed(true); }},
         {"the application quits", [](PoolManager*) { platform::Engine::Quit(); }},
         {"the pool was destroyed",
          [](PoolManager* m) {
@@ -351,10 +350,10 @@ TEST_F(PoolTest, DestroyedInstancesAreNotReplacedWhileTheGameIsTornDown) {
     platform::Engine::Reset();
     SetUp();
     Pool* pool = MakePool("Zombie", 2, "ReturnNull");
-    GameController::SetIsDestroyed(true);
+    SetGameControllerDestroyed(true);
     platform::Object::Destroy(Listed(pool)[0]->gameObject());
     Frames(1);
-    GameController::SetIsDestroyed(false);
+    SetGameControllerDestroyed(false);
     LogCapture log;
     EXPECT_NE(Take(manager, "Zombie"), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error,

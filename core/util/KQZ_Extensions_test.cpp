@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "combat/HitForceTypes.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
@@ -34,6 +36,23 @@ public:
 class FlickerLamp : public Lamp {};
 
 class KQZ_ExtensionsTest : public platform::testkit::EngineTest {};
+
+// A named enumeration of the shape of the game's (combat's hit forces).
+enum class HitForceTypes : int {
+    None = 0,
+    LightAdditive = 1,
+    Light = 2,
+    KnockBack = 4,
+    KnockDown = 8
+};
+constexpr std::pair<std::string_view, HitForceTypes> kHitForceTypesNames[] = {
+    {"None", HitForceTypes::None},           {"LightAdditive", HitForceTypes::LightAdditive},
+    {"Light", HitForceTypes::Light},         {"KnockBack", HitForceTypes::KnockBack},
+    {"KnockDown", HitForceTypes::KnockDown},
+};
+constexpr std::span<const std::pair<std::string_view, HitForceTypes>> EnumNames(HitForceTypes) {
+    return kHitForceTypesNames;
+}
 
 }  // namespace
 

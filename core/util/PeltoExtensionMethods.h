@@ -41,6 +41,14 @@ public:
                                      T*& requiredComponent) {
         return Require(sourceObject, sourceObject, false, requiredComponent);
     }
+    // The same for a T that core declares and a subsystem above it
+    // implements: the log names the implementing component, componentName.
+    template <class T>
+    static bool GetRequiredComponent(const platform::Component* sourceComponent,
+                                     T*& requiredComponent, std::string_view componentName) {
+        return Require(sourceComponent, sourceComponent ? sourceComponent->gameObject() : nullptr,
+                       false, requiredComponent, componentName);
+    }
     template <class T>
     static bool GetRequiredComponent(const platform::Component* sourceComponent,
                                      platform::Ref<T>& requiredComponent) {
@@ -120,15 +128,17 @@ public:
     static void SetLayerInChildren(platform::Transform* transform, int layer, int oldLayer = -1);
 
 private:
+    // An empty componentName names T.
     template <class T>
     static bool Require(const platform::Object* source, const platform::GameObject* owner,
-                        bool inChildren, T*& out) {
+                        bool inChildren, T*& out, std::string_view componentName = {}) {
         out = nullptr;
         if (owner != nullptr)
             out = inChildren ? owner->GetComponentInChildren<T>() : owner->GetComponent<T>();
         if (out != nullptr)
             return true;
-        LogMissing(inChildren, TypeNameOf<T>(), owner != nullptr ? owner->name() : "null",
+        LogMissing(inChildren, componentName.empty() ? TypeNameOf<T>() : std::string(componentName),
+                   owner != nullptr ? owner->name() : "null",
                    source != nullptr ? TypeNameOf(typeid(*source)) : "null");
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
-#include "presentation/world/TerrainGridCell.h"
 
 namespace game {
 
@@ -105,26 +104,6 @@ bool RenderExtensionMethods::IsInTriangle(Vector2 x, Vector2 p1, Vector2 p2, Vec
     const bool hasNegative = d1 < 0.0f || d2 < 0.0f || d3 < 0.0f;
     const bool hasPositive = d1 > 0.0f || d2 > 0.0f || d3 > 0.0f;
     return !(hasNegative && hasPositive);
-}
-
-void RenderExtensionMethods::Step(Array2D<TerrainGridCell>& x, int stepX, int stepZ) {
-    const int lengthX = x.GetLength(0);
-    const int lengthZ = x.GetLength(1);
-    for (int n = 0; n < lengthX; ++n) {
-        const int a = stepX < 0 ? lengthX - 1 - n : n;
-        for (int m = 0; m < lengthZ; ++m) {
-            const int c = stepZ < 0 ? lengthZ - 1 - m : m;
-            const int64_t sourceX = static_cast<int64_t>(a) + stepX;
-            const int64_t sourceZ = static_cast<int64_t>(c) + stepZ;
-            if (sourceX < 0 || sourceX >= lengthX || sourceZ < 0 || sourceZ >= lengthZ)
-                continue;
-            TerrainGridCell& cell = x(a, c);
-            const bool visible = cell.m_isVisible;
-            cell = x(static_cast<int>(sourceX), static_cast<int>(sourceZ));
-            cell.m_isVisible = visible;
-            cell.m_ignoreRecalc = true;
-        }
-    }
 }
 
 platform::Color RenderExtensionMethods::Mean(std::span<const platform::Color> x) {

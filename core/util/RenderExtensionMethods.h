@@ -27,8 +27,6 @@ class Camera;
 
 namespace game {
 
-struct TerrainGridCell;
-
 class RenderExtensionMethods {
 public:
     RenderExtensionMethods() = delete;
@@ -83,8 +81,28 @@ public:
     // Shifts the cells' contents by whole cells: each cell whose source cell
     // (its index plus the step) lies in the grid takes the source's contents
     // except its own visibility, and is marked m_ignoreRecalc. Other cells
-    // keep theirs.
-    static void Step(Array2D<TerrainGridCell>& x, int stepX, int stepZ);
+    // keep theirs. Cell: a plain value with the flags m_isVisible and
+    // m_ignoreRecalc (the terrain grid's TerrainGridCell).
+    template <class Cell>
+    static void Step(Array2D<Cell>& x, int stepX, int stepZ) {
+        const int lengthX = x.GetLength(0);
+        const int lengthZ = x.GetLength(1);
+        for (int n = 0; n < lengthX; ++n) {
+            const int a = stepX < 0 ? lengthX - 1 - n : n;
+            for (int m = 0; m < lengthZ; ++m) {
+                const int c = stepZ < 0 ? lengthZ - 1 - m : m;
+                const int64_t sourceX = static_cast<int64_t>(a) + stepX;
+                const int64_t sourceZ = static_cast<int64_t>(c) + stepZ;
+                if (sourceX < 0 || sourceX >= lengthX || sourceZ < 0 || sourceZ >= lengthZ)
+                    continue;
+                Cell& cell = x(a, c);
+                const bool visible = cell.m_isVisible;
+                cell = x(static_cast<int>(sourceX), static_cast<int>(sourceZ));
+                cell.m_isVisible = visible;
+                cell.m_ignoreRecalc = true;
+            }
+        }
+    }
 
     // min when min + 1 >= max; else min + trunc(next double * (max - min - 1)),
     // which never reaches max - 1. Works with any standard random engine.

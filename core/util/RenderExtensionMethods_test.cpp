@@ -12,7 +12,6 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/EngineFixture.h"
-#include "presentation/world/TerrainGridCell.h"
 
 using namespace game;
 using platform::Color;
@@ -21,6 +20,14 @@ using platform::Vector3;
 using R = RenderExtensionMethods;
 
 namespace {
+
+// A cell of the shape of the terrain grid's (presentation's TerrainGridCell).
+struct TerrainCell {
+    float m_x0 = 0.0f;
+    int m_type = 0;
+    bool m_isVisible = false;
+    bool m_ignoreRecalc = false;
+};
 
 void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -99,7 +106,7 @@ TEST(RenderExtensionMethodsTest, StepShiftsCellsKeepingVisibilityAndMarksThem) {
         int stepX, stepZ;
     };
     for (const Case& k : {Case{1, 0}, Case{-1, -1}, Case{0, 2}, Case{-2, 1}}) {
-        Array2D<TerrainGridCell> grid(3, 3);
+        Array2D<TerrainCell> grid(3, 3);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
                 grid(i, j).m_x0 = static_cast<float>(i * 10 + j);
@@ -110,7 +117,7 @@ TEST(RenderExtensionMethodsTest, StepShiftsCellsKeepingVisibilityAndMarksThem) {
         R::Step(grid, k.stepX, k.stepZ);
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
-                const TerrainGridCell& cell = grid(i, j);
+                const TerrainCell& cell = grid(i, j);
                 const int si = i + k.stepX, sj = j + k.stepZ;
                 const bool shifted = si >= 0 && si < 3 && sj >= 0 && sj < 3;
                 const int expected = shifted ? si * 10 + sj : i * 10 + j;

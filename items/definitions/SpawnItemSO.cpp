@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core/pools/AssetLoader.h"
+#include "core/pools/CustomLevelPoolCreation.h"
 #include "core/pools/IPoolInstance.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -11,6 +13,17 @@
 
 namespace game {
 REGISTER_ASSET(SpawnItemSO);
+
+namespace {
+
+// A level's scene lists the spawnable items whose pools it makes.
+const ICreatePoolInfo* LoadSpawnItem(std::string_view key, platform::ContentErrors* errors) {
+    return platform::AssetDatabase::Load<SpawnItemSO>(key, errors);
+}
+[[maybe_unused]] const bool kLevelPoolsLoadSpawnItems =
+    CustomLevelPoolCreation::SpawnItemLoaderHook.Set(&LoadSpawnItem);
+
+}  // namespace
 
 void SpawnItemSO::Deserialize(platform::JsonReader& reader) {
     GameItemSO::Deserialize(reader);

@@ -3,22 +3,16 @@
 // surface query of the physics helpers.
 #pragma once
 
+#include "core/math/IGroundSurface.h"
 #include "platform/object/Component.h"
 
 namespace game {
 
-enum class GroundType {
-    Default = 0,
-    Water = 1,
-    Grass = 2,
-    Wood = 3,
-    Stone = 4,
-    Gravel = 5,
-    Mud = 6
-};
-
-class GroundTypeComponent : public platform::Component {
+class GroundTypeComponent : public platform::Component, public IGroundSurface {
 public:
+    GroundType SurfaceType() const override { return m_groundType; }
+    bool StopForceParticles() const override { return m_stopForceParticles; }
+
     GroundType m_groundType = GroundType::Default;
     bool m_stopForceParticles = false;
 };

@@ -1,0 +1,2 @@
+// A folder whose name begins another's (city_survivors).
+#pragma once

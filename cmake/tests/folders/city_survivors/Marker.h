@@ -1,0 +1,2 @@
+// In the face of city_survivors.
+#pragma once

@@ -1,0 +1,3 @@
+// In the face of combat.
+#pragma once
+#include "core/grid/Cell.h"

@@ -1,0 +1,2 @@
+// Never in the face of combat: combat's own files may include it.
+#pragma once

@@ -1,19 +1,92 @@
 #include "devserver/Store.h"
 
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
 #include <sqlite3.h>
 
 namespace devserver {
 
+// The prepared statements of one open database, by SQL text. A statement
+// is lent to one use at a time; a text asked for while its statement is
+// lent (a look-up inside another's loop) gets one of its own for that use.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3* db) : m_db(db) {}
+    ~StatementCache() {
+        for (auto& [sql, entry] : m_entries)
+            sqlite3_finalize(entry.stmt);
+    }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // Null when the text does not prepare. lent tells Give back whether
+    // the statement belongs to the cache.
+    sqlite3_stmt* Lend(std::string_view sql, bool& lent) {
+        lent = false;
+        auto it = m_entries.find(sql);
+        if (it != m_entries.end() && !it->second.lent) {
+            it->second.lent = true;
+            lent = true;
+            return it->second.stmt;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (it == m_entries.end()) {
+            m_entries.emplace(std::string(sql), Entry{stmt, true});
+            lent = true;
+        }
+        return stmt;
+    }
+
+    // Resets the statement, clears its bindings and takes it back, or
+    // finalizes one the cache did not keep.
+    void Give(std::string_view sql, sqlite3_stmt* stmt, bool lent) {
+        if (!lent) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        m_entries.find(sql)->second.lent = false;
+    }
+
+private:
+    struct Entry {
+        sqlite3_stmt* stmt = nullptr;
+        bool lent = false;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    sqlite3* m_db;
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> m_entries;
+};
+
 namespace {
 
-// One prepared statement, finalized when it goes out of scope.
+// One use of a prepared statement, given back to the cache when it goes out
+// of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            m_stmt = nullptr;
+    // No cache (the store is not open): every step fails.
+    Statement(StatementCache* cache, std::string_view sql) : m_cache(cache), m_sql(sql) {
+        if (m_cache)
+            m_stmt = m_cache->Lend(m_sql, m_lent);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() {
+        if (m_stmt)
+            m_cache->Give(m_sql, m_stmt, m_lent);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -41,7 +114,10 @@ public:
     int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 private:
+    StatementCache* m_cache;
+    std::string_view m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_lent = false;
 };
 
 const char* const SCHEMA = R"(
@@ -91,16 +167,24 @@ bool ExecSchema(sqlite3* db, const char* sql, std::string& error) {
 Store::Store() = default;
 
 Store::~Store() {
+    Close();
+}
+
+void Store::Close() {
+    // SQLite refuses to close a database while statements of it are alive.
+    m_statements.reset();
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 bool Store::Open(const std::string& path, std::string& error) {
+    Close();
     if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) {
         error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        Close();
         return false;
     }
+    m_statements = std::make_unique<StatementCache>(m_db);
     // Another connection to the same file (a second server, a tool, a test
     // editing between requests) holds its lock only briefly: wait for it
     // rather than fail the request.
@@ -108,12 +192,13 @@ bool Store::Open(const std::string& path, std::string& error) {
     if (!ExecSchema(m_db, SCHEMA, error))
         return false;
     for (const char* sql : ADDED_COLUMNS)
-        Exec(sql);
+        sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     return ExecSchema(m_db, ADDED_INDEXES, error);
 }
 
 bool Store::Exec(const char* sql) {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    Statement s(m_statements.get(), sql);
+    return s.Run();
 }
 
 bool Store::Begin() {
@@ -128,8 +213,9 @@ void Store::Rollback() {
     Exec("ROLLBACK");
 }
 
-static bool FindOne(sqlite3* db, const char* sql, const std::string& arg, std::string& out) {
-    Statement s(db, sql);
+static bool FindOne(StatementCache* cache, const char* sql, const std::string& arg,
+                    std::string& out) {
+    Statement s(cache, sql);
     s.Bind(1, arg);
     if (s.Step() != SQLITE_ROW)
         return false;
@@ -138,27 +224,31 @@ static bool FindOne(sqlite3* db, const char* sql, const std::string& arg, std::s
 }
 
 bool Store::FindUserIdByCustomId(const std::string& customId, std::string& userId) {
-    return FindOne(m_db, "SELECT id FROM users WHERE custom_id = ?", customId, userId);
+    return FindOne(m_statements.get(), "SELECT id FROM users WHERE custom_id = ?", customId,
+                   userId);
 }
 
 bool Store::FindUserIdByDeviceId(const std::string& deviceId, std::string& userId) {
-    return FindOne(m_db, "SELECT user_id FROM user_device WHERE id = ?", deviceId, userId);
+    return FindOne(m_statements.get(), "SELECT user_id FROM user_device WHERE id = ?", deviceId,
+                   userId);
 }
 
 bool Store::FindUserIdByUsername(const std::string& username, std::string& userId) {
-    return FindOne(m_db, "SELECT id FROM users WHERE username = ?", username, userId);
+    return FindOne(m_statements.get(), "SELECT id FROM users WHERE username = ?", username, userId);
 }
 
 bool Store::FindUserIdByGoogleId(const std::string& googleId, std::string& userId) {
-    return FindOne(m_db, "SELECT id FROM users WHERE google_id = ?", googleId, userId);
+    return FindOne(m_statements.get(), "SELECT id FROM users WHERE google_id = ?", googleId,
+                   userId);
 }
 
 bool Store::FindUserIdByGamecenterId(const std::string& gamecenterId, std::string& userId) {
-    return FindOne(m_db, "SELECT id FROM users WHERE gamecenter_id = ?", gamecenterId, userId);
+    return FindOne(m_statements.get(), "SELECT id FROM users WHERE gamecenter_id = ?", gamecenterId,
+                   userId);
 }
 
 bool Store::GetAccount(const std::string& userId, Account& out) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "SELECT id, username, display_name, avatar_url, lang_tag, location, timezone, "
                 "metadata, IFNULL(custom_id, ''), create_time, update_time, IFNULL(google_id, ''), "
                 "IFNULL(gamecenter_id, '') FROM users WHERE id = ?");
@@ -179,7 +269,7 @@ bool Store::GetAccount(const std::string& userId, Account& out) {
     a.updateTime = s.Int(10);
     a.googleId = s.Text(11);
     a.gamecenterId = s.Text(12);
-    Statement d(m_db, "SELECT id FROM user_device WHERE user_id = ? ORDER BY rowid");
+    Statement d(m_statements.get(), "SELECT id FROM user_device WHERE user_id = ? ORDER BY rowid");
     d.Bind(1, userId);
     while (d.Step() == SQLITE_ROW)
         a.devices.push_back(d.Text(0));
@@ -190,7 +280,7 @@ bool Store::GetAccount(const std::string& userId, Account& out) {
 bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
     if (!Begin())
         return false;
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "INSERT INTO users (id, username, display_name, avatar_url, lang_tag, location, "
                 "timezone, metadata, custom_id, create_time, update_time, google_id, "
                 "gamecenter_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULLIF(?, ''), ?, ?, "
@@ -201,7 +291,7 @@ bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
     s.Bind(12, a.googleId).Bind(13, a.gamecenterId);
     bool ok = s.Run();
     if (ok && !deviceId.empty()) {
-        Statement d(m_db, "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
+        Statement d(m_statements.get(), "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
         d.Bind(1, deviceId).Bind(2, a.id);
         ok = d.Run();
     }
@@ -213,7 +303,7 @@ bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
 }
 
 bool Store::UpdateAccount(const Account& a) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "UPDATE users SET username = ?, display_name = ?, avatar_url = ?, lang_tag = ?, "
                 "location = ?, timezone = ?, metadata = ?, update_time = ? WHERE id = ?");
     s.Bind(1, a.username).Bind(2, a.displayName).Bind(3, a.avatarUrl).Bind(4, a.langTag);
@@ -223,7 +313,7 @@ bool Store::UpdateAccount(const Account& a) {
 }
 
 bool Store::UpdateLinks(const Account& a) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "UPDATE users SET custom_id = NULLIF(?, ''), google_id = NULLIF(?, ''), "
                 "gamecenter_id = NULLIF(?, ''), update_time = ? WHERE id = ?");
     s.Bind(1, a.customId).Bind(2, a.googleId).Bind(3, a.gamecenterId).Bind(4, a.updateTime);
@@ -235,20 +325,20 @@ bool Store::AddDevice(const std::string& userId, const std::string& deviceId) {
     std::string owner;
     if (FindUserIdByDeviceId(deviceId, owner))
         return owner == userId;
-    Statement d(m_db, "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
+    Statement d(m_statements.get(), "INSERT INTO user_device (id, user_id) VALUES (?, ?)");
     d.Bind(1, deviceId).Bind(2, userId);
     return d.Run();
 }
 
 bool Store::RemoveDevice(const std::string& userId, const std::string& deviceId) {
-    Statement d(m_db, "DELETE FROM user_device WHERE id = ? AND user_id = ?");
+    Statement d(m_statements.get(), "DELETE FROM user_device WHERE id = ? AND user_id = ?");
     d.Bind(1, deviceId).Bind(2, userId);
     return d.Run() && sqlite3_changes(m_db) == 1;
 }
 
 bool Store::ReadObject(const std::string& collection, const std::string& key,
                        const std::string& userId, StorageObject& out) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "SELECT value, version, read, write, create_time, update_time FROM storage "
                 "WHERE collection = ? AND key = ? AND user_id = ?");
     s.Bind(1, collection).Bind(2, key).Bind(3, userId);
@@ -267,7 +357,7 @@ bool Store::ReadObject(const std::string& collection, const std::string& key,
 }
 
 bool Store::WriteObject(const StorageObject& o) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "INSERT INTO storage (collection, key, user_id, value, version, read, write, "
                 "create_time, update_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (collection, key, user_id) DO UPDATE SET value = excluded.value, "
@@ -281,13 +371,14 @@ bool Store::WriteObject(const StorageObject& o) {
 
 bool Store::DeleteObject(const std::string& collection, const std::string& key,
                          const std::string& userId) {
-    Statement s(m_db, "DELETE FROM storage WHERE collection = ? AND key = ? AND user_id = ?");
+    Statement s(m_statements.get(),
+                "DELETE FROM storage WHERE collection = ? AND key = ? AND user_id = ?");
     s.Bind(1, collection).Bind(2, key).Bind(3, userId);
     return s.Run();
 }
 
 bool Store::AddNotification(StoredNotification& n) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "INSERT INTO notification (id, user_id, subject, content, code, sender_id, "
                 "create_time) VALUES (?, ?, ?, ?, ?, ?, ?)");
     s.Bind(1, n.id).Bind(2, n.userId).Bind(3, n.subject).Bind(4, n.content);
@@ -300,7 +391,7 @@ bool Store::AddNotification(StoredNotification& n) {
 
 std::vector<StoredNotification> Store::ListNotifications(const std::string& userId,
                                                          int64_t afterSequence, int limit) {
-    Statement s(m_db,
+    Statement s(m_statements.get(),
                 "SELECT seq, id, subject, content, code, sender_id, create_time FROM notification "
                 "WHERE user_id = ? AND seq > ? ORDER BY seq LIMIT ?");
     s.Bind(1, userId).Bind(2, afterSequence).Bind(3, int64_t{limit});
@@ -322,7 +413,7 @@ std::vector<StoredNotification> Store::ListNotifications(const std::string& user
 
 bool Store::DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids) {
     for (const std::string& id : ids) {
-        Statement s(m_db, "DELETE FROM notification WHERE user_id = ? AND id = ?");
+        Statement s(m_statements.get(), "DELETE FROM notification WHERE user_id = ? AND id = ?");
         s.Bind(1, userId).Bind(2, id);
         if (!s.Run())
             return false;

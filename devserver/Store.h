@@ -12,6 +12,8 @@ struct sqlite3;
 
 namespace devserver {
 
+class StatementCache;
+
 struct Account {
     std::string id;
     std::string username;
@@ -60,7 +62,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // ":memory:" keeps everything in memory. False, with the reason in error,
-    // when the file cannot be opened or the schema cannot be created.
+    // when the file cannot be opened or the schema cannot be created. A store
+    // opened again closes the database it had first.
     bool Open(const std::string& path, std::string& error);
 
     bool FindUserIdByCustomId(const std::string& customId, std::string& userId);
@@ -98,7 +101,11 @@ public:
 
 private:
     bool Exec(const char* sql);
+    void Close();
     sqlite3* m_db = nullptr;
+    // Each SQL text is prepared once per open database and kept until it
+    // closes.
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 }  // namespace devserver

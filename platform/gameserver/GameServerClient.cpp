@@ -12,6 +12,7 @@
 #include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/GameServerSocket.h"
+#include "platform/gameserver/HttpConnections.h"
 #include "platform/gameserver/NetworkLoop.h"
 #include "platform/log/Debug.h"
 
@@ -108,132 +109,19 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-using tcp = asio::ip::tcp;
 using gameserver_detail::NetworkLoop;
 using gameserver_detail::PercentEncode;
 using nlohmann::json;
 namespace gj = gameserver_json;
 
-// What the network thread hands over: the status and body, or why none came.
-struct RawReply {
-    GameServerError error;
-    int status = 0;
-    std::string body;
-};
-
+using gameserver_detail::HttpConnections;
+using gameserver_detail::HttpExchange;
+using gameserver_detail::RawReply;
 using gameserver_json::MakeError;
 
 GameServerError Malformed() {
     return MakeError(GameServerErrorKind::Malformed, "Malformed reply from server");
 }
-
-// One request on its own connection, entirely on the network thread.
-class HttpOp : public std::enable_shared_from_this<HttpOp> {
-public:
-    using Done = std::function<void(RawReply)>;
-
-    HttpOp(asio::io_context& ioc, std::chrono::milliseconds timeout, uint64_t maxBytes, Done done)
-        : m_resolver(ioc), m_stream(ioc), m_timeout(timeout), m_done(std::move(done)) {
-        m_parser.body_limit(maxBytes);
-    }
-
-    // An operation dropped while an exception unwinds the network thread
-    // (see NetworkLoop) still answers its caller. One dropped because the
-    // loop shuts down does not: nobody waits for it any more.
-    ~HttpOp() {
-        if (m_answered || std::uncaught_exceptions() == 0)
-            return;
-        RawReply reply;
-        reply.error = MakeError(GameServerErrorKind::Malformed, "Unreadable reply from server");
-        try {
-            m_done(std::move(reply));
-        } catch (...) {
-        }
-    }
-
-    http::request<http::string_body>& Request() { return m_request; }
-
-    void Start(const std::string& host, const std::string& port) {
-        m_resolver.async_resolve(
-            host, port,
-            [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
-                if (ec)
-                    return self->Finish(MakeError(GameServerErrorKind::NameResolutionFailure,
-                                                  "Error: NameResolutionFailure"));
-                self->m_stream.expires_after(self->m_timeout);
-                self->m_stream.async_connect(
-                    results, [self](beast::error_code ec2, const tcp::endpoint&) {
-                        if (ec2)
-                            return self->Fail(ec2);
-                        self->m_connected = true;
-                        http::async_write(self->m_stream, self->m_request,
-                                          [self](beast::error_code ec3, size_t) {
-                                              if (ec3)
-                                                  return self->Fail(ec3);
-                                              self->Read();
-                                          });
-                    });
-            });
-    }
-
-private:
-    void Read() {
-        http::async_read(m_stream, m_buffer, m_parser,
-                         [self = shared_from_this()](beast::error_code ec, size_t) {
-                             if (ec)
-                                 return self->Fail(ec);
-                             RawReply reply;
-                             reply.status = static_cast<int>(self->m_parser.get().result_int());
-                             reply.body = std::move(self->m_parser.get().body());
-                             self->Close();
-                             self->m_answered = true;
-                             self->m_done(std::move(reply));
-                         });
-    }
-
-    void Fail(beast::error_code ec) {
-        GameServerError e;
-        if (ec == beast::error::timeout && m_connected)
-            e = MakeError(GameServerErrorKind::Timeout, "Request timed out");
-        else if (ec == beast::error::timeout)
-            e = MakeError(GameServerErrorKind::ConnectionTimedOut, "Connection timed out");
-        else if (ec == http::error::end_of_stream)
-            e = MakeError(GameServerErrorKind::Network, "Connection closed by server");
-        else if (ec == http::error::partial_message)
-            e = MakeError(GameServerErrorKind::Malformed, "Truncated reply from server");
-        else if (ec == http::error::body_limit)
-            e = MakeError(GameServerErrorKind::Malformed, "Reply too large");
-        else if (ec.category() == http::make_error_code(http::error::bad_version).category())
-            e = Malformed();
-        else
-            e = gameserver_detail::ConnectionError(ec);
-        Finish(std::move(e));
-    }
-
-    void Finish(GameServerError error) {
-        Close();
-        RawReply reply;
-        reply.error = std::move(error);
-        m_answered = true;
-        m_done(std::move(reply));
-    }
-
-    void Close() {
-        beast::error_code ignored;
-        m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        m_stream.socket().close(ignored);
-    }
-
-    tcp::resolver m_resolver;
-    beast::tcp_stream m_stream;
-    beast::flat_buffer m_buffer;
-    http::request<http::string_body> m_request;
-    http::response_parser<http::string_body> m_parser;
-    std::chrono::milliseconds m_timeout;
-    Done m_done;
-    bool m_connected = false;
-    bool m_answered = false;
-};
 
 std::string Basic(const std::string& key) {
     return "Basic " + Base64::Encode(key + ":");
@@ -326,7 +214,10 @@ std::string Query(const std::vector<std::pair<std::string, std::string>>& params
 struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
                                 std::enable_shared_from_this<GameServerClient::Impl> {
     explicit Impl(GameServerConfig c)
-        : config(std::move(c)), loop(std::make_shared<NetworkLoop>()) {}
+        : config(std::move(c)),
+          loop(std::make_shared<NetworkLoop>()),
+          connections(std::make_shared<HttpConnections>(loop->Context(), config.host,
+                                                        std::to_string(config.port))) {}
 
     struct Pending {
         Finisher finish;
@@ -335,8 +226,11 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
 
     GameServerConfig config;
     std::shared_ptr<NetworkLoop> loop;
+    // Network thread only, through the requests that hold it.
+    std::shared_ptr<HttpConnections> connections;
     std::map<uint64_t, Pending> pending;
     uint64_t nextId = 1;
+    bool connectionsDropped = false;  // in this spell without network
 
     std::chrono::milliseconds Timeout() const {
         return std::chrono::milliseconds(static_cast<int64_t>(config.timeoutSeconds * 1000.0));
@@ -360,12 +254,22 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
         raw.error = MakeError(GameServerErrorKind::NetworkUnreachable, "Network is unreachable");
         return raw;
     }
+    // The connections kept from before the network went may lead nowhere
+    // once it is back (another network, a lost route): the first call after
+    // it opens a new one rather than wait out its time on a dead one.
+    void DropConnections() {
+        if (connectionsDropped)
+            return;
+        connectionsDropped = true;
+        asio::post(loop->Context(), [connections = connections] { connections->CloseIdle(); });
+    }
 
     void Send(http::verb method, const std::string& target, const std::string& authorization,
               std::optional<std::string> body, Finisher finish) {
         if (config.scheme != "http")
             return Refuse(std::move(finish), "Unsupported scheme: " + config.scheme);
         if (Offline()) {
+            DropConnections();
             loop->PostToMain([finish = std::move(finish)] { finish(Unreachable()); });
             return;
         }
@@ -376,8 +280,8 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
                        std::chrono::steady_clock::now() + Timeout() + std::chrono::seconds(1)};
         std::weak_ptr<Impl> weak = weak_from_this();
         NetworkLoop* network = loop.get();
-        auto op = std::make_shared<HttpOp>(
-            loop->Context(), Timeout(), config.maxReplyBytes, [weak, id, network](RawReply raw) {
+        auto op = std::make_shared<HttpExchange>(
+            connections, Timeout(), config.maxReplyBytes, [weak, id, network](RawReply raw) {
                 network->PostToMain([weak, id, raw = std::move(raw)]() mutable {
                     if (auto self = weak.lock())
                         self->Complete(id, raw);
@@ -389,7 +293,7 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
         request.version(11);
         request.set(http::field::host, config.host + ":" + std::to_string(config.port));
         request.set(http::field::accept, "application/json");
-        request.keep_alive(false);
+        request.keep_alive(true);
         if (!authorization.empty())
             request.set(http::field::authorization, authorization);
         if (body) {
@@ -397,9 +301,7 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
             request.body() = std::move(*body);
         }
         request.prepare_payload();
-        asio::post(loop->Context(), [op, host = config.host, port = std::to_string(config.port)] {
-            op->Start(host, port);
-        });
+        asio::post(loop->Context(), [op] { op->Start(); });
     }
 
     void Complete(uint64_t id, const RawReply& raw) {
@@ -413,12 +315,14 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
 
     void Tick(std::chrono::steady_clock::time_point now) override {
         if (Offline()) {
+            DropConnections();
             std::map<uint64_t, Pending> lost;
             lost.swap(pending);
             for (auto& [id, call] : lost)
                 call.finish(Unreachable());
             return;
         }
+        connectionsDropped = false;
         std::vector<Finisher> expired;
         for (auto it = pending.begin(); it != pending.end();) {
             if (now >= it->second.deadline) {

@@ -2,6 +2,8 @@
 // storage, notifications, groups and leaderboards. Calls are asynchronous:
 // the network thread only queues their results, and every callback runs on
 // the main thread inside DispatchCallbacks, which the game calls each frame.
+// Calls one after another share a kept-alive connection to the server; calls
+// at once each have one of their own.
 // While the device's network is not reachable (platform::Network) nothing is
 // sent: every call fails as NetworkUnreachable ("Network is unreachable"),
 // and so do the calls still in flight when the network went.

@@ -17,6 +17,9 @@
 namespace {
 
 using namespace platform;
+using gameserver_test::FakeSession;
+using gameserver_test::HttpReply;
+using gameserver_test::ReadRequest;
 using gameserver_test::ScriptedServer;
 using gameserver_test::ServerFixture;
 using gameserver_test::START_MS;
@@ -345,42 +348,6 @@ struct Exchange {
     std::mutex mutex;
     std::string request;
 };
-
-// Reads one HTTP request (headers and a Content-Length body).
-std::string ReadRequest(boost::asio::ip::tcp::socket& socket) {
-    std::string data;
-    boost::system::error_code ec;
-    const size_t head =
-        boost::asio::read_until(socket, boost::asio::dynamic_buffer(data), "\r\n\r\n", ec);
-    if (ec)
-        return data;
-    size_t length = 0;
-    const size_t at = data.find("Content-Length: ");
-    if (at != std::string::npos && at < head)
-        length = std::stoul(data.substr(at + 16));
-    if (data.size() < head + length)
-        boost::asio::read(socket, boost::asio::dynamic_buffer(data),
-                          boost::asio::transfer_exactly(head + length - data.size()), ec);
-    return data;
-}
-
-std::string HttpReply(int status, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) +
-           " X\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
-
-GameSession FakeSession() {
-    const auto part = [](const std::string& json) {
-        std::string b = Base64::Encode(json);
-        while (!b.empty() && b.back() == '=')
-            b.pop_back();
-        return b;
-    };
-    GameSession s;
-    GameSession::Restore("h." + part(R"({"uid":"user-7","exp":4000000000})") + ".s", "", s);
-    return s;
-}
 
 TEST(GameServerClientScriptedTest, MalformedTruncatedOrMissingRepliesAreErrors) {
     struct Case {

@@ -1,6 +1,7 @@
 // Test support for the game-server client: a development server on a free
 // port with the game's module and one test procedure, a main-thread pump, and
-// a scripted raw TCP server for replies no real server sends.
+// a scripted raw TCP server for replies no real server sends, with its
+// request reader and reply maker.
 #pragma once
 
 #include <sys/socket.h>
@@ -20,6 +21,7 @@
 #include <boost/asio.hpp>
 
 #include "devserver/DevServer.h"
+#include "platform/codec/Base64.h"
 #include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerClient.h"
 
@@ -213,5 +215,45 @@ private:
     std::vector<std::thread> m_handlers;
     std::thread m_thread;
 };
+
+// Reads one HTTP request (headers and a Content-Length body); less than a
+// request's head when the connection ended first.
+inline std::string ReadRequest(boost::asio::ip::tcp::socket& socket) {
+    std::string data;
+    boost::system::error_code ec;
+    const size_t head =
+        boost::asio::read_until(socket, boost::asio::dynamic_buffer(data), "\r\n\r\n", ec);
+    if (ec)
+        return data;
+    size_t length = 0;
+    const size_t at = data.find("Content-Length: ");
+    if (at != std::string::npos && at < head)
+        length = std::stoul(data.substr(at + 16));
+    if (data.size() < head + length)
+        boost::asio::read(socket, boost::asio::dynamic_buffer(data),
+                          boost::asio::transfer_exactly(head + length - data.size()), ec);
+    return data;
+}
+
+// A reply that closes the connection, or keeps it open for the next request.
+inline std::string HttpReply(int status, const std::string& body, bool keepAlive = false) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " X\r\nContent-Length: " + std::to_string(body.size()) +
+           (keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + body;
+}
+
+// A session of user "user-7" that a scripted server takes as it is.
+inline platform::GameSession FakeSession() {
+    const auto part = [](const std::string& json) {
+        std::string b = platform::Base64::Encode(json);
+        while (!b.empty() && b.back() == '=')
+            b.pop_back();
+        return b;
+    };
+    platform::GameSession s;
+    platform::GameSession::Restore("h." + part(R"({"uid":"user-7","exp":4000000000})") + ".s", "",
+                                   s);
+    return s;
+}
 
 }  // namespace gameserver_test

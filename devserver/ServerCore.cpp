@@ -296,9 +296,8 @@ bool ServerCore::Refresh(const std::string& refreshToken, const nlohmann::json& 
 }
 
 bool ServerCore::VerifySession(std::string_view token, TokenClaims& claims) {
-    Account account;
     return Tokens::Verify(token, m_options.sessionKey, NowSeconds(), claims) &&
-           m_store.GetAccount(claims.userId, account);
+           m_store.HasAccount(claims.userId);
 }
 
 nlohmann::json ServerCore::AccountJson(const Account& a) {

@@ -147,9 +147,12 @@ const char* const ADDED_COLUMNS[] = {
     "ALTER TABLE users ADD COLUMN gamecenter_id TEXT",
 };
 
+// Indexes added after the first schema; an account's devices are read with
+// every account.
 const char* const ADDED_INDEXES = R"(
 CREATE UNIQUE INDEX IF NOT EXISTS users_google_id ON users(google_id);
 CREATE UNIQUE INDEX IF NOT EXISTS users_gamecenter_id ON users(gamecenter_id);
+CREATE INDEX IF NOT EXISTS user_device_user_id ON user_device(user_id);
 )";
 
 // Runs schema statements; on failure error holds SQLite's message.
@@ -275,6 +278,12 @@ bool Store::GetAccount(const std::string& userId, Account& out) {
         a.devices.push_back(d.Text(0));
     out = std::move(a);
     return true;
+}
+
+bool Store::HasAccount(const std::string& userId) {
+    Statement s(m_statements.get(), "SELECT 1 FROM users WHERE id = ?");
+    s.Bind(1, userId);
+    return s.Step() == SQLITE_ROW;
 }
 
 bool Store::CreateAccount(const Account& a, const std::string& deviceId) {

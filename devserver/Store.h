@@ -72,6 +72,8 @@ public:
     bool FindUserIdByGoogleId(const std::string& googleId, std::string& userId);
     bool FindUserIdByGamecenterId(const std::string& gamecenterId, std::string& userId);
     bool GetAccount(const std::string& userId, Account& out);
+    // Whether the account is there, without reading it.
+    bool HasAccount(const std::string& userId);
     // Inserts the account and, when given, its first device id.
     bool CreateAccount(const Account& account, const std::string& deviceId);
     // The profile fields and the metadata; the sign-in ids are left alone.

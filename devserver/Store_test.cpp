@@ -79,6 +79,8 @@ TEST(StoreTest, EachCallOfAKeptStatementReadsWithItsOwnValues) {
     }
     devserver::Account none;
     EXPECT_FALSE(store.GetAccount("c", none));
+    EXPECT_TRUE(store.HasAccount("a"));
+    EXPECT_FALSE(store.HasAccount("c"));
     // A failed insert (the username is taken) leaves the next one unharmed.
     devserver::Account taken = MakeAccount("c");
     taken.username = "name-a";

@@ -1,21 +1,39 @@
 // Message rates of the game-server client against survivor-devserver on
 // loopback, started by this program on a free port with an in-memory
 // database and the game's server module: procedure calls over REST through
-// platform::GameServerClient ("ping", one HTTP request and connection each),
-// and realtime socket messages through platform::GameServerSocket (ping
-// envelopes answered by the socket itself, and "ping" procedure calls that
-// run the module). Every message is a full round trip through the client's
-// network thread, the server and back to the main thread's dispatch. The
-// argument is how many calls are in flight at once: 1 measures the round
-// trip, more the throughput. Reports items/s, one item per answered call.
+// platform::GameServerClient ("ping", one HTTP request each on the client's
+// kept-alive connections), and realtime socket messages through
+// platform::GameServerSocket (ping envelopes answered by the socket itself,
+// and "ping" procedure calls that run the module). Every message is a full
+// round trip through the client's network thread, the server and back to
+// the main thread's dispatch. The argument is how many calls are in flight
+// at once: 1 measures the round trip, more the throughput. Reports items/s,
+// one item per answered call.
+//
+// When nginx is installed (/usr/sbin/nginx), the same REST call also goes,
+// from the same client, to an nginx this program starts on a free loopback
+// port that answers every request with a fixed procedure reply: the cost of
+// the client and of HTTP itself, against which the development server's
+// ping is compared at the end (the devserver's time over nginx's).
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devserver/DevServer.h"
 #include "platform/gameserver/GameServerClient.h"
@@ -152,17 +170,21 @@ std::string UserFor(const benchmark::State& state, const char* kind) {
            std::to_string(next++);
 }
 
+// The time per call of the last run of each REST ping, by server and
+// calls in flight, for the comparison at the end.
+std::map<std::pair<std::string, int64_t>, double> g_restNsPerCall;
+
 // Sends `inFlight` calls with `send`, then dispatches until every one of
 // them was answered; stops the benchmark with the first failure.
 template <class Send>
-void RunBatches(benchmark::State& state, SignedInClient& client, Send&& send) {
+void RunBatches(benchmark::State& state, platform::GameServerClient& client, Send&& send) {
     const int inFlight = static_cast<int>(state.range(0));
     auto tally = std::make_shared<Tally>();
     for (auto _ : state) {
         tally->outstanding = inFlight;
         for (int i = 0; i < inFlight; ++i)
             send(tally);
-        if (!Drain(client.Client(), *tally)) {
+        if (!Drain(client, *tally)) {
             state.SkipWithError("a call was not answered in time");
             break;
         }
@@ -174,20 +196,34 @@ void RunBatches(benchmark::State& state, SignedInClient& client, Send&& send) {
     state.SetItemsProcessed(state.iterations() * inFlight);
 }
 
+// REST "ping" calls of the session through the client; the time per call is
+// kept under the server's name.
+void RunRestPings(benchmark::State& state, platform::GameServerClient& client,
+                  const platform::GameSession& session, const std::string& server) {
+    const auto start = std::chrono::steady_clock::now();
+    RunBatches(state, client, [&client, &session](const std::shared_ptr<Tally>& tally) {
+        client.Rpc(session, "ping", "",
+                   [tally](const platform::GameServerError& error, const platform::RpcResult&) {
+                       tally->Answered(error);
+                   });
+    });
+    if (state.iterations() > 0 && !state.error_occurred()) {
+        const std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - start;
+        g_restNsPerCall[{server, state.range(0)}] =
+            elapsed.count() / static_cast<double>(state.iterations() * state.range(0));
+    }
+}
+
 void BM_RestRpcPing(benchmark::State& state) {
     SignedInClient client(UserFor(state, "rest"), false);
     if (!client.Error().empty()) {
         state.SkipWithError(client.Error().c_str());
         return;
     }
-    RunBatches(state, client, [&client](const std::shared_ptr<Tally>& tally) {
-        client.Client().Rpc(client.Session(), "ping", "",
-                            [tally](const platform::GameServerError& error,
-                                    const platform::RpcResult&) { tally->Answered(error); });
-    });
+    RunRestPings(state, client.Client(), client.Session(), "devserver");
 }
-// One connection per REST call: the counts stay well below the loopback's
-// free ports.
+// At most the calls in flight have a connection each at once.
 BENCHMARK(BM_RestRpcPing)->Arg(1)->Arg(8)->Arg(32)->UseRealTime()->MinTime(1.0);
 
 void BM_SocketPing(benchmark::State& state) {
@@ -196,7 +232,7 @@ void BM_SocketPing(benchmark::State& state) {
         state.SkipWithError(client.Error().c_str());
         return;
     }
-    RunBatches(state, client, [&client](const std::shared_ptr<Tally>& tally) {
+    RunBatches(state, client.Client(), [&client](const std::shared_ptr<Tally>& tally) {
         client.Socket().Ping(
             [tally](const platform::GameServerError& error) { tally->Answered(error); });
     });
@@ -209,13 +245,159 @@ void BM_SocketRpcPing(benchmark::State& state) {
         state.SkipWithError(client.Error().c_str());
         return;
     }
-    RunBatches(state, client, [&client](const std::shared_ptr<Tally>& tally) {
+    RunBatches(state, client.Client(), [&client](const std::shared_ptr<Tally>& tally) {
         client.Socket().Rpc("ping", "",
                             [tally](const platform::GameServerError& error,
                                     const platform::RpcResult&) { tally->Answered(error); });
     });
 }
 BENCHMARK(BM_SocketRpcPing)->Arg(1)->Arg(8)->Arg(32)->Arg(128)->UseRealTime()->MinTime(1.0);
+
+// An nginx of this program's own on a free loopback port, answering every
+// request with a fixed procedure reply, in a temporary folder that holds its
+// configuration, logs and temporary files.
+class FixedReplyServer {
+public:
+    static constexpr const char* PROGRAM = "/usr/sbin/nginx";
+
+    ~FixedReplyServer() { Stop(); }
+
+    bool Start(std::string& error) {
+        namespace fs = std::filesystem;
+        m_dir =
+            fs::temp_directory_path() / ("gameserver_bench_nginx_" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+        if (!fs::create_directories(m_dir, ec)) {
+            error = "cannot make " + m_dir.string() + ": " + ec.message();
+            return false;
+        }
+        port = FreePort();
+        if (port == 0) {
+            error = "no free loopback port";
+            return false;
+        }
+        const std::string dir = m_dir.string();
+        std::ofstream(m_dir / "nginx.conf")
+            << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
+            << "pid " << dir << "/nginx.pid;\nerror_log " << dir << "/error.log warn;\n"
+            << "events { worker_connections 1024; }\n"
+            << "http {\n  access_log off;\n  keepalive_requests 100000000;\n"
+            << "  client_body_temp_path " << dir << "/body;\n  proxy_temp_path " << dir
+            << "/proxy;\n  fastcgi_temp_path " << dir << "/fastcgi;\n  uwsgi_temp_path " << dir
+            << "/uwsgi;\n  scgi_temp_path " << dir << "/scgi;\n"
+            << "  server {\n    listen 127.0.0.1:" << port << ";\n"
+            << "    location / { default_type application/json; "
+            << "return 200 '{\"id\":\"ping\",\"payload\":\"\"}'; }\n  }\n}\n";
+        const std::string conf = (m_dir / "nginx.conf").string();
+        const std::string errorLog = (m_dir / "error.log").string();
+        std::vector<std::string> args = {PROGRAM, "-q", "-p", dir, "-e", errorLog, "-c", conf};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+            error = "nginx did not start";
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Accepts(port)) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                error = "nginx stopped at once; see " + errorLog;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                error = "nginx did not listen on port " + std::to_string(port);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    void Stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        if (!m_dir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_dir, ec);
+            m_dir.clear();
+        }
+    }
+
+    uint16_t port = 0;
+
+private:
+    static sockaddr_in Loopback(uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    static uint16_t FreePort() {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = Loopback(0);
+        socklen_t size = sizeof(address);
+        uint16_t port = 0;
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port = ntohs(address.sin_port);
+        if (fd >= 0)
+            close(fd);
+        return port;
+    }
+    static bool Accepts(uint16_t port) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = Loopback(port);
+        const bool ok =
+            fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        if (fd >= 0)
+            close(fd);
+        return ok;
+    }
+
+    std::filesystem::path m_dir;
+    pid_t m_pid = -1;
+};
+FixedReplyServer g_fixed;
+
+// The same client and call as BM_RestRpcPing against nginx's fixed reply;
+// the session comes from the development server and nginx ignores it.
+void BM_RestRpcPingFixedReply(benchmark::State& state) {
+    SignedInClient signedIn(UserFor(state, "fixed"), false);
+    if (!signedIn.Error().empty()) {
+        state.SkipWithError(signedIn.Error().c_str());
+        return;
+    }
+    platform::GameServerConfig config;
+    config.port = g_fixed.port;
+    platform::GameServerClient client(config);
+    RunRestPings(state, client, signedIn.Session(), "nginx");
+}
+
+// The devserver's REST ping over nginx's, for each count of calls in flight
+// both ran with.
+void ReportRestRatios() {
+    for (const auto& [key, nginxNs] : g_restNsPerCall) {
+        if (key.first != "nginx")
+            continue;
+        const auto dev = g_restNsPerCall.find({"devserver", key.second});
+        if (dev == g_restNsPerCall.end())
+            continue;
+        std::printf(
+            "REST ping, %lld in flight: devserver %.1f us, nginx fixed reply %.1f us, "
+            "ratio %.2f\n",
+            static_cast<long long>(key.second), dev->second / 1000.0, nginxNs / 1000.0,
+            dev->second / nginxNs);
+    }
+}
 
 }  // namespace
 
@@ -229,8 +411,29 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
+    if (access(FixedReplyServer::PROGRAM, X_OK) != 0) {
+        std::fprintf(stderr,
+                     "gameserver_bench: %s is not installed: the comparison with nginx's fixed "
+                     "reply is skipped\n",
+                     FixedReplyServer::PROGRAM);
+    } else if (!g_fixed.Start(error)) {
+        std::fprintf(stderr,
+                     "gameserver_bench: nginx did not start (%s): the comparison with its "
+                     "fixed reply is skipped\n",
+                     error.c_str());
+        g_fixed.Stop();
+    } else {
+        benchmark::RegisterBenchmark("BM_RestRpcPingFixedReply", BM_RestRpcPingFixedReply)
+            ->Arg(1)
+            ->Arg(8)
+            ->Arg(32)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixed.Stop();
     StopServer();
+    ReportRestRatios();
     return 0;
 }

@@ -6,7 +6,11 @@
 #include "platform/gameserver/HttpConnections.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +46,13 @@ public:
     explicit CountingServer(Then then) : m_then(then) {}
 
     uint16_t Port() const { return m_server.Port(); }
+    // Replies wait until this many requests arrived (or two seconds passed),
+    // so that calls made at once are still in flight together; 0 answers at
+    // once again.
+    void HoldReplies(int requests) {
+        m_arrived = 0;
+        m_hold = requests;
+    }
     int Connections() const { return m_connections; }
     bool FirstClosed() const { return m_firstClosed; }
     // How many requests the server read whose request line starts so.
@@ -85,6 +96,12 @@ private:
                 socket.shutdown(tcp::socket::shutdown_both, ec);
                 return;
             }
+            if (m_hold > 0) {
+                ++m_arrived;
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                while (m_arrived < m_hold && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             const bool close = first && (m_then == Then::AskToClose || m_then == Then::CloseIdle);
             const std::string reply = HttpReply(200, R"({"user":{"id":"user-7"}})",
                                                 !(first && m_then == Then::AskToClose));
@@ -100,6 +117,8 @@ private:
     Then m_then;
     std::atomic<int> m_connections{0};
     std::atomic<bool> m_firstClosed{false};
+    std::atomic<int> m_hold{0};
+    std::atomic<int> m_arrived{0};
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     // Last: its handlers use the members above.
@@ -154,12 +173,14 @@ TEST(HttpConnectionsTest, CallsOneAfterAnotherShareAConnectionAndCallsAtOnceHave
     EXPECT_EQ(server.Connections(), 1);
 
     int answered = 0;
+    server.HoldReplies(3);
     for (int i = 0; i < 3; ++i)
         client.JoinGroup(FakeSession(), "g1", [&](const GameServerError& e) {
             EXPECT_TRUE(e.Ok()) << e.message;
             ++answered;
         });
     ASSERT_TRUE(gameserver_test::Pump(client, [&] { return answered == 3; }));
+    server.HoldReplies(0);
     EXPECT_EQ(server.Connections(), 3) << "one kept connection, two new ones";
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(calls.Change().Ok());

@@ -191,6 +191,14 @@ public:
 
     uint16_t Port() const { return m_acceptor.local_endpoint().port(); }
 
+    // From a handler: ends its connection with a reset instead of a close.
+    void Reset(boost::asio::ip::tcp::socket& socket) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        boost::system::error_code ec;
+        socket.set_option(boost::asio::socket_base::linger(true, 0), ec);
+        socket.close(ec);
+    }
+
 private:
     void AcceptLoop() {
         while (!m_stopping) {

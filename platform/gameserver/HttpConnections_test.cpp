@@ -75,11 +75,8 @@ private:
                 m_lines.push_back(request.substr(0, request.find("\r\n")));
             }
             if (first && n == 2 && m_then != Then::Answer) {
-                if (m_then == Then::ResetUnanswered) {
-                    socket.set_option(boost::asio::socket_base::linger(true, 0), ec);
-                    socket.close(ec);
-                    return;
-                }
+                if (m_then == Then::ResetUnanswered)
+                    return m_server.Reset(socket);
                 if (m_then == Then::BreakOffReply)
                     boost::asio::write(
                         socket,

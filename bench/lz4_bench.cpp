@@ -168,9 +168,42 @@ void BM_ChunkStreamDecompress(benchmark::State& state) {
     Report(state, compressed.size());
 }
 
-// As the save file is read: a fresh result each time, which std::vector
-// fills with zeros before the stream decodes into it.
+// A fresh result each time, in a buffer that is not zeroed before the
+// stream decodes into it.
 void BM_DataCompressorDecompress(benchmark::State& state) {
+    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
+    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
+    std::vector<char> raw(Input().size());
+    SideBySide(
+        state,
+        [&] {
+            game::ByteBuffer out;
+            game::DataCompressor::LZ4Decompress(compressed, out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
+    Report(state, compressed.size());
+}
+
+// The same into one buffer kept from call to call.
+void BM_DataCompressorDecompressReused(benchmark::State& state) {
+    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
+    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
+    std::vector<char> raw(Input().size());
+    game::ByteBuffer out;
+    SideBySide(
+        state,
+        [&] {
+            game::DataCompressor::LZ4Decompress(compressed, out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
+    Report(state, compressed.size());
+}
+
+// The form that returns a std::vector: it fills each block with zeros
+// before the stream decodes into it.
+void BM_DataCompressorDecompressToVector(benchmark::State& state) {
     const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
     const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
     std::vector<char> raw(Input().size());
@@ -194,13 +227,16 @@ void BM_Lz4BlockDecompress(benchmark::State& state) {
 }
 
 // Each chunk stream benchmark beside raw liblz4 at the stream's block size,
-// then the save file's decompression and raw liblz4 on the whole buffer as
+// then the data compressor's decompression (fresh, reused and std::vector
+// results) and raw liblz4 on the whole buffer as
 // one block.
 BENCHMARK(BM_ChunkStreamCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4BlockCompress)->Arg(BLOCK_SIZE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChunkStreamDecompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4BlockDecompress)->Arg(BLOCK_SIZE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCompressorDecompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCompressorDecompressReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCompressorDecompressToVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4BlockCompress)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lz4BlockDecompress)->Arg(BUFFER_SIZE)->Unit(benchmark::kMillisecond);
 

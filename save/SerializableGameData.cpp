@@ -1,5 +1,6 @@
 #include "save/SerializableGameData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -49,13 +50,16 @@ SerializableGameData::SerializableGameData() : m_lastSaveGameDate(platform::Cloc
 
 std::vector<uint8_t> SerializableGameData::Serialize(bool useEncryption) {
     m_isEncrypted = useEncryption;
-    std::vector<uint8_t> block;
-    block.reserve(INITIAL_BUFFER_SIZE);
-    Header(block, 0, 0);
-    {
-        platform::BinaryWriter writer(block);
-        Serialize(writer);
-    }
+    // The header is written again once the length and checksum are known;
+    // this first one only holds its place (and draws the offset, as ever).
+    std::vector<uint8_t> header;
+    Header(header, 0, 0);
+    platform::BinaryWriter writer;
+    writer.Reserve(std::max<size_t>(INITIAL_BUFFER_SIZE, m_lastBlockSize + m_lastBlockSize / 8));
+    writer.Write(std::span<const uint8_t>(header));
+    Serialize(writer);
+    std::vector<uint8_t> block = writer.TakeData();
+    m_lastBlockSize = block.size();
     return Finish(block);
 }
 
@@ -94,11 +98,25 @@ std::vector<uint8_t> SerializableGameData::Finish(std::vector<uint8_t>& block) {
 }
 
 void SerializableGameData::EncryptDecrypt(std::span<uint8_t> bytes, int offset, int bytesToSkip) {
-    size_t j = static_cast<size_t>(((offset % 16) + 16) % 16);
-    for (size_t i = static_cast<size_t>(std::max(bytesToSkip, 0)); i < bytes.size(); ++i) {
-        bytes[i] ^= m_noise[j];
-        j = (j + 1) % m_noise.size();
+    const size_t start = static_cast<size_t>(std::max(bytesToSkip, 0));
+    if (start >= bytes.size())
+        return;
+    // The noise from the byte at `start` on, so that each byte takes the key
+    // byte of its distance from `start`: a loop the compiler runs in vectors.
+    const size_t first = static_cast<size_t>(((offset % 16) + 16) % 16);
+    std::array<uint8_t, 16> key{};
+    static_assert(key.size() == std::tuple_size_v<decltype(m_noise)>);
+    for (size_t k = 0; k < key.size(); ++k)
+        key[k] = m_noise[(first + k) % m_noise.size()];
+    uint8_t* data = bytes.data() + start;
+    const size_t count = bytes.size() - start;
+    size_t i = 0;
+    for (; i + key.size() <= count; i += key.size()) {
+        for (size_t k = 0; k < key.size(); ++k)
+            data[i + k] ^= key[k];
     }
+    for (size_t k = 0; i < count; ++i, ++k)
+        data[i] ^= key[k];
 }
 
 uint8_t SerializableGameData::EncodeOffset(int offset) {

@@ -287,6 +287,9 @@ private:
     bool m_checkpointFailed = false;
     bool m_checksumFailed = false;
     std::string m_readError;
+    // The length of the last block written: the next one gets its room at
+    // once rather than growing into fresh memory step by step.
+    size_t m_lastBlockSize = 0;
 };
 
 }  // namespace game

@@ -215,16 +215,15 @@ ItemListPtr SerializationExt::ReadInventory(platform::BinaryReader& reader, int 
                                           capacity, reader.Length()));
         return nullptr;
     }
-    auto list = std::make_shared<ItemList>();
-    list->reserve(static_cast<size_t>(capacity));
-    for (int32_t i = 0; i < capacity; ++i)
-        list->push_back(DefaultRecord());
-    for (int32_t i = 0; i < count && reader.Ok(); ++i) {
-        std::shared_ptr<SerializableItemData> item =
+    auto list = std::make_shared<ItemList>(static_cast<size_t>(capacity));
+    for (int32_t i = 0; i < count && reader.Ok(); ++i)
+        (*list)[static_cast<size_t>(i)] =
             ReadItem(reader, saveGameVersion, applicationSaveGameVersion);
-        // A null entry keeps the default record: a slot is never null.
-        if (item != nullptr)
-            (*list)[static_cast<size_t>(i)] = std::move(item);
+    // A slot is never null: a null entry, an entry not read and every slot
+    // past the entries hold a default record.
+    for (auto& slot : *list) {
+        if (slot == nullptr)
+            slot = DefaultRecord();
     }
     return list;
 }
@@ -261,17 +260,15 @@ ItemListPtr SerializationExt::ReadEquipment(platform::BinaryReader& reader, int 
     const uint8_t mask = reader.ReadByte();
     if (!reader.Ok())
         return nullptr;
-    auto list = std::make_shared<ItemList>();
-    list->reserve(size);
-    for (int i = 0; i < size; ++i)
-        list->push_back(DefaultRecord());
+    auto list = std::make_shared<ItemList>(size);
     for (int i = 0; i < std::min<int>(size, kEquipmentMaskBits) && reader.Ok(); ++i) {
-        if ((mask & (1u << i)) == 0)
-            continue;
-        std::shared_ptr<SerializableItemData> item =
-            ReadItem(reader, saveGameVersion, applicationSaveGameVersion);
-        if (item != nullptr)
-            (*list)[static_cast<size_t>(i)] = std::move(item);
+        if ((mask & (1u << i)) != 0)
+            (*list)[static_cast<size_t>(i)] =
+                ReadItem(reader, saveGameVersion, applicationSaveGameVersion);
+    }
+    for (auto& slot : *list) {
+        if (slot == nullptr)
+            slot = DefaultRecord();
     }
     return list;
 }

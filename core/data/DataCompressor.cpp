@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "core/data/LZ4ChunkStream.h"
 
@@ -59,17 +60,11 @@ size_t AnnouncedSize(std::span<const uint8_t> stream) {
     return static_cast<size_t>(total);
 }
 
-}  // namespace
-
-std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes,
-                                                   size_t maxOutputSize) {
-    MemoryStream input(inputBytes);
-    LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
-    // A chunk larger than the whole output may be is refused from its header,
-    // before a buffer of its declared size is made.
-    reader.SetMaxChunkLength(maxOutputSize);
-    std::vector<uint8_t> output;
-    output.reserve(std::min(AnnouncedSize(inputBytes), maxOutputSize));
+// Decodes into `output` (empty, its room reserved by the caller) as both
+// forms of LZ4Decompress do; a vector with the standard allocator zeroes the
+// room it grows by before it is decoded into.
+template <class Buffer>
+void DecodeInto(LZ4ChunkStream& reader, Buffer& output, size_t maxOutputSize) {
     const auto tooLarge = [maxOutputSize] {
         return StreamError("The stream decodes to more than " + std::to_string(maxOutputSize) +
                            " bytes");
@@ -90,9 +85,9 @@ std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inpu
                 output.push_back(static_cast<uint8_t>(next));
                 continue;
             }
-            const size_t step = std::min<size_t>(room, BLOCK_SIZE);
+            const size_t step = std::min<size_t>(room, DataCompressor::BLOCK_SIZE);
             output.resize(filled + step);
-            const int read = reader.Read(std::span<uint8_t>(output).subspan(filled));
+            const int read = reader.Read(std::span<uint8_t>(output.data() + filled, step));
             output.resize(filled + static_cast<size_t>(read));
             if (static_cast<size_t>(read) < step)
                 break;
@@ -102,7 +97,31 @@ std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inpu
         throw;
     }
     reader.Close();
+}
+
+}  // namespace
+
+std::vector<uint8_t> DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes,
+                                                   size_t maxOutputSize) {
+    MemoryStream input(inputBytes);
+    LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
+    // A chunk larger than the whole output may be is refused from its header,
+    // before a buffer of its declared size is made.
+    reader.SetMaxChunkLength(maxOutputSize);
+    std::vector<uint8_t> output;
+    output.reserve(std::min(AnnouncedSize(inputBytes), maxOutputSize));
+    DecodeInto(reader, output, maxOutputSize);
     return output;
+}
+
+void DataCompressor::LZ4Decompress(std::span<const uint8_t> inputBytes, ByteBuffer& output,
+                                   size_t maxOutputSize) {
+    MemoryStream input(inputBytes);
+    LZ4ChunkStream reader(input, CompressionMode::Decompress, BLOCK_SIZE);
+    reader.SetMaxChunkLength(maxOutputSize);
+    output.clear();
+    output.reserve(std::min(AnnouncedSize(inputBytes), maxOutputSize));
+    DecodeInto(reader, output, maxOutputSize);
 }
 
 int64_t DataCompressor::CopyTo(Stream& source, Stream& destination) {

@@ -4,12 +4,41 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/data/Stream.h"
 
 namespace game {
+
+// An allocator whose elements start default-initialised: growing a byte
+// buffer leaves the new bytes unset instead of zeroing them first, for a
+// decoder that writes every byte it makes room for.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Decoded bytes; see DefaultInitAllocator.
+using ByteBuffer = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
 
 class DataCompressor {
 public:
@@ -26,6 +55,11 @@ public:
     static std::vector<uint8_t> LZ4Decompress(
         std::span<const uint8_t> inputBytes,
         size_t maxOutputSize = std::numeric_limits<size_t>::max());
+    // The same into `output`, which it replaces: the buffer's room is reused,
+    // and the room it grows by is decoded into without being zeroed first.
+    // When it throws, `output` holds unspecified bytes.
+    static void LZ4Decompress(std::span<const uint8_t> inputBytes, ByteBuffer& output,
+                              size_t maxOutputSize = std::numeric_limits<size_t>::max());
     // Copies until a read returns 0; the number of bytes copied.
     static int64_t CopyTo(Stream& source, Stream& destination);
 };

@@ -4,7 +4,9 @@
 
 #include <lz4.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -370,5 +372,54 @@ TEST(DataCompressorTest, AChunkDeclaringMoreThanTheBoundIsRefusedFromItsHeader) 
         }
         EXPECT_NE(failure.find("declares " + std::to_string(c.declared)), std::string::npos)
             << failure;
+    }
+}
+
+// The buffer form decodes what the vector form does and fails where it
+// fails, with the same reason and the same bound, while one buffer is reused
+// from call to call: larger, smaller, empty and failed results in turn.
+TEST(DataCompressorTest, DecodingIntoAReusedBufferMatchesTheVectorForm) {
+    const Bytes big = MakeData(DataCompressor::BLOCK_SIZE + 5000, 3, 10);
+    Bytes cut = DataCompressor::LZ4Compress(big);
+    cut.resize(cut.size() - 1);
+    Bytes badOffset = THOUSAND_ZEROS_STREAM;
+    badOffset[6] = 0xFF;
+    badOffset[7] = 0xFF;
+    struct Case {
+        const char* what;
+        Bytes stream;
+        size_t bound;
+    };
+    const size_t unbounded = std::numeric_limits<size_t>::max();
+    const Case cases[] = {
+        {"two blocks", DataCompressor::LZ4Compress(big), unbounded},
+        {"a thousand zeros", THOUSAND_ZEROS_STREAM, unbounded},
+        {"nothing", {}, unbounded},
+        {"a stream cut in its last block", cut, unbounded},
+        {"two blocks again", DataCompressor::LZ4Compress(big), unbounded},
+        {"a bad match offset", badOffset, unbounded},
+        {"raw bytes", DataCompressor::LZ4Compress(MakeData(3000, 5, 100)), unbounded},
+        {"one byte over the bound", THOUSAND_ZEROS_STREAM, 999},
+        {"exactly the bound", THOUSAND_ZEROS_STREAM, 1000},
+    };
+    ByteBuffer buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expectedFailure = "(no failure)", failure = "(no failure)";
+        std::optional<Bytes> expected;
+        try {
+            expected = DataCompressor::LZ4Decompress(c.stream, c.bound);
+        } catch (const StreamError& e) {
+            expectedFailure = e.what();
+        }
+        try {
+            DataCompressor::LZ4Decompress(c.stream, buffer, c.bound);
+        } catch (const StreamError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, expectedFailure);
+        if (expected)
+            EXPECT_TRUE(
+                std::equal(buffer.begin(), buffer.end(), expected->begin(), expected->end()));
     }
 }

@@ -1,51 +1,78 @@
 #include "platform/io/BinaryStream.h"
 
-#include <bit>
-#include <cstring>
+#include <algorithm>
 
 namespace platform {
 
-void BinaryWriter::Write(float v) {
-    WriteLE(std::bit_cast<uint32_t>(v), 4);
-}
-void BinaryWriter::Write(double v) {
-    WriteLE(std::bit_cast<uint64_t>(v), 8);
+namespace {
+
+// The first room a writer of its own buffer makes.
+constexpr size_t kFirstRoom = 256;
+
+}  // namespace
+
+void BinaryWriter::Reserve(size_t bytes) {
+    if (m_external != nullptr) {
+        m_external->reserve(m_external->size() + bytes);
+        return;
+    }
+    if (static_cast<size_t>(m_end - m_cursor) < bytes)
+        Grow(bytes);
 }
 
-void BinaryWriter::Write7BitEncodedInt(int32_t value) {
-    auto v = static_cast<uint32_t>(value);
+void BinaryWriter::PutSlowly(const uint8_t* bytes, size_t count) {
+    if (m_external != nullptr) {
+        m_external->insert(m_external->end(), bytes, bytes + count);
+        return;
+    }
+    Grow(count);
+    if (count != 0)
+        std::memcpy(m_cursor, bytes, count);
+    m_cursor += count;
+}
+
+void BinaryWriter::Grow(size_t count) {
+    const size_t used = Position();
+    // Doubling keeps the zeroing of the room and the copies to about one
+    // pass over the bytes written.
+    m_own.resize(std::max({used + count, m_own.size() * 2, kFirstRoom}));
+    m_cursor = m_own.data() + used;
+    m_end = m_own.data() + m_own.size();
+}
+
+const std::vector<uint8_t>& BinaryWriter::Data() const {
+    if (m_external != nullptr)
+        return *m_external;
+    // Shrinking keeps the storage, so the cursor stays valid; the next write
+    // makes room again.
+    m_own.resize(Position());
+    m_end = m_cursor;
+    return m_own;
+}
+
+std::vector<uint8_t> BinaryWriter::TakeData() {
+    if (m_external != nullptr)
+        return std::move(*m_external);
+    m_own.resize(Position());
+    std::vector<uint8_t> bytes = std::move(m_own);
+    m_own = {};
+    m_cursor = nullptr;
+    m_end = nullptr;
+    return bytes;
+}
+
+void BinaryWriter::WriteLong7BitEncodedInt(uint32_t v) {
+    uint8_t groups[5];
+    size_t count = 0;
     while (v >= 0x80) {
-        Write(static_cast<uint8_t>(v | 0x80));
+        groups[count++] = static_cast<uint8_t>(v | 0x80);
         v >>= 7;
     }
-    Write(static_cast<uint8_t>(v));
+    groups[count++] = static_cast<uint8_t>(v);
+    Put(groups, count);
 }
 
-void BinaryWriter::Write(std::string_view text) {
-    Write7BitEncodedInt(static_cast<int32_t>(text.size()));
-    Buffer().insert(Buffer().end(), text.begin(), text.end());
-}
-
-uint64_t BinaryReader::ReadLE(int bytes) {
-    if (m_failed || Remaining() < static_cast<size_t>(bytes)) {
-        m_failed = true;
-        return 0;
-    }
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint64_t>(m_data[m_position + static_cast<size_t>(i)]) << (8 * i);
-    m_position += static_cast<size_t>(bytes);
-    return v;
-}
-
-float BinaryReader::ReadSingle() {
-    return std::bit_cast<float>(static_cast<uint32_t>(ReadLE(4)));
-}
-double BinaryReader::ReadDouble() {
-    return std::bit_cast<double>(ReadLE(8));
-}
-
-int32_t BinaryReader::Read7BitEncodedInt() {
+int32_t BinaryReader::ReadLong7BitEncodedInt() {
     uint32_t result = 0;
     for (int shift = 0; shift < 35; shift += 7) {
         uint8_t b = ReadByte();
@@ -57,18 +84,6 @@ int32_t BinaryReader::Read7BitEncodedInt() {
     }
     m_failed = true;  // more than five groups: not a 32-bit count
     return 0;
-}
-
-std::string BinaryReader::ReadString() {
-    const int32_t length = Read7BitEncodedInt();
-    if (m_failed || length < 0 || static_cast<size_t>(length) > Remaining()) {
-        m_failed = true;
-        return {};
-    }
-    std::string s(reinterpret_cast<const char*>(m_data.data() + m_position),
-                  static_cast<size_t>(length));
-    m_position += static_cast<size_t>(length);
-    return s;
 }
 
 std::vector<uint8_t> BinaryReader::ReadBytes(size_t count) {

@@ -54,3 +54,74 @@ TEST(BinaryStreamTest, ReadingPastTheEndOrABadLengthFailsWithoutThrowing) {
     e.Read7BitEncodedInt();
     EXPECT_FALSE(e.Ok());
 }
+
+namespace {
+
+// One field of each kind the writer knows, each written the same way to any
+// writer.
+using FieldWrite = void (*)(BinaryWriter&);
+const FieldWrite kFieldKinds[] = {
+    [](BinaryWriter& w) { w.Write(uint8_t{0xA5}); },
+    [](BinaryWriter& w) { w.Write(int16_t{-12345}); },
+    [](BinaryWriter& w) { w.Write(uint32_t{0xDEADBEEF}); },
+    [](BinaryWriter& w) { w.Write(int64_t{-0x0102030405060708}); },
+    [](BinaryWriter& w) { w.Write(3.25f); },
+    [](BinaryWriter& w) { w.Write(-1e300); },
+    [](BinaryWriter& w) { w.Write(std::string_view("entity_42")); },
+    [](BinaryWriter& w) { w.Write(std::string(300, 'x')); },  // two length groups
+    [](BinaryWriter& w) { w.Write(std::string_view()); },
+    [](BinaryWriter& w) { w.Write7BitEncodedInt(-1); },  // five groups
+    [](BinaryWriter& w) {
+        const uint8_t run[] = {1, 2, 3, 4, 5, 6, 7};
+        w.Write(std::span<const uint8_t>(run));
+    },
+};
+
+}  // namespace
+
+// The own buffer grows ahead of the bytes and Data() cuts the room off; the
+// bytes must be those of a writer that appends to a vector, whichever field
+// straddles the end of the room.
+TEST(BinaryStreamTest, OwnBufferHoldsTheSameBytesAcrossEveryGrowthBoundary) {
+    for (size_t lead = 0; lead < 40; ++lead) {
+        for (size_t kind = 0; kind < std::size(kFieldKinds); ++kind) {
+            std::vector<uint8_t> expected;
+            BinaryWriter reference(expected);
+            BinaryWriter own;
+            // Fill up to just short of the first room (256 bytes) and of
+            // the doubled one, then write every kind from there.
+            for (BinaryWriter* w : {&reference, &own}) {
+                for (size_t i = 0; i < 230 + lead; ++i)
+                    w->Write(static_cast<uint8_t>(i));
+            }
+            for (int pass = 0; pass < 3; ++pass) {
+                for (size_t k = 0; k < std::size(kFieldKinds); ++k) {
+                    kFieldKinds[(kind + k) % std::size(kFieldKinds)](reference);
+                    kFieldKinds[(kind + k) % std::size(kFieldKinds)](own);
+                }
+                // Reading the bytes midway leaves the writer able to go on.
+                ASSERT_EQ(own.Data(), expected) << "lead " << lead << ", kind " << kind;
+                ASSERT_EQ(own.Position(), expected.size());
+            }
+            ASSERT_EQ(own.TakeData(), expected);
+            EXPECT_EQ(own.Position(), 0u) << "taking the bytes empties the writer";
+            own.Write(uint16_t{0x0102});
+            EXPECT_EQ(own.Data(), (std::vector<uint8_t>{0x02, 0x01}));
+        }
+    }
+}
+
+// An appending writer holds no room of its own: its owner may read or change
+// the vector between writes, and the next write lands at its current end.
+TEST(BinaryStreamTest, AppendingWriterFollowsItsVectorBetweenWrites) {
+    std::vector<uint8_t> bytes{0xEE};
+    BinaryWriter w(bytes);
+    w.Reserve(64);
+    w.Write(uint16_t{0x0201});
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0xEE, 0x01, 0x02}));
+    bytes.clear();
+    w.Write(std::string_view("ab"));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x02, 'a', 'b'}));
+    EXPECT_EQ(w.Position(), 3u);
+    EXPECT_EQ(&w.Data(), &bytes);
+}

@@ -300,8 +300,18 @@ InputController* PlayerUI::SurvivorInput() const {
     Survivor* survivor = m_survivor.Get();
     if (survivor == nullptr)
         return nullptr;
-    if (auto* input = survivor->GetComponent<InputController>())
+    // The survivor's own controller stays the first on its object until it
+    // goes (components are only appended): asked for several times a frame,
+    // it is looked for once. The player's is looked for each time, since one
+    // added to the survivor later would come first.
+    InputController* kept = m_survivorInput.Get();
+    if (kept != nullptr && !kept->IsPendingDestroy() &&
+        kept->gameObject() == survivor->gameObject())
+        return kept;
+    if (auto* input = survivor->GetComponent<InputController>()) {
+        m_survivorInput = input;
         return input;
+    }
     SurvivorPlayer* player = survivor->Player();
     return player != nullptr ? player->GetComponent<InputController>() : nullptr;
 }

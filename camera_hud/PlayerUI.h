@@ -349,6 +349,8 @@ private:
     platform::Ref<platform::GameObject> m_movementJoystick;
 
     platform::Ref<Survivor> m_survivor;
+    // The survivor's own input controller, as SurvivorInput last found it.
+    mutable platform::Ref<InputController> m_survivorInput;
     bool m_hasMainPlayer = false;
     bool m_hasContextualAction = false;
     bool m_isDoubleSpeed = false;

@@ -522,6 +522,28 @@ TEST_F(PlayerUITest, TouchControlsWithoutTheirObjectAreReported) {
     EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR] touchControls not assigned in: HUD"));
 }
 
+TEST_F(PlayerUITest, TheCrouchHighlightFollowsTheInputControllerTheSurvivorHasNow) {
+    hud->RegisterSurvivor(survivor, true);
+    Image* highlight = parts.crouchHighlight;
+    input->SetIsCrouching(true);
+    Frames(1);
+    EXPECT_TRUE(highlight->enabled());
+
+    // Without a controller of its own, the survivor's player answers for it.
+    platform::Object::DestroyImmediate(input);
+    auto* playerInput = player->gameObject()->AddComponent<InputController>();
+    Frames(1);
+    EXPECT_FALSE(highlight->enabled());
+    playerInput->SetIsCrouching(true);
+    Frames(1);
+    EXPECT_TRUE(highlight->enabled());
+
+    // One put on the survivor again comes before the player's.
+    survivor->gameObject()->AddComponent<InputController>();
+    Frames(1);
+    EXPECT_FALSE(highlight->enabled());
+}
+
 TEST_F(PlayerUITest, NothingIsWrittenToTheUiOverFramesInWhichNothingChanges) {
     Put(1, "items/Knife");
     hud->RegisterSurvivor(survivor, true);

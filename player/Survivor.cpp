@@ -94,6 +94,19 @@ bool HoldsCategory(const InventorySlot* slot, ItemCategories category) {
     return item != nullptr && item->Category() == category;
 }
 
+// The object's first component of type T that is not being destroyed, as
+// GetComponent finds it, kept in `held` between frames. Components are only
+// ever appended, so the one found stays the first until it goes; a miss is
+// asked again each time.
+template <class T>
+T* FirstComponent(const platform::Component& owner, platform::Ref<T>& held) {
+    if (T* kept = held.Get(); kept != nullptr && !kept->IsPendingDestroy())
+        return kept;
+    T* found = owner.GetComponent<T>();
+    held = found;
+    return found;
+}
+
 // The health stat's total as the health component's integer maximum.
 int32_t RoundHalfToEven(float value) {
     return static_cast<int32_t>(std::nearbyint(value));
@@ -378,13 +391,13 @@ void Survivor::Update() {
     }
     // The survivor's cell follows it, and with it its near zone and whatever
     // listens to its cell changes.
-    if (GridEntity* grid = GetComponent<GridEntity>())
+    if (GridEntity* grid = FirstComponent(*this, m_gridEntity))
         grid->CheckGridPosition();
     UpdateCameraTargetGlide();
 }
 
 void Survivor::DispatchInput(InputController& input) {
-    AutoplayAI* autoplay = GetComponent<AutoplayAI>();
+    AutoplayAI* autoplay = FirstComponent(*this, m_autoplayAI);
     const bool autoplaying = autoplay != nullptr && autoplay->IsPlaying();
     if (autoplaying) {
         // Any input of the player's own takes the survivor back.

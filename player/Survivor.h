@@ -31,12 +31,14 @@ namespace game {
 
 class ActorStat;
 class ActorStateSwitcher;
+class AutoplayAI;
 class ContextualActionSource;
 class ActorStatModule;
 class AudioCue;
 class DamageTarget;
 class GenericAnimationSequence;
 class GenericAnimationSequenceParam;
+class GridEntity;
 class IAttachableObject;
 class Inventory;
 class InventorySlot;
@@ -300,6 +302,10 @@ private:
     platform::Ref<SurvivorInventoryUser> m_userInventory;
     platform::Ref<DamageTarget> m_damageTarget;
     platform::Ref<platform::Collider> m_collider;
+    // What the frame drives, found on the object once and again only after
+    // it has gone.
+    platform::Ref<GridEntity> m_gridEntity;
+    platform::Ref<AutoplayAI> m_autoplayAI;
     // Stats of the module's own; they live as long as the module.
     ActorStat* m_damageStat = nullptr;
     ActorStat* m_berserkMultiplier = nullptr;

@@ -195,6 +195,23 @@ TEST_F(SurvivorWiringTest, ItemButtonsAreDispatchedInOrderAndAutoplayTakesNone) 
     EXPECT_EQ(user->EquippedItemIndex(), 1);
 }
 
+TEST_F(SurvivorWiringTest, TheFrameDrivesTheAutoplayTheSurvivorHasNow) {
+    Spawn();
+    input->SetAnyUserInput(true);
+    auto* first = survivor->gameObject()->AddComponent<AutoplayAI>();
+    first->SetIsPlaying(true);
+    survivor->Update();
+    EXPECT_FALSE(first->IsPlaying());
+
+    // The first one goes and another takes its place between two frames.
+    platform::Object::DestroyImmediate(first);
+    auto* second = survivor->gameObject()->AddComponent<AutoplayAI>();
+    second->SetIsPlaying(true);
+    survivor->Update();
+    EXPECT_FALSE(second->IsPlaying());
+    input->SetAnyUserInput(false);
+}
+
 TEST_F(SurvivorWiringTest, ABurstOfEquipmentChangesOnTheRecordRefreshesOnce) {
     Spawn();
     Inventory* equipment = player->Equipment();

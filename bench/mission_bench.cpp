@@ -98,6 +98,12 @@ constexpr float kDeepHealth = 1.0e7f;
 // The attack button: held 3 frames of every 25.
 constexpr int kSwingPeriod = 25;
 constexpr int kSwingHold = 3;
+// The swings' damage is counted over this many frames of the fight at
+// least (eight swings), whatever the number of measured frames: a swing
+// lands some frames after its press and its hits are applied every third
+// frame, so a window shorter than a few swings (a run of 17 frames at 10,000
+// creatures) counts chance, not the fight.
+constexpr int kDamageWindow = 8 * kSwingPeriod;
 
 // The shipped interaction items whose templates the level's spawn points
 // make: chests, gather sources, pick-ups.
@@ -483,6 +489,10 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         }
         for (auto _ : state)
             step();
+        // Untimed: the rest of the damage window.
+        for (int i = static_cast<int>(state.iterations()); i < kDamageWindow; ++i)
+            step();
+        const int fought = std::max(static_cast<int>(state.iterations()), kDamageWindow);
 
         int hunting = 0;
         int moving = 0;
@@ -498,7 +508,7 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         state.counters["walking"] = static_cast<double>(moving) / creatures;
         // What the survivor's swings took, per second of play.
         state.counters["swing_damage_per_s"] =
-            (zombiesBefore - health()) / (static_cast<double>(state.iterations()) * kFrame);
+            (zombiesBefore - health()) / (static_cast<double>(fought) * kFrame);
         state.counters["world_entities"] = entities;
         state.counters["action_sources"] = sources;
         state.counters["warmup_digest"] = warmupDigest;

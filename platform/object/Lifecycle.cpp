@@ -1,7 +1,10 @@
 #include "platform/object/Lifecycle.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/log/Debug.h"
@@ -26,12 +29,26 @@ struct State {
     // read these bytes and touch only the components they call.
     std::vector<uint8_t> flags;
     std::unordered_map<const Component*, size_t> behaviourIndex;
-    // Per phase (Update, LateUpdate, FixedUpdate): the behaviours not yet
-    // found idle in it, as ascending indices into `behaviours`. A phase's
-    // loop visits only these: most components override one phase or none,
-    // and a crowd's loops would otherwise pass over every one of them three
-    // times a frame.
+    // Per phase (Update, LateUpdate, FixedUpdate): the running behaviours
+    // not yet found idle in it (and, for Update, not sleeping), as ascending
+    // indices into `behaviours`. A phase's loop visits only these: most
+    // components override one phase or none, and a crowd keeps many
+    // components switched off until they are needed (its sequences and
+    // actions), which the loops would otherwise pass over three times a
+    // frame. An entry that stops running stays until its loop next comes by.
     std::vector<uint32_t> runLists[3];
+    // Behaviours that started running (or woke) since their list was last
+    // merged, in no order; each loop merges them first. One that joins while
+    // its phase's loop is under way is called by that loop when the loop has
+    // not passed its place yet, as if it had been in the list.
+    std::vector<uint32_t> joining[3];
+    // The loops under way, per phase (nested ones too): the behaviours that
+    // joined since each began, as a min-heap of indices.
+    std::vector<std::vector<uint32_t>*> joinedDuringLoop[3];
+    // Per component type: the phases it turned out not to override. Every
+    // component of a type dispatches to the same methods, so a later one of
+    // a known type joins only the run lists of the phases it has.
+    std::unordered_map<std::type_index, uint8_t> idleByType;
     // Loops of each phase under way: a nested one leaves the list as it is.
     int iterating[3] = {};
     size_t deadBehaviours = 0;
@@ -58,14 +75,45 @@ constexpr uint8_t kIdleUpdate = 1;
 constexpr uint8_t kIdleLateUpdate = 2;
 constexpr uint8_t kIdleFixedUpdate = 4;
 constexpr uint8_t kDead = kNotRunning | kIdleUpdate | kIdleLateUpdate | kIdleFixedUpdate;
+// In a phase's run list, or joining it: the phase's idle bit, moved up.
+constexpr int kListedShift = 3;
+constexpr uint8_t ListedBit(uint8_t phase) {
+    return static_cast<uint8_t>(phase << kListedShift);
+}
 // How many components the loops fetch ahead of the one they call.
 constexpr int kFetchAhead = 4;
 // Renumbering the behaviours rewrites every one's index: it waits until the
 // dead are this many, or an eighth of all.
 constexpr size_t kDeadBeforeCompacting = 256;
 
+constexpr uint8_t kPhaseOfRunList[3] = {kIdleUpdate, kIdleLateUpdate, kIdleFixedUpdate};
+
 int RunListOf(uint8_t phase) {
     return phase == kIdleUpdate ? 0 : phase == kIdleLateUpdate ? 1 : 2;
+}
+
+// What keeps a behaviour out of a phase's loop.
+uint8_t SkipMask(uint8_t phase) {
+    return static_cast<uint8_t>(phase | kNotRunning |
+                                (phase == kIdleUpdate ? kSleepingUpdate : uint8_t{0}));
+}
+
+// A behaviour that may now be called in a phase it is not listed in joins
+// that phase's list.
+void Enlist(uint32_t index) {
+    auto& s = S();
+    uint8_t& flags = s.flags[index];
+    for (int which = 0; which < 3; ++which) {
+        const uint8_t phase = kPhaseOfRunList[which];
+        if ((flags & SkipMask(phase)) != 0 || (flags & ListedBit(phase)) != 0)
+            continue;
+        flags |= ListedBit(phase);
+        s.joining[which].push_back(index);
+        for (std::vector<uint32_t>* heap : s.joinedDuringLoop[which]) {
+            heap->push_back(index);
+            std::push_heap(heap->begin(), heap->end(), std::greater<>());
+        }
+    }
 }
 
 // Keeps a behaviour's running bit in step with its started and enabled state.
@@ -77,6 +125,27 @@ void RefreshRunning(const Component* c, bool running) {
     uint8_t& flags = s.flags[it->second];
     flags = running ? static_cast<uint8_t>(flags & ~kNotRunning)
                     : static_cast<uint8_t>(flags | kNotRunning);
+    if (running)
+        Enlist(static_cast<uint32_t>(it->second));
+}
+
+// Brings the joining behaviours into their place in a phase's list.
+void MergeJoining(int which) {
+    auto& s = S();
+    std::vector<uint32_t>& joining = s.joining[which];
+    if (joining.empty())
+        return;
+    const uint8_t listed = ListedBit(kPhaseOfRunList[which]);
+    std::vector<uint32_t>& list = s.runLists[which];
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    for (const uint32_t index : joining) {
+        // A behaviour destroyed since it joined lost its listed bit.
+        if ((s.flags[index] & listed) != 0)
+            list.push_back(index);
+    }
+    joining.clear();
+    std::sort(list.begin() + middle, list.end());
+    std::inplace_merge(list.begin(), list.begin() + middle, list.end());
 }
 
 void CompactBehaviours(bool force) {
@@ -101,14 +170,18 @@ void CompactBehaviours(bool force) {
     }
     s.behaviours.resize(w);
     s.flags.resize(w);
-    for (std::vector<uint32_t>& list : s.runLists) {
+    auto renumber = [&](std::vector<uint32_t>& list) {
         size_t kept = 0;
         for (const uint32_t index : list) {
             if (renumbered[index] != kGone)
                 list[kept++] = renumbered[index];
         }
         list.resize(kept);
-    }
+    };
+    for (std::vector<uint32_t>& list : s.runLists)
+        renumber(list);
+    for (std::vector<uint32_t>& list : s.joining)
+        renumber(list);
     s.deadBehaviours = 0;
 }
 
@@ -148,6 +221,8 @@ void Lifecycle::SetUpdateSleeping(Component* c, bool sleeping) {
     uint8_t& flags = s.flags[it->second];
     flags = sleeping ? static_cast<uint8_t>(flags | kSleepingUpdate)
                      : static_cast<uint8_t>(flags & ~kSleepingUpdate);
+    if (!sleeping)
+        Enlist(static_cast<uint32_t>(it->second));
 }
 
 template <class Fn>
@@ -158,13 +233,24 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     auto& s = S();
     const int which = RunListOf(phase);
     std::vector<uint32_t>& list = s.runLists[which];
+    // Only the outermost loop changes the list: a nested one leaves it as
+    // it is for the loop it runs inside.
+    const bool nested = s.iterating[which] > 0;
+    if (!nested)
+        MergeJoining(which);
     ++s.updating;
     ++s.iterating[which];
-    // Calls may add behaviours (appended to the list) but never remove an
-    // entry: the list shrinks only after its outermost loop.
+    // A nested loop also calls what joined during the loop it runs inside.
+    std::vector<uint32_t> joinedHere;
+    if (nested) {
+        joinedHere = s.joining[which];
+        std::make_heap(joinedHere.begin(), joinedHere.end(), std::greater<>());
+    }
+    s.joinedDuringLoop[which].push_back(&joinedHere);
     const size_t count = list.size();
-    const uint8_t skip =
-        phase | kNotRunning | (phase == Component::kIdleUpdate ? kSleepingUpdate : uint8_t{0});
+    // Behaviours added from here on wait for the next loop.
+    const uint32_t firstAdded = static_cast<uint32_t>(s.behaviours.size());
+    const uint8_t skip = SkipMask(phase);
     // The components called lie all over the heap and each call begins by
     // reading one: the next few are fetched ahead, so that their reads
     // overlap the calls before them instead of waiting one after another.
@@ -180,26 +266,60 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     };
     for (int k = 0; k < kFetchAhead; ++k)
         fetchAhead();
-    bool idleFound = false;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = list[i];
-        const uint8_t flags = s.flags[index];
-        if ((flags & skip) != 0) {
-            idleFound = idleFound || (flags & phase) != 0;
-            continue;
-        }
-        fetchAhead();
+    bool skipped = false;
+    auto call = [&](uint32_t index) {
         Component* c = s.behaviours[index];
         fn(c);
         // Indices hold while a loop runs; a call may have destroyed c.
         if (s.behaviours[index] == c && (c->m_idlePhases & phase) != 0) {
             s.flags[index] |= phase;
-            idleFound = true;
+            s.idleByType[std::type_index(typeid(*c))] |= phase;
         }
+    };
+    // The behaviours that joined after the loop began and lie between the
+    // last place it passed and `before`, in order.
+    uint32_t passed = 0;
+    bool passedAny = false;
+    auto callJoined = [&](uint32_t before) {
+        while (!joinedHere.empty() && joinedHere.front() < before) {
+            std::pop_heap(joinedHere.begin(), joinedHere.end(), std::greater<>());
+            const uint32_t index = joinedHere.back();
+            joinedHere.pop_back();
+            if ((passedAny && index <= passed) || (s.flags[index] & skip) != 0)
+                continue;
+            passed = index;
+            passedAny = true;
+            call(index);
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t index = list[i];
+        if (!joinedHere.empty())
+            callJoined(index);
+        passed = index;
+        passedAny = true;
+        if ((s.flags[index] & skip) != 0) {
+            skipped = true;
+            continue;
+        }
+        fetchAhead();
+        call(index);
+        skipped = skipped || (s.flags[index] & skip) != 0;
     }
-    if (--s.iterating[which] == 0 && idleFound) {
+    callJoined(firstAdded);
+    s.joinedDuringLoop[which].pop_back();
+    if (--s.iterating[which] == 0 && skipped) {
+        // What can no longer be called leaves the list, and joins again
+        // when it can (idle phases and the dead never do).
+        const uint8_t listed = ListedBit(phase);
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](uint32_t index) { return (s.flags[index] & phase) != 0; }),
+                                  [&](uint32_t index) {
+                                      uint8_t& flags = s.flags[index];
+                                      if ((flags & skip) == 0)
+                                          return false;
+                                      flags = static_cast<uint8_t>(flags & ~listed);
+                                      return true;
+                                  }),
                    list.end());
     }
     --s.updating;
@@ -231,10 +351,14 @@ void Lifecycle::OnComponentAttached(Component* c) {
         return;
     const size_t index = s.behaviours.size();
     s.behaviourIndex[c] = index;
-    for (std::vector<uint32_t>& list : s.runLists)
-        list.push_back(static_cast<uint32_t>(index));
+    // Not running yet: it joins the lists of the phases it has when it
+    // starts.
+    uint8_t idle = 0;
+    if (auto known = s.idleByType.find(std::type_index(typeid(*c))); known != s.idleByType.end())
+        idle = known->second;
     s.behaviours.push_back(c);
-    s.flags.push_back(c->m_updateSleeping ? kNotRunning | kSleepingUpdate : kNotRunning);
+    s.flags.push_back(static_cast<uint8_t>(
+        (c->m_updateSleeping ? kNotRunning | kSleepingUpdate : kNotRunning) | idle));
     GameObject* go = c->m_gameObject;
     if (!go->m_activeInHierarchy)
         return;

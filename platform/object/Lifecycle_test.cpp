@@ -335,20 +335,23 @@ TEST_F(LifecycleTest, PhaseCallsKeepTheAddOrderThroughDestroysAndAdditions) {
          {"A0.Update", "A1.Update", "A2.Update", "A3.Update", "A4.Update", "A5.Update"},
          {"A0.FixedUpdate", "A2.FixedUpdate", "A4.FixedUpdate"},
          {"A0.LateUpdate", "A2.LateUpdate", "A4.LateUpdate"}},
-        // One dead of six: the behaviours are renumbered.
+        // One dead of six: the behaviours are renumbered. U0 is of a type
+        // already known to lack FixedUpdate and LateUpdate.
         {{2},
-         {"B0"},
-         {"A0.Update", "A1.Update", "A3.Update", "A4.Update", "A5.Update", "B0.Update"},
+         {"B0", "U0"},
+         {"A0.Update", "A1.Update", "A3.Update", "A4.Update", "A5.Update", "B0.Update",
+          "U0.Update"},
          {"A0.FixedUpdate", "A4.FixedUpdate", "B0.FixedUpdate"},
          {"A0.LateUpdate", "A4.LateUpdate", "B0.LateUpdate"}},
         {{0, 5},
          {"B1"},
-         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "B1.Update"},
+         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "U0.Update", "B1.Update"},
          {"A4.FixedUpdate", "B0.FixedUpdate", "B1.FixedUpdate"},
          {"A4.LateUpdate", "B0.LateUpdate", "B1.LateUpdate"}},
         {{},
-         {},
-         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "B1.Update"},
+         {"U1"},
+         {"A1.Update", "A3.Update", "A4.Update", "B0.Update", "U0.Update", "B1.Update",
+          "U1.Update"},
          {"A4.FixedUpdate", "B0.FixedUpdate", "B1.FixedUpdate"},
          {"A4.LateUpdate", "B0.LateUpdate", "B1.LateUpdate"}},
     };
@@ -357,7 +360,7 @@ TEST_F(LifecycleTest, PhaseCallsKeepTheAddOrderThroughDestroysAndAdditions) {
         for (int i : step.destroy)
             Object::DestroyImmediate(objects[static_cast<size_t>(i)].Get());
         for (const std::string& id : step.add)
-            add(id, false);
+            add(id, id[0] == 'U');
         g_calls.clear();
         Engine::RunFrame(0.02f);
         SCOPED_TRACE("step " + std::to_string(stepIndex++));
@@ -416,4 +419,54 @@ TEST_F(LifecycleTest, PauseReachesTheRunningComponentsInAddOrder) {
     Engine::SetApplicationPaused(false);
     EXPECT_EQ(g_calls, (Calls{"P1.Paused", "P3.Paused", "P4.Paused", "P1.Resumed", "P3.Resumed",
                               "P4.Resumed"}));
+}
+
+namespace {
+// In its Update, switches on the components it was given: enables them and
+// wakes the sleepers.
+class Switcher : public Component {
+public:
+    std::vector<Recorder*> enable;
+    std::vector<Sleeper*> wake;
+    void Update() override {
+        g_calls.push_back("T.Update");
+        for (Recorder* r : std::exchange(enable, {}))
+            r->SetEnabled(true);
+        for (Sleeper* z : std::exchange(wake, {}))
+            z->Wake(true);
+    }
+};
+}  // namespace
+
+// Components switched off leave the loops; one switched on again while its
+// phase's loop runs is called by that loop when the loop has not passed it
+// yet, and from the next frame on when it has.
+TEST_F(LifecycleTest, ComponentsSwitchedOnDuringALoopAreCalledWhenTheLoopHasNotPassedThem) {
+    GameObject* go = GameObject::Create("A");
+    auto* early = go->AddComponent<Recorder>();
+    early->id = "E";
+    auto* switcher = go->AddComponent<Switcher>();
+    auto* late = go->AddComponent<Recorder>();
+    late->id = "L";
+    auto* sleeper = go->AddComponent<Sleeper>();
+    Engine::RunFrame(0.02f);
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    // Several frames off: the loops let go of them.
+    Engine::RunFrames(2, 0.02f);
+    g_calls.clear();
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "T.Update", "Z.LateUpdate"}));
+
+    switcher->enable = {late, early};
+    switcher->wake = {sleeper};
+    g_calls.clear();
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "T.Update", "L.OnEnable", "E.OnEnable", "L.Update",
+                              "Z.Update", "E.LateUpdate", "L.LateUpdate", "Z.LateUpdate"}));
+    g_calls.clear();
+    Engine::RunFrame(0.02f);
+    EXPECT_EQ(g_calls,
+              (Calls{"E.FixedUpdate", "L.FixedUpdate", "Z.FixedUpdate", "E.Update", "T.Update",
+                     "L.Update", "Z.Update", "E.LateUpdate", "L.LateUpdate", "Z.LateUpdate"}));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/Lifecycle.h"
+#include "platform/object/ObjectArena.h"
 #include "platform/time/Time.h"
 
 namespace platform {
@@ -32,6 +33,22 @@ Object::Object() {
 
 Object::~Object() {
     ObjectRegistry::Unregister(this);
+}
+
+void* Object::operator new(std::size_t size) {
+    return ObjectArena::Allocate(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+    return ObjectArena::Allocate(size, static_cast<std::size_t>(alignment));
+}
+
+void Object::operator delete(void* p) noexcept {
+    ObjectArena::Release(p, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+}
+
+void Object::operator delete(void* p, std::align_val_t alignment) noexcept {
+    ObjectArena::Release(p, static_cast<std::size_t>(alignment));
 }
 
 void Object::Destroy(Object* obj, float delay) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,13 @@ public:
 
     uint32_t SlotIndex() const { return m_slot; }
     uint32_t SlotGeneration() const { return m_generation; }
+
+    // Engine objects are made through the object arena: an instance being
+    // built cuts its objects from shared blocks (ObjectArena.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t alignment) noexcept;
 
 protected:
     Object();

@@ -6,12 +6,15 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/ObjectArena.h"
 #include "platform/scene/ObjectBuilder.h"
 
 namespace platform {
 
 struct ObjectTemplate::Data {
     nlohmann::json root;
+    // What the last instance's objects took: the next one's block is cut to it.
+    size_t instanceBytes = 0;
 };
 
 namespace {
@@ -76,12 +79,20 @@ std::shared_ptr<const ObjectTemplate> ObjectTemplate::Load(std::string_view id,
 GameObject* ObjectTemplate::Instantiate(Transform* parent, ContentErrors& errors) const {
     JsonReader reader(m_data->root, m_path.string(), "", errors);
     bool wantsActive = true;
-    GameObject* go = ObjectBuilder::BuildStaged(reader, nullptr, wantsActive);
+    GameObject* go = nullptr;
+    size_t bytes = 0;
+    {
+        // One instance's game objects, transforms and components lie together.
+        ObjectArena::Scope arena(m_data->instanceBytes);
+        go = ObjectBuilder::BuildStaged(reader, nullptr, wantsActive);
+        bytes = arena.BytesUsed();
+    }
     bool ok = reader.Finish() && go != nullptr;
     if (!ok) {
         ObjectBuilder::Discard(go);
         return nullptr;
     }
+    m_data->instanceBytes = bytes;
     if (parent != nullptr)
         go->transform()->SetParent(parent, false);
     go->SetActive(wantsActive);

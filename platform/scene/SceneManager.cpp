@@ -9,6 +9,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Lifecycle.h"
+#include "platform/object/ObjectArena.h"
 #include "platform/scene/ObjectBuilder.h"
 #include "platform/scene/SceneRoots.h"
 
@@ -123,6 +124,8 @@ bool ReadSceneFile(const std::string& name, StagedScene& staged, ContentErrors& 
         "objects",
         [&](JsonReader& obj, size_t) {
             bool wantsActive = true;
+            // Each root object and what it holds lie together.
+            ObjectArena::Scope arena;
             GameObject* go = ObjectBuilder::BuildStaged(obj, nullptr, wantsActive);
             if (go != nullptr)
                 staged.roots.emplace_back(go, wantsActive);

@@ -1,5 +1,6 @@
 #include "flow/LevelConfigData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -265,6 +266,8 @@ void LevelConfigData::Deserialize(platform::BinaryReader& reader, int, int) {
     m_randomSeed = reader.ReadInt32();
     const uint16_t count = reader.ReadUInt16();
     m_entities.clear();
+    // Each entity takes at least its two type bytes.
+    m_entities.reserve(std::min<size_t>(count, reader.Remaining() / 2));
     for (uint16_t i = 0; i < count && reader.Ok(); ++i) {
         MatchEntityData entity;
         entity.type = static_cast<ItemIds>(reader.ReadUInt16());

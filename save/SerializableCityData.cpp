@@ -112,13 +112,28 @@ void SerializableCityData::SplitWallsAndNonWalls(const CityItemList& buildings, 
                                                  CityItemList& nonWalls) {
     walls.clear();
     nonWalls.clear();
+    // WallSortMethod is the difference of one key per wall, so the walls are
+    // sorted by their keys, computed once instead of in every comparison.
+    struct Keyed {
+        int64_t key;
+        const std::shared_ptr<SerializableCityItemData>* record;
+    };
+    std::vector<Keyed> keyed;
     for (const auto& record : buildings) {
         if (record == nullptr)
             continue;
-        (IsWall(record->Type()) ? walls : nonWalls).push_back(record);
+        if (IsWall(record->Type()))
+            keyed.push_back({150 * int64_t{record->Level()} + static_cast<int>(record->Type()) +
+                                 10 * int64_t{record->isDestroyed() ? 1 : 0},
+                             &record});
+        else
+            nonWalls.push_back(record);
     }
-    std::stable_sort(walls.begin(), walls.end(),
-                     [](const auto& a, const auto& b) { return WallSortMethod(*a, *b) < 0; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    walls.reserve(keyed.size());
+    for (const Keyed& wall : keyed)
+        walls.push_back(*wall.record);
 }
 
 int SerializableCityData::WallSortMethod(const SerializableCityItemData& a,

@@ -24,6 +24,11 @@ inline int TruncatedInt(double value) {
 // The whole part of `value`, of which the low 16 bits are kept (as a wrapping
 // 16-bit field stores it); a value that is not finite gives 0.
 inline int16_t TruncatedLow16(float value) {
+    // Inside the int range the conversion truncates exactly and keeps the
+    // low bits the remainder would; only larger values take the remainder.
+    if (value > -2147483648.0f && value < 2147483648.0f)
+        return static_cast<int16_t>(
+            static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value)) & 0xFFFF));
     if (!std::isfinite(value))
         return 0;
     const double whole = std::fmod(std::trunc(static_cast<double>(value)), 65536.0);

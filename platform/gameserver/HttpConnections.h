@@ -46,8 +46,9 @@ struct HttpConnection {
 class HttpConnections {
 public:
     static constexpr size_t MAX_IDLE = 8;
-    // Servers close connections left idle (this one after a minute, common
-    // proxies after one to two): an older one is not tried again.
+    // Servers close connections left idle (survivor-devserver after a
+    // minute, common proxies after one or two): one idle longer than this is
+    // not tried again.
     static constexpr std::chrono::seconds IDLE_LIMIT{30};
 
     HttpConnections(boost::asio::io_context& ioc, std::string host, std::string port)

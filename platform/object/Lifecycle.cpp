@@ -80,6 +80,9 @@ constexpr int kListedShift = 3;
 constexpr uint8_t ListedBit(uint8_t phase) {
     return static_cast<uint8_t>(phase << kListedShift);
 }
+// A run list lets go of the components it passed over once they are more
+// than this many and a sixteenth of it.
+constexpr size_t kSkippedBeforeErasing = 16;
 // How many components the loops fetch ahead of the one they call.
 constexpr int kFetchAhead = 4;
 // Renumbering the behaviours rewrites every one's index: it waits until the
@@ -266,7 +269,7 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
     };
     for (int k = 0; k < kFetchAhead; ++k)
         fetchAhead();
-    bool skipped = false;
+    size_t skipped = 0;
     auto call = [&](uint32_t index) {
         Component* c = s.behaviours[index];
         fn(c);
@@ -299,18 +302,19 @@ void Lifecycle::ForEachRunning(uint8_t phase, Fn&& fn) {
         passed = index;
         passedAny = true;
         if ((s.flags[index] & skip) != 0) {
-            skipped = true;
+            ++skipped;
             continue;
         }
         fetchAhead();
         call(index);
-        skipped = skipped || (s.flags[index] & skip) != 0;
     }
     callJoined(firstAdded);
     s.joinedDuringLoop[which].pop_back();
-    if (--s.iterating[which] == 0 && skipped) {
-        // What can no longer be called leaves the list, and joins again
-        // when it can (idle phases and the dead never do).
+    // What can no longer be called leaves the list once it is a fair share
+    // of it, and joins again when it can (idle phases and the dead never
+    // do): components switched off and on every few frames stay, passed
+    // over, rather than leave and join again each time.
+    if (--s.iterating[which] == 0 && skipped > kSkippedBeforeErasing + count / 16) {
         const uint8_t listed = ListedBit(phase);
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](uint32_t index) {

@@ -436,6 +436,14 @@ public:
             z->Wake(true);
     }
 };
+
+// Has every phase and records nothing.
+class Quiet : public Component {
+public:
+    void FixedUpdate() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+};
 }  // namespace
 
 // Components switched off leave the loops; one switched on again while its
@@ -449,24 +457,32 @@ TEST_F(LifecycleTest, ComponentsSwitchedOnDuringALoopAreCalledWhenTheLoopHasNotP
     auto* late = go->AddComponent<Recorder>();
     late->id = "L";
     auto* sleeper = go->AddComponent<Sleeper>();
+    // A crowd switched off with them: enough for the loops to let go.
+    std::vector<Quiet*> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(go->AddComponent<Quiet>());
+    go->AddComponent<Recorder>();
     Engine::RunFrame(0.02f);
     early->SetEnabled(false);
     late->SetEnabled(false);
-    // Several frames off: the loops let go of them.
+    for (Quiet* q : crowd)
+        q->SetEnabled(false);
     Engine::RunFrames(2, 0.02f);
     g_calls.clear();
     Engine::RunFrame(0.02f);
-    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "T.Update", "Z.LateUpdate"}));
+    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "R.FixedUpdate", "T.Update", "R.Update",
+                              "Z.LateUpdate", "R.LateUpdate"}));
 
     switcher->enable = {late, early};
     switcher->wake = {sleeper};
     g_calls.clear();
     Engine::RunFrame(0.02f);
-    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "T.Update", "L.OnEnable", "E.OnEnable", "L.Update",
-                              "Z.Update", "E.LateUpdate", "L.LateUpdate", "Z.LateUpdate"}));
+    EXPECT_EQ(g_calls, (Calls{"Z.FixedUpdate", "R.FixedUpdate", "T.Update", "L.OnEnable",
+                              "E.OnEnable", "L.Update", "Z.Update", "R.Update", "E.LateUpdate",
+                              "L.LateUpdate", "Z.LateUpdate", "R.LateUpdate"}));
     g_calls.clear();
     Engine::RunFrame(0.02f);
-    EXPECT_EQ(g_calls,
-              (Calls{"E.FixedUpdate", "L.FixedUpdate", "Z.FixedUpdate", "E.Update", "T.Update",
-                     "L.Update", "Z.Update", "E.LateUpdate", "L.LateUpdate", "Z.LateUpdate"}));
+    EXPECT_EQ(g_calls, (Calls{"E.FixedUpdate", "L.FixedUpdate", "Z.FixedUpdate", "R.FixedUpdate",
+                              "E.Update", "T.Update", "L.Update", "Z.Update", "R.Update",
+                              "E.LateUpdate", "L.LateUpdate", "Z.LateUpdate", "R.LateUpdate"}));
 }

@@ -19,11 +19,10 @@ Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoe
                float randomValue)
     : Damage(attackId, damageDoerId, damageDoerType, damageSource.GetDamageGroup(),
              damageSource.GetDamageOrigin(), damageSource.GetDamageSourceType(),
-             damageSource.GetFXMaterial(), damageSource.GetFxHitType(),
-             damageSource.GetDeathType(), damageSource.GetAmputableOption(), damageTarget,
-             hitPoint, direction, damageReducedByArmor, rawDamageQuantity, attackDirection,
-             hitForce, fxHitIntensity, damageType, deathHitPresetType, isCritic,
-             stoppingPowerQuantity, randomValue) {}
+             damageSource.GetFXMaterial(), damageSource.GetFxHitType(), damageSource.GetDeathType(),
+             damageSource.GetAmputableOption(), damageTarget, hitPoint, direction,
+             damageReducedByArmor, rawDamageQuantity, attackDirection, hitForce, fxHitIntensity,
+             damageType, deathHitPresetType, isCritic, stoppingPowerQuantity, randomValue) {}
 
 Damage::Damage(int32_t attackId, int32_t damageDoerId, DamageDoerTypes damageDoerType,
                game::DamageGroups damageGroups, const platform::Vector3& weaponDamageOrigin,

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "city/CityData.h"
-#include "items/inventory/Inventory.h"
 #include "combat/BasicDamageTarget.h"
 #include "core/grid/GridEntity.h"
+#include "items/inventory/Inventory.h"
 #include "platform/log/Debug.h"
 #include "platform/navigation/NavmeshCut.h"
 #include "platform/object/GameObject.h"

@@ -16,7 +16,7 @@ namespace platform {
 class BinaryReader;
 class BinaryWriter;
 class JsonReader;
-}
+}  // namespace platform
 
 namespace game {
 

@@ -705,11 +705,9 @@ TEST_F(LootInitBootstrapTest, APooledChestIsHandedOutFilledAndReusedUnderItsNext
     // check; placed again with recycling, its timed check runs once more.
     Frames(10, 0.02f);
     chest->GetInventory()->Clear();
-    LootInitBootstrap::CreateLootableObject(reference, "bag-3", platform::Vector3(1, 0, 1),
-                                            platform::Quaternion::identity(), true, &m_options,
-                                            [&](bool, LootInitBootstrap* bootstrap) {
-                                                handedOut.push_back(bootstrap);
-                                            });
+    LootInitBootstrap::CreateLootableObject(
+        reference, "bag-3", platform::Vector3(1, 0, 1), platform::Quaternion::identity(), true,
+        &m_options, [&](bool, LootInitBootstrap* bootstrap) { handedOut.push_back(bootstrap); });
     ASSERT_EQ(handedOut.size(), 3u);
     EXPECT_EQ(handedOut[2], chest);
     Frames(120, 0.02f);

@@ -5,8 +5,8 @@
 
 #include "items/tasks/TimeManager.h"
 #include "platform/codec/JsonReader.h"
-#include "platform/log/Debug.h"
 #include "platform/io/Application.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/core/Format.h"
-#include "platform/log/Debug.h"
 #include "platform/io/Application.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -107,8 +107,8 @@ void ImportantInfoMessageManager::OnDestroy() {
         return;
     instance = nullptr;
     InventoryFeedback::ErrorShown.Unsubscribe(this, &ImportantInfoMessageManager::ShowError);
-    InventoryFeedback::MessageShown.Unsubscribe(
-        this, &ImportantInfoMessageManager::ShowInventoryMessage);
+    InventoryFeedback::MessageShown.Unsubscribe(this,
+                                                &ImportantInfoMessageManager::ShowInventoryMessage);
 }
 
 void ImportantInfoMessageManager::Deserialize(platform::JsonReader& reader) {

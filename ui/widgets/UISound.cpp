@@ -15,7 +15,8 @@ const platform::ScriptableObject* LoadBuiltInResource(std::string_view key) {
 }
 
 void BuildDefaultClickCue(AudioCue& cue) {
-    cue.SetAudioCueSO(dynamic_cast<const AudioCueSO*>(LoadBuiltInResource(DEFAULT_CLICK_SOUND_KEY)));
+    cue.SetAudioCueSO(
+        dynamic_cast<const AudioCueSO*>(LoadBuiltInResource(DEFAULT_CLICK_SOUND_KEY)));
 }
 
 void PlayUISound(AudioCue& cue, const platform::Component& widget) {

@@ -8,7 +8,7 @@
 namespace platform {
 class Component;
 class ScriptableObject;
-}
+}  // namespace platform
 
 namespace game {
 

@@ -4,12 +4,8 @@
 
 #include <vector>
 
-#include "core/grid/GridEntity.h"
-#include "core/grid/GridManager.h"
-#include "core/grid/INearZoneListener.h"
+#include "core/grid/GridTestSupport.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
-#include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
 
 namespace game {
@@ -17,85 +13,30 @@ namespace {
 
 using platform::Vector3;
 
-Vector3 CellCentre(int i, int j) {
-    return {-26.0f + 2.0f * static_cast<float>(i), 0.0f, -26.0f + 2.0f * static_cast<float>(j)};
-}
-
-class RecordingListener : public platform::Component, public INearZoneListener {
-public:
-    struct Notice {
-        bool enter;
-        IGridEntity* owner;
-        int mask;
-        bool operator==(const Notice&) const = default;
-    };
-    void OnEnterNearZone(IGridEntity* owner, int mask) override {
-        notices.push_back({true, owner, mask});
-    }
-    void OnExitNearZone(IGridEntity* owner, int mask) override {
-        notices.push_back({false, owner, mask});
-    }
-    std::vector<Notice> notices;
-};
-
-struct EntityOptions {
-    EntityType type = EntityType::Enemy;
-    EntityIconType icon = EntityIconType::None;
-    bool longRanged = false;
-};
+using testing::CellCentre;
+using testing::EntityOptions;
+using testing::RecordingListener;
 
 // The grid entities' markers on the minimap: GridEntity asks core's
 // IGridMiniMap, and survivors are near-zone owners through core's IGridPlayer.
-class GridEntityMiniMapTest : public platform::testkit::EngineTest {
+class GridEntityMiniMapTest : public testing::GridEntityFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        m_grid = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
+        GridEntityFixture::SetUp();
         m_miniMap = platform::GameObject::Create("MiniMap")->AddComponent<MiniMap>();
         m_miniMap->AddIcon({.m_iconType = EntityIconType::Chest, .m_sprite = {}, .m_layer = 2});
         m_miniMap->AddIcon({.m_iconType = EntityIconType::Ally, .m_sprite = {}, .m_layer = 1});
     }
 
-    GridEntity* Make(Vector3 at, EntityOptions options = {},
-                     RecordingListener** listener = nullptr) {
-        auto* object = platform::GameObject::Create("Entity");
-        object->SetActive(false);
-        object->transform()->SetPosition(at);
-        auto* entity = object->AddComponent<GridEntity>();
-        entity->SetType(options.type);
-        entity->SetIcon(options.icon);
-        entity->SetIsLongRangedMarker(options.longRanged);
-        if (listener != nullptr)
-            *listener = object->AddComponent<RecordingListener>();
-        object->SetActive(true);
-        Frames(1);
-        return entity;
-    }
-
-    // A survivor's grid entity registered as a near-zone owner.
-    GridEntity* MakeOwner(Vector3 at, bool isLocal) {
-        auto* object = platform::GameObject::Create("Survivor");
-        object->SetActive(false);
-        object->transform()->SetPosition(at);
-        object->AddComponent<Survivor>()->SetIsLocalPlayer(isLocal);
-        auto* entity = object->AddComponent<GridEntity>();
-        entity->SetType(EntityType::Player);
-        object->SetActive(true);
-        Frames(1);
-        m_grid->RegisterNearZoneOwner(entity);
-        return entity;
-    }
-
-    static void MoveTo(GridEntity* entity, Vector3 at) {
-        entity->transform()->SetPosition(at);
-        entity->CheckGridPosition();
+    // Owners are the game's survivors.
+    void AddPlayer(platform::GameObject& object, bool isLocal) override {
+        object.AddComponent<Survivor>()->SetIsLocalPlayer(isLocal);
     }
 
     bool Shown(const GridEntity* entity) const {
         return m_miniMap->FindMapEntity(entity) != nullptr;
     }
 
-    GridManager* m_grid = nullptr;
     MiniMap* m_miniMap = nullptr;
 };
 

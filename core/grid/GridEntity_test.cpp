@@ -4,96 +4,20 @@
 
 #include <vector>
 
-#include "core/grid/GridManager.h"
-#include "core/grid/IGridPlayer.h"
-#include "core/grid/INearZoneListener.h"
+#include "core/grid/GridTestSupport.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/testing/EngineFixture.h"
 
 namespace game {
 namespace {
 
 using platform::Vector3;
 
-Vector3 CellCentre(int i, int j) {
-    return {-26.0f + 2.0f * static_cast<float>(i), 0.0f, -26.0f + 2.0f * static_cast<float>(j)};
-}
+using testing::CellCentre;
+using testing::EntityOptions;
+using testing::RecordingListener;
 
-// A near-zone owner's survivor (player's Survivor is the game's).
-class PlayerMark : public platform::Component, public IGridPlayer {
-public:
-    bool IsLocalPlayer() const override { return m_isLocal; }
-    bool m_isLocal = false;
-};
-
-class RecordingListener : public platform::Component, public INearZoneListener {
-public:
-    struct Notice {
-        bool enter;
-        IGridEntity* owner;
-        int mask;
-        bool operator==(const Notice&) const = default;
-    };
-    void OnEnterNearZone(IGridEntity* owner, int mask) override {
-        notices.push_back({true, owner, mask});
-    }
-    void OnExitNearZone(IGridEntity* owner, int mask) override {
-        notices.push_back({false, owner, mask});
-    }
-    std::vector<Notice> notices;
-};
-
-struct EntityOptions {
-    EntityType type = EntityType::Enemy;
-    EntityIconType icon = EntityIconType::None;
-    bool longRanged = false;
-};
-
-class GridEntityTest : public platform::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        m_grid = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
-    }
-
-    GridEntity* Make(Vector3 at, EntityOptions options = {},
-                     RecordingListener** listener = nullptr) {
-        auto* object = platform::GameObject::Create("Entity");
-        object->SetActive(false);
-        object->transform()->SetPosition(at);
-        auto* entity = object->AddComponent<GridEntity>();
-        entity->SetType(options.type);
-        entity->SetIcon(options.icon);
-        entity->SetIsLongRangedMarker(options.longRanged);
-        if (listener != nullptr)
-            *listener = object->AddComponent<RecordingListener>();
-        object->SetActive(true);
-        Frames(1);
-        return entity;
-    }
-
-    // A survivor's grid entity registered as a near-zone owner.
-    GridEntity* MakeOwner(Vector3 at, bool isLocal) {
-        auto* object = platform::GameObject::Create("Survivor");
-        object->SetActive(false);
-        object->transform()->SetPosition(at);
-        object->AddComponent<PlayerMark>()->m_isLocal = isLocal;
-        auto* entity = object->AddComponent<GridEntity>();
-        entity->SetType(EntityType::Player);
-        object->SetActive(true);
-        Frames(1);
-        m_grid->RegisterNearZoneOwner(entity);
-        return entity;
-    }
-
-    static void MoveTo(GridEntity* entity, Vector3 at) {
-        entity->transform()->SetPosition(at);
-        entity->CheckGridPosition();
-    }
-
-    GridManager* m_grid = nullptr;
-};
+class GridEntityTest : public testing::GridEntityFixture {};
 
 TEST_F(GridEntityTest, StartedEntityIsFiledInItsCellAndLayer) {
     GridEntity* entity = Make(CellCentre(7, 9));

@@ -62,7 +62,9 @@ public:
         return m_external != nullptr ? m_external->size()
                                      : static_cast<size_t>(m_cursor - m_own.data());
     }
-    // Exactly the bytes written so far.
+    // Exactly the bytes written so far. For a writer of its own buffer the
+    // vector holds them until the next write, which may make room in it
+    // again: ask for Data() after writing.
     const std::vector<uint8_t>& Data() const;
     // Moves the bytes out; the writer starts again empty.
     std::vector<uint8_t> TakeData();

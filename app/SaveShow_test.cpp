@@ -18,6 +18,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/tasks/TaskData.h"
 #include "platform/io/Application.h"
+#include "platform/io/IoWorker.h"
 #include "platform/time/Engine.h"
 #include "save/FileSave.h"
 #include "save/LocalFileSaveGameProvider.h"
@@ -268,6 +269,7 @@ TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
     bool saved = false;
     provider.SaveGame(
         data, [&](bool ok) { saved = ok; }, true, false);
+    platform::IoWorker::Flush();
     ASSERT_TRUE(saved);
     const std::string path =
         FileSave::GetCompleteAndUniquePath("SaveGame", provider.FileMode(), false, false);
@@ -284,6 +286,7 @@ TEST_F(SaveShowTest, TheDeadBodyOfAFinalDeathIsShownWithItsMissionAndItems) {
     saved = false;
     provider.SaveGame(
         data, [&](bool ok) { saved = ok; }, true, false);
+    platform::IoWorker::Flush();
     ASSERT_TRUE(saved);
     ASSERT_EQ(Show(path), 0) << err;
     const json after = json::parse(out)["body"]["m_playerDeadBodyData"];
@@ -302,6 +305,7 @@ TEST_F(SaveShowTest, TheNeedsOfASavedPlayerAreListedByName) {
     bool saved = false;
     provider.SaveGame(
         data, [&](bool ok) { saved = ok; }, true, false);
+    platform::IoWorker::Flush();
     ASSERT_TRUE(saved);
     const std::string path =
         FileSave::GetCompleteAndUniquePath("SaveGame", provider.FileMode(), false, false);

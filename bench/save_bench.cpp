@@ -3,22 +3,29 @@
 // temporary name and the swap with the backup) in each storage mode, on one
 // large, deterministic late-game save: 300 stacks on the player, a city of
 // 1,000 items and 1,000 walls in 200 stretches, 50 city survivors, 100
-// missions and 50 level states of 200 entities each.
+// missions and 50 level states of 200 entities each. Then the main thread's
+// share of a frame in which the game saves on a slow disk, the file writer
+// taking the writes or the frame writing them itself.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flow/LevelConfigData.h"
 #include "platform/io/Application.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "player/Survivor.h"
 #include "save/FileSave.h"
+#include "save/LocalFileSaveGameProvider.h"
 #include "save/SerializableGameData.h"
 
 namespace {
@@ -219,6 +226,69 @@ BENCHMARK(BM_FullSaveToDisk)
     ->Arg(static_cast<int>(FileSaveModes::Compressed))
     ->Arg(static_cast<int>(FileSaveModes::CompressedAndEncrypted))
     ->UseRealTime()  // the synced write waits for the disk, not the processor
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the main thread in which the game saves on a disk that takes
+// 4 ms per write (the writer's slow-disk stand-in): the provider serializes
+// the record and hands it on, a preference changes and is saved, and the
+// frame ends. Through the file writer (arg 1) the frame pays for the
+// serialization only; in the caller (arg 0), as the game did before the
+// writer, it waits for both writes. Arg 2 is the floor: the same frame that
+// serializes the record and writes nothing. Between frames the writer is
+// left to finish, outside the timing, as the frames after a save give it
+// time to; the floor idles as long instead, so every frame starts alike.
+void BM_FrameThatSavesOnASlowDisk(benchmark::State& state) {
+    enum Way { InTheFrame = 0, ThroughTheWriter = 1, SerializationOnly = 2 };
+    const auto way = static_cast<Way>(state.range(0));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "survivor_save_frame_bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    platform::Application::SetPersistentDataPath(folder);
+    platform::IoWorker::SetSynchronous(way == InTheFrame);
+    constexpr auto kWriteTime = std::chrono::milliseconds(4);
+    platform::IoWorker::SetWriteDelayForTests(kWriteTime);
+    const std::shared_ptr<SerializableGameData> record(&Save(), [](SerializableGameData*) {});
+    LocalFileSaveGameProvider provider;
+    provider.SetFileMode(FileSaveModes::Compressed);
+    platform::LogCapture quiet;
+    int frame = 0;
+    int stored = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (way == SerializationOnly) {
+            std::vector<uint8_t> bytes = record->Serialize(true);
+            benchmark::DoNotOptimize(bytes.data());
+            platform::PlayerPrefs::SetInt("bench_frame", frame);
+            ++stored;
+        } else {
+            provider.SaveGame(
+                record, [&stored](bool saved) { stored += saved ? 1 : 0; }, false, false);
+            platform::PlayerPrefs::SetInt("bench_frame", frame);
+            platform::PlayerPrefs::Save();
+        }
+        platform::IoWorker::EndOfFrame();
+        state.PauseTiming();
+        if (way == SerializationOnly)
+            std::this_thread::sleep_for(2 * kWriteTime);
+        platform::IoWorker::Flush();
+        state.ResumeTiming();
+    }
+    if (stored != frame)
+        state.SkipWithError("a save was not stored");
+    state.SetLabel(way == InTheFrame         ? "written in the frame"
+                   : way == ThroughTheWriter ? "through the file writer"
+                                             : "serialization only");
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
+    platform::IoWorker::SetSynchronous(false);
+    platform::Application::SetPersistentDataPath(BenchFolder());
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FrameThatSavesOnASlowDisk)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()  // the frame's wall time is what a player sees
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "platform/core/Format.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/time/Clock.h"
@@ -310,26 +312,42 @@ std::string FileSave::GetCompleteAndUniquePath(std::string_view fileName, FileSa
     return platform::Format("{0}{1}_Survivor{2}.{3}", root, fileName, id, Extension(fileMode));
 }
 
-void FileSave::WriteBytesInDisk(const std::string& path, std::span<const uint8_t> bytes,
-                                FileSaveModes fileSaveModes) {
+namespace {
+
+// The mode's transform with the pass phrase given: the file writer encodes
+// with the phrase of the moment the save was asked for.
+std::vector<uint8_t> Encode(std::span<const uint8_t> bytes, FileSaveModes fileSaveModes,
+                            const std::string& passPhrase) {
+    if (fileSaveModes == FileSaveModes::Compressed)
+        return DataCompressor::LZ4Compress(bytes);
+    if (fileSaveModes == FileSaveModes::CompressedAndEncrypted)
+        return DataCompressor::LZ4Compress(DataEncryptor::Encrypt(bytes, passPhrase));
+    return {bytes.begin(), bytes.end()};
+}
+
+void WriteEncoded(const std::string& path, std::span<const uint8_t> bytes,
+                  FileSaveModes fileSaveModes, const std::string& passPhrase) {
     std::vector<uint8_t> transformed;
     std::span<const uint8_t> written = bytes;
     if (fileSaveModes == FileSaveModes::Compressed ||
         fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
-        transformed = EncodeFileBytes(bytes, fileSaveModes);
+        transformed = Encode(bytes, fileSaveModes, passPhrase);
         written = transformed;
     }
     if (!File::WriteAtomic(path, written))
         throw FileSaveError("The file " + path + " could not be written");
 }
 
+}  // namespace
+
+void FileSave::WriteBytesInDisk(const std::string& path, std::span<const uint8_t> bytes,
+                                FileSaveModes fileSaveModes) {
+    WriteEncoded(path, bytes, fileSaveModes, PassPhrase());
+}
+
 std::vector<uint8_t> FileSave::EncodeFileBytes(std::span<const uint8_t> bytes,
                                                FileSaveModes fileSaveModes) {
-    if (fileSaveModes == FileSaveModes::Compressed)
-        return DataCompressor::LZ4Compress(bytes);
-    if (fileSaveModes == FileSaveModes::CompressedAndEncrypted)
-        return DataCompressor::LZ4Compress(DataEncryptor::Encrypt(bytes, PassPhrase()));
-    return {bytes.begin(), bytes.end()};
+    return Encode(bytes, fileSaveModes, PassPhrase());
 }
 
 std::vector<uint8_t> FileSave::ReadBytesFromDisk(const std::string& path,
@@ -338,6 +356,7 @@ std::vector<uint8_t> FileSave::ReadBytesFromDisk(const std::string& path,
 }
 
 std::vector<uint8_t> FileSave::ReadFileFromDisk(const std::string& path) {
+    platform::IoWorker::WaitForWrites(path);
     return ReadRegularFile(path);
 }
 
@@ -363,12 +382,28 @@ std::vector<uint8_t> FileSave::DecodeFileBytes(const std::string& path,
 
 namespace {
 
+// The files one save writes: its temporary file of a new name, the main file
+// and the backup.
+struct SavePaths {
+    std::string temporary;
+    std::string destination;
+    std::string backup;
+};
+
+// Named on the main thread: a new temporary name draws from the game's
+// random stream.
+SavePaths PathsOfSave(const std::string& fileName, FileSaveModes saveMode) {
+    return {FileSave::GetCompleteAndUniquePath(fileName, saveMode, true, false),
+            FileSave::GetCompleteAndUniquePath(fileName, saveMode, false, false),
+            FileSave::GetCompleteAndUniquePath(fileName, saveMode, false, true)};
+}
+
 // The writing and the swap of Save, their failures left in `result`.
 void SaveSteps(const std::string& temporary, const std::string& destination,
                const std::string& backup, std::span<const uint8_t> bytes, FileSaveModes saveMode,
-               FileSaveResult& result) {
+               const std::string& passPhrase, FileSaveResult& result) {
     try {
-        FileSave::WriteBytesInDisk(temporary, bytes, saveMode);
+        WriteEncoded(temporary, bytes, saveMode, passPhrase);
     } catch (const std::exception& e) {
         result.error =
             platform::Format("the save could not be written to {0}: {1}", destination, e.what());
@@ -387,24 +422,21 @@ void SaveSteps(const std::string& temporary, const std::string& destination,
         File::Delete(temporary);
 }
 
-}  // namespace
+constexpr std::string_view NO_DATA = "Data To Save can't be null";
 
-FileSaveResult FileSave::Save(const std::string& fileName, std::span<const uint8_t> bytes,
-                              FileSaveModes saveMode) {
+// Save's work once the files are named; runs on the file writer's thread
+// for QueueSave.
+FileSaveResult SaveAt(const SavePaths& paths, std::span<const uint8_t> bytes,
+                      FileSaveModes saveMode, const std::string& passPhrase) {
+    const std::string& temporary = paths.temporary;
+    const std::string& destination = paths.destination;
     FileSaveResult result;
-    if (bytes.empty()) {
-        result.error = "Data To Save can't be null";
-        return result;
-    }
-    const std::string temporary = GetCompleteAndUniquePath(fileName, saveMode, true, false);
-    const std::string destination = GetCompleteAndUniquePath(fileName, saveMode, false, false);
-    const std::string backup = GetCompleteAndUniquePath(fileName, saveMode, false, true);
     // The file helpers log their own failures; here they become the reasons
     // in the result, which the caller reports as often as it sees fit.
     std::vector<platform::LogEntry> said;
     {
         platform::LogCapture fileLog;
-        SaveSteps(temporary, destination, backup, bytes, saveMode, result);
+        SaveSteps(temporary, destination, paths.backup, bytes, saveMode, passPhrase, result);
         said = fileLog.Entries();
     }
     // An error that explains a failure goes into its reason; anything else
@@ -433,10 +465,51 @@ FileSaveResult FileSave::Save(const std::string& fileName, std::span<const uint8
     return result;
 }
 
+}  // namespace
+
+FileSaveResult FileSave::Save(const std::string& fileName, std::span<const uint8_t> bytes,
+                              FileSaveModes saveMode) {
+    if (bytes.empty()) {
+        FileSaveResult result;
+        result.error = std::string(NO_DATA);
+        return result;
+    }
+    const SavePaths paths = PathsOfSave(fileName, saveMode);
+    // Saves queued before this one end first.
+    platform::IoWorker::WaitForWrites(paths.destination);
+    platform::IoWorker::WaitForWrites(paths.backup);
+    return SaveAt(paths, bytes, saveMode, PassPhrase());
+}
+
+void FileSave::QueueSave(const std::string& fileName, std::vector<uint8_t> bytes,
+                         FileSaveModes saveMode, SaveDone done) {
+    auto result = std::make_shared<FileSaveResult>();
+    platform::IoWorker::Done deliver = [result, done = std::move(done)] {
+        if (done)
+            done(std::move(*result));
+    };
+    if (bytes.empty()) {
+        result->error = std::string(NO_DATA);
+        platform::IoWorker::Queue({}, {}, std::move(deliver));
+        return;
+    }
+    SavePaths paths = PathsOfSave(fileName, saveMode);
+    std::vector<std::filesystem::path> written = {paths.temporary, paths.destination, paths.backup};
+    platform::IoWorker::Queue(
+        std::move(written),
+        [result, paths = std::move(paths), bytes = std::move(bytes), saveMode,
+         passPhrase = PassPhrase()] { *result = SaveAt(paths, bytes, saveMode, passPhrase); },
+        std::move(deliver));
+}
+
 FileLoadResult FileSave::Load(const std::string& fileName, FileSaveModes saveMode,
                               const BlockCheck& check) {
     const std::string destination = GetCompleteAndUniquePath(fileName, saveMode, false, false);
     const std::string backup = GetCompleteAndUniquePath(fileName, saveMode, false, true);
+    // A save still being written is read once it is in place; its temporary
+    // file is no leftover.
+    platform::IoWorker::WaitForWrites(destination);
+    platform::IoWorker::WaitForWrites(backup);
     const fs::path backupFolder = fs::path(backup).parent_path();
     if (!File::Exists(backup) && !Directory::Exists(backupFolder))
         Directory::Create(backupFolder);

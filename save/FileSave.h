@@ -127,8 +127,20 @@ public:
     // empty or the new file cannot be put in place: the caller may simply try
     // again. Nothing is logged here; the caller decides how often a lasting
     // fault is worth a console line.
+    // Saves queued before it for the same file end first.
     static FileSaveResult Save(const std::string& fileName, std::span<const uint8_t> bytes,
                                FileSaveModes saveMode);
+
+    using SaveDone = std::function<void(FileSaveResult)>;
+    // Save done by the file writer (platform/io/IoWorker.h), so that the
+    // frame does not wait on the disk: the block is encoded and swapped in
+    // as Save does, after every write queued before it, and `done` (may be
+    // null) gets the result on the main thread, at the end of a frame or
+    // when the writer is flushed. The temporary name and the pass phrase are
+    // taken now. A load of the file, and every read of it through the file
+    // helpers, waits for the save.
+    static void QueueSave(const std::string& fileName, std::vector<uint8_t> bytes,
+                          FileSaveModes saveMode, SaveDone done);
 
     // The main file's block; when it is missing, cannot be read or decoded, or
     // `check` finds it damaged or failing its checksum, the backup's, if that
@@ -153,7 +165,8 @@ public:
     static void Delete(const std::string& fileName, FileSaveModes fileMode);
 
     // Applies the mode's transform and writes the whole file, synced, so that
-    // a file at the path is always complete. Throws on failure.
+    // a file at the path is always complete. Throws on failure. Like the
+    // reads below, it waits for queued saves of the file first.
     static void WriteBytesInDisk(const std::string& path, std::span<const uint8_t> bytes,
                                  FileSaveModes fileSaveModes);
     // The bytes of the file that WriteBytesInDisk writes for the block: the

@@ -25,6 +25,7 @@
 #include "platform/core/Format.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "save/DataEncryptor.h"
 
@@ -710,8 +711,12 @@ int KillsToRun() {
 
 // A child process saves blocks 1, 2, 3, ... in a loop and is killed at a
 // random moment; the file left behind must be whole and hold the block whose
-// save was under way or the one before it. The long form:
-// SURVIVOR_SAVE_KILLS=1000 game_save_test --gtest_filter='*SavesKilled*'.
+// save was under way or the one before it. The game saves through the file
+// writer, so the kills land there too: the child queues each save while the
+// one before it is still being written (two in flight at most), and the
+// file then holds one of the two in flight or the last one before them.
+// The long form: SURVIVOR_SAVE_KILLS=1000 game_save_test
+// --gtest_filter='*SavesKilled*' (that many kills each way).
 TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePreviousBlock) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -719,117 +724,157 @@ TEST_F(FileSaveTest, SavesKilledAtRandomMomentsAlwaysLeaveTheNewestOrThePrevious
     constexpr FileSaveModes kModes[] = {FileSaveModes::Plain, FileSaveModes::Compressed,
                                         FileSaveModes::CompressedAndEncrypted};
     const int totalKills = KillsToRun();
-    KillOutcomes outcomes;
 
-    for (size_t m = 0; m < std::size(kModes); ++m) {
-        const FileSaveModes mode = kModes[m];
-        SCOPED_TRACE(Name(mode));
-        const int killsInMode = totalKills / 3 + (static_cast<int>(m) < totalKills % 3 ? 1 : 0);
-        // Kills are spread over about one and a half saves, timed on the fastest of five.
-        auto saveTime = std::chrono::steady_clock::duration::max();
-        for (uint64_t seq = 1; seq <= 5; ++seq) {
-            const auto start = std::chrono::steady_clock::now();
-            ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(seq, 500, 4000), mode));
-            saveTime = std::min(saveTime, std::chrono::steady_clock::now() - start);
-        }
-        const int64_t saveMicros =
-            std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count();
-        std::uniform_int_distribution<int64_t> delay(0, saveMicros * 3 / 2 + 50);
-        int64_t newest = 5;
+    for (const bool throughWriter : {false, true}) {
+        SCOPED_TRACE(throughWriter ? "through the file writer" : "in the caller");
+        // Saves in flight when the kill comes, the one under way included.
+        const int64_t inFlight = throughWriter ? 2 : 1;
+        KillOutcomes outcomes;
+        for (size_t m = 0; m < std::size(kModes); ++m) {
+            const FileSaveModes mode = kModes[m];
+            SCOPED_TRACE(Name(mode));
+            const int killsInMode = totalKills / 3 + (static_cast<int>(m) < totalKills % 3 ? 1 : 0);
+            // Kills are spread over about one and a half saves, timed on the
+            // fastest of five.
+            auto saveTime = std::chrono::steady_clock::duration::max();
+            for (uint64_t seq = 1; seq <= 5; ++seq) {
+                const auto start = std::chrono::steady_clock::now();
+                ASSERT_TRUE(FileSave::Save("SaveGame", MakeBlock(seq, 500, 4000), mode));
+                saveTime = std::min(saveTime, std::chrono::steady_clock::now() - start);
+            }
+            const int64_t saveMicros =
+                std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count();
+            std::uniform_int_distribution<int64_t> delay(0, saveMicros * 3 / 2 * inFlight + 50);
+            int64_t newest = 5;
 
-        for (int round = 0; round < killsInMode; ++round) {
-            int fds[2];
-            ASSERT_EQ(::pipe(fds), 0);
-            const pid_t pid = ::fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                ::close(fds[0]);
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                // Each save's number goes out before it starts, and once more,
-                // negated, when the save reports failure.
-                for (int64_t seq = newest + 1; seq < newest + 100000; ++seq) {
-                    if (::write(fds[1], &seq, sizeof seq) != sizeof seq)
-                        ::_exit(2);
-                    m_log.Clear();
-                    if (!FileSave::Save("SaveGame",
-                                        MakeBlock(static_cast<uint64_t>(seq), 500, 4000), mode)) {
-                        const int64_t failed = -seq;
-                        if (::write(fds[1], &failed, sizeof failed) != sizeof failed)
+            for (int round = 0; round < killsInMode; ++round) {
+                int fds[2];
+                ASSERT_EQ(::pipe(fds), 0);
+                const pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0) {
+                    ::close(fds[0]);
+                    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                    // Each save's number goes out before it starts, and once
+                    // more, negated, when the save reports failure.
+                    const auto failed = [&](int64_t seq) {
+                        const int64_t negated = -seq;
+                        if (::write(fds[1], &negated, sizeof negated) != sizeof negated)
                             ::_exit(2);
                         for (const auto& entry : m_log.Entries())
                             std::fprintf(stderr, "save %lld: %s\n", static_cast<long long>(seq),
                                          entry.message.c_str());
+                    };
+                    for (int64_t seq = newest + 1; seq < newest + 100000; ++seq) {
+                        if (::write(fds[1], &seq, sizeof seq) != sizeof seq)
+                            ::_exit(2);
+                        m_log.Clear();
+                        Bytes block = MakeBlock(static_cast<uint64_t>(seq), 500, 4000);
+                        if (!throughWriter) {
+                            if (!FileSave::Save("SaveGame", block, mode))
+                                failed(seq);
+                            continue;
+                        }
+                        FileSave::QueueSave("SaveGame", std::move(block), mode,
+                                            [&failed, seq](game::FileSaveResult result) {
+                                                if (!result)
+                                                    failed(seq);
+                                            });
+                        // The next save is queued while this one is written.
+                        while (platform::IoWorker::PendingWrites() >= 2)
+                            std::this_thread::yield();
+                        platform::IoWorker::DeliverResults();
+                    }
+                    ::_exit(0);
+                }
+                ::close(fds[1]);
+                // A failed assertion below must not leave the child saving.
+                ChildReaper reaper{pid, fds[0]};
+                // The clock starts once the child is saving, so every kill
+                // lands in its loop.
+                int64_t first = 0;
+                ASSERT_EQ(::read(fds[0], &first, sizeof first), sizeof first);
+                std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+                ASSERT_EQ(::kill(pid, SIGKILL), 0);
+                int status = 0;
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                reaper.pid = -1;
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                ++outcomes.kills;
+                // The saves the child started, and those that reported
+                // failure: those never replaced the file.
+                std::vector<int64_t> started = {first};
+                std::vector<int64_t> failedSeqs;
+                for (int64_t reported = 0;
+                     ::read(fds[0], &reported, sizeof reported) == sizeof reported;) {
+                    if (reported < 0)
+                        failedSeqs.push_back(-reported);
+                    else
+                        started.push_back(reported);
+                }
+                outcomes.failedSaves += static_cast<int>(failedSeqs.size());
+                const auto isFailed = [&](int64_t seq) {
+                    return std::find(failedSeqs.begin(), failedSeqs.end(), seq) != failedSeqs.end();
+                };
+                // The file may hold a save still in flight (the last
+                // `inFlight` started) or the newest one that completed
+                // before them; a save that reported failure is neither.
+                const int64_t last = started.back();
+                std::vector<int64_t> allowed;
+                for (int64_t seq = last; seq > last - inFlight && seq > newest; --seq) {
+                    if (!isFailed(seq))
+                        allowed.push_back(seq);
+                }
+                int64_t completed = newest;
+                for (int64_t seq = last - inFlight; seq > newest; --seq) {
+                    if (!isFailed(seq)) {
+                        completed = seq;
+                        break;
                     }
                 }
-                ::_exit(0);
-            }
-            ::close(fds[1]);
-            // A failed assertion below must not leave the child saving.
-            ChildReaper reaper{pid, fds[0]};
-            // The clock starts once the child is saving, so every kill lands in its loop.
-            int64_t started = 0;
-            ASSERT_EQ(::read(fds[0], &started, sizeof started), sizeof started);
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-            ASSERT_EQ(::kill(pid, SIGKILL), 0);
-            int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            reaper.pid = -1;
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-            ++outcomes.kills;
-            // The newest save that completed before the last one started; a
-            // save that reported failure never replaced the file.
-            int64_t completed = newest;
-            bool startedFailed = false;
-            for (int64_t reported = 0;
-                 ::read(fds[0], &reported, sizeof reported) == sizeof reported;) {
-                if (reported < 0) {
-                    ++outcomes.failedSaves;
-                    startedFailed = true;
-                    continue;
-                }
-                if (!startedFailed)
-                    completed = started;
-                started = reported;
-                startedFailed = false;
-            }
+                allowed.push_back(completed);
 
-            // What the next start of the game reads.
-            const bool hadLeftovers = !Temporaries().empty() || File::Exists(Backup(mode) + ".tmp");
-            m_log.Clear();
-            const FileLoadResult loaded = FileSave::Load("SaveGame", mode, Judge);
-            outcomes.leftoversRemoved += hadLeftovers ? 1 : 0;
-            const int64_t seq = loaded.success ? SeqOf(loaded.bytes) : -1;
-            if (!loaded.success || loaded.isNew) {
-                ++outcomes.newGame;
-            } else if (loaded.fromBackup) {
-                ++outcomes.backupRead;
-            } else if (seq == started && !startedFailed) {
-                ++outcomes.mainNewest;
-            } else if (seq == completed) {
-                ++outcomes.mainPrevious;
-            } else {
-                ++outcomes.lostOrCorrupted;
-                ADD_FAILURE() << "read " << seq << ", last save started " << started
-                              << ", newest completed save " << completed;
+                // What the next start of the game reads.
+                const bool hadLeftovers =
+                    !Temporaries().empty() || File::Exists(Backup(mode) + ".tmp");
+                m_log.Clear();
+                const FileLoadResult loaded = FileSave::Load("SaveGame", mode, Judge);
+                outcomes.leftoversRemoved += hadLeftovers ? 1 : 0;
+                const int64_t seq = loaded.success ? SeqOf(loaded.bytes) : -1;
+                if (!loaded.success || loaded.isNew) {
+                    ++outcomes.newGame;
+                } else if (loaded.fromBackup) {
+                    ++outcomes.backupRead;
+                } else if (seq == last && !isFailed(last)) {
+                    ++outcomes.mainNewest;
+                } else if (std::find(allowed.begin(), allowed.end(), seq) != allowed.end()) {
+                    ++outcomes.mainPrevious;
+                } else {
+                    ++outcomes.lostOrCorrupted;
+                    ADD_FAILURE() << "read " << seq << ", last save started " << last
+                                  << ", newest completed save " << completed;
+                }
+                newest = std::max(newest, seq);
             }
-            newest = std::max(newest, seq);
+            EXPECT_TRUE(Temporaries().empty()) << "temporary files left after the load";
+            EXPECT_TRUE(KeptAside().empty());
         }
-        EXPECT_TRUE(Temporaries().empty()) << "temporary files left after the load";
-        EXPECT_TRUE(KeptAside().empty());
+        std::cout << "[ save kills ] " << (throughWriter ? "through the file writer: " : "")
+                  << outcomes.kills << " kills: " << outcomes.lostOrCorrupted
+                  << " saves lost or corrupted; main file read with the save under way "
+                  << outcomes.mainNewest << ", with the save before it " << outcomes.mainPrevious
+                  << "; backup read " << outcomes.backupRead << "; new game " << outcomes.newGame
+                  << "; loads that removed an interrupted save's leftover file "
+                  << outcomes.leftoversRemoved << "; saves that reported failure "
+                  << outcomes.failedSaves << "\n";
+        EXPECT_EQ(outcomes.kills, totalKills);
+        EXPECT_EQ(outcomes.lostOrCorrupted, 0);
+        EXPECT_EQ(outcomes.mainNewest + outcomes.mainPrevious, outcomes.kills);
+        EXPECT_EQ(outcomes.failedSaves, 0);
+        // Kills that caught a save before its swap, so the test did interrupt
+        // saves.
+        EXPECT_GT(outcomes.mainPrevious, 0);
     }
-    std::cout << "[ save kills ] " << outcomes.kills << " kills: " << outcomes.lostOrCorrupted
-              << " saves lost or corrupted; main file read with the save under way "
-              << outcomes.mainNewest << ", with the save before it " << outcomes.mainPrevious
-              << "; backup read " << outcomes.backupRead << "; new game " << outcomes.newGame
-              << "; loads that removed an interrupted save's leftover file "
-              << outcomes.leftoversRemoved << "; saves that reported failure "
-              << outcomes.failedSaves << "\n";
-    EXPECT_EQ(outcomes.kills, totalKills);
-    EXPECT_EQ(outcomes.lostOrCorrupted, 0);
-    EXPECT_EQ(outcomes.mainNewest + outcomes.mainPrevious, outcomes.kills);
-    EXPECT_EQ(outcomes.failedSaves, 0);
-    // Kills that caught a save before its swap, so the test did interrupt saves.
-    EXPECT_GT(outcomes.mainPrevious, 0);
 }
 
 }  // namespace

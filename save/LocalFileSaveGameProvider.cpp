@@ -33,22 +33,23 @@ void LocalFileSaveGameProvider::LoadGame(LoadCallback callback, bool /*forceDown
 void LocalFileSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> serializableGameData,
                                          SaveCallback callback, bool /*forceUpload*/,
                                          bool /*forceDownload*/) {
-    bool saved = false;
     if (serializableGameData == nullptr) {
         platform::Debug::LogError(platform::Format("[ERROR] Error saving the game in {0} {1}",
                                                    PROVIDER_NAME, "there is no save record"));
     } else if (!RefusesToSave(m_fileMode, PROVIDER_NAME)) {
         try {
-            const std::vector<uint8_t> bytes = serializableGameData->Serialize(true);
-            saved = ReportFileSave(FileSave::Save(std::string(SAVE_GAME), bytes, m_fileMode),
-                                   PROVIDER_NAME);
+            // The record is read now; the file is written off the main
+            // thread, and the callback hears of it in a later frame.
+            QueueSaveFile(serializableGameData->Serialize(true), m_fileMode, PROVIDER_NAME,
+                          std::move(callback));
+            return;
         } catch (const std::exception& e) {
             platform::Debug::LogError(platform::Format("[ERROR] Error saving the game in {0} {1}",
                                                        PROVIDER_NAME, e.what()));
         }
     }
     if (callback)
-        callback(saved);
+        callback(false);
 }
 
 }  // namespace game

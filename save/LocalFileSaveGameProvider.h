@@ -13,7 +13,9 @@ public:
     // new when nothing was saved yet or no saved file reads, and failure for
     // a file that a newer build wrote.
     void LoadGame(LoadCallback callback, bool forceDownload) override;
-    // The force flags are ignored. Reports whether the file was written.
+    // The force flags are ignored. Reports whether the file was written: in
+    // a later frame, once the file writer has stored it, or in this call
+    // when there is nothing it may write.
     void SaveGame(std::shared_ptr<SerializableGameData> serializableGameData, SaveCallback callback,
                   bool forceUpload, bool forceDownload) override;
 

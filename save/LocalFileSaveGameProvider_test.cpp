@@ -4,14 +4,17 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "save/FileSave.h"
 #include "save/SerializableGameData.h"
@@ -51,6 +54,8 @@ protected:
         platform::Application::SetPersistentDataPath(m_dir);
     }
     void TearDown() override {
+        platform::IoWorker::Flush();
+        platform::IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
         platform::Application::SetPersistentDataPath({});
         std::error_code ec;
         fs::remove_all(m_dir, ec);
@@ -69,7 +74,8 @@ protected:
         EXPECT_EQ(answer.record != nullptr, answer.success);
         return answer;
     }
-    // The save's answer; -1 when it never came.
+    // The save's answer once the file writer is done (as at the next
+    // frame's end); -1 when it never came.
     int Save(std::shared_ptr<SerializableGameData> record) {
         int calls = 0;
         int result = -1;
@@ -80,6 +86,7 @@ protected:
                 result = success ? 1 : 0;
             },
             false, false);
+        platform::IoWorker::Flush();
         EXPECT_EQ(calls, 1);
         return result;
     }
@@ -315,7 +322,8 @@ TEST_F(LocalFileSaveGameProviderTest, AFileOfANewerFormatIsRefusedAndNeverSavedO
 
 // Autosaves keep coming while a fault lasts: the console hears of it once,
 // and again only when it is over and comes back.
-TEST_F(LocalFileSaveGameProviderTest, ASaveThatCannotBeWrittenFailsAndSaysSoOnceWhileTheFaultLasts) {
+TEST_F(LocalFileSaveGameProviderTest,
+       ASaveThatCannotBeWrittenFailsAndSaysSoOnceWhileTheFaultLasts) {
     // A persistent folder below a plain file can never be created.
     ASSERT_TRUE(File::WriteAtomic(m_dir / "blocker", Bytes{1}));
     platform::Application::SetPersistentDataPath(m_dir / "blocker" / "data");
@@ -362,6 +370,43 @@ TEST_F(LocalFileSaveGameProviderTest, ASaveGoesOnWhenItsBackupCannotBeMade) {
                           entry.message.find("backup could not be made") != std::string::npos;
     EXPECT_EQ(backupWarnings, 1u);
     EXPECT_EQ(Load().record->SerializablePlayer().Experience(), 15.0f);
+}
+
+// The file is written off the main thread: the save's call returns before
+// the disk is done, saves end in the order they were made, and each answer
+// (with what ReportFileSave says) comes on the main thread once delivered.
+TEST_F(LocalFileSaveGameProviderTest, SavesAreWrittenInOrderAndAnsweredWhenTheWriterReports) {
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::milliseconds(20));
+    std::vector<int> answers;
+    for (int i = 1; i <= 3; ++i) {
+        m_provider.SaveGame(
+            RecordWithExperience(static_cast<float>(i)),
+            [&answers, i](bool success) { answers.push_back(success ? i : -i); }, false, false);
+    }
+    EXPECT_TRUE(answers.empty()) << "answered before the writer ended";
+    EXPECT_GT(platform::IoWorker::PendingWrites(), 0u);
+
+    // A read of the file waits for the saves before it.
+    EXPECT_FLOAT_EQ(ExperienceIn(Main()), 3.0f);
+    EXPECT_FLOAT_EQ(ExperienceIn(Backup()), 2.0f);
+    EXPECT_TRUE(answers.empty());
+    platform::IoWorker::EndOfFrame();
+    EXPECT_EQ(answers, (std::vector<int>{1, 2, 3}));
+
+    // A failure, too, is said and answered only on delivery.
+    ASSERT_TRUE(File::WriteAtomic(m_dir / "blocker", Bytes{1}));
+    platform::Application::SetPersistentDataPath(m_dir / "blocker" / "data");
+    m_log.Clear();
+    m_provider.SaveGame(
+        RecordWithExperience(4.0f),
+        [&answers](bool success) { answers.push_back(success ? 4 : -4); }, false, false);
+    while (platform::IoWorker::PendingWrites() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(m_log.Contains(LogType::Error, "Error saving the game"));
+    platform::IoWorker::EndOfFrame();
+    EXPECT_EQ(answers.back(), -4);
+    EXPECT_TRUE(
+        m_log.Contains(LogType::Error, "Error saving the game in LocalFileSaveGameProvider"));
 }
 
 }  // namespace

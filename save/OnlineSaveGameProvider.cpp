@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,12 +144,6 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
             failure = record->ReadError();
         else if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME))
             failure = "the local save file must not be replaced";
-        else if (FileSaveResult stored =
-                     FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain);
-                 !stored)
-            failure = "the downloaded save could not be stored: " + stored.error;
-        else
-            ReportFileSave(stored, PROVIDER_NAME);
     }
     if (!failure.empty()) {
         Debug::LogError(
@@ -155,9 +151,29 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
         LoadLocalSaveGame(std::move(callback));
         return;
     }
-    m_readAhead.reset();
-    if (callback)
-        callback(true, std::move(record));
+    // The server's copy becomes the local file; the game gets it once the
+    // file writer has put it in place, or the local file when it could not.
+    std::weak_ptr<int> alive = m_alive;
+    FileSave::QueueSave(std::string(SAVE_GAME), std::move(bytes), FileSaveModes::Plain,
+                        [this, alive, record = std::move(record),
+                         callback = std::move(callback)](FileSaveResult stored) mutable {
+                            if (alive.expired()) {
+                                if (callback)
+                                    callback(false, nullptr);
+                                return;
+                            }
+                            if (!stored) {
+                                Debug::LogError(platform::Format(
+                                    "[ERROR] Failed to deserialize online save file: {0}",
+                                    "the downloaded save could not be stored: " + stored.error));
+                                LoadLocalSaveGame(std::move(callback));
+                                return;
+                            }
+                            ReportFileSave(stored, PROVIDER_NAME);
+                            m_readAhead.reset();
+                            if (callback)
+                                callback(true, std::move(record));
+                        });
 }
 
 void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> serializableGameData,
@@ -177,29 +193,47 @@ void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> seri
         return;
     }
     std::vector<uint8_t> bytes;
-    bool storedLocally = false;
     try {
         GameController::CheckUserHash(true);
         ProcessGameData(serializableGameData.get());
         bytes = serializableGameData->Serialize(m_encryptionEnabled);
-        storedLocally = ReportFileSave(
-            FileSave::Save(std::string(SAVE_GAME), bytes, FileSaveModes::Plain), PROVIDER_NAME);
     } catch (const std::exception& e) {
         LogSaveError(e.what());
         report(false);
         return;
     }
 
-    // Uploaded even when the local file failed: the server copy then holds
-    // the progress the device could not keep.
-    SaveCallback answer = std::move(callback);
-    const bool uploading =
-        Upload(bytes, forceUpload, forceDownload, [storedLocally, answer](bool uploaded) {
-            if (answer)
-                answer(storedLocally && uploaded);
-        });
-    if (!uploading && answer)
-        answer(storedLocally);
+    // The caller hears once both are known: the local file, written off the
+    // main thread, and the upload if one is made. Uploaded even when the
+    // local file fails: the server copy then holds the progress the device
+    // could not keep.
+    struct Outcome {
+        SaveCallback answer;
+        std::optional<bool> stored;
+        std::optional<bool> uploaded;
+        bool uploading = false;
+        bool decided = false;
+        void Answer() {
+            if (!decided || !stored.has_value() || (uploading && !uploaded.has_value()))
+                return;
+            SaveCallback once = std::move(answer);
+            answer = nullptr;
+            if (once)
+                once(*stored && (!uploading || *uploaded));
+        }
+    };
+    auto outcome = std::make_shared<Outcome>();
+    outcome->answer = std::move(callback);
+    QueueSaveFile(bytes, FileSaveModes::Plain, PROVIDER_NAME, [outcome](bool stored) {
+        outcome->stored = stored;
+        outcome->Answer();
+    });
+    outcome->uploading = Upload(bytes, forceUpload, forceDownload, [outcome](bool uploaded) {
+        outcome->uploaded = uploaded;
+        outcome->Answer();
+    });
+    outcome->decided = true;
+    outcome->Answer();
 }
 
 bool OnlineSaveGameProvider::Upload(const std::vector<uint8_t>& bytes, bool forceUpload,

@@ -21,11 +21,13 @@ public:
     OnlineSaveGameProvider& operator=(const OnlineSaveGameProvider&) = delete;
 
     // The server copy when the session is ready and the server sends a
-    // readable one (stored as the local file); otherwise the local file.
+    // readable one (stored as the local file, the answer waiting for the
+    // file writer); otherwise the local file.
     void LoadGame(LoadCallback callback, bool forceDownload) override;
-    // Writes the local file first, then uploads while the session is ready
-    // for data. Reports success only when the local file was written and the
-    // upload, if one was made, succeeded; the upload's answer comes later.
+    // Hands the local file to the file writer first, then uploads while the
+    // session is ready for data. Reports success, in a later frame, only
+    // when the local file was written and the upload, if one was made,
+    // succeeded.
     void SaveGame(std::shared_ptr<SerializableGameData> serializableGameData, SaveCallback callback,
                   bool forceUpload, bool forceDownload) override;
 
@@ -72,9 +74,6 @@ private:
     int m_progress2 = 0;
     int m_progress3 = 0;
     int m_premiumCurrency = 0;
-    // Server replies come in later frames; one that finds the provider gone
-    // still answers its caller.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     // The local file read before a download asked for the server's copy,
     // until the reply uses it or a save makes it stale.
     std::optional<LocalLoad> m_readAhead;

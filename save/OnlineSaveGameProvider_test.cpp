@@ -15,6 +15,7 @@
 #include "platform/codec/Base64.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -133,7 +134,8 @@ protected:
     OnlineSaveGameProvider m_provider;
 };
 
-TEST_F(OnlineSaveGameProviderTest, WithoutADataReadySessionASaveIsLocalAndAnsweredAtOnce) {
+TEST_F(OnlineSaveGameProviderTest,
+       WithoutADataReadySessionASaveIsLocalAndAnsweredOnceTheFileIsWritten) {
     struct Case {
         const char* name;
         bool session;
@@ -153,6 +155,9 @@ TEST_F(OnlineSaveGameProviderTest, WithoutADataReadySessionASaveIsLocalAndAnswer
         if (c.session)
             AddSession(c.state, c.tokenValid);
         m_provider.SaveGame(RecordWithExperience(3.0f), SaveAnswer(), false, false);
+        // Once the file writer reports, as at the frame's end.
+        EXPECT_EQ(m_saved, -1);
+        platform::IoWorker::Flush();
         EXPECT_EQ(m_saved, 1);
         EXPECT_TRUE(m_calls.empty());
         EXPECT_FLOAT_EQ(LocalExperience(), 3.0f);
@@ -198,6 +203,9 @@ TEST_F(OnlineSaveGameProviderTest, ASaveWritesTheLocalFileFirstAndReportsTheUplo
         EXPECT_EQ(sent["force_download"], false);
 
         m_calls[0].reply(c.callSucceeds, c.reply);
+        // The answer waits for the local file too.
+        EXPECT_EQ(m_saved, -1);
+        platform::IoWorker::Flush();
         EXPECT_EQ(m_saved, c.expected);
         EXPECT_EQ(m_saveCalls, 1);
         EXPECT_TRUE(m_log.Contains(c.logLine));
@@ -243,6 +251,9 @@ TEST_F(OnlineSaveGameProviderTest, AServerCopyIsReturnedAndReplacesTheLocalFile)
 
     const Bytes server = RecordWithExperience(99.0f)->Serialize(true);
     m_calls[0].reply(true, nlohmann::json{{"base64", platform::Base64::Encode(server)}}.dump());
+    // Answered once the copy is stored as the local file.
+    EXPECT_EQ(m_loadCalls, 0);
+    platform::IoWorker::Flush();
     ASSERT_EQ(m_loadCalls, 1);
     ASSERT_TRUE(m_loadSuccess);
     EXPECT_FLOAT_EQ(m_loaded->SerializablePlayer().Experience(), 99.0f);
@@ -329,8 +340,7 @@ TEST_F(OnlineSaveGameProviderTest, AServerCopyFailingItsChecksumKeepsTheLocalSav
     AddSession(SessionState::Ready);
     m_provider.LoadGame(LoadAnswer(), false);
     ASSERT_EQ(m_calls.size(), 1u);
-    m_calls[0].reply(true,
-                     nlohmann::json{{"base64", platform::Base64::Encode(tampered)}}.dump());
+    m_calls[0].reply(true, nlohmann::json{{"base64", platform::Base64::Encode(tampered)}}.dump());
 
     ASSERT_EQ(m_loadCalls, 1);
     ASSERT_TRUE(m_loadSuccess);
@@ -345,7 +355,8 @@ TEST_F(OnlineSaveGameProviderTest, AServerCopyFailingItsChecksumKeepsTheLocalSav
     EXPECT_EQ(m_calls[1].payload["progress"], 10);
     EXPECT_EQ(m_calls[1].payload["isHacked"], false);
     Bytes uploaded;
-    ASSERT_TRUE(platform::Base64::Decode(m_calls[1].payload["base64"].get<std::string>(), uploaded));
+    ASSERT_TRUE(
+        platform::Base64::Decode(m_calls[1].payload["base64"].get<std::string>(), uploaded));
     SerializableGameData sent;
     ASSERT_EQ(sent.Deserialize(uploaded), SaveBlockVerdict::Readable);
     EXPECT_FLOAT_EQ(sent.SerializablePlayer().Experience(), 10.0f);

@@ -32,7 +32,8 @@ public:
     void SetIndexOfLanguage(int value) { m_indexOfLanguage = value; }
     bool EnableNotifications() const { return m_enableNotifications; }
     // A change is stored at once under "notif_status" and the stored
-    // preferences are flushed; setting the current value writes nothing.
+    // preferences are saved (written at the frame's end); setting the
+    // current value writes nothing.
     void SetEnableNotifications(bool value) {
         if (value != m_enableNotifications) {
             platform::PlayerPrefs::SetInt(NOTIFICATION_STATUS_KEY, value ? 1 : 0);
@@ -63,7 +64,9 @@ public:
         m_fxVolume = other.m_fxVolume;
     }
 
-    // Stores the music and effects settings and flushes the preferences.
+    // Stores the music and effects settings and saves the preferences: the
+    // file writer stores them once at the frame's end, and only when they
+    // changed, so a save's serialization never waits on the disk.
     void SavePlayerPrefs() const {
         platform::PlayerPrefs::SetInt(MUSIC_ENABLED_KEY, m_musicActivated ? 1 : 0);
         platform::PlayerPrefs::SetFloat(MUSIC_VOLUME_KEY, m_musicVolume);

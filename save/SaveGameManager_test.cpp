@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,12 +18,14 @@
 #include "items/inventory/Inventory.h"
 #include "needs/ToolItemSO.h"
 #include "platform/io/Application.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
-#include "platform/math/Random.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
@@ -450,6 +455,8 @@ TEST_F(SaveGameManagerTest, TheLocalFileProviderStoresTheSaveAndTheNextRunLoadsI
         LogCapture quiet;
         saves->SaveGame(true, true, false, false);
     }
+    // The file writer reports at a frame's end, or when it is waited for.
+    platform::IoWorker::Flush();
     EXPECT_EQ(m_reports, std::vector<bool>{true});
     platform::Object::DestroyImmediate(saves->gameObject());
 
@@ -460,6 +467,54 @@ TEST_F(SaveGameManagerTest, TheLocalFileProviderStoresTheSaveAndTheNextRunLoadsI
     EXPECT_FALSE(next->SerializableGameData().IsNewSaveGame());
     EXPECT_EQ(next->SerializableGameData().SerializablePlayer().PlayerName(), "Ann");
     EXPECT_EQ(next->SerializableGameData().SerializablePlayer().Experience(), 321.0f);
+}
+
+// A save asked for just before the app goes away is on disk, and reported,
+// by the time each of these returns, however slow the disk.
+TEST_F(SaveGameManagerTest, QuittingPausingLosingFocusAndResettingWaitForTheSaveOnItsWay) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"quit", [] { platform::Engine::Quit(); }},
+        {"pause", [] { platform::Engine::SetApplicationPaused(true); }},
+        {"focus lost", [] { platform::Engine::SetApplicationFocus(false); }},
+        {"engine reset", [] { platform::Engine::Reset(); }},
+    };
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::milliseconds(40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine::Reset();
+        platform::Application::SetPersistentDataPath(Root() / c.name);
+        m_controller = platform::GameObject::Create("Game Controller");
+        m_reports.clear();
+        SurvivorPlayer* ann = AddPlayer(0, "Ann");
+        ann->SetExperience(77.0f);
+        LocalFileSaveGameProvider file;
+        file.SetFileMode(FileSaveModes::Plain);
+        SaveGameManager* saves = AddManager();
+        saves->SetLocalSaveGameProvider(&file);
+        {
+            LogCapture quiet;
+            saves->SaveGame(true, true, false, false);
+        }
+        EXPECT_TRUE(m_reports.empty());
+        EXPECT_GT(platform::IoWorker::PendingWrites(), 0u);
+
+        c.leave();
+        EXPECT_EQ(platform::IoWorker::PendingWrites(), 0u);
+        const std::string main =
+            FileSave::GetCompleteAndUniquePath("SaveGame", FileSaveModes::Plain, false, false);
+        EXPECT_TRUE(std::filesystem::exists(main));
+        EXPECT_EQ(m_reports, std::vector<bool>{true});
+        // The preferences the save wrote beside it are on disk too.
+        EXPECT_TRUE(std::filesystem::exists(Root() / c.name / "prefs.json"));
+        platform::Engine::Reset();
+    }
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
+    platform::Application::SetPersistentDataPath(Root() / "persistent");
+    m_controller = platform::GameObject::Create("Game Controller");
 }
 
 TEST_F(SaveGameManagerTest, BagToolsAndFoodNameTheirItemsAndMinusOneForNone) {

@@ -101,4 +101,18 @@ bool SaveGameProvider::ReportFileSave(const FileSaveResult& result, std::string_
     return result.saved;
 }
 
+void SaveGameProvider::QueueSaveFile(std::vector<uint8_t> bytes, FileSaveModes mode,
+                                     std::string_view providerName,
+                                     std::function<void(bool)> stored) {
+    std::weak_ptr<int> alive = m_alive;
+    FileSave::QueueSave(std::string(SAVE_GAME), std::move(bytes), mode,
+                        [this, alive, name = std::string(providerName),
+                         stored = std::move(stored)](FileSaveResult result) {
+                            const bool saved =
+                                alive.expired() ? result.saved : ReportFileSave(result, name);
+                            if (stored)
+                                stored(saved);
+                        });
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/ScriptableObject.h"
 #include "save/FileSave.h"
@@ -64,6 +65,17 @@ protected:
     // way) each later save says it again only at the verbose level, so that
     // autosaves do not fill the console with one line each.
     bool ReportFileSave(const FileSaveResult& result, std::string_view providerName);
+    // Hands the block to the file writer as the save file of the mode
+    // (FileSave::QueueSave). On the main thread, once it is over,
+    // ReportFileSave says what it came to and `stored` (may be null) learns
+    // whether the file is in place; a provider gone by then says nothing,
+    // but its caller still hears the outcome.
+    void QueueSaveFile(std::vector<uint8_t> bytes, FileSaveModes mode,
+                       std::string_view providerName, std::function<void(bool)> stored);
+
+    // Answers arrive in later frames; one that finds the provider gone still
+    // answers its caller.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
 private:
     bool m_refusedFile = false;

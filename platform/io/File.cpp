@@ -1,5 +1,6 @@
 #include "platform/io/File.h"
 
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 
 #include <fcntl.h>
@@ -86,14 +87,17 @@ void LogFailure(std::string_view what, const fs::path& path, const std::string& 
 }  // namespace
 
 bool File::ReadAllBytes(const fs::path& path, std::vector<uint8_t>& out) {
+    IoWorker::WaitForWrites(path);
     return ReadAll(path, out);
 }
 
 bool File::ReadAllText(const fs::path& path, std::string& out) {
+    IoWorker::WaitForWrites(path);
     return ReadAll(path, out);
 }
 
 bool File::WriteAtomic(const fs::path& path, std::span<const uint8_t> data) {
+    IoWorker::WaitForWrites(path);
     fs::path temporary = path;
     temporary += ".tmp";
     // errno is read before anything else can overwrite it.
@@ -140,11 +144,13 @@ bool File::WriteAtomic(const fs::path& path, std::string_view text) {
 }
 
 bool File::Exists(const fs::path& path) {
+    IoWorker::WaitForWrites(path);
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
 
 bool File::Delete(const fs::path& path) {
+    IoWorker::WaitForWrites(path);
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(path, ec))) {
         LogFailure("cannot delete", path, "it is a folder");
@@ -159,6 +165,8 @@ bool File::Delete(const fs::path& path) {
 }
 
 bool File::Move(const fs::path& from, const fs::path& to) {
+    IoWorker::WaitForWrites(from);
+    IoWorker::WaitForWrites(to);
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec == std::errc::cross_device_link) {
@@ -175,6 +183,8 @@ bool File::Move(const fs::path& from, const fs::path& to) {
 }
 
 bool File::Copy(const fs::path& from, const fs::path& to, bool overwrite) {
+    IoWorker::WaitForWrites(from);
+    IoWorker::WaitForWrites(to);
     std::error_code ec;
     fs::copy_file(from, to,
                   overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
@@ -201,6 +211,7 @@ bool Directory::Exists(const fs::path& path) {
 }
 
 bool Directory::Delete(const fs::path& path) {
+    IoWorker::WaitForWrites(path);
     std::error_code ec;
     fs::remove_all(path, ec);
     if (ec) {
@@ -216,6 +227,7 @@ std::vector<fs::path> Directory::GetFiles(const fs::path& path, std::string_view
         wanted = ".";
     wanted += extension;
 
+    IoWorker::WaitForWrites(path);
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {

@@ -11,7 +11,9 @@
 
 namespace platform {
 namespace {
-LogCapture* g_capture = nullptr;
+// Per thread: the file writer captures its own lines and hands them to the main
+// thread, which says them there.
+thread_local LogCapture* g_capture = nullptr;
 bool g_muted = false;
 bool g_showVerbose = false;
 std::function<std::string()> g_consolePrefix;

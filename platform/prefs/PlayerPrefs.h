@@ -22,9 +22,13 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes every value to prefs.json atomically. The program calls it when
-    // it quits as well; false, with the error logged, if the file could not
-    // be written.
+    // Stores every value, as they are now, in prefs.json: the file writer
+    // replaces it atomically at the end of the frame, once however many
+    // Saves the frame made, and not at all when nothing changed since the
+    // last write. Quitting, pausing, the engine's reset and every read of the
+    // file wait for it. False, with the error logged, when the file holds
+    // prefs that could not be read; a write that fails later is logged on
+    // the main thread, and the next Save writes again.
     static bool Save();
 
     // Replaces the values in memory with those in prefs.json of the current
@@ -34,8 +38,9 @@ public:
     // then, or when the file cannot be read.
     static bool Load();
 
-    // Forgets the values in memory without saving, so the next call loads.
-    // Engine::Reset runs it: a new run reads its own data folder.
+    // Forgets the values in memory, so the next call loads; a Save asked for
+    // before is still written, changes made after it are gone. Engine::Reset
+    // runs it: a new run reads its own data folder.
     static void ResetForTests();
 };
 

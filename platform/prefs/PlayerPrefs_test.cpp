@@ -2,13 +2,16 @@
 
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 using namespace platform;
@@ -27,6 +30,8 @@ protected:
     }
     void TearDown() override {
         PlayerPrefs::ResetForTests();
+        IoWorker::Flush();
+        IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
@@ -191,6 +196,101 @@ TEST_F(PlayerPrefsTest, UnreadablePrefsAreNeverSavedOver) {
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_TRUE(fs::is_directory(PrefsFile() / "keep"));
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
+
+// The preferences go to the file writer once per frame, and only when a
+// Save follows a change: each frame below asks for the Saves in its row.
+TEST_F(PlayerPrefsTest, SavesOfAFrameMakeOneWriteAndUnchangedValuesNone) {
+    struct Frame {
+        const char* name;
+        std::function<void()> calls;
+        size_t writes;
+    };
+    const Frame frames[] = {
+        {"first save of a new folder", [] { PlayerPrefs::Save(); }, 1},
+        {"nothing changed", [] { PlayerPrefs::Save(); }, 0},
+        {"no save asked for", [] { PlayerPrefs::SetInt("a", 1); }, 0},
+        {"many changes and saves",
+         [] {
+             for (int i = 0; i < 50; ++i) {
+                 PlayerPrefs::SetInt("a", i);
+                 PlayerPrefs::Save();
+             }
+         },
+         1},
+        {"the same values set again",
+         [] {
+             PlayerPrefs::SetInt("a", 49);
+             PlayerPrefs::Save();
+         },
+         0},
+        {"a key deleted",
+         [] {
+             PlayerPrefs::DeleteKey("a");
+             PlayerPrefs::Save();
+         },
+         1},
+        {"a missing key deleted",
+         [] {
+             PlayerPrefs::DeleteKey("a");
+             PlayerPrefs::Save();
+         },
+         0},
+    };
+    // Slow enough that a write is still under way when it is counted.
+    IoWorker::SetWriteDelayForTests(std::chrono::milliseconds(30));
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        frame.calls();
+        EXPECT_EQ(IoWorker::PendingWrites(), 0u) << "written before the frame's end";
+        IoWorker::EndOfFrame();
+        EXPECT_EQ(IoWorker::PendingWrites(), frame.writes);
+        IoWorker::Flush();
+    }
+    IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(File::Exists(PrefsFile()));
+}
+
+TEST_F(PlayerPrefsTest, ASaveStoresTheValuesOfItsMomentAndAReadOfTheFileSeesThem) {
+    PlayerPrefs::SetInt("level", 3);
+    PlayerPrefs::Save();
+    // Changed after the Save, before the frame's end: not asked to be stored.
+    PlayerPrefs::SetInt("level", 4);
+    PlayerPrefs::SetString("later", "x");
+    // The file read before the frame's end already holds the Save.
+    EXPECT_NE(Read(PrefsFile()).find("\"level\": 3"), std::string::npos);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("later"));
+
+    // Nor does a reset lose a Save not yet written.
+    PlayerPrefs::SetInt("level", 5);
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("level", 6);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+}
+
+TEST_F(PlayerPrefsTest, AWriteThatFailsIsSaidAtTheFrameEndAndTheNextSaveWritesAgain) {
+    PlayerPrefs::SetInt("a", 1);
+    // The folder is gone when the write comes: it fails.
+    const fs::path gone = m_dir / "gone";
+    fs::create_directories(gone);
+    Application::SetPersistentDataPath(gone);
+    PlayerPrefs::Save();
+    fs::remove_all(gone);
+    LogCapture log;
+    IoWorker::Flush();
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot write " + (gone / "prefs.json").string()));
+
+    fs::create_directories(gone);
+    // Nothing changed, but the file does not hold the values: written again.
+    PlayerPrefs::Save();
+    IoWorker::Flush();
+    Application::SetPersistentDataPath(m_dir);
+    EXPECT_NE(Read(gone / "prefs.json").find("\"a\": 1"), std::string::npos);
 }
 
 }  // namespace

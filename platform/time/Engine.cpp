@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/RunState.h"
+#include "platform/io/IoWorker.h"
 #include "platform/object/Component.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -84,6 +85,9 @@ void Engine::RunFrame(float deltaTime) {
     RoutineScheduler::StepEndOfFrame();
     H().endOfFrame.Invoke();
     Lifecycle::ProcessDestroys(Time::s_time);
+    // The frame's preference changes go to the file writer in one write;
+    // ended writes report to the game.
+    IoWorker::EndOfFrame();
 }
 
 void Engine::RunFrames(int count, float deltaTime) {
@@ -96,20 +100,31 @@ void Engine::SetApplicationPaused(bool paused) {
         return;
     s_paused = paused;
     Lifecycle::ForEachBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
+    // A paused app may be ended without another word: what it saved is on
+    // disk before the pause returns.
+    if (paused)
+        IoWorker::Flush();
 }
 
 void Engine::SetApplicationFocus(bool focused) {
     Lifecycle::ForEachBehaviour([focused](Component* c) { c->OnApplicationFocus(focused); });
+    if (!focused)
+        IoWorker::Flush();
 }
 
 void Engine::Quit() {
     if (s_quitRequested)
         return;
     Lifecycle::ForEachBehaviour([](Component* c) { c->OnApplicationQuit(); });
+    IoWorker::Flush();
     s_quitRequested = true;
 }
 
 void Engine::Reset() {
+    // Pending writes end and report while their objects are still there;
+    // what the objects save as they go is written before the state of the
+    // run (the preferences in memory among it) is cleared.
+    IoWorker::Flush();
     Lifecycle::DestroyAllObjects();
     RoutineScheduler::Clear();
     SceneManager::Reset();
@@ -117,6 +132,7 @@ void Engine::Reset() {
     Time::Reset();
     s_paused = false;
     s_quitRequested = false;
+    IoWorker::Flush();
     RunState::ResetAll();
 }
 

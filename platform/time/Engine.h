@@ -8,7 +8,9 @@
 //   6. asynchronous work completes: scene loads, asset loads (asyncPhase);
 //   7. LateUpdate, then what runs after it (afterLateUpdate: the camera
 //      rig);
-//   8. end of frame: routines waiting for it, then deferred destruction.
+//   8. end of frame: routines waiting for it, then deferred destruction;
+//      the file writer takes the frame's preference changes and reports
+//      the writes it has ended (platform/io/IoWorker.h).
 #pragma once
 
 #include "platform/core/Event.h"
@@ -38,7 +40,8 @@ public:
     static Event<>& afterLateUpdate();
     static Event<>& endOfFrame();
 
-    // Application events, passed to every active component.
+    // Application events, passed to every active component. Pausing, losing
+    // the focus and quitting then wait for every queued file write.
     static void SetApplicationPaused(bool paused);
     static void SetApplicationFocus(bool focused);
     static bool isApplicationPaused() { return s_paused; }
@@ -46,9 +49,10 @@ public:
     static void Quit();
     static bool quitRequested() { return s_quitRequested; }
 
-    // Where a new run starts: destroys every object and scene, resets the
-    // clocks, then clears every piece of class-wide state registered with
-    // RunState (platform/core/RunState.h), once no object is left to use it.
+    // Where a new run starts: waits for the file writer, destroys every
+    // object and scene, resets the clocks, waits for the writer again, then
+    // clears every piece of class-wide state registered with RunState
+    // (platform/core/RunState.h), once no object is left to use it.
     static void Reset();
 
 private:

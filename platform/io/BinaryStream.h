@@ -72,17 +72,24 @@ public:
 private:
     // The common case stays small enough to be inlined into every record's
     // writer: room in the own buffer, a copy of a known size.
+    // On a little-endian machine the value's own first bytes are copied: one
+    // store of the register, where bytes gathered one by one on the stack
+    // would be read back before they have landed.
     template <int N>
     void WriteLE(uint64_t v) {
-        uint8_t bytes[N];
-        for (int i = 0; i < N; ++i)
-            bytes[i] = static_cast<uint8_t>(v >> (8 * i));
-        if (m_end - m_cursor >= N) {
-            std::memcpy(m_cursor, bytes, N);
-            m_cursor += N;
-            return;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (m_end - m_cursor >= N) {
+                std::memcpy(m_cursor, &v, N);
+                m_cursor += N;
+                return;
+            }
+            PutSlowly(reinterpret_cast<const uint8_t*>(&v), N);
+        } else {
+            uint8_t bytes[N];
+            for (int i = 0; i < N; ++i)
+                bytes[i] = static_cast<uint8_t>(v >> (8 * i));
+            Put(bytes, N);
         }
-        PutSlowly(bytes, N);
     }
     void Put(const uint8_t* bytes, size_t count) {
         if (static_cast<size_t>(m_end - m_cursor) >= count) {
@@ -166,8 +173,12 @@ private:
         }
         const uint8_t* at = m_data.data() + m_position;
         uint64_t v = 0;
-        for (int i = 0; i < N; ++i)
-            v |= static_cast<uint64_t>(at[i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, at, N);
+        } else {
+            for (int i = 0; i < N; ++i)
+                v |= static_cast<uint64_t>(at[i]) << (8 * i);
+        }
         m_position += static_cast<size_t>(N);
         return v;
     }

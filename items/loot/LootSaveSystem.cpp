@@ -7,6 +7,7 @@
 #include "items/definitions/ItemIds.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 
 namespace game {
@@ -115,7 +116,12 @@ bool LootSaveSystem::SaveInventory(std::string_view eventId, std::string_view ch
         slots.push_back(WriteSlot(slot));
     nlohmann::ordered_json wrapper;
     wrapper["InventorySlots"] = std::move(slots);
-    return platform::File::WriteAtomic(path, EncryptionUtility::Encrypt(wrapper.dump()));
+    // The file writer replaces it off the main thread; reads of the path wait
+    // for it.
+    platform::IoWorker::Queue({path}, [path, text = EncryptionUtility::Encrypt(wrapper.dump())] {
+        platform::File::WriteAtomic(path, text);
+    });
+    return true;
 }
 
 std::vector<std::unique_ptr<InventorySlot>> LootSaveSystem::LoadInventory(

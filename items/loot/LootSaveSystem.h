@@ -34,8 +34,9 @@ public:
     static std::filesystem::path GetFilePath(std::string_view eventId, std::string_view chestId);
 
     // Replaces the file atomically with the slots in the given order (null
-    // entries are written as empty slots). False when the write failed
-    // (logged by the file layer); any earlier file is then unchanged.
+    // entries are written as empty slots), through the file writer: true once
+    // the write is queued. A write that fails is logged by the file layer
+    // when the writer delivers it, and leaves any earlier file unchanged.
     static bool SaveInventory(std::string_view eventId, std::string_view chestId,
                               const std::vector<const InventorySlot*>& inventorySlots);
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "core/data/EncryptionUtility.h"
 #include "items/inventory/InventoryTestSupport.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 
 namespace game {
@@ -96,6 +98,23 @@ TEST_F(LootSaveSystemTest, EmptyListSavesAnEmptyArrayAndLoadsEmpty) {
     ASSERT_TRUE(LootSaveSystem::SaveInventory("A", "7", {}));
     EXPECT_EQ(DecipheredFile("A_7_inv.json"), R"({"InventorySlots":[]})");
     EXPECT_TRUE(LootSaveSystem::LoadInventory("A", "7").empty());
+}
+
+TEST_F(LootSaveSystemTest, TheFileWriterStoresTheFileAndReadsWaitForIt) {
+    // A slow disk: the write is still pending when the call returns, and a
+    // load made meanwhile reads what was saved, not what was there.
+    InventorySlot first(InventorySlotType::All, m_cloth, 1, Rarity::R1, 1.0f, nullptr);
+    InventorySlot second(InventorySlotType::All, m_rope, 4, Rarity::R1, 1.0f, nullptr);
+    ASSERT_TRUE(LootSaveSystem::SaveInventory("A", "7", {&first}));
+    platform::IoWorker::Flush();
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::milliseconds(200));
+    ASSERT_TRUE(LootSaveSystem::SaveInventory("A", "7", {&second}));
+    EXPECT_EQ(platform::IoWorker::PendingWrites(), 1u);
+    const Slots loaded = LootSaveSystem::LoadInventory("A", "7");
+    platform::IoWorker::SetWriteDelayForTests({});
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->InventoryItem(), m_rope);
+    EXPECT_EQ(platform::IoWorker::PendingWrites(), 0u);
 }
 
 TEST_F(LootSaveSystemTest, SavingTwiceKeepsOnlyTheSecondContent) {

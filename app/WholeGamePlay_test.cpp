@@ -39,6 +39,7 @@
 #include "needs/ContextualActionManager.h"
 #include "needs/LootableInventory.h"
 #include "needs/PickupSource.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/math/Random.h"
@@ -521,7 +522,9 @@ TEST_F(WholeGamePlayTest, AFreshGameIsPlayedFromTheFirstStartThroughAMissionBack
         EXPECT_NE(entry.type, platform::LogType::Error) << "on the way: " << entry.message;
 }
 
+// The file as it is once the file writer has stored what was asked of it.
 std::vector<char> ReadBytes(const std::filesystem::path& file) {
+    platform::IoWorker::WaitForWrites(file);
     std::ifstream in(file, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -372,8 +372,11 @@ std::vector<uint8_t> FileSave::DecodeFileBytes(const std::string& path,
     if (fileSaveModes == FileSaveModes::Compressed) {
         bytes = DataCompressor::LZ4Decompress(bytes, MAX_FILE_SIZE);
     } else if (fileSaveModes == FileSaveModes::CompressedAndEncrypted) {
-        bytes = DataEncryptor::Decrypt(DataCompressor::LZ4Decompress(bytes, MAX_FILE_SIZE),
-                                       PassPhrase());
+        // Decoded into room that is not zeroed first: the decryption reads
+        // it once.
+        ByteBuffer decoded;
+        DataCompressor::LZ4Decompress(bytes, decoded, MAX_FILE_SIZE);
+        bytes = DataEncryptor::Decrypt(decoded, PassPhrase());
     }
     if (bytes.empty())
         throw FileSaveError("The file " + path + " holds no data");

@@ -168,53 +168,44 @@ void BM_ChunkStreamDecompress(benchmark::State& state) {
     Report(state, compressed.size());
 }
 
-// A fresh result each time, in a buffer that is not zeroed before the
-// stream decodes into it.
-void BM_DataCompressorDecompress(benchmark::State& state) {
+// The data compressor's `decode` of the compressed input beside raw liblz4
+// decoding the same blocks.
+template <class Decode>
+void CompressorBesideRaw(benchmark::State& state, Decode decode) {
     const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
     const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
     std::vector<char> raw(Input().size());
     SideBySide(
-        state,
-        [&] {
-            game::ByteBuffer out;
-            game::DataCompressor::LZ4Decompress(compressed, out);
-            benchmark::DoNotOptimize(out.data());
-        },
-        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
+        state, [&] { decode(compressed); }, [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
     Report(state, compressed.size());
+}
+
+// A fresh result each time, in a buffer that is not zeroed before the
+// stream decodes into it.
+void BM_DataCompressorDecompress(benchmark::State& state) {
+    CompressorBesideRaw(state, [](const std::vector<uint8_t>& compressed) {
+        game::ByteBuffer out;
+        game::DataCompressor::LZ4Decompress(compressed, out);
+        benchmark::DoNotOptimize(out.data());
+    });
 }
 
 // The same into one buffer kept from call to call.
 void BM_DataCompressorDecompressReused(benchmark::State& state) {
-    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
-    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
-    std::vector<char> raw(Input().size());
     game::ByteBuffer out;
-    SideBySide(
-        state,
-        [&] {
-            game::DataCompressor::LZ4Decompress(compressed, out);
-            benchmark::DoNotOptimize(out.data());
-        },
-        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
-    Report(state, compressed.size());
+    CompressorBesideRaw(state, [&](const std::vector<uint8_t>& compressed) {
+        game::DataCompressor::LZ4Decompress(compressed, out);
+        benchmark::DoNotOptimize(out.data());
+    });
 }
 
 // The form that returns a std::vector: it fills each block with zeros
 // before the stream decodes into it.
 void BM_DataCompressorDecompressToVector(benchmark::State& state) {
-    const std::vector<uint8_t> compressed = game::DataCompressor::LZ4Compress(Input());
-    const std::vector<std::vector<char>> blocks = RawBlocks(Input(), BLOCK_SIZE);
-    std::vector<char> raw(Input().size());
-    SideBySide(
-        state,
-        [&] {
-            std::vector<uint8_t> out = game::DataCompressor::LZ4Decompress(compressed);
-            benchmark::DoNotOptimize(out.data());
-        },
-        [&] { RawDecompress(blocks, BLOCK_SIZE, raw); });
-    Report(state, compressed.size());
+    CompressorBesideRaw(state, [](const std::vector<uint8_t>& compressed) {
+        std::vector<uint8_t> out = game::DataCompressor::LZ4Decompress(compressed);
+        benchmark::DoNotOptimize(out.data());
+    });
 }
 
 void BM_Lz4BlockDecompress(benchmark::State& state) {

@@ -418,8 +418,9 @@ TEST(DataCompressorTest, DecodingIntoAReusedBufferMatchesTheVectorForm) {
             failure = e.what();
         }
         EXPECT_EQ(failure, expectedFailure);
-        if (expected)
+        if (expected) {
             EXPECT_TRUE(
                 std::equal(buffer.begin(), buffer.end(), expected->begin(), expected->end()));
+        }
     }
 }

@@ -298,21 +298,25 @@ TEST_F(SurvivorContextualActionTest, AnyAttackInputCancelsAnActionHalfASecondOld
     ASSERT_NE(game, nullptr);
     ContextualActionSource* source = MakeSource();
 
-    using Setter = void (InputController::*)(bool);
+    // Presses or releases one of the input controller's buttons.
+    using Button = void (*)(InputController&, bool);
+    const Button melee = [](InputController& i, bool on) { i.SetAttackButton(on); };
+    const Button automatic = [](InputController& i, bool on) { i.SetRangedButtonAutomatic(on); };
+    const Button oneShot = [](InputController& i, bool on) { i.SetRangedButtonOneShot(on); };
+    const Button roll = [](InputController& i, bool on) { i.SetRollButton(on); };
     const struct Case {
         const char* name;
-        Setter button;
+        Button button;
         int framesAfterStart;  // of 0.02 s
         bool bridgeTutorial;
         bool cancels;
     } cases[] = {
-        {"melee attack at 0.4 s", &InputController::SetAttackButton, 20, false, false},
-        {"melee attack at 0.6 s", &InputController::SetAttackButton, 30, false, true},
-        {"automatic ranged at 0.6 s", &InputController::SetRangedButtonAutomatic, 30, false, true},
-        {"one-shot ranged at 0.6 s", &InputController::SetRangedButtonOneShot, 30, false, true},
-        {"melee attack during the bridge tutorial", &InputController::SetAttackButton, 30, true,
-         false},
-        {"a roll is no attack", &InputController::SetRollButton, 30, false, false},
+        {"melee attack at 0.4 s", melee, 20, false, false},
+        {"melee attack at 0.6 s", melee, 30, false, true},
+        {"automatic ranged at 0.6 s", automatic, 30, false, true},
+        {"one-shot ranged at 0.6 s", oneShot, 30, false, true},
+        {"melee attack during the bridge tutorial", melee, 30, true, false},
+        {"a roll is no attack", roll, 30, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,9 +328,9 @@ TEST_F(SurvivorContextualActionTest, AnyAttackInputCancelsAnActionHalfASecondOld
         Frames(c.framesAfterStart, kFrame);
         ASSERT_TRUE(ActionRuns()) << "still walking to the point";
 
-        (input->*c.button)(true);
+        c.button(*input, true);
         survivor->Update();
-        (input->*c.button)(false);
+        c.button(*input, false);
         EXPECT_EQ(ActionRuns(), !c.cancels);
         EXPECT_EQ(hud->CanShowContextual, !c.cancels);
         ContextualActionSequence* running = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/log/Debug.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -13,6 +14,14 @@
 
 namespace platform {
 namespace {
+
+// OpenSSL starts as the library loads, before any thread of the game's own
+// uses it: its clean-up at exit then runs after those threads have been
+// joined (the file writer's, at its static end), so each thread's OpenSSL
+// state is freed as the thread ends rather than left behind. Started first
+// by a worker, the clean-up would run before the join and lose that state.
+[[maybe_unused]] const bool kOpenSslStarted =
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
 
 // OpenSSL rejects null pointers in places even for empty input.
 const uint8_t kNoBytes[1] = {0};

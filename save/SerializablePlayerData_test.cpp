@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "items/tasks/TaskData.h"
 #include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "items/tasks/TaskData.h"
 #include "platform/testing/EngineFixture.h"
 #include "save/SerializationExt.h"
 #include "ui/localization/LocalizationManager.h"
@@ -290,8 +290,9 @@ TEST(SerializablePlayerDataTest, FullRecordRoundTrips) {
 TEST(SerializablePlayerDataTest, OlderFormatVersionsLackTheirFields) {
     const Bytes current = Encode(FullRecord());
     // Version 14: no task list at the end.
-    const Bytes v14(current.begin(), current.end() - static_cast<std::ptrdiff_t>(
-                                                          kTaskListHead.size() + TaskBytes().size()));
+    const Bytes v14(
+        current.begin(),
+        current.end() - static_cast<std::ptrdiff_t>(kTaskListHead.size() + TaskBytes().size()));
     // Version 13: no payment byte either.
     Bytes v13 = v14;
     v13.erase(v13.begin() + 1);

@@ -97,9 +97,9 @@ T* ComponentCast(Base* component) {
         std::ptrdiff_t offset = 0;
         if (!table.Find(type, offset)) {
             T* cast = dynamic_cast<T*>(component);
-            offset = cast == nullptr ? component_cast_detail::OffsetTable::kNone
-                                     : reinterpret_cast<char*>(cast) -
-                                           reinterpret_cast<char*>(component);
+            offset = cast == nullptr
+                         ? component_cast_detail::OffsetTable::kNone
+                         : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
             table.Insert(type, offset);
             return cast;
         }

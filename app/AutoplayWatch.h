@@ -4,7 +4,8 @@
 // stick), the windows it answers, and the campaign: a routine stepped once a
 // frame that plays the scene it finds (a mission level, the city, the world
 // map) until the scene changes. Autoplay.cpp follows and answers;
-// AutoplayCampaign.cpp plays.
+// AutoplayCampaign.cpp plays mission levels and the campaign,
+// AutoplayCityAndMap.cpp the city and the world map.
 #pragma once
 
 #include <map>
@@ -39,6 +40,18 @@ class Window;
 }  // namespace game
 
 namespace survivor {
+
+// What the campaign's files (AutoplayCampaign.cpp, AutoplayCityAndMap.cpp)
+// share.
+namespace autoplay {
+// How long a window or a scene change may take to come before the driver
+// gives up on what it tapped for.
+inline constexpr float WINDOW_WAIT_SECONDS = 3.0f;
+inline constexpr float TRAVEL_WAIT_SECONDS = 5.0f;
+// On screen and taking taps: active, not faded out, not blocked by a canvas
+// group.
+bool Shown(const platform::GameObject* object);
+}  // namespace autoplay
 
 struct AutoplayDriver::Watch {
     // How a walk with the stick ended.

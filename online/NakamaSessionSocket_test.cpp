@@ -86,30 +86,10 @@ TEST_F(SocketSessionTest, AMatchDataBurstFromTheServerIsHandledOnceEachInSending
         });
     ASSERT_TRUE(Pump([&] { return match.has_value(); }));
 
-    platform::GameServerConfig config;
-    config.port = m_port;
-    config.serverKey = SERVER_KEY;
-    platform::GameServerClient other(config);
-    platform::GameSession otherSession;
-    other.AuthenticateCustom(
-        "burst-sender-id", "sender", true,
-        [&](const platform::GameServerError& e, const platform::GameSession& s) {
-            ASSERT_TRUE(e.Ok()) << e.message;
-            otherSession = s;
-        });
-    ASSERT_TRUE(Pump([&] {
-        other.DispatchCallbacks();
-        return otherSession.IsValid();
-    }));
-    m_tokens.push_back(otherSession.AuthToken());
-    std::unique_ptr<platform::GameServerSocket> socket = other.CreateSocket();
-    bool connected = false;
-    socket->Connect(otherSession, true, 5.0,
-                    [&](const platform::GameServerError& e) { connected = e.Ok(); });
-    ASSERT_TRUE(Pump([&] {
-        other.DispatchCallbacks();
-        return connected;
-    }));
+    SecondPlayer second = ConnectSecondPlayer("burst-sender-id", "sender");
+    ASSERT_NE(second.socket, nullptr);
+    platform::GameServerClient& other = *second.client;
+    std::unique_ptr<platform::GameServerSocket>& socket = second.socket;
     bool joined = false;
     socket->JoinMatch(
         match->matchId, {},
@@ -156,30 +136,11 @@ TEST_F(SocketSessionTest, ServerEventsReachTheProcessorsThroughTheSocket) {
     std::vector<NakamaSessionManager::PlayerStatusBufferEntry> statuses;
     session->SetStatusProcessor(
         [&](const NakamaSessionManager::PlayerStatusBufferEntry& e) { statuses.push_back(e); });
-    platform::GameServerConfig config;
-    config.port = m_port;
-    config.serverKey = SERVER_KEY;
-    platform::GameServerClient other(config);
-    platform::GameSession otherSession;
-    other.AuthenticateCustom(
-        "other-player-id", "other", true,
-        [&](const platform::GameServerError& e, const platform::GameSession& s) {
-            ASSERT_TRUE(e.Ok()) << e.message;
-            otherSession = s;
-        });
-    ASSERT_TRUE(Pump([&] {
-        other.DispatchCallbacks();
-        return otherSession.IsValid();
-    }));
-    m_tokens.push_back(otherSession.AuthToken());
-    std::unique_ptr<platform::GameServerSocket> socket = other.CreateSocket();
-    bool connected = false;
-    socket->Connect(otherSession, true, 5.0,
-                    [&](const platform::GameServerError& e) { connected = e.Ok(); });
-    ASSERT_TRUE(Pump([&] {
-        other.DispatchCallbacks();
-        return connected;
-    }));
+    SecondPlayer second = ConnectSecondPlayer("other-player-id", "other");
+    ASSERT_NE(second.socket, nullptr);
+    platform::GameServerClient& other = *second.client;
+    const platform::GameSession& otherSession = second.session;
+    std::unique_ptr<platform::GameServerSocket>& socket = second.socket;
     bool following = false;
     session->ActiveSocket()->FollowUsers(
         {otherSession.UserId()},

@@ -279,6 +279,50 @@ protected:
         return session;
     }
 
+    // A second player of the test's server: its own client signed in with
+    // `customId` and a socket it connected. The socket is null when either
+    // step failed (the failure is reported).
+    struct SecondPlayer {
+        std::unique_ptr<platform::GameServerClient> client;
+        platform::GameSession session;
+        std::unique_ptr<platform::GameServerSocket> socket;
+    };
+    SecondPlayer ConnectSecondPlayer(const std::string& customId, const std::string& username) {
+        SecondPlayer player;
+        platform::GameServerConfig config;
+        config.port = m_port;
+        config.serverKey = SERVER_KEY;
+        player.client = std::make_unique<platform::GameServerClient>(config);
+        platform::GameServerClient& client = *player.client;
+        client.AuthenticateCustom(
+            customId, username, true,
+            [&](const platform::GameServerError& e, const platform::GameSession& s) {
+                EXPECT_TRUE(e.Ok()) << e.message;
+                player.session = s;
+            });
+        if (!Pump([&] {
+                client.DispatchCallbacks();
+                return player.session.IsValid();
+            })) {
+            ADD_FAILURE() << "the second player did not sign in";
+            return player;
+        }
+        m_tokens.push_back(player.session.AuthToken());
+        std::unique_ptr<platform::GameServerSocket> socket = client.CreateSocket();
+        bool connected = false;
+        socket->Connect(player.session, true, 5.0,
+                        [&](const platform::GameServerError& e) { connected = e.Ok(); });
+        if (!Pump([&] {
+                client.DispatchCallbacks();
+                return connected;
+            })) {
+            ADD_FAILURE() << "the second player's socket did not connect";
+            return player;
+        }
+        player.socket = std::move(socket);
+        return player;
+    }
+
     // Runs frames with the unscaled clock moving, so timers fall due.
     bool PumpTimed(const std::function<bool()>& done, double seconds = 10.0) {
         return Pump(

@@ -198,7 +198,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     // No slot: the connection is past the server's cap and is only refused.
     HttpSession(DevServer::Impl& server, tcp::socket socket, std::optional<ConnectionSlot> slot)
-        : m_server(server), m_stream(std::move(socket)), m_slot(std::move(slot)) {}
+        : m_server(server),
+          m_stream(std::move(socket)),
+          m_requestTimer(m_stream.get_executor()),
+          m_slot(std::move(slot)) {}
 
     void Start() {
         if (m_slot)
@@ -214,13 +217,40 @@ public:
         // Checked against the header's Content-Length before any of the body
         // is read, and against each chunk's size as a chunked body arrives.
         m_parser->body_limit(m_server.core.Options().maxRequestSizeBytes);
-        m_stream.expires_after(std::chrono::seconds(60));
+        m_requestDeadline =
+            std::chrono::steady_clock::now() + m_server.core.Options().requestTimeout;
+        WatchRequestTime();
         http::async_read(
             m_stream, m_buffer, *m_parser,
             [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
     }
 
 private:
+    // The request's time limit, on one timer that each request moves on
+    // only when it fires: a connection's every request arming the stream's
+    // own timers (twice, for the read and for the write) costs more than
+    // answering a small one. Past the deadline the socket closes, which ends
+    // the pending read or write as the stream's time-out would.
+    void WatchRequestTime() {
+        if (m_requestTimerArmed || !m_requestDeadline)
+            return;
+        m_requestTimerArmed = true;
+        m_requestTimer.expires_at(*m_requestDeadline);
+        m_requestTimer.async_wait([weak = weak_from_this()](beast::error_code ec) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_requestTimerArmed = false;
+            if (ec || !self->m_requestDeadline)
+                return;
+            if (std::chrono::steady_clock::now() < *self->m_requestDeadline)
+                return self->WatchRequestTime();
+            self->m_requestDeadline.reset();
+            beast::error_code ignored;
+            self->m_stream.socket().close(ignored);
+        });
+    }
+
     void OnRead(beast::error_code ec) {
         if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
             ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
@@ -296,6 +326,7 @@ private:
     // the reply before the client reads it.
     void Linger() {
         Close();
+        m_requestDeadline.reset();
         m_stream.expires_after(m_refused ? REFUSED_LINGER_TIME : LINGER_TIME);
         m_discard.resize(64 * 1024);
         Discard();
@@ -312,6 +343,11 @@ private:
 
     DevServer::Impl& m_server;
     beast::tcp_stream m_stream;
+    asio::steady_timer m_requestTimer;
+    // When the request being read, and its reply, must be done; none while
+    // the connection lingers or once it has closed for lateness.
+    std::optional<std::chrono::steady_clock::time_point> m_requestDeadline;
+    bool m_requestTimerArmed = false;
     std::optional<ConnectionSlot> m_slot;
     bool m_refused = false;
     beast::flat_buffer m_buffer;

@@ -1,9 +1,13 @@
 // The development server's limits on what one client may cost the others:
 // request bodies past the size limit are refused from their header, a slow
 // upload holds up no other request, a realtime socket whose client does not
-// read is closed once its outgoing queue is full, its queue freed; caps on
+// read is closed once its outgoing queue is full, its queue freed; a request
+// that does not come in time closes its connection; caps on
 // connections, on each user's sockets and matches, and on how deep JSON
 // nests; and a request whose reading fails closes its own connection only.
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -222,6 +226,61 @@ TEST_F(LimitsTest, AFailedRequestClosesItsOwnConnectionAndTheServerGoesOn) {
         EXPECT_EQ(Request(http::verb::get, "/healthcheck").status, 200) << c.trailer;
         EXPECT_TRUE(open.Request({{"ping", json::object()}}).contains("pong")) << c.trailer;
     }
+}
+
+// What the server sends on a connection until it closes it, waiting at
+// most `wait`; closed tells whether it did.
+std::string ReadUntilClosed(beast::tcp_stream& stream, std::chrono::milliseconds wait,
+                            bool& closed) {
+    const int fd = stream.socket().native_handle();
+    const timeval timeout{static_cast<time_t>(wait.count() / 1000),
+                          static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string got;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            got.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        closed = n == 0 || errno == ECONNRESET;
+        return got;
+    }
+}
+
+// Each request has its time to come in whole, counted from when the server
+// waits for it: a connection that sends requests in turn stays open well
+// past that time, one that stalls on a request or idles is closed.
+TEST_F(LimitsTest, ARequestThatDoesNotComeInTimeClosesItsConnection) {
+    constexpr auto LIMIT = std::chrono::milliseconds(300);
+    StartServer(SURVIVOR_SERVER_DIR,
+                [&](devserver::DevServerOptions& o) { o.requestTimeout = LIMIT; });
+    const std::string token = Token("timed-user");
+    const std::string ping =
+        Header("POST /v2/rpc/ping", Bearer(token), "Content-Length: 2") + "\"\"";
+    asio::io_context ioc;
+
+    beast::tcp_stream busy(ioc);
+    Connect(busy);
+    for (int i = 0; i < 8; ++i) {
+        asio::write(busy, asio::buffer(ping));
+        EXPECT_EQ(ReadReply(busy).status, 200) << "request " << i;
+        std::this_thread::sleep_for(LIMIT / 3);
+    }
+
+    beast::tcp_stream stalled(ioc);
+    Connect(stalled);
+    asio::write(stalled, asio::buffer(ping.substr(0, ping.size() / 2)));
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    EXPECT_EQ(ReadUntilClosed(stalled, std::chrono::seconds(10), closed), "");
+    EXPECT_TRUE(closed) << "a request that stalls half-way";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, LIMIT * 2 / 3);
+
+    closed = false;
+    EXPECT_EQ(ReadUntilClosed(busy, std::chrono::seconds(10), closed), "");
+    EXPECT_TRUE(closed) << "a kept-alive connection left idle";
 }
 
 TEST_F(LimitsTest, ConnectionsPastTheCapAreAnswered503UntilOneCloses) {

@@ -37,6 +37,8 @@ std::string VersionOf(const std::string& value) {
 
 ServerCore::ServerCore(DevServerOptions options)
     : m_options(std::move(options)),
+      m_sessionTokens(m_options.sessionKey),
+      m_refreshTokens(m_options.refreshKey),
       m_lua(std::make_unique<LuaRuntime>(*this)),
       m_realtime(std::make_unique<Realtime>(*this)),
       m_matches(std::make_unique<Matches>(*this)) {}
@@ -100,7 +102,7 @@ std::string ServerCore::IssueToken(const Account& account, const nlohmann::json&
     claims.issuedAt = NowSeconds();
     claims.expiresAt =
         claims.issuedAt + (refresh ? m_options.refreshExpirySeconds : m_options.tokenExpirySeconds);
-    return Tokens::Sign(claims, refresh ? m_options.refreshKey : m_options.sessionKey);
+    return (refresh ? m_refreshTokens : m_sessionTokens).Sign(claims);
 }
 
 // Google and Game Center tokens cannot be checked here: the development
@@ -285,7 +287,7 @@ bool ServerCore::Refresh(const std::string& refreshToken, const nlohmann::json& 
                          nlohmann::json& reply, ApiError& error) {
     TokenClaims claims;
     Account account;
-    if (!Tokens::Verify(refreshToken, m_options.refreshKey, NowSeconds(), claims) ||
+    if (!m_refreshTokens.Verify(refreshToken, NowSeconds(), claims) ||
         !m_store.GetAccount(claims.userId, account))
         return Fail(error, ErrorCode::Unauthenticated, "Refresh token invalid or expired.");
     const nlohmann::json& keep = vars.is_object() && !vars.empty() ? vars : claims.vars;
@@ -296,8 +298,19 @@ bool ServerCore::Refresh(const std::string& refreshToken, const nlohmann::json& 
 }
 
 bool ServerCore::VerifySession(std::string_view token, TokenClaims& claims) {
-    return Tokens::Verify(token, m_options.sessionKey, NowSeconds(), claims) &&
-           m_store.HasAccount(claims.userId);
+    const int64_t now = NowSeconds();
+    if (const TokenClaims* known = m_verifiedSessions.Find(token, now)) {
+        if (!m_store.HasAccount(known->userId)) {
+            m_verifiedSessions.Remove(token);
+            return false;
+        }
+        claims = *known;
+        return true;
+    }
+    if (!m_sessionTokens.Verify(token, now, claims) || !m_store.HasAccount(claims.userId))
+        return false;
+    m_verifiedSessions.Add(token, claims, now);
+    return true;
 }
 
 nlohmann::json ServerCore::AccountJson(const Account& a) {

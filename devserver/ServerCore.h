@@ -4,6 +4,7 @@
 // call comes from the server's one network thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 
 #include "devserver/Store.h"
 #include "devserver/Tokens.h"
+#include "devserver/VerifiedSessions.h"
 
 namespace devserver {
 
@@ -50,6 +52,9 @@ struct DevServerOptions {
     // a larger request is refused with 413 from its header, before its body
     // is read.
     uint64_t maxRequestSizeBytes = DEFAULT_MAX_REQUEST_SIZE_BYTES;
+    // How long a connection has for each request to come in whole and for
+    // its reply to go out; past it the connection closes. Tests shorten it.
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(60);
     // Envelopes that may wait to be sent on one realtime socket; a socket
     // whose client reads too slowly for this is closed.
     size_t outgoingQueueSize = DEFAULT_OUTGOING_QUEUE_SIZE;
@@ -148,6 +153,9 @@ public:
     bool Refresh(const std::string& refreshToken, const nlohmann::json& vars, nlohmann::json& reply,
                  ApiError& error);
     // The claims of a valid, unexpired session token of an existing account.
+    // A token's signature and claims are checked on its first use and then
+    // remembered until it expires; its expiry and its account are checked on
+    // every use.
     bool VerifySession(std::string_view token, TokenClaims& claims);
     // Adds an id to the user's account (a custom, Google or Game Center id
     // replaces the one there); AlreadyExists when another account has it.
@@ -189,6 +197,9 @@ private:
     std::string IssueToken(const Account& account, const nlohmann::json& vars, bool refresh);
 
     DevServerOptions m_options;
+    Tokens m_sessionTokens;
+    Tokens m_refreshTokens;
+    VerifiedSessions m_verifiedSessions;
     Store m_store;
     std::unique_ptr<LuaRuntime> m_lua;
     std::unique_ptr<Realtime> m_realtime;

@@ -10,16 +10,19 @@ namespace devserver {
 
 namespace {
 
-std::string Signature(std::string_view signingInput, std::string_view key) {
-    const auto mac = platform::Crypto::HmacSha256(platform::Crypto::Bytes(key),
-                                                  platform::Crypto::Bytes(signingInput));
-    return Tokens::Base64UrlEncode(
-        std::string_view(reinterpret_cast<const char*>(mac.data()), mac.size()));
-}
-
-const char* const HEADER = R"({"alg":"HS256","typ":"JWT"})";
+const char* const TOKEN_HEADER = R"({"alg":"HS256","typ":"JWT"})";
 
 }  // namespace
+
+Tokens::Tokens(std::string_view key) : m_key(platform::Crypto::Bytes(key)) {}
+
+bool Tokens::Signature(std::string_view signingInput, std::string& out) const {
+    platform::Crypto::Sha256Hash mac{};
+    if (!m_key.Mac(platform::Crypto::Bytes(signingInput), mac))
+        return false;
+    out = Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(mac.data()), mac.size()));
+    return true;
+}
 
 std::string Tokens::Base64UrlEncode(std::string_view data) {
     std::string text = platform::Base64::Encode(data);
@@ -49,22 +52,26 @@ bool Tokens::Base64UrlDecode(std::string_view text, std::string& out) {
     return platform::Base64::Decode(padded, out);
 }
 
-std::string Tokens::Sign(const TokenClaims& claims, std::string_view key) {
+std::string Tokens::Sign(const TokenClaims& claims) const {
     const nlohmann::json body = {{"tid", claims.tokenId},   {"uid", claims.userId},
                                  {"usn", claims.username},  {"vrs", claims.vars},
                                  {"exp", claims.expiresAt}, {"iat", claims.issuedAt}};
-    std::string input = Base64UrlEncode(HEADER) + "." + Base64UrlEncode(body.dump());
-    return input + "." + Signature(input, key);
+    std::string input = Base64UrlEncode(TOKEN_HEADER) + "." + Base64UrlEncode(body.dump());
+    // A signature that cannot be made leaves the part empty: no check passes it.
+    std::string signature;
+    Signature(input, signature);
+    return input + "." + signature;
 }
 
-bool Tokens::Verify(std::string_view token, std::string_view key, int64_t nowSeconds,
-                    TokenClaims& out) {
+bool Tokens::Verify(std::string_view token, int64_t nowSeconds, TokenClaims& out) const {
     const size_t first = token.find('.');
     const size_t last = token.rfind('.');
     if (first == std::string_view::npos || first == last)
         return false;
     const std::string_view input = token.substr(0, last);
-    const std::string expected = Signature(input, key);
+    std::string expected;
+    if (!Signature(input, expected))
+        return false;
     const std::string_view given = token.substr(last + 1);
     if (given.size() != expected.size() ||
         CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0)

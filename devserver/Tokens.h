@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/Crypto.h"
+
 namespace devserver {
 
 struct TokenClaims {
@@ -19,17 +21,27 @@ struct TokenClaims {
     int64_t issuedAt = 0;   // unix seconds
 };
 
+// The tokens of one signing key (the session key or the refresh key); the
+// key's HMAC state is prepared once, for every token signed or checked.
 class Tokens {
 public:
-    static std::string Sign(const TokenClaims& claims, std::string_view key);
+    explicit Tokens(std::string_view key);
+
+    std::string Sign(const TokenClaims& claims) const;
 
     // False, with out untouched, for a malformed token, a wrong signature or
     // a token whose expiry is at or before nowSeconds.
-    static bool Verify(std::string_view token, std::string_view key, int64_t nowSeconds,
-                       TokenClaims& out);
+    bool Verify(std::string_view token, int64_t nowSeconds, TokenClaims& out) const;
 
     static std::string Base64UrlEncode(std::string_view data);
     static bool Base64UrlDecode(std::string_view text, std::string& out);
+
+private:
+    // The signature part of a token over its header and claims; false when
+    // it cannot be computed.
+    bool Signature(std::string_view signingInput, std::string& out) const;
+
+    platform::HmacSha256Key m_key;
 };
 
 }  // namespace devserver

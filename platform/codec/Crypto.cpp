@@ -3,6 +3,7 @@
 
 #include "platform/log/Debug.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -108,6 +109,60 @@ Crypto::Sha256Hash Crypto::HmacSha256(std::span<const uint8_t> key, std::span<co
         Debug::LogError("[ERROR] Crypto: HMAC-SHA-256 failed");
     }
     return mac;
+}
+
+struct HmacSha256Key::State {
+    EVP_MAC* mac = nullptr;
+    EVP_MAC_CTX* keyed = nullptr;  // initialised with the key; only ever copied
+
+    ~State() {
+        EVP_MAC_CTX_free(keyed);
+        EVP_MAC_free(mac);
+    }
+};
+
+HmacSha256Key::HmacSha256Key(std::span<const uint8_t> key) {
+    auto state = std::make_unique<State>();
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_end(),
+    };
+    state->mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    if (state->mac != nullptr)
+        state->keyed = EVP_MAC_CTX_new(state->mac);
+    if (state->keyed == nullptr ||
+        EVP_MAC_init(state->keyed, Pointer(key), key.size(), params) != 1) {
+        ERR_clear_error();
+        Debug::LogError("[ERROR] Crypto: HMAC-SHA-256 key setup failed");
+        return;
+    }
+    m_state = std::move(state);
+}
+
+HmacSha256Key::~HmacSha256Key() = default;
+HmacSha256Key::HmacSha256Key(HmacSha256Key&&) noexcept = default;
+HmacSha256Key& HmacSha256Key::operator=(HmacSha256Key&&) noexcept = default;
+
+bool HmacSha256Key::Mac(std::span<const uint8_t> data, Crypto::Sha256Hash& out) const {
+    if (!m_state) {
+        Debug::LogError("[ERROR] Crypto: HMAC-SHA-256 failed");
+        return false;
+    }
+    struct MacContextDeleter {
+        void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+    };
+    std::unique_ptr<EVP_MAC_CTX, MacContextDeleter> context(EVP_MAC_CTX_dup(m_state->keyed));
+    Crypto::Sha256Hash mac{};
+    size_t size = 0;
+    if (!context || EVP_MAC_update(context.get(), Pointer(data), data.size()) != 1 ||
+        EVP_MAC_final(context.get(), mac.data(), &size, mac.size()) != 1 || size != mac.size()) {
+        ERR_clear_error();
+        Debug::LogError("[ERROR] Crypto: HMAC-SHA-256 failed");
+        return false;
+    }
+    out = mac;
+    return true;
 }
 
 std::vector<uint8_t> Crypto::Pbkdf2(std::span<const uint8_t> password,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,26 @@ public:
     static std::span<const uint8_t> Bytes(std::string_view text) {
         return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
     }
+};
+
+// HMAC-SHA-256 under one key that signs or checks many messages: the keyed
+// state is set up once, and each Mac runs on a copy of it, which spares the
+// digest look-up and key setup of Crypto::HmacSha256 on every call.
+class HmacSha256Key {
+public:
+    explicit HmacSha256Key(std::span<const uint8_t> key);
+    ~HmacSha256Key();
+    HmacSha256Key(HmacSha256Key&&) noexcept;
+    HmacSha256Key& operator=(HmacSha256Key&&) noexcept;
+
+    // Crypto::HmacSha256(key, data). False, with an error logged and out
+    // untouched, when OpenSSL fails (the key's setup included): a caller
+    // checking a signature must then refuse it.
+    bool Mac(std::span<const uint8_t> data, Crypto::Sha256Hash& out) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;  // null when the key's setup failed
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Debug.h"
+
 using namespace platform;
 
 namespace {
@@ -30,6 +32,52 @@ TEST(CryptoTest, HmacSha256MatchesRfc4231) {
         Crypto::ToHex(Crypto::HmacSha256(
             longKey, Crypto::Bytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+// A prepared key gives what the one-shot call gives, for every key length
+// (empty, within a block, longer than one) and on every call, not only the
+// first: each Mac starts again from the keyed state.
+TEST(CryptoTest, HmacSha256KeyMatchesTheOneShotCallOnEveryUse) {
+    const std::vector<uint8_t> longKey(131, 0xaa);
+    const std::vector<uint8_t> keys[] = {{}, Hex("4a656665"), longKey};
+    const std::string_view messages[] = {"", "what do ya want for nothing?",
+                                         "Test Using Larger Than Block-Size Key - Hash Key First"};
+    for (const std::vector<uint8_t>& key : keys) {
+        const HmacSha256Key prepared(key);
+        for (int round = 0; round < 2; ++round) {
+            for (std::string_view message : messages) {
+                Crypto::Sha256Hash mac{};
+                ASSERT_TRUE(prepared.Mac(Crypto::Bytes(message), mac));
+                EXPECT_EQ(Crypto::ToHex(mac),
+                          Crypto::ToHex(Crypto::HmacSha256(key, Crypto::Bytes(message))))
+                    << "key of " << key.size() << " bytes, message \"" << message << "\"";
+            }
+        }
+    }
+    // RFC 4231 case 2 itself, and the empty key over the empty message.
+    Crypto::Sha256Hash mac{};
+    ASSERT_TRUE(
+        HmacSha256Key(Hex("4a656665")).Mac(Crypto::Bytes("what do ya want for nothing?"), mac));
+    EXPECT_EQ(Crypto::ToHex(mac),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    ASSERT_TRUE(HmacSha256Key({}).Mac({}, mac));
+    EXPECT_EQ(Crypto::ToHex(mac),
+              "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
+}
+
+TEST(CryptoTest, HmacSha256KeyMovedFromRefusesToSign) {
+    HmacSha256Key first(Crypto::Bytes("key"));
+    HmacSha256Key second = std::move(first);
+    Crypto::Sha256Hash mac{};
+    mac.fill(7);
+    const Crypto::Sha256Hash untouched = mac;
+    EXPECT_TRUE(second.Mac(Crypto::Bytes("data"), mac));
+    mac = untouched;
+    LogCapture log;
+    // NOLINTNEXTLINE(bugprone-use-after-move): what a moved-from key does is the point.
+    EXPECT_FALSE(first.Mac(Crypto::Bytes("data"), mac));
+    EXPECT_EQ(mac, untouched);
+    EXPECT_TRUE(log.Contains(LogType::Error, "HMAC-SHA-256 failed"));
 }
 
 TEST(CryptoTest, Pbkdf2MatchesPublishedVectors) {

@@ -248,13 +248,16 @@ void NpcInitBootstrap::OnRTStateChanged(RTState state, RTState previous) {
 
 void NpcInitBootstrap::DelayedRecycle(float delay) {
     m_delayedRecycleLeft = std::max(delay, 0.0f);
+    SetUpdateSleeping(false);
 }
 
 void NpcInitBootstrap::SetAutoRecycle(bool autoRecycle) {
     m_autoRecycle = autoRecycle;
     // A reused creature given auto-recycle gets its checks back.
-    if (autoRecycle)
+    if (autoRecycle) {
         m_checkRecycle = true;
+        SetUpdateSleeping(false);
+    }
 }
 
 bool NpcInitBootstrap::CanBeRecycled() const {
@@ -353,20 +356,32 @@ void NpcInitBootstrap::Update() {
         m_delayedRecycleLeft -= platform::Time::deltaTime();
         if (m_delayedRecycleLeft <= 0.0f) {
             RecycleNow();
+            if (!HasFrameWork())
+                SetUpdateSleeping(true);
             return;
         }
     }
-    if (!m_checkRecycle || !HasFinished())
-        return;
-    if (!m_autoRecycle) {
-        m_checkRecycle = false;
-        return;
+    if (m_checkRecycle && HasFinished()) {
+        if (!m_autoRecycle) {
+            m_checkRecycle = false;
+        } else if (m_recycleCheckTimer.Update(platform::Time::deltaTime())) {
+            m_recycleCheckTimer.Rewind(false);
+            if (CanBeRecycled())
+                InitBootstrapRecycle(false);
+        }
     }
-    if (!m_recycleCheckTimer.Update(platform::Time::deltaTime()))
-        return;
-    m_recycleCheckTimer.Rewind(false);
-    if (CanBeRecycled())
-        InitBootstrapRecycle(false);
+    if (!HasFrameWork())
+        SetUpdateSleeping(true);
+}
+
+bool NpcInitBootstrap::HasFrameWork() const {
+    return m_delayedRecycleLeft != NO_DELAYED_RECYCLE ||
+           (m_checkRecycle && m_autoRecycle && HasFinished());
+}
+
+void NpcInitBootstrap::FinishInitBootstrap() {
+    InitBootstrap::FinishInitBootstrap();
+    SetUpdateSleeping(false);
 }
 
 void NpcInitBootstrap::InitCustomComponents() {

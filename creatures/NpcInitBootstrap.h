@@ -131,9 +131,14 @@ public:
     // Subscribes to realtime-state changes and, with m_autoInitialize, starts
     // a set-up that is not already running.
     void Start() override;
-    // The auto-recycle check once the set-up has finished.
+    // The auto-recycle check once the set-up has finished, and the count
+    // down of a scheduled recycle. With neither to do it leaves the Update
+    // loop, and comes back when a set-up finishes, a recycle is scheduled or
+    // auto-recycle is set.
     void Update() override;
     void OnDestroy() override;
+    // The base's finish, then the per-frame checks are woken.
+    void FinishInitBootstrap() override;
 
 protected:
     platform::Routine StartInitRoutine() override;
@@ -143,6 +148,8 @@ protected:
 private:
     void SubscribeRealtimeState(bool subscribe);
     void InitCustomComponents();
+    // Whether Update has anything to do on the next frame.
+    bool HasFrameWork() const;
     // Step "Setup Alive NPC": who simulates it, looks and gait from the seed
     // (none without a server id), full health, the custom set-ups, finished.
     void FinishSetup(std::optional<int32_t> seed);

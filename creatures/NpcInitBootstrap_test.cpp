@@ -450,6 +450,22 @@ TEST_F(NpcInitBootstrapTest, WithoutAutoRecycleACreatureStaysAndADelayedRecycleR
     EXPECT_TRUE(npc->LocalId().empty());
 }
 
+// A creature set up without auto-recycle has no per-frame checks left; given
+// auto-recycle later, it is freed in its cell as one set up with it.
+TEST_F(NpcInitBootstrapTest, AutoRecycleSetLongAfterTheSetUpStillFreesTheCreature) {
+    std::shared_ptr<Created> created = Create("walker-1", Vector3(0, 0, 0), false);
+    NpcInitBootstrap* npc = Npc(*created);
+    ASSERT_NE(npc, nullptr);
+    ASSERT_TRUE(npc->HasFinished());
+    Frames(100, 0.02f);
+    EXPECT_TRUE(npc->gameObject()->activeSelf());
+
+    npc->SetAutoRecycle(true);
+    Frames(55, 0.02f);  // 1.1 s: past one recycle check
+    EXPECT_FALSE(npc->gameObject()->activeSelf());
+    EXPECT_TRUE(npc->LocalId().empty());
+}
+
 TEST_F(NpcInitBootstrapTest, DifficultyModesGiveTheLevelAndSettleUnusableOnes) {
     std::shared_ptr<Created> created = Create("walker-1", Vector3(0, 0, 0), false);
     NpcInitBootstrap* npc = Npc(*created);

@@ -113,6 +113,8 @@ void GatherSourceWithHealth::PlayConsumeFxs(ServerEntity* userEntity) {
 
 void GatherSourceWithHealth::SetAsConsumed(bool fromSaveGame) {
     BaseGatherSource::SetAsConsumed(fromSaveGame);
+    // Update has a source to hide from now on.
+    SetUpdateSleeping(false);
     if (platform::GameObject* visual = m_visual.Get())
         visual->SetActive(false);
     if (GridEntity* grid = m_gridEntity.Get();
@@ -164,9 +166,13 @@ void GatherSourceWithHealth::OnDisable() {
 void GatherSourceWithHealth::Update() {
     // Only a used-up source hides: a busy or restricted one that is not used
     // up would vanish under a player who has not finished with it. (A used-up
-    // source can never be interacted with, so that is the only test.)
-    if (!m_consumed)
+    // source can never be interacted with, so that is the only test.) Until
+    // it is used up the source stays out of the Update loop: SetAsConsumed
+    // brings it back.
+    if (!m_consumed) {
+        SetUpdateSleeping(true);
         return;
+    }
     const RenderNotifier* notifier = m_renderNotifier.Get();
     const bool visible = notifier != nullptr && notifier->IsVisible();
     if (!m_hasBeenVisible) {

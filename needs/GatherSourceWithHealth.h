@@ -78,7 +78,8 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    // Hiding after consumption.
+    // Hiding after consumption; a source not used up sleeps out of the
+    // Update loop until SetAsConsumed.
     void Update() override;
     // Fields of the base, and "m_visual", "m_visualWhenDestroy",
     // "m_renderNotifier" (child names), "m_gatherType", "m_toolFamilyType",

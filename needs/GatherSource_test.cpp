@@ -355,6 +355,12 @@ TEST_F(GatherSourceTest, ConsumedTreeHidesOnlyAfterItWasSeenAndLeftTheScreen) {
     tree->SetVisuals(visual, destroyed);
     auto* notifier = tree->gameObject()->AddComponent<RenderNotifier>();
     tree->SetRenderNotifier(notifier);
+    // Before it is used up the source stays, whatever the screen shows.
+    notifier->SetVisible(true);
+    platform::Engine::RunFrames(3, testing::kFrame);
+    notifier->SetVisible(false);
+    platform::Engine::RunFrames(3, testing::kFrame);
+    EXPECT_TRUE(tree->gameObject()->activeSelf());
 
     tree->SetAsConsumed(false);
     tree->PlayConsumeFxs(nullptr);

@@ -139,6 +139,8 @@ bool ActorStateSwitcher::ChangeStateOfClass(std::shared_ptr<SequenceParam> seque
             newSequence->SetRunningMode(SequenceRunningModes::Background);
     } else {
         m_runningSequence = newSequence;
+        // The new held sequence may already have ended inside its play.
+        SetUpdateSleeping(false);
         if (newSequence->RunningMode() != SequenceRunningModes::None) {
             // The handler outlives neither the switcher nor the play: the
             // sequence drops it when it ends.
@@ -160,15 +162,27 @@ bool ActorStateSwitcher::ChangeStateOfClass(std::shared_ptr<SequenceParam> seque
     return true;
 }
 
-void ActorStateSwitcher::Update() {
+bool ActorStateSwitcher::DefaultHasToRestart() const {
     if (m_paused || !m_defaultSequenceSet || m_defaultSequenceParam == nullptr)
-        return;
+        return false;
     const BaseSequence* held = RunningSequence();
-    if (held == nullptr || held->RunningMode() != SequenceRunningModes::None)
-        return;
-    BaseSequence* defaultSequence = nullptr;
-    if (CanChangeToSequence(m_defaultSequenceParam->SequenceType(), false, defaultSequence))
-        GenericChangeState(m_defaultSequenceParam, SequenceEndModes::Overriden, -1);
+    return held != nullptr && held->RunningMode() == SequenceRunningModes::None;
+}
+
+void ActorStateSwitcher::Update() {
+    if (DefaultHasToRestart()) {
+        BaseSequence* defaultSequence = nullptr;
+        if (CanChangeToSequence(m_defaultSequenceParam->SequenceType(), false, defaultSequence))
+            GenericChangeState(m_defaultSequenceParam, SequenceEndModes::Overriden, -1);
+    }
+    // A restart that failed leaves the held sequence ended: tried again on
+    // the next frame.
+    if (!DefaultHasToRestart())
+        SetUpdateSleeping(true);
+}
+
+void ActorStateSwitcher::SequenceHasEnded() {
+    SetUpdateSleeping(false);
 }
 
 bool ActorStateSwitcher::TryToSyncSequenceWithServer(

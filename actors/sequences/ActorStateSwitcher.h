@@ -80,6 +80,7 @@ public:
     bool SetDefaultState(std::shared_ptr<T> defaultSequenceParams) {
         m_defaultSequenceParam = defaultSequenceParams;
         m_defaultSequenceSet = true;
+        SetUpdateSleeping(false);
         return TryToChangeState(std::move(defaultSequenceParams), false);
     }
 
@@ -104,6 +105,9 @@ public:
                                         const BaseSequence* runningSequence);
     // Each step change of the foreground sequence sends the actor's state.
     void StepHasChanged(int newStepIndex);
+    // Told by the sequence player when one of its sequences ends: the held
+    // one may have ended, and the default then restarts.
+    void SequenceHasEnded();
 
     // Forgets the default and the held sequence; no default restarts until
     // SetDefaultState is called again.
@@ -116,6 +120,9 @@ public:
     // "paused": no default restart while set.
     void Deserialize(platform::JsonReader& reader) override;
     // Restarts the default once the held foreground sequence has ended.
+    // While the held sequence plays (or there is no default to restart) the
+    // switcher sleeps out of the Update loop: an ended sequence, a new held
+    // one or a new default wakes it.
     void Update() override;
 
 private:
@@ -126,6 +133,8 @@ private:
                             const std::type_info& recordClass, bool runInBackground,
                             SequenceEndModes runningSequenceEndMode, int stepIndex);
     bool IsEntityManagedLocally() const;
+    // Whether Update would restart the default now.
+    bool DefaultHasToRestart() const;
     void RefuseReceivedState(SequenceTypes sequenceType, const std::string& reason) const;
 
     platform::Ref<SequencePlayer> m_sequencePlayer;

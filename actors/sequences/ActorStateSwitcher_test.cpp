@@ -125,6 +125,37 @@ TEST_F(ActorStateSwitcherTest, TheDefaultRestartsOnTheFrameAfterTheForegroundSeq
     EXPECT_EQ(idleSequence->Params(), idle) << "the default record itself is replayed";
 }
 
+// While the foreground sequence plays the switcher has nothing to do each
+// frame; however long it played, its end restarts the default on the next
+// frame, whether it ends from outside or in its own update.
+TEST_F(ActorStateSwitcherTest, TheDefaultRestartsAfterALongForegroundSequence) {
+    for (const bool endsInItsUpdate : {false, true}) {
+        SCOPED_TRACE(endsInItsUpdate ? "ends in its update" : "ended from outside");
+        platform::GameObject* actor = Actor(endsInItsUpdate ? "Actor1" : "Actor0");
+        ActorStateSwitcher* switcher = SwitcherOf(actor);
+        ASSERT_TRUE(switcher->SetDefaultState(Record(SequenceTypes::MeleeWeapon, "sword")));
+        TestSequence* idle = InstanceOf(actor, SequenceTypes::MeleeWeapon);
+        TestSequence* hit = InstanceOf(actor, SequenceTypes::Damage);
+        ASSERT_TRUE(switcher->TryToChangeState(Record(SequenceTypes::Damage)));
+        Frames(30);
+        EXPECT_EQ(switcher->RunningSequence(), hit);
+        EXPECT_EQ(idle->RunningMode(), SequenceRunningModes::None);
+
+        if (endsInItsUpdate) {
+            hit->Step(0).behaviour = Behaviour::EndInUpdate;
+            hit->Step(0).endWith = SequenceEndModes::Error;
+            Frames(1);
+        } else {
+            hit->Step(0).End(SequenceEndModes::Error);
+        }
+        EXPECT_EQ(hit->RunningMode(), SequenceRunningModes::None);
+        Frames(1);
+        EXPECT_EQ(switcher->GetCurrentStateType(), SequenceTypes::MeleeWeapon);
+        EXPECT_EQ(switcher->RunningSequence(), idle);
+        EXPECT_EQ(idle->RunningMode(), SequenceRunningModes::Running);
+    }
+}
+
 TEST_F(ActorStateSwitcherTest, StoppingTheForegroundTypeRestartsTheDefaultOnTheSameFreeInstance) {
     platform::GameObject* actor = Actor();
     ActorStateSwitcher* switcher = SwitcherOf(actor);

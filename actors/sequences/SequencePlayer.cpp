@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/actions/ActionContainer.h"
+#include "actors/sequences/ActorStateSwitcher.h"
 #include "actors/sequences/ClassName.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -268,6 +269,8 @@ void SequencePlayer::SequenceWantsToStop(BaseSequence* sequence, SequenceEndMode
             sequence->ToString(), endMode, sequence->RunningTimeInSeconds()));
     }
     m_runningSequencesCount = std::max(0, m_runningSequencesCount - 1);
+    if (ActorStateSwitcher* switcher = GetComponent<ActorStateSwitcher>())
+        switcher->SequenceHasEnded();
 }
 
 void SequencePlayer::ExternalPlaySequence(SequenceTypes /*sequenceType*/,

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <sstream>
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
 #include <boost/asio/buffer.hpp>
@@ -18,6 +19,48 @@ HttpResponse RefusedRequest(bool tooLarge) {
     if (tooLarge)
         r.status = 413;
     return r;
+}
+
+std::string ReplyBytes(const HttpResponse& response, unsigned version, bool keepAlive) {
+    const int status = response.status;
+    // Beast leaves the length out of these replies, which carry no body;
+    // the server sends none of them, but any that came would go out as ever.
+    if (status < 200 || status == 204 || status == 304 || status > 999 || version > 99) {
+        http::response<http::string_body> message(static_cast<http::status>(status), version);
+        message.set(http::field::server, "survivor-devserver");
+        message.set(http::field::content_type, response.contentType);
+        message.keep_alive(keepAlive);
+        message.body() = response.body;
+        message.prepare_payload();
+        std::ostringstream out;
+        out << message;
+        return out.str();
+    }
+    const boost::beast::string_view reason =
+        http::obsolete_reason(static_cast<http::status>(status));
+    std::string out;
+    out.reserve(112 + reason.size() + response.contentType.size() + response.body.size());
+    out += "HTTP/";
+    out += static_cast<char>('0' + version / 10);
+    out += '.';
+    out += static_cast<char>('0' + version % 10);
+    out += ' ';
+    out += std::to_string(status);
+    out += ' ';
+    out.append(reason.data(), reason.size());
+    out += "\r\nServer: survivor-devserver\r\nContent-Type: ";
+    out += response.contentType;
+    out += "\r\n";
+    // What keep_alive(keepAlive) adds to a header without a Connection field.
+    if (version >= 11 && !keepAlive)
+        out += "Connection: close\r\n";
+    else if (version < 11 && keepAlive)
+        out += "Connection: keep-alive\r\n";
+    out += "Content-Length: ";
+    out += std::to_string(response.body.size());
+    out += "\r\n\r\n";
+    out += response.body;
+    return out;
 }
 
 ConnectionAnswers AnswerConnectionBytes(HttpApi& api, uint64_t maxRequestSizeBytes,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,12 @@ namespace devserver {
 // The answer to a request the HTTP parser refused: 413 when its body passes
 // the size limit, else 400 "Malformed request". The connection then closes.
 HttpResponse RefusedRequest(bool tooLarge);
+
+// A response as a connection sends it, status line and header included,
+// in reply to a request of the HTTP version given (11 for HTTP/1.1); the
+// header closes the connection when keepAlive is false. The same bytes
+// Beast's serializer writes for the response, without its per-reply work.
+std::string ReplyBytes(const HttpResponse& response, unsigned version, bool keepAlive);
 
 struct ConnectionAnswers {
     // One per request read, a refusal last when the parser refused one.

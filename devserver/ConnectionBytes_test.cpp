@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>  // before Asio: its coroutine header needs std::exchange
 #include <vector>
+
+#include <boost/beast/http.hpp>
 
 namespace devserver {
 namespace {
@@ -74,6 +79,51 @@ TEST(ConnectionBytesTest, RequestsAreAnsweredInOrderUntilTheConnectionEnds) {
     }
     EXPECT_EQ(RefusedRequest(true).status, 413);
     EXPECT_EQ(RefusedRequest(false).status, 400);
+}
+
+// The reply's bytes are what Beast's serializer writes for the response the
+// server used to build: every status the API answers with (and a few it
+// does not), both HTTP versions, closing or keeping the connection, bodies
+// empty, JSON and raw.
+TEST(ConnectionBytesTest, ReplyBytesAreWhatBeastWritesForTheResponse) {
+    namespace http = boost::beast::http;
+    const int statuses[] = {200, 400, 401, 403, 404, 409, 413, 429, 500, 503, 201, 299, 204, 101};
+    const std::string bodies[] = {"", R"({"id":"ping","payload":"{}"})",
+                                  std::string("raw\r\n\r\nbytes\0\xff", 15)};
+    for (int status : statuses) {
+        for (unsigned version : {10u, 11u}) {
+            for (bool keepAlive : {false, true}) {
+                for (const std::string& body : bodies) {
+                    HttpResponse response{status, body};
+                    if (status == 299)
+                        response.contentType = "text/plain; charset=utf-8";
+                    http::response<http::string_body> message(static_cast<http::status>(status),
+                                                              version);
+                    message.set(http::field::server, "survivor-devserver");
+                    message.set(http::field::content_type, response.contentType);
+                    message.keep_alive(keepAlive);
+                    message.body() = body;
+                    SCOPED_TRACE(std::to_string(status) + " HTTP " + std::to_string(version) +
+                                 (keepAlive ? " keep-alive, body " : " close, body ") +
+                                 std::to_string(body.size()));
+                    bool beastRefuses = false;
+                    try {
+                        message.prepare_payload();
+                    } catch (const std::invalid_argument&) {
+                        beastRefuses = true;  // a body on a reply that must not have one
+                    }
+                    if (beastRefuses) {
+                        EXPECT_THROW(ReplyBytes(response, version, keepAlive),
+                                     std::invalid_argument);
+                        continue;
+                    }
+                    std::ostringstream expected;
+                    expected << message;
+                    EXPECT_EQ(ReplyBytes(response, version, keepAlive), expected.str());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

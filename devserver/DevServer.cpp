@@ -297,19 +297,19 @@ private:
             ->Start(std::move(request), std::move(claims));
     }
 
-    void Send(HttpResponse response, unsigned version, bool keepAlive) {
-        auto message = std::make_shared<http::response<http::string_body>>(
-            static_cast<http::status>(response.status), version);
-        message->set(http::field::server, "survivor-devserver");
-        message->set(http::field::content_type, response.contentType);
-        message->keep_alive(keepAlive);
-        message->body() = std::move(response.body);
-        message->prepare_payload();
-        http::async_write(m_stream, *message,
-                          [self = shared_from_this(), message](beast::error_code ec, size_t) {
+    // A connection has one reply on its way at a time: the next request is
+    // read once it went.
+    void Send(const HttpResponse& response, unsigned version, bool keepAlive) {
+        m_reply = ReplyBytes(response, version, keepAlive);
+        asio::async_write(m_stream, asio::buffer(m_reply),
+                          [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+                              // A large reply's room is not kept for the
+                              // connection's next, mostly small, ones.
+                              if (self->m_reply.capacity() > 64 * 1024)
+                                  std::string().swap(self->m_reply);
                               if (ec)
                                   return self->Close();
-                              if (!message->keep_alive())
+                              if (!keepAlive)
                                   return self->Linger();
                               self->Read();
                           });
@@ -352,6 +352,7 @@ private:
     bool m_refused = false;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
+    std::string m_reply;  // the bytes of the reply being written
     std::vector<char> m_discard;
     size_t m_discarded = 0;
 };

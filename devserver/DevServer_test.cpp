@@ -330,6 +330,11 @@ TEST_F(DevServerTest, UnknownPathsAndMethodsAreAuthenticatedThenNotFound) {
         {http::verb::put, "/v2/rpc/ping?http_key=wrong", "", "", 401},
         {http::verb::post, "/v2/rpc/", token, "", 400},
         {http::verb::get, "/v2/rpc/ping?payload=x", token, "", 200},
+        // Procedure ids are compared lower-cased; an id nothing registered
+        // is not found.
+        {http::verb::post, "/v2/rpc/PiNg", token, "", 200},
+        {http::verb::post, "/v2/rpc/no_such_procedure", token, "", 404},
+        {http::verb::post, "/v2/rpc/no_such_procedure" + key, "", "", 404},
     };
     for (const Case& c : cases) {
         const Reply r = Request(c.method, c.target, c.body, c.authorization);

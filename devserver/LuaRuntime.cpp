@@ -204,7 +204,7 @@ bool LuaRuntime::HasRpc(const std::string& id) const {
 bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::string& payload,
                       const std::map<std::string, std::vector<std::string>>& query,
                       std::string& result, ApiError& error) {
-    if (!HasRpc(id)) {
+    if (!m_state) {
         error = {ErrorCode::NotFound, "RPC function not found"};
         return false;
     }
@@ -214,6 +214,11 @@ bool LuaRuntime::Call(const std::string& id, const Caller& caller, const std::st
     const std::string key = NormalizeId(id);
     lua_pushlstring(L, key.data(), key.size());
     lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        error = {ErrorCode::NotFound, "RPC function not found"};
+        return false;
+    }
 
     PushCallContext(L, "rpc", caller);
     lua_newtable(L);

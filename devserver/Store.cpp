@@ -21,14 +21,14 @@ public:
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // Null when the text does not prepare. lent tells Give back whether
-    // the statement belongs to the cache.
-    sqlite3_stmt* Lend(std::string_view sql, bool& lent) {
-        lent = false;
+    // Null when the text does not prepare. lent is what Give takes back:
+    // the kept statement's flag, or null for one the cache does not keep.
+    sqlite3_stmt* Lend(std::string_view sql, bool*& lent) {
+        lent = nullptr;
         auto it = m_entries.find(sql);
         if (it != m_entries.end() && !it->second.lent) {
             it->second.lent = true;
-            lent = true;
+            lent = &it->second.lent;
             return it->second.stmt;
         }
         sqlite3_stmt* stmt = nullptr;
@@ -38,22 +38,23 @@ public:
             return nullptr;
         }
         if (it == m_entries.end()) {
-            m_entries.emplace(std::string(sql), Entry{stmt, true});
-            lent = true;
+            // Entries stay where they are as others are added: the flag's
+            // address holds until the cache goes.
+            lent = &m_entries.emplace(std::string(sql), Entry{stmt, true}).first->second.lent;
         }
         return stmt;
     }
 
     // Resets the statement, clears its bindings and takes it back, or
     // finalizes one the cache did not keep.
-    void Give(std::string_view sql, sqlite3_stmt* stmt, bool lent) {
+    static void Give(sqlite3_stmt* stmt, bool* lent) {
         if (!lent) {
             sqlite3_finalize(stmt);
             return;
         }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        m_entries.find(sql)->second.lent = false;
+        *lent = false;
     }
 
 private:
@@ -79,24 +80,27 @@ namespace {
 class Statement {
 public:
     // No cache (the store is not open): every step fails.
-    Statement(StatementCache* cache, std::string_view sql) : m_cache(cache), m_sql(sql) {
-        if (m_cache)
-            m_stmt = m_cache->Lend(m_sql, m_lent);
+    Statement(StatementCache* cache, std::string_view sql) {
+        if (cache)
+            m_stmt = cache->Lend(sql, m_lent);
     }
     ~Statement() {
         if (m_stmt)
-            m_cache->Give(m_sql, m_stmt, m_lent);
+            StatementCache::Give(m_stmt, m_lent);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return m_stmt != nullptr; }
+    // The text is not copied: it must outlive this use of the statement,
+    // whose end clears the bindings (a temporary cannot be bound).
     Statement& Bind(int index, const std::string& text) {
         if (m_stmt)
             sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
+                              SQLITE_STATIC);
         return *this;
     }
+    Statement& Bind(int index, std::string&& text) = delete;
     Statement& Bind(int index, int64_t value) {
         if (m_stmt)
             sqlite3_bind_int64(m_stmt, index, value);
@@ -114,10 +118,8 @@ public:
     int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 private:
-    StatementCache* m_cache;
-    std::string_view m_sql;
     sqlite3_stmt* m_stmt = nullptr;
-    bool m_lent = false;
+    bool* m_lent = nullptr;
 };
 
 const char* const SCHEMA = R"(

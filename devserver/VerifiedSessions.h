@@ -19,7 +19,9 @@ class VerifiedSessions {
 public:
     // Tokens kept at most; past this, the expired ones go and, when that
     // frees no room, all of them (each is checked again on its next use).
-    static constexpr size_t CAPACITY = 4096;
+    // A token comes in a request header, which the server reads up to
+    // 8 KiB: with its claims, the cache stays near 16 MiB at most.
+    static constexpr size_t CAPACITY = 1024;
 
     // The claims of a token added before whose expiry is after nowSeconds;
     // null otherwise, and an expired token is dropped. The pointer holds

@@ -40,13 +40,25 @@ void StepAll() {
     s.stepping = true;
     for (size_t i = 0; i < count; ++i) {
         // The next animators are fetched ahead: each lies elsewhere on the
-        // heap, and reading them one after another would wait for each.
+        // heap, and reading them one after another would wait for each. Once
+        // an animator is near, what it points to is fetched in turn.
         if (i + 3 < count) {
             if (const auto* later = reinterpret_cast<const char*>(s.active[i + 3].Get())) {
                 __builtin_prefetch(later);
                 __builtin_prefetch(later + 64);
                 __builtin_prefetch(later + 128);
             }
+        }
+        if (i + 2 < count) {
+            if (const Animator* soon = s.active[i + 2].Get())
+                soon->FetchAhead();
+        }
+        // The pose an animator turns its root motion by is its parent's.
+        if (i + 1 < count) {
+            const Animator* next = s.active[i + 1].Get();
+            const Transform* t = next != nullptr ? next->transform() : nullptr;
+            if (t != nullptr && t->parent() != nullptr)
+                __builtin_prefetch(t->parent());
         }
         if (Animator* a = s.active[i].Get(); a != nullptr && a->isActiveAndEnabled())
             a->Update(dt);
@@ -658,6 +670,26 @@ void Animator::TryTransitions(int layer, double previousTime) {
     StartTransition(layer, taken->destination, 0.0, taken->duration);
 }
 
+void Animator::FetchAhead() const {
+    // A prefetch never faults: a receiver that is gone costs nothing.
+    constexpr size_t kLine = 64;
+    constexpr size_t kMostLines = 4;
+    const auto fetch = [](const void* at, size_t bytes) {
+        const auto* first = static_cast<const char*>(at);
+        for (size_t offset = 0; offset < bytes && offset < kMostLines * kLine; offset += kLine)
+            __builtin_prefetch(first + offset);
+    };
+    fetch(m_layers.data(), m_layers.size() * sizeof(LayerPlay));
+    fetch(m_parameters.data(), m_parameters.size() * sizeof(ParameterValue));
+    if (!m_movers.empty()) {
+        const Mover& first = m_movers.front();
+        __builtin_prefetch(first.fetchAt);
+        __builtin_prefetch(first.receiver);
+    }
+    __builtin_prefetch(gameObject());
+    __builtin_prefetch(transform());
+}
+
 void Animator::Update(float deltaTime) {
     m_deltaPosition = Vector3::zero();
     m_deltaRotation = Quaternion::identity();
@@ -751,7 +783,7 @@ void Animator::ApplyRootMotion() {
         any = false;
         for (const auto& c : components) {
             if (auto* receiver = dynamic_cast<IAnimatorMoveReceiver*>(c.get())) {
-                m_movers.push_back({c.get(), receiver});
+                m_movers.push_back({c.get(), receiver, c.get()});
                 any = any || !c->IsPendingDestroy();
             }
         }

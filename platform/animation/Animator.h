@@ -155,6 +155,11 @@ public:
     const Quaternion& deltaRotation() const { return m_deltaRotation; }
 
     void Update(float deltaTime);
+    // Asks the memory for what Update reads first and that lies apart from
+    // the animator: its layers, parameters, root-motion receivers and
+    // transform. The pass over a crowd's animators calls it a few animators
+    // ahead, so that those reads overlap the updates before. Changes nothing.
+    void FetchAhead() const;
     // Parameters back to their defaults, every layer in its default state at
     // time 0 with its default weight.
     void Rebind();
@@ -250,6 +255,9 @@ private:
     struct Mover {
         Ref<Component> component;
         IAnimatorMoveReceiver* receiver = nullptr;
+        // Where the component lay when found: only ever prefetched
+        // (FetchAhead), never read through.
+        const void* fetchAt = nullptr;
     };
     std::vector<Mover> m_movers;
     std::vector<Mover> m_moversScratch;

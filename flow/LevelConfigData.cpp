@@ -1,8 +1,12 @@
 #include "flow/LevelConfigData.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/math/Truncation.h"
 #include "platform/core/Format.h"
@@ -92,59 +96,8 @@ void WriteBody(platform::BinaryWriter& writer, const MatchEntityData& entity,
     }
 }
 
-void ReadBody(platform::BinaryReader& reader, MatchEntityData& entity, ItemCategories category,
-              bool matchForm) {
-    switch (category) {
-        case ItemCategories::CommonZombies:
-        case ItemCategories::UncommonZombies:
-        case ItemCategories::AggressiveAnimals:
-        case ItemCategories::PassiveAnimals:
-            entity.localId = reader.ReadString();
-            if (!matchForm) {
-                entity.x = reader.ReadInt16();
-                entity.y = reader.ReadSingle();
-                entity.z = reader.ReadInt16();
-                entity.base64 = reader.ReadString();
-                entity.state = reader.ReadByte();
-            }
-            // Only a dead creature is stored.
-            entity.health = 0.0f;
-            return;
-        case ItemCategories::GatherSource:
-        case ItemCategories::Door:
-            entity.localId = reader.ReadString();
-            entity.state = kInteractionCompleted;
-            return;
-        case ItemCategories::Loot:
-            if (!matchForm) {
-                entity.localId = reader.ReadString();
-                entity.base64 = reader.ReadString();
-                entity.state = reader.ReadByte();
-            }
-            return;
-        case ItemCategories::DestroyableScenario:
-            entity.localId = reader.ReadString();
-            entity.health = static_cast<float>(reader.ReadUInt16()) / 100.0f;
-            return;
-        case ItemCategories::Attachable:
-            entity.localId = reader.ReadString();
-            entity.state = reader.ReadByte();
-            entity.base64 = reader.ReadString();
-            return;
-        default:
-            entity.localId = reader.ReadString();
-            entity.state = reader.ReadByte();
-            entity.x = reader.ReadInt16();
-            entity.y = reader.ReadSingle();
-            entity.z = reader.ReadInt16();
-            entity.th = reader.ReadInt16();
-            entity.base64 = reader.ReadString();
-            return;
-    }
-}
-
 // The body kind without the error line, for reading back what was written.
-ItemCategories CategoryOf(ItemIds type) {
+constexpr ItemCategories CategoryOf(ItemIds type) {
     const int value = static_cast<int>(type);
     switch (type) {
         case ItemIds::ZombieMale0:
@@ -185,9 +138,181 @@ ItemCategories CategoryOf(ItemIds type) {
     return ItemCategories::None;
 }
 
+// The body kinds of the type values a level record can carry, worked out
+// once when the program is built; types beyond the table have no kind.
+constexpr size_t kLevelCategoryTableSize = 1024;
+constexpr std::array<uint8_t, kLevelCategoryTableSize> kLevelCategoryTable = [] {
+    std::array<uint8_t, kLevelCategoryTableSize> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>(CategoryOf(static_cast<ItemIds>(i)));
+    return table;
+}();
+
+ItemCategories LevelCategoryOf(int type) {
+    return type >= 0 && static_cast<size_t>(type) < kLevelCategoryTableSize
+               ? static_cast<ItemCategories>(kLevelCategoryTable[static_cast<size_t>(type)])
+               : ItemCategories::None;
+}
+
+// Reads the entity records straight from the bytes, keeping the place in a
+// local cursor rather than in the reader (which every text written could
+// alias). A read past the end fails the cursor, which then stands at the
+// end, so every later read fails on its bounds check alone and gives zero
+// values, as the reader's do.
+class LevelEntityCursor {
+public:
+    explicit LevelEntityCursor(const platform::BinaryReader& reader)
+        : m_at(reader.Data().data() + reader.Position()),
+          m_end(reader.Data().data() + reader.Data().size()) {}
+    explicit LevelEntityCursor(std::span<const uint8_t> bytes)
+        : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    bool Ok() const { return m_ok; }
+    const uint8_t* At() const { return m_at; }
+
+    uint8_t Byte() { return static_cast<uint8_t>(Fixed<1>()); }
+    uint16_t UInt16() { return static_cast<uint16_t>(Fixed<2>()); }
+    int16_t Int16() { return static_cast<int16_t>(Fixed<2>()); }
+    float Single() { return std::bit_cast<float>(Fixed<4>()); }
+    // A text behind its byte count in 7-bit groups, as a view of the bytes.
+    std::string_view Text() {
+        uint32_t length = 0;
+        if (m_at != m_end && *m_at < 0x80) {
+            length = *m_at++;
+        } else if (!LongLength(length)) {
+            return {};
+        }
+        if (length > static_cast<size_t>(m_end - m_at)) {
+            Failed();
+            return {};
+        }
+        const std::string_view text(reinterpret_cast<const char*>(m_at), length);
+        m_at += length;
+        return text;
+    }
+
+private:
+    template <int N>
+    uint32_t Fixed() {
+        if (m_end - m_at < N) {
+            Failed();
+            return 0;
+        }
+        uint32_t v = 0;
+        for (int i = 0; i < N; ++i)
+            v |= static_cast<uint32_t>(m_at[i]) << (8 * i);
+        m_at += N;
+        return v;
+    }
+    // A count of more than one group: at most five, and within the Int32 range.
+    bool LongLength(uint32_t& length) {
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (m_at == m_end)
+                break;
+            const uint8_t b = *m_at++;
+            length |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) {
+                if (length <= static_cast<uint32_t>(INT32_MAX))
+                    return true;
+                break;
+            }
+        }
+        Failed();
+        return false;
+    }
+    void Failed() {
+        m_ok = false;
+        m_at = m_end;
+    }
+
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+    bool m_ok = true;
+};
+
+// Stores a field read when the record is kept.
+template <bool kKeep, class Field, class Value>
+void KeepLevelField(Field& field, const Value& value) {
+    if constexpr (kKeep)
+        field = value;
+}
+
+// One record's fields in the order the body of its kind stores them; the
+// ones the body leaves out keep the defaults of a new record. Without
+// kKeep the fields are only stepped over (`entity` is not touched).
+template <bool kKeep>
+void ReadLevelEntity(LevelEntityCursor& in, MatchEntityData& entity, ItemCategories category,
+                     bool matchForm) {
+    switch (category) {
+        case ItemCategories::CommonZombies:
+        case ItemCategories::UncommonZombies:
+        case ItemCategories::AggressiveAnimals:
+        case ItemCategories::PassiveAnimals:
+            KeepLevelField<kKeep>(entity.localId, in.Text());
+            if (!matchForm) {
+                KeepLevelField<kKeep>(entity.x, in.Int16());
+                KeepLevelField<kKeep>(entity.y, in.Single());
+                KeepLevelField<kKeep>(entity.z, in.Int16());
+                KeepLevelField<kKeep>(entity.base64, in.Text());
+                KeepLevelField<kKeep>(entity.state, in.Byte());
+            }
+            // Only a dead creature is stored.
+            if constexpr (kKeep)
+                entity.health = 0.0f;
+            return;
+        case ItemCategories::GatherSource:
+        case ItemCategories::Door:
+            KeepLevelField<kKeep>(entity.localId, in.Text());
+            if constexpr (kKeep)
+                entity.state = kInteractionCompleted;
+            return;
+        case ItemCategories::Loot:
+            if (!matchForm) {
+                KeepLevelField<kKeep>(entity.localId, in.Text());
+                KeepLevelField<kKeep>(entity.base64, in.Text());
+                KeepLevelField<kKeep>(entity.state, in.Byte());
+            }
+            return;
+        case ItemCategories::DestroyableScenario:
+            KeepLevelField<kKeep>(entity.localId, in.Text());
+            KeepLevelField<kKeep>(entity.health, static_cast<float>(in.UInt16()) / 100.0f);
+            return;
+        case ItemCategories::Attachable:
+            KeepLevelField<kKeep>(entity.localId, in.Text());
+            KeepLevelField<kKeep>(entity.state, in.Byte());
+            KeepLevelField<kKeep>(entity.base64, in.Text());
+            return;
+        default:
+            KeepLevelField<kKeep>(entity.localId, in.Text());
+            KeepLevelField<kKeep>(entity.state, in.Byte());
+            KeepLevelField<kKeep>(entity.x, in.Int16());
+            KeepLevelField<kKeep>(entity.y, in.Single());
+            KeepLevelField<kKeep>(entity.z, in.Int16());
+            KeepLevelField<kKeep>(entity.th, in.Int16());
+            KeepLevelField<kKeep>(entity.base64, in.Text());
+            return;
+    }
+}
+
+// Appends the records, each read in its place in the list from a new
+// record's defaults; one that does not read whole is left out.
+void ReadLevelEntities(LevelEntityCursor& in, uint16_t count, bool matchForm,
+                       std::vector<MatchEntityData>& entities) {
+    const MatchEntityData fresh;
+    for (uint16_t i = 0; i < count && in.Ok(); ++i) {
+        MatchEntityData& entity = entities.emplace_back(fresh);
+        const uint16_t type = in.UInt16();
+        entity.type = static_cast<ItemIds>(type);
+        ReadLevelEntity<true>(in, entity, LevelCategoryOf(type), matchForm);
+        if (!in.Ok())
+            entities.pop_back();
+    }
+}
+
 }  // namespace
 
 void LevelConfigData::CreateOrUpdateEntity(const MatchEntityData& entity) {
+    DecodeEntities();
     if (entity.localId.empty()) {
         platform::Debug::LogError(
             platform::Format("[ERROR] Can't save entity: {0} because the local id is null or empty",
@@ -211,6 +336,7 @@ void LevelConfigData::CreateOrUpdateEntity(const MatchEntityData& entity) {
 }
 
 bool LevelConfigData::GetEntity(std::string_view localId, MatchEntityData& entity) const {
+    DecodeEntities();
     for (const MatchEntityData& stored : m_entities) {
         if (stored.localId == localId) {
             entity = stored;
@@ -221,6 +347,7 @@ bool LevelConfigData::GetEntity(std::string_view localId, MatchEntityData& entit
 }
 
 void LevelConfigData::RemoveEntity(std::string_view localId) {
+    DecodeEntities();
     for (auto it = m_entities.begin(); it != m_entities.end(); ++it) {
         if (it->localId == localId) {
             m_entities.erase(it);
@@ -235,7 +362,7 @@ bool LevelConfigData::EntityDataExist(const MatchEntityData& entity) const {
 }
 
 ItemCategories LevelConfigData::TypeToCategory(ItemIds type) {
-    const ItemCategories category = CategoryOf(type);
+    const ItemCategories category = LevelCategoryOf(static_cast<int>(type));
     if (category == ItemCategories::None)
         platform::Debug::LogError(platform::Format(
             "[ERROR] Unrecognized entity of type: {0} add it to the list so we can compress data",
@@ -245,6 +372,12 @@ ItemCategories LevelConfigData::TypeToCategory(ItemIds type) {
 
 void LevelConfigData::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(static_cast<int32_t>(m_randomSeed));
+    if (m_entitiesPending && !m_matchCreationMode) {
+        writer.Write(m_pendingEntityCount);
+        writer.Write(std::span<const uint8_t>(m_pendingEntityBytes));
+        return;
+    }
+    DecodeEntities();
     size_t count = m_entities.size();
     if (count > kMaxSavedEntities) {
         platform::Debug::LogError(platform::Format(
@@ -266,21 +399,55 @@ void LevelConfigData::Deserialize(platform::BinaryReader& reader, int, int) {
     m_randomSeed = reader.ReadInt32();
     const uint16_t count = reader.ReadUInt16();
     m_entities.clear();
+    m_pendingEntityBytes.clear();
+    m_pendingEntityCount = 0;
+    m_entitiesPending = false;
+    if (!reader.Ok())
+        return;
+    LevelEntityCursor in(reader);
+    const uint8_t* const first = in.At();
+    if (!m_matchCreationMode) {
+        // Checks the records' bytes without making them. Bytes that do not
+        // read, and records of a type without a body kind (which writing
+        // reports), are read the full way below.
+        MatchEntityData unused;
+        bool allKinds = true;
+        for (uint16_t i = 0; i < count && in.Ok(); ++i) {
+            const ItemCategories category = LevelCategoryOf(in.UInt16());
+            allKinds = allKinds && category != ItemCategories::None;
+            ReadLevelEntity<false>(in, unused, category, false);
+        }
+        if (in.Ok() && allKinds) {
+            m_pendingEntityBytes.assign(first, in.At());
+            m_pendingEntityCount = count;
+            m_entitiesPending = count > 0;
+            reader.Seek(static_cast<size_t>(in.At() - reader.Data().data()));
+            return;
+        }
+        in = LevelEntityCursor(reader);
+    }
     // Each entity takes at least its two type bytes.
     m_entities.reserve(std::min<size_t>(count, reader.Remaining() / 2));
-    for (uint16_t i = 0; i < count && reader.Ok(); ++i) {
-        MatchEntityData entity;
-        entity.type = static_cast<ItemIds>(reader.ReadUInt16());
-        ReadBody(reader, entity, CategoryOf(entity.type), m_matchCreationMode);
-        if (!reader.Ok())
-            break;
-        m_entities.push_back(std::move(entity));
-    }
+    ReadLevelEntities(in, count, m_matchCreationMode, m_entities);
+    if (in.Ok())
+        reader.Seek(static_cast<size_t>(in.At() - reader.Data().data()));
+    else
+        reader.Fail();
     if (m_matchCreationMode) {
         m_isDay = reader.ReadByte() != 0;
         // Loot carries no body in this form: its records come back empty.
         std::erase_if(m_entities, [](const MatchEntityData& e) { return e.localId.empty(); });
     }
+}
+
+void LevelConfigData::DecodePendingEntities() const {
+    m_entitiesPending = false;
+    LevelEntityCursor in{std::span<const uint8_t>(m_pendingEntityBytes)};
+    m_entities.clear();
+    m_entities.reserve(m_pendingEntityCount);
+    ReadLevelEntities(in, m_pendingEntityCount, false, m_entities);
+    std::vector<uint8_t>().swap(m_pendingEntityBytes);
+    m_pendingEntityCount = 0;
 }
 
 void LevelConfigData::SerializeForMatchCreation(platform::BinaryWriter& writer) {

@@ -3,6 +3,7 @@
 // reloaded level does not make again what was already made, taken or used up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,10 @@ public:
     bool EntityDataExist(const MatchEntityData& entity) const;
 
     // At most one record per local id, in the order first stored.
-    const std::vector<MatchEntityData>& Entities() const { return m_entities; }
+    const std::vector<MatchEntityData>& Entities() const {
+        DecodeEntities();
+        return m_entities;
+    }
 
     int RandomSeed() const { return m_randomSeed; }
     void SetRandomSeed(int seed) { m_randomSeed = seed; }
@@ -57,12 +61,27 @@ public:
     void DeserializeForMatchCreation(platform::BinaryReader& reader);
 
 private:
+    // Makes the records of the bytes kept by Deserialize, once.
+    void DecodeEntities() const {
+        if (m_entitiesPending)
+            DecodePendingEntities();
+    }
+    void DecodePendingEntities() const;
+
     int m_randomSeed = -1;
     bool m_isNew = false;
     bool m_isDay = true;
     int m_levelIndex = -1;
     std::string m_missionId;
-    std::vector<MatchEntityData> m_entities;
+    // A save holds the state of every level played, and a run enters one
+    // at a time: reading checks the records' bytes and keeps them as they
+    // are, and the records are made when the level's state is first used.
+    // Until then the bytes are written back unchanged, as the records
+    // would write them.
+    mutable std::vector<MatchEntityData> m_entities;
+    mutable std::vector<uint8_t> m_pendingEntityBytes;
+    mutable uint16_t m_pendingEntityCount = 0;
+    mutable bool m_entitiesPending = false;
     bool m_matchCreationMode = false;
 };
 

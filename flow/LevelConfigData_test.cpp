@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -299,6 +300,102 @@ TEST(LevelConfigDataTest, TruncatedBytesFailTheReaderWithoutHalfRecords) {
     EXPECT_FALSE(reader.Ok());
     ASSERT_EQ(back.Entities().size(), 1u);
     EXPECT_EQ(back.Entities()[0].localId, "a");
+}
+
+// A level with a record of every body kind.
+LevelConfigData EveryKindLevel() {
+    LevelConfigData level;
+    level.SetRandomSeed(77);
+    MatchEntityData zombie = Entity(ItemIds::ZombieFemale1, "zombie", 2);
+    zombie.x = -12.0f;
+    zombie.y = 1.5f;
+    zombie.z = 300.0f;
+    zombie.base64 = "AAEC";
+    level.CreateOrUpdateEntity(zombie);
+    level.CreateOrUpdateEntity(Entity(ItemIds::ContextualActionGatherBerryNode, "berries", 2));
+    MatchEntityData chest = Entity(ItemIds::ContextualActionLootChestTier2, "chest", 3);
+    chest.base64 = std::string(200, 'Q');  // a count of two 7-bit groups
+    level.CreateOrUpdateEntity(chest);
+    MatchEntityData barrel = Entity(ItemIds::ExplosiveBarrel, "barrel");
+    barrel.health = 12.5f;
+    level.CreateOrUpdateEntity(barrel);
+    MatchEntityData trap = Entity(ItemIds::BearTrap, "trap", 1);
+    trap.base64 = "dHJhcA==";
+    level.CreateOrUpdateEntity(trap);
+    return level;
+}
+
+TEST(LevelConfigDataTest, AReadLevelWritesTheSameBytesTouchedOrNot) {
+    const LevelConfigData original = EveryKindLevel();
+    const Bytes bytes = Encode(original);
+
+    // Untouched, after its records were looked at, and after one was looked up.
+    EXPECT_EQ(Encode(Decode(bytes)), bytes);
+    const LevelConfigData viewed = Decode(bytes);
+    ASSERT_EQ(viewed.Entities().size(), original.Entities().size());
+    EXPECT_EQ(Encode(viewed), bytes);
+    const LevelConfigData looked = Decode(bytes);
+    MatchEntityData found;
+    ASSERT_TRUE(looked.GetEntity("chest", found));
+    EXPECT_EQ(found.base64, std::string(200, 'Q'));
+    EXPECT_EQ(found.state, 3);
+    EXPECT_EQ(Encode(looked), bytes);
+
+    // A change to a read level is written as the same change to the original.
+    LevelConfigData changed = Decode(bytes);
+    LevelConfigData expected = EveryKindLevel();
+    for (LevelConfigData* level : {&changed, &expected}) {
+        level->RemoveEntity("berries");
+        level->CreateOrUpdateEntity(Entity(ItemIds::ShortcutGate, "gate", 0));
+    }
+    EXPECT_EQ(Encode(changed), Encode(expected));
+    EXPECT_FALSE(changed.EntityDataExist(Entity(ItemIds::None, "berries")));
+
+    // The short match-creation form of a read level.
+    LevelConfigData forMatch = Decode(bytes);
+    LevelConfigData fresh = EveryKindLevel();
+    platform::BinaryWriter fromRead, fromFresh;
+    forMatch.SerializeForMatchCreation(fromRead);
+    fresh.SerializeForMatchCreation(fromFresh);
+    EXPECT_EQ(fromRead.TakeData(), fromFresh.TakeData());
+}
+
+TEST(LevelConfigDataTest, RecordsReadOutliveTheBytesTheyWereReadFrom) {
+    const Bytes bytes = Encode(EveryKindLevel());
+    LevelConfigData level;
+    {
+        Bytes block = bytes;
+        platform::BinaryReader reader(block);
+        level.Deserialize(reader, 15, 15);
+        ASSERT_TRUE(reader.Ok());
+        std::fill(block.begin(), block.end(), uint8_t{0xEE});
+    }
+    const LevelConfigData copy = level;
+    for (const LevelConfigData* read : {static_cast<const LevelConfigData*>(&level), &copy}) {
+        ASSERT_EQ(read->Entities().size(), 5u);
+        EXPECT_EQ(read->Entities()[0].localId, "zombie");
+        EXPECT_EQ(read->Entities()[0].z, 300.0f);
+        EXPECT_EQ(read->Entities()[0].base64, "AAEC");
+        EXPECT_EQ(read->Entities()[1].state, 2);  // gathered
+        EXPECT_EQ(read->Entities()[3].health, 12.5f);
+        EXPECT_EQ(read->Entities()[4].base64, "dHJhcA==");
+        EXPECT_EQ(Encode(*read), bytes);
+    }
+}
+
+TEST(LevelConfigDataTest, DamagedTextCountsFailTheReader) {
+    // A zombie whose id count runs past the end, and one whose count has
+    // more than five 7-bit groups.
+    const Bytes past = Concat({{0x01, 0x00, 0x00, 0x00, 0x01, 0x00}, {0x85, 0x00}, {0x09, 'z'}});
+    const Bytes endless =
+        Concat({{0x01, 0x00, 0x00, 0x00, 0x01, 0x00}, {0x85, 0x00}, Bytes(6, 0xFF), {0x01}});
+    for (const Bytes& bytes : {past, endless}) {
+        platform::BinaryReader reader(bytes);
+        LevelConfigData level;
+        level.Deserialize(reader, 15, 15);
+        EXPECT_FALSE(reader.Ok());
+        EXPECT_TRUE(level.Entities().empty());
+    }
 }
 
 }  // namespace

@@ -187,6 +187,9 @@ void SerializableCityData::SerializeWalls(platform::BinaryWriter& writer, const 
 void SerializableCityData::DeserializeWalls(platform::BinaryReader& reader, CityItemList& buildings,
                                             bool wallIsBig) {
     const int runs = reader.ReadByte();
+    // The walls of all runs share blocks, each made for at most the walls
+    // still to come (every run left holds at least one).
+    SerializationExt::RecordBlock<SerializableCityItemData> block;
     for (int r = 0; r < runs && reader.Ok(); ++r) {
         int level = 0;
         ItemIds type = ItemIds::None;
@@ -200,7 +203,9 @@ void SerializableCityData::DeserializeWalls(platform::BinaryReader& reader, City
         for (int i = 0; i < length; ++i) {
             const uint8_t x = reader.ReadByte();
             const uint8_t y = reader.ReadByte();
-            auto wall = std::make_shared<SerializableCityItemData>(type, 1);
+            std::shared_ptr<SerializableCityItemData> wall =
+                block.Next(static_cast<size_t>(length - i) + static_cast<size_t>(runs - r - 1));
+            wall->SetType(type);
             wall->SetLevel(level);
             wall->SetIsDestroyed(isBroken);
             wall->SetGridX(x & kCoordinateMask);

@@ -1,6 +1,7 @@
 #include "save/SerializableItemData.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "save/SerializationExt.h"
@@ -42,11 +43,71 @@ void WriteNumber(platform::BinaryWriter& writer, int value, bool wide) {
         writer.Write(static_cast<uint8_t>(value));
 }
 
-int ReadNumber(platform::BinaryReader& reader, bool wide) {
-    return wide ? reader.ReadInt32() : reader.ReadByte();
-}
+// Reads a record's fixed fields straight from the bytes, the place kept in
+// a local cursor instead of the reader (whose fields every store of the
+// record could alias), and hands the place back before the nested list. A
+// read past the end fails the cursor, which then stands at the end: every
+// later read fails on its bounds check and gives 0, as the reader's do.
+class ItemFieldCursor {
+public:
+    explicit ItemFieldCursor(const platform::BinaryReader& reader)
+        : m_start(reader.Data().data()),
+          m_at(m_start + reader.Position()),
+          m_end(m_start + reader.Length()),
+          m_ok(reader.Ok()) {
+        if (!m_ok)
+            m_at = m_end;
+    }
+
+    uint8_t Byte() { return static_cast<uint8_t>(Fixed<1>()); }
+    uint16_t UInt16() { return static_cast<uint16_t>(Fixed<2>()); }
+    int32_t Int32() { return static_cast<int32_t>(static_cast<uint32_t>(Fixed<4>())); }
+    float Single() { return std::bit_cast<float>(static_cast<uint32_t>(Fixed<4>())); }
+    int64_t Int64() { return static_cast<int64_t>(Fixed<8>()); }
+    int Number(bool wide) { return wide ? Int32() : Byte(); }
+
+    // The reader continues where the cursor stands, or is failed.
+    void HandBack(platform::BinaryReader& reader) const {
+        if (m_ok)
+            reader.Seek(static_cast<size_t>(m_at - m_start));
+        else
+            reader.Fail();
+    }
+
+private:
+    template <int N>
+    uint64_t Fixed() {
+        if (m_end - m_at < N) {
+            m_ok = false;
+            m_at = m_end;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (int i = 0; i < N; ++i)
+            v |= static_cast<uint64_t>(m_at[i]) << (8 * i);
+        m_at += N;
+        return v;
+    }
+
+    const uint8_t* m_start;
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+    bool m_ok;
+};
 
 }  // namespace
+
+SerializableItemData::SerializableItemData(const SerializableItemData& other) : ISerialize(other) {
+    *this = other;
+}
+
+SerializableItemData& SerializableItemData::operator=(const SerializableItemData& other) {
+    if (this == &other)
+        return *this;
+    Clone(other);
+    m_stateIndex = other.m_stateIndex;
+    return *this;
+}
 
 void SerializableItemData::Clear() {
     m_type = ItemIds::None;
@@ -151,34 +212,37 @@ void SerializableItemData::Serialize(platform::BinaryWriter& writer) const {
 
 void SerializableItemData::Deserialize(platform::BinaryReader& reader, int saveGameVersion,
                                        int applicationSaveGameVersion) {
-    const uint8_t first = reader.ReadByte();
-    const uint8_t second = (first & kHasExtra) != 0 ? reader.ReadByte() : 0;
+    ItemFieldCursor in(reader);
+    const uint8_t first = in.Byte();
+    const uint8_t second = (first & kHasExtra) != 0 ? in.Byte() : 0;
     const bool wideBasic = (first & kWideBasic) != 0;
     const bool wideExtra = (second & kWideExtra) != 0;
 
-    m_type =
-        static_cast<ItemIds>((first & kWideType) != 0 ? reader.ReadUInt16() : reader.ReadByte());
-    m_quantity = (first & kHasQuantity) != 0 ? ReadNumber(reader, wideBasic) : 1;
+    m_type = static_cast<ItemIds>((first & kWideType) != 0 ? in.UInt16() : in.Byte());
+    m_quantity = (first & kHasQuantity) != 0 ? in.Number(wideBasic) : 1;
     m_durability = 1.0f;
     if ((first & kHasDurability) != 0)
-        m_durability = wideBasic ? reader.ReadSingle()
-                                 : static_cast<float>(reader.ReadUInt16()) / kDurabilitySteps;
-    m_ammo = (first & kHasAmmo) != 0 ? ReadNumber(reader, wideBasic) : 0;
-    m_level = (second & kHasLevel) != 0 ? ReadNumber(reader, wideExtra) : 0;
-    m_tier = (second & kHasTier) != 0 ? ReadNumber(reader, wideExtra) : 0;
-    m_stateIndex = (second & kHasState) != 0 ? ReadNumber(reader, wideExtra) : 0;
-    m_timeStamp = (second & kHasTimeStamp) != 0 ? reader.ReadInt64() : 0;
+        m_durability = wideBasic ? in.Single() : static_cast<float>(in.UInt16()) / kDurabilitySteps;
+    m_ammo = (first & kHasAmmo) != 0 ? in.Number(wideBasic) : 0;
+    m_level = (second & kHasLevel) != 0 ? in.Number(wideExtra) : 0;
+    m_tier = (second & kHasTier) != 0 ? in.Number(wideExtra) : 0;
+    m_stateIndex = (second & kHasState) != 0 ? in.Number(wideExtra) : 0;
+    m_timeStamp = (second & kHasTimeStamp) != 0 ? in.Int64() : 0;
     m_gridX = 0;
     m_gridY = 0;
     if ((second & kHasGrid) != 0) {
-        m_gridX = ReadNumber(reader, wideExtra);
-        m_gridY = ReadNumber(reader, wideExtra);
+        m_gridX = in.Number(wideExtra);
+        m_gridY = in.Number(wideExtra);
     }
-    if ((second & kHasItems) != 0)
+    in.HandBack(reader);
+    if ((second & kHasItems) != 0) {
         m_items =
             SerializationExt::ReadInventory(reader, saveGameVersion, applicationSaveGameVersion);
-    else
-        m_items = std::make_shared<ItemList>();
+        m_itemsListOnDemand = false;
+    } else {
+        m_items = nullptr;
+        m_itemsListOnDemand = true;
+    }
     if ((second & kHasName) != 0)
         m_customName = reader.ReadString();
 }
@@ -194,7 +258,14 @@ void SerializableItemData::Clone(const SerializableItemData& other) {
     m_gridX = other.m_gridX;
     m_gridY = other.m_gridY;
     m_customName = other.m_customName;
-    m_items = other.m_items;
+    // Shared: a list still to be made is made now, for both.
+    m_items = other.Items();
+    m_itemsListOnDemand = false;
+}
+
+void SerializableItemData::MakeItemsList() const {
+    m_items = std::make_shared<ItemList>();
+    m_itemsListOnDemand = false;
 }
 
 void SerializableItemData::Swap(SerializableItemData& a, SerializableItemData& b) {

@@ -23,6 +23,12 @@ public:
     SerializableItemData(ItemIds type, int quantity) : m_type(type), m_quantity(quantity) {}
     SerializableItemData(ItemIds type, int quantity, float durability)
         : m_type(type), m_quantity(quantity), m_durability(durability) {}
+    // A copy shares the nested list, as a copy of the pointer does.
+    SerializableItemData(const SerializableItemData& other);
+    SerializableItemData& operator=(const SerializableItemData& other);
+    SerializableItemData(SerializableItemData&&) = default;
+    SerializableItemData& operator=(SerializableItemData&&) = default;
+    ~SerializableItemData() override = default;
 
     // Type None, quantity 0, durability 1, numbers 0, an empty name; nested
     // records are cleared in place, the list and its entries stay.
@@ -65,9 +71,19 @@ public:
     // Empty stands for "no name": an empty name is never written.
     const std::string& CustomName() const { return m_customName; }
     void SetCustomName(std::string name) { m_customName = std::move(name); }
-    // Null when the record has no nested list.
-    const ItemListPtr& Items() const { return m_items; }
-    void SetItems(ItemListPtr items) { m_items = std::move(items); }
+    // Null when the record has no nested list. A record read without nested
+    // entries has an empty list of its own, made when it is first asked for:
+    // most records read are plain stacks, and a list each would double the
+    // allocations of a read.
+    const ItemListPtr& Items() const {
+        if (m_itemsListOnDemand)
+            MakeItemsList();
+        return m_items;
+    }
+    void SetItems(ItemListPtr items) {
+        m_items = std::move(items);
+        m_itemsListOnDemand = false;
+    }
 
 protected:
     ItemIds m_type = ItemIds::None;
@@ -77,11 +93,17 @@ protected:
     int m_level = 0;
     int m_tier = 0;
     int m_stateIndex = 0;
+    // The empty list of a record read without nested entries is still to be
+    // made (m_items is null until then).
+    mutable bool m_itemsListOnDemand = false;
     int64_t m_timeStamp = 0;
     int m_gridX = 0;
     int m_gridY = 0;
     std::string m_customName;
-    ItemListPtr m_items;
+    mutable ItemListPtr m_items;
+
+private:
+    void MakeItemsList() const;
 };
 
 }  // namespace game

@@ -182,6 +182,35 @@ TEST(SerializableItemDataTest, ReadingFillsAbsentFieldsWithDefaultsButKeepsTheNa
     EXPECT_TRUE(reused.Items()->empty());
 }
 
+TEST(SerializableItemDataTest, ARecordReadWithoutContentsHasAnEmptyListOfItsOwnThatCopiesShare) {
+    const Bytes bytes = Encode(Item(12, 3));
+    SerializableItemData read = Decode(bytes);
+    const ItemListPtr list = read.Items();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->empty());
+    EXPECT_EQ(read.Items(), list);  // the same list every time
+    EXPECT_NE(Decode(bytes).Items(), list);
+
+    // Copies and clones share the list, as they share any other.
+    SerializableItemData fresh = Decode(bytes);
+    const SerializableItemData copy(fresh);
+    SerializableItemData assigned;
+    assigned = fresh;
+    SerializableItemData cloned;
+    cloned.Clone(fresh);
+    ASSERT_NE(fresh.Items(), nullptr);
+    EXPECT_EQ(copy.Items(), fresh.Items());
+    EXPECT_EQ(assigned.Items(), fresh.Items());
+    EXPECT_EQ(cloned.Items(), fresh.Items());
+    fresh.Items()->push_back(std::make_shared<SerializableItemData>(static_cast<ItemIds>(4), 1));
+    EXPECT_EQ(copy.Items()->size(), 1u);
+
+    // Written back, a record read without contents has none.
+    EXPECT_EQ(Encode(read), bytes);
+    read.SetItems(nullptr);
+    EXPECT_EQ(read.Items(), nullptr);
+}
+
 TEST(SerializableItemDataTest, EveryTruncationFailsTheReaderWithoutReadingPastTheEnd) {
     SerializableItemData record(static_cast<ItemIds>(300), 70000, 0.3f);
     record.SetLevel(1000);

@@ -3,6 +3,10 @@
 #include <cctype>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/time/Clock.h"
@@ -21,10 +25,6 @@ constexpr int kMaxNesting = 64;
 
 constexpr int kEquipmentMaskBits = 8;
 constexpr int kCounterByteMax = 255;
-
-std::shared_ptr<SerializableItemData> DefaultRecord() {
-    return std::make_shared<SerializableItemData>();
-}
 
 bool IsCurrency(ItemIds type) {
     switch (type) {
@@ -87,9 +87,24 @@ int32_t SerializationExt::CheckSum(std::span<const uint8_t> stream, size_t posit
     const int64_t size = static_cast<int64_t>(stream.size());
     const int64_t first = std::clamp<int64_t>(offset, 0, size);
     const int64_t last = std::clamp<int64_t>(end, 0, size);
+    const uint8_t* const bytes = stream.data() + first;
+    const size_t count = static_cast<size_t>(last - first);
     uint32_t sum = 0;
-    for (int64_t i = first; i < last; ++i)
-        sum += stream[static_cast<size_t>(i)];
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the sum of absolute differences from zero
+    // adds eight bytes into each 64-bit half, which cannot overflow here.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i halves = zero;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        halves = _mm_add_epi64(halves, _mm_sad_epu8(chunk, zero));
+    }
+    sum = static_cast<uint32_t>(_mm_cvtsi128_si64(halves) +
+                                _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+#endif
+    for (; i < count; ++i)
+        sum += bytes[i];
     // Every position outside the bytes adds -1; counted, not walked, so a
     // huge length cannot stall the caller.
     const uint64_t missing =
@@ -185,15 +200,22 @@ void SerializationExt::WriteInventory(platform::BinaryWriter& writer, const Item
         writer.Write(uint8_t{0});
         return;
     }
-    std::vector<const SerializableItemData*> filled;
-    filled.reserve(items->size());
+    const auto isFilled = [](const auto& item) { return item != nullptr && item->Quantity() > 0; };
+    const auto filled = static_cast<size_t>(std::count_if(items->begin(), items->end(), isFilled));
+    WriteListHeader(writer, std::max<size_t>(items->size(), 1), filled);
     for (const auto& item : *items) {
-        if (item != nullptr && item->Quantity() > 0)
-            filled.push_back(item.get());
+        if (isFilled(item))
+            Write(writer, item.get());
     }
-    WriteListHeader(writer, std::max<size_t>(items->size(), 1), filled.size());
-    for (const SerializableItemData* item : filled)
-        Write(writer, item);
+}
+
+void SerializationExt::FillEmptySlots(ItemList& slots, RecordBlock<SerializableItemData>& block) {
+    size_t empty = static_cast<size_t>(std::count_if(
+        slots.begin(), slots.end(), [](const auto& slot) { return slot == nullptr; }));
+    for (auto& slot : slots) {
+        if (slot == nullptr)
+            slot = block.Next(empty--);
+    }
 }
 
 ItemListPtr SerializationExt::ReadInventory(platform::BinaryReader& reader, int saveGameVersion,
@@ -216,15 +238,16 @@ ItemListPtr SerializationExt::ReadInventory(platform::BinaryReader& reader, int 
         return nullptr;
     }
     auto list = std::make_shared<ItemList>(static_cast<size_t>(capacity));
+    // The entries and the default records of the empty slots come from the
+    // same blocks: one allocation for a whole bag in the common case.
+    RecordBlock<SerializableItemData> block;
     for (int32_t i = 0; i < count && reader.Ok(); ++i)
-        (*list)[static_cast<size_t>(i)] =
-            ReadItem(reader, saveGameVersion, applicationSaveGameVersion);
+        (*list)[static_cast<size_t>(i)] = ReadRecord<SerializableItemData, SerializableItemData>(
+            reader, saveGameVersion, applicationSaveGameVersion, &block,
+            static_cast<size_t>(capacity - i));
     // A slot is never null: a null entry, an entry not read and every slot
     // past the entries hold a default record.
-    for (auto& slot : *list) {
-        if (slot == nullptr)
-            slot = DefaultRecord();
-    }
+    FillEmptySlots(*list, block);
     return list;
 }
 
@@ -261,15 +284,15 @@ ItemListPtr SerializationExt::ReadEquipment(platform::BinaryReader& reader, int 
     if (!reader.Ok())
         return nullptr;
     auto list = std::make_shared<ItemList>(size);
+    RecordBlock<SerializableItemData> block;
     for (int i = 0; i < std::min<int>(size, kEquipmentMaskBits) && reader.Ok(); ++i) {
         if ((mask & (1u << i)) != 0)
             (*list)[static_cast<size_t>(i)] =
-                ReadItem(reader, saveGameVersion, applicationSaveGameVersion);
+                ReadRecord<SerializableItemData, SerializableItemData>(
+                    reader, saveGameVersion, applicationSaveGameVersion, &block,
+                    static_cast<size_t>(size - i));
     }
-    for (auto& slot : *list) {
-        if (slot == nullptr)
-            slot = DefaultRecord();
-    }
+    FillEmptySlots(*list, block);
     return list;
 }
 

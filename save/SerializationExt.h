@@ -398,6 +398,31 @@ public:
     // that find their own data malformed.
     static void FailRead(platform::BinaryReader& reader, std::string_view reason);
 
+    // Default records of one class for a reader that makes many in a row,
+    // cut from shared blocks of up to MAX_BLOCK_RECORDS rather than one
+    // allocation each. Every record handed out shares its block's ownership:
+    // a block goes when the last of its records does.
+    template <class U>
+    class RecordBlock {
+    public:
+        static constexpr size_t MAX_BLOCK_RECORDS = 256;
+        // `wanted`: how many records the caller still expects to take, this
+        // one included; a new block holds that many, within the limit.
+        std::shared_ptr<U> Next(size_t wanted) {
+            if (m_used == m_size) {
+                m_size = std::clamp<size_t>(wanted, 1, MAX_BLOCK_RECORDS);
+                m_block = std::make_shared<U[]>(m_size);
+                m_used = 0;
+            }
+            return std::shared_ptr<U>(m_block, &m_block[m_used++]);
+        }
+
+    private:
+        std::shared_ptr<U[]> m_block;
+        size_t m_size = 0;
+        size_t m_used = 0;
+    };
+
 private:
     static void WriteRecord(platform::BinaryWriter& writer, const ISerialize* item,
                             std::type_index uncodedClass);
@@ -407,6 +432,8 @@ private:
     // False for the null marker or a failure. Fails the reader for negative
     // counts and for more entries than bytes remain (each takes at least one).
     static bool ReadListHeader(platform::BinaryReader& reader, int32_t& capacity, int32_t& count);
+    // Gives every null slot a default record.
+    static void FillEmptySlots(ItemList& slots, RecordBlock<SerializableItemData>& block);
 
     // Bounds the recursion of nested records read from untrusted bytes; the
     // depth is the reader's, so readings never share it.
@@ -425,7 +452,8 @@ private:
 
     template <Record T, class Uncoded>
     static std::shared_ptr<T> ReadRecord(platform::BinaryReader& reader, int saveGameVersion,
-                                         int applicationSaveGameVersion) {
+                                         int applicationSaveGameVersion,
+                                         RecordBlock<Uncoded>* block = nullptr, size_t wanted = 1) {
         NestingGuard guard(reader);
         if (!guard.Ok())
             return nullptr;
@@ -444,7 +472,10 @@ private:
         } else {
             if constexpr (std::is_base_of_v<T, Uncoded> && !std::is_abstract_v<Uncoded>) {
                 reader.Seek(start);
-                record = std::make_shared<Uncoded>();
+                if (block != nullptr)
+                    record = block->Next(wanted);
+                else
+                    record = std::make_shared<Uncoded>();
             } else {
                 FailRead(reader, "an entry without a class code");
                 return nullptr;
@@ -462,9 +493,11 @@ private:
             return nullptr;
         auto list = std::make_shared<RecordList<T>>();
         list->reserve(static_cast<size_t>(std::max(count, std::min(capacity, kMaxReserve))));
+        RecordBlock<Uncoded> block;
         for (int32_t i = 0; i < count && reader.Ok(); ++i)
-            list->push_back(
-                ReadRecord<T, Uncoded>(reader, saveGameVersion, applicationSaveGameVersion));
+            list->push_back(ReadRecord<T, Uncoded>(reader, saveGameVersion,
+                                                   applicationSaveGameVersion, &block,
+                                                   static_cast<size_t>(count - i)));
         return list;
     }
 

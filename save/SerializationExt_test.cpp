@@ -183,6 +183,35 @@ TEST(SerializationExtTest, CheckSumSumsUpToAnAbsoluteEndAndCountsMissingBytesAsM
     EXPECT_EQ(SerializationExt::CheckSum(high, 0, 0, 300), 76500);
 }
 
+TEST(SerializationExtTest, CheckSumOfLongStretchesAddsEveryByte) {
+    // Lengths around the sixteen-byte steps, from every start, and a long
+    // run of 0xFF whose sum wraps past 32 bits' worth of small sums.
+    std::vector<uint8_t> bytes(70000);
+    uint32_t state = 12345;
+    for (uint8_t& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(state >> 24);
+    }
+    const auto reference = [&](size_t from, size_t to) {
+        uint32_t sum = 0;
+        for (size_t i = from; i < to; ++i)
+            sum += bytes[i];
+        return static_cast<int32_t>(sum);
+    };
+    for (size_t from : {0u, 1u, 7u, 15u, 16u, 17u}) {
+        for (size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u, 69000u}) {
+            SCOPED_TRACE(testing::Message() << from << " + " << length);
+            const size_t to = from + length;
+            EXPECT_EQ(SerializationExt::CheckSum(bytes, 0, static_cast<int>(from),
+                                                 static_cast<int64_t>(to)),
+                      length == 0 ? 0 : reference(from, to));
+        }
+    }
+    const std::vector<uint8_t> full(1 << 20, 0xFF);
+    EXPECT_EQ(SerializationExt::CheckSum(full, 0, 0, static_cast<int64_t>(full.size())),
+              static_cast<int32_t>(0xFFu * (1u << 20)));
+}
+
 TEST(SerializationExtTest, RecordReferencesCarryAClassCodeOnlyForOtherClasses) {
     const ProbeRecord probe(7);
     const ProbeItem subclass(static_cast<ItemIds>(10), 1);
@@ -385,6 +414,50 @@ TEST(SerializationExtTest, SlotListsWriteTheFilledEntriesWhichComeBackFirst) {
     const Bytes null = {0x00};
     platform::BinaryReader nullReader(null);
     EXPECT_EQ(SerializationExt::ReadInventory(nullReader, 15, 15), nullptr);
+}
+
+TEST(SerializationExtTest, RecordsReadTogetherAreDistinctAndOutliveTheirList) {
+    // More entries than one block of records holds, with a null entry and an
+    // entry of another class among them.
+    ItemList written;
+    for (int i = 0; i < 600; ++i)
+        written.push_back(Item(1 + i % 200, 1 + i % 7));
+    written[5] = nullptr;
+    written[7] = std::make_shared<ProbeItem>(static_cast<ItemIds>(9), 4);
+    platform::LogCapture log;  // the probe class costs a warning
+    const Bytes bytes = Written([&](auto& w) { SerializationExt::Write(w, &written); });
+    platform::BinaryReader reader(bytes);
+    ItemListPtr read = SerializationExt::ReadItemList(reader, 15, 15);
+    ASSERT_TRUE(reader.Ok());
+    ASSERT_EQ(read->size(), 600u);
+    EXPECT_EQ((*read)[5], nullptr);
+    EXPECT_NE(dynamic_cast<ProbeItem*>((*read)[7].get()), nullptr);
+
+    // Every record is its own, with a nested list of its own.
+    (*read)[0]->SetQuantity(99);
+    EXPECT_EQ((*read)[1]->Quantity(), 2);
+    ASSERT_NE((*read)[0]->Items(), nullptr);
+    EXPECT_NE((*read)[0]->Items(), (*read)[1]->Items());
+    EXPECT_EQ((*read)[0]->Items(), (*read)[0]->Items());
+
+    const std::shared_ptr<SerializableItemData> first = (*read)[0];
+    const std::shared_ptr<SerializableItemData> last = (*read)[599];
+    read.reset();
+    EXPECT_EQ(first->Quantity(), 99);
+    EXPECT_EQ(static_cast<int>(last->Type()), 1 + 599 % 200);
+    EXPECT_EQ(last->Quantity(), 1 + 599 % 7);
+    first->Items()->push_back(Item(3));
+    EXPECT_EQ(first->Items()->size(), 1u);
+
+    // The default records of empty slots are distinct as well.
+    const ItemList slots = {Item(10), Empty(), Empty(), Empty()};
+    const Bytes slotBytes = Written([&](auto& w) { SerializationExt::WriteInventory(w, &slots); });
+    platform::BinaryReader slotReader(slotBytes);
+    const ItemListPtr bag = SerializationExt::ReadInventory(slotReader, 15, 15);
+    ExpectItems(bag, {{10, 1}, {0, 1}, {0, 1}, {0, 1}});
+    (*bag)[2]->SetType(static_cast<ItemIds>(12));
+    EXPECT_EQ(static_cast<int>((*bag)[3]->Type()), 0);
+    EXPECT_EQ((*bag)[1]->Items(), nullptr);  // a default record has no list
 }
 
 TEST(SerializationExtTest, SlotListsRefuseMoreEntriesThanSlotsAndAbsurdSlotCounts) {

@@ -24,6 +24,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -170,9 +171,33 @@ std::string UserFor(const benchmark::State& state, const char* kind) {
            std::to_string(next++);
 }
 
-// The time per call of the last run of each REST ping, by server and
-// calls in flight, for the comparison at the end.
-std::map<std::pair<std::string, int64_t>, double> g_restNsPerCall;
+// One run of a REST ping: its iterations and the time per call.
+struct RestRun {
+    int64_t iterations = 0;
+    double nsPerCall = 0;
+};
+
+// Every run of each REST ping, by server and calls in flight, for the
+// comparison at the end.
+std::map<std::pair<std::string, int64_t>, std::vector<RestRun>> g_restRuns;
+
+// The median time per call of the runs the library reports: those with the
+// most iterations (the shorter ones only found the iteration count), one per
+// --benchmark_repetitions. count is how many there were.
+double ReportedMedianNs(const std::vector<RestRun>& runs, size_t& count) {
+    int64_t most = 0;
+    for (const RestRun& run : runs)
+        most = std::max(most, run.iterations);
+    std::vector<double> times;
+    for (const RestRun& run : runs) {
+        if (run.iterations == most)
+            times.push_back(run.nsPerCall);
+    }
+    count = times.size();
+    std::sort(times.begin(), times.end());
+    const size_t middle = times.size() / 2;
+    return times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2.0;
+}
 
 // Sends `inFlight` calls with `send`, then dispatches until every one of
 // them was answered; stops the benchmark with the first failure.
@@ -210,8 +235,9 @@ void RunRestPings(benchmark::State& state, platform::GameServerClient& client,
     if (state.iterations() > 0 && !state.error_occurred()) {
         const std::chrono::duration<double, std::nano> elapsed =
             std::chrono::steady_clock::now() - start;
-        g_restNsPerCall[{server, state.range(0)}] =
-            elapsed.count() / static_cast<double>(state.iterations() * state.range(0));
+        g_restRuns[{server, state.range(0)}].push_back(
+            {static_cast<int64_t>(state.iterations()),
+             elapsed.count() / static_cast<double>(state.iterations() * state.range(0))});
     }
 }
 
@@ -383,19 +409,23 @@ void BM_RestRpcPingFixedReply(benchmark::State& state) {
 }
 
 // The devserver's REST ping over nginx's, for each count of calls in flight
-// both ran with.
+// both ran with: the medians of their runs.
 void ReportRestRatios() {
-    for (const auto& [key, nginxNs] : g_restNsPerCall) {
+    for (const auto& [key, nginxRuns] : g_restRuns) {
         if (key.first != "nginx")
             continue;
-        const auto dev = g_restNsPerCall.find({"devserver", key.second});
-        if (dev == g_restNsPerCall.end())
+        const auto dev = g_restRuns.find({"devserver", key.second});
+        if (dev == g_restRuns.end())
             continue;
+        size_t devCount = 0;
+        size_t nginxCount = 0;
+        const double devNs = ReportedMedianNs(dev->second, devCount);
+        const double nginxNs = ReportedMedianNs(nginxRuns, nginxCount);
         std::printf(
             "REST ping, %lld in flight: devserver %.1f us, nginx fixed reply %.1f us, "
-            "ratio %.2f\n",
-            static_cast<long long>(key.second), dev->second / 1000.0, nginxNs / 1000.0,
-            dev->second / nginxNs);
+            "ratio %.2f (medians of %zu and %zu runs)\n",
+            static_cast<long long>(key.second), devNs / 1000.0, nginxNs / 1000.0, devNs / nginxNs,
+            devCount, nginxCount);
     }
 }
 

@@ -54,10 +54,16 @@ for line in sys.stdin:
         units[current] = set()
     elif line.strip() and current:
         units[current].add(line.strip())
-units = {k: {h for h in v if not h.endswith((".cpp", ".c", ".cc"))}
+# The precompiled headers (SURVIVOR_PCH) are parsed once, by their own
+# edges (.gch); a unit loads them, and parses only the headers besides them.
+precompiled = set().union(*[v for k, v in units.items() if k.endswith(".gch")])
+units = {k: {h for h in v if not h.endswith((".cpp", ".c", ".cc", ".cxx", ".hxx"))
+             and h not in precompiled}
          for k, v in units.items() if k.endswith(".o")}
+unity = sum(1 for k in units if "/Unity/unity_" in k)
+print(f"precompiled headers: {len(precompiled)}; unity units: {unity}")
 counts = sorted(len(v) for v in units.values())
-print(f"units: {len(units)}; headers per unit: mean {statistics.mean(counts):.0f}, "
+print(f"units: {len(units)}; headers per unit besides the precompiled: mean {statistics.mean(counts):.0f}, "
       f"median {statistics.median(counts):.0f}, largest {counts[-1]}")
 print("units with the most headers:")
 for name, hs in sorted(units.items(), key=lambda kv: -len(kv[1]))[:8]:

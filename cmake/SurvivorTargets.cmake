@@ -30,12 +30,44 @@
 # by static registrars in it are present even when no test names them. (A
 # shared library is whole already: its registrars run when it is loaded.)
 
+# Precompiled headers (SURVIVOR_PCH): the standard and third-party headers
+# that most units include. They are precompiled twice: once by
+# survivor_pch_owner for the libraries (the platform's and the game), once by
+# survivor_testmain for the test binaries (with GoogleTest); every other
+# target of the kind reuses its kind's.
+set(SURVIVOR_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional> <limits> <map>
+  <memory> <optional> <set> <span> <sstream> <string> <string_view> <unordered_map> <utility>
+  <vector> <nlohmann/json.hpp>)
+
+#   survivor_precompile(<target> [FROM <target>] [EXTRA <header>...])
+function(survivor_precompile target)
+  if(NOT SURVIVOR_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "FROM" "EXTRA" ${ARGN})
+  if(A_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${A_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${SURVIVOR_PCH_HEADERS} ${A_EXTRA})
+  endif()
+endfunction()
+
+# The libraries' precompiled header belongs to a target of its own, compiled
+# as they are (position-independent when they are shared), that nothing links.
+if(SURVIVOR_PCH)
+  add_library(survivor_pch_owner OBJECT ${CMAKE_CURRENT_LIST_DIR}/PchOwner.cpp)
+  set_target_properties(survivor_pch_owner PROPERTIES POSITION_INDEPENDENT_CODE ${SURVIVOR_SHARED_LIBS})
+  survivor_precompile(survivor_pch_owner)
+endif()
+
 function(survivor_add_tests target)
   cmake_parse_arguments(A "" "" "TESTS;LINK;WHOLE" ${ARGN})
   add_executable(${target} ${A_TESTS})
   target_link_libraries(${target} PRIVATE ${A_LINK} survivor_testmain)
   survivor_link_whole(${target} ${A_WHOLE})
   target_compile_definitions(${target} PRIVATE SURVIVOR_ASSETS_DIR="${SURVIVOR_ASSETS_DIR}")
+  survivor_precompile(${target} FROM survivor_testmain)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -47,6 +79,7 @@ function(survivor_library target)
   add_library(${target} ${SURVIVOR_LIBRARY_TYPE} ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  survivor_precompile(${target} FROM survivor_pch_owner)
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
     survivor_add_tests(${target}_test TESTS ${A_TESTS} LINK ${A_TEST_DEPS} WHOLE ${target})
   endif()
@@ -57,6 +90,19 @@ function(survivor_subsystem folder)
   set_property(GLOBAL APPEND PROPERTY SURVIVOR_GAME_FOLDERS ${folder})
   set_property(GLOBAL PROPERTY SURVIVOR_FACE_${folder} ${A_FACE})
   target_sources(game PRIVATE ${A_SOURCES})
+  if(SURVIVOR_UNITY_BUILD)
+    # Batches of a folder's own sources, evenly sized: a unit never mixes
+    # two folders, so a change rebuilds one batch of its folder.
+    list(LENGTH A_SOURCES count)
+    math(EXPR batches "(${count} + ${SURVIVOR_UNITY_BATCH_SIZE} - 1) / ${SURVIVOR_UNITY_BATCH_SIZE}")
+    set(index 0)
+    foreach(source ${A_SOURCES})
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      set_source_files_properties(${source} TARGET_DIRECTORY game
+        PROPERTIES UNITY_GROUP "${folder}_${batch}")
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endif()
   target_link_libraries(game PUBLIC ${A_DEPS})
   if(A_TESTS AND SURVIVOR_BUILD_TESTS)
     survivor_add_tests(game_${folder}_test TESTS ${A_TESTS} LINK ${A_TEST_DEPS} WHOLE game)

@@ -5,6 +5,7 @@
 
 #include "actors/stats/ActorAnchorModule.h"
 #include "combat/BasicDamageTarget.h"
+#include "core/math/GroundPlane.h"
 #include "platform/animation/Animator.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Mathf.h"
@@ -34,11 +35,6 @@ constexpr float NO_PULL_SQR_DISTANCE = 0.001f;
 constexpr float TETHER_STAKE_HEIGHT = 0.18f;
 constexpr float TETHER_MIN_HEIGHT = 0.03f;
 constexpr float WAVE_MOVE_DISTANCE = 0.05f;
-
-platform::Vector3 Horizontal(platform::Vector3 v) {
-    v.y = 0.0f;
-    return v;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "combat/DamageCalculator.h"
 #include "combat/DamageTarget.h"
 #include "combat/TrapInstance.h"
+#include "core/math/GroundPlane.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
@@ -21,12 +22,6 @@
 
 namespace game {
 namespace {
-
-float SqrHorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 // Buckets of the index at least, and per registered target.
 constexpr uint32_t kMinIndexBuckets = 64;

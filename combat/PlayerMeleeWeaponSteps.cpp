@@ -20,6 +20,7 @@
 #include "combat/MeleeWeapon.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/input/InputController.h"
+#include "core/math/GroundPlane.h"
 #include "core/pools/AssetLoader.h"
 #include "core/pools/Prefabs.h"
 #include "items/inventory/Inventory.h"
@@ -57,15 +58,10 @@ using platform::Vector3;
 const char* const SPEED_MULTIPLIER = "SpeedMultiplier";
 const char* const IDLE_STATE = "Idle";
 
-Vector3 Flat(Vector3 v) {
-    v.y = 0.0f;
-    return v;
-}
-
 // The facing toward `direction` on the ground plane; `fallback` when the
 // direction has no horizontal part.
 Quaternion LookFlat(const Vector3& direction, const Quaternion& fallback) {
-    const Vector3 flat = Flat(direction);
+    const Vector3 flat = Horizontal(direction);
     return flat.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(flat) : fallback;
 }
 
@@ -258,7 +254,7 @@ void PlayerMeleeAttackStep::Update() {
         manager->GetTargetInClosestAngle(targets, body->position(), wanted, AIM_HELPER_MAX_DISTANCE,
                                          picked);
         if (picked != nullptr) {
-            const Vector3 toTarget = Flat(picked->transform()->position() - body->position());
+            const Vector3 toTarget = Horizontal(picked->transform()->position() - body->position());
             wantedRotation = LookFlat(toTarget, current);
             m_latestDesiredQuaternion = wantedRotation;
             m_latestDesiredDirection = toTarget;

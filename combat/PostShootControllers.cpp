@@ -26,23 +26,9 @@ REGISTER_COMPONENT(SniperBoltController);
 
 namespace {
 
-platform::GameObject* HolderObject(const RangedWeapon* weapon) {
-    IDamageDoer* owner = weapon != nullptr ? weapon->Owner() : nullptr;
-    return owner != nullptr ? owner->GetGameObject() : nullptr;
-}
-
 template <class T>
 T* OnHolder(platform::GameObject* holder) {
     return holder != nullptr ? holder->GetComponentInChildren<T>() : nullptr;
-}
-
-platform::Transform* ChildAt(const platform::Component& owner, const std::string& path) {
-    if (path.empty())
-        return nullptr;
-    platform::Transform* found = path == "." ? owner.transform() : owner.transform()->Find(path);
-    if (found == nullptr)
-        platform::Debug::LogError("[ERROR] Nothing at " + path + " below " + owner.name());
-    return found;
 }
 
 // The upper-body ranged-weapon layers for the weapon's family, when its
@@ -86,7 +72,7 @@ void BowShootReleaseController::Awake() {
 
 float BowShootReleaseController::StartPostShootAction(bool /*useDelay*/, RangedWeapon* rangeWeapon,
                                                       bool /*cameFromReload*/) {
-    platform::GameObject* holder = HolderObject(rangeWeapon);
+    platform::GameObject* holder = WeaponHolderObject(rangeWeapon);
     HumanAnimatorHelper* helper = OnHolder<HumanAnimatorHelper>(holder);
     ToggleAimIK* aimIk = OnHolder<ToggleAimIK>(holder);
     if (helper == nullptr || aimIk == nullptr) {
@@ -152,8 +138,8 @@ void PumpShotgunController::Deserialize(platform::JsonReader& reader) {
 }
 
 void PumpShotgunController::Awake() {
-    m_leftHandAnchor = ChildAt(*this, m_leftHandAnchorPath);
-    m_particleEmissionTransform = ChildAt(*this, m_particleEmissionTransformPath);
+    m_leftHandAnchor = ChildTransformAt(*this, m_leftHandAnchorPath);
+    m_particleEmissionTransform = ChildTransformAt(*this, m_particleEmissionTransformPath);
     if (!m_leftHandAnchor)
         platform::Debug::LogError("[ERROR] The PumpShotgunController has no left-hand anchor on " +
                                   name());
@@ -246,12 +232,13 @@ void SniperBoltController::Deserialize(platform::JsonReader& reader) {
 }
 
 void SniperBoltController::Awake() {
-    platform::Transform* soundObject =
-        m_boltSoundControllerPath.empty() ? transform() : ChildAt(*this, m_boltSoundControllerPath);
+    platform::Transform* soundObject = m_boltSoundControllerPath.empty()
+                                           ? transform()
+                                           : ChildTransformAt(*this, m_boltSoundControllerPath);
     if (soundObject != nullptr)
         m_boltSoundController =
             soundObject->gameObject()->GetComponent<RangedWeaponReloadSoundController>();
-    m_particleEmissionTransform = ChildAt(*this, m_particleEmissionTransformPath);
+    m_particleEmissionTransform = ChildTransformAt(*this, m_particleEmissionTransformPath);
     CacheParticles(m_particles);
     SetEnabled(false);
 }
@@ -259,7 +246,7 @@ void SniperBoltController::Awake() {
 float SniperBoltController::StartPostShootAction(bool /*useDelay*/, RangedWeapon* rangeWeapon,
                                                  bool cameFromReload) {
     m_cameFromReload = cameFromReload;
-    platform::GameObject* holder = HolderObject(rangeWeapon);
+    platform::GameObject* holder = WeaponHolderObject(rangeWeapon);
     HumanAnimatorHelper* helper = OnHolder<HumanAnimatorHelper>(holder);
     ToggleAimIK* aimIk = OnHolder<ToggleAimIK>(holder);
     ToggleGrabWeaponIK* grab = OnHolder<ToggleGrabWeaponIK>(holder);

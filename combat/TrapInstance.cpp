@@ -11,6 +11,7 @@
 #include "combat/ITrapEffect.h"
 #include "combat/ProximityTrigger.h"
 #include "core/grid/GridEntity.h"
+#include "core/math/GroundPlane.h"
 #include "core/pools/PoolInstances.h"
 #include "needs/BaseGatherSource.h"
 #include "needs/ConditionController.h"
@@ -60,17 +61,6 @@ constexpr int DEFAULT_LAYER = 1 << 0;
 
 bool HasAny(DamageGroups groups, DamageGroups flags) {
     return (static_cast<int>(groups) & static_cast<int>(flags)) != 0;
-}
-
-platform::Vector3 Horizontal(platform::Vector3 v) {
-    v.y = 0.0f;
-    return v;
-}
-
-float HorizontalSqrDistance(const platform::Vector3& a, const platform::Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
 }
 
 }  // namespace
@@ -495,7 +485,7 @@ void TrapInstance::CheckSnare(platform::Collider* other) {
     if (!IsValidTarget(other, false))
         return;
     DamageTarget* target = other->attachedRigidbody()->GetComponent<DamageTarget>();
-    const float d = HorizontalSqrDistance(target->transform()->position(), transform()->position());
+    const float d = SqrHorizontalDistance(target->transform()->position(), transform()->position());
     if (!m_snareTarget) {
         m_snareTarget = target;
         m_minSnareDist = d;

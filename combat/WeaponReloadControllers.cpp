@@ -50,11 +50,6 @@ int PrepareAttackSpeedHash() {
     return hash;
 }
 
-platform::GameObject* HolderObject(const RangedWeapon* weapon) {
-    IDamageDoer* owner = weapon != nullptr ? weapon->Owner() : nullptr;
-    return owner != nullptr ? owner->GetGameObject() : nullptr;
-}
-
 platform::Transform* HolderAnchor(platform::GameObject* holder, ActorAnchorTypes type) {
     if (holder == nullptr)
         return nullptr;
@@ -63,15 +58,6 @@ platform::Transform* HolderAnchor(platform::GameObject* holder, ActorAnchorTypes
     if (anchors != nullptr)
         anchors->GetActorAnchor(type, anchor);
     return anchor;
-}
-
-platform::Transform* ChildAt(const platform::Component& owner, const std::string& path) {
-    if (path.empty())
-        return nullptr;
-    platform::Transform* found = path == "." ? owner.transform() : owner.transform()->Find(path);
-    if (found == nullptr)
-        platform::Debug::LogError("[ERROR] Nothing at " + path + " below " + owner.name());
-    return found;
 }
 
 // A pooled projectile of the weapon shown in place but not launched, so the
@@ -103,7 +89,7 @@ void BowCustomReloadController::Deserialize(platform::JsonReader& reader) {
 void BowCustomReloadController::Awake() {
     // No reload has started: the timer must not report progress yet.
     m_reloadAnimTimer.SetTime(kNoReload);
-    if (platform::Transform* animatorObject = ChildAt(*this, m_bowAnimatorPath))
+    if (platform::Transform* animatorObject = ChildTransformAt(*this, m_bowAnimatorPath))
         m_bowAnimator = animatorObject->gameObject()->GetComponent<platform::Animator>();
     RangedWeapon* weapon = GetComponent<RangedWeapon>();
     m_rangedWeapon = weapon;
@@ -126,7 +112,7 @@ void BowCustomReloadController::Start() {
 
 bool BowCustomReloadController::ResolveHolder() {
     m_isValid = false;
-    platform::GameObject* holder = HolderObject(m_rangedWeapon.Get());
+    platform::GameObject* holder = WeaponHolderObject(m_rangedWeapon.Get());
     if (holder == nullptr)
         return false;
     m_humanController = holder->GetComponent<HumanController>();
@@ -254,9 +240,9 @@ void CrossbowCustomReloadController::Deserialize(platform::JsonReader& reader) {
 
 void CrossbowCustomReloadController::Awake() {
     m_reloadAnimTimer.SetTime(kNoReload);
-    if (platform::Transform* animatorObject = ChildAt(*this, m_bowAnimatorPath))
+    if (platform::Transform* animatorObject = ChildTransformAt(*this, m_bowAnimatorPath))
         m_bowAnimator = animatorObject->gameObject()->GetComponent<platform::Animator>();
-    m_boltAnchor = ChildAt(*this, m_boltAnchorPath);
+    m_boltAnchor = ChildTransformAt(*this, m_boltAnchorPath);
     RangedWeapon* weapon = GetComponent<RangedWeapon>();
     m_rangedWeapon = weapon;
     if (weapon == nullptr) {
@@ -274,7 +260,7 @@ void CrossbowCustomReloadController::Start() {
 platform::Transform* CrossbowCustomReloadController::LeftHandAnchor() {
     if (!m_leftHandAnchor)
         m_leftHandAnchor =
-            HolderAnchor(HolderObject(m_rangedWeapon.Get()), ActorAnchorTypes::LeftHand);
+            HolderAnchor(WeaponHolderObject(m_rangedWeapon.Get()), ActorAnchorTypes::LeftHand);
     return m_leftHandAnchor.Get();
 }
 
@@ -456,6 +442,20 @@ void ShotgunInsertShellSoundController::AmmoChanged(AmmoModule* /*ammo*/, bool s
     if (!silently)
         m_insertShellSound.PlaySound(transform()->position(), DamageGroups::None,
                                      HearingIntensities::None);
+}
+
+platform::GameObject* WeaponHolderObject(const RangedWeapon* weapon) {
+    IDamageDoer* owner = weapon != nullptr ? weapon->Owner() : nullptr;
+    return owner != nullptr ? owner->GetGameObject() : nullptr;
+}
+
+platform::Transform* ChildTransformAt(const platform::Component& owner, const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    platform::Transform* found = path == "." ? owner.transform() : owner.transform()->Find(path);
+    if (found == nullptr)
+        platform::Debug::LogError("[ERROR] Nothing at " + path + " below " + owner.name());
+    return found;
 }
 
 }  // namespace game

@@ -26,6 +26,12 @@ namespace game {
 class HumanController;
 class RangedWeapon;
 
+// The game object of the actor holding the weapon, or null.
+platform::GameObject* WeaponHolderObject(const RangedWeapon* weapon);
+// The transform at `path` below `owner` ("." for its own); null, and logged,
+// when there is none.
+platform::Transform* ChildTransformAt(const platform::Component& owner, const std::string& path);
+
 // The bow: the right hand grabs the string while the holder aims through a
 // reload, the bow's animator draws, and an arrow sits in the hand from the
 // spawn progress until the shot.

@@ -10,6 +10,7 @@
 #include "combat/BasicDamageTarget.h"
 #include "core/grid/GridCell.h"
 #include "core/grid/GridManager.h"
+#include "core/math/GroundPlane.h"
 #include "core/math/PhysicsExt.h"
 #include "creatures/BehaviorTasks.h"
 #include "creatures/NPCBrain.h"
@@ -25,7 +26,6 @@
 
 namespace game {
 
-using platform::TaskStatus;
 using platform::Vector3;
 
 REGISTER_TASK(BehaviorActionHasFoundTarget);
@@ -51,22 +51,6 @@ REGISTER_TASK(BehaviorActionRandomPlayAnimation);
 REGISTER_TASK(BehaviorDecoratorGate);
 REGISTER_TASK(BehaviorActionToggleGate);
 
-namespace {
-
-float HorizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-float SqrHorizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-}  // namespace
-
 void BehaviorActionHasFoundTarget::OnStart() {
     if (NPCBrain* brain = Brain())
         brain->TargetFound();
@@ -84,8 +68,8 @@ void BehaviorActionUpdateTargetPosition::OnStart() {
     }
 }
 
-TaskStatus BehaviorActionUpdateTargetPosition::OnUpdate() {
-    return m_hasTarget ? TaskStatus::Success : TaskStatus::Failure;
+platform::TaskStatus BehaviorActionUpdateTargetPosition::OnUpdate() {
+    return m_hasTarget ? platform::TaskStatus::Success : platform::TaskStatus::Failure;
 }
 
 void BehaviorActionMeleeAttack::OnStart() {
@@ -93,12 +77,12 @@ void BehaviorActionMeleeAttack::OnStart() {
         brain->Attack(brain->CurrentDamageTarget());
 }
 
-TaskStatus BehaviorActionMeleeAttack::OnUpdate() {
+platform::TaskStatus BehaviorActionMeleeAttack::OnUpdate() {
     const NPCBrain* brain = Brain();
     const ActorStateSwitcher* switcher = brain != nullptr ? brain->ActorStateSwitcher() : nullptr;
     return switcher != nullptr && switcher->GetCurrentStateType() == SequenceTypes::MeleeWeapon
-               ? TaskStatus::Running
-               : TaskStatus::Success;
+               ? platform::TaskStatus::Running
+               : platform::TaskStatus::Success;
 }
 
 void BehaviorActionNPCMove::Deserialize(platform::TaskReader& reader) {
@@ -127,12 +111,12 @@ void BehaviorActionNPCMove::OnStart() {
     m_lastTickTime = platform::Time::timeAsDouble();
 }
 
-TaskStatus BehaviorActionNPCMove::OnUpdate() {
+platform::TaskStatus BehaviorActionNPCMove::OnUpdate() {
     if (m_stopMovement)
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     NPCBrain* brain = Brain();
     if (!m_canUsePathfinding || brain == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const double now = platform::Time::timeAsDouble();
     const float elapsed = static_cast<float>(now - m_lastTickTime);
     m_lastTickTime = now;
@@ -141,7 +125,7 @@ TaskStatus BehaviorActionNPCMove::OnUpdate() {
     if (HorizontalDistance(position, m_lastPosition) < MIN_MOVED_DISTANCE) {
         m_idleTimer += elapsed;
         if (m_idleTimer >= MAX_IDLE_TIME)
-            return TaskStatus::Success;
+            return platform::TaskStatus::Success;
     } else {
         m_idleTimer = 0.0f;
     }
@@ -150,22 +134,22 @@ TaskStatus BehaviorActionNPCMove::OnUpdate() {
     if (brain->HasReachedDestination()) {
         if (m_snapToPosition)
             brain->transform()->SetPosition(brain->DesiredPosition);
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     }
     if (HorizontalDistance(position, brain->DesiredPosition) < ARRIVED_DISTANCE) {
         m_arrivedTimer += elapsed;
         if (m_arrivedTimer >= MAX_IDLE_TIME)
-            return TaskStatus::Success;
+            return platform::TaskStatus::Success;
     } else {
         m_arrivedTimer = 0.0f;
     }
     if (!brain->IsMoving())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     if (m_firstUpdate)
         m_firstUpdate = false;
     else
         brain->MoveToPoint(brain->DesiredPosition, m_walking);
-    return TaskStatus::Running;
+    return platform::TaskStatus::Running;
 }
 
 void BehaviorActionChooseWanderPosition::Deserialize(platform::TaskReader& reader) {
@@ -205,17 +189,17 @@ void BehaviorActionRotateTowards::Deserialize(platform::TaskReader& reader) {
     reader.Json().Optional("m_rotationSpeed", m_rotationSpeed);
 }
 
-TaskStatus BehaviorActionRotateTowards::OnUpdate() {
+platform::TaskStatus BehaviorActionRotateTowards::OnUpdate() {
     NPCBrain* brain = Brain();
     if (brain == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     platform::Transform* body = brain->transform();
     if (platform::Quaternion::Angle(body->rotation(), brain->DesiredRotation) <= SNAP_ANGLE) {
         body->SetRotation(brain->DesiredRotation);
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     }
     brain->Rotate(brain->DesiredRotation, m_rotationSpeed, false);
-    return TaskStatus::Running;
+    return platform::TaskStatus::Running;
 }
 
 void BehaviorActionRotationToBeforeEngage::OnStart() {
@@ -237,13 +221,13 @@ void BehaviorActionToggleEngageMode::Deserialize(platform::TaskReader& reader) {
     reader.Json().Optional("m_engageModeState", m_engageModeState);
 }
 
-TaskStatus BehaviorActionToggleEngageMode::OnUpdate() {
+platform::TaskStatus BehaviorActionToggleEngageMode::OnUpdate() {
     m_engageMode.SetValue(m_engageModeState);
     if (NPCBrain* brain = Brain()) {
         brain->ToggleHearing(!m_engageMode.Value());
         brain->ToggleVision(!m_engageMode.Value());
     }
-    return TaskStatus::Success;
+    return platform::TaskStatus::Success;
 }
 
 void BehaviorActionToggleHearing::Deserialize(platform::TaskReader& reader) {
@@ -266,10 +250,10 @@ void BehaviorActionToggleVision::OnStart() {
         brain->ToggleVision(toggleOption);
 }
 
-TaskStatus BehaviorActionForceThink::OnUpdate() {
+platform::TaskStatus BehaviorActionForceThink::OnUpdate() {
     if (NPCBrain* brain = Brain())
         brain->ForceThink();
-    return TaskStatus::Success;
+    return platform::TaskStatus::Success;
 }
 
 void BehaviorActionForceTaskResult::Deserialize(platform::TaskReader& reader) {
@@ -277,8 +261,8 @@ void BehaviorActionForceTaskResult::Deserialize(platform::TaskReader& reader) {
     reader.Json().Optional("m_forceSuccess", m_forceSuccess);
 }
 
-TaskStatus BehaviorActionForceTaskResult::OnUpdate() {
-    return m_forceSuccess ? TaskStatus::Success : TaskStatus::Failure;
+platform::TaskStatus BehaviorActionForceTaskResult::OnUpdate() {
+    return m_forceSuccess ? platform::TaskStatus::Success : platform::TaskStatus::Failure;
 }
 
 void BehaviorActionSimpleAnimation::Deserialize(platform::TaskReader& reader) {
@@ -296,15 +280,15 @@ void BehaviorActionSimpleAnimation::OnStart() {
     m_simpleAnimSequence = m_playSimpleAnimSucceeded ? playing : nullptr;
 }
 
-TaskStatus BehaviorActionSimpleAnimation::OnUpdate() {
+platform::TaskStatus BehaviorActionSimpleAnimation::OnUpdate() {
     if (!m_waitForFinish)
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     if (!m_playSimpleAnimSucceeded)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const BaseSequence* sequence = m_simpleAnimSequence.Get();
     return sequence != nullptr && sequence->RunningMode() == SequenceRunningModes::Running
-               ? TaskStatus::Running
-               : TaskStatus::Success;
+               ? platform::TaskStatus::Running
+               : platform::TaskStatus::Success;
 }
 
 void BehaviorActionSimpleAnimation::OnReset() {
@@ -386,21 +370,21 @@ void BehaviorActionFleeFromTarget::OnStart() {
     m_attempts = 0;
 }
 
-TaskStatus BehaviorActionFleeFromTarget::OnUpdate() {
+platform::TaskStatus BehaviorActionFleeFromTarget::OnUpdate() {
     NPCBrain* brain = Brain();
     if (brain == nullptr || !HasFleeTarget())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     if (m_pathPending)
-        return TaskStatus::Running;
+        return platform::TaskStatus::Running;
     if (m_isPathValid) {
         brain->DesiredPosition = m_fleePoint;
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     }
     if (m_attempts > MAX_ATTEMPTS)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     platform::Seeker* seeker = m_seeker.Get();
     if (seeker == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     m_startPoint = brain->transform()->position();
     m_tryToFleeTo = FleePoint(m_startPoint, ThreatPosition(), m_distanceToFlee, m_attempts);
     m_heuristic = SqrHorizontalDistance(m_startPoint, m_tryToFleeTo);
@@ -409,7 +393,7 @@ TaskStatus BehaviorActionFleeFromTarget::OnUpdate() {
     seeker->CancelCurrentPathRequest();
     seeker->StartPath(m_startPoint, m_tryToFleeTo,
                       [this](const platform::Path& path) { OnPathComplete(path); });
-    return TaskStatus::Running;
+    return platform::TaskStatus::Running;
 }
 
 void BehaviorActionFleeFromTarget::OnPathComplete(const platform::Path& path) {
@@ -517,23 +501,25 @@ void BehaviorActionRandomPlayAnimation::OnStart() {
     m_additionalTimeToFinish = now + state.timeInAction + state.additionalFinishTime;
 }
 
-TaskStatus BehaviorActionRandomPlayAnimation::OnUpdate() {
+platform::TaskStatus BehaviorActionRandomPlayAnimation::OnUpdate() {
     const BaseSequence* sequence = m_runningSequence.Get();
     const BehaviorAnimationRandomState* state = SelectedAnimationState();
     if (sequence == nullptr || state == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     if (!state->isLoop)
-        return sequence->RunningMode() == SequenceRunningModes::Running ? TaskStatus::Running
-                                                                        : TaskStatus::Success;
+        return sequence->RunningMode() == SequenceRunningModes::Running
+                   ? platform::TaskStatus::Running
+                   : platform::TaskStatus::Success;
     const float now = platform::Time::time();
     if (now < m_timeToFinish)
-        return TaskStatus::Running;
+        return platform::TaskStatus::Running;
     if (!m_alreadyStopped) {
         m_alreadyStopped = true;
         if (NPCBrain* brain = Brain())
             brain->StopSimpleAnimation(false);
     }
-    return now >= m_additionalTimeToFinish ? TaskStatus::Success : TaskStatus::Running;
+    return now >= m_additionalTimeToFinish ? platform::TaskStatus::Success
+                                           : platform::TaskStatus::Running;
 }
 
 void BehaviorDecoratorGate::Deserialize(platform::TaskReader& reader) {
@@ -542,21 +528,21 @@ void BehaviorDecoratorGate::Deserialize(platform::TaskReader& reader) {
 }
 
 bool BehaviorDecoratorGate::CanExecute() const {
-    return IsOpen() &&
-           (executionStatus == TaskStatus::Inactive || executionStatus == TaskStatus::Running);
+    return IsOpen() && (executionStatus == platform::TaskStatus::Inactive ||
+                        executionStatus == platform::TaskStatus::Running);
 }
 
-void BehaviorDecoratorGate::OnChildExecuted(TaskStatus status) {
+void BehaviorDecoratorGate::OnChildExecuted(platform::TaskStatus status) {
     executionStatus = status;
     Decorator::OnChildExecuted(status);
 }
 
-TaskStatus BehaviorDecoratorGate::OverrideStatus(TaskStatus status) const {
-    return IsOpen() ? status : TaskStatus::Failure;
+platform::TaskStatus BehaviorDecoratorGate::OverrideStatus(platform::TaskStatus status) const {
+    return IsOpen() ? status : platform::TaskStatus::Failure;
 }
 
 void BehaviorDecoratorGate::OnEnd() {
-    executionStatus = TaskStatus::Inactive;
+    executionStatus = platform::TaskStatus::Inactive;
     Decorator::OnEnd();
 }
 
@@ -565,10 +551,10 @@ void BehaviorActionToggleGate::Deserialize(platform::TaskReader& reader) {
     reader.Json().Optional("m_toggleOption", m_toggleOption);
 }
 
-TaskStatus BehaviorActionToggleGate::OnUpdate() {
+platform::TaskStatus BehaviorActionToggleGate::OnUpdate() {
     for (BehaviorDecoratorGate* gate : m_toggleGate)
         gate->Toggle(m_toggleOption);
-    return TaskStatus::Success;
+    return platform::TaskStatus::Success;
 }
 
 }  // namespace game

@@ -13,7 +13,6 @@
 
 namespace game {
 
-using platform::TaskStatus;
 using platform::Vector3;
 
 REGISTER_TASK(BehaviorConditionView);
@@ -53,17 +52,17 @@ void BehaviorConditionView::OnStart() {
         brain->ToggleVision(true);
 }
 
-TaskStatus BehaviorConditionView::OnUpdate() {
+platform::TaskStatus BehaviorConditionView::OnUpdate() {
     NPCBrain* brain = Brain();
     if (brain == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     if (brain->IgnoreVision && brain->SelectedVisualTarget() != nullptr)
-        return TaskStatus::Success;
+        return platform::TaskStatus::Success;
     VisualTarget* sense = m_visualSense.Get();
     VisualTarget* seen =
         sense != nullptr && sense->HasTarget() ? sense->GetClosestTarget() : nullptr;
     brain->SetSelectedVisualTarget(seen);
-    return seen != nullptr ? TaskStatus::Success : TaskStatus::Failure;
+    return seen != nullptr ? platform::TaskStatus::Success : platform::TaskStatus::Failure;
 }
 
 void BehaviorConditionHear::Deserialize(platform::TaskReader& reader) {
@@ -84,34 +83,36 @@ void BehaviorConditionHear::OnStart() {
         brain->ToggleHearing(true);
 }
 
-TaskStatus BehaviorConditionHear::OnUpdate() {
+platform::TaskStatus BehaviorConditionHear::OnUpdate() {
     NPCBrain* brain = Brain();
     HearingListener* listener = m_hearingListener.Get();
     if (brain == nullptr || listener == nullptr || !listener->HasHeardASound())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const NPCBrain::HearingSound* sound = listener->GetClosestSound();
     if (sound == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     brain->SetSelectedHearedSound(sound);
-    return TaskStatus::Success;
+    return platform::TaskStatus::Success;
 }
 
-TaskStatus BehaviorConfitionHasTarget::OnUpdate() {
+platform::TaskStatus BehaviorConfitionHasTarget::OnUpdate() {
     const NPCBrain* brain = Brain();
-    return brain && brain->HasTarget() ? TaskStatus::Success : TaskStatus::Failure;
+    return brain && brain->HasTarget() ? platform::TaskStatus::Success
+                                       : platform::TaskStatus::Failure;
 }
 
-TaskStatus BehaviorConfitionHasReceivedDamage::OnUpdate() {
+platform::TaskStatus BehaviorConfitionHasReceivedDamage::OnUpdate() {
     const NPCBrain* brain = Brain();
-    return brain && brain->HasReceivedDamageRecently() ? TaskStatus::Success : TaskStatus::Failure;
+    return brain && brain->HasReceivedDamageRecently() ? platform::TaskStatus::Success
+                                                       : platform::TaskStatus::Failure;
 }
 
-TaskStatus BehaviorConditionTargetDiedRecently::OnUpdate() {
+platform::TaskStatus BehaviorConditionTargetDiedRecently::OnUpdate() {
     NPCBrain* brain = Brain();
     if (brain == nullptr || !brain->TargetDiedRecently())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     brain->SetTargetDiedRecently(false);
-    return TaskStatus::Success;
+    return platform::TaskStatus::Success;
 }
 
 void BehaviorConditionInAttackRange::Deserialize(platform::TaskReader& reader) {
@@ -131,24 +132,24 @@ void BehaviorConditionInAttackRange::OnStart() {
     m_attackDistance = reach * reach;
 }
 
-TaskStatus BehaviorConditionInAttackRange::OnUpdate() {
+platform::TaskStatus BehaviorConditionInAttackRange::OnUpdate() {
     const NPCBrain* brain = Brain();
     if (brain == nullptr || !brain->HasTarget())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const MeleeWeapon* weapon = brain->GetWeapon();
     IDamageDoer* owner = nullptr;
     if (weapon == nullptr || !weapon->GetDamageDoer(owner) || owner == nullptr)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const BasicDamageTarget* target = brain->CurrentDamageTarget();
     const Vector3 position = brain->transform()->position();
     const Vector3 toTarget = target->transform()->position() - position;
     if (toTarget.sqrMagnitude() > m_attackDistance)
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     Vector3 hit;
     return AimUtils::IsColliderVisible(brain->GetDamageOrigin(), toTarget.normalized(),
                                        target->Collider(), 1, hit, brain->AimHelperLayerMask())
-               ? TaskStatus::Success
-               : TaskStatus::Failure;
+               ? platform::TaskStatus::Success
+               : platform::TaskStatus::Failure;
 }
 
 void BehaviorConditionFarFromOrigin::Deserialize(platform::TaskReader& reader) {
@@ -156,16 +157,16 @@ void BehaviorConditionFarFromOrigin::Deserialize(platform::TaskReader& reader) {
     reader.Json().Optional("m_maxDistanceToReturn", m_maxDistanceToReturn);
 }
 
-TaskStatus BehaviorConditionFarFromOrigin::OnUpdate() {
+platform::TaskStatus BehaviorConditionFarFromOrigin::OnUpdate() {
     const NPCBrain* brain = Brain();
     if (brain == nullptr || !brain->OutOfNormalPath())
-        return TaskStatus::Failure;
+        return platform::TaskStatus::Failure;
     const Vector3& origin = brain->LastPositionBeforeEngage();
     const float toDestination = (origin - brain->MoveToPosition()).sqrMagnitude();
     const float toCreature = (origin - brain->transform()->position()).sqrMagnitude();
     return m_maxDistanceToReturn <= toDestination || m_maxDistanceToReturn <= toCreature
-               ? TaskStatus::Success
-               : TaskStatus::Failure;
+               ? platform::TaskStatus::Success
+               : platform::TaskStatus::Failure;
 }
 
 void BehaviorConditionForceCondition::Deserialize(platform::TaskReader& reader) {
@@ -173,13 +174,15 @@ void BehaviorConditionForceCondition::Deserialize(platform::TaskReader& reader) 
     reader.Shared("m_conditionToForce", m_conditionToForce);
 }
 
-TaskStatus BehaviorConditionForceCondition::OnUpdate() {
-    return m_conditionToForce.Value() ? TaskStatus::Success : TaskStatus::Failure;
+platform::TaskStatus BehaviorConditionForceCondition::OnUpdate() {
+    return m_conditionToForce.Value() ? platform::TaskStatus::Success
+                                      : platform::TaskStatus::Failure;
 }
 
-TaskStatus BehaviorActionGetEnemyTargets::OnUpdate() {
+platform::TaskStatus BehaviorActionGetEnemyTargets::OnUpdate() {
     NPCBrain* brain = Brain();
-    return brain && brain->GetClosestEnemyTarget() ? TaskStatus::Success : TaskStatus::Failure;
+    return brain && brain->GetClosestEnemyTarget() ? platform::TaskStatus::Success
+                                                   : platform::TaskStatus::Failure;
 }
 
 }  // namespace game

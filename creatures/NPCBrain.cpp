@@ -16,6 +16,7 @@
 #include "combat/HealthComponent.h"
 #include "combat/MeleeWeapon.h"
 #include "core/grid/GridEntity.h"
+#include "core/math/GroundPlane.h"
 #include "creatures/EnemyMeleeAttackSequence.h"
 #include "creatures/HearingListener.h"
 #include "creatures/NPCMovementController.h"
@@ -44,16 +45,6 @@ using platform::Quaternion;
 using platform::Vector3;
 
 REGISTER_COMPONENT(NPCBrain);
-
-namespace {
-
-float HorizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-}  // namespace
 
 NPCBrain::NPCBrain()
     : m_simpleAnimSequenceParams(std::make_shared<SimpleAnimSequenceParam>()),

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/grid/GridEntity.h"
+#include "core/math/GroundPlane.h"
 #include "creatures/SoftCollider.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Mathf.h"
@@ -28,16 +29,6 @@ constexpr int kSpareEntries = 5;
 constexpr float kMaxCorrectedSpeed = 2.5f;
 constexpr std::array<EntityType, 2> kSearchedTypes{EntityType::SoftCollider,
                                                    EntityType::SplineData};
-
-Vector3 Flat(const Vector3& v) {
-    return {v.x, 0.0f, v.z};
-}
-
-float SqrHorizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 // The unit side of a velocity (velocity x up), zero for a standing actor.
 Vector3 SideOf(const Vector3& velocity) {
@@ -87,7 +78,7 @@ int SoftEvasion::JoinPoints(const Vector3& velocity, float radius,
             const float d = std::sqrt(SqrHorizontalDistance(ca, cb));
             if (d > 2.0f * radius + a->m_radius + b->m_radius)
                 continue;
-            const Vector3 n = d > 1e-4f ? Flat(cb - ca) / d : Vector3::forward();
+            const Vector3 n = d > 1e-4f ? Horizontal(cb - ca) / d : Vector3::forward();
             const Vector3 farA = ca - n * a->m_radius;
             const Vector3 farB = cb + n * b->m_radius;
             const Vector3 mid = (farA + farB) * 0.5f;
@@ -133,7 +124,7 @@ SoftEvasion::ForceResult SoftEvasion::CalculateForce(const Vector3& position,
         const float reach = r + forceData.maxDist;
         if (m > reach * reach)
             continue;
-        const Vector3 displacement = Flat(position - entry.position);
+        const Vector3 displacement = Horizontal(position - entry.position);
         const float k =
             r * r * (Vector3::Dot(side, displacement) >= 0.0f ? speed : -speed) / (m + 1e-4f);
         const Vector3 c = side * k;

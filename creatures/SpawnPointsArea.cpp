@@ -5,6 +5,7 @@
 
 #include "core/grid/GridCell.h"
 #include "core/grid/GridManager.h"
+#include "core/math/GroundPlane.h"
 #include "creatures/AreaSpawnPointModifier.h"
 #include "creatures/BaseSpawnPoint.h"
 #include "creatures/GatherSourceSpawnPoint.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr float FLOOR_RAY_HEIGHT = 100.0f;
 constexpr float FLOOR_RAY_LENGTH = 100.0f;
 constexpr float OBSTACLE_CHECK_HEIGHT = 0.5f;
-
-float HorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 // Hostile creatures keep away from the exits, so nobody arrives next to one.
 bool AvoidsConnections(ItemCategories category) {

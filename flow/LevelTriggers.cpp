@@ -11,6 +11,7 @@
 #include "combat/BasicDamageTarget.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/RunState.h"
+#include "platform/math/Mathf.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -53,12 +54,6 @@ bool Approximately(float a, float b) {
     const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
                                      std::numeric_limits<float>::denorm_min() * 8.0f);
     return std::fabs(b - a) < tolerance;
-}
-
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta)
-        return target;
-    return current + (target > current ? maxDelta : -maxDelta);
 }
 
 // The living local survivor; a survivor whose damage target is not ready
@@ -168,8 +163,9 @@ void ReflectionLevelChanger::Update() {
     PlanarReflectionSettings* settings = PlanarReflectionSettings::Instance();
     if (settings == nullptr)
         return;
-    m_currentReflectionLevel = MoveTowards(m_currentReflectionLevel, m_targetReflectionLevel,
-                                           LEVELS_PER_SECOND * platform::Time::deltaTime());
+    m_currentReflectionLevel =
+        platform::Mathf::MoveTowards(m_currentReflectionLevel, m_targetReflectionLevel,
+                                     LEVELS_PER_SECOND * platform::Time::deltaTime());
     if (Approximately(m_currentReflectionLevel, m_targetReflectionLevel)) {
         m_currentReflectionLevel = m_targetReflectionLevel;
         m_isChanging = false;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -20,16 +21,6 @@ namespace game {
 
 REGISTER_COMPONENT(StormController);
 REGISTER_COMPONENT(StormTrigger);
-
-namespace {
-
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta)
-        return target;
-    return current + (target > current ? maxDelta : -maxDelta);
-}
-
-}  // namespace
 
 float StormController::RandomNumberOfSeconds(float max, float min) {
     return std::trunc(platform::Random::Range(min, max));
@@ -94,8 +85,8 @@ void StormController::Update() {
     if (m_forcePlay) {
         m_currentTime += deltaTime;
         if (m_rainAudioSource && m_audioFadeTimeStarts > 0.0f) {
-            m_rainAudioSource->SetVolume(MoveTowards(m_rainAudioSource->volume(), m_targetVolume,
-                                                     deltaTime / m_audioFadeTimeStarts));
+            m_rainAudioSource->SetVolume(platform::Mathf::MoveTowards(
+                m_rainAudioSource->volume(), m_targetVolume, deltaTime / m_audioFadeTimeStarts));
         }
         if (m_currentTime > 1.0f) {
             if (m_rainAudioSource)
@@ -106,8 +97,8 @@ void StormController::Update() {
     if (m_forceStop) {
         m_currentTime -= deltaTime;
         if (m_rainAudioSource && m_audioFadeTimeStops > 0.0f) {
-            m_rainAudioSource->SetVolume(MoveTowards(m_rainAudioSource->volume(), m_targetVolume,
-                                                     deltaTime / m_audioFadeTimeStops));
+            m_rainAudioSource->SetVolume(platform::Mathf::MoveTowards(
+                m_rainAudioSource->volume(), m_targetVolume, deltaTime / m_audioFadeTimeStops));
         }
         if (m_currentTime < 0.0f) {
             if (m_rainAudioSource)

@@ -6,6 +6,7 @@
 #include "combat/BasicDamageTarget.h"
 #include "combat/DamageManager.h"
 #include "combat/DamageTarget.h"
+#include "core/math/GroundPlane.h"
 #include "creatures/NPCBrain.h"
 #include "needs/ContextualActionSource.h"
 #include "needs/ContextualActionUser.h"
@@ -44,11 +45,6 @@ bool ThreatenedAt(const platform::Vector3& point) {
         return false;
     const DamageTarget* hunted = brain->CurrentDamageTarget();
     return hunted != nullptr && hunted == own;
-}
-
-float SqrHorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
-    const platform::Vector3 d(a.x - b.x, 0.0f, a.z - b.z);
-    return d.sqrMagnitude();
 }
 
 bool CanShowContextual() {

@@ -6,6 +6,7 @@
 #include "combat/BasicDamageTarget.h"
 #include "combat/FlagNames.h"
 #include "core/math/EnumMaskUtils.h"
+#include "core/math/GroundPlane.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/navigation/NavmeshCut.h"
@@ -42,10 +43,6 @@ T* ActorComponent(const platform::Collider& collider) {
     if (const platform::Rigidbody* body = collider.attachedRigidbody())
         return body->gameObject()->GetComponent<T>();
     return nullptr;
-}
-
-Vector3 Flat(const Vector3& v) {
-    return {v.x, 0.0f, v.z};
 }
 
 }  // namespace
@@ -94,7 +91,7 @@ void DoorController::OnTriggerStay(platform::Collider* other) {
             velocity = body->velocity();
         }
     }
-    const Vector3 toDoor = Flat(transform()->position() - position).normalized();
+    const Vector3 toDoor = Horizontal(transform()->position() - position).normalized();
     const float dot = Vector3::Dot(toDoor, velocity.normalized());
     const float localSpeed = transform()->InverseTransformDirection(velocity).z;
     if (m_minDotToNotOpen < dot && dot < m_maxDotToNotOpen)

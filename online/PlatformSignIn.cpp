@@ -12,7 +12,7 @@ namespace {
 using platform::PlatformAccounts;
 using platform::PlatformAccountService;
 
-struct GameCenterRecord {
+struct GameCenterSignInRecord {
     GameCenter::State state = GameCenter::State::None;
     std::string bundleId;
     std::string playerId;
@@ -33,8 +33,8 @@ struct GooglePlayRecord {
     uint64_t attempt = 0;
 };
 
-GameCenterRecord& GameCenterState() {
-    static GameCenterRecord record;
+GameCenterSignInRecord& GameCenterSignIn() {
+    static GameCenterSignInRecord record;
     return record;
 }
 
@@ -51,34 +51,34 @@ REGISTER_RUN_STATE_RESET([] {
     GooglePlay::ResetStaticValues();
 });
 GameCenter::State GameCenter::CurrentState() {
-    return GameCenterState().state;
+    return GameCenterSignIn().state;
 }
 const std::string& GameCenter::BundleId() {
-    return GameCenterState().bundleId;
+    return GameCenterSignIn().bundleId;
 }
 const std::string& GameCenter::PlayerId() {
-    return GameCenterState().playerId;
+    return GameCenterSignIn().playerId;
 }
 const std::string& GameCenter::PublicKeyURL() {
-    return GameCenterState().publicKeyUrl;
+    return GameCenterSignIn().publicKeyUrl;
 }
 const std::string& GameCenter::Salt() {
-    return GameCenterState().salt;
+    return GameCenterSignIn().salt;
 }
 const std::string& GameCenter::Signature() {
-    return GameCenterState().signature;
+    return GameCenterSignIn().signature;
 }
 uint64_t GameCenter::TimeStamp() {
-    return GameCenterState().timeStamp;
+    return GameCenterSignIn().timeStamp;
 }
 const std::string& GameCenter::TimeString() {
-    return GameCenterState().timeString;
+    return GameCenterSignIn().timeString;
 }
 
 void GameCenter::Reset() {
-    const uint64_t attempt = GameCenterState().attempt + 1;
-    GameCenterState() = GameCenterRecord{};
-    GameCenterState().attempt = attempt;
+    const uint64_t attempt = GameCenterSignIn().attempt + 1;
+    GameCenterSignIn() = GameCenterSignInRecord{};
+    GameCenterSignIn().attempt = attempt;
 }
 
 void GameCenter::Authenticate(bool force) {
@@ -86,13 +86,13 @@ void GameCenter::Authenticate(bool force) {
         return;
     Reset();
     if (PlatformAccounts::Service() != PlatformAccountService::GameCenter) {
-        GameCenterState().state = State::Failed;
+        GameCenterSignIn().state = State::Failed;
         return;
     }
-    GameCenterState().state = State::Authenticating;
-    const uint64_t attempt = GameCenterState().attempt;
+    GameCenterSignIn().state = State::Authenticating;
+    const uint64_t attempt = GameCenterSignIn().attempt;
     PlatformAccounts::Authenticate([attempt](bool success) {
-        GameCenterRecord& record = GameCenterState();
+        GameCenterSignInRecord& record = GameCenterSignIn();
         if (record.attempt != attempt || record.state != State::Authenticating)
             return;
         const platform::GameCenterIdentity& identity = PlatformAccounts::GameCenterSignature();

@@ -7,6 +7,7 @@
 #include "combat/DamageTarget.h"
 #include "combat/RangedWeapon.h"
 #include "core/input/InputController.h"
+#include "core/math/GroundPlane.h"
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Bounds.h"
@@ -41,11 +42,6 @@ namespace {
 
 // Below this the critical progress counts as zero: the charge is complete.
 constexpr float SMALLEST_POSITIVE_FLOAT = std::numeric_limits<float>::denorm_min();
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0.0f;
-    return v;
-}
 
 // Turns `from` towards `to` by the share t of the angle between them, the
 // length going linearly from one to the other.
@@ -240,7 +236,7 @@ std::pair<Vector3, bool> AimController::UpdateAutoAim(Vector2 aimingAxis) {
             direction = input->GetWorldAimDirection(aimingAxis).normalized();
     } else {
         const Vector3 pointer = PointerAimPoint(c);
-        direction = Flat((pointer - c).normalized());
+        direction = Horizontal((pointer - c).normalized());
         pointDistance = aimingAxis.magnitude() * autoAimDistance;
     }
     m_crossAirPosition = c + direction * pointDistance;
@@ -367,7 +363,7 @@ void AimController::SetHighlight(DamageTarget* target, bool selected) {
 
 void AimController::UpdateSpreadCones(Vector2 /*aimingAxis*/, bool drawConeVisionCone) {
     const Vector3 c = GetAimCenter();
-    const Vector3 direction = Flat((PointerAimPoint(c) - c).normalized());
+    const Vector3 direction = Horizontal((PointerAimPoint(c) - c).normalized());
     UpdateSpreadCones(direction, m_currentDamageTarget.Get(), c, c, drawConeVisionCone, true, false,
                       1.0f);
 }

@@ -6,6 +6,7 @@
 #include "city/CityManager.h"
 #include "core/grid/GridEntity.h"
 #include "core/input/InputController.h"
+#include "core/math/GroundPlane.h"
 #include "creatures/SoftEvasion.h"
 #include "creatures/VisualTarget.h"
 #include "platform/animation/Animator.h"
@@ -69,10 +70,6 @@ constexpr float kShoulderRollDistance = 0.25f;
 constexpr float kShoulderRollSpeed = 3.5f;
 constexpr float kShoulderRollSide = 0.25f;
 constexpr float kShoulderRollInterval = 1.0f;
-
-Vector3 Flat(Vector3 v) {
-    return {v.x, 0.0f, v.z};
-}
 
 bool IsNaN(const Vector3& v) {
     return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
@@ -418,13 +415,13 @@ void HumanController::Aim() {
         // until the aim object has caught up.
         if (reached)
             m_hasToReachAimingDirection = false;
-        m_aimDirection = Flat(direction);
+        m_aimDirection = Horizontal(direction);
     } else if (input != nullptr) {
         const Vector3 d = input->GetWorldAimDirection(input->AimAxisInput()).normalized();
         const bool reached = aimController == nullptr || aimController->UpdateAimNoAuto(d, aiming);
         if (reached)
             m_hasToReachAimingDirection = false;
-        m_aimDirection = Flat(d);
+        m_aimDirection = Horizontal(d);
     }
     TurnInPlace(platform::Time::deltaTime());
 }
@@ -609,8 +606,8 @@ void HumanController::CheckSlopeLimit(const platform::Collision& collision) {
     }
     if (steep == nullptr)
         return;
-    const Vector3 n = Flat(steep->normal);
-    const Vector3 v = Flat(m_myRigidbodyVelocity);
+    const Vector3 n = Horizontal(steep->normal);
+    const Vector3 v = Horizontal(m_myRigidbodyVelocity);
     if (Vector3::Dot(n, v) > 0.0f) {
         m_overSlopeLimit = false;
         return;

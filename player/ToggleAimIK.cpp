@@ -24,12 +24,12 @@ using platform::Mathf;
 
 namespace {
 
-constexpr float kLandingDistance = 0.001f;
+constexpr float kAimLandingDistance = 0.001f;
 
 // One fade step toward `target` within 0..1, landing on it when close.
 float Fade(float current, float target, bool rising, float step) {
     float next = Mathf::Clamp01(current + (rising ? step : -step));
-    if (std::fabs(next - target) < kLandingDistance)
+    if (std::fabs(next - target) < kAimLandingDistance)
         next = target;
     return next;
 }

@@ -26,7 +26,7 @@ namespace {
 // The solver weights never exceed what the upper-body layers let through.
 constexpr int kCapLayerA = 5;
 constexpr int kCapLayerB = 1;
-constexpr float kLandingDistance = 0.001f;
+constexpr float kGrabLandingDistance = 0.001f;
 
 }  // namespace
 
@@ -155,7 +155,7 @@ void ToggleGrabWeaponIK::LateUpdate() {
         platform::Mathf::MoveTowards(arm->PositionWeight(), m_targetWeight, dt * m_speed);
     arm->SetPositionWeight(weight);
     arm->SetRotationWeight(weight);
-    if (std::fabs(weight - m_targetWeight) < kLandingDistance) {
+    if (std::fabs(weight - m_targetWeight) < kGrabLandingDistance) {
         arm->SetPositionWeight(m_targetWeight);
         arm->SetRotationWeight(m_targetWeight);
         m_finishedIKTransition = true;

@@ -25,7 +25,8 @@ bool ReadFloat(const nlohmann::json& json, const char* key, float& out, std::str
     return true;
 }
 
-bool ReadInt32(const nlohmann::json& json, const char* key, int32_t& out, std::string& error) {
+bool ReadHealthInt32(const nlohmann::json& json, const char* key, int32_t& out,
+                     std::string& error) {
     const auto it = json.find(key);
     if (it == json.end() || !it->is_number_integer() ||
         (it->is_number_unsigned() &&
@@ -70,8 +71,8 @@ bool OverrideHealthPacketParameter::FromJson(const nlohmann::json& json, std::st
     int32_t id = -1;
     int32_t revive = 0;
     float quantity = 0.0f;
-    if (!ReadInt32(json, "id", id, error) || !ReadFloat(json, "hq", quantity, error) ||
-        !ReadInt32(json, "rv", revive, error))
+    if (!ReadHealthInt32(json, "id", id, error) || !ReadFloat(json, "hq", quantity, error) ||
+        !ReadHealthInt32(json, "rv", revive, error))
         return false;
     float serverHealth = quantity;
     if (json.contains("h") && !ReadFloat(json, "h", serverHealth, error))

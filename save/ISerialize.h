@@ -46,9 +46,10 @@ public:
 #define SURVIVOR_SERIALIZABLE_CONCAT_INNER(a, b) a##b
 #define SURVIVOR_SERIALIZABLE_CONCAT(a, b) SURVIVOR_SERIALIZABLE_CONCAT_INNER(a, b)
 
-#define REGISTER_SERIALIZABLE(Type)                                                              \
-    [[maybe_unused]] static const bool SURVIVOR_SERIALIZABLE_CONCAT(s_serializable_, __LINE__) = \
-        ::game::SerializableRegistry::Types().Register(#Type, std::type_index(typeid(Type)),     \
+#define REGISTER_SERIALIZABLE(Type)                                                          \
+    [[maybe_unused]] static const bool SURVIVOR_SERIALIZABLE_CONCAT(s_serializable_,         \
+                                                                    __COUNTER__) =           \
+        ::game::SerializableRegistry::Types().Register(#Type, std::type_index(typeid(Type)), \
                                                        [] { return std::make_unique<Type>(); })
 
 }  // namespace game

@@ -16,7 +16,7 @@ REGISTER_ASSET(LocalFileSaveGameProvider);
 
 namespace {
 
-constexpr std::string_view PROVIDER_NAME = "LocalFileSaveGameProvider";
+constexpr std::string_view LOCAL_PROVIDER_NAME = "LocalFileSaveGameProvider";
 
 }  // namespace
 
@@ -35,17 +35,17 @@ void LocalFileSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> s
                                          bool /*forceDownload*/) {
     if (serializableGameData == nullptr) {
         platform::Debug::LogError(platform::Format("[ERROR] Error saving the game in {0} {1}",
-                                                   PROVIDER_NAME, "there is no save record"));
-    } else if (!RefusesToSave(m_fileMode, PROVIDER_NAME)) {
+                                                   LOCAL_PROVIDER_NAME, "there is no save record"));
+    } else if (!RefusesToSave(m_fileMode, LOCAL_PROVIDER_NAME)) {
         try {
             // The record is read now; the file is written off the main
             // thread, and the callback hears of it in a later frame.
-            QueueSaveFile(serializableGameData->Serialize(true), m_fileMode, PROVIDER_NAME,
+            QueueSaveFile(serializableGameData->Serialize(true), m_fileMode, LOCAL_PROVIDER_NAME,
                           std::move(callback));
             return;
         } catch (const std::exception& e) {
             platform::Debug::LogError(platform::Format("[ERROR] Error saving the game in {0} {1}",
-                                                       PROVIDER_NAME, e.what()));
+                                                       LOCAL_PROVIDER_NAME, e.what()));
         }
     }
     if (callback)

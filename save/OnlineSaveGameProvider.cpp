@@ -26,7 +26,7 @@ using platform::Debug;
 
 namespace {
 
-constexpr std::string_view PROVIDER_NAME = "OnlineSaveGameProvider";
+constexpr std::string_view ONLINE_PROVIDER_NAME = "OnlineSaveGameProvider";
 
 // Halves go to the even neighbour; values beyond the integers are limited to
 // them, and a value that is not a number counts as 0.
@@ -43,7 +43,7 @@ int RoundHalfToEven(float value) {
 
 void LogSaveError(std::string_view reason) {
     Debug::LogError(
-        platform::Format("[ERROR] Error saving the game in {0} {1}", PROVIDER_NAME, reason));
+        platform::Format("[ERROR] Error saving the game in {0} {1}", ONLINE_PROVIDER_NAME, reason));
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
         std::vector<uint8_t> readable = bytes;
         if (record->Deserialize(readable) != SaveBlockVerdict::Readable)
             failure = record->ReadError();
-        else if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME))
+        else if (RefusesToSave(FileSaveModes::Plain, ONLINE_PROVIDER_NAME))
             failure = "the local save file must not be replaced";
     }
     if (!failure.empty()) {
@@ -169,7 +169,7 @@ void OnlineSaveGameProvider::OnDownloaded(bool success, const std::string& base6
                                 LoadLocalSaveGame(std::move(callback));
                                 return;
                             }
-                            ReportFileSave(stored, PROVIDER_NAME);
+                            ReportFileSave(stored, ONLINE_PROVIDER_NAME);
                             m_readAhead.reset();
                             if (callback)
                                 callback(true, std::move(record));
@@ -188,7 +188,7 @@ void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> seri
         report(false);
         return;
     }
-    if (RefusesToSave(FileSaveModes::Plain, PROVIDER_NAME)) {
+    if (RefusesToSave(FileSaveModes::Plain, ONLINE_PROVIDER_NAME)) {
         report(false);
         return;
     }
@@ -224,7 +224,7 @@ void OnlineSaveGameProvider::SaveGame(std::shared_ptr<SerializableGameData> seri
     };
     auto outcome = std::make_shared<Outcome>();
     outcome->answer = std::move(callback);
-    QueueSaveFile(bytes, FileSaveModes::Plain, PROVIDER_NAME, [outcome](bool stored) {
+    QueueSaveFile(bytes, FileSaveModes::Plain, ONLINE_PROVIDER_NAME, [outcome](bool stored) {
         outcome->stored = stored;
         outcome->Answer();
     });

@@ -72,6 +72,11 @@ SaveGameManager::SaveGameManager()
 
 SaveGameManager::~SaveGameManager() = default;
 
+void SaveGameManager::MarkChanged() {
+    if (SaveGameManager* manager = Instance())
+        manager->SetAnythingChanged(true);
+}
+
 SaveGameManager* SaveGameManager::Instance() {
     return s_instance.Get();
 }

@@ -44,6 +44,8 @@ public:
 
     bool AnythingChanged() const { return m_anythingChanged; }
     void SetAnythingChanged(bool changed) { m_anythingChanged = changed; }
+    // Sets AnythingChanged on the running manager, when there is one.
+    static void MarkChanged();
     // While set, AutoSave does nothing.
     bool SuppressAutoSave() const { return m_suppressAutoSave; }
     void SetSuppressAutoSave(bool suppress) { m_suppressAutoSave = suppress; }

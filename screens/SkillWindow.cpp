@@ -54,11 +54,6 @@ void SetButtonLabel(VantorButton* button, std::string_view key) {
             text->SetText(Localized(key));
 }
 
-void MarkSaveChanged() {
-    if (SaveGameManager* save = SaveGameManager::Instance())
-        save->SetAnythingChanged(true);
-}
-
 }  // namespace
 
 SkillWindow::SkillWindow() {
@@ -221,7 +216,7 @@ SkillWindow::LearnResult SkillWindow::Learn(const SkillSO* skill) {
 
     player->AddSkill(skill);
     MerkaAnalyticsUtils::SendGetSkillAnalytics(*skill, TierOf(*skill), MaxTierOf(*skill), cost);
-    MarkSaveChanged();
+    SaveGameManager::MarkChanged();
     Refresh();
     return LearnResult::Learned;
 }
@@ -265,7 +260,7 @@ int SkillWindow::ResetSkills() {
     const std::vector<const SkillSO*> learned = player->Skills();
     for (const SkillSO* skill : learned)
         player->RemoveSkill(skill);
-    MarkSaveChanged();
+    SaveGameManager::MarkChanged();
     Refresh();
     return refund;
 }

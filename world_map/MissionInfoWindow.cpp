@@ -11,6 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/LevelDifficultyUI.h"
 #include "world_map/MissionConfig.h"
@@ -21,11 +22,6 @@ namespace game {
 REGISTER_COMPONENT(MissionInfoWindow);
 
 namespace {
-
-void SetTextIfChanged(platform::Text* label, const std::string& text) {
-    if (label != nullptr && label->text() != text)
-        label->SetText(text);
-}
 
 int HeldTravelPoints(SurvivorPlayer& player) {
     Inventory* global = nullptr;

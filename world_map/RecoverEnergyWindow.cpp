@@ -13,6 +13,7 @@
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "ui/widgets/OptionalParts.h"
 
 namespace game {
 
@@ -21,11 +22,6 @@ REGISTER_COMPONENT(RecoverEnergyWindow);
 namespace {
 
 constexpr const char* kPurchaseContext = "Travel Points";
-
-void SetTextIfChanged(platform::Text* label, const std::string& text) {
-    if (label != nullptr && label->text() != text)
-        label->SetText(text);
-}
 
 const InventoryItemSO* HardCoinItem() {
     if (const TransactionManager* manager = TransactionManager::Instance())

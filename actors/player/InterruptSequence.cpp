@@ -30,7 +30,7 @@ REGISTER_COMPONENT(InterruptSequence);
 namespace {
 
 template <class T>
-T* MakeAction(ActionControllerPlayer* player, const std::string& templateId) {
+T* MakeInterruptAction(ActionControllerPlayer* player, const std::string& templateId) {
     return player != nullptr ? player->CreateAction<T>(templateId) : nullptr;
 }
 
@@ -67,8 +67,8 @@ void EquipableBrokenStep::SetOwner(platform::GameObject* owner, StepSequence* se
         return;
     m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
     if (!m_breakActionInstance)
-        m_breakActionInstance =
-            MakeAction<BreakEquipableAction>(m_actionControllerPlayer.Get(), m_breakActionTemplate);
+        m_breakActionInstance = MakeInterruptAction<BreakEquipableAction>(
+            m_actionControllerPlayer.Get(), m_breakActionTemplate);
 }
 
 void EquipableBrokenStep::Start() {
@@ -129,8 +129,9 @@ void GenericInterruptStep::SetOwner(platform::GameObject* owner, StepSequence* s
         return;
     m_actionControllerPlayer = owner->GetComponent<ActionControllerPlayer>();
     if (!m_simpleAnimationInterruptInstance)
-        m_simpleAnimationInterruptInstance = MakeAction<PlaySimpleAnimationActionController>(
-            m_actionControllerPlayer.Get(), m_simpleAnimationInterrupt);
+        m_simpleAnimationInterruptInstance =
+            MakeInterruptAction<PlaySimpleAnimationActionController>(m_actionControllerPlayer.Get(),
+                                                                     m_simpleAnimationInterrupt);
     m_thereIsActionInstance = static_cast<bool>(m_simpleAnimationInterruptInstance);
 }
 

@@ -7,6 +7,7 @@
 #include "camera_hud/CameraManager.h"
 #include "combat/PlayerMeleeWeaponSequence.h"
 #include "core/input/InputController.h"
+#include "core/math/GroundPlane.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
@@ -25,11 +26,6 @@ REGISTER_COMPONENT(TravelSequence);
 namespace {
 
 using LockAction = BaseMovementController::LockAction;
-
-platform::Vector3 Horizontal(platform::Vector3 v) {
-    v.y = 0.0f;
-    return v;
-}
 
 void ToggleGameplayLayer(bool state) {
     if (GameUI* ui = GameUI::IsAvailable() ? GameUI::Instance() : nullptr)

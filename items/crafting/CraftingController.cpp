@@ -23,11 +23,6 @@ namespace {
 constexpr float SORTING_EPSILON = 1.001001e-4f;
 constexpr size_t RECIPE_LIST_CAPACITY = 50;
 
-void MarkSaveChanged() {
-    if (SaveGameManager* saves = SaveGameManager::Instance())
-        saves->SetAnythingChanged(true);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(CraftingController);
@@ -215,7 +210,7 @@ void CraftingController::LearnCraftRecipe(const CraftRecipeSO* recipe, bool addI
         const bool isNew = recipe->LevelToUnlock() > 1 || recipe->PointsToLearn() > 0;
         m_survivorPlayer->CraftingRecipes().CraftRecipesData().emplace_back(recipe->Result()->Id(),
                                                                             isNew, true);
-        MarkSaveChanged();
+        SaveGameManager::MarkChanged();
     }
     if (sendAnalytic)
         MerkaAnalyticsUtils::SendLearnRecipeAnalytics(*recipe);

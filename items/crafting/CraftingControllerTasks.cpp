@@ -71,11 +71,6 @@ const InventoryItemSO* InventoryItemOf(ItemIds id) {
     return database != nullptr ? database->GetItem<InventoryItemSO>(id) : nullptr;
 }
 
-void MarkSaveChanged() {
-    if (SaveGameManager* saves = SaveGameManager::Instance())
-        saves->SetAnythingChanged(true);
-}
-
 }  // namespace
 
 bool CraftingController::IsPlayer(std::string_view processorId) const {
@@ -208,7 +203,7 @@ void CraftingController::CreateCraftingTask(const CraftRecipeSO* recipe, int qua
         return;
     if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
         player->SetCraftedItemsCounter(player->CraftedItemsCounter() + 1);
-    MarkSaveChanged();
+    SaveGameManager::MarkChanged();
     CallListeners(made);
     MerkaAnalyticsUtils::StartTask(*made, madeAt);
 }

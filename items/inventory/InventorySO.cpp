@@ -9,11 +9,9 @@ REGISTER_ASSET(InventorySO);
 
 namespace {
 
-constexpr int kKnownSlotBits = 511;
-
 void ReadSlot(platform::JsonReader& reader, InventorySlot& slot) {
     int bits = ToBits(InventorySlotType::All);
-    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotBits) != 0))
+    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotTypeBits) != 0))
         reader.Error("m_slotType", "must be a non-empty set of the slot type bits");
     slot.SetSlotType(static_cast<InventorySlotType>(bits));
     bool autoApply = false;

@@ -23,6 +23,9 @@ enum class InventorySlotType : int {
 };
 GAME_FLAG_ENUM_OPERATORS(InventorySlotType)
 
+// Every slot type bit above: a definition's slot type uses no other.
+inline constexpr int kKnownSlotTypeBits = 511;
+
 inline constexpr std::pair<std::string_view, InventorySlotType> kInventorySlotTypeNames[] = {
     {"None", InventorySlotType::None},
     {"All", InventorySlotType::All},

@@ -20,14 +20,11 @@ bool ReadNonNegative(platform::JsonReader& reader, std::string_view key, int& ou
     return true;
 }
 
-// The slot type bits an inventory template may use.
-constexpr int kKnownSlotBits = 511;
-
 // Written as the slots of inventory templates: the slot type bits and the
 // stack.
 std::unique_ptr<InventorySlot> ReadFixedSlot(platform::JsonReader& reader) {
     int bits = ToBits(InventorySlotType::All);
-    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotBits) != 0))
+    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotTypeBits) != 0))
         reader.Error("m_slotType", "must be a non-empty set of the slot type bits");
     const InventoryItemSO* item = nullptr;
     int quantity = 1;

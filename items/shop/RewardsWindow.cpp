@@ -21,6 +21,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/GameUI.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"
 #include "ui/windows/WindowDirectory.h"
 
@@ -33,16 +34,6 @@ REGISTER_COMPONENT(RewardsWindow);
 
 namespace {
 
-const ColorPaletteSO* Palette() {
-    const ItemDatabase* database = ItemDatabase::Instance();
-    return database != nullptr ? database->GameColors() : nullptr;
-}
-
-void SetText(platform::Text* text, const std::string& value) {
-    if (text != nullptr)
-        text->SetText(value);
-}
-
 // The upper-case category name of the item, as the type line shows it.
 std::string ItemTypeText(const InventoryItemSO& item) {
     return ToUpperInvariant(
@@ -50,7 +41,7 @@ std::string ItemTypeText(const InventoryItemSO& item) {
 }
 
 platform::Color ShopRarityColor(game::Rarity rarity, platform::Color fallback) {
-    const ColorPaletteSO* palette = Palette();
+    const ColorPaletteSO* palette = ShopPalette();
     return palette != nullptr ? palette->GetShopRarityColor(rarity) : fallback;
 }
 
@@ -230,7 +221,7 @@ void ShopRewardsUIFinalTemplate::Initialize(const InventorySlot& slot) {
         m_parts.quantityHolder->SetActive(showQuantity);
     if (showQuantity)
         SetText(m_parts.quantityText, std::to_string(slot.Quantity()));
-    if (const ColorPaletteSO* palette = Palette()) {
+    if (const ColorPaletteSO* palette = ShopPalette()) {
         if (m_parts.outline != nullptr)
             m_parts.outline->SetColor(palette->GetFrameItemRarityColor(item->Rarity()));
         if (m_parts.itemBg != nullptr)

@@ -13,8 +13,6 @@ REGISTER_ASSET(ShopContentSO);
 
 namespace {
 
-constexpr int kKnownSlotBits = 511;
-
 template <class E>
 void ReadEnum(platform::JsonReader& reader, std::string_view key, E& out, bool required = false) {
     if (required)
@@ -27,7 +25,7 @@ void ReadEnum(platform::JsonReader& reader, std::string_view key, E& out, bool r
 // written as in inventory templates.
 std::unique_ptr<InventorySlot> ReadSlot(platform::JsonReader& reader) {
     int bits = ToBits(InventorySlotType::All);
-    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotBits) != 0))
+    if (reader.Optional("m_slotType", bits) && (bits <= 0 || (bits & ~kKnownSlotTypeBits) != 0))
         reader.Error("m_slotType", "must be a non-empty set of the slot type bits");
     const InventoryItemSO* item = nullptr;
     int quantity = 0;

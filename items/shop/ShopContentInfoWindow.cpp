@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 
 namespace game {
 
@@ -25,12 +26,7 @@ REGISTER_COMPONENT(ShopContentInfoWindow);
 
 namespace {
 
-void SetText(platform::Text* text, const std::string& value) {
-    if (text != nullptr)
-        text->SetText(value);
-}
-
-void SetShown(platform::Component* part, bool shown) {
+void SetShopShown(platform::Component* part, bool shown) {
     if (part != nullptr)
         SetShopPartShown(part->gameObject(), shown);
 }
@@ -212,7 +208,7 @@ void ShopContentInfoWindow::Refresh() {
         SetText(m_parts.discountText,
                 std::to_string(content.OfferData().DiscountPercentage()) + " %");
 
-    SetShown(m_parts.specialBg, m_setSpecialBg);
+    SetShopShown(m_parts.specialBg, m_setSpecialBg);
     if (m_setSpecialBg) {
         platform::Image* specialBg = m_parts.specialBg;
         content.GetBackground([specialBg](const std::string& key) {
@@ -226,8 +222,8 @@ void ShopContentInfoWindow::Refresh() {
         if (shown != nullptr)
             shown->SetSprite(key);
     });
-    SetShown(shown, true);
-    SetShown(hidden, false);
+    SetShopShown(shown, true);
+    SetShopShown(hidden, false);
 
     SetText(m_parts.packName, LocalizedUpper(content.PackNameKey()));
     if (m_parts.rarityBg != nullptr) {
@@ -296,7 +292,7 @@ void ShopContentInfoWindow::RefreshRandomItems() {
         return;
     const int rolls =
         (loot != nullptr ? loot->GetRolls() : 0) + (set != nullptr ? set->m_rolls : 0);
-    SetShown(m_parts.randomNumberOfItemsText, rolls != 0);
+    SetShopShown(m_parts.randomNumberOfItemsText, rolls != 0);
     if (rolls != 0)
         SetText(m_parts.randomNumberOfItemsText, std::to_string(rolls));
     if (m_parts.randomScroll != nullptr)

@@ -20,6 +20,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"
 #include "ui/windows/WindowDirectory.h"
 
@@ -38,16 +39,6 @@ REGISTER_COMPONENT(ShopSlotUISurvivor);
 REGISTER_COMPONENT(ShopSlotUIWalkieSmall);
 
 namespace {
-
-void SetText(platform::Text* text, const std::string& value) {
-    if (text != nullptr)
-        text->SetText(value);
-}
-
-const ColorPaletteSO* Palette() {
-    const ItemDatabase* database = ItemDatabase::Instance();
-    return database != nullptr ? database->GameColors() : nullptr;
-}
 
 std::vector<platform::Ref<platform::GameObject>> ResolveObjects(
     const platform::Component& owner, const std::vector<std::string>& paths,
@@ -126,7 +117,7 @@ void ShopSlotUIContentTemplate::ShowItem(const InventoryItemSO* item, int quanti
     if (item != nullptr) {
         if (platform::Image* image = m_itemImage.Get())
             image->SetSprite(item->Icon());
-        if (const ColorPaletteSO* palette = Palette()) {
+        if (const ColorPaletteSO* palette = ShopPalette()) {
             if (platform::Image* outline = m_outline.Get())
                 outline->SetColor(palette->GetFrameItemRarityColor(item->Rarity()));
             if (platform::Image* bg = m_itemBg.Get())
@@ -371,7 +362,7 @@ void ShopSlotUIBase::Refresh() {
 
     RefreshPackName();
     if (platform::Image* rarityBg = m_rarityBg.Get()) {
-        if (const ColorPaletteSO* palette = Palette())
+        if (const ColorPaletteSO* palette = ShopPalette())
             rarityBg->SetColor(palette->GetShopRarityColor(content.Rarity()));
     }
     SetText(m_rarityName.Get(), LocalizedUpper(ShopEnumName(content.Rarity())));
@@ -487,7 +478,7 @@ void ShopSlotUIHardCoinsPack::Refresh() {
     const int quantity = loot->FixedItems().front()->Quantity();
     SetText(m_quantityText.Get(), std::to_string(quantity));
     if (platform::Image* bg = m_bg.Get()) {
-        if (const ColorPaletteSO* palette = Palette())
+        if (const ColorPaletteSO* palette = ShopPalette())
             bg->SetColor(palette->GetShopBgRarityColor(m_content->Rarity()));
     }
     const std::string& metadata = m_content->Metadata1();
@@ -561,6 +552,11 @@ void ShopSlotUIWalkieSmall::Refresh() {
 void ShopSlotUIWalkieSmall::Deserialize(platform::JsonReader& reader) {
     ShopSlotUIBase::Deserialize(reader);
     ForEachPart(PartReader(reader));
+}
+
+const ColorPaletteSO* ShopPalette() {
+    const ItemDatabase* database = ItemDatabase::Instance();
+    return database != nullptr ? database->GameColors() : nullptr;
 }
 
 }  // namespace game

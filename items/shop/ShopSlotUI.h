@@ -24,7 +24,12 @@
 
 namespace game {
 
+class ColorPaletteSO;
 class InventorySlot;
+
+// The game's colour palette (the item database's), or null before the
+// database loads.
+const ColorPaletteSO* ShopPalette();
 
 // Shown for a holder that may be absent.
 void SetShopPartShown(platform::GameObject* part, bool shown);

@@ -29,8 +29,8 @@ const InventoryItemSO* HardCoinItem() {
     return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
 }
 
-bool OpenThroughDirectory(const TransactionPtr& transaction, InventoryPool& inventoryPool,
-                          TransactionWindowOpeners::Answer answer) {
+bool OpenConversionThroughDirectory(const TransactionPtr& transaction, InventoryPool& inventoryPool,
+                                    TransactionWindowOpeners::Answer answer) {
     Window* window = nullptr;
     return WindowDirectory::OpenHardCoinConversionWindow(WindowOpenModes::Overlay, transaction,
                                                          &inventoryPool, std::move(answer), window);
@@ -42,7 +42,7 @@ REGISTER_COMPONENT(HardCoinConversionWindow);
 
 HardCoinConversionWindow::HardCoinConversionWindow() {
     if (ClaimOpener(s_openerOwner))
-        TransactionWindowOpeners::SetHardCoinConversionOpener(&OpenThroughDirectory);
+        TransactionWindowOpeners::SetHardCoinConversionOpener(&OpenConversionThroughDirectory);
 }
 
 HardCoinConversionWindow::~HardCoinConversionWindow() {

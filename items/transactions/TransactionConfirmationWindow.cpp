@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 
@@ -24,13 +25,9 @@ namespace game {
 
 namespace {
 
-void SetText(platform::Text* text, std::string_view value) {
-    if (text != nullptr)
-        text->SetText(value);
-}
-
-bool OpenThroughDirectory(const TransactionPtr& transaction, InventoryPool& inventoryPool,
-                          const std::string& titleKey, TransactionWindowOpeners::Answer answer) {
+bool OpenConfirmationThroughDirectory(const TransactionPtr& transaction,
+                                      InventoryPool& inventoryPool, const std::string& titleKey,
+                                      TransactionWindowOpeners::Answer answer) {
     Window* window = nullptr;
     return WindowDirectory::OpenTransactionConfirmationWindow(
         WindowOpenModes::Overlay, transaction, &inventoryPool, titleKey, std::move(answer), window);
@@ -42,7 +39,7 @@ REGISTER_COMPONENT(TransactionConfirmationWindow);
 
 TransactionConfirmationWindow::TransactionConfirmationWindow() {
     if (ClaimOpener(s_openerOwner))
-        TransactionWindowOpeners::SetConfirmationOpener(&OpenThroughDirectory);
+        TransactionWindowOpeners::SetConfirmationOpener(&OpenConfirmationThroughDirectory);
 }
 
 TransactionConfirmationWindow::~TransactionConfirmationWindow() {

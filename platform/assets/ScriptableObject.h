@@ -57,9 +57,9 @@ public:
 #define SURVIVOR_ASSET_CONCAT(a, b) SURVIVOR_ASSET_CONCAT_INNER(a, b)
 
 // Registers a definition asset type under its own (unqualified) name.
-#define REGISTER_ASSET(Type)                                                                 \
-    [[maybe_unused]] static const bool SURVIVOR_ASSET_CONCAT(s_assetRegistered_, __LINE__) = \
-        ::platform::AssetTypeRegistry::Register(#Type, std::type_index(typeid(Type)),        \
+#define REGISTER_ASSET(Type)                                                                    \
+    [[maybe_unused]] static const bool SURVIVOR_ASSET_CONCAT(s_assetRegistered_, __COUNTER__) = \
+        ::platform::AssetTypeRegistry::Register(#Type, std::type_index(typeid(Type)),           \
                                                 [] { return std::make_unique<Type>(); })
 
 }  // namespace platform

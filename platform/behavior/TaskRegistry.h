@@ -135,13 +135,13 @@ private:
 #define SURVIVOR_TASK_CONCAT(a, b) SURVIVOR_TASK_CONCAT_INNER(a, b)
 
 // Registers a task type under its own (unqualified) name.
-#define REGISTER_TASK(Type)                                                                \
-    [[maybe_unused]] static const bool SURVIVOR_TASK_CONCAT(s_taskRegistered_, __LINE__) = \
-        ::platform::TaskRegistry::Register(#Type, std::type_index(typeid(Type)),           \
+#define REGISTER_TASK(Type)                                                                   \
+    [[maybe_unused]] static const bool SURVIVOR_TASK_CONCAT(s_taskRegistered_, __COUNTER__) = \
+        ::platform::TaskRegistry::Register(#Type, std::type_index(typeid(Type)),              \
                                            [] { return std::make_unique<Type>(); })
 
-#define REGISTER_SHARED_VARIABLE_TYPE(ValueType, Name)                                    \
-    [[maybe_unused]] static const bool SURVIVOR_TASK_CONCAT(s_varRegistered_, __LINE__) = \
+#define REGISTER_SHARED_VARIABLE_TYPE(ValueType, Name)                                       \
+    [[maybe_unused]] static const bool SURVIVOR_TASK_CONCAT(s_varRegistered_, __COUNTER__) = \
         ::platform::SharedVariableTypes::RegisterDefault<ValueType>(Name)
 
 }  // namespace platform

@@ -48,6 +48,6 @@ private:
 
 // Registers a reset of class-wide state at namespace scope of a .cpp file: a
 // function without arguments, or a lambda that captures nothing.
-#define REGISTER_RUN_STATE_RESET(...)                                                          \
-    [[maybe_unused]] static const bool SURVIVOR_RUN_STATE_CONCAT(s_runStateReset_, __LINE__) = \
+#define REGISTER_RUN_STATE_RESET(...)                                                             \
+    [[maybe_unused]] static const bool SURVIVOR_RUN_STATE_CONCAT(s_runStateReset_, __COUNTER__) = \
         ::platform::RunState::Register(__VA_ARGS__)

@@ -35,7 +35,7 @@ public:
 
 // Registers a component type under its own (unqualified) name.
 #define REGISTER_COMPONENT(Type)                                                      \
-    [[maybe_unused]] static const bool SURVIVOR_CONCAT(s_registered_, __LINE__) =     \
+    [[maybe_unused]] static const bool SURVIVOR_CONCAT(s_registered_, __COUNTER__) =  \
         ::platform::ComponentRegistry::Register(#Type, std::type_index(typeid(Type)), \
                                                 [] { return std::make_unique<Type>(); })
 

@@ -28,11 +28,6 @@ REGISTER_COMPONENT(ConfigPlayerWindow);
 
 namespace {
 
-void MarkSaveChanged() {
-    if (SaveGameManager* save = SaveGameManager::Instance())
-        save->SetAnythingChanged(true);
-}
-
 void SaveForced() {
     if (SaveGameManager* save = SaveGameManager::Instance())
         save->SaveGame(true, false, false, false);
@@ -210,7 +205,7 @@ void ConfigPlayerWindow::OnGenderChanged(int index) {
 void ConfigPlayerWindow::ApplyLook() {
     if (Survivor* survivor = m_survivor.Get())
         survivor->CreateVisualSurvivor(nullptr, false);
-    MarkSaveChanged();
+    SaveGameManager::MarkChanged();
     SendSkinModifiedMessage();
 }
 

@@ -5,8 +5,6 @@
 
 namespace game {
 
-namespace {
-
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     if (from.empty())
         return;
@@ -16,8 +14,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         pos += to.size();
     }
 }
-
-}  // namespace
 
 std::string VantorLocalization::GetRaw(std::string_view key) {
     LocalizationManager* manager = LocalizationManager::Instance();

@@ -10,6 +10,10 @@
 
 namespace game {
 
+// Replaces every `from` in text by `to`, left to right; an empty `from`
+// changes nothing.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
 class VantorLocalization {
 public:
     static constexpr std::string_view QUOTE_TAG = "[QUOTE]";

@@ -11,18 +11,6 @@
 
 namespace game {
 
-namespace {
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
-}  // namespace
-
 bool VantorLocalizationExt::HasArabicGlyphs(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {

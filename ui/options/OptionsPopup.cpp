@@ -26,6 +26,7 @@
 #include "presentation/FPSController.h"
 #include "presentation/TerrainSkinSetter.h"
 #include "ui/GameUI.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"
 #include "ui/widgets/VantorButton.h"
 
@@ -45,11 +46,6 @@ std::vector<T*> FindAll(bool includeInactive) {
         }
     }
     return found;
-}
-
-void SetText(platform::Text* text, std::string_view value) {
-    if (text != nullptr)
-        text->SetText(value);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "ui/options/PlatformUIIconSO.h"
 #include "ui/options/PublisherPages.h"
 #include "ui/popups/SupportMail.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TabButtonUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/VantorShareButton.h"
@@ -53,11 +54,6 @@ const char* BoolText(bool value) {
 // The value label's text: the volume in hundredths, cut to a whole number.
 std::string VolumeText(float volume) {
     return std::to_string(static_cast<int>(volume * 100.0f));
-}
-
-void SetShown(platform::Component* part, bool shown) {
-    if (part != nullptr)
-        part->gameObject()->SetActive(shown);
 }
 
 template <class T>

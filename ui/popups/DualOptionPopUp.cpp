@@ -10,21 +10,13 @@
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "services/notifications/NotificationsController.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/VantorText.h"
 
 namespace game {
 
 REGISTER_COMPONENT(DualOptionPopUp);
-
-namespace {
-
-void SetShown(platform::Component* part, bool shown) {
-    if (part != nullptr)
-        part->gameObject()->SetActive(shown);
-}
-
-}  // namespace
 
 DualOptionPopUp::DualOptionPopUp() {
     SetBackgroundTypes(BackgroundTypes::Default);

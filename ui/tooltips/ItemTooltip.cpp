@@ -19,6 +19,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"
 
 namespace game {
@@ -36,11 +37,6 @@ std::string_view NameIn(const std::pair<std::string_view, E> (&names)[N], E valu
             return name;
     }
     return "None";
-}
-
-void SetShown(platform::GameObject* part, bool shown) {
-    if (part != nullptr)
-        part->SetActive(shown);
 }
 
 std::string UpperLocalized(std::string_view key) {

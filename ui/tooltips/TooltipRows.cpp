@@ -11,6 +11,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"
 
 namespace game {
@@ -27,11 +28,6 @@ std::string_view VitalStateName(VitalStateTypes type) {
             return name;
     }
     return "None";
-}
-
-void SetShown(platform::Component* part, bool shown) {
-    if (part != nullptr)
-        part->gameObject()->SetActive(shown);
 }
 
 }  // namespace

@@ -193,6 +193,36 @@ void BM_DeserializeLargeSave(benchmark::State& state) {
 }
 BENCHMARK(BM_DeserializeLargeSave)->Unit(benchmark::kMicrosecond);
 
+// Reading, then making the entity records of every level state, as if each
+// level were entered once: a level keeps its records' bytes until its state
+// is first used, so this is the whole cost of what the read leaves for later.
+void BM_DeserializeLargeSaveAndEveryLevelState(benchmark::State& state) {
+    const std::vector<uint8_t> written = Save().Serialize(true);
+    std::vector<uint8_t> bytes;
+    platform::LogCapture quiet;
+    size_t entities = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bytes = written;
+        SerializableGameData record;
+        state.ResumeTiming();
+        if (record.Deserialize(bytes) != SaveBlockVerdict::Readable || record.HasErrors()) {
+            state.SkipWithError("the large save does not read back");
+            break;
+        }
+        entities = 0;
+        for (const auto& mission : record.UserMissions().Missions()) {
+            for (const auto& level : mission->LevelsData())
+                entities += level->Entities().size();
+        }
+        benchmark::DoNotOptimize(entities);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(written.size()));
+    state.counters["entities"] = static_cast<double>(entities);
+}
+BENCHMARK(BM_DeserializeLargeSaveAndEveryLevelState)->Unit(benchmark::kMicrosecond);
+
 // Serialize and store, as a provider does on every save.
 void BM_FullSaveToDisk(benchmark::State& state) {
     const auto mode = static_cast<FileSaveModes>(state.range(0));

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <span>
 
 #include "core/math/Truncation.h"
@@ -96,6 +98,97 @@ void WriteBody(platform::BinaryWriter& writer, const MatchEntityData& entity,
     }
 }
 
+// Gathers the full-form bytes of many records in a buffer on the stack and
+// appends them to the writer a stretch at a time: one bounds check per
+// record instead of one per field.
+class LevelEntityPacker {
+public:
+    explicit LevelEntityPacker(platform::BinaryWriter& writer) : m_writer(writer) {}
+    ~LevelEntityPacker() { Flush(); }
+    LevelEntityPacker(const LevelEntityPacker&) = delete;
+    LevelEntityPacker& operator=(const LevelEntityPacker&) = delete;
+
+    // Appends the record's type and body; false, with nothing appended,
+    // for a kind the packer does not write (the caller writes it).
+    bool Pack(const MatchEntityData& entity, ItemCategories category) {
+        // Type, the fixed fields of the longest body and two text counts.
+        constexpr size_t kFixedRoom = 2 + 11 + 2 * 5;
+        const size_t most = kFixedRoom + entity.localId.size() + entity.base64.size();
+        if (most > sizeof(m_bytes))
+            return false;
+        if (most > static_cast<size_t>(std::end(m_bytes) - m_at))
+            Flush();
+        switch (category) {
+            case ItemCategories::CommonZombies:
+            case ItemCategories::UncommonZombies:
+            case ItemCategories::AggressiveAnimals:
+            case ItemCategories::PassiveAnimals:
+                Type(entity);
+                Text(entity.localId);
+                Fixed<2>(static_cast<uint16_t>(TruncatedLow16(entity.x)));
+                Fixed<4>(std::bit_cast<uint32_t>(entity.y));
+                Fixed<2>(static_cast<uint16_t>(TruncatedLow16(entity.z)));
+                Text(entity.base64);
+                Fixed<1>(StateByte(entity.state));
+                return true;
+            case ItemCategories::GatherSource:
+            case ItemCategories::Door:
+                Type(entity);
+                Text(entity.localId);
+                return true;
+            case ItemCategories::Loot:
+                Type(entity);
+                Text(entity.localId);
+                Text(entity.base64);
+                Fixed<1>(StateByte(entity.state));
+                return true;
+            case ItemCategories::DestroyableScenario:
+                Type(entity);
+                Text(entity.localId);
+                Fixed<2>(HealthHundredths(entity.health));
+                return true;
+            case ItemCategories::Attachable:
+                Type(entity);
+                Text(entity.localId);
+                Fixed<1>(StateByte(entity.state));
+                Text(entity.base64);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void Flush() {
+        if (m_at != m_bytes)
+            m_writer.Write(std::span<const uint8_t>(m_bytes, static_cast<size_t>(m_at - m_bytes)));
+        m_at = m_bytes;
+    }
+
+private:
+    void Type(const MatchEntityData& entity) { Fixed<2>(static_cast<uint16_t>(entity.type)); }
+    template <int N>
+    void Fixed(uint32_t value) {
+        for (int i = 0; i < N; ++i)
+            m_at[i] = static_cast<uint8_t>(value >> (8 * i));
+        m_at += N;
+    }
+    void Text(const std::string& text) {
+        auto length = static_cast<uint32_t>(text.size());
+        while (length >= 0x80) {
+            *m_at++ = static_cast<uint8_t>(length | 0x80);
+            length >>= 7;
+        }
+        *m_at++ = static_cast<uint8_t>(length);
+        if (!text.empty())
+            std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+    }
+
+    platform::BinaryWriter& m_writer;
+    uint8_t m_bytes[4096];
+    uint8_t* m_at = m_bytes;
+};
+
 // The body kind without the error line, for reading back what was written.
 constexpr ItemCategories CategoryOf(ItemIds type) {
     const int value = static_cast<int>(type);
@@ -170,6 +263,13 @@ public:
     bool Ok() const { return m_ok; }
     const uint8_t* At() const { return m_at; }
 
+    void Skip(size_t count) {
+        if (static_cast<size_t>(m_end - m_at) < count)
+            Failed();
+        else
+            m_at += count;
+    }
+
     uint8_t Byte() { return static_cast<uint8_t>(Fixed<1>()); }
     uint16_t UInt16() { return static_cast<uint16_t>(Fixed<2>()); }
     int16_t Int16() { return static_cast<int16_t>(Fixed<2>()); }
@@ -230,17 +330,8 @@ private:
     bool m_ok = true;
 };
 
-// Stores a field read when the record is kept.
-template <bool kKeep, class Field, class Value>
-void KeepLevelField(Field& field, const Value& value) {
-    if constexpr (kKeep)
-        field = value;
-}
-
 // One record's fields in the order the body of its kind stores them; the
-// ones the body leaves out keep the defaults of a new record. Without
-// kKeep the fields are only stepped over (`entity` is not touched).
-template <bool kKeep>
+// ones the body leaves out keep the defaults of a new record.
 void ReadLevelEntity(LevelEntityCursor& in, MatchEntityData& entity, ItemCategories category,
                      bool matchForm) {
     switch (category) {
@@ -248,48 +339,84 @@ void ReadLevelEntity(LevelEntityCursor& in, MatchEntityData& entity, ItemCategor
         case ItemCategories::UncommonZombies:
         case ItemCategories::AggressiveAnimals:
         case ItemCategories::PassiveAnimals:
-            KeepLevelField<kKeep>(entity.localId, in.Text());
+            entity.localId = in.Text();
             if (!matchForm) {
-                KeepLevelField<kKeep>(entity.x, in.Int16());
-                KeepLevelField<kKeep>(entity.y, in.Single());
-                KeepLevelField<kKeep>(entity.z, in.Int16());
-                KeepLevelField<kKeep>(entity.base64, in.Text());
-                KeepLevelField<kKeep>(entity.state, in.Byte());
+                entity.x = in.Int16();
+                entity.y = in.Single();
+                entity.z = in.Int16();
+                entity.base64 = in.Text();
+                entity.state = in.Byte();
             }
             // Only a dead creature is stored.
-            if constexpr (kKeep)
-                entity.health = 0.0f;
+            entity.health = 0.0f;
             return;
         case ItemCategories::GatherSource:
         case ItemCategories::Door:
-            KeepLevelField<kKeep>(entity.localId, in.Text());
-            if constexpr (kKeep)
-                entity.state = kInteractionCompleted;
+            entity.localId = in.Text();
+            entity.state = kInteractionCompleted;
             return;
         case ItemCategories::Loot:
             if (!matchForm) {
-                KeepLevelField<kKeep>(entity.localId, in.Text());
-                KeepLevelField<kKeep>(entity.base64, in.Text());
-                KeepLevelField<kKeep>(entity.state, in.Byte());
+                entity.localId = in.Text();
+                entity.base64 = in.Text();
+                entity.state = in.Byte();
             }
             return;
         case ItemCategories::DestroyableScenario:
-            KeepLevelField<kKeep>(entity.localId, in.Text());
-            KeepLevelField<kKeep>(entity.health, static_cast<float>(in.UInt16()) / 100.0f);
+            entity.localId = in.Text();
+            entity.health = static_cast<float>(in.UInt16()) / 100.0f;
             return;
         case ItemCategories::Attachable:
-            KeepLevelField<kKeep>(entity.localId, in.Text());
-            KeepLevelField<kKeep>(entity.state, in.Byte());
-            KeepLevelField<kKeep>(entity.base64, in.Text());
+            entity.localId = in.Text();
+            entity.state = in.Byte();
+            entity.base64 = in.Text();
             return;
         default:
-            KeepLevelField<kKeep>(entity.localId, in.Text());
-            KeepLevelField<kKeep>(entity.state, in.Byte());
-            KeepLevelField<kKeep>(entity.x, in.Int16());
-            KeepLevelField<kKeep>(entity.y, in.Single());
-            KeepLevelField<kKeep>(entity.z, in.Int16());
-            KeepLevelField<kKeep>(entity.th, in.Int16());
-            KeepLevelField<kKeep>(entity.base64, in.Text());
+            entity.localId = in.Text();
+            entity.state = in.Byte();
+            entity.x = in.Int16();
+            entity.y = in.Single();
+            entity.z = in.Int16();
+            entity.th = in.Int16();
+            entity.base64 = in.Text();
+            return;
+    }
+}
+
+// Steps over one record's body in the full form, as ReadLevelEntity reads it.
+void SkipLevelEntity(LevelEntityCursor& in, ItemCategories category) {
+    switch (category) {
+        case ItemCategories::CommonZombies:
+        case ItemCategories::UncommonZombies:
+        case ItemCategories::AggressiveAnimals:
+        case ItemCategories::PassiveAnimals:
+            in.Text();
+            in.Skip(2 + 4 + 2);  // x, y, z
+            in.Text();
+            in.Skip(1);  // state
+            return;
+        case ItemCategories::GatherSource:
+        case ItemCategories::Door:
+            in.Text();
+            return;
+        case ItemCategories::Loot:
+            in.Text();
+            in.Text();
+            in.Skip(1);  // state
+            return;
+        case ItemCategories::DestroyableScenario:
+            in.Text();
+            in.Skip(2);  // health
+            return;
+        case ItemCategories::Attachable:
+            in.Text();
+            in.Skip(1);  // state
+            in.Text();
+            return;
+        default:
+            in.Text();
+            in.Skip(1 + 2 + 4 + 2 + 2);  // state, x, y, z, heading
+            in.Text();
             return;
     }
 }
@@ -303,7 +430,7 @@ void ReadLevelEntities(LevelEntityCursor& in, uint16_t count, bool matchForm,
         MatchEntityData& entity = entities.emplace_back(fresh);
         const uint16_t type = in.UInt16();
         entity.type = static_cast<ItemIds>(type);
-        ReadLevelEntity<true>(in, entity, LevelCategoryOf(type), matchForm);
+        ReadLevelEntity(in, entity, LevelCategoryOf(type), matchForm);
         if (!in.Ok())
             entities.pop_back();
     }
@@ -386,11 +513,19 @@ void LevelConfigData::Serialize(platform::BinaryWriter& writer) const {
         count = kMaxSavedEntities;
     }
     writer.Write(static_cast<uint16_t>(count));
+    LevelEntityPacker packer(writer);
     for (size_t i = 0; i < count; ++i) {
         const MatchEntityData& entity = m_entities[i];
+        ItemCategories category = LevelCategoryOf(static_cast<int>(entity.type));
+        if (!m_matchCreationMode && packer.Pack(entity, category))
+            continue;
+        packer.Flush();
         writer.Write(static_cast<uint16_t>(entity.type));
-        WriteBody(writer, entity, TypeToCategory(entity.type), m_matchCreationMode);
+        if (category == ItemCategories::None)
+            category = TypeToCategory(entity.type);  // which reports the type
+        WriteBody(writer, entity, category, m_matchCreationMode);
     }
+    packer.Flush();
     if (m_matchCreationMode)
         writer.Write(static_cast<uint8_t>(m_isDay ? 1 : 0));
 }
@@ -410,12 +545,11 @@ void LevelConfigData::Deserialize(platform::BinaryReader& reader, int, int) {
         // Checks the records' bytes without making them. Bytes that do not
         // read, and records of a type without a body kind (which writing
         // reports), are read the full way below.
-        MatchEntityData unused;
         bool allKinds = true;
         for (uint16_t i = 0; i < count && in.Ok(); ++i) {
             const ItemCategories category = LevelCategoryOf(in.UInt16());
             allKinds = allKinds && category != ItemCategories::None;
-            ReadLevelEntity<false>(in, unused, category, false);
+            SkipLevelEntity(in, category);
         }
         if (in.Ok() && allKinds) {
             m_pendingEntityBytes.assign(first, in.At());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 #include "save/SerializationExt.h"
 
@@ -36,12 +37,31 @@ bool OutsideByte(int value) {
     return value < 0 || value > 255;
 }
 
-void WriteNumber(platform::BinaryWriter& writer, int value, bool wide) {
-    if (wide)
-        writer.Write(static_cast<int32_t>(value));
-    else
-        writer.Write(static_cast<uint8_t>(value));
-}
+// The fixed part of a record's bytes, little-endian, gathered on the stack.
+class ItemFieldPacker {
+public:
+    template <int N>
+    void Fixed(uint64_t value) {
+        for (int i = 0; i < N; ++i)
+            m_at[i] = static_cast<uint8_t>(value >> (8 * i));
+        m_at += N;
+    }
+    void Number(int value, bool wide) {
+        if (wide)
+            Fixed<4>(static_cast<uint32_t>(value));
+        else
+            Fixed<1>(static_cast<uint8_t>(value));
+    }
+    void AppendTo(platform::BinaryWriter& writer) const {
+        writer.Write(std::span<const uint8_t>(m_bytes, static_cast<size_t>(m_at - m_bytes)));
+    }
+
+private:
+    // Flags 2, type 2, quantity, ammo, level, tier, state 4 each, durability
+    // 4, time stamp 8, grid 8.
+    uint8_t m_bytes[48];
+    uint8_t* m_at = m_bytes;
+};
 
 // Reads a record's fixed fields straight from the bytes, the place kept in
 // a local cursor instead of the reader (whose fields every store of the
@@ -173,37 +193,41 @@ void SerializableItemData::Serialize(platform::BinaryWriter& writer) const {
     if (second != 0)
         first |= kHasExtra;
 
-    writer.Write(first);
+    // The flag bytes and the fixed fields (44 bytes at most) are gathered
+    // first and appended at once.
+    ItemFieldPacker out;
+    out.Fixed<1>(first);
     if (second != 0)
-        writer.Write(second);
+        out.Fixed<1>(second);
     if (type > 255)
-        writer.Write(static_cast<uint16_t>(type));
+        out.Fixed<2>(static_cast<uint16_t>(type));
     else
-        writer.Write(static_cast<uint8_t>(type));
+        out.Fixed<1>(static_cast<uint8_t>(type));
     if (m_quantity != 1)
-        WriteNumber(writer, m_quantity, wideBasic);
+        out.Number(m_quantity, wideBasic);
     if (hasDurability) {
         if (wideBasic) {
-            writer.Write(d);
+            out.Fixed<4>(std::bit_cast<uint32_t>(d));
         } else {
             // Narrow means 0 <= d <= 1 (a NaN is never stored), so the cast is defined.
-            writer.Write(static_cast<uint16_t>(std::floor(d * kDurabilitySteps)));
+            out.Fixed<2>(static_cast<uint16_t>(std::floor(d * kDurabilitySteps)));
         }
     }
     if (m_ammo != 0)
-        WriteNumber(writer, m_ammo, wideBasic);
+        out.Number(m_ammo, wideBasic);
     if (m_level != 0)
-        WriteNumber(writer, m_level, wideExtra);
+        out.Number(m_level, wideExtra);
     if (m_tier != 0)
-        WriteNumber(writer, m_tier, wideExtra);
+        out.Number(m_tier, wideExtra);
     if (m_stateIndex != 0)
-        WriteNumber(writer, m_stateIndex, wideExtra);
+        out.Number(m_stateIndex, wideExtra);
     if (m_timeStamp != 0)
-        writer.Write(m_timeStamp);
+        out.Fixed<8>(static_cast<uint64_t>(m_timeStamp));
     if (hasGrid) {
-        WriteNumber(writer, m_gridX, wideExtra);
-        WriteNumber(writer, m_gridY, wideExtra);
+        out.Number(m_gridX, wideExtra);
+        out.Number(m_gridY, wideExtra);
     }
+    out.AppendTo(writer);
     if (hasItems)
         SerializationExt::WriteInventory(writer, m_items.get());
     if (hasName)

@@ -19,9 +19,6 @@ constexpr float kSteps = 65535.0f;
 // The slot count a slot list may ask for; each slot becomes a record, so an
 // absurd count from damaged bytes would otherwise exhaust memory.
 constexpr int32_t kMaxSlotListSize = 65535;
-// How deep records may nest (a chest in a chest in ...) before the bytes are
-// taken as damaged.
-constexpr int kMaxNesting = 64;
 
 constexpr int kEquipmentMaskBits = 8;
 constexpr int kCounterByteMax = 255;
@@ -174,17 +171,6 @@ bool SerializationExt::ReadListHeader(platform::BinaryReader& reader, int32_t& c
         return false;
     }
     return true;
-}
-
-SerializationExt::NestingGuard::NestingGuard(platform::BinaryReader& reader)
-    : m_reader(reader), m_ok(reader.NestingDepth() < kMaxNesting) {
-    reader.EnterNested();
-    if (!m_ok && reader.Ok())
-        FailRead(reader, "records nested too deeply");
-}
-
-SerializationExt::NestingGuard::~NestingGuard() {
-    m_reader.LeaveNested();
 }
 
 void SerializationExt::FailRead(platform::BinaryReader& reader, std::string_view reason) {

@@ -437,10 +437,19 @@ private:
 
     // Bounds the recursion of nested records read from untrusted bytes; the
     // depth is the reader's, so readings never share it.
+    // How deep records may nest (a chest in a chest in ...) before the
+    // bytes are taken as damaged.
+    static constexpr int MAX_NESTING = 64;
     class NestingGuard {
     public:
-        explicit NestingGuard(platform::BinaryReader& reader);
-        ~NestingGuard();
+        // Inline: every record read passes here.
+        explicit NestingGuard(platform::BinaryReader& reader)
+            : m_reader(reader), m_ok(reader.NestingDepth() < MAX_NESTING) {
+            reader.EnterNested();
+            if (!m_ok && reader.Ok())
+                FailRead(reader, "records nested too deeply");
+        }
+        ~NestingGuard() { m_reader.LeaveNested(); }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
         bool Ok() const { return m_ok; }

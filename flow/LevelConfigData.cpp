@@ -537,14 +537,12 @@ void LevelConfigData::Deserialize(platform::BinaryReader& reader, int, int) {
     m_pendingEntityBytes.clear();
     m_pendingEntityCount = 0;
     m_entitiesPending = false;
-    if (!reader.Ok())
-        return;
-    LevelEntityCursor in(reader);
-    const uint8_t* const first = in.At();
-    if (!m_matchCreationMode) {
+    if (reader.Ok() && !m_matchCreationMode) {
         // Checks the records' bytes without making them. Bytes that do not
         // read, and records of a type without a body kind (which writing
         // reports), are read the full way below.
+        LevelEntityCursor in(reader);
+        const uint8_t* const first = in.At();
         bool allKinds = true;
         for (uint16_t i = 0; i < count && in.Ok(); ++i) {
             const ItemCategories category = LevelCategoryOf(in.UInt16());
@@ -558,15 +556,17 @@ void LevelConfigData::Deserialize(platform::BinaryReader& reader, int, int) {
             reader.Seek(static_cast<size_t>(in.At() - reader.Data().data()));
             return;
         }
-        in = LevelEntityCursor(reader);
     }
-    // Each entity takes at least its two type bytes.
-    m_entities.reserve(std::min<size_t>(count, reader.Remaining() / 2));
-    ReadLevelEntities(in, count, m_matchCreationMode, m_entities);
-    if (in.Ok())
-        reader.Seek(static_cast<size_t>(in.At() - reader.Data().data()));
-    else
-        reader.Fail();
+    if (reader.Ok()) {
+        LevelEntityCursor in(reader);
+        // Each entity takes at least its two type bytes.
+        m_entities.reserve(std::min<size_t>(count, reader.Remaining() / 2));
+        ReadLevelEntities(in, count, m_matchCreationMode, m_entities);
+        if (in.Ok())
+            reader.Seek(static_cast<size_t>(in.At() - reader.Data().data()));
+        else
+            reader.Fail();
+    }
     if (m_matchCreationMode) {
         m_isDay = reader.ReadByte() != 0;
         // Loot carries no body in this form: its records come back empty.

@@ -14,7 +14,7 @@
 namespace game {
 namespace {
 // Absolute quaternion dot above which two rotations count as equal.
-constexpr float kSameRotationDot = 0.999999f;
+constexpr float kAnimalSameRotationDot = 0.999999f;
 }  // namespace
 
 REGISTER_COMPONENT(AnimalBaseMovementController);
@@ -89,7 +89,7 @@ void AnimalBaseMovementController::UpdateRotation(const platform::Quaternion& ro
         transform()->SetRotation(next);
     const float dot = std::fabs(platform::Quaternion::Dot(rotation, next));
     const float angle =
-        dot > kSameRotationDot ? 0.0f : 2.0f * std::acos(dot) * platform::Mathf::Rad2Deg;
+        dot > kAnimalSameRotationDot ? 0.0f : 2.0f * std::acos(dot) * platform::Mathf::Rad2Deg;
     if (angle < ANGLE_TO_STOP)
         m_rotate = false;
 }

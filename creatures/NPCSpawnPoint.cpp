@@ -22,7 +22,7 @@ REGISTER_COMPONENT(NPCSpawnPoint);
 namespace {
 
 // Only a written health counts: the record's default is no death.
-bool DiedInRecord(const MatchEntityData& record) {
+bool DiedInSpawnRecord(const MatchEntityData& record) {
     return record.health <= 0.0f && record.health != MatchEntityData{}.health;
 }
 
@@ -139,7 +139,7 @@ bool NPCSpawnPoint::IsKilled(LevelConfigData* levelConfigData) {
     // TODO: in an online match the match's pending entity record of the
     // local id decides first, once the match keeps pending records.
     MatchEntityData record;
-    return GetSavedEntityData(levelConfigData, record) && DiedInRecord(record);
+    return GetSavedEntityData(levelConfigData, record) && DiedInSpawnRecord(record);
 }
 
 bool NPCSpawnPoint::InUse() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/math/GroundPlane.h"
 #include "core/util/RenderExtensionMethods.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Random.h"
@@ -30,10 +31,6 @@ constexpr std::pair<std::string_view, CollisionDetectionMode> kCollisionModeName
 
 float Cross(Vector2 a, Vector2 b, Vector2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-float HorizontalDistance(const Vector3& a, const Vector3& b) {
-    return Vector2(a.x - b.x, a.z - b.z).magnitude();
 }
 
 bool InTriangle(const Vector3& point, const OutlineSpline::Triangle& triangle) {

@@ -29,8 +29,8 @@ REGISTER_COMPONENT(SpawnPointsArea);
 
 namespace {
 
-constexpr float FLOOR_RAY_HEIGHT = 100.0f;
-constexpr float FLOOR_RAY_LENGTH = 100.0f;
+constexpr float AREA_FLOOR_RAY_HEIGHT = 100.0f;
+constexpr float AREA_FLOOR_RAY_LENGTH = 100.0f;
 constexpr float OBSTACLE_CHECK_HEIGHT = 0.5f;
 
 // Hostile creatures keep away from the exits, so nobody arrives next to one.
@@ -315,8 +315,8 @@ bool SpawnPointsArea::SearchFreeSpaceInArea(platform::LayerMask floorLayer, Item
 platform::Vector3 SpawnPointsArea::GetFloorPosition(platform::Vector3 position,
                                                     platform::LayerMask floorLayer) const {
     platform::RaycastHit hit;
-    if (platform::Physics::Raycast(position + platform::Vector3(0.0f, FLOOR_RAY_HEIGHT, 0.0f),
-                                   platform::Vector3(0.0f, -1.0f, 0.0f), hit, FLOOR_RAY_LENGTH,
+    if (platform::Physics::Raycast(position + platform::Vector3(0.0f, AREA_FLOOR_RAY_HEIGHT, 0.0f),
+                                   platform::Vector3(0.0f, -1.0f, 0.0f), hit, AREA_FLOOR_RAY_LENGTH,
                                    floorLayer))
         return hit.point;
     return position;

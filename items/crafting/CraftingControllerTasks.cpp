@@ -29,10 +29,6 @@ constexpr const char* MISSING_BUILDING_LOG =
     "[ERROR] The task: {0} is pointing to a building that doesn't exist. The task will be removed.";
 constexpr const char* CANNOT_ADD_LOG = "[ERROR] Item {0} can not be added to inventory bench.";
 
-bool IsPendingOrRunning(const TaskData& task) {
-    return task.status == TaskStatus::Pending || task.status == TaskStatus::Progress;
-}
-
 bool IsCraftingType(TaskTypes type) {
     return type == TaskTypes::CraftingBench || type == TaskTypes::Melting ||
            type == TaskTypes::CraftingPlayer;

@@ -12,14 +12,6 @@
 namespace game {
 namespace {
 
-// Without a time manager (before the persistent managers exist) server time
-// is the device's UTC time, as for an uninitialised manager.
-platform::DateTime ServerNow() {
-    if (const TimeManager* manager = TimeManager::Instance())
-        return manager->GetServerTime();
-    return platform::Clock::UtcNow();
-}
-
 // Truncated toward zero into the int range; NaN gives 0.
 int ToInt(double value) {
     if (std::isnan(value))
@@ -77,7 +69,7 @@ TaskData::TaskData(ItemIds target, int quantity, double totalTimeInSeconds, Task
                    std::string_view processorId, int32_t creationStamp)
     : id(platform::Guid::NewGuid().ToString()),
       lengthInSeconds(totalTimeInSeconds),
-      startDate(ServerNow()),
+      startDate(TimeManager::ServerNow()),
       creationDate(creationStamp),
       status(TaskStatus::Progress),
       targetId(target),
@@ -87,12 +79,13 @@ TaskData::TaskData(ItemIds target, int quantity, double totalTimeInSeconds, Task
       m_whoProcessTheTaskID(processorId) {
     if (creationDate == 0) {
         // The low 32 bits of the ticks, as the stamp has always been taken.
-        creationDate = static_cast<int32_t>(static_cast<uint32_t>(ServerNow().Ticks()));
+        creationDate =
+            static_cast<int32_t>(static_cast<uint32_t>(TimeManager::ServerNow().Ticks()));
     }
 }
 
 void TaskData::SetStartDate(double offsetSeconds) {
-    startDate = ServerNow().AddSeconds(offsetSeconds);
+    startDate = TimeManager::ServerNow().AddSeconds(offsetSeconds);
 }
 
 void TaskData::OverwriteStartDate(const platform::DateTime& date) {
@@ -125,7 +118,7 @@ float TaskData::GetProgress() {
     if (status == TaskStatus::Pending)
         return static_cast<float>(progress);
 
-    const platform::DateTime now = ServerNow();
+    const platform::DateTime now = TimeManager::ServerNow();
     const platform::DateTime start = GetUtcStartDate();
     const platform::TimeSpan elapsed = now - start;
     if (elapsed.Ticks() < 0) {
@@ -175,13 +168,13 @@ double TaskData::GetTimeSpent() {
 
 void TaskData::ChangeStatus(TaskStatus newStatus) {
     if (status == TaskStatus::Pending && newStatus == TaskStatus::Progress)
-        startDate = ServerNow().AddSeconds(-progress * lengthInSeconds);
+        startDate = TimeManager::ServerNow().AddSeconds(-progress * lengthInSeconds);
     status = newStatus;
 }
 
 void TaskData::SetProgress(double p) {
     progress = p;
-    startDate = ServerNow().AddSeconds(-p * lengthInSeconds);
+    startDate = TimeManager::ServerNow().AddSeconds(-p * lengthInSeconds);
 }
 
 void TaskData::AddQuantity(int units, double extraSeconds) {

@@ -152,4 +152,9 @@ private:
 
 using TaskDataPtr = std::shared_ptr<TaskData>;
 
+// A task still to finish: pending or in progress.
+inline bool IsPendingOrRunning(const TaskData& task) {
+    return task.status == TaskStatus::Pending || task.status == TaskStatus::Progress;
+}
+
 }  // namespace game

@@ -20,16 +20,6 @@ namespace {
 
 constexpr double CHEAT_MODE_TASK_SECONDS = 2.0;
 
-platform::DateTime ServerNow() {
-    if (const TimeManager* manager = TimeManager::Instance())
-        return manager->GetServerTime();
-    return platform::Clock::UtcNow();
-}
-
-bool IsPendingOrRunning(const TaskData& task) {
-    return task.status == TaskStatus::Pending || task.status == TaskStatus::Progress;
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(TaskManager);
@@ -130,14 +120,14 @@ void TaskManager::SkipTimeTask(const TaskDataPtr& task) {
         return;
     task->SetSpeedUp(true);
     task->progress = 1.0;
-    task->startDate = ServerNow().AddSeconds(-task->lengthInSeconds);
+    task->startDate = TimeManager::ServerNow().AddSeconds(-task->lengthInSeconds);
 }
 
 void TaskManager::QuickCompleteTask(const TaskDataPtr& task) {
     if (task == nullptr)
         return;
     task->progress = 1.0;
-    task->startDate = ServerNow().AddSeconds(-task->lengthInSeconds);
+    task->startDate = TimeManager::ServerNow().AddSeconds(-task->lengthInSeconds);
     TaskDataPtr next;
     TryToActiveNextTask(task->GetWhoProcessTheTaskID(), next);
     TaskUpdatedState(task, TaskStatus::Completed, false);

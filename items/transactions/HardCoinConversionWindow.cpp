@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 
-const InventoryItemSO* HardCoinItem() {
+const InventoryItemSO* ConversionHardCoinItem() {
     const ItemDatabase* database = ItemDatabase::Instance();
     return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
 }
@@ -59,7 +59,7 @@ bool HardCoinConversionWindow::Initialize(WindowOpenModes openMode,
     SetupCost();
     SetupItem();
     if (platform::Text* text = m_hardCoinsText.Get())
-        text->SetText(std::to_string(m_inventoryPool->GetQuantityOfItem(HardCoinItem())));
+        text->SetText(std::to_string(m_inventoryPool->GetQuantityOfItem(ConversionHardCoinItem())));
     return true;
 }
 
@@ -71,7 +71,7 @@ void HardCoinConversionWindow::SetupNeededItems() {
 void HardCoinConversionWindow::SetupCost() {
     hardCoinQuantity = m_transaction->NeededItemsHardCoins();
     if (ResourcesButton* accept = m_acceptButton.Get())
-        accept->Initialize(ItemAndQuantity(HardCoinItem(), hardCoinQuantity));
+        accept->Initialize(ItemAndQuantity(ConversionHardCoinItem(), hardCoinQuantity));
 }
 
 void HardCoinConversionWindow::SetupItem() {

@@ -73,7 +73,7 @@ print("headers included by the most units (of the project, then of the system):"
 for h, n in [kv for kv in included.most_common() if not kv[0].startswith("/usr")][:10]:
     print(f"  {n:5} {h}")
 def outside(h):
-    # The standard headers by their own names, and the libraries' own headers.
+    # The standard headers by their own names, and the libraries own headers.
     parts = h.split("/")
     if h.startswith("/usr/include/c++/"):
         return len(parts) == 6

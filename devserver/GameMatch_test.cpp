@@ -260,6 +260,28 @@ TEST_F(GameMatchTest, HostPassesOnWhenItLeavesAndTerminationEndsTheMatch) {
     EXPECT_EQ(again["error"]["message"], "Match not found");
 }
 
+// Ending the match is the host's: a guest's request is dropped, so a third
+// player can still join, and the host's own ends it.
+TEST_F(GameMatchTest, OnlyTheHostEndsTheMatch) {
+    StartServer();
+    Player a = Connect("ending-host-a");
+    Player b = Connect("ending-guest-b");
+    Player c = Connect("late-guest-c");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    SendOp(b, matchId, -6, " ");
+    // Two of the match's ticks (10 a second) for the request to be handled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Join(c, matchId);
+    const json roster = NextSystem(c, "host");
+    ASSERT_FALSE(roster.is_null());
+    EXPECT_EQ(roster["host"], a.userId);
+
+    SendOp(a, matchId, -6, " ");
+    EXPECT_FALSE(NextOp(c, -6).is_null());
+}
+
 TEST_F(GameMatchTest, InvitationsReachTheInvitedAsNotifications) {
     StartServer();
     Player a = Connect("inviting-player");

@@ -320,6 +320,11 @@ local function handle(state, dispatcher, m)
             send_system(dispatcher, { modified = out }, nil)
         end
     elseif op == OP_TERMINATE then
+        -- Only the host ends the match for everyone; anyone else's request
+        -- is dropped and the match goes on.
+        if sender.user_id ~= state.host then
+            return
+        end
         dispatcher.broadcast_message(OP_TERMINATE, " ", nil, nil)
         state.terminated = true
     elseif op == OP_FULL_STATE then

@@ -3,6 +3,8 @@
 // when the packet's reader accepts them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,26 @@ TEST_F(RTPacketManagerTest, AMalformedShotIsRefusedWithAnErrorAndReachesNobody) 
                                  "[ERROR] Packet of op code 3 from peer-2 refused: "));
         EXPECT_TRUE(listener.received.empty());
     }
+}
+
+// Any 64-bit op code may arrive from the server: one without a packet of its
+// own, the session's negative ones included, is dropped without a word and
+// reaches no listener, however far outside the known codes it lies.
+TEST_F(RTPacketManagerTest, AnOpCodeWithoutAPacketIsDroppedQuietly) {
+    RecordingListener listener;
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &listener);
+    const std::vector<uint8_t> bytes = shot.ToBytes();
+    for (const int64_t opCode :
+         {int64_t{0}, int64_t{-3}, int64_t{11}, int64_t{9999}, int64_t{3} + (int64_t{1} << 32),
+          std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(opCode);
+        platform::LogCapture log;
+        manager->ReceiveBytes(bytes, opCode, "peer-4");
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    EXPECT_TRUE(listener.received.empty());
+    manager->ReceiveBytes(bytes, static_cast<int64_t>(RTOpCodes::Shot), "peer-4");
+    EXPECT_EQ(listener.received.size(), 1u) << "the shot's own op code still gets through";
 }
 
 TEST_F(RTPacketManagerTest, WithoutAMatchTheSessionTakesNothingAndItsBytesReachTheManager) {

@@ -21,11 +21,6 @@ REGISTER_COMPONENT(NPCSpawnPoint);
 
 namespace {
 
-// Only a written health counts: the record's default is no death.
-bool DiedInSpawnRecord(const MatchEntityData& record) {
-    return record.health <= 0.0f && record.health != MatchEntityData{}.health;
-}
-
 bool IsMatchGuest() {
     const NakamaSessionManager* session = NakamaSessionManager::Instance();
     if (session == nullptr)
@@ -139,7 +134,7 @@ bool NPCSpawnPoint::IsKilled(LevelConfigData* levelConfigData) {
     // TODO: in an online match the match's pending entity record of the
     // local id decides first, once the match keeps pending records.
     MatchEntityData record;
-    return GetSavedEntityData(levelConfigData, record) && DiedInSpawnRecord(record);
+    return GetSavedEntityData(levelConfigData, record) && record.DiedInRecord();
 }
 
 bool NPCSpawnPoint::InUse() const {

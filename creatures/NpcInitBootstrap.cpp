@@ -51,13 +51,6 @@ bool GameIsReady() {
     return loading == nullptr || !loading->IsRunning();
 }
 
-// The saved record says the creature died. A record whose health was never
-// written keeps the record's default and stands for a living creature: taking
-// it for a dead one would lose the creature for good.
-bool DiedInRecord(const MatchEntityData& record) {
-    return record.health <= 0.0f && record.health != MatchEntityData{}.health;
-}
-
 // A copy of the cell's place without its entity lists.
 GridCell PlaceOf(const GridCell& cell) {
     return cell.IsNull() ? GridCell::Null()
@@ -78,7 +71,8 @@ void NpcInitBootstrap::CreateBasicNpc(const platform::AssetReference& assetRefer
                                       InitCallback callback) {
     MatchEntityData record;
     if (LevelInitBootstrap* level = LevelInitBootstrap::Active();
-        level != nullptr && level->m_levelData.GetEntity(localId, record) && DiedInRecord(record)) {
+        level != nullptr && level->m_levelData.GetEntity(localId, record) &&
+        record.DiedInRecord()) {
         if (!record.base64.empty()) {
             const ItemDatabase* items = ItemDatabase::Instance();
             const GameItemSO* bag = items != nullptr

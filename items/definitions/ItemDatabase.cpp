@@ -8,6 +8,7 @@
 #include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/ItemQuery.h"
 #include "items/inventory/InventorySlot.h"
@@ -22,6 +23,11 @@
 namespace game {
 
 REGISTER_COMPONENT(ItemDatabase);
+
+const InventoryItemSO* ItemDatabase::HardCoinItem() {
+    const ItemDatabase* database = Instance();
+    return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
+}
 
 ItemDatabase* ItemDatabase::Instance() {
     return s_instance.Get();

@@ -21,6 +21,7 @@ class BoosterSO;
 enum class BoosterTypes : int32_t;
 class BuildingSO;
 class ColorPaletteSO;
+class InventoryItemSO;
 class ConditionSO;
 enum class ConditionTypes : int32_t;
 class EquipableItemSO;
@@ -37,6 +38,8 @@ public:
 
     // Null before the first database starts and after it is destroyed.
     static ItemDatabase* Instance();
+    // The running database's hard coin definition; null without a database.
+    static const InventoryItemSO* HardCoinItem();
 
     // Null for a negative id, an id beyond the table or one without definition.
     const GameItemSO* GetItem(ItemIds id) const;

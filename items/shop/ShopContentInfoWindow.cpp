@@ -31,11 +31,6 @@ void SetShopShown(platform::Component* part, bool shown) {
         SetShopPartShown(part->gameObject(), shown);
 }
 
-const InventoryItemSO* HardCoinItem() {
-    const ItemDatabase* database = ItemDatabase::Instance();
-    return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
-}
-
 // Shows entries 0 ... count - 1 on the first icons and hides the others;
 // icons beyond the strip's length are not shown.
 template <class Show>
@@ -189,7 +184,8 @@ bool ShopContentInfoWindow::Initialize(WindowOpenModes openMode, WindowParameter
     m_setSpecialBg = specialBg;
     const InventoryPool* pool = InventoryPool::GetMainInventoryPool();
     SetText(m_parts.hardCoinsQuantity,
-            std::to_string(pool != nullptr ? pool->GetQuantityOfItem(HardCoinItem()) : 0));
+            std::to_string(pool != nullptr ? pool->GetQuantityOfItem(ItemDatabase::HardCoinItem())
+                                           : 0));
     platform::DateTime start;
     m_content->OfferData().Dates().GetStartAndEndDate(ShopServerTime(), start, m_offerEndDate);
     Refresh();

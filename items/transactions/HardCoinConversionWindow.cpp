@@ -24,11 +24,6 @@ namespace game {
 
 namespace {
 
-const InventoryItemSO* ConversionHardCoinItem() {
-    const ItemDatabase* database = ItemDatabase::Instance();
-    return database != nullptr ? database->GetItem<InventoryItemSO>(ItemIds::HardCoin) : nullptr;
-}
-
 bool OpenConversionThroughDirectory(const TransactionPtr& transaction, InventoryPool& inventoryPool,
                                     TransactionWindowOpeners::Answer answer) {
     Window* window = nullptr;
@@ -59,7 +54,8 @@ bool HardCoinConversionWindow::Initialize(WindowOpenModes openMode,
     SetupCost();
     SetupItem();
     if (platform::Text* text = m_hardCoinsText.Get())
-        text->SetText(std::to_string(m_inventoryPool->GetQuantityOfItem(ConversionHardCoinItem())));
+        text->SetText(
+            std::to_string(m_inventoryPool->GetQuantityOfItem(ItemDatabase::HardCoinItem())));
     return true;
 }
 
@@ -71,7 +67,7 @@ void HardCoinConversionWindow::SetupNeededItems() {
 void HardCoinConversionWindow::SetupCost() {
     hardCoinQuantity = m_transaction->NeededItemsHardCoins();
     if (ResourcesButton* accept = m_acceptButton.Get())
-        accept->Initialize(ItemAndQuantity(ConversionHardCoinItem(), hardCoinQuantity));
+        accept->Initialize(ItemAndQuantity(ItemDatabase::HardCoinItem(), hardCoinQuantity));
 }
 
 void HardCoinConversionWindow::SetupItem() {

@@ -477,6 +477,100 @@ nk.register_rpc(function() return nk.json_encode({ f = function() end }) end, "b
                     .empty());
 }
 
+// nk.storage_list pages through a collection in key order, one owner's
+// objects or every owner's, and answers the next page's cursor until the last.
+TEST_F(DevServerTest, LuaStorageListPagesInKeyOrderWithACursor) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("devserver_list_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "lister.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function(_, payload)
+  local p = nk.json_decode(payload)
+  local objects, cursor = nk.storage_list(p.user, p.collection, p.limit, p.cursor)
+  local names = {}
+  for i, o in ipairs(objects) do names[i] = o.key .. "@" .. o.user_id .. "=" .. o.value.n end
+  return nk.json_encode({ names = names, cursor = cursor or false })
+end, "list")
+)";
+    StartServer(dir.string());
+    std::filesystem::remove_all(dir);
+
+    const auto idOf = [&](const std::string& token) {
+        return Request(http::verb::get, "/v2/account", "", Bearer(token))
+            .body["user"]
+            .value("id", std::string());
+    };
+    const std::string first = Token("lister-first"), second = Token("lister-second");
+    const std::string firstId = idOf(first), secondId = idOf(second);
+    const auto write = [&](const std::string& token, const std::string& collection,
+                           const std::string& key, int n) {
+        const json object = {
+            {"collection", collection}, {"key", key}, {"value", json{{"n", n}}.dump()}};
+        ASSERT_EQ(Request(http::verb::put, "/v2/storage",
+                          json{{"objects", json::array({object})}}.dump(), Bearer(token))
+                      .status,
+                  200);
+    };
+    write(first, "notes", "c", 3);
+    write(first, "notes", "a", 1);
+    write(first, "notes", "b", 2);
+    write(second, "notes", "b", 20);
+    write(first, "other", "a", 9);
+
+    // Every page of a listing, from the first, by the given page size.
+    const auto pages = [&](const json& user, int limit) {
+        std::vector<std::vector<std::string>> out;
+        json cursor = nullptr;
+        for (int guard = 0; guard < 10; ++guard) {
+            json payload = {{"user", user}, {"collection", "notes"}, {"limit", limit}};
+            if (!cursor.is_null())
+                payload["cursor"] = cursor;
+            const Reply r =
+                Request(http::verb::post, "/v2/rpc/list?http_key=" + std::string(HTTP_KEY),
+                        json(payload.dump()).dump());
+            EXPECT_EQ(r.status, 200) << r.text;
+            const json page = Payload(r);
+            std::vector<std::string> names;
+            for (const json& name : page["names"])
+                names.push_back(name);
+            out.push_back(names);
+            if (page["cursor"] == false)
+                break;
+            cursor = page["cursor"];
+        }
+        return out;
+    };
+    using Pages = std::vector<std::vector<std::string>>;
+    const std::string a = "a@" + firstId + "=1", b = "b@" + firstId + "=2",
+                      c = "c@" + firstId + "=3", b2 = "b@" + secondId + "=20";
+    EXPECT_EQ(pages(firstId, 2), (Pages{{a, b}, {c}}));
+    EXPECT_EQ(pages(firstId, 3), (Pages{{a, b, c}})) << "no cursor after an exactly full page";
+    EXPECT_EQ(pages(secondId, 100), (Pages{{b2}}));
+    const bool firstBefore = firstId < secondId;
+    EXPECT_EQ(pages(nullptr, 1), (Pages{{a}, {firstBefore ? b : b2}, {firstBefore ? b2 : b}, {c}}));
+    EXPECT_EQ(pages("", 4), (Pages{{a, firstBefore ? b : b2, firstBefore ? b2 : b, c}}));
+
+    const struct {
+        const char* name;
+        json payload;
+    } refused[] = {
+        {"limit 0", {{"user", firstId}, {"collection", "notes"}, {"limit", 0}}},
+        {"limit past the most", {{"user", firstId}, {"collection", "notes"}, {"limit", 1001}}},
+        {"fractional limit", {{"user", firstId}, {"collection", "notes"}, {"limit", 1.5}}},
+        {"cursor not base64", {{"user", firstId}, {"collection", "notes"}, {"cursor", "***"}}},
+        {"cursor of no listing",
+         {{"user", firstId}, {"collection", "notes"}, {"cursor", "OTk5OmE"}}},
+        {"no collection", {{"user", firstId}}},
+        {"user a number", {{"user", 5}, {"collection", "notes"}}},
+    };
+    for (const auto& f : refused) {
+        const Reply r = Request(http::verb::post, "/v2/rpc/list?http_key=" + std::string(HTTP_KEY),
+                                json(f.payload.dump()).dump());
+        EXPECT_EQ(r.status, 500) << f.name << ": " << r.text;
+    }
+}
+
 TEST_F(DevServerTest, SocketAnswersPingRpcAndPushesNotifications) {
     StartServer();
     const std::string token = Token("socket-user");

@@ -1,6 +1,8 @@
 #include "devserver/LuaNkApi.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -176,11 +178,8 @@ bool ReadStorageList(lua_State* L, bool withValue, std::vector<StorageObject>& l
     return true;
 }
 
-int NkStorageRead(lua_State* L, ServerCore& core, std::string& err) {
-    std::vector<StorageObject> ids;
-    if (!ReadStorageList(L, false, ids, err))
-        return -1;
-    const auto objects = core.ReadObjects(ids, std::string(), false);
+// Pushes a list of storage objects as the runtime answers them, values as tables.
+void PushStorageObjects(lua_State* L, const std::vector<StorageObject>& objects) {
     lua_createtable(L, static_cast<int>(objects.size()), 0);
     int i = 1;
     for (const StorageObject& o : objects) {
@@ -197,7 +196,50 @@ int NkStorageRead(lua_State* L, ServerCore& core, std::string& err) {
         lua_setfield(L, -2, "value");
         lua_rawseti(L, -2, i++);
     }
+}
+
+int NkStorageRead(lua_State* L, ServerCore& core, std::string& err) {
+    std::vector<StorageObject> ids;
+    if (!ReadStorageList(L, false, ids, err))
+        return -1;
+    PushStorageObjects(L, core.ReadObjects(ids, std::string(), false));
     return 1;
+}
+
+// storage_list(user_id, collection, limit, cursor): one page of the user's
+// objects in the collection, in key order (nil or "" for the user: every
+// owner's), and the cursor of the next page, nil after the last one. The
+// limit is 100 when nil.
+int NkStorageList(lua_State* L, ServerCore& core, std::string& err) {
+    const int userType = lua_type(L, 1);
+    if ((userType != LUA_TNIL && userType != LUA_TNONE && userType != LUA_TSTRING) ||
+        lua_type(L, 2) != LUA_TSTRING ||
+        (!lua_isnoneornil(L, 3) && lua_type(L, 3) != LUA_TNUMBER) ||
+        (!lua_isnoneornil(L, 4) && lua_type(L, 4) != LUA_TSTRING)) {
+        err = "storage_list expects a user id or nil, a collection, a limit and a cursor or nil";
+        return -1;
+    }
+    const std::string userId = userType == LUA_TSTRING ? ToText(L, 1) : std::string();
+    const double limit = lua_isnoneornil(L, 3) ? 100.0 : lua_tonumber(L, 3);
+    if (limit != std::floor(limit)) {
+        err = "storage_list expects a whole limit";
+        return -1;
+    }
+    std::vector<StorageObject> objects;
+    std::string next;
+    ApiError error;
+    if (!core.ListObjects(ToText(L, 2), userId.empty(), userId, ToInt(limit),
+                          lua_isnoneornil(L, 4) ? std::string() : ToText(L, 4), objects, next,
+                          error)) {
+        err = error.message;
+        return -1;
+    }
+    PushStorageObjects(L, objects);
+    if (next.empty())
+        lua_pushnil(L);
+    else
+        lua_pushlstring(L, next.data(), next.size());
+    return 2;
 }
 
 int NkStorageWrite(lua_State* L, ServerCore& core, std::string& err) {
@@ -507,6 +549,7 @@ const NkFunction NK_FUNCTIONS[] = {
     {"json_encode", Wrap<NkJsonEncode>},
     {"json_decode", Wrap<NkJsonDecode>},
     {"storage_read", Wrap<NkStorageRead>},
+    {"storage_list", Wrap<NkStorageList>},
     {"storage_write", Wrap<NkStorageWrite>},
     {"storage_delete", Wrap<NkStorageDelete>},
     {"notification_send", Wrap<NkNotificationSend>},

@@ -430,6 +430,44 @@ bool ServerCore::DeleteObjects(const std::vector<StorageObject>& ids, bool fromC
     return true;
 }
 
+// A listing's cursor is the last object's key and owner in base64url, as
+// the key's length in decimal, ':', the key and the owner; it is opaque to
+// callers. Keys are bytes, so no JSON text (which wants UTF-8) carries them.
+bool ServerCore::ListObjects(const std::string& collection, bool allUsers,
+                             const std::string& userId, int limit, const std::string& cursor,
+                             std::vector<StorageObject>& objects, std::string& nextCursor,
+                             ApiError& error) {
+    if (limit < 1 || limit > MAX_STORAGE_LIST_LIMIT)
+        return Fail(error, ErrorCode::InvalidArgument,
+                    "Invalid limit - limit must be between 1 and " +
+                        std::to_string(MAX_STORAGE_LIST_LIMIT) + ".");
+    std::string afterKey, afterUser;
+    if (!cursor.empty()) {
+        std::string decoded;
+        const size_t colon =
+            Tokens::Base64UrlDecode(cursor, decoded) ? decoded.find(':') : std::string::npos;
+        size_t keySize = 0;
+        const bool digits = colon != std::string::npos && colon > 0 && colon <= 3 &&
+                            decoded.find_first_not_of("0123456789") == colon;
+        if (digits)
+            keySize = std::stoul(decoded.substr(0, colon));
+        if (!digits || keySize > decoded.size() - colon - 1)
+            return Fail(error, ErrorCode::InvalidArgument, "Malformed cursor was used.");
+        afterKey = decoded.substr(colon + 1, keySize);
+        afterUser = decoded.substr(colon + 1 + keySize);
+    }
+    // One more than asked tells whether another page follows.
+    objects = m_store.ListObjects(collection, allUsers, userId, afterKey, afterUser, limit + 1);
+    nextCursor.clear();
+    if (objects.size() > static_cast<size_t>(limit)) {
+        objects.resize(static_cast<size_t>(limit));
+        const StorageObject& last = objects.back();
+        nextCursor =
+            Tokens::Base64UrlEncode(std::to_string(last.key.size()) + ":" + last.key + last.userId);
+    }
+    return true;
+}
+
 nlohmann::json ServerCore::ObjectJson(const StorageObject& o) const {
     return {{"collection", o.collection},
             {"key", o.key},

@@ -35,6 +35,8 @@ constexpr size_t DEFAULT_OUTGOING_QUEUE_SIZE = 64;
 constexpr size_t DEFAULT_MAX_CONNECTIONS = 512;
 constexpr size_t DEFAULT_MAX_SOCKETS_PER_USER = 8;
 constexpr size_t DEFAULT_MAX_MATCHES_PER_USER = 8;
+// The most objects one storage listing answers.
+constexpr int MAX_STORAGE_LIST_LIMIT = 1000;
 
 struct DevServerOptions {
     std::string host = "127.0.0.1";
@@ -176,6 +178,13 @@ public:
     std::vector<StorageObject> ReadObjects(const std::vector<StorageObject>& ids,
                                            const std::string& requester, bool fromClient);
     bool DeleteObjects(const std::vector<StorageObject>& ids, bool fromClient, ApiError& error);
+    // One page of a collection as the server sees it, in key order: userId's
+    // objects, or with allUsers every owner's. cursor is empty for the first
+    // page, else the nextCursor of the page before; nextCursor is empty when
+    // no object follows the page. limit is 1 to MAX_STORAGE_LIST_LIMIT.
+    bool ListObjects(const std::string& collection, bool allUsers, const std::string& userId,
+                     int limit, const std::string& cursor, std::vector<StorageObject>& objects,
+                     std::string& nextCursor, ApiError& error);
     nlohmann::json ObjectJson(const StorageObject& object) const;
 
     // Stored when persistent; pushed to the user's open sockets either way.

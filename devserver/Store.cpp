@@ -388,6 +388,38 @@ bool Store::DeleteObject(const std::string& collection, const std::string& key,
     return s.Run();
 }
 
+std::vector<StorageObject> Store::ListObjects(const std::string& collection, bool allUsers,
+                                              const std::string& userId,
+                                              const std::string& afterKey,
+                                              const std::string& afterUser, int limit) {
+    Statement s(m_statements.get(),
+                allUsers ? "SELECT key, user_id, value, version, read, write, create_time, "
+                           "update_time FROM storage WHERE collection = ? AND (key, user_id) > "
+                           "(?, ?) ORDER BY key, user_id LIMIT ?"
+                         : "SELECT key, user_id, value, version, read, write, create_time, "
+                           "update_time FROM storage WHERE collection = ? AND user_id = ? AND "
+                           "key > ? ORDER BY key LIMIT ?");
+    if (allUsers)
+        s.Bind(1, collection).Bind(2, afterKey).Bind(3, afterUser).Bind(4, int64_t{limit});
+    else
+        s.Bind(1, collection).Bind(2, userId).Bind(3, afterKey).Bind(4, int64_t{limit});
+    std::vector<StorageObject> list;
+    while (s.Step() == SQLITE_ROW) {
+        StorageObject o;
+        o.collection = collection;
+        o.key = s.Text(0);
+        o.userId = s.Text(1);
+        o.value = s.Text(2);
+        o.version = s.Text(3);
+        o.permissionRead = static_cast<int>(s.Int(4));
+        o.permissionWrite = static_cast<int>(s.Int(5));
+        o.createTime = s.Int(6);
+        o.updateTime = s.Int(7);
+        list.push_back(std::move(o));
+    }
+    return list;
+}
+
 bool Store::AddNotification(StoredNotification& n) {
     Statement s(m_statements.get(),
                 "INSERT INTO notification (id, user_id, subject, content, code, sender_id, "

@@ -90,6 +90,13 @@ public:
     bool WriteObject(const StorageObject& object);  // insert or replace
     bool DeleteObject(const std::string& collection, const std::string& key,
                       const std::string& userId);
+    // The objects of one collection in key order, those after the key
+    // afterKey, at most limit of them. With allUsers, every owner's objects,
+    // in key and then owner order, after (afterKey, afterUser); otherwise
+    // userId's only.
+    std::vector<StorageObject> ListObjects(const std::string& collection, bool allUsers,
+                                           const std::string& userId, const std::string& afterKey,
+                                           const std::string& afterUser, int limit);
 
     bool AddNotification(StoredNotification& notification);  // fills sequence
     std::vector<StoredNotification> ListNotifications(const std::string& userId,

@@ -138,18 +138,7 @@ end
 -- its write permission 0, but a client could still create the object before
 -- the first upload, with counters of its own that load_game would then hand
 -- out as the server's save: client writes into the collection are refused.
-local function refuse_client_saves(_, payload)
-    local objects = type(payload) == "table" and payload.objects
-    if type(objects) == "table" then
-        for _, o in pairs(objects) do
-            if type(o) == "table" and o.collection == COLLECTION then
-                error({ "the cloud save is written by the server only", util.PERMISSION_DENIED })
-            end
-        end
-    end
-    return payload
-end
+util.refuse_client_writes(COLLECTION, "the cloud save is written by the server only")
 
 nk.register_rpc(save_game, "save_game")
 nk.register_rpc(load_game, "load_game")
-nk.register_req_before(refuse_client_saves, "WriteStorageObjects")

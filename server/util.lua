@@ -8,6 +8,7 @@ local M = {}
 
 -- Status codes of errors raised as error({ message, code }).
 M.INVALID_ARGUMENT = 3
+M.NOT_FOUND = 5
 M.PERMISSION_DENIED = 7
 
 -- Notification code of the session's system subjects.
@@ -19,6 +20,40 @@ function M.require_user(context)
         error({ "this procedure needs a signed-in user", M.PERMISSION_DENIED })
     end
     return context.user_id
+end
+
+-- Procedures of the server itself (support tools, tests) refuse every
+-- player session: only a server-to-server call, made with the http key, has
+-- no user.
+function M.require_server(context)
+    if context.user_id ~= nil and context.user_id ~= "" then
+        error({ "this procedure is for server-to-server calls only", M.PERMISSION_DENIED })
+    end
+end
+
+-- Collections only the server writes, each with the reason a client's write
+-- is refused with.
+local server_written = {}
+
+local function refuse_server_written(_, payload)
+    local objects = type(payload) == "table" and payload.objects
+    if type(objects) == "table" then
+        for _, o in pairs(objects) do
+            local reason = type(o) == "table" and server_written[o.collection]
+            if reason then
+                error({ reason, M.PERMISSION_DENIED })
+            end
+        end
+    end
+    return payload
+end
+
+-- Refuses client writes into the collection; the server's own writes and
+-- the owner's deletes go on. The runtime keeps one hook per request, so the
+-- modules' collections share this one.
+function M.refuse_client_writes(collection, reason)
+    server_written[collection] = reason
+    nk.register_req_before(refuse_server_written, "WriteStorageObjects")
 end
 
 -- The payload as a table; anything but a JSON object is refused.

@@ -99,7 +99,10 @@ protected:
     const TestInventoryItemSO* wood = nullptr;
     const TestInventoryItemSO* stone = nullptr;
     GameObject* controllerObject = nullptr;
-    std::vector<std::unique_ptr<InventorySO>> templates;
+    std::vector<std::unique_ptr<InventorySO>>
+        templates;  // The session's fake procedures record here; the session may still call
+    // them while the engine shuts down, after the test body.
+    std::vector<testing::HeldProcedures::Call> heldCalls;
 };
 
 TEST_F(PlayerInitBootstrapTest, DataRunRegistersTheMainPlayerWithInventoriesFromTheTemplates) {
@@ -128,7 +131,7 @@ TEST_F(PlayerInitBootstrapTest, DataRunRegistersTheMainPlayerWithInventoriesFrom
 }
 
 TEST_F(PlayerInitBootstrapTest, AnAccountWithoutANameGetsADefaultOneForTheMainPlayer) {
-    std::vector<testing::HeldProcedures::Call> calls;
+    std::vector<testing::HeldProcedures::Call>& calls = heldCalls;
     testing::AddSignedInSession(calls);
     SceneSurvivor(Template(InventoryTypes::Bag, 4), Template(InventoryTypes::Safe, 1));
     SerializableGameData record = Record("player-1");
@@ -144,7 +147,7 @@ TEST_F(PlayerInitBootstrapTest, AnAccountWithoutANameGetsADefaultOneForTheMainPl
 }
 
 TEST_F(PlayerInitBootstrapTest, TheAccountsDisplayNameReplacesTheSavedName) {
-    std::vector<testing::HeldProcedures::Call> calls;
+    std::vector<testing::HeldProcedures::Call>& calls = heldCalls;
     NakamaSessionManager* session = testing::AddSignedInSession(calls);
     session->SetDefaultDisplayName([](bool, const std::string&) {});
     testing::AnswerNext(calls, R"({"display_name":"Mad Max"})");

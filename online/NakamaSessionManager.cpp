@@ -406,6 +406,8 @@ void NakamaSessionManager::ConfigureClientAndSocket() {
     m_socket->OnMatchData.Subscribe(this, &NakamaSessionManager::OnReceivedMatchState);
     m_socket->OnMatchPresence.Subscribe(this, &NakamaSessionManager::OnReceivedMatchPresence);
     m_socket->OnStatusPresence.Subscribe(this, &NakamaSessionManager::OnReceivedStatusPresence);
+    m_socket->OnMatchmakerMatched.Subscribe(this,
+                                            &NakamaSessionManager::OnReceivedMatchmakerMatched);
 }
 
 void NakamaSessionManager::SetRemoteProcedureClient(

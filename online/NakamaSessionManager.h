@@ -365,6 +365,7 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -518,6 +519,19 @@ public:
     void RevokeMatchInvites(const std::vector<std::string>& userIds, DoneCallback callback);
     // Forgets the first held invitation to that match; reports true.
     void RejectMatchInvite(const std::string& matchId, DoneCallback callback);
+    // Asks the matchmaker for a two-player match of the same quarantine flag
+    // and an elo at most 5 apart; reports whether a ticket was given. The
+    // match is joined when the matchmaker finds one.
+    void FindMatch(DoneCallback callback);
+    void FindMatch(int elo, const std::string& playerConfig64,
+                   const std::string& missionConfigBase64,
+                   const std::vector<MatchEntityData>* existingEntities, DoneCallback callback);
+    // Joins the last match joined again; true at once when still in it. A
+    // match that is gone is forgotten.
+    void RejoinMatch(DoneCallback callback);
+    // Tells the server that the app went to the background or returned
+    // ("player_background"), without waiting for an answer.
+    void PlayerGoesToBackground(bool paused);
     // Sends the record (op code -8) while in a match; nothing otherwise.
     void SendRTPlayerData(const RTPlayerData& rtPlayerData);
     // Sends a game packet's bytes to the whole match under its op code while
@@ -548,6 +562,8 @@ public:
     // (payload, op code, sender user id or empty)
     platform::Event<const std::vector<uint8_t>&, int64_t, const std::string&> OnRTBytes;
     platform::Event<const std::string&, int64_t, const std::string&> OnRTMessage;
+    // Offered to subscribers; nothing raises it.
+    platform::Event<const std::string&, int64_t, const std::string&> OnRTJson;
     // (user id, whether its record is known)
     platform::Event<const std::string&, bool> OnPlayerJoined;
     platform::Event<const std::string&> OnPlayerLeft;
@@ -562,9 +578,16 @@ private:
     // The match processors of this session, unless others were set.
     void UseMatchProcessors();
     void SetJoinedMatch(const platform::Match& match);
+    // The socket's matchmaker result: joins the match it names.
+    void OnReceivedMatchmakerMatched(const platform::MatchmakerMatched& matched);
+    // Logs "[ERROR] Under maintenance" and reports false in maintenance.
+    bool RefusedInMaintenance(const DoneCallback& callback) const;
+    // Withdraws the pending matchmaker ticket, if any; then runs next.
+    void StopMatchmaking(std::function<void()> next);
 
     std::optional<platform::Match> m_match;
     std::string m_lastMatchId;
+    std::optional<std::string> m_ticket;
     std::vector<RTPlayerData> m_players;
     std::vector<RTPlayerData> m_playersPendingOfData;
     std::vector<MatchInvite> m_matchInvites;

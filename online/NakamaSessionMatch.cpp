@@ -2,6 +2,8 @@
 // leaving over the realtime socket, invitations, the match's player list and
 // host as the server reports them, and the session-managed match messages.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <utility>
@@ -32,6 +34,13 @@ namespace {
 constexpr const char* PRIVATE_MATCH_RPC = "private_match";
 constexpr const char* INVITE_TO_MATCH_RPC = "invite_to_match";
 constexpr const char* REVOKE_INVITES_RPC = "revoke_invites";
+constexpr const char* PLAYER_BACKGROUND_RPC = "player_background";
+constexpr const char* DEFAULT_MATCH_TYPE = "default";
+constexpr const char* UNDER_MAINTENANCE = "[ERROR] Under maintenance";
+// The matchmaker pairs players whose elo is at most this far apart.
+constexpr int MATCHMAKING_ELO_RANGE = 5;
+// The matchmaker makes two-player matches only.
+constexpr int MATCHMAKING_PLAYERS = 2;
 constexpr const char* MATCH_NOT_FOUND = "Match not found";
 constexpr const char* SOCKET_NOT_CONNECTED = "[ERROR] Socket not connected!";
 constexpr const char* ALREADY_IN_MATCH =
@@ -67,6 +76,31 @@ void NakamaSessionManager::SetJoinedMatch(const platform::Match& match) {
     m_rtState = RTState::InMatch;
     m_lastMatchId = match.matchId;
     Debug::Log(Format("<color=green>Joined Match: {0}</color>", match.matchId));
+}
+
+bool NakamaSessionManager::RefusedInMaintenance(const DoneCallback& callback) const {
+    if (m_state != SessionState::Maintenance)
+        return false;
+    Debug::LogError(UNDER_MAINTENANCE);
+    Report(callback, false);
+    return true;
+}
+
+void NakamaSessionManager::StopMatchmaking(std::function<void()> next) {
+    if (!m_ticket || !m_socket) {
+        m_ticket.reset();
+        next();
+        return;
+    }
+    const std::string ticket = *m_ticket;
+    m_ticket.reset();
+    m_socket->RemoveMatchmaker(ticket, [next = std::move(next)](const GameServerError& error) {
+        if (error.Ok())
+            Debug::Log("<color=green>Stopped Matchmaking</color>");
+        else
+            Debug::Log(Format("[FAILED]: {0}", error.message));
+        next();
+    });
 }
 
 int NakamaSessionManager::ActivePlayerCount() const {
@@ -217,15 +251,197 @@ void NakamaSessionManager::JoinMatch(const std::string& matchId, DoneCallback ca
     join();
 }
 
+void NakamaSessionManager::FindMatch(DoneCallback callback) {
+    FindMatch(0, std::string(), std::string(), nullptr, std::move(callback));
+}
+
+void NakamaSessionManager::FindMatch(int elo, const std::string& playerConfig64,
+                                     const std::string& missionConfigBase64,
+                                     const std::vector<MatchEntityData>* existingEntities,
+                                     DoneCallback callback) {
+    if (RefusedInMaintenance(callback))
+        return;
+    m_invitedPlayers.clear();
+    elo = std::max(elo, 0);
+    const std::string quarantine = m_account.m_quarantine ? "True" : "False";
+    std::map<std::string, std::string> text{
+        {"t", DEFAULT_MATCH_TYPE},
+        {"q", quarantine},
+        {"name", m_account.m_displayName},
+        {"playerConfig64", playerConfig64},
+        {"missionConfig64", missionConfigBase64},
+    };
+    if (existingEntities != nullptr && !existingEntities->empty())
+        text["entities"] = MatchEntitiesToJson(*existingEntities).dump();
+    const std::map<std::string, double> numbers{
+        {"elo", static_cast<double>(elo)},
+        {"tick_rate", static_cast<double>(m_settings.m_serverTickRate)},
+    };
+    const int lowest = elo >= MATCHMAKING_ELO_RANGE ? elo - MATCHMAKING_ELO_RANGE : 0;
+    const std::string query =
+        Format("+properties.t:{0} +properties.q:{1} +properties.elo:>={2} +properties.elo:<={3}",
+               DEFAULT_MATCH_TYPE, quarantine, lowest, elo + MATCHMAKING_ELO_RANGE);
+    if (!m_socket || !m_socket->IsConnected()) {
+        Debug::LogError(SOCKET_NOT_CONNECTED);
+        Report(callback, false);
+        return;
+    }
+    if (m_match && m_rtState == RTState::InMatch) {
+        Debug::LogError(ALREADY_IN_MATCH);
+        Report(callback, false);
+        return;
+    }
+    UseMatchProcessors();
+    platform::Ref<NakamaSessionManager> self = this;
+    StopMatchmaking([self, query, text, numbers, callback = std::move(callback)]() {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr || !me->m_socket) {
+            Report(callback, false);
+            return;
+        }
+        if (me->m_settings.m_verboseLogging)
+            Debug::Log(Format("Matchmaking Query: {0}\nMin. Players: {1}, Max. Players: {2}", query,
+                              MATCHMAKING_PLAYERS, MATCHMAKING_PLAYERS));
+        me->m_rtState = RTState::Matchmaking;
+        me->m_socket->AddMatchmaker(query, MATCHMAKING_PLAYERS, MATCHMAKING_PLAYERS, text, numbers,
+                                    [self, callback](const GameServerError& error,
+                                                     const platform::MatchmakerTicket& ticket) {
+                                        NakamaSessionManager* me = self.Get();
+                                        if (me == nullptr) {
+                                            Report(callback, false);
+                                            return;
+                                        }
+                                        if (!error.Ok()) {
+                                            if (me->m_rtState == RTState::Matchmaking)
+                                                me->m_rtState = RTState::SocketConnected;
+                                            me->ProcessStandardErrors(error, "FindMatch");
+                                            Report(callback, false);
+                                            return;
+                                        }
+                                        if (!ticket.ticket.empty()) {
+                                            me->m_ticket = ticket.ticket;
+                                            Debug::Log("<color=green>Started Matchmaking</color>");
+                                        }
+                                        Report(callback, !ticket.ticket.empty());
+                                    });
+    });
+}
+
+void NakamaSessionManager::OnReceivedMatchmakerMatched(const platform::MatchmakerMatched& matched) {
+    if (m_state == SessionState::Maintenance) {
+        Debug::LogError("[ERROR] You cannot join a match while under maintenance");
+        m_rtState = RTState::SocketConnected;
+        return;
+    }
+    const std::string& userId = m_session.UserId();
+    const auto listed = std::count_if(
+        matched.users.begin(), matched.users.end(),
+        [&userId](const platform::MatchmakerUser& u) { return u.presence.userId == userId; });
+    if (listed >= 2) {
+        Debug::LogError(Format("[ERROR] User Id {0} is already present in this match!", userId));
+        m_rtState = RTState::SocketConnected;
+        return;
+    }
+    if (!m_socket)
+        return;
+    UseMatchProcessors();
+    m_matchMissionConfig64.clear();
+    m_rtState = RTState::JoiningMatch;
+    platform::Ref<NakamaSessionManager> self = this;
+    auto joined = [self](const GameServerError& error, const platform::Match& match) {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr)
+            return;
+        me->m_ticket.reset();
+        if (!error.Ok()) {
+            me->m_rtState = RTState::SocketConnected;
+            me->ProcessStandardErrors(error, "OnReceivedMatchmakerMatched");
+            return;
+        }
+        if (match.matchId.empty()) {
+            me->m_rtState = RTState::SocketConnected;
+            return;
+        }
+        me->SetJoinedMatch(match);
+    };
+    if (!matched.token.empty())
+        m_socket->JoinMatchByToken(matched.token, std::move(joined));
+    else
+        m_socket->JoinMatch(matched.matchId, {}, std::move(joined));
+}
+
+void NakamaSessionManager::RejoinMatch(DoneCallback callback) {
+    if (RefusedInMaintenance(callback))
+        return;
+    if (m_lastMatchId.empty()) {
+        Report(callback, false);
+        return;
+    }
+    if (!m_socket || !m_socket->IsConnected()) {
+        Debug::LogError(SOCKET_NOT_CONNECTED);
+        Report(callback, false);
+        return;
+    }
+    if (m_match && m_rtState == RTState::InMatch) {
+        Report(callback, true);
+        return;
+    }
+    UseMatchProcessors();
+    m_rtState = RTState::JoiningMatch;
+    m_matchMissionConfig64.clear();
+    platform::Ref<NakamaSessionManager> self = this;
+    m_socket->JoinMatch(m_lastMatchId, {},
+                        [self, callback = std::move(callback)](const GameServerError& error,
+                                                               const platform::Match& match) {
+                            NakamaSessionManager* me = self.Get();
+                            if (me == nullptr) {
+                                Report(callback, false);
+                                return;
+                            }
+                            if (!error.Ok()) {
+                                me->m_rtState = RTState::SocketConnected;
+                                if (error.message == MATCH_NOT_FOUND) {
+                                    Debug::Log(Format("[FAILED]: {0}", error.message));
+                                    me->m_lastMatchId.clear();
+                                } else {
+                                    me->ProcessStandardErrors(error, "RejoinMatch");
+                                }
+                                Report(callback, false);
+                                return;
+                            }
+                            if (match.matchId.empty()) {
+                                me->m_rtState = RTState::SocketConnected;
+                                me->m_players.clear();
+                                Report(callback, false);
+                                return;
+                            }
+                            me->SetJoinedMatch(match);
+                            Report(callback, true);
+                        });
+}
+
+void NakamaSessionManager::PlayerGoesToBackground(bool paused) {
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
+    payload["paused"] = paused;
+    RPC(PLAYER_BACKGROUND_RPC, payload.dump(), true, nullptr);
+}
+
+void NakamaSessionManager::OnApplicationPause(bool paused) {
+    // Coming back is reported to the match by its heartbeat component.
+    if (paused && s_instance.Get() == this)
+        PlayerGoesToBackground(true);
+}
+
 void NakamaSessionManager::LeaveMatch(DoneCallback callback) {
     if (!m_socket || !m_socket->IsConnected()) {
+        m_ticket.reset();
         m_rtState = RTState::None;
         Report(callback, true);
         return;
     }
     m_rtState = RTState::LeavingMatch;
     platform::Ref<NakamaSessionManager> self = this;
-    auto finish = [self, callback = std::move(callback)]() {
+    auto revoke = [self, callback = std::move(callback)]() {
         NakamaSessionManager* me = self.Get();
         if (me == nullptr) {
             Report(callback, true);
@@ -246,6 +462,12 @@ void NakamaSessionManager::LeaveMatch(DoneCallback callback) {
         me->m_rtPlayerBuffer.Clear();
         me->m_hostUserId.clear();
         me->m_isHost = false;
+    };
+    auto finish = [self, revoke = std::move(revoke)]() {
+        if (NakamaSessionManager* me = self.Get())
+            me->StopMatchmaking(revoke);
+        else
+            revoke();
     };
     if (!m_match) {
         finish();

@@ -234,21 +234,53 @@ void NakamaSessionManager::CloseSocket(DoneCallback callback) {
             finish();
         });
     };
-    if (m_systemChat && m_socket->IsConnected()) {
-        const std::string room = m_systemChat->id;
-        m_socket->LeaveChat(room, [self, close](const GameServerError& error) {
-            if (!error.Ok())
-                Debug::Log(Format("[FAILED]: {0}", error.message));
-            else
-                Debug::Log("<color=green>Left System Chat</color>");
-            if (NakamaSessionManager* me = self.Get())
-                me->m_systemChat.reset();
+    auto leaveChat = [self, close] {
+        NakamaSessionManager* me = self.Get();
+        if (me == nullptr) {
             close();
+            return;
+        }
+        if (me->m_systemChat && me->m_socket && me->m_socket->IsConnected()) {
+            const std::string room = me->m_systemChat->id;
+            me->m_socket->LeaveChat(room, [self, close](const GameServerError& error) {
+                if (!error.Ok())
+                    Debug::Log(Format("[FAILED]: {0}", error.message));
+                else
+                    Debug::Log("<color=green>Left System Chat</color>");
+                if (NakamaSessionManager* me = self.Get())
+                    me->m_systemChat.reset();
+                close();
+            });
+            return;
+        }
+        me->m_systemChat.reset();
+        close();
+    };
+    auto stopMatchmaking = [self, leaveChat] {
+        if (NakamaSessionManager* me = self.Get())
+            me->StopMatchmaking(leaveChat);
+        else
+            leaveChat();
+    };
+    PlayerGoesToBackground(true);
+    if (m_match) {
+        if (!m_invitedPlayers.empty()) {
+            RevokeMatchInvites(m_invitedPlayers, nullptr);
+            m_invitedPlayers.clear();
+        }
+        const std::string matchId = m_match->matchId;
+        m_match.reset();
+        m_matchMissionConfig64.clear();
+        m_socket->LeaveMatch(matchId, [stopMatchmaking](const GameServerError& error) {
+            if (error.Ok())
+                Debug::Log("<color=green>Left Match</color>");
+            else
+                Debug::Log(Format("[FAILED]: {0}", error.message));
+            stopMatchmaking();
         });
         return;
     }
-    m_systemChat.reset();
-    close();
+    stopMatchmaking();
 }
 
 void NakamaSessionManager::Ping() {
@@ -329,6 +361,12 @@ void NakamaSessionManager::Heartbeat() {
         case SessionState::Maintenance:
             if (platform::Clock::UtcNow() >= m_maintanence)
                 m_state = SessionState::Ready;
+            if (m_rtState == RTState::InMatch || m_rtState == RTState::Matchmaking) {
+                Debug::Log(
+                    "<color=cyan>Your account is now under maintenance! Ending the current "
+                    "match</color>");
+                LeaveMatch(nullptr);
+            }
             break;
         default:
             break;

@@ -143,7 +143,10 @@ protected:
     Survivor* survivor = nullptr;
     GameObject* model = nullptr;
     EditTextWindow* editor = nullptr;
-    ConfigPlayerWindow* window = nullptr;
+    ConfigPlayerWindow* window =
+        nullptr;  // The session's fake procedures record here; the session may still call
+    // them while the engine shuts down, after the test body.
+    std::vector<HeldProcedures::Call> heldCalls;
 };
 
 }  // namespace
@@ -291,7 +294,7 @@ TEST_F(ConfigPlayerWindowTest, WithoutASurvivorTheWindowDoesNotOpen) {
 }
 
 TEST_F(ConfigPlayerWindowTest, TheNameIsValidatedByTheServerAndKeptOnlyWhenAccepted) {
-    std::vector<HeldProcedures::Call> calls;
+    std::vector<HeldProcedures::Call>& calls = heldCalls;
     AddSignedInSession(calls);
     struct Case {
         const char* reply;
@@ -338,7 +341,7 @@ TEST_F(ConfigPlayerWindowTest, TheNameIsValidatedByTheServerAndKeptOnlyWhenAccep
 }
 
 TEST_F(ConfigPlayerWindowTest, ANameRefusedByTheClientNeverReachesTheServer) {
-    std::vector<HeldProcedures::Call> calls;
+    std::vector<HeldProcedures::Call>& calls = heldCalls;
     AddSignedInSession(calls);
     ASSERT_TRUE(Open());
     window->ChangeUserName();
@@ -371,7 +374,7 @@ TEST_F(ConfigPlayerWindowTest, OfflineABlankNameIsRefused) {
 }
 
 TEST_F(ConfigPlayerWindowTest, AServerAnswerAfterTheWindowWentIsHarmless) {
-    std::vector<HeldProcedures::Call> calls;
+    std::vector<HeldProcedures::Call>& calls = heldCalls;
     AddSignedInSession(calls);
     ASSERT_TRUE(Open());
     window->ChangeUserName();

@@ -336,11 +336,14 @@ TEST_F(GameServerClientTest, NotificationsAreListedFromTheCursorAndDeleted) {
     ASSERT_EQ(next.notifications.size(), 1u);
     EXPECT_EQ(json::parse(next.notifications[0].content)["item"], "second");
 
+    // Both in one call.
     DoneOutcome removed;
-    m_client->DeleteNotifications(session, {next.notifications[0].id}, removed.Callback());
+    m_client->DeleteNotifications(session, {page.notifications[0].id, next.notifications[0].id},
+                                  removed.Callback());
     Wait(removed);
     EXPECT_TRUE(removed.error.Ok()) << removed.error.message;
     EXPECT_TRUE(list(page.cacheableCursor).notifications.empty());
+    EXPECT_TRUE(list("").notifications.empty());
 }
 
 // The request a scripted server received, and the reply it sends.

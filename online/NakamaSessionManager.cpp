@@ -168,7 +168,10 @@ const std::string& NakamaSessionManager::AdvancedSettings::BuildLoginIdSuffix() 
     return suffix;
 }
 
-NakamaSessionManager::NakamaSessionManager() = default;
+NakamaSessionManager::NakamaSessionManager() {
+    m_rewards.reserve(10);
+    m_matchInvites.reserve(4);
+}
 
 NakamaSessionManager::~NakamaSessionManager() {
     m_socket.reset();
@@ -408,6 +411,11 @@ void NakamaSessionManager::ConfigureClientAndSocket() {
     m_socket->OnStatusPresence.Subscribe(this, &NakamaSessionManager::OnReceivedStatusPresence);
     m_socket->OnMatchmakerMatched.Subscribe(this,
                                             &NakamaSessionManager::OnReceivedMatchmakerMatched);
+    // Stored notifications are listed once per connection: a new socket, or
+    // one that closed or was lost, lists them again.
+    m_notificationsUpToDate = false;
+    m_socket->OnClosed.Subscribe(
+        this, [this](const GameServerError&) { m_notificationsUpToDate = false; });
 }
 
 void NakamaSessionManager::SetRemoteProcedureClient(
@@ -610,6 +618,10 @@ void NakamaSessionManager::ApplyAccount(const platform::ApiAccount& account) {
     m_state = SessionState::Ready;
     if (maintenance != metadata.end())
         ParseMaintenance(*maintenance);
+    if (m_settings.m_getNotifications && !m_notificationsUpToDate)
+        GetNotifications(true);
+    // An index that is not an integer counts as none.
+    GetRewards(IntegerOr0(metadata, "reward_index"));
     if (!m_isAdminSession && !m_linkAuthenticate && !m_account.m_isLinked)
         AssociateAndCacheIds(account.user);
     OnServerReady.Invoke();

@@ -19,6 +19,7 @@
 #include "online/ApiNotificationCopy.h"
 #include "online/NakamaAccountDetails.h"
 #include "online/RemoteProcedureClient.h"
+#include "online/ServerReward.h"
 #include "online/SocketEventBuffer.h"
 #include "platform/core/Event.h"
 #include "platform/gameserver/GameServerTypes.h"
@@ -117,8 +118,9 @@ public:
         std::optional<std::vector<platform::UserPresence>> m_joinedPresences;
         std::optional<std::vector<platform::UserPresence>> m_exitPresences;
     };
-    // Where the drained socket events go. The notification, match and status
-    // features set them; without one, a drained entry is dropped.
+    // Where the drained socket events go. The match and status features set
+    // theirs; without one, a drained entry is dropped. Notifications go to
+    // Process unless another processor was set.
     using NotificationProcessor = std::function<void(const ApiNotificationCopy&)>;
     using MatchStateProcessor = std::function<void(const platform::MatchData&)>;
     using MatchPresenceProcessor = std::function<void(const platform::MatchPresenceEvent&)>;
@@ -469,6 +471,64 @@ private:
     static inline platform::Ref<NakamaSessionManager> s_instance;
     static inline int64_t s_serverTimeOffsetMilliseconds = 0;
     static inline bool s_forceDownload = false;
+
+    // Server rewards and notifications
+public:
+    static constexpr int MAX_NOTIFICATIONS = 10;
+    // The system subjects' notification code; squad subjects come with 2.
+    static constexpr int SYSTEM_NOTIFICATION_CODE = 1;
+    static constexpr const char* REWARDS_COLLECTION = "rewards";
+    // (success, the fetched rewards or none when the reply had none)
+    using RewardsCallback =
+        std::function<void(bool success, std::optional<std::vector<ServerReward>> rewards)>;
+
+    // The rewards learnt of, newest notification first; nothing grants them.
+    const std::vector<ServerReward>& Rewards() const { return m_rewards; }
+    int LastRewardIndex() const { return m_lastRewardIndex; }
+    // Fetches up to 10 (or entryCount) stored rewards ("get_all_rewards");
+    // leaves Rewards as it is.
+    void GetRewards(RewardsCallback callback);
+    void GetRewards(int entryCount, RewardsCallback callback);
+    // After every account-data load, with its reward index: below 1 empties
+    // Rewards; a new index is fetched once, and the fetch replaces Rewards
+    // when it brings any.
+    void GetRewards(int rewardIndex);
+    // Deletes the reward's storage object, then drops the first reward with
+    // that key; the last one gone tells the server ("all_rewards_consumed").
+    void ConsumeReward(const std::string& key, DoneCallback callback);
+
+    // Lists up to MAX_NOTIFICATIONS stored notifications (after the kept
+    // cursor when unseenOnly), processes them in order and deletes the
+    // persistent ones in one call. Asynchronous.
+    void GetNotifications(bool unseenOnly);
+    // A live notification: processed, then deleted when persistent.
+    void Process(const ApiNotificationCopy& notification);
+    // Code 1 applies its system subject; any other code goes to
+    // OnNotification. With purgeImmediate, a persistent one is then deleted.
+    void Process(const ApiNotificationCopy& notification, bool purgeImmediate);
+    static bool ShouldPurgeNotification(const ApiNotificationCopy& notification);
+    // Stored notifications were listed on this socket connection.
+    bool NotificationsUpToDate() const { return m_notificationsUpToDate; }
+    const std::string& NotificationCursor() const { return m_notificationCursor; }
+    // The support session's sign-in marks the session as one; tests do too.
+    void SetAdminSession(bool isAdminSession) { m_isAdminSession = isAdminSession; }
+
+    // A processed notification whose code is not 1 (the squad's are 2).
+    platform::Event<const ApiNotificationCopy&> OnNotification;
+
+private:
+    // Applies one system subject; false, with the reason, when a key it
+    // needs is missing or of another kind (what it changed before stays).
+    bool ApplySystemNotification(const ApiNotificationCopy& notification,
+                                 const ServerDictionary& content, std::string& error);
+    void ApplyMatchInvite(const ApiNotificationCopy& notification, const std::string& matchId,
+                          const std::string& senderName, const platform::DateTime& expiry);
+    void PurgeNotifications(std::vector<std::string> ids, const char* context, DoneCallback done);
+
+    std::vector<ServerReward> m_rewards;
+    int m_lastRewardIndex = 0;
+    bool m_notificationsUpToDate = false;
+    // End of the rewards and notifications block.
 
     // Display names
 public:

@@ -75,6 +75,8 @@ void NakamaSessionManager::FlushBuffers() {
                 m_notificationBuffer.Drain([this](const ApiNotificationCopy& n) {
                     if (m_notificationProcessor)
                         m_notificationProcessor(n);
+                    else
+                        Process(n);
                 });
                 break;
             case BufferType::Message:
@@ -201,6 +203,9 @@ void NakamaSessionManager::SocketOpened(DoneCallback callback, bool sendDeviceId
 }
 
 void NakamaSessionManager::CloseSocket(DoneCallback callback) {
+    // Also when the socket had not opened yet: the notifications listed at
+    // the last sign-in were for a connection that is over now.
+    m_notificationsUpToDate = false;
     if (!m_socket || m_rtState == RTState::ClosingSocket) {
         if (callback)
             callback(true);

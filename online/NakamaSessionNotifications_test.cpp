@@ -24,9 +24,12 @@ end, "test_send_notification")
 class NotificationsTest : public SocketSessionTest {
 protected:
     void StartNotificationServer() {
-        std::ofstream(std::filesystem::path(ModuleDir(false)) / "zz_test_notifications.lua")
-            << SEND_NOTIFICATION_MODULE;
+        const std::filesystem::path module =
+            std::filesystem::path(ModuleDir(false)) / "zz_test_notifications.lua";
+        std::ofstream(module) << SEND_NOTIFICATION_MODULE;
         StartServer();
+        // Loaded now; other tests of this process start without it.
+        std::filesystem::remove(module);
     }
 
     // A session made without a server: for what the processing alone decides.
@@ -181,6 +184,32 @@ TEST_F(NotificationsTest, StoredNotificationsAreListedOncePerConnectionFromTheKe
     EXPECT_EQ(LogCount("<color=green>Fetched Notifications: 0</color>"), 1u);
     EXPECT_EQ(PlayerPrefs::GetString(NakamaSessionManager::NOTIFICATION_CURSOR_KEY), "marker");
     session->OnDisconnected.Unsubscribe(this);
+}
+
+// The socket can also be lost without being closed: the next account-data
+// load lists what was stored meanwhile.
+TEST_F(NotificationsTest, ALostSocketHasTheNextAccountLoadListAgain) {
+    StartNotificationServer();
+    NakamaSessionManager* session = SocketSession();
+    ASSERT_TRUE(session->NotificationsUpToDate());
+    const std::string userId = session->CurrentSession()->UserId();
+    std::vector<std::string> raised;
+    session->OnNotification.Subscribe(
+        this, [&](const ApiNotificationCopy& n) { raised.push_back(n.Subject()); });
+    const uint16_t port = m_port;
+    StopServer();
+    ASSERT_TRUE(PumpTimed([&] { return !session->NotificationsUpToDate(); }));
+    StoreNotification(userId, "WHILE_AWAY");
+    StartServer(false, port);
+    // The session's token still holds: the socket comes back without a sign-in.
+    ASSERT_TRUE(PumpTimed([&] { return session->GetRTState() == RTState::SocketConnected; }));
+    EXPECT_TRUE(raised.empty());
+    // Its expiry brings the next sign-in and account-data load.
+    AdvanceClocks(m_tokenExpirySeconds + 1);
+    ASSERT_TRUE(PumpTimed([&] { return session->NotificationsUpToDate(); }, 20.0));
+    m_tokens.push_back(session->CurrentSession()->AuthToken());
+    EXPECT_EQ(raised, std::vector<std::string>{"WHILE_AWAY"});
+    EXPECT_TRUE(StoredSubjects(userId).empty());
 }
 
 TEST_F(NotificationsTest, LiveNotificationsReachTheirHandlersAndPersistentOnesArePurged) {

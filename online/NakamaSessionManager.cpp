@@ -326,6 +326,8 @@ void NakamaSessionManager::Update() {
         m_client->DispatchCallbacks();
     FlushBuffers();
     Heartbeat();
+    if (m_rtState == RTState::InMatch && UnscaledNow() > m_nextTick)
+        MultiplayerTick();
 }
 
 void NakamaSessionManager::OnDestroy() {

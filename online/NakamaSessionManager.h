@@ -28,7 +28,12 @@
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/DateTime.h"
+#include "realtime/EntityDataRequest.h"
+#include "realtime/MatchBandwidthStatistics.h"
+#include "realtime/MatchEntityData.h"
+#include "realtime/MatchEntityDelta.h"
 #include "realtime/MatchInvite.h"
+#include "realtime/RTPacket.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/RTState.h"
 
@@ -38,8 +43,6 @@ class GameServerSocket;
 }  // namespace platform
 
 namespace game {
-
-struct MatchEntityData;
 
 // Values are stored and compared as integers.
 enum class SessionState : int {
@@ -553,14 +556,6 @@ public:
 
     // Realtime match
 public:
-    // The session-managed op codes of match messages; game packets are positive.
-    enum class MatchOpCode : int64_t {
-        SystemMessage = -1,
-        StringMessage = -2,
-        TerminateMatch = -6,
-        PlayerConfig = -8,
-    };
-
     // Creates a private match on the server ("private_match") and joins it.
     // The blobs may be empty; the entities go with the request only when
     // there are any. Calls back once, true when the match was joined.
@@ -594,6 +589,43 @@ public:
     void PlayerGoesToBackground(bool paused);
     // Sends the record (op code -8) while in a match; nothing otherwise.
     void SendRTPlayerData(const RTPlayerData& rtPlayerData);
+
+    // Session-managed match messages. Entity traffic waits in the client
+    // tick's queues and goes out as at most one message of each kind per
+    // tick; the queues are emptied at the start of every match operation.
+    // A null record is ignored. The record is queued as it is now.
+    void RegisterMatchEntity(const MatchEntityData* entity);
+    // Queues the record's id for removal; a registration of this same record
+    // still queued is dropped.
+    void UnregisterMatchEntity(const MatchEntityData* entity);
+    // Changes of one target by one source merge until the next tick.
+    void ModifyMatchEntity(const MatchEntityDelta& delta);
+    // -1 and the empty text mean unknown; one of them is needed.
+    void RequestMatchEntityData(int serverId, const std::string& localId);
+    void ResetMultiplayerTicks();
+    // Sends the queues (-3, -4, -5, -9, in this order) and empties them; run
+    // by the per-frame call while in a match, at the client tick rate.
+    void MultiplayerTick();
+    // Immediate sends while in a match; the result is the size counted in the
+    // statistics, 0 when nothing was sent. Negative op codes are the
+    // session's own and are refused by SendRTBytes and SendRTJson.
+    int SendRTMessage(const std::string& text);
+    int SendRTBytes(std::span<const uint8_t> bytes, int64_t opCode);
+    int SendRTJson(const std::string& json, int64_t opCode);
+    void TerminateMatch();
+    void RequestFullMatchState();
+    // Tells the match that this player's app went to the background.
+    void PlayerGoesToBackground(const std::string& playerId);
+    // A literal user id would otherwise take the foreground report above.
+    void PlayerGoesToBackground(const char* playerId) {
+        PlayerGoesToBackground(std::string(playerId));
+    }
+    const MatchBandwidthStatistics& MatchStats() const { return m_matchStats; }
+    // Where the session's match messages go instead of the socket while set
+    // (op code, payload; false when it took nothing). Benchmarks and tests
+    // watch or swallow the traffic through it.
+    using MatchSender = std::function<bool(int64_t opCode, std::span<const uint8_t> payload)>;
+    void SetMatchSender(MatchSender sender) { m_matchSender = std::move(sender); }
     // Sends a game packet's bytes to the whole match under its op code while
     // in a match; false otherwise or when the socket refused them.
     bool SendMatchData(int64_t opCode, std::span<const uint8_t> data);
@@ -644,6 +676,10 @@ private:
     bool RefusedInMaintenance(const DoneCallback& callback) const;
     // Withdraws the pending matchmaker ticket, if any; then runs next.
     void StopMatchmaking(std::function<void()> next);
+    // One message to the joined match, through the match sender when set.
+    bool SendToMatch(int64_t opCode, std::span<const uint8_t> payload);
+    // The tick's JSON text of the queued deltas, into m_tickText.
+    void WriteTickDeltas();
 
     std::optional<platform::Match> m_match;
     std::string m_lastMatchId;
@@ -655,6 +691,17 @@ private:
     std::string m_hostUserId;
     std::string m_matchMissionConfig64;
     bool m_usesOwnMatchProcessors = false;
+    // The client tick's queues. Registrations keep the queued record's
+    // address only to recognise the same record again; it is never read.
+    std::vector<std::pair<const MatchEntityData*, MatchEntityData>> m_tickRegister;
+    std::vector<int> m_tickUnregister;
+    MatchEntityDeltaMap m_tickDelta;
+    std::vector<EntityDataRequest> m_tickDataRequest;
+    // The text of the message being built, kept between ticks.
+    std::string m_tickText;
+    double m_nextTick = 0.0;
+    MatchBandwidthStatistics m_matchStats;
+    MatchSender m_matchSender;
     // End of the realtime match block.
 };
 

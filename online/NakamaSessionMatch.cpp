@@ -120,6 +120,7 @@ void NakamaSessionManager::CreatePrivateMatch(const std::string& playerConfigBas
                                               const std::string& missionConfigBase64,
                                               const std::vector<MatchEntityData>* existingEntities,
                                               DoneCallback callback) {
+    ResetMultiplayerTicks();
     if (!m_socket || !m_socket->IsConnected()) {
         Debug::LogError(SOCKET_NOT_CONNECTED);
         Report(callback, false);
@@ -185,6 +186,7 @@ void NakamaSessionManager::CreatePrivateMatch(const std::string& playerConfigBas
 }
 
 void NakamaSessionManager::JoinMatch(const std::string& matchId, DoneCallback callback) {
+    ResetMultiplayerTicks();
     if (matchId.empty()) {
         Report(callback, false);
         return;
@@ -259,6 +261,7 @@ void NakamaSessionManager::FindMatch(int elo, const std::string& playerConfig64,
                                      const std::string& missionConfigBase64,
                                      const std::vector<MatchEntityData>* existingEntities,
                                      DoneCallback callback) {
+    ResetMultiplayerTicks();
     if (RefusedInMaintenance(callback))
         return;
     m_invitedPlayers.clear();
@@ -371,6 +374,7 @@ void NakamaSessionManager::OnReceivedMatchmakerMatched(const platform::Matchmake
 }
 
 void NakamaSessionManager::RejoinMatch(DoneCallback callback) {
+    ResetMultiplayerTicks();
     if (RefusedInMaintenance(callback))
         return;
     if (m_lastMatchId.empty()) {
@@ -433,6 +437,7 @@ void NakamaSessionManager::OnApplicationPause(bool paused) {
 }
 
 void NakamaSessionManager::LeaveMatch(DoneCallback callback) {
+    ResetMultiplayerTicks();
     if (!m_socket || !m_socket->IsConnected()) {
         m_ticket.reset();
         m_rtState = RTState::None;
@@ -539,23 +544,23 @@ void NakamaSessionManager::RejectMatchInvite(const std::string& matchId, DoneCal
 }
 
 void NakamaSessionManager::SendRTPlayerData(const RTPlayerData& rtPlayerData) {
-    if (m_rtState != RTState::InMatch || !m_match || !m_socket)
+    if (m_rtState != RTState::InMatch)
         return;
     const std::string text = rtPlayerData.ToDict().dump();
-    m_socket->SendMatchData(m_match->matchId, static_cast<int64_t>(MatchOpCode::PlayerConfig),
-                            Bytes(text));
+    SendToMatch(static_cast<int64_t>(RTOpCodes::PlayerConfig), Bytes(text));
+    m_matchStats.MessageOut(static_cast<int64_t>(RTOpCodes::PlayerConfig),
+                            static_cast<int>(text.size()));
 }
 
 bool NakamaSessionManager::SendMatchData(int64_t opCode, std::span<const uint8_t> data) {
-    if (m_rtState != RTState::InMatch || !m_match || !m_socket)
-        return false;
-    return m_socket->SendMatchData(m_match->matchId, opCode, data);
+    return SendToMatch(opCode, data);
 }
 
 void NakamaSessionManager::ProcessMatchState(const platform::MatchData& matchState) {
     const std::string& sender = matchState.presence.userId;
-    switch (static_cast<MatchOpCode>(matchState.opCode)) {
-        case MatchOpCode::TerminateMatch:
+    m_matchStats.MessageIn(matchState.opCode, static_cast<int>(matchState.data.size()));
+    switch (static_cast<RTOpCodes>(matchState.opCode)) {
+        case RTOpCodes::TerminateMatch:
             Debug::Log("<color=green>Match Terminated</color>");
             m_lastMatchId.clear();
             if (m_rtState == RTState::InMatch)
@@ -565,10 +570,10 @@ void NakamaSessionManager::ProcessMatchState(const platform::MatchData& matchSta
                 m_invitedPlayers.clear();
             }
             return;
-        case MatchOpCode::StringMessage:
+        case RTOpCodes::StringMessage:
             OnRTMessage.Invoke(Text(matchState.data), matchState.opCode, sender);
             return;
-        case MatchOpCode::SystemMessage: {
+        case RTOpCodes::SystemMessage: {
             const std::string text = Text(matchState.data);
             if (m_settings.m_verboseLogging)
                 Debug::Log(Format("[SYSTEM]: {0}", text));

@@ -2,6 +2,8 @@
 // it: its ids, its kind and the state its owner gives it.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "items/definitions/ItemIds.h"
@@ -14,6 +16,9 @@ struct MatchEntityData {
     static constexpr int DEFAULT_STATE = -1;
     // The health of a record nothing has been written to: no death.
     static constexpr float DEFAULT_HEALTH = -1.0f;
+
+    MatchEntityData() = default;
+    explicit MatchEntityData(uint16_t serverId) : id(serverId) {}
 
     int id = -1;
     std::string localId;
@@ -31,6 +36,44 @@ struct MatchEntityData {
     float th = -1.0f;
     // The owner's own state bytes, as Base64 text.
     std::string base64;
+    // Set on the registration record of the local player's own entity: the
+    // server then takes this device's record over its own. Only the server
+    // reads it.
+    bool overrideData = false;
+
+    // The record with every default; what the comparisons below measure against.
+    static const MatchEntityData DEFAULT_ENTITY;
+
+    void CopyFrom(const MatchEntityData& source) { *this = source; }
+    // Copies only what the source carries: the fields that differ from the
+    // defaults (floats by more than 0.01; the position as one). overrideData
+    // is never copied.
+    void CopyFromIgnoringDefaultFields(const MatchEntityData& source) {
+        constexpr float epsilon = 0.01f;
+        if (source.id != DEFAULT_ENTITY.id)
+            id = source.id;
+        if (!source.localId.empty())
+            localId = source.localId;
+        if (source.state != DEFAULT_ENTITY.state)
+            state = source.state;
+        if (source.type != DEFAULT_ENTITY.type)
+            type = source.type;
+        if (std::fabs(source.health - DEFAULT_ENTITY.health) > epsilon)
+            health = source.health;
+        if (std::fabs(source.x - DEFAULT_ENTITY.x) > epsilon ||
+            std::fabs(source.y - DEFAULT_ENTITY.y) > epsilon ||
+            std::fabs(source.z - DEFAULT_ENTITY.z) > epsilon) {
+            x = source.x;
+            y = source.y;
+            z = source.z;
+        }
+        if (std::fabs(source.th - DEFAULT_ENTITY.th) > epsilon)
+            th = source.th;
+        if (!source.base64.empty())
+            base64 = source.base64;
+    }
+    // The record names an entity: a server id or a local id.
+    bool HasDataSet() const { return id != DEFAULT_ENTITY.id || !localId.empty(); }
 
     // The fields by name, for log lines.
     std::string ToString() const {
@@ -40,5 +83,7 @@ struct MatchEntityData {
             id, localId, state, game::ToString(type), health, x, y, z, th, base64);
     }
 };
+
+inline const MatchEntityData MatchEntityData::DEFAULT_ENTITY{};
 
 }  // namespace game

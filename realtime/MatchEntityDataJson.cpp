@@ -54,7 +54,7 @@ bool ReadType(const nlohmann::json& value, ItemIds& field) {
 
 }  // namespace
 
-nlohmann::ordered_json MatchEntityDataToJson(const MatchEntityData& entity, bool overrideData) {
+nlohmann::ordered_json MatchEntityDataToJson(const MatchEntityData& entity) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = entity.id;
     json["localId"] = entity.localId;
@@ -66,7 +66,7 @@ nlohmann::ordered_json MatchEntityDataToJson(const MatchEntityData& entity, bool
     json["z"] = entity.z;
     json["th"] = entity.th;
     json["base64"] = entity.base64;
-    json["overrideData"] = overrideData;
+    json["overrideData"] = entity.overrideData;
     return json;
 }
 
@@ -75,6 +75,80 @@ nlohmann::ordered_json MatchEntitiesToJson(const std::vector<MatchEntityData>& e
     for (const MatchEntityData& entity : entities)
         array.push_back(MatchEntityDataToJson(entity));
     return array;
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += HEX[byte >> 4];
+                    out += HEX[byte & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, int value) {
+    char digits[16];
+    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, end);
+}
+
+void AppendJsonNumber(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char digits[32];
+    auto [end, error] = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, end);
+}
+
+void AppendMatchEntityDataJson(std::string& out, const MatchEntityData& entity) {
+    out += "{\"id\":";
+    AppendJsonNumber(out, entity.id);
+    out += ",\"localId\":";
+    AppendJsonString(out, entity.localId);
+    out += ",\"state\":";
+    AppendJsonNumber(out, entity.state);
+    out += ",\"type\":";
+    AppendJsonString(out, ToString(entity.type));
+    out += ",\"health\":";
+    AppendJsonNumber(out, entity.health);
+    out += ",\"x\":";
+    AppendJsonNumber(out, entity.x);
+    out += ",\"y\":";
+    AppendJsonNumber(out, entity.y);
+    out += ",\"z\":";
+    AppendJsonNumber(out, entity.z);
+    out += ",\"th\":";
+    AppendJsonNumber(out, entity.th);
+    out += ",\"base64\":";
+    AppendJsonString(out, entity.base64);
+    out += entity.overrideData ? ",\"overrideData\":true}" : ",\"overrideData\":false}";
 }
 
 bool MatchEntityDataFromJson(const nlohmann::json& json, MatchEntityData& entity) {
@@ -106,7 +180,7 @@ bool MatchEntityDataFromJson(const nlohmann::json& json, MatchEntityData& entity
         else if (key == "base64")
             ok = value.is_string() && (entity.base64 = value.get<std::string>(), true);
         else if (key == "overrideData")
-            ok = value.is_boolean();
+            ok = value.is_boolean() && (entity.overrideData = value.get<bool>(), true);
         if (!ok)
             return false;
     }

@@ -16,8 +16,18 @@
 
 namespace game {
 
-// The op codes of the game's own match packets (the session's are negative).
+// The op codes of match messages: the negative ones are the session's own
+// JSON messages, the positive ones the game's packets.
 enum class RTOpCodes : int64_t {
+    EntityDataRequest = -9,
+    PlayerConfig = -8,
+    RequestFullState = -7,
+    TerminateMatch = -6,
+    ModifyEntities = -5,
+    UnregisterEntities = -4,
+    RegisterEntities = -3,
+    StringMessage = -2,
+    SystemMessage = -1,
     None = 0,
     Damage = 2,
     Shot = 3,
@@ -111,5 +121,42 @@ public:
 private:
     T m_inbox;
 };
+
+// The op code's name, or its number when it has none.
+inline std::string ToString(RTOpCodes opCode) {
+    switch (opCode) {
+        case RTOpCodes::EntityDataRequest:
+            return "EntityDataRequest";
+        case RTOpCodes::PlayerConfig:
+            return "PlayerConfig";
+        case RTOpCodes::RequestFullState:
+            return "RequestFullState";
+        case RTOpCodes::TerminateMatch:
+            return "TerminateMatch";
+        case RTOpCodes::ModifyEntities:
+            return "ModifyEntities";
+        case RTOpCodes::UnregisterEntities:
+            return "UnregisterEntities";
+        case RTOpCodes::RegisterEntities:
+            return "RegisterEntities";
+        case RTOpCodes::StringMessage:
+            return "StringMessage";
+        case RTOpCodes::SystemMessage:
+            return "SystemMessage";
+        case RTOpCodes::None:
+            return "None";
+        case RTOpCodes::Damage:
+            return "Damage";
+        case RTOpCodes::Shot:
+            return "Shot";
+        case RTOpCodes::OverrideHealth:
+            return "OverrideHealth";
+        case RTOpCodes::Condition:
+            return "Condition";
+        case RTOpCodes::Healing:
+            return "Healing";
+    }
+    return std::to_string(static_cast<int64_t>(opCode));
+}
 
 }  // namespace game

@@ -415,9 +415,9 @@ void NakamaSessionManager::ConfigureClientAndSocket() {
                                             &NakamaSessionManager::OnReceivedMatchmakerMatched);
     // Stored notifications are listed once per connection: a new socket, or
     // one that closed or was lost, lists them again.
-    m_notificationsUpToDate = false;
-    m_socket->OnClosed.Subscribe(
-        this, [this](const GameServerError&) { m_notificationsUpToDate = false; });
+    NotificationsOutOfDate();
+    m_socket->OnClosed.Subscribe(this,
+                                 [this](const GameServerError&) { NotificationsOutOfDate(); });
 }
 
 void NakamaSessionManager::SetRemoteProcedureClient(

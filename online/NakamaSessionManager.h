@@ -527,10 +527,16 @@ private:
     void ApplyMatchInvite(const ApiNotificationCopy& notification, const std::string& matchId,
                           const std::string& senderName, const platform::DateTime& expiry);
     void PurgeNotifications(std::vector<std::string> ids, const char* context, DoneCallback done);
+    // The socket connection ended (or a new socket was made): the next
+    // account-data load lists the stored notifications again, and a listing
+    // still on its way no longer counts.
+    void NotificationsOutOfDate();
 
     std::vector<ServerReward> m_rewards;
     int m_lastRewardIndex = 0;
     bool m_notificationsUpToDate = false;
+    // Counts the connections the notifications were listed for.
+    uint64_t m_notificationConnection = 0;
     // End of the rewards and notifications block.
 
     // Display names

@@ -196,9 +196,10 @@ void NakamaSessionManager::GetNotifications(bool unseenOnly) {
         return;
     const std::string cursor = unseenOnly ? m_notificationCursor : std::string();
     platform::Ref<NakamaSessionManager> self = this;
+    const uint64_t connection = m_notificationConnection;
     m_client->ListNotifications(
         m_session, MAX_NOTIFICATIONS, cursor,
-        [self](const GameServerError& error, const platform::NotificationList& list) {
+        [self, connection](const GameServerError& error, const platform::NotificationList& list) {
             NakamaSessionManager* me = self.Get();
             if (me == nullptr)
                 return;
@@ -226,15 +227,23 @@ void NakamaSessionManager::GetNotifications(bool unseenOnly) {
                     return;
             }
             Debug::Log(Format("<color=green>Fetched Notifications: {0}</color>", processed));
-            if (purge.empty()) {
-                me->m_notificationsUpToDate = true;
-                return;
-            }
-            me->PurgeNotifications(std::move(purge), "GetNotifications", [self](bool purged) {
-                if (NakamaSessionManager* session = self.Get(); session != nullptr && purged)
+            const auto upToDate = [self, connection] {
+                NakamaSessionManager* session = self.Get();
+                if (session != nullptr && session->m_notificationConnection == connection)
                     session->m_notificationsUpToDate = true;
+            };
+            if (purge.empty())
+                return upToDate();
+            me->PurgeNotifications(std::move(purge), "GetNotifications", [upToDate](bool purged) {
+                if (purged)
+                    upToDate();
             });
         });
+}
+
+void NakamaSessionManager::NotificationsOutOfDate() {
+    m_notificationsUpToDate = false;
+    ++m_notificationConnection;
 }
 
 void NakamaSessionManager::PurgeNotifications(std::vector<std::string> ids, const char* context,

@@ -212,6 +212,19 @@ TEST_F(NotificationsTest, ALostSocketHasTheNextAccountLoadListAgain) {
     EXPECT_TRUE(StoredSubjects(userId).empty());
 }
 
+// A listing still on its way when the connection ends was for that
+// connection: the next account-data load lists again.
+TEST_F(NotificationsTest, AListingAnsweredAfterTheSocketClosedLeavesTheNextLoadToListAgain) {
+    StartNotificationServer();
+    NakamaSessionManager* session = CreateSession();
+    ASSERT_TRUE(Pump([&] { return session->State() == SessionState::Ready; }));
+    m_tokens.push_back(session->CurrentSession()->AuthToken());
+    ASSERT_FALSE(m_log.Contains("Fetched Notifications")) << "the listing is on its way";
+    session->CloseSocket(nullptr);
+    ASSERT_TRUE(Pump([&] { return m_log.Contains("Fetched Notifications: 0"); }));
+    EXPECT_FALSE(session->NotificationsUpToDate());
+}
+
 TEST_F(NotificationsTest, LiveNotificationsReachTheirHandlersAndPersistentOnesArePurged) {
     StartNotificationServer();
     NakamaSessionManager* session = SocketSession();

@@ -205,7 +205,7 @@ void NakamaSessionManager::SocketOpened(DoneCallback callback, bool sendDeviceId
 void NakamaSessionManager::CloseSocket(DoneCallback callback) {
     // Also when the socket had not opened yet: the notifications listed at
     // the last sign-in were for a connection that is over now.
-    m_notificationsUpToDate = false;
+    NotificationsOutOfDate();
     if (!m_socket || m_rtState == RTState::ClosingSocket) {
         if (callback)
             callback(true);

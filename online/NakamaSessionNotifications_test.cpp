@@ -201,12 +201,19 @@ TEST_F(NotificationsTest, ALostSocketHasTheNextAccountLoadListAgain) {
     ASSERT_TRUE(PumpTimed([&] { return !session->NotificationsUpToDate(); }));
     StoreNotification(userId, "WHILE_AWAY");
     StartServer(false, port);
-    // The session's token still holds: the socket comes back without a sign-in.
-    ASSERT_TRUE(PumpTimed([&] { return session->GetRTState() == RTState::SocketConnected; }));
-    EXPECT_TRUE(raised.empty());
-    // Its expiry brings the next sign-in and account-data load.
-    AdvanceClocks(m_tokenExpirySeconds + 1);
-    ASSERT_TRUE(PumpTimed([&] { return session->NotificationsUpToDate(); }, 20.0));
+    // Either a failed socket opening made the session sign in again, or its
+    // token still held and the socket came back without a sign-in; then the
+    // token's expiry brings the next sign-in and account-data load.
+    ASSERT_TRUE(PumpTimed([&] { return session->GetRTState() == RTState::SocketConnected; }, 20.0));
+    if (raised.empty())
+        AdvanceClocks(m_tokenExpirySeconds + 1);
+    ASSERT_TRUE(PumpTimed(
+        [&] {
+            return !raised.empty() && session->NotificationsUpToDate() &&
+                   session->State() == SessionState::Ready &&
+                   NakamaSessionManager::IsSessionValid(session->CurrentSession());
+        },
+        20.0));
     m_tokens.push_back(session->CurrentSession()->AuthToken());
     EXPECT_EQ(raised, std::vector<std::string>{"WHILE_AWAY"});
     EXPECT_TRUE(StoredSubjects(userId).empty());

@@ -70,8 +70,7 @@ void NakamaSessionManager::Process(const ApiNotificationCopy& notification) {
 void NakamaSessionManager::Process(const ApiNotificationCopy& notification, bool purgeImmediate) {
     Debug::Log(Format("<color=cyan>[NOTIFICATION]: {0}, Code: {1}</color>\n{2}",
                       notification.Subject(), notification.Code(), notification.Content()));
-    // A handler may end the session; the purge still goes out with what it
-    // knew.
+    // A handler may have destroyed the session: nothing is purged then.
     platform::Ref<NakamaSessionManager> self = this;
     if (notification.Code() == SYSTEM_NOTIFICATION_CODE) {
         const ServerDictionary content =

@@ -637,6 +637,9 @@ void NakamaSessionManager::ProcessRealtimeMatchMessageJson(const ServerDictionar
             MatchEntityData entity;
             if (MatchEntityDataFromJson(element, entity))
                 OnEntityData.Invoke(entity);
+            else
+                Debug::LogError(Format("[ERROR] Skipped an entity record of the wrong shape: {0}",
+                                       element.dump()));
         }
     }
     auto removed = payload.find("removed");

@@ -8,6 +8,7 @@
 
 #include "online/NakamaSessionManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
+#include "online/SessionTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -96,6 +97,238 @@ TEST_F(SessionMatchSendsTest, ReceivedMatchStatesAreCountedByOpCode) {
     EXPECT_EQ(stats.GetStatsForOpCode(3).m_receivedBytes, 5);
     EXPECT_EQ(stats.GetStatsForOpCode(-2).m_receivedBytes, 5);
     EXPECT_EQ(stats.Stats().m_sent, 0);
+}
+
+// A session in a private match on the development server: what the tick
+// sends is recorded on its way to the socket, and what the server module
+// answers comes back through the session's events.
+class SessionMatchTickTest : public session_test::SocketSessionTest {
+protected:
+    NakamaSessionManager* InMatchSession() {
+        StartServer();
+        NakamaSessionManager* session = SocketSession();
+        int created = -1;
+        session->CreatePrivateMatch("cGxheWVy", "bWlzc2lvbg==", nullptr,
+                                    [&created](bool ok) { created = ok; });
+        EXPECT_TRUE(Pump([&] { return created >= 0; }));
+        EXPECT_EQ(created, 1);
+        session->SetMatchSender([this, session](int64_t op, std::span<const uint8_t> payload) {
+            m_sent.emplace_back(op, std::string(payload.begin(), payload.end()));
+            return session->ActiveSocket()->SendMatchData(session->ActiveMatch()->matchId, op,
+                                                          payload);
+        });
+        session->OnEntityData.Subscribe(
+            this, [this](const MatchEntityData& e) { m_records.push_back(e); });
+        session->OnEntityRemoved.Subscribe(this, [this](int id) { m_removed.push_back(id); });
+        // The server's greeting (players, host, mission) comes first.
+        EXPECT_TRUE(Pump([&] { return !session->MatchMissionConfig64().empty(); }));
+        return session;
+    }
+    // One tick falls due on the next frame, and only one.
+    void Tick() {
+        m_unscaled += 0.05;
+        platform::Engine::RunFrame(0.02f);
+    }
+    // The messages sent since the last call.
+    std::vector<std::pair<int64_t, std::string>> Sent() { return std::exchange(m_sent, {}); }
+    // Frames until `count` records have come back.
+    bool AwaitRecords(size_t count) {
+        return Pump([&] { return m_records.size() >= count; });
+    }
+
+    std::vector<std::pair<int64_t, std::string>> m_sent;
+    std::vector<MatchEntityData> m_records;
+    std::vector<int> m_removed;
+};
+
+using SentList = std::vector<std::pair<int64_t, std::string>>;
+
+TEST_F(SessionMatchTickTest, EachTickSendsItsBatchesInOrderAndTheServerAppliesThem) {
+    NakamaSessionManager* session = InMatchSession();
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+
+    // Registered and removed in one tick: only the removal goes; a data
+    // request in the same tick finds the record registered before it.
+    MatchEntityData crate;
+    crate.localId = "crate-a";
+    crate.health = 50.0f;
+    crate.type = ItemIds::None;
+    MatchEntityData dropped;
+    dropped.localId = "crate-b";
+    session->RegisterMatchEntity(&crate);
+    session->RegisterMatchEntity(&dropped);
+    session->UnregisterMatchEntity(&dropped);
+    session->RequestMatchEntityData(-1, "crate-a");
+    Tick();
+    EXPECT_EQ(
+        Sent(),
+        (SentList{{-3, R"([{"id":-1,"localId":"crate-a","state":-1,"type":"None","health":50,)"
+                       R"("x":0,"y":0,"z":0,"th":-1,"base64":"","overrideData":false}])"},
+                  {-4, "[-1]"},
+                  {-9, R"([{"serverId":-1,"localId":"crate-a"}])"}}));
+    ASSERT_TRUE(AwaitRecords(2));
+    EXPECT_EQ(m_records[0].localId, "crate-a");
+    const int id = m_records[0].id;
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(m_records[1].id, id);
+    Tick();
+    EXPECT_TRUE(Sent().empty()) << "the queues were emptied";
+
+    // Changes by one source merge; another source stays its own object; a
+    // later request for the same server id replaces the earlier one.
+    struct Change {
+        int source;
+        float deltaHealth;
+        int state;  // -1: not set
+    };
+    for (const Change& c : {Change{7, -10.0f, -1}, Change{7, -5.0f, -1}, Change{-1, 0.0f, 2}}) {
+        MatchEntityDelta delta;
+        delta.Init(c.source, id);
+        delta.SetDeltaHealth(c.deltaHealth);
+        if (c.state >= 0)
+            delta.SetState(c.state);
+        session->ModifyMatchEntity(delta);
+    }
+    session->RequestMatchEntityData(id, "x");
+    session->RequestMatchEntityData(id, "crate-a");
+    m_records.clear();
+    Tick();
+    const std::string target = std::to_string(id);
+    EXPECT_EQ(Sent(), (SentList{{-5, "[{\"id\":" + target + ",\"src\":7,\"dh\":-15},{\"id\":" +
+                                         target + ",\"st\":2}]"},
+                                {-9, "[{\"serverId\":" + target + ",\"localId\":\"crate-a\"}]"}}));
+    ASSERT_TRUE(AwaitRecords(2));
+    for (const MatchEntityData& record : m_records) {
+        EXPECT_EQ(record.health, 35.0f);
+        EXPECT_EQ(record.state, 2);
+    }
+
+    // A change too small to count sends no "dh"; an absolute health drops the
+    // changes before it and later ones add to it; the transform and payload
+    // travel as set.
+    MatchEntityDelta tiny;
+    tiny.Init(id);
+    tiny.SetDeltaHealth(0.00005f);
+    session->ModifyMatchEntity(tiny);
+    MatchEntityDelta other;
+    other.Init(3, id);
+    other.SetDeltaHealth(20.0f);
+    session->ModifyMatchEntity(other);
+    MatchEntityDelta absolute;
+    absolute.Init(3, id);
+    absolute.SetHealth(80.0f);
+    absolute.SetTransform({1.5f, 0.0f, -2.0f, 90.0f});
+    absolute.SetBase64("AAE=");
+    session->ModifyMatchEntity(absolute);
+    MatchEntityDelta after;
+    after.Init(3, id);
+    after.SetDeltaHealth(-5.0f);
+    session->ModifyMatchEntity(after);
+    m_records.clear();
+    Tick();
+    EXPECT_EQ(Sent(), (SentList{{-5, "[{\"id\":" + target + "},{\"id\":" + target +
+                                         ",\"src\":3,\"sh\":80,\"b64\":\"AAE=\",\"tr\":{\"x\":1.5,"
+                                         "\"y\":0,\"z\":-2,\"w\":90},\"dh\":-5}]"}}));
+    ASSERT_TRUE(AwaitRecords(1));
+    EXPECT_EQ(m_records[0].health, 75.0f);
+    EXPECT_EQ(m_records[0].x, 1.5f);
+    EXPECT_EQ(m_records[0].z, -2.0f);
+    EXPECT_EQ(m_records[0].th, 90.0f);
+    EXPECT_EQ(m_records[0].base64, "AAE=");
+
+    // A removal followed by a registration cancels the removal; a real
+    // removal comes back in "removed".
+    crate.id = id;
+    session->UnregisterMatchEntity(&crate);
+    session->RegisterMatchEntity(&crate);
+    Tick();
+    const SentList cancelled = Sent();
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0].first, -3);
+    session->UnregisterMatchEntity(&crate);
+    Tick();
+    EXPECT_EQ(Sent(), (SentList{{-4, "[" + target + "]"}}));
+    ASSERT_TRUE(Pump([&] { return !m_removed.empty(); }));
+    EXPECT_EQ(m_removed, (std::vector<int>{id}));
+
+    // The counters: doubled text lengths, except the deltas.
+    const BandwidthStatistics deltas =
+        session->MatchStats().GetStatsForOpCode(static_cast<int64_t>(RTOpCodes::ModifyEntities));
+    EXPECT_EQ(deltas.m_sent, 2);
+    EXPECT_EQ(session->MatchStats().MatchId(), session->ActiveMatch()->matchId);
+    EXPECT_EQ(session->MatchStats()
+                  .GetStatsForOpCode(static_cast<int64_t>(RTOpCodes::UnregisterEntities))
+                  .m_sentBytes,
+              2 * (4 + 2 + static_cast<int>(target.size())));  // "[-1]" and "[id]"
+}
+
+TEST_F(SessionMatchTickTest, NothingIsSentWhileTheServerRestartsOrOutsideAMatch) {
+    NakamaSessionManager* session = InMatchSession();
+    MatchEntityDelta delta;
+    delta.Init(1);
+    delta.SetState(4);
+    session->ModifyMatchEntity(delta);
+    session->SetState(SessionState::ServerRestarting);
+    Tick();
+    Tick();
+    EXPECT_TRUE(Sent().empty());
+    session->SetState(SessionState::Ready);
+    Tick();
+    EXPECT_EQ(Sent(), (SentList{{-5, R"([{"id":1,"st":4}])"}}));
+
+    bool left = false;
+    session->LeaveMatch([&left](bool) { left = true; });
+    ASSERT_TRUE(Pump([&] { return left; }));
+    session->ModifyMatchEntity(delta);
+    session->RequestMatchEntityData(3, "");
+    EXPECT_EQ(session->SendRTMessage("hello"), 0);
+    Tick();
+    Tick();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SessionMatchTickTest, ImmediateSendsGoOutAtOnceAndTheServerAnswersThem) {
+    NakamaSessionManager* session = InMatchSession();
+    const std::string me = NakamaSessionManager::UserId();
+    std::vector<std::string> bytes;
+    session->OnRTBytes.Subscribe(
+        this, [&bytes](const std::vector<uint8_t>& payload, int64_t op, const std::string& from) {
+            bytes.push_back(std::to_string(op) + ":" + std::string(payload.begin(), payload.end()) +
+                            ":" + from);
+        });
+    const std::vector<uint8_t> packet = {'p', 'k'};
+    EXPECT_EQ(session->SendRTBytes(packet, 3), 2);
+    EXPECT_EQ(session->SendRTJson(R"({"a":1})", 4), 14);
+    EXPECT_EQ(session->SendRTMessage("hi"), 4);
+    session->PlayerGoesToBackground(me);
+    EXPECT_EQ(Sent(), (SentList{{3, "pk"}, {4, R"({"a":1})"}, {-2, "hi"}, {9, me}}));
+    // Game packets come back to every device, the sender included.
+    ASSERT_TRUE(Pump([&] { return bytes.size() >= 3; }));
+    EXPECT_EQ(bytes,
+              (std::vector<std::string>{"3:pk:" + me, "4:{\"a\":1}:" + me, "9:" + me + ":" + me}));
+    const BandwidthStatistics background = session->MatchStats().GetStatsForOpCode(9);
+    EXPECT_EQ(background.m_sentBytes, 2 * static_cast<int>(me.size()));
+
+    // A full-state request is answered with the match's state.
+    m_records.clear();
+    MatchEntityData tree;
+    tree.localId = "tree-1";
+    session->RegisterMatchEntity(&tree);
+    Tick();
+    ASSERT_TRUE(AwaitRecords(1));
+    m_records.clear();
+    session->RequestFullMatchState();
+    EXPECT_EQ(Sent().back(), (std::pair<int64_t, std::string>{-7, " "}));
+    ASSERT_TRUE(AwaitRecords(1));
+    EXPECT_EQ(m_records[0].localId, "tree-1");
+    EXPECT_EQ(session->HostUserId(), me);
+
+    // The host ends the match: the server's -6 takes the device out of it.
+    session->TerminateMatch();
+    EXPECT_EQ(Sent().back(), (std::pair<int64_t, std::string>{-6, " "}));
+    ASSERT_TRUE(Pump([&] { return session->GetRTState() == RTState::SocketConnected; }));
+    EXPECT_FALSE(session->CanRejoinMatch());
+    EXPECT_TRUE(m_log.Contains("<color=green>Match Terminated</color>"));
 }
 
 }  // namespace

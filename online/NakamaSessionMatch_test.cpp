@@ -137,6 +137,7 @@ TEST_F(SessionMatchMessagesTest, EntitiesSettingsAndKicksReachTheirEventsAndBadS
     });
     session->OnEntityRemoved.Subscribe(this, [&removed](int id) { removed.push_back(id); });
     System(R"({"players": [{"id": "u2", "online": true}]})");
+    LogCapture log;
     System(R"({
         "entities": [{"id": 1, "localId": "a"}, {"id": "bad"}, 3],
         "modified": [{"id": 2, "localId": "b", "health": 5}],
@@ -145,6 +146,9 @@ TEST_F(SessionMatchMessagesTest, EntitiesSettingsAndKicksReachTheirEventsAndBadS
         "missionConfig64": "AAE=",
         "kickedPlayer": "u2"})");
     EXPECT_EQ(entities, (std::vector<std::string>{"a#1", "b#2"}));
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             R"(Skipped an entity record of the wrong shape: {"id":"bad"})"));
     EXPECT_EQ(removed, (std::vector<int>{4, 6}));
     EXPECT_EQ(session->MatchTickRate(), 15);
     EXPECT_EQ(session->MatchMissionConfig64(), "AAE=");

@@ -188,31 +188,6 @@ bool StartUpFinished() {
     return init != nullptr && init->HasFinished();
 }
 
-// The fields of `from` that do not hold the default record's value.
-void CopyFromIgnoringDefaultFields(MatchEntityData& into, const MatchEntityData& from) {
-    const MatchEntityData defaults;
-    if (from.id != defaults.id)
-        into.id = from.id;
-    if (!from.localId.empty())
-        into.localId = from.localId;
-    if (from.state != defaults.state)
-        into.state = from.state;
-    if (from.type != defaults.type)
-        into.type = from.type;
-    if (from.health != defaults.health)
-        into.health = from.health;
-    if (from.x != defaults.x)
-        into.x = from.x;
-    if (from.y != defaults.y)
-        into.y = from.y;
-    if (from.z != defaults.z)
-        into.z = from.z;
-    if (from.th != defaults.th)
-        into.th = from.th;
-    if (!from.base64.empty())
-        into.base64 = from.base64;
-}
-
 }  // namespace
 
 void ServerEntity::RegisterInServer(std::string_view localId, bool force) {
@@ -313,7 +288,7 @@ void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {
 }
 
 void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdate) {
-    CopyFromIgnoringDefaultFields(m_serverEntityData, record);
+    m_serverEntityData.CopyFromIgnoringDefaultFields(record);
     std::vector<uint8_t> payload;
     if (record.base64.empty() || !platform::Base64::Decode(record.base64, payload) ||
         payload.empty())

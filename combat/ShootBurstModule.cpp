@@ -217,7 +217,7 @@ void ShootBurstModule::SpawnProjectiles(const PartialDamage& partialDamage, bool
     const IDamageDoer* owner = weapon->Owner();
     if (owner != nullptr && owner->GetDamageDoerType() == DamageDoerTypes::LocalDamageDoer) {
         ShotPacketParameter& shot = m_shotPacketParameter;
-        shot.Recycle();
+        shot.Recycle(false);
         shot.ShooterId = owner->GetEntityId();
         shot.WeaponId = weapon->GetUniqueItemId();
         shot.ShotOrigin = origin;

@@ -350,7 +350,7 @@ TEST_F(ShootModuleTest, AShotSentThroughTheMatchIsReplayedByThePeersCopy) {
         EXPECT_EQ(wire[1], Module(sender)->ShotPacket().ToBytes());
 
         const std::vector<Vector3> replayed =
-            Fired([&] { packets->ReceiveBytes(wire[1], shotCode, "peer"); });
+            Fired([&] { packets->ReceivePacket(wire[1], shotCode, "peer", true); });
         ASSERT_EQ(replayed.size(), sent.size());
         for (size_t k = 0; k < sent.size(); ++k)
             EXPECT_LT(Vector3::Distance(replayed[k], sent[k]), 1e-4f) << k;
@@ -359,7 +359,7 @@ TEST_F(ShootModuleTest, AShotSentThroughTheMatchIsReplayedByThePeersCopy) {
         std::vector<uint8_t> broken = wire[1];
         broken.push_back(0);
         platform::LogCapture log;
-        EXPECT_TRUE(Fired([&] { packets->ReceiveBytes(broken, shotCode, "peer"); }).empty());
+        EXPECT_TRUE(Fired([&] { packets->ReceivePacket(broken, shotCode, "peer", true); }).empty());
         EXPECT_TRUE(log.Contains(platform::LogType::Error, "[ERROR] Packet of op code 3"));
         copy->OnEquipped(EquippedStates::Secondary);  // out of the next case
     }

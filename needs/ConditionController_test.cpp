@@ -396,7 +396,8 @@ TEST_F(ConditionControllerTest, AConditionPacketTravelsToThePeerAndIsAppliedTher
         ConditionPacketParameter change;
         change.SetData(type, mode, 3, 12, NakamaSessionManager::UtcNow().AddSeconds(20.0));
         ASSERT_TRUE(packet->Send(change));
-        peer->ReceiveBytes(wire.back(), static_cast<int64_t>(RTOpCodes::Condition), "peer-a");
+        peer->ReceivePacket(wire.back(), static_cast<int64_t>(RTOpCodes::Condition), "peer-a",
+                            true);
     };
     send(ConditionTypes::Bleeding, ConditionPacketModes::Add);
     ASSERT_TRUE(m_controller->HasCondition(ConditionTypes::Bleeding));
@@ -410,7 +411,7 @@ TEST_F(ConditionControllerTest, AConditionPacketTravelsToThePeerAndIsAppliedTher
     const std::vector<uint8_t> refused[] = {{}, {4, 1, 3, 0}, badMode};
     for (const std::vector<uint8_t>& bytes : refused) {
         platform::LogCapture log;
-        peer->ReceiveBytes(bytes, static_cast<int64_t>(RTOpCodes::Condition), "peer-a");
+        peer->ReceivePacket(bytes, static_cast<int64_t>(RTOpCodes::Condition), "peer-a", true);
         EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                  "[ERROR] Packet of op code 7 from peer-a refused: "));
         EXPECT_TRUE(m_controller->HasCondition(ConditionTypes::Fire));

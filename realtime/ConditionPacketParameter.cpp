@@ -63,11 +63,18 @@ bool ConditionPacketParameter::FromBytes(std::span<const uint8_t> payload, std::
     return true;
 }
 
-bool ConditionPacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                                const platform::DateTime& receivedAt, std::string& error) {
-    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+void ConditionPacketSO::WriteBytes(const ConditionPacketParameter& parameter,
+                                   platform::BinaryWriter& writer, std::string& json) {
+    (void)json;
+    parameter.Serialize(writer);
+}
+
+bool ConditionPacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                                  ConditionPacketParameter& parameterInbox, std::string& error) {
+    (void)senderId;
+    if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    ConditionController::ReceiveConditionPacket(Inbox());
+    ConditionController::ReceiveConditionPacket(parameterInbox);
     return true;
 }
 

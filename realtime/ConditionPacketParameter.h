@@ -42,7 +42,10 @@ public:
     // UInt8 type, UInt8 mode, UInt16 doer, UInt16 target, UInt32 end time.
     static constexpr size_t PAYLOAD_SIZE = 8 + 2;
 
-    // No type, mode Add, ids -1, end time at the zero date.
+    // No type, mode Add, ids -1, end time at the zero date. The packet
+    // layer's recycling of the inbox keeps them until the next packet
+    // overwrites them.
+    using RTPacketParameter::Recycle;
     void Recycle();
     void SetData(ConditionTypes type, ConditionPacketModes mode, int damageDoerId, int targetId,
                  const platform::DateTime& endsAtUtc);
@@ -73,15 +76,19 @@ private:
     platform::DateTime m_endsAtUtc;
 };
 
-// The packet asset of op code Condition. Every received change is applied
-// here, before any listener runs, by the target's condition controller
-// (ConditionController::ReceiveConditionPacket).
+// The packet asset of op code Condition (binary). Every received change is
+// applied here, before any listener runs, by the target's condition
+// controller (ConditionController::ReceiveConditionPacket).
 class ConditionPacketSO : public RTPacketSO<ConditionPacketParameter> {
 public:
-    ConditionPacketSO() : RTPacketSO(RTOpCodes::Condition) {}
+    ConditionPacketSO()
+        : RTPacketSO(RTOpCodes::Condition, RTPacketContentType::Bytes, "ConditionPacketSO") {}
 
-    bool Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                 const platform::DateTime& receivedAt, std::string& error) override;
+protected:
+    void WriteBytes(const ConditionPacketParameter& parameter, platform::BinaryWriter& writer,
+                    std::string& json) override;
+    bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                   ConditionPacketParameter& parameterInbox, std::string& error) override;
 };
 
 }  // namespace game

@@ -242,11 +242,18 @@ bool EntityDamagePacketParameter::FromBytes(std::span<const uint8_t> payload, st
     return FromJson(json, error);
 }
 
-bool EntityDamagePacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                                   const platform::DateTime& receivedAt, std::string& error) {
-    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+void EntityDamagePacketSO::WriteBytes(const EntityDamagePacketParameter& parameter,
+                                      platform::BinaryWriter& writer, std::string& json) {
+    (void)writer;
+    json = parameter.ToJson().dump();
+}
+
+bool EntityDamagePacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                                     EntityDamagePacketParameter& parameterInbox,
+                                     std::string& error) {
+    if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    const EntityDamagePacketParameter& packet = Inbox();
+    const EntityDamagePacketParameter& packet = parameterInbox;
     ServerEntity* entity = nullptr;
     game::DamageTarget* target = nullptr;
     if (ServerEntities::GetEntityByServerId(packet.TargetId(), entity) && entity != nullptr)

@@ -22,7 +22,9 @@ public:
     // Size of the binary record behind "b64".
     static constexpr size_t RECORD_SIZE = 69;
 
-    // An empty damage for no target.
+    // An empty damage for no target. The packet layer's recycling of the
+    // inbox keeps the damage until the next packet overwrites it.
+    using RTPacketParameter::Recycle;
     void Recycle();
     // A copy of the (sealed) damage; its target's server id becomes the
     // target id, -1 without a target.
@@ -76,13 +78,8 @@ public:
     // The largest health difference tolerated between a device and the server.
     static constexpr float HEALTH_DIFF_UMBRAL = 0.1f;
 
-    EntityDamagePacketSO() : RTPacketSO(RTOpCodes::Damage) {}
-
-    // Reads the packet, then applies it to the target with server id "tid";
-    // an unknown target is logged and changes nothing (the listeners still
-    // get the packet).
-    bool Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                 const platform::DateTime& receivedAt, std::string& error) override;
+    EntityDamagePacketSO()
+        : RTPacketSO(RTOpCodes::Damage, RTPacketContentType::Json, "EntityDamagePacketSO") {}
 
     // One received damage on its target (the damage's target): the echo of
     // this device's own hit removes health only when it had not already and
@@ -92,6 +89,15 @@ public:
     // (with a warning); without a server value nothing is reconciled.
     static void ApplyDamageToTarget(const std::string& senderId,
                                     std::optional<float> serverEntityHealth, Damage& damage);
+
+protected:
+    void WriteBytes(const EntityDamagePacketParameter& parameter, platform::BinaryWriter& writer,
+                    std::string& json) override;
+    // Reads the packet (JSON text), then applies it to the target with
+    // server id "tid"; an unknown target is logged and changes nothing (the
+    // listeners still get the packet).
+    bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                   EntityDamagePacketParameter& parameterInbox, std::string& error) override;
 };
 
 }  // namespace game

@@ -71,7 +71,7 @@ protected:
     // The last sent packet as the peer receives it from `sender`.
     void Deliver(const std::string& sender = "peer-a") {
         ASSERT_FALSE(wire.empty());
-        peer->ReceiveBytes(wire.back().bytes, static_cast<int64_t>(wire.back().op), sender);
+        peer->ReceivePacket(wire.back().bytes, static_cast<int64_t>(wire.back().op), sender, true);
     }
     // A melee hit of `quantity` by a local doer, sent by this device's target.
     void Hit(float quantity, bool healthRemoved) {
@@ -194,7 +194,8 @@ TEST_F(GamePacketsTest, ADamageForAnUnknownTargetOrAMalformedOneChangesNothing) 
         Damage damage;
         stray.SetData(damage);  // no target: "tid" -1
         platform::LogCapture log;
-        peer->ReceiveBytes(stray.ToBytes(), static_cast<int64_t>(RTOpCodes::Damage), "peer-a");
+        peer->ReceivePacket(stray.ToBytes(), static_cast<int64_t>(RTOpCodes::Damage), "peer-a",
+                            true);
         EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                  "[ERROR] EntityDamagePacketSO: Can't find the damage target "
                                  "with id -1"));
@@ -209,8 +210,8 @@ TEST_F(GamePacketsTest, ADamageForAnUnknownTargetOrAMalformedOneChangesNothing) 
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         platform::LogCapture log;
-        peer->ReceiveBytes(std::vector<uint8_t>(text.begin(), text.end()),
-                           static_cast<int64_t>(RTOpCodes::Damage), "peer-a");
+        peer->ReceivePacket(std::vector<uint8_t>(text.begin(), text.end()),
+                            static_cast<int64_t>(RTOpCodes::Damage), "peer-a", true);
         EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                  "[ERROR] Packet of op code 2 from peer-a refused: "));
         EXPECT_FLOAT_EQ(copy->GetHealth(), 100.0f);
@@ -249,8 +250,8 @@ TEST_F(GamePacketsTest, ARevivePacketRevivesThePeersDeadCopy) {
     Deliver();
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error, "[ERROR] Target with server Id 77 not found!"));
-    peer->ReceiveBytes(std::vector<uint8_t>{1, 2, 3}, static_cast<int64_t>(RTOpCodes::Healing),
-                       "peer-a");
+    peer->ReceivePacket(std::vector<uint8_t>{1, 2, 3}, static_cast<int64_t>(RTOpCodes::Healing),
+                        "peer-a", true);
     EXPECT_TRUE(log.Contains(platform::LogType::Error,
                              "[ERROR] Packet of op code 8 from peer-a refused: "));
 }
@@ -279,8 +280,8 @@ TEST_F(GamePacketsTest, AHealthOverrideTakesTheServersHealth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        peer->ReceiveBytes(std::vector<uint8_t>(c.json.begin(), c.json.end()),
-                           static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+        peer->ReceivePacket(std::vector<uint8_t>(c.json.begin(), c.json.end()),
+                            static_cast<int64_t>(RTOpCodes::OverrideHealth), "", true);
         EXPECT_FLOAT_EQ(copy->GetHealth(), c.expected);
     }
 
@@ -291,16 +292,16 @@ TEST_F(GamePacketsTest, AHealthOverrideTakesTheServersHealth) {
     for (const std::string& json : refused) {
         SCOPED_TRACE(json);
         platform::LogCapture log;
-        peer->ReceiveBytes(std::vector<uint8_t>(json.begin(), json.end()),
-                           static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+        peer->ReceivePacket(std::vector<uint8_t>(json.begin(), json.end()),
+                            static_cast<int64_t>(RTOpCodes::OverrideHealth), "", true);
         EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                  "[ERROR] Packet of op code 6 from the server refused: "));
         EXPECT_FLOAT_EQ(copy->GetHealth(), 30.0f);
     }
     platform::LogCapture log;
     const std::string unknown = R"({"id":77,"hq":1,"h":1,"rv":0})";
-    peer->ReceiveBytes(std::vector<uint8_t>(unknown.begin(), unknown.end()),
-                       static_cast<int64_t>(RTOpCodes::OverrideHealth), "");
+    peer->ReceivePacket(std::vector<uint8_t>(unknown.begin(), unknown.end()),
+                        static_cast<int64_t>(RTOpCodes::OverrideHealth), "", true);
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error,
                      "[ERROR] OverrideHealthPacketSO: Can't find the damage target with id 77"));

@@ -42,7 +42,8 @@ bool ReadHealthInt32(const nlohmann::json& json, const char* key, int32_t& out,
 
 }  // namespace
 
-void OverrideHealthPacketParameter::Recycle() {
+void OverrideHealthPacketParameter::Recycle(bool recycleAll) {
+    RTPacketParameter::Recycle(recycleAll);
     EntityId = -1;
     Quantity = 0.0f;
     IsRevive = false;
@@ -95,11 +96,19 @@ bool OverrideHealthPacketParameter::FromBytes(std::span<const uint8_t> payload,
     return FromJson(json, error);
 }
 
-bool OverrideHealthPacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                                     const platform::DateTime& receivedAt, std::string& error) {
-    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+void OverrideHealthPacketSO::WriteBytes(const OverrideHealthPacketParameter& parameter,
+                                        platform::BinaryWriter& writer, std::string& json) {
+    (void)writer;
+    json = parameter.ToJson().dump();
+}
+
+bool OverrideHealthPacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                                       OverrideHealthPacketParameter& parameterInbox,
+                                       std::string& error) {
+    (void)senderId;
+    if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    Apply(Inbox());
+    Apply(parameterInbox);
     return true;
 }
 

@@ -24,7 +24,8 @@ public:
     // The health the server settled on ("h" of the relayed copy).
     float NewServerHealth = 0.0f;
 
-    void Recycle();
+    // Entity -1, no health, no revive, no sender.
+    void Recycle(bool recycleAll) override;
     // {"id": EntityId, "hq": Quantity, "h": 0, "rv": 1 when IsRevive, else 0}.
     nlohmann::ordered_json ToJson() const;
     std::vector<uint8_t> ToBytes() const;
@@ -36,18 +37,24 @@ public:
     bool FromBytes(std::span<const uint8_t> payload, std::string& error);
 };
 
-// The packet asset of op code OverrideHealth. A received override is
-// applied here, before any listener runs.
+// The packet asset of op code OverrideHealth (JSON text). A received
+// override is applied here, before any listener runs.
 class OverrideHealthPacketSO : public RTPacketSO<OverrideHealthPacketParameter> {
 public:
-    OverrideHealthPacketSO() : RTPacketSO(RTOpCodes::OverrideHealth) {}
+    OverrideHealthPacketSO()
+        : RTPacketSO(RTOpCodes::OverrideHealth, RTPacketContentType::Json,
+                     "OverrideHealthPacketSO") {}
 
-    bool Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                 const platform::DateTime& receivedAt, std::string& error) override;
     // The damage target of the entity with server id EntityId gets
     // NewServerHealth (clamped to its maximum); an unknown entity or one
     // without a damage target is logged and changes nothing.
     static void Apply(const OverrideHealthPacketParameter& parameter);
+
+protected:
+    void WriteBytes(const OverrideHealthPacketParameter& parameter, platform::BinaryWriter& writer,
+                    std::string& json) override;
+    bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                   OverrideHealthPacketParameter& parameterInbox, std::string& error) override;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "realtime/RTClock.h"
 
+#include <algorithm>
+
+#include "online/NakamaSessionManager.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/time/Clock.h"
 
 namespace game {
 
@@ -12,7 +14,22 @@ RTClock* RTClock::Instance() {
 }
 
 platform::DateTime RTClock::ServerClock() const {
-    return platform::Clock::UtcNow() + m_serverOffset;
+    return NakamaSessionManager::UtcNow();
+}
+
+int64_t RTClock::GetUnixTime() const {
+    return ServerClock().ToUnixTimeMilliseconds();
+}
+
+platform::DateTime RTClock::UnixTimeStampToDateTime(int64_t unixTimeStamp) {
+    // Stamps come from other devices: bound them before they are scaled to
+    // ticks, where a large one would overflow.
+    constexpr int64_t ticksPerMs = platform::TimeSpan::TicksPerMillisecond;
+    constexpr int64_t earliest = -platform::DateTime::UnixEpochTicks / ticksPerMs;
+    constexpr int64_t latest =
+        (platform::DateTime::MaxTicks - platform::DateTime::UnixEpochTicks) / ticksPerMs;
+    return platform::DateTime::FromUnixTimeMilliseconds(
+        std::clamp(unixTimeStamp, earliest, latest));
 }
 
 std::string RTClock::GetNowStringDate() const {

@@ -1,19 +1,25 @@
-// The packet manager's two directions: a packet's bytes go to the match
-// under its op code, and received bytes reach the subscribed listeners only
-// when the packet's reader accepts them.
+// The packet manager's two directions: an encoded packet goes to the match
+// under its op code only while the session is in a match, is counted and
+// recorded, and received bytes reach the subscribed listeners only when the
+// packet's asset accepts them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
 #include "platform/gameserver/GameServerTypes.h"
+#include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
+#include "realtime/OverrideHealthPacketParameter.h"
+#include "realtime/RTClock.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ShotPacketParameter.h"
 
@@ -26,10 +32,43 @@ class RecordingListener : public IRTPacketListener {
 public:
     bool listening = true;
     std::vector<ShotPacketParameter> received;
+    std::vector<const RTPacketParameter*> references;
+    std::function<void()> onPacket;
     void PacketReceivedFromServer(const RTPacketParameter& parameter) override {
         received.push_back(dynamic_cast<const ShotPacketParameter&>(parameter));
+        references.push_back(&parameter);
+        if (onPacket)
+            onPacket();
     }
     bool IsListening() const override { return listening; }
+};
+
+// A packet of the test's own whose payload is whatever the parameter holds,
+// to reach the size limits and the content checks.
+struct RawParameter : RTPacketParameter {
+    std::vector<uint8_t> bytes;
+    std::string text;
+};
+class RawPacketSO : public RTPacketSO<RawParameter> {
+public:
+    explicit RawPacketSO(RTPacketContentType type)
+        : RTPacketSO(RTOpCodes::PlayerMovement, type, "RawPacketSO") {}
+
+protected:
+    void WriteBytes(const RawParameter& parameter, platform::BinaryWriter& writer,
+                    std::string& json) override {
+        writer.Write(std::span<const uint8_t>(parameter.bytes));
+        json = parameter.text;
+    }
+    bool ReadBytes(std::span<const uint8_t>, const std::string&, RawParameter&,
+                   std::string&) override {
+        return true;
+    }
+};
+
+struct Sent {
+    RTOpCodes op;
+    std::vector<uint8_t> payload;
 };
 
 class RTPacketManagerTest : public platform::testkit::EngineTest {
@@ -44,57 +83,282 @@ protected:
         shot.ShotDirection = Vector3(0.0f, 0.0f, 1.0f);
     }
     void TearDown() override {
-        platform::Clock::UseSystemClock();
         EngineTest::TearDown();
+        platform::Clock::UseSystemClock();
+    }
+    // This device's manager stands in a match: what it sends goes to `wire`.
+    void InMatch() {
+        manager->SetSender([this](RTOpCodes op, std::span<const uint8_t> bytes) {
+            wire.push_back({op, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+            return true;
+        });
     }
     ShotPacketSO* ShotPacket() const {
         return dynamic_cast<ShotPacketSO*>(manager->GetRTPacket(RTOpCodes::Shot));
     }
+    void ReceiveShot(const std::string& from = "peer-2") {
+        manager->ReceivePacket(shot.ToBytes(), static_cast<int64_t>(RTOpCodes::Shot), from, true);
+    }
 
     RTPacketManager* manager = nullptr;
     ShotPacketParameter shot;
+    std::vector<Sent> wire;
 };
 
 }  // namespace
 
-TEST_F(RTPacketManagerTest, ASentShotTravelsUnderItsOpCodeAndReachesEveryListenerOnce) {
+// A binary packet and a JSON one, each sent by this device's manager and
+// read by a peer's: the payload goes out in its own form under its op code,
+// is counted as the session counts it and arrives stamped with its sender
+// and the server clock.
+TEST_F(RTPacketManagerTest, BinaryAndJsonPacketsRoundTripThroughSendAndReceive) {
     ASSERT_EQ(RTPacketManager::Instance(), manager);
-    ASSERT_NE(ShotPacket(), nullptr);
-    EXPECT_EQ(manager->GetRTPacket(RTOpCodes::None), nullptr);
+    InMatch();
+    auto* peer = platform::GameObject::Create("Peer")->AddComponent<RTPacketManager>();
+    RTClock* clock = platform::GameObject::Create("Clock")->AddComponent<RTClock>();
 
-    std::vector<std::pair<RTOpCodes, std::vector<uint8_t>>> sent;
-    manager->SetSender([&sent](RTOpCodes op, std::span<const uint8_t> bytes) {
-        sent.emplace_back(op, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        return true;
-    });
-    EXPECT_TRUE(ShotPacket()->Send(shot));
-    ShotPacket()->SetSendEnabled(false);
-    EXPECT_FALSE(ShotPacket()->Send(shot)) << "sending disabled";
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].first, RTOpCodes::Shot);
-    EXPECT_EQ(sent[0].second, shot.ToBytes());
+    const int32_t before = RTPacketManager::TotalBytesSent();
+    ASSERT_TRUE(ShotPacket()->Send(shot));
+    OverrideHealthPacketParameter health;
+    health.EntityId = 42;
+    health.Quantity = 55.5f;
+    auto* healthPacket =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+    ASSERT_NE(healthPacket, nullptr);
+    EXPECT_EQ(healthPacket->ContentType(), RTPacketContentType::Json);
+    EXPECT_EQ(ShotPacket()->ContentType(), RTPacketContentType::Bytes);
+    ASSERT_TRUE(healthPacket->Send(health));
 
-    RecordingListener twice, deaf, gone;
-    deaf.listening = false;
-    manager->SubscribeListenerOnce(RTOpCodes::Shot, &twice);
-    manager->SubscribeListenerOnce(RTOpCodes::Shot, &twice);
-    manager->SubscribeListenerOnce(RTOpCodes::Shot, &deaf);
-    manager->SubscribeListenerOnce(RTOpCodes::Shot, &gone);
-    manager->UnsubscribeListener(RTOpCodes::Shot, &gone);
-    manager->ReceiveBytes(sent[0].second, static_cast<int64_t>(RTOpCodes::Shot), "peer-2");
-    // Another op code is another reader's.
-    manager->ReceiveBytes(sent[0].second, 5, "peer-2");
+    ASSERT_EQ(wire.size(), 2u);
+    EXPECT_EQ(wire[0].op, RTOpCodes::Shot);
+    EXPECT_EQ(wire[0].payload, shot.ToBytes());
+    const std::string text = health.ToJson().dump();
+    EXPECT_EQ(wire[1].op, RTOpCodes::OverrideHealth);
+    EXPECT_EQ(std::string(wire[1].payload.begin(), wire[1].payload.end()), text);
+    EXPECT_EQ(RTPacketManager::TotalBytesSent() - before,
+              static_cast<int32_t>(shot.ToBytes().size() + 2 * text.size()))
+        << "binary by length, text by twice its characters";
 
-    ASSERT_EQ(twice.received.size(), 1u);
-    EXPECT_TRUE(deaf.received.empty());
-    EXPECT_TRUE(gone.received.empty());
-    const ShotPacketParameter& got = twice.received[0];
-    EXPECT_EQ(got.SenderId, "peer-2");
-    EXPECT_EQ(got.ReceivedAt, platform::Clock::UtcNow());
+    RecordingListener listener;
+    peer->SubscribeListenerOnce(RTOpCodes::Shot, &listener);
+    peer->ReceivePacket(wire[0].payload, static_cast<int64_t>(RTOpCodes::Shot), "peer-1", true);
+    ASSERT_EQ(listener.received.size(), 1u);
+    const ShotPacketParameter& got = listener.received[0];
+    EXPECT_EQ(got.SenderPeerId, "peer-1");
+    EXPECT_EQ(got.ReceivedDate, clock->ServerClock());
     EXPECT_EQ(got.ShooterId, 7);
     EXPECT_EQ(got.WeaponId, shot.WeaponId);
     EXPECT_EQ(got.ShotOrigin, shot.ShotOrigin);
     EXPECT_EQ(got.ShotDirection, shot.ShotDirection);
+
+    platform::LogCapture log;
+    peer->ReceivePacket(wire[1].payload, static_cast<int64_t>(RTOpCodes::OverrideHealth), "peer-1",
+                        true);
+    auto* peerHealth =
+        dynamic_cast<OverrideHealthPacketSO*>(peer->GetRTPacket(RTOpCodes::OverrideHealth));
+    EXPECT_EQ(peerHealth->Inbox().EntityId, 42);
+    EXPECT_EQ(peerHealth->Inbox().Quantity, 55.5f);
+    EXPECT_EQ(peerHealth->Inbox().SenderPeerId, "peer-1");
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "Can't find the damage target with id 42"))
+        << "the asset applied it";
+}
+
+// Joining, leaving or having no session at all: nothing is sent, counted,
+// recorded or announced.
+TEST_F(RTPacketManagerTest, OutsideAMatchNothingIsSentCountedOrRecorded) {
+    int announced = 0;
+    const int handle = RTPacketManager::DebugSubscribeToPacketSent(
+        [&announced](const RTBasePacketSO&, const RTPacketManager::DebugPacket&) { ++announced; });
+    const int32_t bytes = RTPacketManager::TotalBytesSent();
+    const int position = RTPacketManager::DebugPacketsCount();
+    OverrideHealthPacketParameter health;
+    auto* healthPacket =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+
+    EXPECT_FALSE(ShotPacket()->Send(shot)) << "no session";
+    auto* session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
+    ASSERT_NE(session->GetRTState(), RTState::InMatch);
+    EXPECT_FALSE(session->SendMatchData(static_cast<int64_t>(RTOpCodes::Shot), shot.ToBytes()));
+    EXPECT_FALSE(ShotPacket()->Send(shot)) << "a session outside a match";
+    EXPECT_FALSE(healthPacket->Send(health));
+
+    EXPECT_EQ(RTPacketManager::TotalBytesSent(), bytes);
+    EXPECT_EQ(RTPacketManager::DebugPacketsCount(), position);
+    EXPECT_EQ(announced, 0);
+    RTPacketManager::DebugUnsubscribeToPacketSent(handle);
+}
+
+// A payload of MAX_PACKET_SIZE_BYTES or more is reported yet goes out; a
+// binary payload beyond the asset's buffer, or empty where its kind needs
+// one, does not go out at all.
+TEST_F(RTPacketManagerTest, TheSizeLimitAndTheContentChecks) {
+    InMatch();
+    struct Case {
+        const char* name;
+        RTPacketContentType type;
+        size_t bytes;
+        size_t characters;
+        bool sent;
+        const char* error;  // empty: no error
+    };
+    const Case cases[] = {
+        {"699 characters", RTPacketContentType::Json, 0, 699, true, ""},
+        {"700 characters count 1400 bytes", RTPacketContentType::Json, 0, 700, true,
+         "Packet PlayerMovement with size 1400 violates max size limit 1400"},
+        {"a full buffer", RTPacketContentType::Bytes, 512, 0, true, ""},
+        {"one byte past the buffer", RTPacketContentType::Bytes, 513, 0, false,
+         "[ERROR] The buffer size 512 bytes for the packet RawPacketSO is to small. Current size "
+         "packet size: 513"},
+        {"no text", RTPacketContentType::Json, 4, 0, false,
+         "The packet RawPacketSO if of type Json but the json is null or empty."},
+        {"no bytes", RTPacketContentType::Bytes, 0, 9, false,
+         "The packet RawPacketSO if of type Bytes but the byte array is null or has 0 length."},
+        {"untyped text goes out even empty", RTPacketContentType::None, 3, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPacketSO packet(c.type);
+        RawParameter parameter;
+        parameter.bytes.assign(c.bytes, 0xAB);
+        parameter.text.assign(c.characters, 'x');
+        wire.clear();
+        const int32_t before = RTPacketManager::TotalBytesSent();
+        platform::LogCapture log;
+        packet.Send(parameter);
+        EXPECT_EQ(wire.size(), c.sent ? 1u : 0u);
+        const int32_t counted = c.type == RTPacketContentType::Bytes
+                                    ? static_cast<int32_t>(c.bytes)
+                                    : static_cast<int32_t>(2 * c.characters);
+        EXPECT_EQ(RTPacketManager::TotalBytesSent() - before, c.sent ? counted : 0);
+        if (*c.error == '\0')
+            EXPECT_TRUE(log.Entries().empty());
+        else
+            EXPECT_TRUE(log.Contains(platform::LogType::Error, c.error));
+    }
+}
+
+// The last 50 sent packets are kept in a ring; every registered callback
+// hears of each one, a callback registered twice twice.
+TEST_F(RTPacketManagerTest, TheDiagnosticRingKeepsTheLastFiftyAndTellsItsCallbacks) {
+    InMatch();
+    std::vector<std::string> heard;
+    const auto record = [&heard](const RTBasePacketSO& packet,
+                                 const RTPacketManager::DebugPacket& sent) {
+        heard.push_back(packet.Name() + " " + sent.ToString());
+    };
+    const int first = RTPacketManager::DebugSubscribeToPacketSent(record);
+    const int second = RTPacketManager::DebugSubscribeToPacketSent(record);
+
+    const int start = RTPacketManager::DebugPacketsCount();
+    shot.ShooterId = 0;
+    ASSERT_TRUE(ShotPacket()->Send(shot));
+    ASSERT_EQ(heard.size(), 2u);
+    const std::vector<uint8_t> firstBytes = shot.ToBytes();
+    EXPECT_EQ(heard[0],
+              "ShotPacketSO RTOpCodes: Shot, SizeInBytes: 33, DeliveryIntent: "
+              "Unreliable, RtData: " +
+                  platform::Base64::Encode(std::span<const uint8_t>(firstBytes)));
+    EXPECT_EQ(heard[1], heard[0]);
+
+    RTPacketManager::DebugUnsubscribeToPacketSent(first);
+    for (int i = 1; i <= 50; ++i) {
+        shot.ShooterId = i;
+        ASSERT_TRUE(ShotPacket()->Send(shot));
+    }
+    EXPECT_EQ(heard.size(), 52u) << "one registration left for the 50 later sends";
+    RTPacketManager::DebugUnsubscribeToPacketSent(second);
+    ASSERT_TRUE(ShotPacket()->Send(shot));
+    EXPECT_EQ(heard.size(), 52u);
+
+    // 52 sends from `start`: the ring went round once and two more.
+    EXPECT_EQ(RTPacketManager::DebugPacketsCount(), (start + 52) % 50);
+    const auto& ring = RTPacketManager::DebugPackets();
+    const auto shooterAt = [&ring](int position) {
+        const auto& entry = ring[static_cast<size_t>(position % 50)];
+        EXPECT_TRUE(entry.has_value());
+        platform::BinaryReader reader(entry->m_bytes);
+        return reader.ReadInt32();
+    };
+    EXPECT_EQ(shooterAt(start), 50) << "the 51st send replaced the first record";
+    EXPECT_EQ(shooterAt(start + 1), 50);
+    EXPECT_EQ(shooterAt(start + 2), 2);
+    EXPECT_EQ(shooterAt(start + 49), 49);
+}
+
+TEST_F(RTPacketManagerTest, ListenersAreCalledOnceInOrderWhileSubscribedAndListening) {
+    RecordingListener twice, deaf, gone, quitter, after;
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &twice);
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &twice);
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &deaf);
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &gone);
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &quitter);
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &after);
+    manager->UnsubscribeListener(RTOpCodes::Shot, &gone);
+    manager->UnsubscribeListener(RTOpCodes::Shot, &gone);
+    manager->UnsubscribeListener(RTOpCodes::Damage, &twice);  // never subscribed there
+    deaf.listening = false;
+    // Leaving in the middle of a delivery skips nobody after it.
+    quitter.onPacket = [&] { manager->UnsubscribeListener(RTOpCodes::Shot, &quitter); };
+
+    ReceiveShot();
+    EXPECT_EQ(twice.received.size(), 1u);
+    EXPECT_TRUE(deaf.received.empty());
+    EXPECT_TRUE(gone.received.empty());
+    EXPECT_EQ(quitter.received.size(), 1u);
+    EXPECT_EQ(after.received.size(), 1u);
+
+    deaf.listening = true;
+    shot.ShooterId = 8;
+    ReceiveShot();
+    EXPECT_EQ(twice.received.size(), 2u);
+    EXPECT_EQ(deaf.received.size(), 1u) << "listening again";
+    EXPECT_EQ(quitter.received.size(), 1u);
+    EXPECT_EQ(after.received.size(), 2u);
+    // One inbox: a kept reference shows the latest packet.
+    ASSERT_EQ(twice.references.size(), 2u);
+    EXPECT_EQ(twice.references[0], twice.references[1]);
+    EXPECT_EQ(dynamic_cast<const ShotPacketParameter*>(twice.references[0])->ShooterId, 8);
+}
+
+TEST_F(RTPacketManagerTest, ASubscriptionToAnOpCodeWithoutAPacketIsRefused) {
+    RecordingListener listener;
+    struct Case {
+        RTOpCodes opCode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {RTOpCodes::PlayerMovement,
+         "[ERROR] Op Code: PlayerMovement isn't registered in the packet manager."},
+        {RTOpCodes::PlayerHeartbeat,
+         "[ERROR] Op Code: PlayerHeartbeat isn't registered in the packet manager."},
+        {RTOpCodes::SystemMessage,
+         "[ERROR] Op Code: SystemMessage isn't registered in the packet manager."},
+        {static_cast<RTOpCodes>(77), "[ERROR] Op Code: 77 isn't registered in the packet manager."},
+    };
+    for (const Case& c : cases) {
+        platform::LogCapture log;
+        manager->SubscribeListenerOnce(c.opCode, &listener);
+        EXPECT_TRUE(log.Contains(platform::LogType::Error, c.error)) << c.error;
+        manager->UnsubscribeListener(c.opCode, &listener);
+    }
+}
+
+TEST_F(RTPacketManagerTest, APacketThatIsNotReceivedIsNeitherDecodedNorDelivered) {
+    RecordingListener listener;
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &listener);
+    ReceiveShot("peer-1");
+    ShotPacket()->SetEnableReceive(false);
+    shot.ShooterId = 99;
+    ReceiveShot("peer-9");
+    EXPECT_EQ(listener.received.size(), 1u);
+    EXPECT_EQ(ShotPacket()->Inbox().ShooterId, 7) << "not decoded";
+    EXPECT_EQ(ShotPacket()->Inbox().SenderPeerId, "peer-1");
+
+    ShotPacket()->SetEnableReceive(true);
+    ShotPacket()->SetEnableSend(false);
+    InMatch();
+    EXPECT_FALSE(ShotPacket()->Send(shot));
+    EXPECT_TRUE(wire.empty());
 }
 
 TEST_F(RTPacketManagerTest, AMalformedShotIsRefusedWithAnErrorAndReachesNobody) {
@@ -114,11 +378,13 @@ TEST_F(RTPacketManagerTest, AMalformedShotIsRefusedWithAnErrorAndReachesNobody) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::LogCapture log;
-        manager->ReceiveBytes(c.payload, static_cast<int64_t>(RTOpCodes::Shot), "peer-2");
+        manager->ReceivePacket(c.payload, static_cast<int64_t>(RTOpCodes::Shot), "peer-2", true);
         EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                  "[ERROR] Packet of op code 3 from peer-2 refused: "));
         EXPECT_TRUE(listener.received.empty());
     }
+    ReceiveShot();
+    EXPECT_EQ(listener.received.size(), 1u) << "the next good packet gets through";
 }
 
 // Any 64-bit op code may arrive from the server: one without a packet of its
@@ -133,29 +399,25 @@ TEST_F(RTPacketManagerTest, AnOpCodeWithoutAPacketIsDroppedQuietly) {
           std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
         SCOPED_TRACE(opCode);
         platform::LogCapture log;
-        manager->ReceiveBytes(bytes, opCode, "peer-4");
+        manager->ReceivePacket(bytes, opCode, "peer-4", true);
         EXPECT_TRUE(log.Entries().empty());
     }
     EXPECT_TRUE(listener.received.empty());
-    manager->ReceiveBytes(bytes, static_cast<int64_t>(RTOpCodes::Shot), "peer-4");
+    manager->ReceivePacket(bytes, static_cast<int64_t>(RTOpCodes::Shot), "peer-4", true);
     EXPECT_EQ(listener.received.size(), 1u) << "the shot's own op code still gets through";
 }
 
-TEST_F(RTPacketManagerTest, WithoutAMatchTheSessionTakesNothingAndItsBytesReachTheManager) {
+TEST_F(RTPacketManagerTest, TheSessionsMatchBytesReachTheManager) {
     auto* session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
-    const std::vector<uint8_t> bytes = shot.ToBytes();
-    EXPECT_FALSE(session->SendMatchData(static_cast<int64_t>(RTOpCodes::Shot), bytes));
-    EXPECT_FALSE(ShotPacket()->Send(shot)) << "no match, nothing sent";
-
     // The manager woke before the session: it starts listening in Start.
     Frames(1);
     RecordingListener listener;
     manager->SubscribeListenerOnce(RTOpCodes::Shot, &listener);
     platform::MatchData state;
     state.opCode = static_cast<int64_t>(RTOpCodes::Shot);
-    state.data = bytes;
+    state.data = shot.ToBytes();
     state.presence.userId = "peer-3";
     session->ProcessMatchState(state);
     ASSERT_EQ(listener.received.size(), 1u);
-    EXPECT_EQ(listener.received[0].SenderId, "peer-3");
+    EXPECT_EQ(listener.received[0].SenderPeerId, "peer-3");
 }

@@ -10,9 +10,13 @@
 
 namespace game {
 
+void RevivePacketParameter::Serialize(platform::BinaryWriter& writer) const {
+    writer.Write(static_cast<uint16_t>(m_targetId));
+}
+
 std::vector<uint8_t> RevivePacketParameter::ToBytes() const {
     platform::BinaryWriter writer;
-    writer.Write(static_cast<uint16_t>(m_targetId));
+    Serialize(writer);
     return writer.TakeData();
 }
 
@@ -27,11 +31,18 @@ bool RevivePacketParameter::FromBytes(std::span<const uint8_t> payload, std::str
     return true;
 }
 
-bool RevivePacketSO::Receive(std::span<const uint8_t> payload, const std::string& senderId,
-                             const platform::DateTime& receivedAt, std::string& error) {
-    if (!RTPacketSO::Receive(payload, senderId, receivedAt, error))
+void RevivePacketSO::WriteBytes(const RevivePacketParameter& parameter,
+                                platform::BinaryWriter& writer, std::string& json) {
+    (void)json;
+    parameter.Serialize(writer);
+}
+
+bool RevivePacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                               RevivePacketParameter& parameterInbox, std::string& error) {
+    (void)senderId;
+    if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    Apply(Inbox());
+    Apply(parameterInbox);
     return true;
 }
 

@@ -29,7 +29,8 @@ int16_t Hundredths(float value) {
 
 }  // namespace
 
-void ShotPacketParameter::Recycle() {
+void ShotPacketParameter::Recycle(bool recycleAll) {
+    (void)recycleAll;
     *this = ShotPacketParameter();
 }
 
@@ -94,8 +95,8 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
     platform::BinaryReader reader(payload);
     // The sender and receive time the packet layer set stay.
     ShotPacketParameter read;
-    read.SenderId = SenderId;
-    read.ReceivedAt = ReceivedAt;
+    read.SenderPeerId = SenderPeerId;
+    read.ReceivedDate = ReceivedDate;
     read.ShooterId = reader.ReadInt32();
     read.WeaponId = static_cast<ItemIds>(reader.ReadInt32());
     read.ShotOrigin = ReadVector3(reader);
@@ -127,6 +128,18 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
     }
     *this = read;
     return true;
+}
+
+void ShotPacketSO::WriteBytes(const ShotPacketParameter& parameter, platform::BinaryWriter& writer,
+                              std::string& json) {
+    (void)json;
+    parameter.Serialize(writer);
+}
+
+bool ShotPacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                             ShotPacketParameter& parameterInbox, std::string& error) {
+    (void)senderId;
+    return parameterInbox.FromBytes(bytes, error);
 }
 
 }  // namespace game

@@ -44,8 +44,9 @@ public:
     int32_t TargetId = -1;
     platform::Vector3 TargetOffset;
 
-    // Shooter and target -1, no weapon, every vector and value zero, no flags.
-    void Recycle();
+    // Shooter and target -1, no weapon, every vector and value zero, no
+    // flags, no sender.
+    void Recycle(bool recycleAll) override;
 
     // The rule both ends share: a weapon whose item definition has a
     // ProjectilesPerShot stat with a base value above 1 sends the multishot
@@ -71,10 +72,16 @@ public:
     bool FromBytes(std::span<const uint8_t> payload, bool multishot, std::string& error);
 };
 
-// The packet asset of op code Shot.
+// The packet asset of op code Shot (binary).
 class ShotPacketSO : public RTPacketSO<ShotPacketParameter> {
 public:
-    ShotPacketSO() : RTPacketSO(RTOpCodes::Shot) {}
+    ShotPacketSO() : RTPacketSO(RTOpCodes::Shot, RTPacketContentType::Bytes, "ShotPacketSO") {}
+
+protected:
+    void WriteBytes(const ShotPacketParameter& parameter, platform::BinaryWriter& writer,
+                    std::string& json) override;
+    bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
+                   ShotPacketParameter& parameterInbox, std::string& error) override;
 };
 
 }  // namespace game

@@ -111,7 +111,7 @@ TEST(ShotPacketParameterTest, RecycleRestoresTheEmptyShot) {
     shot.Multishot = shot.HasTarget = true;
     shot.TargetId = 4;
     shot.RandomValue = shot.Spread = 0.5f;
-    shot.Recycle();
+    shot.Recycle(false);
     EXPECT_EQ(shot.ShooterId, -1);
     EXPECT_EQ(shot.WeaponId, ItemIds::None);
     EXPECT_EQ(shot.TargetId, -1);

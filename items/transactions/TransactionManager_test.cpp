@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "items/transactions/TransactionsTestSupport.h"
+#include "online/NakamaSessionNamesTestSupport.h"
 #include "platform/log/Debug.h"
 #include "realtime/RTClock.h"
 
@@ -311,8 +312,15 @@ TEST_F(TransactionSettlementTest, SecondSettlementAndModeNoneAreIgnored) {
 
 TEST_F(TransactionSettlementTest, LocalValidationIsStampedWithTheServerCorrectedClock) {
     platform::Clock::SetUtcNow(platform::DateTime(2026, 5, 6, 7, 8, 9));
-    auto* clock = platform::GameObject::Create("Clock")->AddComponent<RTClock>();
-    clock->SetServerOffset(platform::TimeSpan(0, 0, 30));
+    platform::GameObject::Create("Clock")->AddComponent<RTClock>();
+    // The session measures the server 30 s ahead of the device.
+    std::vector<game::testing::HeldProcedures::Call> calls;
+    game::testing::AddSignedInSession(calls)->GetServerTime();
+    game::testing::AnswerNext(
+        calls,
+        R"({"server_time":")" +
+            std::to_string(platform::DateTime(2026, 5, 6, 7, 8, 39).ToUnixTimeMilliseconds()) +
+            R"("})");
     const TransactionPtr t = Price({});
     EXPECT_EQ(t->GenerationUtcDate(), "05/06/2026 07:08:09");
 

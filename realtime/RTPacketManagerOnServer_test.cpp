@@ -1,0 +1,188 @@
+// The packet manager against survivor-devserver over loopback: the game's
+// session signs in and creates a private match, whose server relays every
+// game packet to everyone in it, the sender included. A binary shot and a
+// JSON health override go out through the session and come back through
+// the session's match bytes to the listeners; nothing goes out before the
+// session is in the match.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/DevServer.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Engine.h"
+#include "realtime/OverrideHealthPacketParameter.h"
+#include "realtime/RTClock.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/ShotPacketParameter.h"
+#include "services/FeatureConfig.h"
+
+namespace game {
+namespace {
+
+constexpr const char* SERVER_KEY = "packets-server-key";
+constexpr const char* HTTP_KEY = "packets-http-key";
+
+class HeardPackets : public IRTPacketListener {
+public:
+    std::vector<ShotPacketParameter> shots;
+    std::vector<OverrideHealthPacketParameter> overrides;
+    void PacketReceivedFromServer(const RTPacketParameter& parameter) override {
+        if (const auto* shot = dynamic_cast<const ShotPacketParameter*>(&parameter))
+            shots.push_back(*shot);
+        if (const auto* health = dynamic_cast<const OverrideHealthPacketParameter*>(&parameter))
+            overrides.push_back(*health);
+    }
+    bool IsListening() const override { return true; }
+};
+
+class RTPacketManagerOnServerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FeatureConfig::SetServerEnabled(true);
+        namespace fs = std::filesystem;
+        const fs::path modules = Root() / "modules";
+        fs::create_directories(modules);
+        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
+            if (entry.path().extension() == ".lua")
+                fs::copy_file(entry.path(), modules / entry.path().filename());
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = SERVER_KEY;
+        o.httpKey = HTTP_KEY;
+        o.sessionKey = "packets-session-key";
+        o.refreshKey = "packets-refresh-key";
+        o.tokenExpirySeconds = 600;
+        o.refreshExpirySeconds = 600;
+        o.database = (Root() / "server.db").string();
+        o.moduleDir = modules.string();
+        o.quiet = true;
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_thread = std::thread([this] { m_server->Run(); });
+    }
+    void TearDown() override {
+        platform::Engine::Reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+        EngineTest::TearDown();
+    }
+
+    // Frames until done() holds, for at most `seconds` of wall time.
+    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            platform::Engine::RunFrame(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // The game's session, signed in with its socket open.
+    NakamaSessionManager* SignedInSession() {
+        NakamaSessionManager::SetUniqueId("packets-device-01");
+        platform::GameObject* go = platform::GameObject::Create("Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetPort(m_server->Port());
+        session->Settings().m_serverKey = SERVER_KEY;
+        session->Settings().m_httpKey = HTTP_KEY;
+        session->Settings().m_joinSystemChat = false;
+        go->SetActive(true);
+        EXPECT_TRUE(Pump([session] {
+            return NakamaSessionManager::IsReady() &&
+                   session->GetRTState() == RTState::SocketConnected;
+        }));
+        return session;
+    }
+
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+};
+
+TEST_F(RTPacketManagerOnServerTest, PacketsGoOutOnlyInAMatchAndComeBackToTheListeners) {
+    platform::GameObject::Create("Clock")->AddComponent<RTClock>();
+    NakamaSessionManager* session = SignedInSession();
+    ASSERT_EQ(session->GetRTState(), RTState::SocketConnected);
+    auto* manager = platform::GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+    HeardPackets heard;
+    platform::Engine::RunFrame(0.02f);  // the manager starts listening to the session
+    manager->SubscribeListenerOnce(RTOpCodes::Shot, &heard);
+    manager->SubscribeListenerOnce(RTOpCodes::OverrideHealth, &heard);
+    auto* shotPacket = RTPacketManager::GetRTPacketOf<ShotPacketSO>(RTOpCodes::Shot);
+    auto* healthPacket =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+    ASSERT_NE(shotPacket, nullptr);
+    ASSERT_NE(healthPacket, nullptr);
+
+    ShotPacketParameter shot;
+    shot.ShooterId = 4;
+    shot.WeaponId = static_cast<ItemIds>(300);
+    shot.ShotOrigin = platform::Vector3(1.0f, 2.0f, 3.0f);
+    shot.ShotDirection = platform::Vector3(0.0f, 0.0f, 1.0f);
+    shot.HasTarget = true;
+    shot.TargetId = 11;
+    shot.TargetOffset = platform::Vector3(0.0f, 1.0f, 0.0f);
+    OverrideHealthPacketParameter health;
+    health.EntityId = 11;
+    health.Quantity = 37.5f;
+
+    // Signed in, but not in a match yet.
+    const int32_t before = RTPacketManager::TotalBytesSent();
+    EXPECT_FALSE(shotPacket->Send(shot));
+    EXPECT_FALSE(healthPacket->Send(health));
+    EXPECT_EQ(RTPacketManager::TotalBytesSent(), before);
+
+    bool created = false;
+    session->CreatePrivateMatch("", "", nullptr, [&created](bool ok) { created = ok; });
+    ASSERT_TRUE(Pump([&] { return created; }));
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+    // Anything sent before the match would have come back by now.
+    Pump([] { return false; }, 0.2);
+    EXPECT_TRUE(heard.shots.empty());
+    EXPECT_TRUE(heard.overrides.empty());
+
+    platform::LogCapture log;
+    ASSERT_TRUE(shotPacket->Send(shot));
+    ASSERT_TRUE(healthPacket->Send(health));
+    const std::string text = health.ToJson().dump();
+    EXPECT_EQ(RTPacketManager::TotalBytesSent() - before,
+              static_cast<int32_t>(shot.ToBytes().size() + 2 * text.size()));
+    ASSERT_TRUE(Pump([&] { return !heard.shots.empty() && !heard.overrides.empty(); }));
+
+    const std::string me = NakamaSessionManager::UserId();
+    const ShotPacketParameter& back = heard.shots[0];
+    EXPECT_EQ(back.SenderPeerId, me);
+    EXPECT_EQ(back.ShooterId, 4);
+    EXPECT_EQ(back.ShotOrigin, shot.ShotOrigin);
+    EXPECT_TRUE(back.HasTarget);
+    EXPECT_EQ(back.TargetId, 11);
+    const OverrideHealthPacketParameter& settled = heard.overrides[0];
+    EXPECT_EQ(settled.SenderPeerId, me);
+    EXPECT_EQ(settled.EntityId, 11);
+    EXPECT_EQ(settled.Quantity, 37.5f);
+    EXPECT_EQ(settled.NewServerHealth, 37.5f) << "the server settled the requested health";
+}
+
+}  // namespace
+}  // namespace game

@@ -184,16 +184,15 @@ int RTPacketManager::SendPacket(const RTBasePacketSO& packet, std::span<const ui
             packet.Name(), KQZ_Extensions::NameOf(packet.ContentType())));
         return 0;
     }
-    // The session counts a text twice its length in characters.
-    const int counted = static_cast<int>(binary ? bytes.size() : json.size() * 2);
-    bool sent = false;
-    if (m_sender)
-        sent = m_sender(packet.OpCode(), binary ? bytes : text);
-    else
-        sent = session->SendMatchData(opCode, binary ? bytes : text);
-    if (!sent)
-        return 0;
-    const int size = counted;
+    int size = 0;
+    if (m_sender) {
+        if (!m_sender(packet.OpCode(), binary ? bytes : text))
+            return 0;
+        // Counted as the session counts: a text twice its length in characters.
+        size = static_cast<int>(binary ? bytes.size() : json.size() * 2);
+    } else {
+        size = binary ? session->SendRTBytes(bytes, opCode) : session->SendRTJson(json, opCode);
+    }
     if (size >= MAX_PACKET_SIZE_BYTES)
         platform::Debug::LogError(
             platform::Format("Packet {0} with size {1} violates max size limit {2}",

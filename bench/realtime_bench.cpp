@@ -72,7 +72,7 @@ void BM_ReceiveShotPacket(benchmark::State& state) {
     shot.TargetId = 5;
     shot.TargetOffset = {0.0f, 1.2f, 0.1f};
     const std::vector<uint8_t> bytes = shot.ToBytes();
-    const std::string sender = "peer-user-id";
+    const std::string sender = "2f1c7a4e-8d3b-4c59-9e61-0b7d5a3c8f12";  // a user id
     for (auto _ : state)
         match.manager->ReceivePacket(bytes, static_cast<int64_t>(RTOpCodes::Shot), sender, true);
     Report(state, match);
@@ -85,7 +85,7 @@ void BM_ReceiveOverrideHealthPacket(benchmark::State& state) {
     Match match;
     const std::string text = R"({"id":5,"hq":80.5,"h":80.5,"rv":0})";
     const std::vector<uint8_t> bytes(text.begin(), text.end());
-    const std::string sender = "peer-user-id";
+    const std::string sender = "2f1c7a4e-8d3b-4c59-9e61-0b7d5a3c8f12";  // a user id
     for (auto _ : state)
         match.manager->ReceivePacket(bytes, static_cast<int64_t>(RTOpCodes::OverrideHealth), sender,
                                      true);

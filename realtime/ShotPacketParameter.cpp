@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatTypes.h"
@@ -93,10 +94,7 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
         return false;
     }
     platform::BinaryReader reader(payload);
-    // The sender and receive time the packet layer set stay.
     ShotPacketParameter read;
-    read.SenderPeerId = SenderPeerId;
-    read.ReceivedDate = ReceivedDate;
     read.ShooterId = reader.ReadInt32();
     read.WeaponId = static_cast<ItemIds>(reader.ReadInt32());
     read.ShotOrigin = ReadVector3(reader);
@@ -126,7 +124,11 @@ bool ShotPacketParameter::FromBytes(std::span<const uint8_t> payload, bool multi
         error = "the shot payload holds a vector that is not finite";
         return false;
     }
-    *this = read;
+    // The sender and receive time the packet layer set stay, moved rather
+    // than copied: a received shot allocates nothing.
+    read.SenderPeerId = std::move(SenderPeerId);
+    read.ReceivedDate = ReceivedDate;
+    *this = std::move(read);
     return true;
 }
 

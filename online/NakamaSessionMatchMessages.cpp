@@ -29,7 +29,7 @@ std::span<const uint8_t> MatchMessageBytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-int64_t Op(RTOpCodes opCode) {
+int64_t MessageOpCode(RTOpCodes opCode) {
     return static_cast<int64_t>(opCode);
 }
 
@@ -160,8 +160,8 @@ void NakamaSessionManager::MultiplayerTick() {
             AppendMatchEntityDataJson(m_tickText, m_tickRegister[i].second);
         }
         m_tickText += ']';
-        SendToMatch(Op(RTOpCodes::RegisterEntities), MatchMessageBytes(m_tickText));
-        m_matchStats.MessageOut(Op(RTOpCodes::RegisterEntities),
+        SendToMatch(MessageOpCode(RTOpCodes::RegisterEntities), MatchMessageBytes(m_tickText));
+        m_matchStats.MessageOut(MessageOpCode(RTOpCodes::RegisterEntities),
                                 2 * static_cast<int>(m_tickText.size()));
         m_tickRegister.clear();
     }
@@ -174,15 +174,16 @@ void NakamaSessionManager::MultiplayerTick() {
             AppendJsonNumber(m_tickText, m_tickUnregister[i]);
         }
         m_tickText += ']';
-        SendToMatch(Op(RTOpCodes::UnregisterEntities), MatchMessageBytes(m_tickText));
-        m_matchStats.MessageOut(Op(RTOpCodes::UnregisterEntities),
+        SendToMatch(MessageOpCode(RTOpCodes::UnregisterEntities), MatchMessageBytes(m_tickText));
+        m_matchStats.MessageOut(MessageOpCode(RTOpCodes::UnregisterEntities),
                                 2 * static_cast<int>(m_tickText.size()));
         m_tickUnregister.clear();
     }
     if (!m_tickDelta.empty()) {
         WriteTickDeltas();
-        SendToMatch(Op(RTOpCodes::ModifyEntities), MatchMessageBytes(m_tickText));
-        m_matchStats.MessageOut(Op(RTOpCodes::ModifyEntities), static_cast<int>(m_tickText.size()));
+        SendToMatch(MessageOpCode(RTOpCodes::ModifyEntities), MatchMessageBytes(m_tickText));
+        m_matchStats.MessageOut(MessageOpCode(RTOpCodes::ModifyEntities),
+                                static_cast<int>(m_tickText.size()));
         m_tickDelta.clear();
     }
     if (!m_tickDataRequest.empty()) {
@@ -198,8 +199,8 @@ void NakamaSessionManager::MultiplayerTick() {
             m_tickText += '}';
         }
         m_tickText += ']';
-        SendToMatch(Op(RTOpCodes::EntityDataRequest), MatchMessageBytes(m_tickText));
-        m_matchStats.MessageOut(Op(RTOpCodes::EntityDataRequest),
+        SendToMatch(MessageOpCode(RTOpCodes::EntityDataRequest), MatchMessageBytes(m_tickText));
+        m_matchStats.MessageOut(MessageOpCode(RTOpCodes::EntityDataRequest),
                                 2 * static_cast<int>(m_tickText.size()));
         m_tickDataRequest.clear();
     }
@@ -208,9 +209,9 @@ void NakamaSessionManager::MultiplayerTick() {
 int NakamaSessionManager::SendRTMessage(const std::string& text) {
     if (m_rtState != RTState::InMatch)
         return 0;
-    SendToMatch(Op(RTOpCodes::StringMessage), MatchMessageBytes(text));
+    SendToMatch(MessageOpCode(RTOpCodes::StringMessage), MatchMessageBytes(text));
     const int size = 2 * static_cast<int>(text.size());
-    m_matchStats.MessageOut(Op(RTOpCodes::StringMessage), size);
+    m_matchStats.MessageOut(MessageOpCode(RTOpCodes::StringMessage), size);
     return size;
 }
 
@@ -243,15 +244,15 @@ int NakamaSessionManager::SendRTJson(const std::string& json, int64_t opCode) {
 void NakamaSessionManager::TerminateMatch() {
     if (m_rtState != RTState::InMatch)
         return;
-    SendToMatch(Op(RTOpCodes::TerminateMatch), MatchMessageBytes(" "));
-    m_matchStats.MessageOut(Op(RTOpCodes::TerminateMatch), 1);
+    SendToMatch(MessageOpCode(RTOpCodes::TerminateMatch), MatchMessageBytes(" "));
+    m_matchStats.MessageOut(MessageOpCode(RTOpCodes::TerminateMatch), 1);
 }
 
 void NakamaSessionManager::RequestFullMatchState() {
     if (m_rtState != RTState::InMatch)
         return;
-    SendToMatch(Op(RTOpCodes::RequestFullState), MatchMessageBytes(" "));
-    m_matchStats.MessageOut(Op(RTOpCodes::RequestFullState), 1);
+    SendToMatch(MessageOpCode(RTOpCodes::RequestFullState), MatchMessageBytes(" "));
+    m_matchStats.MessageOut(MessageOpCode(RTOpCodes::RequestFullState), 1);
 }
 
 void NakamaSessionManager::PlayerGoesToBackground(const std::string& playerId) {

@@ -77,15 +77,21 @@ void NakamaSessionManager::RequestMatchEntityData(int serverId, const std::strin
             "[ERROR] Can't request match entity data from server without serverId and localId");
         return;
     }
-    bool replaced = false;
-    for (EntityDataRequest& request : m_tickDataRequest) {
-        if (request.serverId == serverId || request.localId == localId) {
-            request = EntityDataRequest(serverId, localId);
-            replaced = true;
-        }
-    }
-    if (!replaced)
+    // A queued request for the same entity is replaced; only an id that is
+    // known names the entity, so requests by different local ids without a
+    // server id all go out.
+    auto sameEntity = [serverId, &localId](const EntityDataRequest& request) {
+        return (serverId != -1 && request.serverId == serverId) ||
+               (!localId.empty() && request.localId == localId);
+    };
+    auto first = std::find_if(m_tickDataRequest.begin(), m_tickDataRequest.end(), sameEntity);
+    if (first == m_tickDataRequest.end()) {
         m_tickDataRequest.emplace_back(serverId, localId);
+        return;
+    }
+    *first = EntityDataRequest(serverId, localId);
+    m_tickDataRequest.erase(std::remove_if(first + 1, m_tickDataRequest.end(), sameEntity),
+                            m_tickDataRequest.end());
 }
 
 void NakamaSessionManager::ResetMultiplayerTicks() {

@@ -155,17 +155,27 @@ TEST_F(SessionMatchTickTest, EachTickSendsItsBatchesInOrderAndTheServerAppliesTh
     crate.type = ItemIds::None;
     MatchEntityData dropped;
     dropped.localId = "crate-b";
+    // The requests are queued first and still go last; the change of an
+    // entity the server does not know is dropped there. Requests by two local
+    // ids without a server id both go out.
+    session->RequestMatchEntityData(-1, "crate-a");
+    session->RequestMatchEntityData(-1, "crate-z");
+    MatchEntityDelta unknown;
+    unknown.Init(999);
+    unknown.SetState(1);
+    session->ModifyMatchEntity(unknown);
     session->RegisterMatchEntity(&crate);
     session->RegisterMatchEntity(&dropped);
     session->UnregisterMatchEntity(&dropped);
-    session->RequestMatchEntityData(-1, "crate-a");
     Tick();
     EXPECT_EQ(
         Sent(),
         (SentList{{-3, R"([{"id":-1,"localId":"crate-a","state":-1,"type":"None","health":50,)"
                        R"("x":0,"y":0,"z":0,"th":-1,"base64":"","overrideData":false}])"},
                   {-4, "[-1]"},
-                  {-9, R"([{"serverId":-1,"localId":"crate-a"}])"}}));
+                  {-5, R"([{"id":999,"st":1}])"},
+                  {-9, R"([{"serverId":-1,"localId":"crate-a"},)"
+                       R"({"serverId":-1,"localId":"crate-z"}])"}}));
     ASSERT_TRUE(AwaitRecords(2));
     EXPECT_EQ(m_records[0].localId, "crate-a");
     const int id = m_records[0].id;
@@ -254,7 +264,7 @@ TEST_F(SessionMatchTickTest, EachTickSendsItsBatchesInOrderAndTheServerAppliesTh
     // The counters: doubled text lengths, except the deltas.
     const BandwidthStatistics deltas =
         session->MatchStats().GetStatsForOpCode(static_cast<int64_t>(RTOpCodes::ModifyEntities));
-    EXPECT_EQ(deltas.m_sent, 2);
+    EXPECT_EQ(deltas.m_sent, 3);
     EXPECT_EQ(session->MatchStats().MatchId(), session->ActiveMatch()->matchId);
     EXPECT_EQ(session->MatchStats()
                   .GetStatsForOpCode(static_cast<int64_t>(RTOpCodes::UnregisterEntities))

@@ -624,7 +624,7 @@ public:
     void PlayerGoesToBackground(const std::string& playerId);
     // A literal user id would otherwise take the foreground report above.
     void PlayerGoesToBackground(const char* playerId) {
-        PlayerGoesToBackground(std::string(playerId));
+        PlayerGoesToBackground(std::string(playerId != nullptr ? playerId : ""));
     }
     const MatchBandwidthStatistics& MatchStats() const { return m_matchStats; }
     // Where the session's match messages go instead of the socket while set

@@ -546,7 +546,10 @@ void NakamaSessionManager::RejectMatchInvite(const std::string& matchId, DoneCal
 void NakamaSessionManager::SendRTPlayerData(const RTPlayerData& rtPlayerData) {
     if (m_rtState != RTState::InMatch)
         return;
-    const std::string text = rtPlayerData.ToDict().dump();
+    // A name or blob that is not valid UTF-8 is sent with replacement
+    // characters; the strict writer would throw.
+    const std::string text =
+        rtPlayerData.ToDict().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     SendToMatch(static_cast<int64_t>(RTOpCodes::PlayerConfig), Bytes(text));
     m_matchStats.MessageOut(static_cast<int64_t>(RTOpCodes::PlayerConfig),
                             static_cast<int>(text.size()));

@@ -319,6 +319,23 @@ TEST_F(SessionMatchTickTest, ImmediateSendsGoOutAtOnceAndTheServerAnswersThem) {
     const BandwidthStatistics background = session->MatchStats().GetStatsForOpCode(9);
     EXPECT_EQ(background.m_sentBytes, 2 * static_cast<int>(me.size()));
 
+    // The player record goes at once; a name that is not valid UTF-8 goes
+    // with a replacement character.
+    RTPlayerData record;
+    record.m_userId = me;
+    record.m_displayName = "Ash\xff";
+    record.m_configBase64 = "Yg==";
+    record.m_elo = 1;
+    record.m_isConnected = true;
+    session->SendRTPlayerData(record);
+    EXPECT_EQ(Sent(), (SentList{{-8, "{\"id\":\"" + me +
+                                         "\",\"name\":\"Ash\xEF\xBF\xBD\",\"base64\":\"Yg==\","
+                                         "\"elo\":1,\"online\":true}"}}));
+    ASSERT_TRUE(Pump([&] {
+        const RTPlayerData* mine = session->GetMatchPlayer(me);
+        return mine != nullptr && mine->m_displayName == "Ash\xEF\xBF\xBD";
+    }));
+
     // A full-state request is answered with the match's state.
     m_records.clear();
     MatchEntityData tree;

@@ -286,6 +286,19 @@ TEST_F(SessionMatchTickTest, NothingIsSentWhileTheServerRestartsOrOutsideAMatch)
     Tick();
     EXPECT_EQ(Sent(), (SentList{{-5, R"([{"id":1,"st":4}])"}}));
 
+    // The next tick waits for the client tick rate: 10 a second here.
+    session->Settings().m_clientTickRate = 10;
+    Tick();
+    session->ModifyMatchEntity(delta);
+    for (int i = 0; i < 3; ++i) {
+        m_unscaled += 0.03;
+        platform::Engine::RunFrame(0.02f);
+    }
+    EXPECT_TRUE(Sent().empty());
+    m_unscaled += 0.02;
+    platform::Engine::RunFrame(0.02f);
+    EXPECT_EQ(Sent().size(), 1u);
+
     bool left = false;
     session->LeaveMatch([&left](bool) { left = true; });
     ASSERT_TRUE(Pump([&] { return left; }));

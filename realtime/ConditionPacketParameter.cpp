@@ -25,7 +25,7 @@ void ConditionPacketParameter::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(static_cast<uint8_t>(m_mode));
     writer.Write(static_cast<uint16_t>(m_damageDoerId));
     writer.Write(static_cast<uint16_t>(m_targetId));
-    SerializationExt::WriteLowPrecisionUtc(writer, m_endsAtUtc);
+    SerializationExt::WriteUtc(writer, m_endsAtUtc);
 }
 
 std::vector<uint8_t> ConditionPacketParameter::ToBytes() const {
@@ -53,7 +53,7 @@ bool ConditionPacketParameter::FromBytes(std::span<const uint8_t> payload, std::
         error = "unknown condition mode " + std::to_string(mode);
         return false;
     }
-    const platform::DateTime endsAt = SerializationExt::ReadLowPrecisionUtc(reader);
+    const platform::DateTime endsAt = SerializationExt::ReadUtc(reader);
     if (!reader.Ok()) {
         error = "the payload ends early";
         return false;

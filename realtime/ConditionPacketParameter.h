@@ -39,8 +39,8 @@ inline constexpr std::pair<std::string_view, ConditionPacketModes> kConditionPac
 
 class ConditionPacketParameter : public RTPacketParameter {
 public:
-    // UInt8 type, UInt8 mode, UInt16 doer, UInt16 target, UInt32 end time.
-    static constexpr size_t PAYLOAD_SIZE = 8 + 2;
+    // UInt8 type, UInt8 mode, UInt16 doer, UInt16 target, UInt64 end time.
+    static constexpr size_t PAYLOAD_SIZE = 1 + 1 + 2 + 2 + 8;
 
     // No type, mode Add, ids -1, end time at the zero date. The packet
     // layer's recycling of the inbox keeps them until the next packet
@@ -55,12 +55,13 @@ public:
     // Ids travel in 16 bits: -1 arrives as 65535.
     int DamageDoerId() const { return m_damageDoerId; }
     int TargetId() const { return m_targetId; }
-    // Whole 5-second units on the wire, so it arrives rounded down to them.
+    // Whole milliseconds on the wire, so it arrives rounded down to them.
     const platform::DateTime& EndsAtUtc() const { return m_endsAtUtc; }
 
     // The payload, little-endian: UInt8 type, UInt8 mode, UInt16 doer id,
-    // UInt16 target id, then the end time in the save format's compact UTC
-    // form (SerializationExt::WriteLowPrecisionUtc).
+    // UInt16 target id, then the end time as the save format's UTC date
+    // (SerializationExt::WriteUtc: UInt64 milliseconds since its reference
+    // date; 0 reads as now).
     void Serialize(platform::BinaryWriter& writer) const;
     std::vector<uint8_t> ToBytes() const;
     // False, with the parameter unchanged and `error` naming the fault, for

@@ -18,8 +18,9 @@ const platform::DateTime kEnd = SerializationExt::REF_DATE.AddSeconds(100.0);
 TEST(ConditionPacketParameterTest, PayloadIsTypeModeDoerTargetAndCompactEndTime) {
     ConditionPacketParameter packet;
     packet.SetData(ConditionTypes::Bleeding, ConditionPacketModes::Immunity, -1, 513, kEnd);
-    // Doer -1 travels as 65535; 100 s after the reference date are 20 units of 5 s.
-    const std::vector<uint8_t> expected = {0x10, 0x02, 0xFF, 0xFF, 0x01, 0x02, 0x14, 0, 0, 0};
+    // Doer -1 travels as 65535; 100 s after the reference date are 100,000 ms.
+    const std::vector<uint8_t> expected = {0x10, 0x02, 0xFF, 0xFF, 0x01, 0x02, 0xA0,
+                                           0x86, 0x01, 0,    0,    0,    0,    0};
     EXPECT_EQ(packet.ToBytes(), expected);
 
     ConditionPacketParameter received;
@@ -39,10 +40,11 @@ TEST(ConditionPacketParameterTest, MalformedPayloadsAreRefusedAndChangeNothing) 
     };
     const Case cases[] = {
         {"empty", {}},
-        {"short", {0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0}},
-        {"long", {0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0, 0}},
-        {"unknown type", {18, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0}},
-        {"unknown mode", {0x10, 5, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0}},
+        {"short", {0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0, 0, 0, 0}},
+        {"long", {0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the old 10-byte form", {0x10, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0}},
+        {"unknown type", {18, 0x00, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0, 0, 0, 0, 0}},
+        {"unknown mode", {0x10, 5, 0x01, 0x00, 0x02, 0x00, 0x14, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         ConditionPacketParameter packet;

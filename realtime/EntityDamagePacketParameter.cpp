@@ -57,16 +57,6 @@ bool ReadInt32(const nlohmann::json& json, const char* key, int32_t& out, std::s
     return true;
 }
 
-bool ReadBool(const nlohmann::json& json, const char* key, bool& out, std::string& error) {
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_boolean()) {
-        error = std::string("\"") + key + "\" is missing or not a boolean";
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
-}
-
 }  // namespace
 
 void EntityDamagePacketParameter::Recycle() {
@@ -117,9 +107,9 @@ nlohmann::ordered_json EntityDamagePacketParameter::ToJson() const {
     json["tid"] = m_targetId;
     json["sid"] = d.DamageDoerId();
     json["d"] = d.DamageReducedByArmor();
-    json["si"] = d.HealthRemoved();
-    json["chdd"] = m_checkDamageDoer;
     json["b64"] = platform::Base64::Encode(writer.Data());
+    json["chdd"] = m_checkDamageDoer;
+    json["si"] = d.HealthRemoved();
     return json;
 }
 
@@ -128,12 +118,10 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
         error = "the damage packet is not an object";
         return false;
     }
+    // "sid", "chdd" and "si" are for the game server: the record carries
+    // the same facts and is what the receiver reads.
     int32_t targetId = -1;
-    int32_t doerId = 0;
-    bool healthRemoved = false;
-    bool checkDoer = true;
-    if (!ReadInt32(json, "tid", targetId, error) || !ReadInt32(json, "sid", doerId, error) ||
-        !ReadBool(json, "si", healthRemoved, error) || !ReadBool(json, "chdd", checkDoer, error))
+    if (!ReadInt32(json, "tid", targetId, error))
         return false;
     const auto reduced = json.find("d");
     if (reduced == json.end() || !reduced->is_number() || !std::isfinite(reduced->get<double>()) ||
@@ -211,18 +199,15 @@ bool EntityDamagePacketParameter::FromJson(const nlohmann::json& json, std::stri
         error = "the damage record holds a number that is not finite";
         return false;
     }
-    if (recordDoerId != doerId || recordHealthRemoved != healthRemoved) {
-        error = "the damage record disagrees with \"sid\" or \"si\"";
-        return false;
-    }
 
-    m_damage = game::Damage(0, doerId, doerType, static_cast<DamageGroups>(groups), origin,
-                            weaponType, material, hitType, deathType, amputable, nullptr, hitPoint,
-                            direction, reduced->get<float>(), raw, attackDirection, hitForce,
-                            intensity, damageType, preset, critic, stoppingPower, randomValue);
-    m_damage.SetHealthRemoved(healthRemoved);
+    m_damage =
+        game::Damage(RECEIVED_ATTACK_ID, recordDoerId, doerType, static_cast<DamageGroups>(groups),
+                     origin, weaponType, material, hitType, deathType, amputable, nullptr, hitPoint,
+                     direction, reduced->get<float>(), raw, attackDirection, hitForce, intensity,
+                     damageType, preset, critic, stoppingPower, randomValue);
+    m_damage.SetHealthRemoved(recordHealthRemoved);
     m_targetId = targetId;
-    m_checkDamageDoer = checkDoer;
+    m_checkDamageDoer = ChecksDamageDoer(weaponType);
     m_serverHealth = serverHealth;
     return true;
 }

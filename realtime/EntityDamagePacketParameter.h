@@ -21,6 +21,9 @@ class EntityDamagePacketParameter : public RTPacketParameter {
 public:
     // Size of the binary record behind "b64".
     static constexpr size_t RECORD_SIZE = 69;
+    // The attack id of every received damage: applied at once, never merged
+    // with a local attack.
+    static constexpr int32_t RECEIVED_ATTACK_ID = 2147483647;
 
     // An empty damage for no target. The packet layer's recycling of the
     // inbox keeps the damage until the next packet overwrites it.
@@ -37,7 +40,7 @@ public:
     static bool ChecksDamageDoer(DamageSourceTypes weaponType);
 
     // {"tid": target id, "sid": doer id, "d": armour-reduced quantity,
-    // "si": health removed, "chdd": check the doer, "b64": the record}. The
+    // "b64": the record, "chdd": check the doer, "si": health removed}. The
     // record, little-endian: Int32 doer id; hit point and direction (6
     // floats); attack direction, hit force, FX intensity, damage type and
     // death preset (bytes); critic (bool); stopping power and random value
@@ -46,12 +49,15 @@ public:
     // (bytes); raw quantity (float); doer type (byte); health removed (bool).
     nlohmann::ordered_json ToJson() const;
     // False, with the parameter unchanged and `error` naming the fault, for
-    // a non-object, a missing or mistyped key, a "b64" that does not decode
-    // to exactly one record, an enumeration value its type does not have,
-    // or a quantity, point or direction that is not finite: a bad packet
-    // must never reach a target's health. The damage read back has no
-    // target (the packet layer finds it by TargetId), attack id 0 and no
-    // delay, as it is applied at once and never merged.
+    // a non-object, a missing or mistyped "tid", "d" or "b64", a "b64" that
+    // does not decode to exactly one record, an enumeration value its type
+    // does not have, or a quantity, point or direction that is not finite: a
+    // bad packet must never reach a target's health. "sid", "chdd" and "si"
+    // are the game server's and are not read: the doer, the health flag and
+    // the doer check come from the record. The damage read back has no
+    // target (the packet layer finds it by TargetId), attack id
+    // RECEIVED_ATTACK_ID and no delay, as it is applied at once and never
+    // merged.
     // An optional "h" (the target's health on the server after the hit,
     // which the game server writes into the copy it relays) must be a
     // finite number; the sender never writes it.

@@ -33,9 +33,14 @@ Damage Sample() {
 TEST(EntityDamagePacketParameterTest, ADamageRoundTripsWithEveryFieldThePeersUse) {
     EntityDamagePacketParameter sent;
     sent.SetData(Sample());
-    const nlohmann::json json = sent.ToJson();
+    const nlohmann::ordered_json json = sent.ToJson();
+    std::vector<std::string> keys;
+    for (const auto& item : json.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"tid", "sid", "d", "b64", "chdd", "si"}));
     EXPECT_EQ(json["tid"], -1);
     EXPECT_EQ(json["sid"], 12);
+    EXPECT_EQ(json["b64"].get<std::string>().size(), 92u);
     EXPECT_EQ(json["si"], true);
     EXPECT_EQ(json["chdd"], true);
 
@@ -65,7 +70,28 @@ TEST(EntityDamagePacketParameterTest, ADamageRoundTripsWithEveryFieldThePeersUse
     EXPECT_FLOAT_EQ(d.StoppingPowerQuantity(), 2.5f);
     EXPECT_FLOAT_EQ(d.RandomValue(), 0.75f);
     EXPECT_TRUE(d.HealthRemoved());
+    EXPECT_EQ(d.AttackId(), EntityDamagePacketParameter::RECEIVED_ATTACK_ID);
+    EXPECT_EQ(d.AttackId(), 2147483647);
     EXPECT_EQ(received.TargetId(), -1);
+}
+
+TEST(EntityDamagePacketParameterTest, TheServersKeysAreNotReadTheRecordIs) {
+    EntityDamagePacketParameter sent;
+    sent.SetData(Sample());
+    nlohmann::json json = sent.ToJson();
+    json["sid"] = 13;
+    json["si"] = false;
+    json["chdd"] = false;
+    EntityDamagePacketParameter received;
+    std::string error;
+    ASSERT_TRUE(received.FromJson(json, error)) << error;
+    EXPECT_EQ(received.GetDamage().DamageDoerId(), 12);
+    EXPECT_TRUE(received.GetDamage().HealthRemoved());
+    EXPECT_TRUE(received.CheckDamageDoer()) << "a melee hit: from its weapon type";
+    json.erase("sid");
+    json.erase("si");
+    json.erase("chdd");
+    EXPECT_TRUE(received.FromJson(json, error)) << error;
 }
 
 TEST(EntityDamagePacketParameterTest, OnlyWeaponHitsAskTheReceiverToCheckTheDoer) {
@@ -109,7 +135,6 @@ TEST(EntityDamagePacketParameterTest, AMalformedPacketIsRefusedAndLeavesTheParam
         {"target id beyond int32", [](nlohmann::json& j) { j["tid"] = 1LL << 40; }},
         {"quantity as text", [](nlohmann::json& j) { j["d"] = "5"; }},
         {"quantity beyond float", [](nlohmann::json& j) { j["d"] = 1e300; }},
-        {"health removed as number", [](nlohmann::json& j) { j["si"] = 1; }},
         {"not Base64", [](nlohmann::json& j) { j["b64"] = "@@@@"; }},
         {"short record", [](nlohmann::json& j) { j["b64"] = platform::Base64::Encode("abcd"); }},
         {"attack direction 9", [](nlohmann::json& j) { j["b64"] = PatchedRecord(28, {9}); }},
@@ -117,7 +142,7 @@ TEST(EntityDamagePacketParameterTest, AMalformedPacketIsRefusedAndLeavesTheParam
         {"doer type 3", [](nlohmann::json& j) { j["b64"] = PatchedRecord(67, {3}); }},
         {"NaN hit point", [&](nlohmann::json& j) { j["b64"] = PatchedRecord(4, nanBytes); }},
         {"NaN raw quantity", [&](nlohmann::json& j) { j["b64"] = PatchedRecord(63, nanBytes); }},
-        {"doer id disagrees", [](nlohmann::json& j) { j["sid"] = 13; }},
+        {"no record", [](nlohmann::json& j) { j.erase("b64"); }},
     };
     EntityDamagePacketParameter good;
     good.SetData(Sample());

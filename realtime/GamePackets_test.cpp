@@ -17,12 +17,17 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "realtime/ConditionPacketParameter.h"
 #include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/InteractionPacketParameter.h"
+#include "realtime/MovementPacketParameter.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/RevivePacketParameter.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
+#include "realtime/ShotPacketParameter.h"
+#include "save/SerializationExt.h"
 
 using namespace game;
 using platform::Vector3;
@@ -106,10 +111,40 @@ protected:
 
 TEST_F(GamePacketsTest, EveryGamePacketIsRegisteredUnderItsOpCode) {
     ASSERT_EQ(RTPacketManager::Instance(), mine);
-    EXPECT_NE(RTPacketManager::GetRTPacketOf<EntityDamagePacketSO>(RTOpCodes::Damage), nullptr);
-    EXPECT_NE(RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing), nullptr);
-    EXPECT_NE(RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth),
-              nullptr);
+    struct Case {
+        RTOpCodes opCode;
+        const RTBasePacketSO* packet;
+        RTPacketContentType contentType;
+    };
+    const Case cases[] = {
+        {RTOpCodes::PlayerMovement,
+         RTPacketManager::GetRTPacketOf<PlayerMovementPacketSO>(RTOpCodes::PlayerMovement),
+         RTPacketContentType::Bytes},
+        {RTOpCodes::Damage, RTPacketManager::GetRTPacketOf<EntityDamagePacketSO>(RTOpCodes::Damage),
+         RTPacketContentType::Json},
+        {RTOpCodes::Shot, RTPacketManager::GetRTPacketOf<ShotPacketSO>(RTOpCodes::Shot),
+         RTPacketContentType::Bytes},
+        {RTOpCodes::EntityInteraction,
+         RTPacketManager::GetRTPacketOf<InteractionPacketSO>(RTOpCodes::EntityInteraction),
+         RTPacketContentType::Json},
+        {RTOpCodes::NPCMovement,
+         RTPacketManager::GetRTPacketOf<NpcMovementPacketSO>(RTOpCodes::NPCMovement),
+         RTPacketContentType::Bytes},
+        {RTOpCodes::OverrideHealth,
+         RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth),
+         RTPacketContentType::Json},
+        {RTOpCodes::Condition,
+         RTPacketManager::GetRTPacketOf<ConditionPacketSO>(RTOpCodes::Condition),
+         RTPacketContentType::Bytes},
+        {RTOpCodes::Healing, RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing),
+         RTPacketContentType::Bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.opCode));
+        ASSERT_NE(c.packet, nullptr);
+        EXPECT_EQ(c.packet->OpCode(), c.opCode);
+        EXPECT_EQ(c.packet->ContentType(), c.contentType);
+    }
     EXPECT_EQ(RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Damage), nullptr)
         << "an asset of another kind is not the packet asked for";
 }
@@ -305,4 +340,67 @@ TEST_F(GamePacketsTest, AHealthOverrideTakesTheServersHealth) {
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error,
                      "[ERROR] OverrideHealthPacketSO: Can't find the damage target with id 77"));
+}
+
+TEST_F(GamePacketsTest, AConditionFromAnUnknownDoerArrivesWithTheDoers16BitId) {
+    auto* condition = RTPacketManager::GetRTPacketOf<ConditionPacketSO>(RTOpCodes::Condition);
+    ASSERT_NE(condition, nullptr);
+    ConditionPacketParameter change;
+    const platform::DateTime endsAt = SerializationExt::REF_DATE.AddSeconds(100.0);
+    change.SetData(ConditionTypes::Bleeding, ConditionPacketModes::Add, -1, kServerId, endsAt);
+    ASSERT_TRUE(condition->Send(change));
+    ASSERT_EQ(wire.back().bytes.size(), 14u);
+    Deliver();
+    const auto* peerCondition =
+        dynamic_cast<ConditionPacketSO*>(peer->GetRTPacket(RTOpCodes::Condition));
+    ASSERT_NE(peerCondition, nullptr);
+    EXPECT_EQ(peerCondition->Inbox().DamageDoerId(), 65535);
+    EXPECT_EQ(peerCondition->Inbox().TargetId(), kServerId);
+    EXPECT_EQ(peerCondition->Inbox().EndsAtUtc(), endsAt);
+}
+
+TEST_F(GamePacketsTest, AnInteractionGoesOutAsJsonAndIsDecodedIntoNothing) {
+    auto* interaction =
+        RTPacketManager::GetRTPacketOf<InteractionPacketSO>(RTOpCodes::EntityInteraction);
+    ASSERT_NE(interaction, nullptr);
+    struct Case {
+        const char* name;
+        bool withLocalIdAndRecord;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"only the ids", false, R"({"id":4,"lid":null,"uid":2,"st":1,"ed":null})"},
+        {"with the local id and the record", true,
+         R"({"id":4,"lid":"door-\"1\"","uid":2,"st":2,"ed":{"id":4,"localId":"door-\"1\"",)"
+         R"("state":3,"type":"None","health":-1,"x":0,"y":0,"z":0,"th":-1,"base64":"",)"
+         R"("overrideData":false}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InteractionPacketParameter request;
+        request.EntityId = 4;
+        request.UserEntityId = 2;
+        request.State = c.withLocalIdAndRecord ? InteractionStates::InteractionCompleted
+                                               : InteractionStates::Interacting;
+        if (c.withLocalIdAndRecord) {
+            request.EntityLocalId = "door-\"1\"";
+            MatchEntityData record(4);
+            record.localId = request.EntityLocalId;
+            record.state = 3;
+            request.EntityData = record;
+        }
+        ASSERT_TRUE(interaction->Send(request));
+        const std::string text(wire.back().bytes.begin(), wire.back().bytes.end());
+        EXPECT_EQ(text, c.json);
+        EXPECT_TRUE(nlohmann::json::accept(text));
+    }
+
+    const auto* peerInteraction =
+        dynamic_cast<InteractionPacketSO*>(peer->GetRTPacket(RTOpCodes::EntityInteraction));
+    ASSERT_NE(peerInteraction, nullptr);
+    Deliver();
+    EXPECT_EQ(peerInteraction->Inbox().EntityId, -1) << "the outcome comes as modifications";
+    EXPECT_EQ(peerInteraction->Inbox().State, InteractionStates::None);
+    EXPECT_FALSE(peerInteraction->Inbox().EntityData.has_value());
+    EXPECT_EQ(peerInteraction->Inbox().SenderPeerId, "peer-a");
 }

@@ -10,6 +10,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "realtime/ConditionPacketParameter.h"
 #include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/InteractionPacketParameter.h"
+#include "realtime/MovementPacketParameter.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTClock.h"
 #include "realtime/RevivePacketParameter.h"
@@ -61,8 +63,11 @@ void RTPacketManager::Awake() {
     if (s_instance.Get() == nullptr)
         s_instance = platform::Ref<RTPacketManager>(this);
     if (m_knownPackets.empty()) {
+        m_knownPackets.push_back(std::make_unique<PlayerMovementPacketSO>());
         m_knownPackets.push_back(std::make_unique<EntityDamagePacketSO>());
         m_knownPackets.push_back(std::make_unique<ShotPacketSO>());
+        m_knownPackets.push_back(std::make_unique<InteractionPacketSO>());
+        m_knownPackets.push_back(std::make_unique<NpcMovementPacketSO>());
         m_knownPackets.push_back(std::make_unique<OverrideHealthPacketSO>());
         m_knownPackets.push_back(std::make_unique<ConditionPacketSO>());
         m_knownPackets.push_back(std::make_unique<RevivePacketSO>());

@@ -327,8 +327,8 @@ TEST_F(RTPacketManagerTest, ASubscriptionToAnOpCodeWithoutAPacketIsRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {RTOpCodes::PlayerMovement,
-         "[ERROR] Op Code: PlayerMovement isn't registered in the packet manager."},
+        {RTOpCodes::PlayerGoesToBackground,
+         "[ERROR] Op Code: PlayerGoesToBackground isn't registered in the packet manager."},
         {RTOpCodes::PlayerHeartbeat,
          "[ERROR] Op Code: PlayerHeartbeat isn't registered in the packet manager."},
         {RTOpCodes::SystemMessage,

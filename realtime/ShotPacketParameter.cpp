@@ -16,9 +16,11 @@ namespace game {
 namespace {
 
 // Hundredths rounded half to even, saturated to the Int16 range; a value
-// that is not a number travels as 0.
+// that is not a number travels as 0. The product is taken in single
+// precision, as every peer takes it: 0.015 is 1.5 hundredths there and
+// rounds to 2, where the double product rounds to 1.
 int16_t Hundredths(float value) {
-    const double scaled = std::nearbyint(static_cast<double>(value) * 100.0);
+    const float scaled = std::nearbyint(value * 100.0f);
     if (!std::isfinite(scaled))
         return 0;
     if (scaled >= std::numeric_limits<int16_t>::max())
@@ -56,12 +58,11 @@ void ShotPacketParameter::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(static_cast<int32_t>(WeaponId));
     WriteVector3(writer, ShotOrigin);
     WriteVector3(writer, ShotDirection);
-    const bool hasTarget = HasTarget && !Multishot;
-    writer.Write(hasTarget);
+    writer.Write(HasTarget);
     if (Multishot) {
         writer.Write(Hundredths(RandomValue));
         writer.Write(Hundredths(Spread));
-    } else if (hasTarget) {
+    } else if (HasTarget) {
         writer.Write(static_cast<uint16_t>(TargetId));
         WriteVector3(writer, TargetOffset);
     }

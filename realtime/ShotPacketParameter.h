@@ -60,7 +60,7 @@ public:
     // direction (3 floats each), Boolean target flag; then for a multishot
     // Int16 random value x 100 and Int16 spread x 100, else with a target
     // UInt16 target id and the offset (3 floats). A multishot carries no
-    // target, so its flag is written false.
+    // target bytes, though its flag travels as it is.
     void Serialize(platform::BinaryWriter& writer) const;
     std::vector<uint8_t> ToBytes() const;
     // Reads a payload laid out by UsesMultishotLayout(weapon id). False,

@@ -51,8 +51,8 @@ TEST(ShotPacketParameterTest, EachLayoutIsByteExactAndReadsBack) {
         // 0.374 x 100 = 37.4 -> 37; 0.125 x 100 = 12.5 -> 12 (half to even).
         {"multishot", true, false, {0x00, 0x25, 0x00, 0x0C, 0x00}},
         {"target", false, true, {0x01, 0x2C, 0x01, FH, F1, F0}},
-        // A multishot cannot carry its target: the flag goes out false.
-        {"multishot with target", true, true, {0x00, 0x25, 0x00, 0x0C, 0x00}},
+        // A multishot carries no target bytes; its target flag still travels.
+        {"multishot with target", true, true, {0x01, 0x25, 0x00, 0x0C, 0x00}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,11 +75,12 @@ TEST(ShotPacketParameterTest, EachLayoutIsByteExactAndReadsBack) {
         EXPECT_EQ(read.ShotOrigin, shot.ShotOrigin);
         EXPECT_EQ(read.ShotDirection, shot.ShotDirection);
         EXPECT_EQ(read.Multishot, c.multishot);
-        EXPECT_EQ(read.HasTarget, c.hasTarget && !c.multishot);
+        EXPECT_EQ(read.HasTarget, c.hasTarget);
         EXPECT_FLOAT_EQ(read.RandomValue, c.multishot ? 0.37f : 0.0f);
         EXPECT_FLOAT_EQ(read.Spread, c.multishot ? 0.12f : 0.0f);
-        EXPECT_EQ(read.TargetId, read.HasTarget ? 300 : -1);
-        EXPECT_EQ(read.TargetOffset, read.HasTarget ? shot.TargetOffset : Vector3());
+        const bool targetRead = c.hasTarget && !c.multishot;
+        EXPECT_EQ(read.TargetId, targetRead ? 300 : -1);
+        EXPECT_EQ(read.TargetOffset, targetRead ? shot.TargetOffset : Vector3());
     }
 }
 
@@ -88,8 +89,10 @@ TEST(ShotPacketParameterTest, HundredthsRoundHalfToEvenAndSaturate) {
         float value;
         int16_t wire;
     };
-    const Case cases[] = {{0.125f, 12}, {0.375f, 38}, {0.625f, 62},    {-0.125f, -12},
-                          {1.0f, 100},  {0.0f, 0},    {400.0f, 32767}, {-400.0f, -32768}};
+    // 0.015f x 100 is 1.5 in single precision (1.49999997 in double): 2.
+    const Case cases[] = {{0.125f, 12},   {0.375f, 38},    {0.625f, 62},
+                          {-0.125f, -12}, {0.015f, 2},     {1.0f, 100},
+                          {0.0f, 0},      {400.0f, 32767}, {-400.0f, -32768}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         ShotPacketParameter shot = Shot();

@@ -1,6 +1,7 @@
 #include "realtime/ConditionPacketParameter.h"
 
 #include "needs/ConditionController.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/io/BinaryStream.h"
 #include "save/SerializationExt.h"
 
@@ -18,6 +19,12 @@ void ConditionPacketParameter::SetData(ConditionTypes type, ConditionPacketModes
     m_damageDoerId = damageDoerId;
     m_targetId = targetId;
     m_endsAtUtc = endsAtUtc;
+}
+
+void ConditionPacketParameter::SetData(ConditionTypes type, float duration, int targetId,
+                                       int damageDoerId, ConditionPacketModes mode) {
+    SetData(type, mode, damageDoerId, targetId,
+            NakamaSessionManager::UtcNow().AddSeconds(static_cast<double>(duration)));
 }
 
 void ConditionPacketParameter::Serialize(platform::BinaryWriter& writer) const {

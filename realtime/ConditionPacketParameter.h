@@ -49,6 +49,10 @@ public:
     void Recycle();
     void SetData(ConditionTypes type, ConditionPacketModes mode, int damageDoerId, int targetId,
                  const platform::DateTime& endsAtUtc);
+    // The same with the end `duration` seconds after the session's
+    // server-corrected now.
+    void SetData(ConditionTypes type, float duration, int targetId, int damageDoerId,
+                 ConditionPacketModes mode);
 
     ConditionTypes Type() const { return m_type; }
     ConditionPacketModes ConditionMode() const { return m_mode; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "online/NakamaSessionManager.h"
 #include "save/SerializationExt.h"
 
 using namespace game;
@@ -31,6 +32,18 @@ TEST(ConditionPacketParameterTest, PayloadIsTypeModeDoerTargetAndCompactEndTime)
     EXPECT_EQ(received.DamageDoerId(), 65535);
     EXPECT_EQ(received.TargetId(), 513);
     EXPECT_EQ(received.EndsAtUtc(), kEnd);
+}
+
+TEST(ConditionPacketParameterTest, ADurationEndsThatLongAfterTheServerCorrectedNow) {
+    ConditionPacketParameter packet;
+    const platform::DateTime before = NakamaSessionManager::UtcNow();
+    packet.SetData(ConditionTypes::Fire, 30.0f, 9, 4, ConditionPacketModes::Add);
+    const platform::DateTime after = NakamaSessionManager::UtcNow();
+    EXPECT_GE(packet.EndsAtUtc(), before.AddSeconds(30.0));
+    EXPECT_LE(packet.EndsAtUtc(), after.AddSeconds(30.0));
+    EXPECT_EQ(packet.TargetId(), 9);
+    EXPECT_EQ(packet.DamageDoerId(), 4);
+    EXPECT_EQ(packet.ConditionMode(), ConditionPacketModes::Add);
 }
 
 TEST(ConditionPacketParameterTest, MalformedPayloadsAreRefusedAndChangeNothing) {

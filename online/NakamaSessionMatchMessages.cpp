@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* NEGATIVE_OP_CODE_ERROR =
     "[ERROR] Negative op codes are reserved for internally managed message types";
-// The game packet that tells the match this player's app went to the
-// background; sent as the user id's text.
-constexpr int64_t PLAYER_GOES_TO_BACKGROUND_OP_CODE = 9;
 // A health change smaller than this is not sent.
 constexpr float MIN_SENT_DELTA_HEALTH = 0.0001f;
 
@@ -264,8 +261,8 @@ void NakamaSessionManager::RequestFullMatchState() {
 void NakamaSessionManager::PlayerGoesToBackground(const std::string& playerId) {
     if (m_rtState != RTState::InMatch)
         return;
-    SendToMatch(PLAYER_GOES_TO_BACKGROUND_OP_CODE, MatchMessageBytes(playerId));
-    m_matchStats.MessageOut(PLAYER_GOES_TO_BACKGROUND_OP_CODE,
+    SendToMatch(MessageOpCode(RTOpCodes::PlayerGoesToBackground), MatchMessageBytes(playerId));
+    m_matchStats.MessageOut(MessageOpCode(RTOpCodes::PlayerGoesToBackground),
                             2 * static_cast<int>(playerId.size()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -129,6 +130,63 @@ TEST_F(ServerEntitiesTest, TheLocalIdIsRefusedOnceRegisteredUntilTheEntityIsRecy
     ServerEntity* found = nullptr;
     EXPECT_FALSE(ServerEntities::GetEntityByLocalId("b1", found));
     EXPECT_TRUE(ServerEntities::GetEntityByLocalId("b2", found));
+}
+
+TEST_F(ServerEntitiesTest, TheRegistryKeepsOrderAndLookupsAcrossManyRemovals) {
+    std::vector<ServerEntity*> entities;
+    for (int i = 0; i < 200; ++i) {
+        entities.push_back(Make("Crate", "crate-" + std::to_string(i)));
+        ASSERT_TRUE(entities.back()->RegisterInClient(""));
+    }
+    // Every other one leaves, half of them destroyed, half recycled.
+    for (int i = 0; i < 200; i += 2) {
+        if (i % 4 == 0)
+            platform::Object::DestroyImmediate(entities[i]->gameObject());
+        else
+            entities[i]->Recycle(false);
+    }
+    EXPECT_EQ(ServerEntities::GetEntitiesCount(), 100);
+    const auto& all = ServerEntities::GetAllEntities();
+    ASSERT_EQ(all.size(), 100u);
+    for (size_t k = 0; k < all.size(); ++k)
+        EXPECT_EQ(all[k].Get(), entities[2 * k + 1]) << "registration order is kept";
+    ServerEntity* found = nullptr;
+    EXPECT_FALSE(ServerEntities::GetEntityByLocalId("crate-10", found));
+    EXPECT_TRUE(ServerEntities::GetEntityByLocalId("crate-11", found));
+    EXPECT_EQ(found, entities[11]);
+
+    // A recycled entity comes back under its old id, at the end.
+    entities[2]->SetLocalId("crate-2");
+    ASSERT_TRUE(entities[2]->RegisterInClient(""));
+    EXPECT_EQ(ServerEntities::GetAllEntities().back().Get(), entities[2]);
+    EXPECT_FALSE(Make("Copy", "crate-2")->RegisterInClient("")) << "its id is taken again";
+}
+
+TEST_F(ServerEntitiesTest, ALocalIdGivenAtServerRegistrationMovesTheRegistryEntry) {
+    ServerEntity* a = Make("A", "a");
+    ServerEntity* b = Make("B", "b");
+    ASSERT_TRUE(a->RegisterInClient(""));
+    ASSERT_TRUE(b->RegisterInClient(""));
+    a->SetIsManagedLocally(true);
+    a->RegisterInServer("a2", false);
+    ServerEntity* found = nullptr;
+    EXPECT_FALSE(ServerEntities::GetEntityByLocalId("a", found));
+    ASSERT_TRUE(ServerEntities::GetEntityByLocalId("a2", found));
+    EXPECT_EQ(found, a);
+    EXPECT_TRUE(a->IsLinkedWithServer());
+    ASSERT_TRUE(Make("A again", "a")->RegisterInClient("")) << "the old id is free";
+
+    // Another entity's id is refused: both keep theirs and b stays unbound.
+    LogCapture log;
+    b->SetIsManagedLocally(true);
+    b->RegisterInServer("a2", false);
+    EXPECT_EQ(b->LocalId(), "b");
+    EXPECT_FALSE(b->IsLinkedWithServer());
+    EXPECT_TRUE(log.Contains(LogType::Error, "can't take the local id a2"));
+    ASSERT_TRUE(ServerEntities::GetEntityByLocalId("a2", found));
+    EXPECT_EQ(found, a);
+    ASSERT_TRUE(ServerEntities::GetEntityByLocalId("b", found));
+    EXPECT_EQ(found, b);
 }
 
 TEST_F(ServerEntitiesTest, SavingStoresTheLocalRecordUnlessTheEntityMayNotBeSavedLocally) {

@@ -127,8 +127,16 @@ void ServerEntity::LoadLocalEntityData() {
     MatchEntityData saved;
     if (storage == nullptr || m_localId.empty() || !storage->GetEntity(m_localId, saved))
         return;
-    if (saved.type != m_type && !m_allowLoadEntityDataWithDifferentType)
+    if (saved.type != m_type && !m_allowLoadEntityDataWithDifferentType) {
+        // The fresh record of this entity's own type stays, so what happens
+        // to the object later (a kill, a looting) is still saved over the
+        // other record.
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The type from the saved entity data: {0} doesn't match with type: {1} in "
+            "entity: {2}. We won't apply the saved data",
+            saved.ToString(), game::ToString(m_type), EntityName()));
         return;
+    }
     m_localEntityData = saved;
     m_localEntityData.localId = m_localId;
 }
@@ -197,9 +205,23 @@ void ServerEntity::RegisterInServer(std::string_view localId, bool force) {
                                     "twice.");
         return;
     }
-    if (!localId.empty() && localId != m_localId)
-        m_localId = localId;
+    if (!AdoptLocalId(localId))
+        return;
     TryToRegisterInServer(force);
+}
+
+bool ServerEntity::AdoptLocalId(std::string_view localId) {
+    if (localId.empty() || localId == m_localId)
+        return true;
+    std::string oldLocalId = std::move(m_localId);
+    m_localId = localId;
+    if (!m_registeredInClient || ServerEntities::ChangeLocalId(this, oldLocalId))
+        return true;
+    platform::Debug::LogError("[ERROR] Entity " + EntityName() + " can't take the local id " +
+                              m_localId + " because another registered entity holds it. It keeps " +
+                              oldLocalId + ".");
+    m_localId = std::move(oldLocalId);
+    return false;
 }
 
 void ServerEntity::TryToRegisterInServer(bool force) {

@@ -143,6 +143,10 @@ private:
     const std::string& EntityName() const;
     // The local record from the level store, or a new one.
     void LoadLocalEntityData();
+    // A non-empty, different id replaces the local id; a registered entity
+    // moves its registry entry with it. False, with an error log and the id
+    // kept, when another registered entity holds the new id.
+    bool AdoptLocalId(std::string_view localId);
     // One registration attempt, also the retry step.
     void TryToRegisterInServer(bool force);
     // Binds to a locally generated id, for a device outside a match.

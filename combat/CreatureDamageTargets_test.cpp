@@ -5,7 +5,10 @@
 #include "combat/ProxyDamageTarget.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCBrain.h"
+#include "creatures/RandomSpawnPointGenerator.h"
 #include "creatures/SoftCollider.h"
+#include "flow/LevelConfigData.h"
+#include "flow/LevelInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/loot/LootInitBootstrap.h"
@@ -68,6 +71,60 @@ TEST_F(CreatureDamageTargetTest, AZombieDiesOnceTellsItsBrainAndLosesItsOutlineW
     zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
     EXPECT_EQ(kills, 1);
     EXPECT_TRUE(log.Contains("[ERROR] Can't kill Zombie because it's already killed'"));
+}
+
+TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverARecordOfAnotherKind) {
+    ServerEntities::ResetAll();
+    GameObject* levelObject = GameObject::Create("Level");
+    levelObject->AddComponent<RandomSpawnPointGenerator>();
+    LevelConfigData* level = levelObject->AddComponent<LevelInitBootstrap>()->LevelData();
+    ASSERT_EQ(ServerEntities::LocalEntityStorage(), level);
+    // The spawn point's id holds a record of another kind (an old save).
+    MatchEntityData other;
+    other.localId = "spawn-7";
+    other.type = ItemIds::Cloth;
+    other.state = 3;
+    level->CreateOrUpdateEntity(other);
+
+    struct Case {
+        const char* localId;
+        bool registered;
+        bool saved;
+    } cases[] = {
+        {"spawn-7", true, true},    // the other kind's record is refused, the kill still saved
+        {"spawn-8", true, true},    // nothing saved before
+        {"spawn-9", false, false},  // not in the registry: nothing to save under
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.localId);
+        auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+        zombie->SetForceNoLoot(true);
+        zombie->transform()->SetPosition(platform::Vector3(3.0f, 0.0f, -4.0f));
+        auto* entity = zombie->GetComponent<ServerEntity>();
+        entity->SetType(ItemIds::ZombieMale0);
+        entity->SetLocalId(c.localId);
+        platform::LogCapture log;
+        if (c.registered)
+            ASSERT_TRUE(entity->RegisterInClient(""));
+        if (std::string(c.localId) == "spawn-7") {
+            EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                                     "doesn't match with type: ZombieMale0 in entity: Zombie"));
+            EXPECT_EQ(entity->LocalEntityData().type, ItemIds::ZombieMale0);
+        }
+        zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
+        MatchEntityData saved;
+        ASSERT_EQ(level->GetEntity(c.localId, saved), c.saved);
+        if (!c.saved)
+            continue;
+        EXPECT_EQ(saved.type, ItemIds::ZombieMale0);
+        EXPECT_TRUE(saved.DiedInRecord());
+        EXPECT_FLOAT_EQ(saved.x, 3.0f);
+        EXPECT_FLOAT_EQ(saved.z, -4.0f);
+        EXPECT_EQ(log.Count(platform::LogType::Error),
+                  c.localId == std::string("spawn-7") ? 1u : 0u)
+            << "the level state took the record";
+    }
+    ServerEntities::ResetAll();
 }
 
 // One cloth, always: the body of a zombie killed with this table has loot.

@@ -6,6 +6,7 @@
 #include "combat/DeathSequence.h"
 #include "combat/HitFeedbackController.h"
 #include "core/grid/GridEntity.h"
+#include "flow/LevelInitBootstrap.h"
 #include "items/loot/LootInitBootstrap.h"
 #include "items/tasks/TimeManager.h"
 #include "needs/LootableInventory.h"
@@ -14,6 +15,8 @@
 #include "platform/time/Clock.h"
 #include "player/StoppingPowerController.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -116,6 +119,23 @@ void ZombieDamageTarget::Kill(const Damage& damage) {
     if (m_hasLoot)
         OfferLoot(damage.DeathDeathHitPresetType());
     SetHighlight(m_hasLoot ? HighlightState::Loot : HighlightState::None);
+    SaveKilledState();
+}
+
+void ZombieDamageTarget::SaveKilledState() {
+    ILocalEntityStorage* storage = ServerEntities::LocalEntityStorage();
+    auto* entity = GetComponent<ServerEntity>();
+    if (LevelInitBootstrap::Active() == nullptr || storage == nullptr || entity == nullptr ||
+        !entity->RegisteredInClient())
+        return;
+    MatchEntityData& record = entity->LocalEntityData();
+    const platform::Vector3 position = transform()->position();
+    record.health = 0.0f;
+    record.x = position.x;
+    record.y = position.y;
+    record.z = position.z;
+    record.th = transform()->rotation().eulerAngles().y;
+    entity->SaveLocalEntityState(storage);
 }
 
 void ZombieDamageTarget::Recycle(bool recycleAll) {

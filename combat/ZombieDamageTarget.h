@@ -11,9 +11,6 @@ namespace game {
 
 class DamageSequenceParam;
 
-// TODO: the level's saved entity state of a killed zombie waits on the entity
-// record's health (AliveEntity, realtime/): a record saved without it would
-// still read as a living zombie.
 class ZombieDamageTarget : public NPCDamageTarget {
 public:
     ZombieDamageTarget();
@@ -34,7 +31,9 @@ public:
                            bool sendPacketToServer, bool skipInvulnerability) override;
     // The creature's kill, then the death sequence, the grid icon off, the
     // loot roll (unless ForceNoLoot), the loot offered (OfferLoot) when the
-    // roll returned with some, and the outline by whether loot is left.
+    // roll returned with some, and the outline by whether loot is left. In a
+    // level the entity's local record is saved dead (health 0) where the body
+    // lies, so the level's next load spawns no zombie there.
     void Kill(const Damage& damage) override;
     void Recycle(bool recycleAll) override;
 
@@ -42,6 +41,8 @@ public:
     const DamageSequenceParam& LastDamageSequenceParam() const { return *m_damageSequenceParam; }
 
 private:
+    void SaveKilledState();
+
     std::shared_ptr<DamageSequenceParam> m_damageSequenceParam;
     bool m_hasLoot = false;
 };

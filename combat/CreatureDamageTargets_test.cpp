@@ -90,10 +90,12 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverAReco
         const char* localId;
         bool registered;
         bool saved;
+        ItemIds type = ItemIds::ZombieMale0;
     } cases[] = {
         {"spawn-7", true, true},    // the other kind's record is refused, the kill still saved
         {"spawn-8", true, true},    // nothing saved before
         {"spawn-9", false, false},  // not in the registry: nothing to save under
+        {"e_0", true, false, ItemIds::None},  // a horde wave's zombie has no kind
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.localId);
@@ -101,7 +103,7 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverAReco
         zombie->SetForceNoLoot(true);
         zombie->transform()->SetPosition(platform::Vector3(3.0f, 0.0f, -4.0f));
         auto* entity = zombie->GetComponent<ServerEntity>();
-        entity->SetType(ItemIds::ZombieMale0);
+        entity->SetType(c.type);
         entity->SetLocalId(c.localId);
         platform::LogCapture log;
         if (c.registered)
@@ -114,8 +116,10 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverAReco
         zombie->Kill(Hit(DamageTypes::Melee, 60.0f));
         MatchEntityData saved;
         ASSERT_EQ(level->GetEntity(c.localId, saved), c.saved);
-        if (!c.saved)
+        if (!c.saved) {
+            EXPECT_EQ(log.Count(platform::LogType::Error), 0u);
             continue;
+        }
         EXPECT_EQ(saved.type, ItemIds::ZombieMale0);
         EXPECT_TRUE(saved.DiedInRecord());
         EXPECT_FLOAT_EQ(saved.x, 3.0f);

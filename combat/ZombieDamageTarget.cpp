@@ -128,6 +128,10 @@ void ZombieDamageTarget::SaveKilledState() {
     if (LevelInitBootstrap::Active() == nullptr || storage == nullptr || entity == nullptr ||
         !entity->RegisteredInClient())
         return;
+    // Creatures made without a kind (the waves of a horde event) are not part
+    // of the level's saved state.
+    if (entity->Type() == ItemIds::None)
+        return;
     MatchEntityData& record = entity->LocalEntityData();
     const platform::Vector3 position = transform()->position();
     record.health = 0.0f;

@@ -106,8 +106,9 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverAReco
         entity->SetType(c.type);
         entity->SetLocalId(c.localId);
         platform::LogCapture log;
-        if (c.registered)
+        if (c.registered) {
             ASSERT_TRUE(entity->RegisterInClient(""));
+        }
         if (std::string(c.localId) == "spawn-7") {
             EXPECT_TRUE(log.Contains(platform::LogType::Error,
                                      "doesn't match with type: ZombieMale0 in entity: Zombie"));

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "creatures/NpcInitBootstrap.h"
+#include "flow/JoinMatchInitBootstrap.h"
+#include "flow/PlayerInitBootstrap.h"
+#include "flow/SceneInitBootstrap.h"
+#include "items/definitions/GameItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "realtime/MultiplayerGameController.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -66,32 +76,238 @@ void ServerEntities::ResetAll() {
     s_slots.clear();
     s_byLocalId.clear();
     s_emptySlots = 0;
+    s_pendingEntities.clear();
     s_localEntityStorage = nullptr;
     s_idGenerationIndex = INITIAL_SERVER_ID;
 }
 
 std::vector<MatchEntityData> ServerEntities::PrepareEntitiesForMatchCreation() {
     std::vector<MatchEntityData> records;
-    for (const auto& ref : s_entities) {
-        const ServerEntity* entity = ref.Get();
-        int serverId = -1;
-        if (entity == nullptr || !entity->TryToGetServerId(serverId))
+    // A copy: an entity that registers again may not leave the list, but the
+    // slots it walks must stay where they are.
+    const std::vector<platform::Ref<ServerEntity>> entities = GetAllEntities();
+    for (const auto& ref : entities) {
+        ServerEntity* entity = ref.Get();
+        MatchEntityData record;
+        if (entity == nullptr || !entity->PrepareEntityForMatchCreation(record))
             continue;
-        MatchEntityData record = entity->LocalEntityData();
-        record.id = serverId;
-        record.localId = entity->LocalId();
-        record.type = entity->Type();
         platform::Debug::Log("SERVER ENTITY ADDED IN MATCH CREATION: " + record.ToString());
         records.push_back(std::move(record));
     }
+    s_pendingEntities.clear();
     return records;
 }
 
-void ServerEntities::SetupEntitiesWhenJoinedToMatch(bool /*onlyPlayers*/) {
-    // TODO: keep the records the match sends for entities without an object
-    // here (pending) and create their objects (players: their survivor;
-    // otherwise creatures and attachables by their item definition). Until
-    // then a joining device builds only the level's own entities.
+void ServerEntities::SetupEntitiesWhenJoinedToMatch(bool onlyPlayers) {
+    // A copy: creating an object may bind it and take its record off the list.
+    const std::vector<PendingEntity> pending = s_pendingEntities;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+        InstantiateNewEntityIfNeeded(it->m_matchEntityData, onlyPlayers, true);
+}
+
+ServerEntities::PendingEntity::PendingEntity(std::string localId, int serverId, ItemIds type,
+                                             const MatchEntityData& record)
+    : m_localId(std::move(localId)), m_serverId(serverId) {
+    m_matchEntityData.localId = m_localId;
+    m_matchEntityData.id = serverId;
+    m_matchEntityData.type = type;
+    m_matchEntityData.CopyFromIgnoringDefaultFields(record);
+}
+
+std::string ServerEntities::PendingEntity::ToString() const {
+    return platform::Format("PendingEntity: {0}: {1}", "m_matchEntityData",
+                            m_matchEntityData.ToString());
+}
+
+ServerEntities::PendingEntity* ServerEntities::GetPendingEntityByLocalId(std::string_view localId) {
+    for (PendingEntity& pending : s_pendingEntities)
+        if (pending.m_localId == localId)
+            return &pending;
+    return nullptr;
+}
+
+ServerEntities::PendingEntity* ServerEntities::GetPendingEntityByServerId(int serverId) {
+    for (PendingEntity& pending : s_pendingEntities)
+        if (pending.m_serverId == serverId)
+            return &pending;
+    return nullptr;
+}
+
+const MatchEntityData* ServerEntities::GetPendingEntityDataByServerId(int serverId) {
+    const PendingEntity* pending = GetPendingEntityByServerId(serverId);
+    return pending != nullptr ? &pending->m_matchEntityData : nullptr;
+}
+
+bool ServerEntities::GetPendingEntityDataByLocalId(std::string_view localId,
+                                                   MatchEntityData& record) {
+    const PendingEntity* pending = localId.empty() ? nullptr : GetPendingEntityByLocalId(localId);
+    if (pending == nullptr || !pending->IsValid())
+        return false;
+    record = pending->m_matchEntityData;
+    return true;
+}
+
+void ServerEntities::RemovePendingEntity(const PendingEntity* pending) {
+    std::erase_if(s_pendingEntities,
+                  [pending](const PendingEntity& entry) { return &entry == pending; });
+}
+
+void ServerEntities::RecycleEntity(const ServerEntity* entity) {
+    Unregister(entity);
+    PendingEntity* pending =
+        entity->m_serverId != -1 ? GetPendingEntityByServerId(entity->m_serverId) : nullptr;
+    if (pending == nullptr && !entity->m_localId.empty())
+        pending = GetPendingEntityByLocalId(entity->m_localId);
+    if (pending != nullptr) {
+        pending->UpdateData(entity->m_serverEntityData);
+        return;
+    }
+    if (entity->IsLinkedWithServer())
+        s_pendingEntities.emplace_back(entity->m_localId, entity->m_serverId, entity->m_type,
+                                       entity->m_serverEntityData);
+}
+
+void ServerEntities::TakePendingEntity(ServerEntity* entity) {
+    if (entity->m_localId.empty())
+        return;
+    PendingEntity* found = GetPendingEntityByLocalId(entity->m_localId);
+    if (found == nullptr)
+        return;
+    const PendingEntity pending = *found;
+    RemovePendingEntity(found);
+    const bool usePendingEntityDataIfExist = !entity->SkipPendingEntityData();
+    platform::Debug::Log(platform::Format(
+        "[ServerEntities] Pending entity found with localId: {0}, now it will be bound with the "
+        "server entity {1} usePendingEntityDataIfExist: {2}",
+        pending.m_localId, pending.m_matchEntityData.ToString(), usePendingEntityDataIfExist));
+    if (!usePendingEntityDataIfExist)
+        return;
+    entity->BindWithServer(pending.m_serverId, pending.m_matchEntityData);
+    if (entity->IsManagedLocally())
+        entity->ModifyEntity(ServerEntityModificationTypes::Register, -1);
+}
+
+void ServerEntities::EntityModificationReceivedFromServer(const MatchEntityData& received) {
+    ServerEntity* entity = nullptr;
+    if (received.id >= 0 && GetEntityByServerId(received.id, entity)) {
+        entity->DeserializeEntity(received, true);
+        return;
+    }
+    MatchEntityData record = received;
+    if (record.localId.empty()) {
+        PendingEntity* pending = GetPendingEntityByServerId(record.id);
+        if (pending == nullptr) {
+            platform::Debug::LogError(platform::Format(
+                "Entity: {0} received from server but we don't have enough info to create it.",
+                record.ToString()));
+            return;
+        }
+        pending->UpdateData(record);
+        record = pending->m_matchEntityData;
+        if (record.localId.empty()) {
+            // Known by its server id only: nothing on this device can bind it.
+            InstantiateNewEntityIfNeeded(record, false, false);
+            return;
+        }
+    }
+    if (GetEntityByLocalId(record.localId, entity)) {
+        entity->BindWithServer(record.id, record);
+        return;
+    }
+    if (PendingEntity* pending = GetPendingEntityByLocalId(record.localId)) {
+        pending->UpdateData(record);
+    } else {
+        platform::Debug::Log(platform::Format(
+            "[ServerEntities] Entity from server isn't registered as locally entity in this client "
+            "yet. Stored as pending entity {0}",
+            record.ToString()));
+        s_pendingEntities.emplace_back(record.localId, record.id, record.type, record);
+    }
+    InstantiateNewEntityIfNeeded(record, false, false);
+}
+
+void ServerEntities::InstantiateNewEntityIfNeeded(const MatchEntityData& record, bool onlyPlayers,
+                                                  bool ignoreJoiningToMatchState) {
+    if (SceneInitBootstrap::Instance() == nullptr)
+        return;
+    if (JoinMatchInitBootstrap::JoiningMatch() && !ignoreJoiningToMatchState)
+        return;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* item = database != nullptr ? database->GetItem(record.type) : nullptr;
+    if (item == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Server Entities can't instantiate an item because {0} doesn't exist in the "
+            "item database",
+            record.ToString()));
+        return;
+    }
+    const ItemCategories category = item->Category();
+    if (onlyPlayers) {
+        if (category == ItemCategories::Player)
+            CreatePlayerFromEntityData(record);
+        return;
+    }
+    switch (category) {
+        case ItemCategories::CommonZombies:
+        case ItemCategories::UncommonZombies:
+        case ItemCategories::SpecialZombies:
+        case ItemCategories::AggressiveAnimals:
+        case ItemCategories::PassiveAnimals:
+            // A record that never carried a health stands for a living creature.
+            if (!record.DiedInRecord()) {
+                NpcInitBootstrap::CreateBasicNpc(
+                    item->ItemTemplate(), record.localId,
+                    platform::Vector3(record.x, record.y, record.z),
+                    platform::Quaternion::Euler(0.0f, record.th, 0.0f), true,
+                    [](bool /*success*/, InitBootstrap* /*bootstrap*/) {});
+            }
+            return;
+        case ItemCategories::Resources:
+        case ItemCategories::GatherSource:
+            // Part of the level: they register themselves.
+            return;
+        case ItemCategories::Player:
+            CreatePlayerFromEntityData(record);
+            return;
+        default:
+            break;
+    }
+    platform::Debug::LogError(platform::Format(
+        "[ERROR] We received an entity from the server and we don't know how to instantiate it. "
+        "{0}",
+        record.ToString()));
+}
+
+void ServerEntities::CreatePlayerFromEntityData(const MatchEntityData& record) {
+    if (record.localId == PlayerInitBootstrap::GHOST_PLAYER_ID)
+        return;
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const RTPlayerData* player =
+        session != nullptr ? session->GetMatchPlayer(record.localId) : nullptr;
+    const MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    if (player == nullptr || controller == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Before creating a player with EntityData: {0} the player should exist in the "
+            "list in the realtime match.",
+            record.ToString()));
+        return;
+    }
+    PlayerInitBootstrap::CreatePlayer(controller->ConfigToPlayer(*player), false,
+                                      PlayerInitBootstrap::InitMode::OnlySurvivorInstantiation,
+                                      [](bool /*success*/, InitBootstrap* /*bootstrap*/) {});
+}
+
+void ServerEntities::ListenToSession() {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr || s_session.Get() == session)
+        return;
+    s_session = session;
+    session->OnEntityData.Subscribe(&s_pendingEntities, [](const MatchEntityData& record) {
+        EntityModificationReceivedFromServer(record);
+    });
+    session->OnEntityRemoved.Subscribe(&s_pendingEntities, [](int serverId) {
+        platform::Debug::LogError(platform::Format("Add code to remove entity: {0}", serverId));
+    });
 }
 
 bool ServerEntities::IsLive(const ServerEntity* entity) {
@@ -113,6 +329,7 @@ void ServerEntities::DropStale(const ServerEntity* entity) {
 bool ServerEntities::Register(ServerEntity* entity) {
     if (IsLive(entity))
         return true;
+    ListenToSession();
     auto [it, added] = s_byLocalId.try_emplace(entity->LocalId(), entity);
     if (!added && it->second != entity) {
         if (IsLive(it->second))

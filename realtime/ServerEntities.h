@@ -19,6 +19,24 @@ class ServerEntity;
 
 class ServerEntities {
 public:
+    // The last known record of an entity the match knows and no registered
+    // object on this device stands for (yet).
+    struct PendingEntity {
+        PendingEntity(std::string localId, int serverId, ItemIds type,
+                      const MatchEntityData& record);
+        // Only a pending entity with a local id can be bound to an object.
+        bool IsValid() const { return !m_localId.empty(); }
+        // Merges a newer record (its non-default fields).
+        void UpdateData(const MatchEntityData& record) {
+            m_matchEntityData.CopyFromIgnoringDefaultFields(record);
+        }
+        std::string ToString() const;
+
+        std::string m_localId;
+        int m_serverId = -1;
+        MatchEntityData m_matchEntityData;
+    };
+
     // The first id handed out to entities bound outside a match.
     static constexpr int INITIAL_SERVER_ID = 1;
 
@@ -43,12 +61,44 @@ public:
     // again. Engine::Reset runs it too, for each new run.
     static void ResetAll();
 
-    // The records of the bound entities, in registration order, for a new
-    // match.
+    // The match-creation records of the bound entities, in registration
+    // order, for a new match; each entity unbinds (and its authority registers
+    // again, to bind to the new match's id). The pending records are dropped.
     static std::vector<MatchEntityData> PrepareEntitiesForMatchCreation();
-    // Creates the objects of the records the match sent that have none on
-    // this device: players only, or everything.
+    // Creates the objects of the pending records (last to first): players
+    // only, or everything. The records stay pending until their objects
+    // register.
     static void SetupEntitiesWhenJoinedToMatch(bool onlyPlayers);
+
+    // A record from the match: applied to the registered entity of its server
+    // id, else it binds the registered entity of its local id, else it is kept
+    // pending and the object it describes is created when needed.
+    static void EntityModificationReceivedFromServer(const MatchEntityData& record);
+    // The same, for records made on this device.
+    static void FakeEntityModification(const MatchEntityData& record) {
+        EntityModificationReceivedFromServer(record);
+    }
+    // Creates the object a record describes: a creature (living ones only)
+    // through the creature bootstrap, or another player's survivor. Nothing
+    // outside a scene or while a match is being joined, unless
+    // ignoreJoiningToMatchState.
+    static void InstantiateNewEntityIfNeeded(const MatchEntityData& record, bool onlyPlayers,
+                                             bool ignoreJoiningToMatchState);
+    // The survivor of the match's player named by the record's local id.
+    static void CreatePlayerFromEntityData(const MatchEntityData& record);
+    // Takes the records the session receives from the match (its OnEntityData
+    // and OnEntityRemoved); the registry also connects itself when an entity
+    // registers. Nothing without a session.
+    static void ListenToSession();
+
+    static const std::vector<PendingEntity>& PendingEntities() { return s_pendingEntities; }
+    // First match in list order, or null.
+    static PendingEntity* GetPendingEntityByLocalId(std::string_view localId);
+    static PendingEntity* GetPendingEntityByServerId(int serverId);
+    static const MatchEntityData* GetPendingEntityDataByServerId(int serverId);
+    // Found only for a pending entity with a local id.
+    static bool GetPendingEntityDataByLocalId(std::string_view localId, MatchEntityData& record);
+    static void RemovePendingEntity(const PendingEntity* pending);
 
 private:
     friend class ServerEntity;
@@ -57,6 +107,12 @@ private:
     // entity empty until enough of them gathered to close the gaps.
     static bool Register(ServerEntity* entity);
     static void Unregister(const ServerEntity* entity);
+    // Unregisters it and keeps its server record pending, so the object that
+    // comes back with the same local id binds again to it.
+    static void RecycleEntity(const ServerEntity* entity);
+    // Binds a newly registered entity to the pending record of its local id
+    // (or drops that record when the entity skips pending records).
+    static void TakePendingEntity(ServerEntity* entity);
     // Moves a registered entity's index entry to its new local id; false,
     // with nothing changed, when another entity holds that id.
     static bool ChangeLocalId(ServerEntity* entity, const std::string& oldLocalId);
@@ -79,6 +135,9 @@ private:
     static inline std::unordered_map<std::string, ServerEntity*, LocalIdHash, std::equal_to<>>
         s_byLocalId;
     static inline size_t s_emptySlots = 0;
+    static inline std::vector<PendingEntity> s_pendingEntities;
+    // The session whose events the registry listens to.
+    static inline platform::Ref<platform::Object> s_session;
     static inline ILocalEntityStorage* s_localEntityStorage = nullptr;
     static inline int s_idGenerationIndex = INITIAL_SERVER_ID;
 };

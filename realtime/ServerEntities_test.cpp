@@ -9,6 +9,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -187,6 +188,136 @@ TEST_F(ServerEntitiesTest, ALocalIdGivenAtServerRegistrationMovesTheRegistryEntr
     EXPECT_EQ(found, a);
     ASSERT_TRUE(ServerEntities::GetEntityByLocalId("b", found));
     EXPECT_EQ(found, b);
+}
+
+MatchEntityData Received(int id, const std::string& localId, int state = -1,
+                         ItemIds type = ItemIds::None) {
+    MatchEntityData record;
+    record.id = id;
+    record.localId = localId;
+    record.state = state;
+    record.type = type;
+    return record;
+}
+
+TEST_F(ServerEntitiesTest, ARecordFromTheMatchUpdatesBindsOrWaitsPending) {
+    ServerEntity* bound = Make("Door", "door");
+    bound->SetIsManagedLocally(true);
+    bound->RegisterInServer("", false);  // offline: local id 1
+    ServerEntity* unbound = Make("Chest", "chest");
+    ASSERT_TRUE(unbound->RegisterInClient(""));
+
+    // An update of a bound entity, by its server id.
+    ServerEntities::FakeEntityModification(Received(1, "", 4));
+    EXPECT_EQ(bound->ServerEntityData().state, 4);
+    // A registered entity of that local id binds to the record's id.
+    ServerEntities::FakeEntityModification(Received(40, "chest", 2));
+    int id = -1;
+    ASSERT_TRUE(unbound->TryToGetServerId(id));
+    EXPECT_EQ(id, 40);
+    EXPECT_EQ(unbound->ServerEntityData().state, 2);
+    EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+
+    // No local id and no pending record: dropped with an error.
+    {
+        LogCapture log;
+        ServerEntities::FakeEntityModification(Received(77, ""));
+        EXPECT_TRUE(log.Contains(LogType::Error,
+                                 "received from server but we don't have enough "
+                                 "info to create it."));
+        EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+    }
+    // An entity this device lacks is kept pending; later records without a
+    // local id merge into it by server id.
+    ServerEntities::FakeEntityModification(Received(50, "bag", 1, ItemIds::Cloth));
+    ServerEntities::FakeEntityModification(Received(50, "", 3));
+    ASSERT_EQ(ServerEntities::PendingEntities().size(), 1u);
+    MatchEntityData pending;
+    ASSERT_TRUE(ServerEntities::GetPendingEntityDataByLocalId("bag", pending));
+    EXPECT_EQ(pending.state, 3);
+    EXPECT_EQ(pending.type, ItemIds::Cloth);
+
+    // Its object registers: it binds to the pending record and, as the
+    // authority, refreshes its own record as a Register write.
+    ServerEntity* bag = Make("Bag", "bag", ItemIds::Cloth);
+    bag->SetIsManagedLocally(true);
+    std::vector<EntityModification> sent;
+    bag->ModificationSent.Subscribe(&sent,
+                                    [&sent](const EntityModification& m) { sent.push_back(m); });
+    ASSERT_TRUE(bag->RegisterInClient(""));
+    ASSERT_TRUE(bag->TryToGetServerId(id));
+    EXPECT_EQ(id, 50);
+    EXPECT_EQ(bag->ServerEntityData().state, 3);
+    EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].ModificationType, ServerEntityModificationTypes::Register);
+    EXPECT_FALSE(bag->EntityDelta().SetBase64()) << "a Register write stays in the record";
+
+    // A player skips the pending record: it stays unbound and the record goes.
+    ServerEntities::FakeEntityModification(Received(60, "player-2"));
+    ServerEntity* player = Make("Player", "player-2");
+    player->SetSkipPendingEntityData(true);
+    ASSERT_TRUE(player->RegisterInClient(""));
+    EXPECT_FALSE(player->IsLinkedWithServer());
+    EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+}
+
+TEST_F(ServerEntitiesTest, ARecycledBoundEntityLeavesItsRecordPendingForItsNextObject) {
+    ServerEntity* zombie = Make("Zombie", "spawn-1");
+    zombie->SetIsManagedLocally(true);
+    zombie->RegisterInServer("", false);
+    ServerEntities::FakeEntityModification(Received(1, "", 5));
+    ServerEntity* never = Make("Crate", "crate");
+    ASSERT_TRUE(never->RegisterInClient(""));
+
+    zombie->Recycle(false);
+    never->Recycle(false);
+    ASSERT_EQ(ServerEntities::PendingEntities().size(), 1u) << "an unbound entity leaves nothing";
+    EXPECT_EQ(ServerEntities::PendingEntities()[0].m_serverId, 1);
+
+    zombie->SetLocalId("spawn-1");
+    zombie->RegisterInServer("", false);
+    int id = -1;
+    ASSERT_TRUE(zombie->TryToGetServerId(id));
+    EXPECT_EQ(id, 1) << "the pooled object binds again to its last record";
+    EXPECT_FALSE(zombie->TryingToRegisterInServer()) << "bound at client registration: no retries";
+    EXPECT_EQ(zombie->ServerEntityData().state, 5);
+    EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+}
+
+TEST_F(ServerEntitiesTest, PreparingAMatchUnbindsTheEntitiesAndTheyBindAgainLater) {
+    ServerEntity* door = Make("Door", "door", ItemIds::Cloth);
+    door->SetIsManagedLocally(true);
+    door->RegisterInServer("", false);
+    ServerEntity* remote = Make("Remote", "remote");
+    ASSERT_TRUE(remote->RegisterInClient(""));
+    ServerEntities::FakeEntityModification(Received(9, "remote"));  // bound, not managed here
+    ServerEntity* chest = Make("Chest", "chest");
+    ASSERT_TRUE(chest->RegisterInClient(""));  // never bound
+    ServerEntities::FakeEntityModification(Received(30, "elsewhere"));
+    door->LocalEntityData().health = 0.0f;
+
+    const std::vector<MatchEntityData> records = ServerEntities::PrepareEntitiesForMatchCreation();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, 1);
+    EXPECT_EQ(records[0].localId, "door");
+    EXPECT_EQ(records[0].type, ItemIds::Cloth);
+    EXPECT_EQ(records[0].health, 0.0f) << "what the level saved goes with it";
+    EXPECT_EQ(records[1].id, 9);
+    EXPECT_TRUE(ServerEntities::PendingEntities().empty());
+    EXPECT_FALSE(door->IsLinkedWithServer());
+    EXPECT_FALSE(remote->IsLinkedWithServer());
+    EXPECT_TRUE(door->TryingToRegisterInServer()) << "the authority registers again";
+    EXPECT_FALSE(remote->TryingToRegisterInServer());
+    EXPECT_EQ(door->ServerEntityData().localId, "door");
+    EXPECT_EQ(door->ServerEntityData().id, -1);
+
+    // The match creation failed and the device stays offline: the next
+    // attempt may bind to a local id again.
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return door->IsLinkedWithServer(); }, 200, 0.1f));
+    int id = -1;
+    ASSERT_TRUE(door->TryToGetServerId(id));
+    EXPECT_EQ(id, 2);
 }
 
 TEST_F(ServerEntitiesTest, SavingStoresTheLocalRecordUnlessTheEntityMayNotBeSavedLocally) {

@@ -67,7 +67,45 @@ void ServerEntity::ModifyEntity(ServerEntityModificationTypes modificationType, 
     modification.SourceId = sourceId;
     platform::BinaryWriter writer(modification.Record);
     WriteBytesForServer(modificationType, writer);
+    if (modification.Record.size() > BUFFER_SIZE) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] The buffer size {0} bytes for the packet {1} is to small. Current size packet "
+            "size: {2}",
+            BUFFER_SIZE, EntityName(), modification.Record.size()));
+        return;
+    }
+    m_entityDelta.Init(sourceId, m_serverId);
+    std::string payload = platform::Base64::Encode(std::span<const uint8_t>(modification.Record));
+    if (modificationType == ServerEntityModificationTypes::Modification)
+        m_entityDelta.SetBase64(std::move(payload));
+    else
+        m_serverEntityData.base64 = std::move(payload);
     ModificationSent.Invoke(modification);
+    if (NakamaSessionManager* session = NakamaSessionManager::Instance())
+        session->ModifyMatchEntity(m_entityDelta);
+}
+
+bool ServerEntity::PrepareEntityForMatchCreation(MatchEntityData& record) {
+    if (!IsLinkedWithServer())
+        return false;
+    record = m_serverEntityData;
+    // What the level saved of the entity (a death, a position) goes with it.
+    record.CopyFromIgnoringDefaultFields(m_localEntityData);
+    record.id = m_serverId;
+    record.localId = m_localId;
+    record.type = m_type;
+    std::vector<uint8_t> payload;
+    platform::BinaryWriter writer(payload);
+    WriteBytesForServer(ServerEntityModificationTypes::MatchCreation, writer);
+    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    m_serverId = -1;
+    m_serverEntityData = MatchEntityData{};
+    m_serverEntityData.localId = m_localId;
+    m_serverEntityData.type = m_type;
+    m_volatilAllowFakeRegister = false;
+    if (m_isManagedLocally)
+        TryToRegisterInServer(false);
+    return true;
 }
 
 bool ServerEntity::ReadBytesFromServer(bool /*isUpdate*/, platform::BinaryReader& /*reader*/) {
@@ -116,6 +154,7 @@ bool ServerEntity::RegisterInClient(std::string_view localId) {
     m_registeredInClient = true;
     LoadLocalEntityData();
     OnRegisteredInClient();
+    ServerEntities::TakePendingEntity(this);
     return true;
 }
 
@@ -155,7 +194,7 @@ void ServerEntity::SaveLocalEntityState(ILocalEntityStorage* entityStorage) {
 }
 
 void ServerEntity::Recycle(bool /*recycleAll*/) {
-    ServerEntities::Unregister(this);
+    ServerEntities::RecycleEntity(this);
     m_registeredInClient = false;
     m_localId.clear();
     m_localEntityData = MatchEntityData{};
@@ -164,6 +203,9 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     m_tryingToRegisterInServer = false;
     m_registerRequestSent = false;
     m_tryToRegisterTimer.Rewind(false);
+    m_entityDelta.Reset();
+    m_modificationsLock.Reset();
+    m_skipPendingEntityData = false;
 }
 
 void ServerEntity::OnDestroy() {
@@ -227,6 +269,11 @@ bool ServerEntity::AdoptLocalId(std::string_view localId) {
 void ServerEntity::TryToRegisterInServer(bool force) {
     if (!RegisterInClient(std::string_view()))
         return;
+    // Client registration bound it to the record the match sent before.
+    if (IsLinkedWithServer()) {
+        m_tryingToRegisterInServer = false;
+        return;
+    }
     if (!m_isManagedLocally && !force) {
         platform::Debug::LogError(platform::Format(
             "[ERROR] The Entity {0} can't be registered because it isn't locally managed: {1}={2}",
@@ -288,9 +335,8 @@ void ServerEntity::SendRegisterRequest() {
     }
     m_serverEntityData = CreateNewEntityData();
     m_registerRequestSent = true;
-    // TODO: queue m_serverEntityData with the session's match-entity
-    // registration once the session carries the match's entity queue; until
-    // then the request is only retried.
+    if (NakamaSessionManager* session = NakamaSessionManager::Instance())
+        session->RegisterMatchEntity(&m_serverEntityData);
 }
 
 void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {

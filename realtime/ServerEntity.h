@@ -3,6 +3,7 @@
 // match whenever it changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "platform/object/Component.h"
 #include "realtime/ILocalEntityStorage.h"
 #include "realtime/MatchEntityData.h"
+#include "realtime/MatchEntityDelta.h"
 
 namespace game {
 
@@ -38,6 +40,8 @@ public:
     // is sent again.
     static constexpr float REQUEST_TIME_OUT = 5.0f;
     static constexpr float TRY_TO_REGISTER_PERIOD = 1.0f;
+    // Bytes of one payload write; a larger one is refused.
+    static constexpr size_t BUFFER_SIZE = 512;
 
     // True on the device that authors this entity.
     bool IsManagedLocally() const { return m_isManagedLocally; }
@@ -60,8 +64,12 @@ public:
     void UnlockEntityModificationsSend(platform::Object* modificationsLock);
 
     // On a locally managed entity with a server id and no send lock, writes the
-    // entity's record and raises ModificationSent with it. Locked: a log line
-    // and nothing sent. Not managed locally: an error log.
+    // entity's record, raises ModificationSent with it and queues the delta
+    // (target: the server id; for a Modification the record as its Base64
+    // payload, for a Register the record goes into the server record) with
+    // the session, which sends it with its next tick in a match. Locked: a
+    // log line and nothing sent. Not managed locally: an error log. A record
+    // larger than BUFFER_SIZE: an error log and nothing sent.
     void ModifyEntity(ServerEntityModificationTypes modificationType, int sourceId);
 
     // Every modification that ModifyEntity sends; the match's connection
@@ -103,6 +111,18 @@ public:
     void BindWithServer(int serverId, const MatchEntityData& record);
     // The last known match record (the locally made one outside a match).
     const MatchEntityData& ServerEntityData() const { return m_serverEntityData; }
+    // The delta of the last modification.
+    const MatchEntityDelta& EntityDelta() const { return m_entityDelta; }
+    // A bound entity gives its record for a new match (the server record
+    // with what its local record holds, and the kind's MatchCreation
+    // payload), unbinds and, when managed locally, registers again so that
+    // it binds to the new match's id; its next attempt never binds to a
+    // locally generated id. False, with nothing changed, when unbound.
+    bool PrepareEntityForMatchCreation(MatchEntityData& record);
+    // Set on players: on client registration a pending record of the local id
+    // is dropped instead of bound (they ask for their record afresh).
+    bool SkipPendingEntityData() const { return m_skipPendingEntityData; }
+    void SetSkipPendingEntityData(bool skip) { m_skipPendingEntityData = skip; }
 
     // Retries a pending registration.
     void Update() override;
@@ -175,6 +195,8 @@ private:
     // Clear for exactly one registration attempt after the entity was handed
     // to a new match, so it waits for the match's id instead of a local one.
     bool m_volatilAllowFakeRegister = true;
+    bool m_skipPendingEntityData = false;
+    MatchEntityDelta m_entityDelta;
 };
 
 }  // namespace game

@@ -99,6 +99,16 @@ public:
     }
 };
 
+// The walker as an item of the database: a common zombie.
+class WalkerItem : public GameItemSO {
+public:
+    WalkerItem() {
+        m_id = ItemIds::ZombieMale0;
+        m_itemTemplate = platform::AssetReference("templates/Walker");
+        m_category = ItemCategories::CommonZombies;
+    }
+};
+
 struct Created {
     int calls = 0;
     bool success = false;
@@ -285,6 +295,42 @@ TEST_F(NpcInitBootstrapTest, ACreatureThatDiedInTheLevelStateIsNotCreated) {
     EXPECT_FALSE(lost->success);
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error, "[ERROR] Item 148 not found in ItemDatabase"));
+}
+
+TEST_F(NpcInitBootstrapTest, ACreatureTheMatchKnowsAndThisDeviceLacksIsCreatedFromItsRecord) {
+    WalkerItem walker;
+    auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
+    database->SetItems({&walker});
+    database->Init();
+    MakeLevel();
+    MatchEntityData living;
+    living.id = 31;
+    living.localId = "walker-31";
+    living.type = ItemIds::ZombieMale0;
+    living.x = 2.0f;
+    living.z = 3.0f;
+    MatchEntityData dead = living;
+    dead.id = 32;
+    dead.localId = "walker-32";
+    dead.health = 0.0f;
+
+    ServerEntities::EntityModificationReceivedFromServer(living);
+    ServerEntities::EntityModificationReceivedFromServer(dead);
+    ServerEntity* entity = nullptr;
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] { return ServerEntities::GetEntityByLocalId("walker-31", entity); }, 20, 0.02f));
+    int id = -1;
+    ASSERT_TRUE(entity->TryToGetServerId(id));
+    EXPECT_EQ(id, 31) << "the created creature binds to the match's record";
+    EXPECT_EQ(entity->transform()->position(), Vector3(2, 0, 3));
+    MatchEntityData pending;
+    EXPECT_FALSE(ServerEntities::GetPendingEntityDataByLocalId("walker-31", pending));
+
+    // The dead one is not created and its record stays pending.
+    platform::Engine::RunUntil([] { return false; }, 5, 0.02f);
+    EXPECT_FALSE(ServerEntities::GetEntityByLocalId("walker-32", entity));
+    ASSERT_TRUE(ServerEntities::GetPendingEntityDataByLocalId("walker-32", pending));
+    EXPECT_EQ(pending.id, 32);
 }
 
 TEST_F(NpcInitBootstrapTest, ALivingCreatureIsRestoredFromItsRecordWithFullHealthAndVulnerable) {

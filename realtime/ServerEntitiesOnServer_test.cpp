@@ -297,6 +297,24 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
     ASSERT_TRUE(late->TryToGetServerId(id));
     EXPECT_EQ(id, wolf.id);
     EXPECT_FALSE(ServerEntities::GetPendingEntityDataByLocalId("wolf-1", wolf));
+
+    // Another player's survivor skips the pending record and asks the match
+    // for its record, which binds it.
+    PeerSends(-3, nlohmann::json::array({{{"id", -1}, {"localId", "player-2"}, {"state", 4}}}));
+    ASSERT_TRUE(
+        Pump([&] { return ServerEntities::GetPendingEntityDataByLocalId("player-2", wolf); }));
+    auto* player = platform::GameObject::Create("Player 2")->AddComponent<ByteEntity>();
+    player->SetSkipPendingEntityData(true);
+    ASSERT_TRUE(player->RegisterInClient("player-2"));
+    EXPECT_FALSE(player->IsLinkedWithServer());
+    player->RequestDataFromServer("");
+    EXPECT_TRUE(player->GetDataRequestSent());
+    ASSERT_TRUE(Pump([&] { return player->IsLinkedWithServer(); }));
+    ASSERT_TRUE(player->TryToGetServerId(id));
+    EXPECT_EQ(id, wolf.id);
+    EXPECT_EQ(player->ServerEntityData().state, 4);
+    EXPECT_FALSE(player->GetDataRequestSent());
+    EXPECT_FALSE(player->TryingToGetDataFromServer());
 }
 
 }  // namespace

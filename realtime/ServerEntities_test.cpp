@@ -320,6 +320,29 @@ TEST_F(ServerEntitiesTest, PreparingAMatchUnbindsTheEntitiesAndTheyBindAgainLate
     EXPECT_EQ(id, 2);
 }
 
+TEST_F(ServerEntitiesTest, ADataRequestOutsideAMatchWaitsUntilARecordArrives) {
+    ServerEntity* survivor = Make("Survivor", "");
+    survivor->RequestDataFromServer("player-2");
+    EXPECT_EQ(survivor->LocalId(), "player-2");
+    EXPECT_TRUE(survivor->RegisteredInClient());
+    EXPECT_TRUE(survivor->TryingToGetDataFromServer());
+    {
+        LogCapture log;
+        survivor->SetIsManagedLocally(true);
+        survivor->RegisterInServer("", false);
+        EXPECT_FALSE(survivor->IsLinkedWithServer());
+        EXPECT_TRUE(log.Contains(LogType::Error, "is already trying to get data from the server"));
+    }
+    // Retrying outside a match keeps it waiting.
+    platform::Engine::RunUntil([] { return false; }, 30, 0.1f);
+    EXPECT_TRUE(survivor->TryingToGetDataFromServer());
+    ServerEntities::FakeEntityModification(Received(12, "player-2", 1));
+    int id = -1;
+    ASSERT_TRUE(survivor->TryToGetServerId(id));
+    EXPECT_EQ(id, 12);
+    EXPECT_FALSE(survivor->TryingToGetDataFromServer());
+}
+
 TEST_F(ServerEntitiesTest, SavingStoresTheLocalRecordUnlessTheEntityMayNotBeSavedLocally) {
     ServerEntity* chest = Make("Chest", "c1");
     ASSERT_TRUE(chest->RegisterInClient(""));

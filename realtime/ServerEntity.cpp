@@ -203,6 +203,9 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     m_tryingToRegisterInServer = false;
     m_registerRequestSent = false;
     m_tryToRegisterTimer.Rewind(false);
+    m_tryingToGetDataFromServer = false;
+    m_getDataRequestSent = false;
+    m_tryToGetDataTimer.Rewind(false);
     m_entityDelta.Reset();
     m_modificationsLock.Reset();
     m_skipPendingEntityData = false;
@@ -245,6 +248,12 @@ void ServerEntity::RegisterInServer(std::string_view localId, bool force) {
         platform::Debug::LogWarning("[WARNING] Entity " + ToString() +
                                     " is already registered in the server. Can't be registered "
                                     "twice.");
+        return;
+    }
+    if (m_tryingToGetDataFromServer) {
+        platform::Debug::LogError("[ERROR] Entity " + ToString() +
+                                  " is already trying to get data from the server. Can't be "
+                                  "registered");
         return;
     }
     if (!AdoptLocalId(localId))
@@ -356,6 +365,9 @@ void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {
 }
 
 void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdate) {
+    m_getDataRequestSent = false;
+    m_tryingToGetDataFromServer = false;
+    m_tryToGetDataTimer.Rewind(false);
     m_serverEntityData.CopyFromIgnoringDefaultFields(record);
     std::vector<uint8_t> payload;
     if (record.base64.empty() || !platform::Base64::Decode(record.base64, payload) ||
@@ -370,17 +382,55 @@ void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdat
 }
 
 void ServerEntity::Update() {
-    if (!m_tryingToRegisterInServer) {
-        // Woken again by the next registration attempt.
-        SetUpdateSleeping(true);
+    if (m_tryingToRegisterInServer) {
+        m_tryToRegisterTimer.Update(platform::Time::unscaledDeltaTime());
+        if (!m_tryToRegisterTimer.HasFinished())
+            return;
+        if (m_registerRequestSent && m_tryToRegisterTimer.GetTimeExcess() <= REQUEST_TIME_OUT)
+            return;
+        TryToRegisterInServer(false);
         return;
     }
-    m_tryToRegisterTimer.Update(platform::Time::unscaledDeltaTime());
-    if (!m_tryToRegisterTimer.HasFinished())
+    if (m_tryingToGetDataFromServer) {
+        m_tryToGetDataTimer.Update(platform::Time::unscaledDeltaTime());
+        if (!m_tryToGetDataTimer.HasFinished())
+            return;
+        if (m_getDataRequestSent && m_tryToGetDataTimer.GetTimeExcess() <= REQUEST_TIME_OUT)
+            return;
+        TryToGetDataFromServer();
         return;
-    if (m_registerRequestSent && m_tryToRegisterTimer.GetTimeExcess() <= REQUEST_TIME_OUT)
+    }
+    // Woken again by the next registration or data request.
+    SetUpdateSleeping(true);
+}
+
+void ServerEntity::RequestDataFromServer(std::string_view localId) {
+    if (!AdoptLocalId(localId))
         return;
-    TryToRegisterInServer(false);
+    if (m_tryingToRegisterInServer) {
+        platform::Debug::LogError("[ERROR] Entity " + ToString() +
+                                  " is already trying to register in the server. Can't request "
+                                  "data while that happens.");
+        return;
+    }
+    TryToGetDataFromServer();
+}
+
+void ServerEntity::TryToGetDataFromServer() {
+    if (!RegisterInClient(std::string_view()))
+        return;
+    m_tryToGetDataTimer.Rewind(true);
+    if (!NakamaSessionManager::IsOnlineMatch() || !StartUpFinished()) {
+        m_tryingToGetDataFromServer = true;
+        SetUpdateSleeping(false);
+        return;
+    }
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session != nullptr && NakamaSessionManager::IsReady() &&
+        session->GetRTState() == RTState::InMatch) {
+        m_getDataRequestSent = true;
+        session->RequestMatchEntityData(m_serverId, m_localId);
+    }
 }
 
 std::string ServerEntity::ToString() const {

@@ -106,6 +106,14 @@ public:
     // not managed locally is refused unless forced.
     void RegisterInServer(std::string_view localId, bool force);
     bool TryingToRegisterInServer() const { return m_tryingToRegisterInServer; }
+    // Asks the match for the entity's record (by server id and local id), for
+    // an entity another device registers, such as another player's survivor.
+    // Outside a match or before the game's start-up has finished it retries
+    // every second; an unanswered request is sent again after 6 s. Refused,
+    // with an error log, while the entity retries its registration.
+    void RequestDataFromServer(std::string_view localId);
+    bool TryingToGetDataFromServer() const { return m_tryingToGetDataFromServer; }
+    bool GetDataRequestSent() const { return m_getDataRequestSent; }
     // Adopts the server id and applies the record as the first server record.
     // Refused, with an error log, while already bound.
     void BindWithServer(int serverId, const MatchEntityData& record);
@@ -124,7 +132,7 @@ public:
     bool SkipPendingEntityData() const { return m_skipPendingEntityData; }
     void SetSkipPendingEntityData(bool skip) { m_skipPendingEntityData = skip; }
 
-    // Retries a pending registration.
+    // Retries a pending registration, else a pending data request.
     void Update() override;
     // "{name}, LocalId: {id}, ServerId: {id}"
     std::string ToString() const;
@@ -171,6 +179,8 @@ private:
     void TryToRegisterInServer(bool force);
     // Binds to a locally generated id, for a device outside a match.
     void FakeServerRegister();
+    // One data request, also the retry step.
+    void TryToGetDataFromServer();
     void SendRegisterRequest();
     // A record with the server id, local id and type, carrying the kind's
     // registration payload.
@@ -196,6 +206,9 @@ private:
     // to a new match, so it waits for the match's id instead of a local one.
     bool m_volatilAllowFakeRegister = true;
     bool m_skipPendingEntityData = false;
+    Timer m_tryToGetDataTimer{TRY_TO_REGISTER_PERIOD};
+    bool m_tryingToGetDataFromServer = false;
+    bool m_getDataRequestSent = false;
     MatchEntityDelta m_entityDelta;
 };
 

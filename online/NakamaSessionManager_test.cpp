@@ -233,6 +233,9 @@ TEST_F(NakamaSessionManagerTest, AccountMetadataSetsTheFlagsAndMalformedValuesAr
 TEST_F(NakamaSessionManagerTest, AServerLostMidSessionLeavesLocalDataAndTheSessionReconnecting) {
     StartServer();
     NakamaSessionManager* session = ReadySession();
+    // The sign-in's own follow-up (the stored notifications' listing) ends
+    // first: its loss would count as one more failed sign-in.
+    ASSERT_TRUE(Pump([&] { return session->NotificationsUpToDate(); }));
     const uint16_t port = m_port;
     StopServer();
 

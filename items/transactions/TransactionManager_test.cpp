@@ -156,6 +156,10 @@ protected:
     TransactionPtr Price(std::vector<ItemAndQuantity> costs, float time = 0.0f) {
         return manager->GenerateTransaction(Craft(std::move(costs), time), *pool);
     }
+
+    // A session's fake procedures record here; the session still calls them
+    // when it closes at the engine's reset, after the test body.
+    std::vector<game::testing::HeldProcedures::Call> heldCalls;
 };
 
 // What each mode takes when everything it asks for is there.
@@ -314,7 +318,7 @@ TEST_F(TransactionSettlementTest, LocalValidationIsStampedWithTheServerCorrected
     platform::Clock::SetUtcNow(platform::DateTime(2026, 5, 6, 7, 8, 9));
     platform::GameObject::Create("Clock")->AddComponent<RTClock>();
     // The session measures the server 30 s ahead of the device.
-    std::vector<game::testing::HeldProcedures::Call> calls;
+    std::vector<game::testing::HeldProcedures::Call>& calls = heldCalls;
     game::testing::AddSignedInSession(calls)->GetServerTime();
     game::testing::AnswerNext(
         calls,

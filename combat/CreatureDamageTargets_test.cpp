@@ -129,6 +129,14 @@ TEST_F(CreatureDamageTargetTest, AKilledZombieIsSavedDeadInTheLevelEvenOverAReco
                   c.localId == std::string("spawn-7") ? 1u : 0u)
             << "the level state took the record";
     }
+    // The level's next load: the zombie's entity reads its death back.
+    ServerEntities::ResetAll();
+    ServerEntities::SetLocalEntityStorage(level);
+    auto* again = GameObject::Create("Zombie")->AddComponent<ServerEntity>();
+    again->SetType(ItemIds::ZombieMale0);
+    ASSERT_TRUE(again->RegisterInClient("spawn-7"));
+    EXPECT_TRUE(again->LocalEntityData().DiedInRecord());
+    EXPECT_FLOAT_EQ(again->LocalEntityData().x, 3.0f);
     ServerEntities::ResetAll();
 }
 

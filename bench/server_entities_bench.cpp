@@ -1,12 +1,14 @@
 // The scene's entity registry: n creatures registering (in the client and,
-// outside a match, with a locally generated id) as a level spawns them, and
-// the same n recycled first to last as they return to their pools. The time
+// outside a match, with a locally generated id) as a level spawns them, the
+// same n recycled first to last as they return to their pools (each leaving
+// its record pending), and coming back to bind to those records. The time
 // per entity must not grow with n.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Engine.h"
 #include "realtime/AliveEntity.h"
@@ -34,6 +36,8 @@ void Clear() {
 
 void BM_RegisterEntities(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    // The registry's log lines are still written, not printed.
+    platform::Debug::SetMuted(true);
     Clear();
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,6 +60,8 @@ BENCHMARK(BM_RegisterEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 
 void BM_RecycleEntities(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    // The registry's log lines are still written, not printed.
+    platform::Debug::SetMuted(true);
     Clear();
     for (auto _ : state) {
         state.PauseTiming();
@@ -76,6 +82,38 @@ void BM_RecycleEntities(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecycleEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The recycled creatures come back under their ids: each binds again to the
+// record its last object left pending.
+void BM_RespawnEntities(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // The registry's log lines are still written, not printed.
+    platform::Debug::SetMuted(true);
+    Clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<game::AliveEntity*> entities = MakeCreatures(count);
+        for (game::AliveEntity* entity : entities)
+            entity->RegisterInServer(std::string_view(), false);
+        for (int i = 0; i < count; ++i) {
+            entities[static_cast<size_t>(i)]->Recycle(false);
+            entities[static_cast<size_t>(i)]->SetLocalId("spawn-" + std::to_string(i));
+        }
+        state.ResumeTiming();
+        for (game::AliveEntity* entity : entities)
+            entity->RegisterInClient(std::string_view());
+        state.PauseTiming();
+        if (!game::ServerEntities::PendingEntities().empty() ||
+            !entities.back()->IsLinkedWithServer())
+            state.SkipWithError("an entity did not bind to its pending record");
+        Clear();
+        state.ResumeTiming();
+    }
+    state.counters["per_entity"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RespawnEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -76,7 +76,7 @@ void ServerEntities::ResetAll() {
     s_slots.clear();
     s_byLocalId.clear();
     s_emptySlots = 0;
-    s_pendingEntities.clear();
+    ClearPendingEntities();
     s_localEntityStorage = nullptr;
     s_idGenerationIndex = INITIAL_SERVER_ID;
 }
@@ -94,13 +94,13 @@ std::vector<MatchEntityData> ServerEntities::PrepareEntitiesForMatchCreation() {
         platform::Debug::Log("SERVER ENTITY ADDED IN MATCH CREATION: " + record.ToString());
         records.push_back(std::move(record));
     }
-    s_pendingEntities.clear();
+    ClearPendingEntities();
     return records;
 }
 
 void ServerEntities::SetupEntitiesWhenJoinedToMatch(bool onlyPlayers) {
     // A copy: creating an object may bind it and take its record off the list.
-    const std::vector<PendingEntity> pending = s_pendingEntities;
+    const std::vector<PendingEntity> pending(s_pendingEntities.begin(), s_pendingEntities.end());
     for (auto it = pending.rbegin(); it != pending.rend(); ++it)
         InstantiateNewEntityIfNeeded(it->m_matchEntityData, onlyPlayers, true);
 }
@@ -119,18 +119,41 @@ std::string ServerEntities::PendingEntity::ToString() const {
                             m_matchEntityData.ToString());
 }
 
+namespace {
+
+// The earliest entry of a range of the pending indexes.
+template <class Range>
+ServerEntities::PendingEntity* FirstPendingInOrder(Range range) {
+    ServerEntities::PendingEntity* first = nullptr;
+    for (auto it = range.first; it != range.second; ++it) {
+        ServerEntities::PendingEntity& pending = *it->second;
+        if (first == nullptr || pending.m_order < first->m_order)
+            first = &pending;
+    }
+    return first;
+}
+
+}  // namespace
+
 ServerEntities::PendingEntity* ServerEntities::GetPendingEntityByLocalId(std::string_view localId) {
-    for (PendingEntity& pending : s_pendingEntities)
-        if (pending.m_localId == localId)
-            return &pending;
-    return nullptr;
+    return FirstPendingInOrder(s_pendingByLocalId.equal_range(localId));
 }
 
 ServerEntities::PendingEntity* ServerEntities::GetPendingEntityByServerId(int serverId) {
-    for (PendingEntity& pending : s_pendingEntities)
-        if (pending.m_serverId == serverId)
-            return &pending;
-    return nullptr;
+    return FirstPendingInOrder(s_pendingByServerId.equal_range(serverId));
+}
+
+void ServerEntities::AddPendingEntity(PendingEntity pending) {
+    pending.m_order = s_pendingOrder++;
+    const auto it = s_pendingEntities.insert(s_pendingEntities.end(), std::move(pending));
+    s_pendingByLocalId.emplace(it->m_localId, it);
+    s_pendingByServerId.emplace(it->m_serverId, it);
+}
+
+void ServerEntities::ClearPendingEntities() {
+    s_pendingEntities.clear();
+    s_pendingByLocalId.clear();
+    s_pendingByServerId.clear();
 }
 
 const MatchEntityData* ServerEntities::GetPendingEntityDataByServerId(int serverId) {
@@ -148,8 +171,27 @@ bool ServerEntities::GetPendingEntityDataByLocalId(std::string_view localId,
 }
 
 void ServerEntities::RemovePendingEntity(const PendingEntity* pending) {
-    std::erase_if(s_pendingEntities,
-                  [pending](const PendingEntity& entry) { return &entry == pending; });
+    if (pending == nullptr)
+        return;
+    PendingList::iterator entry = s_pendingEntities.end();
+    const auto byLocalId = s_pendingByLocalId.equal_range(pending->m_localId);
+    for (auto it = byLocalId.first; it != byLocalId.second; ++it) {
+        if (&*it->second == pending) {
+            entry = it->second;
+            s_pendingByLocalId.erase(it);
+            break;
+        }
+    }
+    if (entry == s_pendingEntities.end())
+        return;
+    const auto byServerId = s_pendingByServerId.equal_range(pending->m_serverId);
+    for (auto it = byServerId.first; it != byServerId.second; ++it) {
+        if (it->second == entry) {
+            s_pendingByServerId.erase(it);
+            break;
+        }
+    }
+    s_pendingEntities.erase(entry);
 }
 
 void ServerEntities::RecycleEntity(const ServerEntity* entity) {
@@ -163,8 +205,8 @@ void ServerEntities::RecycleEntity(const ServerEntity* entity) {
         return;
     }
     if (entity->IsLinkedWithServer())
-        s_pendingEntities.emplace_back(entity->m_localId, entity->m_serverId, entity->m_type,
-                                       entity->m_serverEntityData);
+        AddPendingEntity(PendingEntity(entity->m_localId, entity->m_serverId, entity->m_type,
+                                       entity->m_serverEntityData));
 }
 
 void ServerEntities::TakePendingEntity(ServerEntity* entity) {
@@ -221,7 +263,7 @@ void ServerEntities::EntityModificationReceivedFromServer(const MatchEntityData&
             "[ServerEntities] Entity from server isn't registered as locally entity in this client "
             "yet. Stored as pending entity {0}",
             record.ToString()));
-        s_pendingEntities.emplace_back(record.localId, record.id, record.type, record);
+        AddPendingEntity(PendingEntity(record.localId, record.id, record.type, record));
     }
     InstantiateNewEntityIfNeeded(record, false, false);
 }

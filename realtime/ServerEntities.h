@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +37,12 @@ public:
         std::string m_localId;
         int m_serverId = -1;
         MatchEntityData m_matchEntityData;
+        // Position in the list, for "first in list order" among equal ids.
+        uint64_t m_order = 0;
     };
+    // In the order the records arrived; entries stay where they are until
+    // removed.
+    using PendingList = std::list<PendingEntity>;
 
     // The first id handed out to entities bound outside a match.
     static constexpr int INITIAL_SERVER_ID = 1;
@@ -91,8 +98,8 @@ public:
     // registers. Nothing without a session.
     static void ListenToSession();
 
-    static const std::vector<PendingEntity>& PendingEntities() { return s_pendingEntities; }
-    // First match in list order, or null.
+    static const PendingList& PendingEntities() { return s_pendingEntities; }
+    // First match in list order, or null. Both are indexed: constant time.
     static PendingEntity* GetPendingEntityByLocalId(std::string_view localId);
     static PendingEntity* GetPendingEntityByServerId(int serverId);
     static const MatchEntityData* GetPendingEntityDataByServerId(int serverId);
@@ -121,6 +128,8 @@ private:
     static long SlotOf(const ServerEntity* entity);
     // Forgets an entity whose object was destroyed without leaving.
     static void DropStale(const ServerEntity* entity);
+    static void AddPendingEntity(PendingEntity pending);
+    static void ClearPendingEntities();
     // Drops the empty slots and renumbers the others.
     static void Compact();
 
@@ -135,7 +144,12 @@ private:
     static inline std::unordered_map<std::string, ServerEntity*, LocalIdHash, std::equal_to<>>
         s_byLocalId;
     static inline size_t s_emptySlots = 0;
-    static inline std::vector<PendingEntity> s_pendingEntities;
+    static inline PendingList s_pendingEntities;
+    static inline std::unordered_multimap<std::string, PendingList::iterator, LocalIdHash,
+                                          std::equal_to<>>
+        s_pendingByLocalId;
+    static inline std::unordered_multimap<int, PendingList::iterator> s_pendingByServerId;
+    static inline uint64_t s_pendingOrder = 0;
     // The session whose events the registry listens to.
     static inline platform::Ref<platform::Object> s_session;
     static inline ILocalEntityStorage* s_localEntityStorage = nullptr;

@@ -273,7 +273,7 @@ TEST_F(ServerEntitiesTest, ARecycledBoundEntityLeavesItsRecordPendingForItsNextO
     zombie->Recycle(false);
     never->Recycle(false);
     ASSERT_EQ(ServerEntities::PendingEntities().size(), 1u) << "an unbound entity leaves nothing";
-    EXPECT_EQ(ServerEntities::PendingEntities()[0].m_serverId, 1);
+    EXPECT_EQ(ServerEntities::PendingEntities().front().m_serverId, 1);
 
     zombie->SetLocalId("spawn-1");
     zombie->RegisterInServer("", false);

@@ -335,7 +335,9 @@ void NakamaSessionManager::OnDestroy() {
         return;
     Disconnect();
     m_socket.reset();
-    // Outstanding procedure calls are answered with failure now.
+    // Outstanding procedure calls are answered with failure now (the
+    // background report that closing the socket sent is usually one).
+    m_shuttingDown = true;
     m_procedures.reset();
     m_client.reset();
     s_instance.Reset();
@@ -766,7 +768,7 @@ void NakamaSessionManager::RPC(const std::string& eventKey, const std::string& p
             };
             NakamaSessionManager* me = self.Get();
             if (!error.Ok()) {
-                if (me != nullptr)
+                if (me != nullptr && !me->m_shuttingDown)
                     me->ProcessStandardErrors(
                         error, "RPC: " + eventKey + " " + me->RedactPayload(payload));
                 answer(false, NULL_DICTIONARY);

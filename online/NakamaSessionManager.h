@@ -431,6 +431,9 @@ private:
     uint64_t m_signInGeneration = 0;
     bool m_localQuarantine = false;
     bool m_isAdminSession = false;
+    // Set while the session goes away: what its own teardown cuts short
+    // fails its callers but is no server error to report.
+    bool m_shuttingDown = false;
     bool m_linkAuthenticate = false;
     bool m_removeLinkOnAuthenticate = false;
     // This sign-in has moved on to a linked account once already.

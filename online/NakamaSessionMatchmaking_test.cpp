@@ -216,5 +216,16 @@ TEST_F(SessionMatchmakingTest, ClosingTheSocketOrAMaintenanceEndsTheMatch) {
     EXPECT_EQ(Occurrences(LogType::Log, "<color=green>Left Match</color>"), leftBefore + 1);
 }
 
+TEST_F(SessionMatchmakingTest, TheBackgroundReportOfAClosingAppIsNoError) {
+    StartServer();
+    NakamaSessionManager* session = SocketSession();
+    ASSERT_NE(session, nullptr);
+    // The app goes: the session closes its socket, which reports the
+    // background, and its client goes before the reply can come back.
+    platform::Engine::Reset();
+    for (const auto& entry : m_log.Entries())
+        EXPECT_NE(entry.type, LogType::Error) << entry.message;
+}
+
 }  // namespace
 }  // namespace game::session_test

@@ -350,8 +350,8 @@ TEST_F(ConditionControllerTest, AReceivedPacketIsAppliedToItsTargetAsARemoteChan
     };
     receive(ConditionTypes::Bleeding, ConditionPacketModes::Add, 12);
     ASSERT_TRUE(m_controller->HasCondition(ConditionTypes::Bleeding));
-    EXPECT_NEAR(m_controller->ActiveConditions()[0].TimeLeft(), 10.0f, 5.0f)
-        << "whole 5-second units on the wire";
+    EXPECT_NEAR(m_controller->ActiveConditions()[0].TimeLeft(), 10.0f, 0.01f)
+        << "the end travels in milliseconds";
     EXPECT_EQ(m_controller->ActiveConditions()[0].DamageDoerId(), 3);
     receive(ConditionTypes::Fire, ConditionPacketModes::Immunity, 12);
     receive(ConditionTypes::Poison, ConditionPacketModes::Immunity, 12);

@@ -380,6 +380,7 @@ bool ServerEntities::Register(ServerEntity* entity) {
         DropStale(it->second);
         it = s_byLocalId.try_emplace(entity->LocalId(), entity).first;
     }
+    entity->SetLocalIndex(static_cast<int>(s_slots.size()));
     s_slots.emplace(entity, s_entities.size());
     s_entities.emplace_back(entity);
     return true;

@@ -138,6 +138,7 @@ TEST_F(ServerEntitiesTest, TheRegistryKeepsOrderAndLookupsAcrossManyRemovals) {
     for (int i = 0; i < 200; ++i) {
         entities.push_back(Make("Crate", "crate-" + std::to_string(i)));
         ASSERT_TRUE(entities.back()->RegisterInClient(""));
+        EXPECT_EQ(entities.back()->LocalIndex(), i);
     }
     // Every other one leaves, half of them destroyed, half recycled.
     for (int i = 0; i < 200; i += 2) {
@@ -160,6 +161,7 @@ TEST_F(ServerEntitiesTest, TheRegistryKeepsOrderAndLookupsAcrossManyRemovals) {
     entities[2]->SetLocalId("crate-2");
     ASSERT_TRUE(entities[2]->RegisterInClient(""));
     EXPECT_EQ(ServerEntities::GetAllEntities().back().Get(), entities[2]);
+    EXPECT_EQ(entities[2]->LocalIndex(), 100) << "the count it joined";
     EXPECT_FALSE(Make("Copy", "crate-2")->RegisterInClient("")) << "its id is taken again";
 }
 

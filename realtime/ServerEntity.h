@@ -131,6 +131,9 @@ public:
     // is dropped instead of bound (they ask for their record afresh).
     bool SkipPendingEntityData() const { return m_skipPendingEntityData; }
     void SetSkipPendingEntityData(bool skip) { m_skipPendingEntityData = skip; }
+    // How many entities the registry held when this one was added.
+    int LocalIndex() const { return m_localIndex; }
+    void SetLocalIndex(int index) { m_localIndex = index; }
 
     // Retries a pending registration, else a pending data request.
     void Update() override;
@@ -206,6 +209,7 @@ private:
     // to a new match, so it waits for the match's id instead of a local one.
     bool m_volatilAllowFakeRegister = true;
     bool m_skipPendingEntityData = false;
+    int m_localIndex = 0;
     Timer m_tryToGetDataTimer{TRY_TO_REGISTER_PERIOD};
     bool m_tryingToGetDataFromServer = false;
     bool m_getDataRequestSent = false;

@@ -10,17 +10,16 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 
+#include "bench/HeapAllocations.h"
 #include "devserver/DevServer.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/io/Application.h"
@@ -28,46 +27,6 @@
 #include "platform/object/GameObject.h"
 #include "platform/time/Engine.h"
 #include "realtime/MatchEntityDelta.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-// Only the main thread's allocations count: the client's network thread and
-// the server's are not the tick's.
-thread_local bool t_countAllocations = false;
-
-void CountAllocation() {
-    if (t_countAllocations)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-// Every heap allocation of the program goes through here.
-void* operator new(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -183,7 +142,7 @@ void BM_ClientTickOf1000Changes(benchmark::State& state) {
         QueueChanges(session, round++);
         session.MultiplayerTick();
     }
-    const long long allocationsBefore = g_allocations.load();
+    const long long allocationsBefore = bench::HeapAllocations();
     const long long sendsBefore = g_setup.sends;
     const size_t bytesBefore = g_setup.sentBytes;
     for (auto _ : state) {
@@ -192,7 +151,7 @@ void BM_ClientTickOf1000Changes(benchmark::State& state) {
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["allocs_per_tick"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / ticks;
+        static_cast<double>(bench::HeapAllocations() - allocationsBefore) / ticks;
     state.counters["sends_per_tick"] = static_cast<double>(g_setup.sends - sendsBefore) / ticks;
     state.counters["bytes_per_tick"] = static_cast<double>(g_setup.sentBytes - bytesBefore) / ticks;
 }
@@ -204,7 +163,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    t_countAllocations = true;
+    bench::CountHeapAllocationsOnThisThread();
     platform::LogCapture quiet;
     std::string error;
     if (!StartMatch(error)) {

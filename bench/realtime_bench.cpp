@@ -7,14 +7,12 @@
 // replaced global operator new).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bench/HeapAllocations.h"
 #include "combat/BasicDamageTarget.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/object/GameObject.h"
@@ -26,38 +24,6 @@
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "realtime/ShotPacketParameter.h"
-
-namespace {
-
-std::atomic<long long> g_realtimeAllocations{0};
-
-}  // namespace
-
-// Every heap allocation of the program goes through here.
-void* operator new(std::size_t size) {
-    g_realtimeAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_realtimeAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -163,12 +129,12 @@ template <class F>
 void RunCountingAllocations(benchmark::State& state, F&& packet) {
     for (int i = 0; i < 200; ++i)
         packet();
-    const long long before = g_realtimeAllocations.load();
+    bench::CountHeapAllocationsOnThisThread();
+    const long long before = bench::HeapAllocations();
     for (auto _ : state)
         packet();
-    state.counters["allocs_per_packet"] =
-        static_cast<double>(g_realtimeAllocations.load() - before) /
-        static_cast<double>(state.iterations());
+    state.counters["allocs_per_packet"] = static_cast<double>(bench::HeapAllocations() - before) /
+                                          static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -34,6 +34,13 @@ void Clear() {
     platform::Engine::Reset();
 }
 
+// Time per entity: the iterations' time over every entity they handled.
+void CountPerEntity(benchmark::State& state, int count) {
+    state.counters["per_entity"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_RegisterEntities(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     // The registry's log lines are still written, not printed.
@@ -52,9 +59,7 @@ void BM_RegisterEntities(benchmark::State& state) {
         Clear();
         state.ResumeTiming();
     }
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerEntity(state, count);
 }
 BENCHMARK(BM_RegisterEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -77,9 +82,7 @@ void BM_RecycleEntities(benchmark::State& state) {
         Clear();
         state.ResumeTiming();
     }
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerEntity(state, count);
 }
 BENCHMARK(BM_RecycleEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -109,9 +112,7 @@ void BM_RespawnEntities(benchmark::State& state) {
         Clear();
         state.ResumeTiming();
     }
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerEntity(state, count);
 }
 BENCHMARK(BM_RespawnEntities)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -82,14 +82,7 @@ void AnimalDamageTarget::Kill(const Damage& damage) {
     if (auto* entity = GetComponent<ServerEntity>()) {
         // Health 0 is the dead state: the level's next load creates no
         // animal here (a loot bag at this place while loot is stored).
-        MatchEntityData& record = entity->LocalEntityData();
-        const platform::Vector3 position = transform()->position();
-        record.health = 0.0f;
-        record.x = position.x;
-        record.y = position.y;
-        record.z = position.z;
-        record.th = transform()->rotation().eulerAngles().y;
-        entity->SaveLocalEntityState(ServerEntities::LocalEntityStorage());
+        entity->SaveLocalDeath(ServerEntities::LocalEntityStorage());
     }
 }
 

@@ -132,14 +132,7 @@ void ZombieDamageTarget::SaveKilledState() {
     // of the level's saved state.
     if (entity->Type() == ItemIds::None)
         return;
-    MatchEntityData& record = entity->LocalEntityData();
-    const platform::Vector3 position = transform()->position();
-    record.health = 0.0f;
-    record.x = position.x;
-    record.y = position.y;
-    record.z = position.z;
-    record.th = transform()->rotation().eulerAngles().y;
-    entity->SaveLocalEntityState(storage);
+    entity->SaveLocalDeath(storage);
 }
 
 void ZombieDamageTarget::Recycle(bool recycleAll) {

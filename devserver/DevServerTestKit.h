@@ -112,6 +112,20 @@ protected:
         return r.body.value("token", std::string());
     }
 
+    // A signed-in player: its session token and its user id.
+    struct Player {
+        std::string token;
+        std::string id;
+    };
+    Player NewPlayer(const std::string& customId) {
+        Player p;
+        p.token = Token(customId);
+        p.id = Request(http::verb::get, "/v2/account", "", Bearer(p.token))
+                   .body["user"]
+                   .value("id", std::string());
+        return p;
+    }
+
     // A procedure by session, in the wrapped form: the payload as one JSON string.
     Reply Rpc(const std::string& token, const std::string& id, const std::string& payload) {
         return Request(http::verb::post, "/v2/rpc/" + id, json(payload).dump(), Bearer(token));

@@ -9,20 +9,6 @@ using namespace devserver::testkit;
 
 class NotificationsTest : public DevServerTest {
 protected:
-    struct Player {
-        std::string token;
-        std::string id;
-    };
-
-    Player NewPlayer(const std::string& customId) {
-        Player p;
-        p.token = Token(customId);
-        p.id = Request(http::verb::get, "/v2/account", "", Bearer(p.token))
-                   .body["user"]
-                   .value("id", std::string());
-        return p;
-    }
-
     // A persistent notification for the player, as the server's reward grant sends it.
     void Notify(const Player& p, int n) {
         const json payload = {{"target_id", p.id}, {"value", {{"n", n}}}};

@@ -10,20 +10,6 @@ using namespace devserver::testkit;
 
 class RewardsTest : public DevServerTest {
 protected:
-    struct Player {
-        std::string token;
-        std::string id;
-    };
-
-    Player NewPlayer(const std::string& customId) {
-        Player p;
-        p.token = Token(customId);
-        p.id = Request(http::verb::get, "/v2/account", "", Bearer(p.token))
-                   .body["user"]
-                   .value("id", std::string());
-        return p;
-    }
-
     // "send_reward" as the server calls it, with the http key.
     Reply SendReward(const json& payload, const std::string& key = HTTP_KEY) {
         return Request(http::verb::post, "/v2/rpc/send_reward?http_key=" + key,

@@ -683,6 +683,10 @@ private:
     void OnReceivedMatchmakerMatched(const platform::MatchmakerMatched& matched);
     // Logs "[ERROR] Under maintenance" and reports false in maintenance.
     bool RefusedInMaintenance(const DoneCallback& callback) const;
+    // "[ERROR] Socket not connected!" without a connected socket, and
+    // "[ERROR] You are already in a match..." while in one; both report false.
+    bool RefusedWithoutSocket(const DoneCallback& callback) const;
+    bool RefusedInMatch(const DoneCallback& callback) const;
     // Withdraws the pending matchmaker ticket, if any; then runs next.
     void StopMatchmaking(std::function<void()> next);
     // One message to the joined match, through the match sender when set.

@@ -86,6 +86,22 @@ bool NakamaSessionManager::RefusedInMaintenance(const DoneCallback& callback) co
     return true;
 }
 
+bool NakamaSessionManager::RefusedWithoutSocket(const DoneCallback& callback) const {
+    if (m_socket && m_socket->IsConnected())
+        return false;
+    Debug::LogError(SOCKET_NOT_CONNECTED);
+    Report(callback, false);
+    return true;
+}
+
+bool NakamaSessionManager::RefusedInMatch(const DoneCallback& callback) const {
+    if (!m_match || m_rtState != RTState::InMatch)
+        return false;
+    Debug::LogError(ALREADY_IN_MATCH);
+    Report(callback, false);
+    return true;
+}
+
 void NakamaSessionManager::StopMatchmaking(std::function<void()> next) {
     if (!m_ticket || !m_socket) {
         m_ticket.reset();
@@ -121,16 +137,8 @@ void NakamaSessionManager::CreatePrivateMatch(const std::string& playerConfigBas
                                               const std::vector<MatchEntityData>* existingEntities,
                                               DoneCallback callback) {
     ResetMultiplayerTicks();
-    if (!m_socket || !m_socket->IsConnected()) {
-        Debug::LogError(SOCKET_NOT_CONNECTED);
-        Report(callback, false);
+    if (RefusedWithoutSocket(callback) || RefusedInMatch(callback))
         return;
-    }
-    if (m_match && m_rtState == RTState::InMatch) {
-        Debug::LogError(ALREADY_IN_MATCH);
-        Report(callback, false);
-        return;
-    }
     UseMatchProcessors();
     m_rtState = RTState::CreatingPrivateMatch;
     m_invitedPlayers.clear();
@@ -191,11 +199,8 @@ void NakamaSessionManager::JoinMatch(const std::string& matchId, DoneCallback ca
         Report(callback, false);
         return;
     }
-    if (!m_socket || !m_socket->IsConnected()) {
-        Debug::LogError(SOCKET_NOT_CONNECTED);
-        Report(callback, false);
+    if (RefusedWithoutSocket(callback))
         return;
-    }
     const bool inMatch = m_match && m_rtState == RTState::InMatch;
     if (inMatch && m_match->matchId == matchId) {
         Debug::LogError(ALREADY_IN_MATCH);
@@ -284,16 +289,8 @@ void NakamaSessionManager::FindMatch(int elo, const std::string& playerConfig64,
     const std::string query =
         Format("+properties.t:{0} +properties.q:{1} +properties.elo:>={2} +properties.elo:<={3}",
                DEFAULT_MATCH_TYPE, quarantine, lowest, elo + MATCHMAKING_ELO_RANGE);
-    if (!m_socket || !m_socket->IsConnected()) {
-        Debug::LogError(SOCKET_NOT_CONNECTED);
-        Report(callback, false);
+    if (RefusedWithoutSocket(callback) || RefusedInMatch(callback))
         return;
-    }
-    if (m_match && m_rtState == RTState::InMatch) {
-        Debug::LogError(ALREADY_IN_MATCH);
-        Report(callback, false);
-        return;
-    }
     UseMatchProcessors();
     platform::Ref<NakamaSessionManager> self = this;
     StopMatchmaking([self, query, text, numbers, callback = std::move(callback)]() {
@@ -381,11 +378,8 @@ void NakamaSessionManager::RejoinMatch(DoneCallback callback) {
         Report(callback, false);
         return;
     }
-    if (!m_socket || !m_socket->IsConnected()) {
-        Debug::LogError(SOCKET_NOT_CONNECTED);
-        Report(callback, false);
+    if (RefusedWithoutSocket(callback))
         return;
-    }
     if (m_match && m_rtState == RTState::InMatch) {
         Report(callback, true);
         return;

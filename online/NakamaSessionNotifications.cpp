@@ -3,7 +3,7 @@
 // processed by code and subject, and the persistent ones deleted on the
 // server once processed.
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -29,12 +29,12 @@ constexpr size_t NOTIFICATION_MAX_INVITES = 3;
 
 // Unix epoch milliseconds given as text or as a JSON integer.
 bool NotificationEpochMs(const ServerDictionary& value, int64_t& ms) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX)
+        return false;
     if (value.is_number_integer()) {
         ms = value.get<int64_t>();
         return true;
     }
-    if (value.is_number_unsigned())
-        return false;
     if (value.is_number_float()) {
         // The server module's Lua numbers are doubles; a whole one is an integer.
         const double number = value.get<double>();
@@ -45,10 +45,7 @@ bool NotificationEpochMs(const ServerDictionary& value, int64_t& ms) {
     }
     if (!value.is_string())
         return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, ms);
-    return !text.empty() && error == std::errc() && at == end;
+    return ServerExt::ParseInt64(value.get_ref<const std::string&>(), ms);
 }
 
 // The text under key, when there is one.

@@ -3,7 +3,6 @@
 // server-time offset.
 #include "online/NakamaSessionManager.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -32,13 +31,6 @@ constexpr const char* SERVER_TIME_RPC = "server_time";
 // Spacing of socket opening attempts.
 constexpr double SOCKET_OPEN_DELAY = 0.5;
 constexpr double SOCKET_TIMEOUT_SECONDS = 30.0;
-
-// The whole text as a 64-bit integer.
-bool ParseInt64(const std::string& text, int64_t& value) {
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && at == end && !text.empty();
-}
 
 }  // namespace
 
@@ -115,7 +107,7 @@ void NakamaSessionManager::Process(const platform::ChannelMessage& message) {
             int64_t ms = 0;
             if (type != content.end() && type->is_string() &&
                 type->get<std::string>() == SERVER_MAINTENANCE && param != content.end() &&
-                param->is_string() && ParseInt64(param->get<std::string>(), ms)) {
+                param->is_string() && ServerExt::ParseInt64(param->get<std::string>(), ms)) {
                 m_serverMaintenance = ServerExt::ToDateTime(ms);
                 m_upcomingMaintenance = true;
             }
@@ -317,7 +309,7 @@ void NakamaSessionManager::RoundTrip(const char* procedure, bool readServerTime)
             }
             int64_t serverMs = 0;
             // Outside the dates the clock can show, the offset would be meaningless.
-            if (!ParseInt64(serverTime->get<std::string>(), serverMs) || serverMs < 0 ||
+            if (!ServerExt::ParseInt64(serverTime->get<std::string>(), serverMs) || serverMs < 0 ||
                 serverMs > ServerExt::ToEpoch(platform::DateTime::MaxValue()))
                 return;
             s_serverTimeOffsetMilliseconds =

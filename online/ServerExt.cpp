@@ -1,5 +1,7 @@
 #include "online/ServerExt.h"
 
+#include <charconv>
+
 #include "platform/core/Format.h"
 
 namespace game {
@@ -38,6 +40,12 @@ std::string ServerExt::ToStringKeyValue(const nlohmann::json& dictionary) {
             text += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     return text;
+}
+
+bool ServerExt::ParseInt64(const std::string& text, int64_t& value) {
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && at == end && !text.empty();
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ public:
     static platform::DateTime ToDateTime(int64_t milliseconds);
     // Whole milliseconds from the epoch to the date-time, truncated toward zero.
     static int64_t ToEpoch(const platform::DateTime& dateTime);
+    // The whole text as a 64-bit integer (no sign but '-', no blanks); false
+    // for empty text or anything else.
+    static bool ParseInt64(const std::string& text, int64_t& value);
     // "key: value, key: value" in the dictionary's order; empty for anything
     // but a non-empty JSON object. Text values appear without quotes, nested
     // objects and arrays as compact JSON.

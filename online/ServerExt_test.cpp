@@ -53,3 +53,26 @@ TEST(ServerExtTest, ToStringKeyValueJoinsEntriesInOrder) {
     for (const Case& c : cases)
         EXPECT_EQ(ServerExt::ToStringKeyValue(nlohmann::json::parse(c.json)), c.expected) << c.json;
 }
+
+TEST(ServerExtTest, ParseInt64TakesOnlyAWholeDecimalText) {
+    struct Case {
+        const char* text;
+        bool parses;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"1700000000000", true, 1'700'000'000'000},
+        {"-5", true, -5},
+        {"", false, 0},
+        {" 5", false, 0},
+        {"+5", false, 0},
+        {"5ms", false, 0},
+        {"9223372036854775808", false, 0},
+    };
+    for (const Case& c : cases) {
+        int64_t value = 0;
+        EXPECT_EQ(ServerExt::ParseInt64(c.text, value), c.parses) << c.text;
+        if (c.parses)
+            EXPECT_EQ(value, c.value) << c.text;
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "realtime/ServerEntities.h"
@@ -191,6 +192,16 @@ void ServerEntity::SaveLocalEntityState(ILocalEntityStorage* entityStorage) {
     }
     m_localEntityData.localId = m_localId;
     entityStorage->CreateOrUpdateEntity(m_localEntityData);
+}
+
+void ServerEntity::SaveLocalDeath(ILocalEntityStorage* entityStorage) {
+    const platform::Vector3 position = transform()->position();
+    m_localEntityData.health = 0.0f;
+    m_localEntityData.x = position.x;
+    m_localEntityData.y = position.y;
+    m_localEntityData.z = position.z;
+    m_localEntityData.th = transform()->rotation().eulerAngles().y;
+    SaveLocalEntityState(entityStorage);
 }
 
 void ServerEntity::Recycle(bool /*recycleAll*/) {

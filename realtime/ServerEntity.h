@@ -150,6 +150,9 @@ public:
     // Stores the local record in the level store; nothing for an entity that
     // may not be saved locally; an error log when the store is missing.
     void SaveLocalEntityState(ILocalEntityStorage* entityStorage);
+    // Marks the local record dead (health 0) where the object lies, with its
+    // heading, and stores it as SaveLocalEntityState does.
+    void SaveLocalDeath(ILocalEntityStorage* entityStorage);
 
     // Leaves the registry and forgets the local id and record, so a pooled
     // object can be registered under a new id.

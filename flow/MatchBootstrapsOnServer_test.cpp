@@ -344,7 +344,12 @@ TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnly
             EXPECT_EQ(SceneManager::GetActiveScene().name(), "Forest Level");
             EXPECT_EQ(session->GetRTState(), RTState::InMatch);
             EXPECT_EQ(session->ActiveMatch()->matchId, m_peer.matchId);
-            ASSERT_NE(session->GetMatchPlayer(NakamaSessionManager::UserId()), nullptr);
+            // The join may go on on the list of the match before (the list
+            // survives a leave); this match's list names the player once the
+            // server has taken its record.
+            ASSERT_TRUE(Pump([session] {
+                return session->GetMatchPlayer(NakamaSessionManager::UserId()) != nullptr;
+            }));
             ASSERT_NE(DayNightManager::Instance(), nullptr);
             EXPECT_EQ(DayNightManager::Instance()->TimeOfDay(), DayNightEnum::Night);
         } else {

@@ -72,7 +72,8 @@ TEST(ServerExtTest, ParseInt64TakesOnlyAWholeDecimalText) {
     for (const Case& c : cases) {
         int64_t value = 0;
         EXPECT_EQ(ServerExt::ParseInt64(c.text, value), c.parses) << c.text;
-        if (c.parses)
+        if (c.parses) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }

@@ -392,8 +392,11 @@ void NpcInitBootstrap::InitCustomComponents() {
 
 platform::Routine NpcInitBootstrap::StartInitRoutine() {
     ServerEntity* entity = m_serverEntity.Get();
-    if (entity != nullptr)
+    // Registered below, once the game is ready, not by the entity's own start.
+    if (entity != nullptr) {
+        entity->SetRegisterInClientOnStart(false);
         entity->SetLocalId(m_localId);
+    }
 
     m_isSafeToDisable = true;
     while (!GameIsReady())

@@ -80,8 +80,11 @@ void GatherSourceInitBootstrap::SetupInstance(GatherSourceInitBootstrap* instanc
 platform::Routine GatherSourceInitBootstrap::StartInitRoutine() {
     m_isSafeToDisable = true;
     ServerEntity* entity = GetComponent<ServerEntity>();
-    if (entity != nullptr)
+    // Registered once the level has loaded, below.
+    if (entity != nullptr) {
+        entity->SetRegisterInClientOnStart(false);
         entity->SetLocalId(m_localId);
+    }
     for (;;) {
         const LoadingInitBootstrap* loading = LoadingInitBootstrap::Instance();
         if (loading == nullptr || !loading->IsRunning())

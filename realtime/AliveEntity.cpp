@@ -17,9 +17,10 @@ REGISTER_COMPONENT(AliveEntity);
 // TODO: position, heading and invulnerability of the record come with the
 // match's entity data.
 
-void AliveEntity::WriteBytesForServer(ServerEntityModificationTypes modificationType,
+void AliveEntity::WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                                      ServerEntityModificationTypes modificationType,
                                       platform::BinaryWriter& writer) {
-    ServerEntity::WriteBytesForServer(modificationType, writer);
+    ServerEntity::WriteBytesForServer(record, delta, modificationType, writer);
     if (!IsManagedLocally())
         return;
     if (auto* state = GetComponent<IEntitySequenceState>()) {
@@ -47,12 +48,13 @@ void AliveEntity::InitializeHealth() {
         target->OverrideHealth(stored, true);
 }
 
-bool AliveEntity::ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) {
-    if (!ServerEntity::ReadBytesFromServer(isUpdate, reader))
+bool AliveEntity::ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                                      platform::BinaryReader* reader) {
+    if (!ServerEntity::ReadBytesFromServer(record, isUpdate, reader))
         return false;
     if (!isUpdate)
         InitializeHealth();
-    if (IsManagedLocally())
+    if (IsManagedLocally() || reader == nullptr)
         return true;
     auto* state = GetComponent<IEntitySequenceState>();
     if (state == nullptr) {
@@ -60,7 +62,7 @@ bool AliveEntity::ReadBytesFromServer(bool isUpdate, platform::BinaryReader& rea
                                   " received a sequence state but has no state switcher");
         return false;
     }
-    return state->ReadSequenceState(reader);
+    return state->ReadSequenceState(*reader);
 }
 
 }  // namespace game

@@ -14,12 +14,15 @@ public:
     // when it has one. Then, on a device that does not manage the entity,
     // applies the received sequence state block; false when the actor cannot
     // apply it (malformed, unknown sequence, no state switcher).
-    bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) override;
+    // A record without a payload applies no sequence state.
+    bool ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                             platform::BinaryReader* reader) override;
 
 protected:
     // On the managing device: the sequence state block, the single byte 0
     // for an actor without a state switcher.
-    void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+    void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                             ServerEntityModificationTypes modificationType,
                              platform::BinaryWriter& writer) override;
 
 private:

@@ -105,18 +105,21 @@ void InteractiveEntity::OnRegisteredInClient() {
     Report(InteractionResult::InteractionOccurredInThePast);
 }
 
-void InteractiveEntity::WriteBytesForServer(ServerEntityModificationTypes modificationType,
+void InteractiveEntity::WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                                            ServerEntityModificationTypes modificationType,
                                             platform::BinaryWriter& writer) {
-    ServerEntity::WriteBytesForServer(modificationType, writer);
+    ServerEntity::WriteBytesForServer(record, delta, modificationType, writer);
     writer.Write(static_cast<uint8_t>(m_clientState));
     writer.Write(static_cast<int32_t>(m_clientUserId));
 }
 
-bool InteractiveEntity::ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) {
-    if (!ServerEntity::ReadBytesFromServer(isUpdate, reader))
+bool InteractiveEntity::ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                                            platform::BinaryReader* payload) {
+    if (!ServerEntity::ReadBytesFromServer(record, isUpdate, payload))
         return false;
-    if (reader.Remaining() == 0)
+    if (payload == nullptr || payload->Remaining() == 0)
         return true;
+    platform::BinaryReader& reader = *payload;
     const uint8_t state = reader.ReadByte();
     const int32_t userId = reader.ReadInt32();
     if (!reader.Ok() || !IsKnownState(state)) {

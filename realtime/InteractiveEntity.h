@@ -70,14 +70,16 @@ public:
     // record keeps state 2, reporting nothing.
     void ForceInteractionCompleted();
 
-    bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) override;
+    bool ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                             platform::BinaryReader* reader) override;
     void Recycle(bool recycleAll) override;
 
 protected:
     // A completion kept in the level's saved state reports
     // InteractionOccurredInThePast.
     void OnRegisteredInClient() override;
-    void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+    void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                             ServerEntityModificationTypes modificationType,
                              platform::BinaryWriter& writer) override;
 
 private:

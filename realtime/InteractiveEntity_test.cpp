@@ -98,7 +98,9 @@ TEST_F(InteractiveEntityTest, PeerRecordsReportTheirResult) {
         auto* heard = object->AddComponent<ResultRecorder>();
         peer->AddInteractionResultCallback(heard, &ResultRecorder::OnResult);
         platform::BinaryReader reader(c.bytes);
-        EXPECT_EQ(peer->ReadBytesFromServer(c.isUpdate, reader), c.accepted) << i;
+        EXPECT_EQ(peer->ReadBytesFromServer(peer->ServerEntityData(), c.isUpdate, &reader),
+                  c.accepted)
+            << i;
         EXPECT_EQ(heard->results, c.results) << i;
     }
 }

@@ -29,17 +29,19 @@ LootableInventory* LootableEntity::Lootable() {
                                : gameObject()->GetComponentInChildren<LootableInventory>(true);
 }
 
-void LootableEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,
+void LootableEntity::WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& /*delta*/,
+                                         ServerEntityModificationTypes /*modificationType*/,
                                          platform::BinaryWriter& writer) {
+    WriteBytesForLocal(record, writer);
+}
+
+void LootableEntity::WriteBytesForLocal(MatchEntityData& /*record*/,
+                                        platform::BinaryWriter& writer) {
     LootableInventory* lootable = Lootable();
     Inventory::WriteInventory(lootable != nullptr ? &lootable->m_inventory : nullptr, writer);
 }
 
 void LootableEntity::SaveLootState(ILocalEntityStorage* entityStorage) {
-    std::vector<uint8_t> payload;
-    platform::BinaryWriter writer(payload);
-    WriteBytesForServer(ServerEntityModificationTypes::Modification, writer);
-    LocalEntityData().base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
     SaveLocalEntityState(entityStorage);
 }
 

@@ -17,15 +17,18 @@ public:
     // False, with nothing changed, when the record holds no contents or is
     // malformed (logged) or the object has no LootableInventory (logged).
     bool RestoreFromLocalState();
-    // Writes the container's contents into the local record, then stores it
-    // in the level store (SaveLocalEntityState).
+    // Stores the local record with the container's contents in the level
+    // store (SaveLocalEntityState).
     void SaveLootState(ILocalEntityStorage* entityStorage);
 
     void Awake() override;
 
 protected:
-    void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+    // The container's contents, for the match and for the level state alike.
+    void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                             ServerEntityModificationTypes modificationType,
                              platform::BinaryWriter& writer) override;
+    void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override;
 
 private:
     LootableInventory* Lootable();

@@ -43,16 +43,18 @@ public:
     uint8_t value = 0;
     std::vector<uint8_t> readValues;
 
-    bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader) override {
-        if (!ServerEntity::ReadBytesFromServer(isUpdate, reader))
+    bool ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                             platform::BinaryReader* reader) override {
+        if (!ServerEntity::ReadBytesFromServer(record, isUpdate, reader))
             return false;
-        if (isUpdate)
-            readValues.push_back(reader.ReadByte());
+        if (isUpdate && reader != nullptr)
+            readValues.push_back(reader->ReadByte());
         return true;
     }
 
 protected:
-    void WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,
+    void WriteBytesForServer(MatchEntityData& /*record*/, MatchEntityDelta& /*delta*/,
+                             ServerEntityModificationTypes /*modificationType*/,
                              platform::BinaryWriter& writer) override {
         writer.Write(value);
     }

@@ -10,9 +10,11 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "realtime/ServerEntities.h"
+#include "save/SerializationExt.h"
 
 namespace game {
 
@@ -62,28 +64,51 @@ void ServerEntity::ModifyEntity(ServerEntityModificationTypes modificationType, 
         platform::Debug::Log("MODIFY ENTITY: " + EntityName() + " LOCKED");
         return;
     }
+    m_entityDelta.Reset();
+    m_entityDelta.Init(sourceId, m_serverId);
+    if (!SerializeEntity(m_serverEntityData, m_entityDelta, modificationType))
+        return;
     EntityModification modification;
     modification.ServerId = m_serverId;
     modification.ModificationType = modificationType;
     modification.SourceId = sourceId;
-    platform::BinaryWriter writer(modification.Record);
-    WriteBytesForServer(modificationType, writer);
-    if (modification.Record.size() > BUFFER_SIZE) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] The buffer size {0} bytes for the packet {1} is to small. Current size packet "
-            "size: {2}",
-            BUFFER_SIZE, EntityName(), modification.Record.size()));
-        return;
-    }
-    m_entityDelta.Init(sourceId, m_serverId);
-    std::string payload = platform::Base64::Encode(std::span<const uint8_t>(modification.Record));
-    if (modificationType == ServerEntityModificationTypes::Modification)
-        m_entityDelta.SetBase64(std::move(payload));
-    else
-        m_serverEntityData.base64 = std::move(payload);
+    modification.Record = m_buffer;
     ModificationSent.Invoke(modification);
     if (NakamaSessionManager* session = NakamaSessionManager::Instance())
         session->ModifyMatchEntity(m_entityDelta);
+    if (m_debugLogs) {
+        platform::Debug::Log(
+            platform::Format("[ServerEntity] Modify Entity {0} Modification:{1} {2} "
+                             "Delta: {3}",
+                             EntityName(), static_cast<int>(modificationType),
+                             m_serverEntityData.ToString(), m_entityDelta.ToString()));
+    }
+}
+
+bool ServerEntity::PayloadFits() const {
+    if (m_buffer.size() <= BUFFER_SIZE)
+        return true;
+    platform::Debug::LogError(platform::Format(
+        "[ERROR] The buffer size {0} bytes for the packet {1} is to small. Current size packet "
+        "size: {2}",
+        BUFFER_SIZE, EntityName(), m_buffer.size()));
+    return false;
+}
+
+bool ServerEntity::SerializeEntity(MatchEntityData& record, MatchEntityDelta& delta,
+                                   ServerEntityModificationTypes modificationType) {
+    // Cleared, not freed: the buffer keeps its capacity from one write to the next.
+    m_buffer.clear();
+    platform::BinaryWriter writer(m_buffer);
+    WriteBytesForServer(record, delta, modificationType, writer);
+    if (!PayloadFits())
+        return false;
+    std::string payload = platform::Base64::Encode(std::span<const uint8_t>(m_buffer));
+    if (modificationType == ServerEntityModificationTypes::Modification)
+        delta.SetBase64(std::move(payload));
+    else
+        record.base64 = std::move(payload);
+    return true;
 }
 
 bool ServerEntity::PrepareEntityForMatchCreation(MatchEntityData& record) {
@@ -95,10 +120,9 @@ bool ServerEntity::PrepareEntityForMatchCreation(MatchEntityData& record) {
     record.id = m_serverId;
     record.localId = m_localId;
     record.type = m_type;
-    std::vector<uint8_t> payload;
-    platform::BinaryWriter writer(payload);
-    WriteBytesForServer(ServerEntityModificationTypes::MatchCreation, writer);
-    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    MatchEntityDelta throwAway;
+    if (!SerializeEntity(record, throwAway, ServerEntityModificationTypes::MatchCreation))
+        record.base64.clear();
     m_serverId = -1;
     m_serverEntityData = MatchEntityData{};
     m_serverEntityData.localId = m_localId;
@@ -109,7 +133,13 @@ bool ServerEntity::PrepareEntityForMatchCreation(MatchEntityData& record) {
     return true;
 }
 
-bool ServerEntity::ReadBytesFromServer(bool /*isUpdate*/, platform::BinaryReader& /*reader*/) {
+bool ServerEntity::ReadBytesFromServer(const MatchEntityData& /*record*/, bool /*isUpdate*/,
+                                       platform::BinaryReader* /*reader*/) {
+    return true;
+}
+
+bool ServerEntity::ReadBytesFromLocal(const MatchEntityData& /*record*/,
+                                      platform::BinaryReader* /*reader*/) {
     return true;
 }
 
@@ -117,10 +147,10 @@ void ServerEntity::SetLocalId(std::string_view localId) {
     if (localId.empty() || localId == m_localId)
         return;
     if (m_registeredInClient) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] Can't change the local id of {0} from {1} to {2} because it is already "
-            "registered in the client. It will be disabled",
-            EntityName(), m_localId, localId));
+        platform::Debug::LogError("[ERROR] You are changing the local id from: " + m_localId +
+                                  " to: " + std::string(localId) + " of the entity " + ToString() +
+                                  " that is already registered. You have to change the local id "
+                                  "before the entity registers in the server.");
         if (gameObject() != nullptr)
             gameObject()->SetActive(false);
         return;
@@ -132,9 +162,11 @@ bool ServerEntity::RegisterInClient(std::string_view localId) {
     if (m_registeredInClient) {
         if (localId.empty() || localId == m_localId)
             return true;
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] Entity {0} is registered in the client as {1}. It is registered again as {2}",
-            EntityName(), m_localId, localId));
+        platform::Debug::LogError(
+            "[ERROR] The entity is already registered but the local id has "
+            "changed. Current iD: " +
+            m_localId + " New Id: " + std::string(localId) +
+            ". Old entity will be removed and new one registered.");
         Recycle(false);
     }
     if (!localId.empty())
@@ -160,36 +192,82 @@ bool ServerEntity::RegisterInClient(std::string_view localId) {
 }
 
 void ServerEntity::LoadLocalEntityData() {
+    const ILocalEntityStorage* storage = ServerEntities::LocalEntityStorage();
+    MatchEntityData saved;
+    if (storage == nullptr || m_localId.empty() || !storage->GetEntity(m_localId, saved)) {
+        NewLocalEntity();
+        return;
+    }
+    // A record that cannot be read leaves a fresh one; the stored record
+    // stays in the level state until the entity saves over it.
+    if (!LoadLocalEntityState(saved))
+        NewLocalEntity();
+}
+
+void ServerEntity::NewLocalEntity() {
+    if (m_localId.empty()) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] You ar creating a new entity but the LocalId is null or empty: {0} {1}",
+            EntityName(), game::ToString(m_type)));
+    }
     m_localEntityData = MatchEntityData{};
     m_localEntityData.localId = m_localId;
     m_localEntityData.type = m_type;
-    const ILocalEntityStorage* storage = ServerEntities::LocalEntityStorage();
-    MatchEntityData saved;
-    if (storage == nullptr || m_localId.empty() || !storage->GetEntity(m_localId, saved))
-        return;
+}
+
+bool ServerEntity::LoadLocalEntityState(const MatchEntityData& saved) {
     if (saved.type != m_type && !m_allowLoadEntityDataWithDifferentType) {
-        // The fresh record of this entity's own type stays, so what happens
-        // to the object later (a kill, a looting) is still saved over the
-        // other record.
         platform::Debug::LogError(platform::Format(
             "[ERROR] The type from the saved entity data: {0} doesn't match with type: {1} in "
             "entity: {2}. We won't apply the saved data",
             saved.ToString(), game::ToString(m_type), EntityName()));
-        return;
+        // The local record of this entity's own type stays (a fresh one for
+        // an entity that had none), so what happens to the object later (a
+        // kill, a looting) is still saved over the other record.
+        if (m_localEntityData.localId != m_localId || m_localEntityData.type != m_type)
+            NewLocalEntity();
+        return true;
     }
     m_localEntityData = saved;
     m_localEntityData.localId = m_localId;
+    if (saved.base64.empty())
+        return ReadLocalPayload(nullptr,
+                                "[ERROR] Error reading data: {0} in entity: {1} Exception: {2}");
+    std::vector<uint8_t> payload;
+    if (!platform::Base64::Decode(saved.base64, payload)) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] Error reading data: @{0} in entity: {1} Exception: {2}",
+                             saved.ToString(), EntityName(), "the payload is not Base64"));
+        return false;
+    }
+    platform::BinaryReader reader(payload);
+    return ReadLocalPayload(&reader,
+                            "[ERROR] Error reading data: @{0} in entity: {1} Exception: {2}");
+}
+
+bool ServerEntity::ReadLocalPayload(platform::BinaryReader* reader, const char* errorFormat) {
+    if (ReadBytesFromLocal(m_localEntityData, reader))
+        return true;
+    platform::Debug::LogError(platform::Format(errorFormat, m_localEntityData.ToString(),
+                                               EntityName(), "the entity's reader refused it"));
+    return false;
 }
 
 void ServerEntity::SaveLocalEntityState(ILocalEntityStorage* entityStorage) {
-    if (!m_canBeSavedLocally)
-        return;
     if (entityStorage == nullptr) {
         platform::Debug::LogError(
             platform::Format("[ERROR] Can't save locally the entity {0} because {1} is null.",
                              EntityName(), "entityStorage"));
         return;
     }
+    if (!m_canBeSavedLocally)
+        return;
+    m_buffer.clear();
+    platform::BinaryWriter writer(m_buffer);
+    WriteBytesForLocal(m_localEntityData, writer);
+    if (!PayloadFits())
+        return;
+    m_localEntityData.base64 = platform::Base64::Encode(std::span<const uint8_t>(m_buffer));
     m_localEntityData.localId = m_localId;
     entityStorage->CreateOrUpdateEntity(m_localEntityData);
 }
@@ -208,7 +286,6 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     ServerEntities::RecycleEntity(this);
     m_registeredInClient = false;
     m_localId.clear();
-    m_localEntityData = MatchEntityData{};
     m_serverId = -1;
     m_serverEntityData = MatchEntityData{};
     m_tryingToRegisterInServer = false;
@@ -217,9 +294,40 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     m_tryingToGetDataFromServer = false;
     m_getDataRequestSent = false;
     m_tryToGetDataTimer.Rewind(false);
+    m_isManagedLocally = m_originalIsLocallyManaged;
+    m_type = m_originalType;
     m_entityDelta.Reset();
+    m_canBeSavedLocally = true;
     m_modificationsLock.Reset();
     m_skipPendingEntityData = false;
+    if (m_fakeStartCoroutine) {
+        StopCoroutine(m_fakeStartCoroutine);
+        m_fakeStartCoroutine = {};
+    }
+}
+
+void ServerEntity::Awake() {
+    m_devStopReceivingModificationsFromServer = false;
+    m_originalType = m_type;
+    m_originalIsLocallyManaged = m_isManagedLocally;
+    m_buffer.reserve(BUFFER_SIZE);
+}
+
+void ServerEntity::OnEnable() {
+    if (m_fakeStartCoroutine)
+        StopCoroutine(m_fakeStartCoroutine);
+    m_fakeStartCoroutine = StartCoroutine(FakeStart());
+}
+
+platform::Routine ServerEntity::FakeStart() {
+    co_await platform::NextFrame();
+    m_fakeStartCoroutine = {};
+    // An entity its owner has not named yet waits for the owner: registering
+    // without an id would only fail and switch the object off.
+    if (m_registerInClientOnStart && !m_localId.empty() && !RegisterInClient(std::string_view()))
+        co_return;
+    if (m_registerInServerOnStart && m_registeredInClient)
+        TryToRegisterInServer(false);
 }
 
 void ServerEntity::OnDestroy() {
@@ -227,6 +335,10 @@ void ServerEntity::OnDestroy() {
 }
 
 void ServerEntity::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_localId", m_localId);
+    reader.Optional("m_registerInClientOnStart", m_registerInClientOnStart);
+    reader.Optional("m_registerInServerOnStart", m_registerInServerOnStart);
+    reader.Optional("m_debugLogs", m_debugLogs);
     std::string type;
     if (!reader.Optional("m_type", type) || type.empty())
         return;
@@ -236,8 +348,12 @@ void ServerEntity::Deserialize(platform::JsonReader& reader) {
         reader.Error("m_type", "unknown item id: " + type);
 }
 
-void ServerEntity::WriteBytesForServer(ServerEntityModificationTypes /*modificationType*/,
+void ServerEntity::WriteBytesForServer(MatchEntityData& /*record*/, MatchEntityDelta& /*delta*/,
+                                       ServerEntityModificationTypes /*modificationType*/,
                                        platform::BinaryWriter& /*writer*/) {}
+
+void ServerEntity::WriteBytesForLocal(MatchEntityData& /*record*/,
+                                      platform::BinaryWriter& /*writer*/) {}
 
 namespace {
 
@@ -322,10 +438,9 @@ void ServerEntity::FakeServerRegister() {
     record.id = ServerEntities::GetNewFakeId();
     record.localId = m_localId;
     record.type = m_type;
-    std::vector<uint8_t> payload;
-    platform::BinaryWriter writer(payload);
-    WriteBytesForServer(ServerEntityModificationTypes::Register, writer);
-    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    MatchEntityDelta throwAway;
+    if (!SerializeEntity(record, throwAway, ServerEntityModificationTypes::Register))
+        record.base64.clear();
     m_serverEntityData = record;
     BindWithServer(record.id, record);
 }
@@ -335,10 +450,9 @@ MatchEntityData ServerEntity::CreateNewEntityData() {
     record.id = m_serverId;
     record.localId = m_localId;
     record.type = m_type;
-    std::vector<uint8_t> payload;
-    platform::BinaryWriter writer(payload);
-    WriteBytesForServer(ServerEntityModificationTypes::Register, writer);
-    record.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    MatchEntityDelta throwAway;
+    if (!SerializeEntity(record, throwAway, ServerEntityModificationTypes::Register))
+        record.base64.clear();
     return record;
 }
 
@@ -367,6 +481,8 @@ void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {
                              m_serverId));
         return;
     }
+    if (m_devStopReceivingModificationsFromServer)
+        return;
     m_tryToRegisterTimer.Rewind(false);
     m_tryingToRegisterInServer = false;
     m_registerRequestSent = false;
@@ -375,20 +491,27 @@ void ServerEntity::BindWithServer(int serverId, const MatchEntityData& record) {
     DeserializeEntity(record, false);
 }
 
-void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdate) {
+void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdate, bool force) {
+    if (m_devStopReceivingModificationsFromServer && !force)
+        return;
     m_getDataRequestSent = false;
     m_tryingToGetDataFromServer = false;
     m_tryToGetDataTimer.Rewind(false);
     m_serverEntityData.CopyFromIgnoringDefaultFields(record);
+    // A payload that is not valid Base64 reaches the kind as no payload.
     std::vector<uint8_t> payload;
-    if (record.base64.empty() || !platform::Base64::Decode(record.base64, payload) ||
-        payload.empty())
-        return;
+    const bool hasPayload = SerializationExt::IsBase64(record.base64) &&
+                            platform::Base64::Decode(record.base64, payload);
     platform::BinaryReader reader(payload);
-    if (!ReadBytesFromServer(isUpdate, reader)) {
+    const bool read = ReadBytesFromServer(record, isUpdate, hasPayload ? &reader : nullptr);
+    if (!read) {
         platform::Debug::LogError(platform::Format("[ERROR] Error reading data: {0} Exception: {1}",
                                                    record.ToString(),
                                                    "the entity's reader refused the payload"));
+    }
+    if (m_debugLogs) {
+        platform::Debug::Log(platform::Format("[ServerEntity] Deserialize {0} IsUpdate:{1} {2}",
+                                              EntityName(), isUpdate, record.ToString()));
     }
 }
 

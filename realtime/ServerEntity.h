@@ -76,14 +76,24 @@ public:
     // passes it on to the peers.
     platform::Event<const EntityModification&> ModificationSent;
 
-    // Reads a record received from the match. False when the record is
-    // malformed: what follows the failure is not applied.
-    virtual bool ReadBytesFromServer(bool isUpdate, platform::BinaryReader& reader);
+    // Reads a record received from the match: the reader holds the record's
+    // Base64 payload, or is null when the record carries none (or no valid
+    // Base64). False when the payload is malformed: what follows the failure
+    // is not applied.
+    virtual bool ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                                     platform::BinaryReader* reader);
+    // Reads the record saved in the level state, the same way.
+    virtual bool ReadBytesFromLocal(const MatchEntityData& record, platform::BinaryReader* reader);
 
     // The kind of object the entity stands for; saved records of another
     // kind are not loaded unless allowed.
     ItemIds Type() const { return m_type; }
     void SetType(ItemIds type) { m_type = type; }
+    // Automatic registration one frame after the object is enabled: in the
+    // client (on by default), then with the match (off by default). An owner
+    // that registers the entity itself at its own time turns the first off.
+    void SetRegisterInClientOnStart(bool value) { m_registerInClientOnStart = value; }
+    void SetRegisterInServerOnStart(bool value) { m_registerInServerOnStart = value; }
     void AllowLoadEntityDataWithDifferentType() { m_allowLoadEntityDataWithDifferentType = true; }
 
     const std::string& LocalId() const { return m_localId; }
@@ -140,6 +150,14 @@ public:
     // "{name}, LocalId: {id}, ServerId: {id}"
     std::string ToString() const;
 
+    // Developer switch: records from the match (bindings, updates) are
+    // ignored while receiving is off.
+    void ToggleDevReceiveModifications(bool receive) {
+        m_devStopReceivingModificationsFromServer = !receive;
+    }
+    // Logs every modification sent and every record applied.
+    void SetDebugLogs(bool debugLogs) { m_debugLogs = debugLogs; }
+
     // The record kept in the level's saved state.
     MatchEntityData& LocalEntityData() { return m_localEntityData; }
     const MatchEntityData& LocalEntityData() const { return m_localEntityData; }
@@ -147,19 +165,33 @@ public:
     void ToggleCanBeSavedLocally(bool canBeSavedLocally) {
         m_canBeSavedLocally = canBeSavedLocally;
     }
-    // Stores the local record in the level store; nothing for an entity that
-    // may not be saved locally; an error log when the store is missing.
+    // Stores the local record in the level store, the kind's local payload
+    // (WriteBytesForLocal) as its Base64 text; nothing for an entity that may
+    // not be saved locally; an error log when the store is missing or the
+    // payload is larger than BUFFER_SIZE.
     void SaveLocalEntityState(ILocalEntityStorage* entityStorage);
+    // Applies a record of the level state: it becomes the local record and
+    // its payload goes to the kind's ReadBytesFromLocal. A record of another
+    // type is refused (logged; true, the local record kept) unless allowed.
+    // False, logged, when the payload cannot be read.
+    bool LoadLocalEntityState(const MatchEntityData& saved);
+    // A fresh local record of the local id and type.
+    void NewLocalEntity();
     // Marks the local record dead (health 0) where the object lies, with its
     // heading, and stores it as SaveLocalEntityState does.
     void SaveLocalDeath(ILocalEntityStorage* entityStorage);
 
-    // Leaves the registry and forgets the local id and record, so a pooled
-    // object can be registered under a new id.
+    // Leaves the registry and forgets the local id and the server record, so
+    // a pooled object can be registered under a new id; the type and the
+    // authority go back to what the object had when it was created.
     void Recycle(bool recycleAll) override;
+    void Awake() override;
+    // Runs the deferred start (FakeStart) again, the earlier one stopped.
+    void OnEnable() override;
     void OnDestroy() override;
-    // Field "m_type" (an item id name), optional: the kind a template's
-    // object is saved under.
+    // Optional fields: "m_localId", "m_type" (an item id name, the kind a
+    // template's object is saved under), "m_registerInClientOnStart",
+    // "m_registerInServerOnStart", "m_debugLogs".
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
@@ -168,15 +200,25 @@ protected:
     // Called once the entity is registered in the client, its saved record
     // loaded.
     virtual void OnRegisteredInClient() {}
-    // The entity kind's record; the base kind has no fields of its own.
-    virtual void WriteBytesForServer(ServerEntityModificationTypes modificationType,
+    // The entity kind's payload for the match: fixed record fields (position,
+    // health, state) go into the record, changes meant for the other devices
+    // into the delta (a Modification's only), bytes into the writer. The base
+    // kind writes nothing.
+    virtual void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                                     ServerEntityModificationTypes modificationType,
                                      platform::BinaryWriter& writer);
+    // The kind's payload for the level state: record fields go straight into
+    // the local record, bytes into the writer.
+    virtual void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer);
 
 private:
     friend class ServerEntities;
     const std::string& EntityName() const;
     // The local record from the level store, or a new one.
     void LoadLocalEntityData();
+    // The kind's local reader over the local record; false, logged with the
+    // format's message, when it refuses the payload.
+    bool ReadLocalPayload(platform::BinaryReader* reader, const char* errorFormat);
     // A non-empty, different id replaces the local id; a registered entity
     // moves its registry entry with it. False, with an error log and the id
     // kept, when another registered entity holds the new id.
@@ -191,12 +233,32 @@ private:
     // A record with the server id, local id and type, carrying the kind's
     // registration payload.
     MatchEntityData CreateNewEntityData();
+    // Runs the kind's server writer over the reused buffer: the Base64 of the
+    // bytes becomes a Modification's delta payload, else the record's
+    // payload. False, logged, when the bytes exceed BUFFER_SIZE.
+    bool SerializeEntity(MatchEntityData& record, MatchEntityDelta& delta,
+                         ServerEntityModificationTypes modificationType);
     // Applies a record: its non-default fields replace the known ones and its
-    // payload goes to the kind's reader.
-    void DeserializeEntity(const MatchEntityData& record, bool isUpdate);
+    // payload goes to the kind's reader. Ignored while receiving is switched
+    // off, unless forced.
+    void DeserializeEntity(const MatchEntityData& record, bool isUpdate, bool force = false);
+    // One frame after enabling: the automatic registrations.
+    platform::Routine FakeStart();
+    // The reused buffer of every payload write; false, logged, when the
+    // payload outgrew BUFFER_SIZE.
+    bool PayloadFits() const;
 
     platform::Ref<platform::Object> m_modificationsLock;
     ItemIds m_type = ItemIds::None;
+    // What Recycle restores: the values the object had when created.
+    ItemIds m_originalType = ItemIds::None;
+    bool m_originalIsLocallyManaged = false;
+    bool m_registerInClientOnStart = true;
+    bool m_registerInServerOnStart = false;
+    bool m_devStopReceivingModificationsFromServer = false;
+    bool m_debugLogs = false;
+    platform::Coroutine m_fakeStartCoroutine;
+    std::vector<uint8_t> m_buffer;
     std::string m_localId;
     MatchEntityData m_localEntityData;
     bool m_registeredInClient = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "actors/stats/ActorStat.h"
@@ -10,6 +12,7 @@
 #include "actors/stats/ActorStatSO.h"
 #include "combat/HealthComponent.h"
 #include "combat/ZombieDamageTarget.h"
+#include "flow/LevelConfigData.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -91,6 +94,15 @@ TEST_F(ServerEntityTest, ModifyEntitySendsTheRecordOnlyWhenManagedLocallyLinkedA
     entity->UnlockEntityModificationsSend(owner);
     entity->ModifyEntity(ServerEntityModificationTypes::Modification, -1);
     EXPECT_EQ(sent.size(), 2u);
+
+    // A payload past the entity's buffer is refused whole.
+    state->block.assign(ServerEntity::BUFFER_SIZE + 1, 1);
+    log.Clear();
+    entity->ModifyEntity(ServerEntityModificationTypes::Modification, -1);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] The buffer size 512 bytes for the packet Zombie is to small. "
+                             "Current size packet size: 513"));
 }
 
 TEST_F(ServerEntityTest, ALockBelongsToTheObjectThatSetIt) {
@@ -157,20 +169,21 @@ TEST_F(ServerEntityTest, AliveEntityAppliesReceivedBlocksOnlyOnOtherDevices) {
     {
         entity->SetIsManagedLocally(true);
         platform::BinaryReader reader(block);
-        EXPECT_TRUE(entity->ReadBytesFromServer(true, reader));
+        EXPECT_TRUE(entity->ReadBytesFromServer(entity->ServerEntityData(), true, &reader));
         EXPECT_EQ(state->reads, 0);
     }
     {
         entity->SetIsManagedLocally(false);
         platform::BinaryReader reader(block);
-        EXPECT_TRUE(entity->ReadBytesFromServer(true, reader));
+        EXPECT_TRUE(entity->ReadBytesFromServer(entity->ServerEntityData(), true, &reader));
         EXPECT_EQ(state->reads, 1);
         EXPECT_EQ(state->read, block);
     }
     {
         state->accept = false;
         platform::BinaryReader reader(block);
-        EXPECT_FALSE(entity->ReadBytesFromServer(true, reader)) << "the refusal is passed on";
+        EXPECT_FALSE(entity->ReadBytesFromServer(entity->ServerEntityData(), true, &reader))
+            << "the refusal is passed on";
     }
 }
 
@@ -180,7 +193,7 @@ TEST_F(ServerEntityTest, AliveEntityWithoutSwitcherRefusesAReceivedBlock) {
     auto* bareEntity = bare->AddComponent<AliveEntity>();
     const std::vector<uint8_t> block = {5, 0, 0xFF, 0};
     platform::BinaryReader reader(block);
-    EXPECT_FALSE(bareEntity->ReadBytesFromServer(true, reader));
+    EXPECT_FALSE(bareEntity->ReadBytesFromServer(bareEntity->ServerEntityData(), true, &reader));
     EXPECT_TRUE(log.Contains(
         LogType::Error, "[ERROR] Entity Crow received a sequence state but has no state switcher"));
 }
@@ -280,6 +293,12 @@ TEST_F(ServerEntityRegistrationTest, ARecycledEntityRegistersAgainUnderANewId) {
     zombie->Recycle(false);
     EXPECT_FALSE(zombie->IsLinkedWithServer());
     EXPECT_EQ(zombie->ServerEntityData().id, -1);
+    // The kind and the authority go back to what the object had when it was
+    // made (here, before Make set them); its next owner sets them again.
+    EXPECT_EQ(zombie->Type(), ItemIds::None);
+    EXPECT_FALSE(zombie->IsManagedLocally());
+    zombie->SetType(ItemIds::ZombieMale0);
+    zombie->SetIsManagedLocally(true);
     zombie->RegisterInServer("spawn-b", false);
     int id = -1;
     ASSERT_TRUE(zombie->TryToGetServerId(id));
@@ -339,6 +358,187 @@ TEST_F(ServerEntityRegistrationTest, ACreatureBindsWithItsHealthStatAsItsHealth)
     }
     platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
     platform::AssetDatabase::Reset();
+}
+
+// An entity kind with payloads of its own: a state and bytes for the level
+// state, bytes for the match, and what it was given to read (nullopt for no
+// payload).
+class PayloadEntity : public ServerEntity {
+public:
+    std::vector<uint8_t> localBytes;
+    std::vector<uint8_t> serverBytes;
+    std::vector<std::optional<std::vector<uint8_t>>> localReads;
+    std::vector<std::optional<std::vector<uint8_t>>> serverReads;
+    bool refuseLocal = false;
+
+    bool ReadBytesFromServer(const MatchEntityData& /*record*/, bool /*isUpdate*/,
+                             platform::BinaryReader* reader) override {
+        serverReads.push_back(Take(reader));
+        return true;
+    }
+    bool ReadBytesFromLocal(const MatchEntityData& /*record*/,
+                            platform::BinaryReader* reader) override {
+        localReads.push_back(Take(reader));
+        return !refuseLocal;
+    }
+
+protected:
+    void WriteBytesForServer(MatchEntityData& /*record*/, MatchEntityDelta& /*delta*/,
+                             ServerEntityModificationTypes /*modificationType*/,
+                             platform::BinaryWriter& writer) override {
+        for (uint8_t b : serverBytes)
+            writer.Write(b);
+    }
+    void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override {
+        record.state = 7;
+        for (uint8_t b : localBytes)
+            writer.Write(b);
+    }
+
+private:
+    static std::optional<std::vector<uint8_t>> Take(platform::BinaryReader* reader) {
+        if (reader == nullptr)
+            return std::nullopt;
+        return reader->ReadBytes(reader->Remaining());
+    }
+};
+
+class ServerEntityPayloadTest : public ServerEntityRegistrationTest {
+protected:
+    void SetUp() override {
+        ServerEntityRegistrationTest::SetUp();
+        ServerEntities::SetLocalEntityStorage(&level);
+    }
+    void TearDown() override {
+        ServerEntities::SetLocalEntityStorage(nullptr);
+        ServerEntityRegistrationTest::TearDown();
+    }
+    PayloadEntity* MakeWolf(const std::string& name) {
+        auto* made = platform::GameObject::Create(name)->AddComponent<PayloadEntity>();
+        made->SetType(ItemIds::Wolf);
+        made->SetIsManagedLocally(true);
+        return made;
+    }
+    LevelConfigData level;
+};
+
+TEST_F(ServerEntityPayloadTest, TheLevelStateKeepsTheKindsLocalPayloadAndGivesItBack) {
+    platform::LogCapture log;
+    PayloadEntity* wolf = MakeWolf("Wolf");
+    ASSERT_TRUE(wolf->RegisterInClient("wolf-1"));
+    EXPECT_TRUE(wolf->localReads.empty()) << "nothing saved yet: a fresh record";
+    wolf->localBytes = {1, 2, 3};
+    wolf->SaveLocalEntityState(&level);
+    MatchEntityData saved;
+    ASSERT_TRUE(level.GetEntity("wolf-1", saved));
+    EXPECT_EQ(saved.base64, "AQID");
+    EXPECT_EQ(saved.state, 7) << "the kind's record fields";
+    EXPECT_EQ(saved.type, ItemIds::Wolf);
+
+    // The same wolf on the level's next load reads what it saved.
+    wolf->Recycle(false);
+    PayloadEntity* again = MakeWolf("Wolf again");
+    ASSERT_TRUE(again->RegisterInClient("wolf-1"));
+    ASSERT_EQ(again->localReads.size(), 1u);
+    EXPECT_EQ(again->localReads[0], (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(again->LocalEntityData().state, 7);
+
+    // A payload past the buffer is not saved: the level keeps the last one.
+    again->localBytes.assign(ServerEntity::BUFFER_SIZE + 1, 9);
+    again->SaveLocalEntityState(&level);
+    ASSERT_TRUE(level.GetEntity("wolf-1", saved));
+    EXPECT_EQ(saved.base64, "AQID");
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] The buffer size 512 bytes for the packet Wolf again is to "
+                             "small. Current size packet size: 513"));
+
+    // A record its kind cannot read leaves a fresh local record, logged, and
+    // the saved one stays in the level until the entity saves over it.
+    again->Recycle(false);
+    PayloadEntity* refusing = MakeWolf("Refusing");
+    refusing->refuseLocal = true;
+    log.Clear();
+    ASSERT_TRUE(refusing->RegisterInClient("wolf-1"));
+    EXPECT_EQ(refusing->LocalEntityData().state, -1);
+    EXPECT_TRUE(refusing->LocalEntityData().base64.empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR] Error reading data: @"));
+    ASSERT_TRUE(level.GetEntity("wolf-1", saved));
+    EXPECT_EQ(saved.base64, "AQID");
+}
+
+TEST_F(ServerEntityPayloadTest, RecordsReachTheKindWithTheirPayloadOrWithNone) {
+    PayloadEntity* wolf = MakeWolf("Wolf");
+    wolf->serverBytes = {5};
+    wolf->RegisterInServer("wolf-1", false);
+    int id = -1;
+    ASSERT_TRUE(wolf->TryToGetServerId(id));
+    ASSERT_EQ(wolf->serverReads.size(), 1u) << "its own registration record binds it";
+    EXPECT_EQ(wolf->serverReads[0], (std::vector<uint8_t>{5}));
+
+    struct Case {
+        const char* base64;
+        std::optional<std::vector<uint8_t>> read;
+    };
+    const Case cases[] = {
+        {"AQID", std::vector<uint8_t>{1, 2, 3}},
+        {"", std::nullopt},
+        {"AQI", std::nullopt},   // not a multiple of four
+        {"A@==", std::nullopt},  // not a Base64 letter
+        {"AQ==AQ==", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base64);
+        wolf->serverReads.clear();
+        MatchEntityData record;
+        record.id = id;
+        record.base64 = c.base64;
+        ServerEntities::FakeEntityModification(record);
+        ASSERT_EQ(wolf->serverReads.size(), 1u);
+        EXPECT_EQ(wolf->serverReads[0], c.read);
+    }
+
+    // With receiving switched off, the match's records are not applied.
+    wolf->ToggleDevReceiveModifications(false);
+    wolf->serverReads.clear();
+    MatchEntityData record;
+    record.id = id;
+    record.health = 3.0f;
+    ServerEntities::FakeEntityModification(record);
+    EXPECT_TRUE(wolf->serverReads.empty());
+    EXPECT_NE(wolf->ServerEntityData().health, 3.0f);
+    wolf->ToggleDevReceiveModifications(true);
+    ServerEntities::FakeEntityModification(record);
+    EXPECT_EQ(wolf->ServerEntityData().health, 3.0f);
+}
+
+TEST_F(ServerEntityPayloadTest, TheDeferredStartRegistersANamedEntityOneFrameAfterEnabling) {
+    platform::LogCapture log;
+    PayloadEntity* door = MakeWolf("Door");
+    door->SetLocalId("door-1");
+    door->SetRegisterInServerOnStart(true);
+    PayloadEntity* unnamed = MakeWolf("Unnamed");
+    PayloadEntity* owned = MakeWolf("Owned");
+    owned->SetRegisterInClientOnStart(false);
+    owned->SetLocalId("owned-1");
+    EXPECT_FALSE(door->RegisteredInClient()) << "not before the next frame";
+
+    Frames(1);
+    EXPECT_TRUE(door->RegisteredInClient());
+    EXPECT_TRUE(door->IsLinkedWithServer()) << "offline: a locally generated id";
+    EXPECT_FALSE(owned->RegisteredInClient()) << "its owner registers it";
+    // Not named yet: it waits for its owner instead of failing.
+    EXPECT_FALSE(unnamed->RegisteredInClient());
+    EXPECT_TRUE(unnamed->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Pooled again and named anew: the next enabling registers it again.
+    door->Recycle(false);
+    door->gameObject()->SetActive(false);
+    door->SetLocalId("door-2");
+    door->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(door->RegisteredInClient());
+    EXPECT_EQ(door->LocalId(), "door-2");
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ protected:
     }
     bool Receive(const Bytes& block) {
         platform::BinaryReader reader(block);
-        return entity->ReadBytesFromServer(true, reader);
+        return entity->ReadBytesFromServer(entity->ServerEntityData(), true, &reader);
     }
 
     platform::GameObject* actor = nullptr;

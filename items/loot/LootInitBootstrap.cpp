@@ -141,8 +141,11 @@ void LootInitBootstrap::SetupLootObjectInstance(LootInitBootstrap* instance,
     }
     instance->transform()->SetPositionAndRotation(position, rotation);
     // Looked up here: a fresh copy has not woken yet, so its cached handle is empty.
-    if (auto* entity = instance->GetComponent<ServerEntity>())
+    // The bootstrap registers it when the loot is set up.
+    if (auto* entity = instance->GetComponent<ServerEntity>()) {
+        entity->SetRegisterInClientOnStart(false);
         entity->SetLocalId(localId);
+    }
     instance->m_recycle = recycle;
     if (recycle)
         instance->SetUpdateSleeping(false);

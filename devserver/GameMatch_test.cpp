@@ -3,6 +3,8 @@
 // the server settled on, invitations and termination.
 #include "devserver/DevServerTestKit.h"
 
+#include <optional>
+
 namespace {
 
 using namespace devserver::testkit;
@@ -161,14 +163,14 @@ TEST_F(GameMatchTest, EntitiesGetServerIdsAndPacketsComeBackWithTheServersHealth
         const char* name;
         int64_t opCode;
         json packet;
-        double health;  // "h" as it comes back
+        std::optional<double> health;  // "h" as it comes back; none when left out
     };
     const Case packets[] = {
         {"damage", 2, {{"tid", 1}, {"sid", 2}, {"d", 12}, {"b64", ""}, {"h", 0}}, 18},
         {"damage below zero", 2, {{"tid", 2}, {"d", 55}, {"h", 0}}, 0},
         {"health override", 6, {{"id", 1}, {"hq", 25}, {"h", 0}, {"rv", 0}}, 25},
         {"damage after the override", 2, {{"tid", 1}, {"d", 5}, {"h", 0}}, 20},
-        {"damage to an unknown entity", 2, {{"tid", 77}, {"d", 5}, {"h", 3}}, 3},
+        {"damage to an unknown entity", 2, {{"tid", 77}, {"d", 5}, {"h", 0}}, std::nullopt},
     };
     for (const Case& c : packets) {
         SendOp(a, matchId, c.opCode, c.packet.dump());
@@ -177,7 +179,11 @@ TEST_F(GameMatchTest, EntitiesGetServerIdsAndPacketsComeBackWithTheServersHealth
             ASSERT_FALSE(back.is_null()) << c.name;
             EXPECT_EQ(back["from"], a.userId) << c.name;
             const json packet = json::parse(back["text"].get<std::string>());
-            EXPECT_DOUBLE_EQ(packet["h"].get<double>(), c.health) << c.name;
+            if (c.health) {
+                EXPECT_DOUBLE_EQ(packet["h"].get<double>(), *c.health) << c.name;
+            } else {
+                EXPECT_FALSE(packet.contains("h")) << c.name;
+            }
         }
     }
     // Other packets travel byte for byte, to the sender too.

@@ -108,6 +108,9 @@ nlohmann::ordered_json EntityDamagePacketParameter::ToJson() const {
     json["sid"] = d.DamageDoerId();
     json["d"] = d.DamageReducedByArmor();
     json["b64"] = platform::Base64::Encode(writer.Data());
+    // The game server writes the target's health after the hit here in the
+    // copy it relays, and leaves "h" out when it does not know that health.
+    json["h"] = 0;
     json["chdd"] = m_checkDamageDoer;
     json["si"] = d.HealthRemoved();
     return json;

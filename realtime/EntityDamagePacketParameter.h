@@ -59,8 +59,9 @@ public:
     // RECEIVED_ATTACK_ID and no delay, as it is applied at once and never
     // merged.
     // An optional "h" (the target's health on the server after the hit,
-    // which the game server writes into the copy it relays) must be a
-    // finite number; the sender never writes it.
+    // which the game server writes into the copy it relays in place of the
+    // sender's 0, and leaves out when it does not know that health) must be
+    // a finite number.
     bool FromJson(const nlohmann::json& json, std::string& error);
     // The JSON text as UTF-8 bytes, and its reader (text that does not
     // parse is refused like any other fault of FromJson).

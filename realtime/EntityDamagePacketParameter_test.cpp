@@ -37,7 +37,8 @@ TEST(EntityDamagePacketParameterTest, ADamageRoundTripsWithEveryFieldThePeersUse
     std::vector<std::string> keys;
     for (const auto& item : json.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"tid", "sid", "d", "b64", "chdd", "si"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"tid", "sid", "d", "b64", "h", "chdd", "si"}));
+    EXPECT_EQ(json["h"], 0) << "the server fills it in";
     EXPECT_EQ(json["tid"], -1);
     EXPECT_EQ(json["sid"], 12);
     EXPECT_EQ(json["b64"].get<std::string>().size(), 92u);

@@ -89,13 +89,16 @@ protected:
         damage.SetHealthRemoved(healthRemoved);
         target->ApplyDamageFinal_(damage, false, false, false, true, false);
     }
-    // The game server's copy of the last sent damage, with "h" when given.
+    // The game server's copy of the last sent damage: "h" is the health it
+    // settled on, left out when it does not know the target's health.
     void SettleOnServer(std::optional<float> serverHealth) {
         ASSERT_FALSE(wire.empty());
         nlohmann::ordered_json json = nlohmann::ordered_json::parse(
             std::string(wire.back().bytes.begin(), wire.back().bytes.end()));
         if (serverHealth)
             json["h"] = *serverHealth;
+        else
+            json.erase("h");
         const std::string text = json.dump();
         wire.back().bytes.assign(text.begin(), text.end());
     }
@@ -174,7 +177,7 @@ TEST_F(GamePacketsTest, ASentDamageReachesThePeersCopyAndReconcilesItsHealthWith
         const nlohmann::json sent =
             nlohmann::json::parse(std::string(wire[0].bytes.begin(), wire[0].bytes.end()));
         EXPECT_EQ(sent["tid"], kServerId);
-        EXPECT_FALSE(sent.contains("h")) << "only the server writes it";
+        EXPECT_EQ(sent["h"], 0) << "the server fills it in";
 
         SettleOnServer(c.serverHealth);
         platform::LogCapture log;

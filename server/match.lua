@@ -233,7 +233,8 @@ end
 
 -- Damage and health override come back with the health the server settled
 -- on in "h". A damage to a target whose health the server does not know is
--- relayed as it came.
+-- relayed without "h": the sender's 0 there is no health, and a receiver
+-- must not take it for one.
 local function settle_health(state, op_code, data)
     local p = decode(data)
     if p == nil then
@@ -242,7 +243,11 @@ local function settle_health(state, op_code, data)
     if op_code == OP_DAMAGE then
         local e = type(p.tid) == "number" and state.entities[p.tid]
         if not e or e.health < 0 or type(p.d) ~= "number" then
-            return data
+            if p.h == nil then
+                return data
+            end
+            p.h = nil
+            return nk.json_encode(p)
         end
         e.health = math.max(0, e.health - p.d)
         p.h = e.health

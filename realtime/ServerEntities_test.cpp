@@ -101,9 +101,16 @@ TEST_F(ServerEntitiesTest, ADuplicateOrMissingLocalIdFailsAndSwitchesTheObjectOf
     LogCapture log;
     EXPECT_FALSE(second->RegisterInClient(""));
     EXPECT_FALSE(second->gameObject()->activeSelf());
-    EXPECT_TRUE(log.Contains(LogType::Error, "Duplicated server entity. New entity [Second]"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "[ERROR] Duplicated server entity. New entity [Second LocalId: c1] "
+                             "Existing Entity: [First LocalId: c1]. Each entity should have a "
+                             "different local id."));
     EXPECT_FALSE(unnamed->RegisterInClient(""));
     EXPECT_FALSE(unnamed->gameObject()->activeSelf());
+    EXPECT_TRUE(
+        log.Contains(LogType::Error,
+                     "[ERROR] The entity Unnamed, LocalId: , ServerId: -1 can't have a null "
+                     "or empty localId"));
     EXPECT_TRUE(log.Contains(
         LogType::Error,
         "[ERROR] Entity failed to be registered in the client: Unnamed. It will be disabled"));

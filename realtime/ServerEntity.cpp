@@ -172,9 +172,15 @@ bool ServerEntity::RegisterInClient(std::string_view localId) {
     if (!localId.empty())
         m_localId = localId;
     if (m_localId.empty() || !ServerEntities::Register(this)) {
-        if (!m_localId.empty()) {
+        ServerEntity* existing = nullptr;
+        if (m_localId.empty()) {
+            platform::Debug::LogError(platform::Format(
+                "[ERROR] The entity {0} can't have a null or empty localId", ToString()));
+        } else if (ServerEntities::GetEntityByLocalId(m_localId, existing) && existing != nullptr) {
             platform::Debug::LogError("[ERROR] Duplicated server entity. New entity [" +
-                                      EntityName() + "] with local id [" + m_localId +
+                                      EntityName() + " LocalId: " + m_localId +
+                                      "] Existing Entity: [" + existing->EntityName() +
+                                      " LocalId: " + existing->LocalId() +
                                       "]. Each entity should have a different local id.");
         }
         platform::Debug::LogError(platform::Format(

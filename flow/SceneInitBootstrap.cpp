@@ -3,12 +3,17 @@
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "realtime/ServerEntities.h"
 
 namespace game {
 
 void SceneInitBootstrap::Awake() {
     if (!s_instance) {
         s_instance = this;
+        // The match may send entity records before the first of the scene's
+        // entities registers (a join, a host's update): the registry has to
+        // hear them from the scene's start to keep them pending.
+        ServerEntities::ListenToSession();
         return;
     }
     if (s_instance == this)

@@ -16,8 +16,9 @@ public:
     // The current scene's bootstrap, or null.
     static SceneInitBootstrap* Instance() { return s_instance.Get(); }
 
-    // The first scene bootstrap becomes Instance; a second one logs and
-    // destroys its whole scene object. Derived bootstraps call both base
+    // The first scene bootstrap becomes Instance and connects the entity
+    // registry to the session; a second one logs and destroys its whole
+    // scene object. Derived bootstraps call both base
     // handlers from their own.
     void Awake() override;
     void OnDestroy() override;

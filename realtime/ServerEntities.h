@@ -94,8 +94,10 @@ public:
     // The survivor of the match's player named by the record's local id.
     static void CreatePlayerFromEntityData(const MatchEntityData& record);
     // Takes the records the session receives from the match (its OnEntityData
-    // and OnEntityRemoved); the registry also connects itself when an entity
-    // registers. Nothing without a session.
+    // and OnEntityRemoved) for as long as that session lives. A scene's
+    // bootstrap connects it when the scene starts, and an entity that
+    // registers does too. Nothing without a session; connecting twice to
+    // one session changes nothing.
     static void ListenToSession();
 
     static const PendingList& PendingEntities() { return s_pendingEntities; }

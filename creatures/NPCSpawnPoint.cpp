@@ -12,6 +12,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realtime/MatchEntityData.h"
+#include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "save/ProgressRecords.h"
 
@@ -131,9 +132,14 @@ bool NPCSpawnPoint::IsKilled(LevelConfigData* levelConfigData) {
         if (const DamageTarget* target = npc->GetComponent<DamageTarget>())
             return target->IsDead();
     }
-    // TODO: in an online match the match's pending entity record of the
-    // local id decides first, once the match keeps pending records.
+    // In a match the match's last word on a creature this device has no
+    // object for is its pending record; the level's saved record only
+    // speaks for what happened before.
     MatchEntityData record;
+    const std::string& localId = GetLocalId();
+    if (!localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
+        ServerEntities::GetPendingEntityDataByLocalId(localId, record))
+        return record.DiedInRecord();
     return GetSavedEntityData(levelConfigData, record) && record.DiedInRecord();
 }
 

@@ -33,8 +33,10 @@ public:
     // of the local id holds no stored loot. In a remote mission killed is
     // enough.
     bool IsConsumed(LevelConfigData* levelConfigData) override;
-    // The live creature's own death state while it is out; otherwise its
-    // saved record: killed when a health was written and it is 0 or less.
+    // The live creature's own death state while it is out; otherwise, in an
+    // online match, the match's pending record of its local id when there
+    // is one, else its saved record: killed when a health was written and it
+    // is 0 or less.
     bool IsKilled(LevelConfigData* levelConfigData);
     // The creature exists and is active.
     bool InUse() const override;

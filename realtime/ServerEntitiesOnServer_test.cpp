@@ -2,7 +2,10 @@
 // with two devices: the game's session and a bare game-server client. The
 // level's entities, bound to local ids while offline, rebind to the match's
 // ids; their changes reach the other device; what the other device changes
-// and registers comes back to the registry.
+// and registers comes back to the registry. In the shipped "Mission1" level,
+// a creature the other device registers comes alive here from the game's own
+// template, and the match's records of spawn points' creatures tell whether
+// they were killed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,18 +20,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/NPCDamageTarget.h"
+#include "core/data/GenericDataContainer.h"
+#include "creatures/NPCSpawnPoint.h"
+#include "creatures/NpcInitBootstrap.h"
 #include "devserver/DevServer.h"
+#include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
+#include "flow/LevelConfigData.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/GameItemSO.h"
 #include "online/NakamaSessionManager.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
+#include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/LayerSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
+#include "save/ProgressRecords.h"
 #include "services/FeatureConfig.h"
+#include "world_map/MissionDirectory.h"
 
 namespace game {
 namespace {
@@ -317,6 +340,188 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
     EXPECT_EQ(player->ServerEntityData().state, 4);
     EXPECT_FALSE(player->GetDataRequestSent());
     EXPECT_FALSE(player->TryingToGetDataFromServer());
+}
+
+// The same two devices, with the shipped "Mission1" level built on this one
+// as the loading screen builds it: the gameplay root with its managers, the
+// scene, then the level from its configuration. No survivor stands in it, so
+// its spawn points stay idle.
+class ServerEntitiesInLevelOnServerTest : public ServerEntitiesOnServerTest {
+protected:
+    void SetUp() override {
+        ServerEntitiesOnServerTest::SetUp();
+        const std::filesystem::path assets = SURVIVOR_ASSETS_DIR;
+        platform::SceneManager::SetScenesFolder(assets / "scenes");
+        platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
+        platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
+        platform::AnimatorController::SetFolder(assets / "controllers");
+        platform::LayerSettings::Load(assets / "config" / "Layers.json");
+        platform::Application::SetDataPath(assets);
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        platform::PlayerPrefs::DeleteAll();
+        MissionDirectory::Initialize();
+    }
+    void TearDown() override {
+        ServerEntitiesOnServerTest::TearDown();
+        MissionDirectory::Reset();
+        platform::PlayerPrefs::DeleteAll();
+        platform::Application::SetPersistentDataPath({});
+        platform::AnimatorController::SetFolder("assets/controllers");
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+    }
+
+    LevelInitBootstrap* BuildMission1() {
+        platform::GameObject::Create("Game Controller")->AddComponent<GameController>();
+        EXPECT_NE(platform::Instantiate("Master Gameplay"), nullptr);
+        platform::Engine::RunFrame(0.02f);
+        EXPECT_TRUE(platform::SceneManager::LoadScene("Mission1"));
+        platform::Engine::RunFrame(0.02f);
+        LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        if (level == nullptr) {
+            ADD_FAILURE() << "Mission1 has no level bootstrap";
+            return nullptr;
+        }
+        auto mission = std::make_shared<MissionData>();
+        mission->SetMissionId("Mission1");
+        const GenericDataContainer data =
+            LevelInitBootstrap::PrepareDataForLoading("Mission1", false, mission);
+        EXPECT_TRUE(level->SetupContextFromLoadingData(&data));
+        bool built = false;
+        level->StartInit([&built](bool ok, InitBootstrap*) { built = ok; });
+        EXPECT_TRUE(Pump([level] { return level->HasFinished(); }));
+        EXPECT_TRUE(built) << level->InitErrors().ToString();
+        return level;
+    }
+
+    // The level's creature spawn points, each with its local id.
+    static std::vector<NPCSpawnPoint*> CreaturePoints() {
+        std::vector<NPCSpawnPoint*> points;
+        for (platform::GameObject* root :
+             platform::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (NPCSpawnPoint* point : root->GetComponentsInChildren<NPCSpawnPoint>(true))
+                if (point->ItemToSpawn() != nullptr && !point->GetLocalId().empty())
+                    points.push_back(point);
+        return points;
+    }
+
+    // The creature bootstraps in the scene that run under `localId`.
+    static int CreaturesNamed(const std::string& localId) {
+        int count = 0;
+        for (platform::GameObject* root :
+             platform::SceneManager::GetActiveScene().GetRootGameObjects())
+            for (NpcInitBootstrap* npc : root->GetComponentsInChildren<NpcInitBootstrap>(false))
+                count += npc->LocalId() == localId ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ServerEntitiesInLevelOnServerTest, ACreatureTheOtherDeviceRegistersComesAliveInTheLevel) {
+    NakamaSessionManager* session = SignedInSession();
+    ASSERT_EQ(session->GetRTState(), RTState::SocketConnected);
+    platform::GameObject::Create("Init")->AddComponent<GameInitBootstrap>()->FinishInitBootstrap();
+    LevelInitBootstrap* level = nullptr;
+    {
+        platform::LogCapture quiet;
+        level = BuildMission1();
+    }
+    ASSERT_NE(level, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<NPCSpawnPoint*> points = CreaturePoints();
+    ASSERT_GE(points.size(), 2u) << "the level's spawn areas place creature points";
+    NPCSpawnPoint* savedDead = points[0];
+    NPCSpawnPoint* matchDead = points[1];
+    const std::string savedDeadId = savedDead->GetLocalId();
+    const std::string matchDeadId = matchDead->GetLocalId();
+
+    // Offline the level's saved state tells a killed creature.
+    MatchEntityData killed;
+    killed.localId = savedDeadId;
+    killed.type = savedDead->ItemToSpawn()->Id();
+    killed.health = 0.0f;
+    level->LevelData()->CreateOrUpdateEntity(killed);
+    EXPECT_TRUE(savedDead->IsKilled(level->LevelData()));
+    EXPECT_FALSE(matchDead->IsKilled(level->LevelData()));
+
+    // This device creates a private match from its level and the other joins.
+    const std::vector<MatchEntityData> records = ServerEntities::PrepareEntitiesForMatchCreation();
+    bool created = false;
+    session->CreatePrivateMatch("", "", &records, [&created](bool ok) { created = ok; });
+    ASSERT_TRUE(Pump([&] { return created; }));
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+    m_matchId = session->ActiveMatch()->matchId;
+    PeerJoins(m_matchId);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The other device registers a living zombie this one has never seen,
+    // the killed creature of one spawn point and the living one of another.
+    const std::string zombieId = "peer-zombie-1";
+    PeerSends(
+        -3, nlohmann::json::array({{{"id", -1},
+                                    {"localId", zombieId},
+                                    {"type", "ZombieMale0"},
+                                    {"health", 20},
+                                    {"x", 3.0},
+                                    {"y", 0.0},
+                                    {"z", -7.0},
+                                    {"th", 90.0}},
+                                   {{"id", -1},
+                                    {"localId", matchDeadId},
+                                    {"type", std::string(ToString(matchDead->ItemToSpawn()->Id()))},
+                                    {"health", 0}},
+                                   {{"id", -1},
+                                    {"localId", savedDeadId},
+                                    {"type", std::string(ToString(savedDead->ItemToSpawn()->Id()))},
+                                    {"health", 30}}}));
+
+    // The zombie is made here from the game's template through the creature
+    // bootstrap, where the other device placed it, and binds to the match's id.
+    ServerEntity* entity = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        return ServerEntities::GetEntityByLocalId(zombieId, entity) && entity->IsLinkedWithServer();
+    })) << "the living zombie comes alive on this device";
+    platform::GameObject* zombie = entity->gameObject();
+    EXPECT_TRUE(zombie->activeInHierarchy());
+    const platform::Vector3 at = zombie->transform()->position();
+    EXPECT_NEAR(at.x, 3.0f, 0.05f);
+    EXPECT_NEAR(at.z, -7.0f, 0.05f);
+    EXPECT_NEAR(zombie->transform()->rotation().eulerAngles().y, 90.0f, 0.5f);
+    const auto* bootstrap = zombie->GetComponent<NpcInitBootstrap>();
+    ASSERT_NE(bootstrap, nullptr);
+    EXPECT_EQ(bootstrap->LocalId(), zombieId);
+    const auto* target = zombie->GetComponent<NPCDamageTarget>();
+    ASSERT_NE(target, nullptr) << "the shipped zombie's damage target";
+    // The match's host (this device) sets the creature up with its full
+    // health; the record's health does not kill or weaken it here.
+    EXPECT_TRUE(target->Initialized());
+    EXPECT_GT(target->GetMaxHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(target->GetHealth(), target->GetMaxHealth());
+    EXPECT_FALSE(target->IsDead());
+    EXPECT_TRUE(entity->IsManagedLocally()) << "the host runs the creatures";
+    ASSERT_TRUE(Pump([&] { return PeerRecord(zombieId) != nullptr; }));
+    int id = -1;
+    ASSERT_TRUE(entity->TryToGetServerId(id));
+    EXPECT_EQ(id, PeerRecord(zombieId)->value("id", -2));
+    EXPECT_EQ(entity->ServerEntityData().type, ItemIds::ZombieMale0);
+    MatchEntityData pending;
+    EXPECT_FALSE(ServerEntities::GetPendingEntityDataByLocalId(zombieId, pending));
+
+    // The killed one stays a pending record and nothing is made for it; the
+    // match's records now tell the spawn points' creatures apart, before the
+    // level's saved state.
+    platform::Engine::RunFrames(20, 0.02f);
+    ASSERT_TRUE(ServerEntities::GetPendingEntityDataByLocalId(matchDeadId, pending));
+    EXPECT_EQ(pending.health, 0.0f);
+    EXPECT_GT(pending.id, 0);
+    EXPECT_FALSE(ServerEntities::GetEntityByLocalId(matchDeadId, entity));
+    EXPECT_EQ(CreaturesNamed(matchDeadId), 0);
+    EXPECT_TRUE(matchDead->IsKilled(level->LevelData()))
+        << "the match's record says killed; the level holds nothing of it";
+    ASSERT_TRUE(ServerEntities::GetPendingEntityDataByLocalId(savedDeadId, pending));
+    EXPECT_FALSE(savedDead->IsKilled(level->LevelData()))
+        << "the match's living record decides over the level's saved death";
+    EXPECT_EQ(CreaturesNamed(savedDeadId), 0)
+        << "the level's saved death still keeps its creature from being made again";
+    EXPECT_TRUE(zombie->activeInHierarchy());
 }
 
 }  // namespace

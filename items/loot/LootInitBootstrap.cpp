@@ -28,6 +28,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/AliveEntity.h"
 #include "realtime/LootableEntity.h"
 #include "realtime/ServerEntity.h"
 
@@ -389,7 +390,11 @@ void LootInitBootstrap::Awake() {
     m_serverEntity = GetComponent<ServerEntity>();
     if (ServerEntity* entity = m_serverEntity.Get(); entity != nullptr && m_deadBodyLoot) {
         entity->AllowLoadEntityDataWithDifferentType();
-        entity->ToggleCanBeSavedLocally(false);
+        // A body that stands in for a killed creature lives on the creature's
+        // record. A creature that is its own body saves its death there,
+        // which keeps it dead when the level is entered again.
+        if (dynamic_cast<AliveEntity*>(entity) == nullptr)
+            entity->ToggleCanBeSavedLocally(false);
     }
     PeltoExtensionMethods::GetRequiredComponent(this, m_lootableInventory);
 }

@@ -125,6 +125,9 @@ public:
     bool m_useCustomLootOptions = false;
     LootOptions m_customLootOptions;
     bool m_useForPool = false;
+    // A body: its loot level follows the level's enemy loot, and its entity
+    // takes the record of the creature it stands for and is not saved on its
+    // own (a creature that is its own body still saves its death).
     bool m_deadBodyLoot = false;
 
 protected:

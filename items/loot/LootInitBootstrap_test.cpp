@@ -33,6 +33,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/AliveEntity.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -141,11 +142,12 @@ protected:
         return options;
     }
 
+    template <class Entity = ServerEntity>
     LootInitBootstrap* MakeChest(const std::string& localId, bool eventChest = false,
                                  bool deadBody = false) {
         GameObject* go = GameObject::Create("Chest " + localId);
         go->SetActive(false);
-        auto* entity = go->AddComponent<ServerEntity>();
+        auto* entity = go->AddComponent<Entity>();
         entity->SetLocalId(localId);
         // The level store keeps only entities of a known kind.
         entity->SetType(ItemIds::Tier1Chest);
@@ -252,6 +254,22 @@ TEST_F(LootInitBootstrapTest, ABodyIsFilledButLeftOutOfTheLevelState) {
     EXPECT_FALSE(body->GetInventory()->IsEmpty());
     MatchEntityData saved;
     EXPECT_FALSE(level->m_levelData.GetEntity("body-1", saved));
+}
+
+// A creature whose own object is its lootable body (the shipped zombie,
+// wolf and rabbit): its entity still saves the creature's death, or a killed
+// creature would be alive again on the next visit.
+TEST_F(LootInitBootstrapTest, ACreatureThatIsItsOwnBodyStillSavesItsDeath) {
+    m_config.m_defaultChestLoot = TableOptions(2);
+    LevelInitBootstrap* level = MakeLevel();
+    LootInitBootstrap* body = MakeChest<AliveEntity>("zombie-1", false, true);
+    ServerEntity* entity = EntityOf(body);
+    EXPECT_TRUE(entity->CanBeSavedLocally());
+    EXPECT_TRUE(Generate(body)->success);
+    entity->SaveLocalDeath(&level->m_levelData);
+    MatchEntityData saved;
+    ASSERT_TRUE(level->m_levelData.GetEntity("zombie-1", saved));
+    EXPECT_TRUE(saved.DiedInRecord());
 }
 
 TEST_F(LootInitBootstrapTest, AnEventChestKeepsTheSameItemsThroughItsFile) {

@@ -10,7 +10,6 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "realtime/ServerEntities.h"
@@ -306,10 +305,7 @@ void ServerEntity::Recycle(bool /*recycleAll*/) {
     m_canBeSavedLocally = true;
     m_modificationsLock.Reset();
     m_skipPendingEntityData = false;
-    if (m_fakeStartCoroutine) {
-        StopCoroutine(m_fakeStartCoroutine);
-        m_fakeStartCoroutine = {};
-    }
+    m_fakeStartFrame = -1;
 }
 
 void ServerEntity::Awake() {
@@ -320,18 +316,19 @@ void ServerEntity::Awake() {
 }
 
 void ServerEntity::OnEnable() {
-    if (m_fakeStartCoroutine)
-        StopCoroutine(m_fakeStartCoroutine);
-    m_fakeStartCoroutine = StartCoroutine(FakeStart());
+    m_fakeStartFrame = platform::Time::frameCount();
+    SetUpdateSleeping(false);
 }
 
-platform::Routine ServerEntity::FakeStart() {
-    co_await platform::NextFrame();
-    m_fakeStartCoroutine = {};
+void ServerEntity::OnDisable() {
+    m_fakeStartFrame = -1;
+}
+
+void ServerEntity::FakeStart() {
     // An entity its owner has not named yet waits for the owner: registering
     // without an id would only fail and switch the object off.
     if (m_registerInClientOnStart && !m_localId.empty() && !RegisterInClient(std::string_view()))
-        co_return;
+        return;
     if (m_registerInServerOnStart && m_registeredInClient)
         TryToRegisterInServer(false);
 }
@@ -522,6 +519,12 @@ void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdat
 }
 
 void ServerEntity::Update() {
+    if (m_fakeStartFrame >= 0) {
+        if (platform::Time::frameCount() <= m_fakeStartFrame)
+            return;
+        m_fakeStartFrame = -1;
+        FakeStart();
+    }
     if (m_tryingToRegisterInServer) {
         m_tryToRegisterTimer.Update(platform::Time::unscaledDeltaTime());
         if (!m_tryToRegisterTimer.HasFinished())

@@ -145,7 +145,8 @@ public:
     int LocalIndex() const { return m_localIndex; }
     void SetLocalIndex(int index) { m_localIndex = index; }
 
-    // Retries a pending registration, else a pending data request.
+    // Runs the deferred start; retries a pending registration, else a
+    // pending data request.
     void Update() override;
     // "{name}, LocalId: {id}, ServerId: {id}"
     std::string ToString() const;
@@ -188,6 +189,8 @@ public:
     void Awake() override;
     // Runs the deferred start (FakeStart) again, the earlier one stopped.
     void OnEnable() override;
+    // Stops a deferred start that has not run yet.
+    void OnDisable() override;
     void OnDestroy() override;
     // Optional fields: "m_localId", "m_type" (an item id name, the kind a
     // template's object is saved under), "m_registerInClientOnStart",
@@ -242,8 +245,8 @@ private:
     // payload goes to the kind's reader. Ignored while receiving is switched
     // off, unless forced.
     void DeserializeEntity(const MatchEntityData& record, bool isUpdate, bool force = false);
-    // One frame after enabling: the automatic registrations.
-    platform::Routine FakeStart();
+    // One frame after enabling (from Update): the automatic registrations.
+    void FakeStart();
     // The reused buffer of every payload write; false, logged, when the
     // payload outgrew BUFFER_SIZE.
     bool PayloadFits() const;
@@ -257,7 +260,10 @@ private:
     bool m_registerInServerOnStart = false;
     bool m_devStopReceivingModificationsFromServer = false;
     bool m_debugLogs = false;
-    platform::Coroutine m_fakeStartCoroutine;
+    // The frame the object was last enabled in, while the deferred start
+    // waits for a later one; -1 when none waits. A frame count rather than a
+    // routine: a scene enables thousands of entities at once.
+    int m_fakeStartFrame = -1;
     std::vector<uint8_t> m_buffer;
     std::string m_localId;
     MatchEntityData m_localEntityData;

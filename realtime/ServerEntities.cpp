@@ -23,9 +23,13 @@ REGISTER_RUN_STATE_RESET(ServerEntities::ResetAll);
 
 void ServerEntities::SetLocalEntityStorage(ILocalEntityStorage* storage) {
     s_localEntityStorage = storage;
+    if (storage == nullptr)
+        return;
+    MatchEntityData saved;
     for (const auto& ref : s_entities) {
-        if (ServerEntity* entity = ref.Get())
-            entity->LoadLocalEntityData();
+        ServerEntity* entity = ref.Get();
+        if (entity != nullptr && storage->GetEntity(entity->LocalId(), saved))
+            entity->LoadLocalEntityState(saved);
     }
 }
 

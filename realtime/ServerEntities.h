@@ -50,8 +50,9 @@ public:
     ServerEntities() = delete;
 
     // The level's store, or null outside a level. Not owned: its owner sets
-    // null before the store goes away. Every registered entity loads its
-    // saved record from the new store.
+    // null before the store goes away. Every registered entity whose local id
+    // the new store knows loads its saved record from it; the others keep
+    // their local records.
     static void SetLocalEntityStorage(ILocalEntityStorage* storage);
     static ILocalEntityStorage* LocalEntityStorage() { return s_localEntityStorage; }
 

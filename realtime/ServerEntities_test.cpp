@@ -93,6 +93,24 @@ TEST_F(ServerEntitiesTest, RegisteringLoadsTheSavedRecordOfItsLocalIdAndKind) {
     }
 }
 
+// A level's store attached after its entities registered hands the known
+// ones their records; detaching it takes nothing from any entity.
+TEST_F(ServerEntitiesTest, AttachingAStoreLoadsTheRecordsItKnowsAndDetachingKeepsThem) {
+    ServerEntities::SetLocalEntityStorage(nullptr);
+    ServerEntity* known = Make("Known", "c1");
+    ServerEntity* unknown = Make("Unknown", "c2");
+    ASSERT_TRUE(known->RegisterInClient(""));
+    ASSERT_TRUE(unknown->RegisterInClient(""));
+    unknown->LocalEntityData().state = 5;
+    Store("c1", 1);
+    ServerEntities::SetLocalEntityStorage(&storage);
+    EXPECT_EQ(known->LocalEntityData().state, 1);
+    EXPECT_EQ(unknown->LocalEntityData().state, 5) << "the store has no record of it";
+    ServerEntities::SetLocalEntityStorage(nullptr);
+    EXPECT_EQ(known->LocalEntityData().state, 1);
+    EXPECT_EQ(unknown->LocalEntityData().state, 5);
+}
+
 TEST_F(ServerEntitiesTest, ADuplicateOrMissingLocalIdFailsAndSwitchesTheObjectOff) {
     ServerEntity* first = Make("First", "c1");
     ASSERT_TRUE(first->RegisterInClient(""));

@@ -388,15 +388,20 @@ void LootInitBootstrap::Deserialize(platform::JsonReader& reader) {
 
 void LootInitBootstrap::Awake() {
     m_serverEntity = GetComponent<ServerEntity>();
-    if (ServerEntity* entity = m_serverEntity.Get(); entity != nullptr && m_deadBodyLoot) {
-        entity->AllowLoadEntityDataWithDifferentType();
-        // A body that stands in for a killed creature lives on the creature's
-        // record. A creature that is its own body saves its death there,
-        // which keeps it dead when the level is entered again.
-        if (dynamic_cast<AliveEntity*>(entity) == nullptr)
-            entity->ToggleCanBeSavedLocally(false);
-    }
+    ApplyDeadBodyEntityRules();
     PeltoExtensionMethods::GetRequiredComponent(this, m_lootableInventory);
+}
+
+void LootInitBootstrap::ApplyDeadBodyEntityRules() {
+    ServerEntity* entity = m_serverEntity.Get();
+    if (entity == nullptr || !m_deadBodyLoot)
+        return;
+    entity->AllowLoadEntityDataWithDifferentType();
+    // A body that stands in for a killed creature lives on the creature's
+    // record. A creature that is its own body saves its death there, which
+    // keeps it dead when the level is entered again.
+    if (dynamic_cast<AliveEntity*>(entity) == nullptr)
+        entity->ToggleCanBeSavedLocally(false);
 }
 
 void LootInitBootstrap::Start() {
@@ -427,6 +432,8 @@ bool LootInitBootstrap::GameIsReady() {
 }
 
 platform::Routine LootInitBootstrap::StartInitRoutine() {
+    // A recycled entity may be saved again: a pooled body is set up anew.
+    ApplyDeadBodyEntityRules();
     m_isSafeToDisable = true;
     while (!GameIsReady())
         co_await platform::NextFrame();

@@ -137,6 +137,9 @@ protected:
     void InitBootstrapRecycle(bool recycleAllCall) override;
 
 private:
+    // A dead creature's body loads the creature's record; one that stands in
+    // for the creature is never saved in the level state itself.
+    void ApplyDeadBodyEntityRules();
     static void SetupLootObjectInstance(LootInitBootstrap* instance, const std::string& localId,
                                         const platform::Vector3& position,
                                         const platform::Quaternion& rotation, bool recycle,

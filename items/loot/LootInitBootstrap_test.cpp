@@ -254,6 +254,18 @@ TEST_F(LootInitBootstrapTest, ABodyIsFilledButLeftOutOfTheLevelState) {
     EXPECT_FALSE(body->GetInventory()->IsEmpty());
     MatchEntityData saved;
     EXPECT_FALSE(level->m_levelData.GetEntity("body-1", saved));
+
+    // Pooled and set up again: recycling lets an entity save, the body's
+    // set-up takes that back.
+    ServerEntity* entity = EntityOf(body);
+    body->Recycle(false);
+    entity->Recycle(false);
+    EXPECT_TRUE(entity->CanBeSavedLocally());
+    body->gameObject()->SetActive(true);
+    entity->SetLocalId("body-1");
+    EXPECT_TRUE(Generate(body)->success);
+    entity->SaveLocalEntityState(&level->m_levelData);
+    EXPECT_FALSE(level->m_levelData.GetEntity("body-1", saved));
 }
 
 // A creature whose own object is its lootable body (the shipped zombie,

@@ -16,7 +16,9 @@
 #include "city/CityManager.h"
 #include "city/CommanderManager.h"
 #include "city/ConstructionEditBuildingStep.h"
+#include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "core/pools/AssetLoader.h"
 #include "flow/CityInitBootstrap.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
@@ -61,13 +63,16 @@ protected:
         // The city survivors' looks.
         platform::AnimatorController::SetFolder(kAssets / "controllers");
         AddTimeManager();
+        // The city survivors' objects come through the loader.
+        GameObject::Create("Loader")->AddComponent<AssetLoader>();
         m_tasks = GameObject::Create("Tasks")->AddComponent<TaskManager>();
         m_tasks->Initialize(nullptr);
 
         std::vector<const GameItemSO*> items;
-        for (const char* key : {"items/StorageLevel1", "items/WoodworkingLevel1",
-                                "items/BenchWoodworking", "items/ChestBox1", "items/Wood1Log",
-                                "items/Wood1Planks", "items/Stone1", "items/BuildingDoorLevel1"}) {
+        for (const char* key :
+             {"items/StorageLevel1", "items/WoodworkingLevel1", "items/BenchWoodworking",
+              "items/ChestBox1", "items/Wood1Log", "items/Wood1Planks", "items/Stone1",
+              "items/BuildingDoorLevel1", "items/CitySurvivorMale1"}) {
             const auto* item = AssetDatabase::Load<GameItemSO>(key);
             ASSERT_NE(item, nullptr) << key;
             items.push_back(item);
@@ -265,6 +270,7 @@ TEST_F(CityPlayTest, BuildACraftingBuildingInCommanderViewCraftAtItAndLeave) {
         survivor.m_uniqueID = active ? "active" : "resting";
         survivor.m_name = active ? "Ana" : "Bo";
         survivor.m_active = active;
+        survivor.m_citySurvivorItemID = ItemIds::CitySurvivorMale1;
     }
     EnterCity();
     city = CityManager::Instance();
@@ -278,16 +284,16 @@ TEST_F(CityPlayTest, BuildACraftingBuildingInCommanderViewCraftAtItAndLeave) {
     }
     CitySurvivorsManager* survivors = CitySurvivorsManager::Instance();
     ASSERT_NE(survivors, nullptr);
-    GameObject* actor = nullptr;
+    CitySurvivor* actor = nullptr;
     ASSERT_TRUE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, true));
     ASSERT_NE(actor, nullptr);
-    EXPECT_EQ(actor->name(), "Ana");
+    EXPECT_EQ(actor->gameObject()->name(), "Ana");
     EXPECT_FALSE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, false));
     EXPECT_FALSE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[1], actor, true))
         << "an inactive survivor stays out of the scene";
     EXPECT_EQ(actor, nullptr);
     ASSERT_TRUE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, true));
-    platform::Ref<GameObject> walker(actor);
+    platform::Ref<GameObject> walker(actor->gameObject());
     SceneManager::UnloadSceneAsync("City");
     Frames(2);
     EXPECT_FALSE(walker) << "the survivors leave with the city";

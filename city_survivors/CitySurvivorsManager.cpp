@@ -1,85 +1,103 @@
 #include "city_survivors/CitySurvivorsManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "city/CityData.h"
 #include "city/CityManager.h"
-#include "city/ConstructionHelper.h"
+#include "city_survivors/CitySurvivor.h"
+#include "city_survivors/CitySurvivorGenerationData.h"
+#include "city_survivors/CitySurvivorInitBootstrap.h"
+#include "city_survivors/CitySurvivorInventoryUser.h"
 #include "platform/log/Debug.h"
-#include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/ObjectTemplate.h"
 
 namespace game {
 
 REGISTER_COMPONENT(CitySurvivorsManager);
 
-namespace {
-// Room for the usual number of active survivors; the beds bound them.
-constexpr size_t kActiveCapacity = 6;
-}  // namespace
-
 void CitySurvivorsManager::Awake() {
     s_instance = this;
-    m_citySurvivorsActive.reserve(kActiveCapacity);
+    m_citySurvivorsActive.reserve(ACTIVE_CAPACITY);
+    m_citySurvivorInventoryUser = GetComponent<CitySurvivorInventoryUser>();
+    if (!m_citySurvivorInventoryUser)
+        m_citySurvivorInventoryUser = gameObject()->AddComponent<CitySurvivorInventoryUser>();
 }
 
 void CitySurvivorsManager::OnDestroy() {
-    if (s_instance.Get() == this)
-        s_instance.Reset();
+    s_instance.Reset();
 }
 
 platform::Routine CitySurvivorsManager::Initialize(CityData* cityData) {
     if (cityData != nullptr) {
-        for (const CitySurvivorData& survivor : cityData->m_citySurvivorsData)
+        for (CitySurvivorData& survivor : cityData->m_citySurvivorsData)
             m_survivorsData.push_back(&survivor);
     }
-    platform::Ref<CitySurvivorsManager> self(this);
-    // The records belong to the city, which outlives this routine only while
-    // the scene does: each one is looked at before the frame is given up.
-    for (size_t i = 0; i < m_survivorsData.size(); ++i) {
-        const CitySurvivorData* data = m_survivorsData[i];
-        if (data == nullptr || !data->m_active)
-            continue;
-        if (platform::GameObject* actor = CreateSurvivorInstance(*data)) {
-            platform::Debug::Log("City survivor created.");
-            m_citySurvivorsActive.push_back({actor, data, true});
-        }
-        co_await platform::NextFrame{};
-        if (!self)
-            co_return;
-    }
+    co_await CreateSurvivors();
 }
 
-platform::GameObject* CitySurvivorsManager::CreateSurvivorInstance(
-    const CitySurvivorData& citySurvivorData) {
-    const auto survivorTemplate = platform::ObjectTemplate::Load(CITY_SURVIVOR_TEMPLATE);
-    platform::GameObject* actor = nullptr;
-    if (survivorTemplate != nullptr) {
-        CityManager* city = CityManager::Instance();
-        const platform::Vector3 position =
-            city != nullptr ? ConstructionHelper::GetNearFreePositionForCitySurvivors(city->Grid())
-                            : platform::Vector3();
-        // Under the manager: the actors leave with the city scene.
-        actor =
-            survivorTemplate->Instantiate(position, platform::Quaternion::identity(), transform());
+platform::Routine CitySurvivorsManager::CreateSurvivors() {
+    // By index: a record hired meanwhile is spawned by its status change.
+    const size_t count = m_survivorsData.size();
+    for (size_t i = 0; i < count; ++i)
+        co_await CreateSurvivor(m_survivorsData[i]);
+}
+
+platform::Routine CitySurvivorsManager::CreateSurvivor(CitySurvivorData* citySurvivorData) {
+    co_await CreateSurvivorInstance(citySurvivorData);
+}
+
+platform::Routine CitySurvivorsManager::CreateSurvivorInstance(CitySurvivorData* citySurvivorData) {
+    if (citySurvivorData == nullptr || !citySurvivorData->m_active)
+        co_return;
+    // Shared with the callback, which may come after this routine stopped.
+    auto reported = std::make_shared<bool>(false);
+    platform::Ref<CitySurvivorsManager> self(this);
+    CitySurvivorInitBootstrap::CreateCitySurvivor(
+        citySurvivorData, false, [self, reported](bool success, InitBootstrap* bootstrap) {
+            *reported = true;
+            auto* survivorBootstrap = dynamic_cast<CitySurvivorInitBootstrap*>(bootstrap);
+            CitySurvivor* actor =
+                survivorBootstrap != nullptr ? survivorBootstrap->GetCitySurvivor() : nullptr;
+            if (!success || actor == nullptr) {
+                platform::Debug::LogError("[ERROR] City survivor can not be created.");
+                return;
+            }
+            if (!self) {
+                survivorBootstrap->InitBootstrapRecycle(false);
+                return;
+            }
+            platform::Debug::Log("City survivor created.");
+            self->m_citySurvivorsActive.emplace_back(actor);
+            actor->SetInUse(true);
+            if (CityManager* city = CityManager::Instance())
+                city->AddCityItem(actor);
+        });
+    while (!*reported)
+        co_await platform::WaitForEndOfFrame{};
+}
+
+void CitySurvivorsManager::CitySurvivorStatusChange(CitySurvivorData* data) {
+    if (data == nullptr)
+        return;
+    if (data->m_active) {
+        CitySurvivor* shown = nullptr;
+        if (!GetCitySurvivorInScene(*data, shown, true))
+            StartCoroutine(CreateSurvivor(data));
+    } else {
+        RemoveCitySurvivor(*data);
     }
-    if (actor == nullptr) {
-        platform::Debug::LogError("[ERROR] City survivor can not be created.");
-        return nullptr;
-    }
-    actor->SetName(citySurvivorData.m_name.empty() ? std::string(CITY_SURVIVOR_TEMPLATE)
-                                                   : citySurvivorData.m_name);
-    return actor;
 }
 
 bool CitySurvivorsManager::GetCitySurvivorInScene(const CitySurvivorData& citySurvivorData,
-                                                  platform::GameObject*& citySurvivor,
-                                                  bool inUse) const {
+                                                  CitySurvivor*& citySurvivor, bool inUse) const {
     citySurvivor = nullptr;
-    for (const SpawnedSurvivor& spawned : m_citySurvivorsActive) {
-        if (spawned.m_inUse == inUse && spawned.m_data == &citySurvivorData && spawned.m_actor) {
-            citySurvivor = spawned.m_actor.Get();
+    for (const platform::Ref<CitySurvivor>& spawned : m_citySurvivorsActive) {
+        CitySurvivor* actor = spawned.Get();
+        if (actor != nullptr && actor->InUse() == inUse &&
+            actor->CitySurvivorData() == &citySurvivorData) {
+            citySurvivor = actor;
             return true;
         }
     }
@@ -87,17 +105,19 @@ bool CitySurvivorsManager::GetCitySurvivorInScene(const CitySurvivorData& citySu
 }
 
 void CitySurvivorsManager::RemoveCitySurvivor(const CitySurvivorData& citySurvivorData) {
-    const auto found =
-        std::find_if(m_citySurvivorsActive.begin(), m_citySurvivorsActive.end(),
-                     [&](const SpawnedSurvivor& spawned) {
-                         return spawned.m_inUse && spawned.m_data == &citySurvivorData;
-                     });
-    if (found == m_citySurvivorsActive.end())
+    CitySurvivor* actor = nullptr;
+    if (!GetCitySurvivorInScene(citySurvivorData, actor, true))
         return;
-    platform::GameObject* actor = found->m_actor.Get();
-    m_citySurvivorsActive.erase(found);
-    if (actor != nullptr)
-        platform::Object::Destroy(actor);
+    actor->SetInUse(false);
+    std::erase_if(m_citySurvivorsActive, [actor](const platform::Ref<CitySurvivor>& spawned) {
+        return !spawned || spawned.Get() == actor;
+    });
+    if (CityManager* city = CityManager::Instance())
+        city->RemoveCityItem(actor);
+    if (auto* bootstrap = actor->GetComponent<CitySurvivorInitBootstrap>())
+        bootstrap->InitBootstrapRecycle(false);
+    else
+        platform::Object::Destroy(actor->gameObject());
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@
 #include "core/pools/AssetLoader.h"
 #include "creatures/HearingController.h"
 #include "creatures/HearingListener.h"
+#include "creatures/VisualController.h"
+#include "creatures/VisualTarget.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
@@ -180,10 +182,8 @@ platform::Routine CitySurvivorInitBootstrap::StartInitRoutine() {
     BeginState(BASIC_INIT_STATE);
     actor->Initialize(data, GetSpawnPosition());
     if (!actor->PreviewMode()) {
-        if (auto* entity = GetComponent<ServerEntity>()) {
-            entity->SetRegisterInClientOnStart(false);
+        if (auto* entity = GetComponent<ServerEntity>())
             entity->RegisterInClient(data->m_uniqueID);
-        }
     }
     m_equipmentHelper = GetComponent<EquipmentHelper>();
     if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {
@@ -245,9 +245,13 @@ void CitySurvivorInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
         if (auto* listener = GetComponent<HearingListener>())
             hearing->UnRegisterListener(listener, true);
     }
-    // TODO: the visual target leaves the vision controller here once the
-    // city's creatures see.
-    if (auto* entity = GetComponent<ServerEntity>())
+    if (VisualController* vision = VisualController::Instance()) {
+        if (auto* target = GetComponent<VisualTarget>())
+            vision->UnregisterVisualTarget(target, true);
+    }
+    // The base recycling may have recycled it already.
+    if (auto* entity = GetComponent<ServerEntity>();
+        entity != nullptr && entity->RegisteredInClient())
         entity->Recycle(false);
     m_citySurvivor.Reset();
     m_citySurvivorData = nullptr;

@@ -34,6 +34,7 @@
 #include "platform/time/Engine.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "save/SerializableSurvivorData.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ struct CityWithSurvivors {
         auto& survivors = player->CityData().m_citySurvivorsData;
         survivors.reserve(kSurvivors);
         for (int i = 0; i < kSurvivors; ++i) {
-            game::CitySurvivorData& survivor = survivors.emplace_back();
-            survivor.m_uniqueID = "survivor-" + std::to_string(i);
-            survivor.m_name = "Survivor " + std::to_string(i);
-            survivor.m_active = true;
-            survivor.m_citySurvivorItemID = game::ItemIds::CitySurvivorMale1;
-            survivor.m_inventory = game::Inventory::EmptyEquipmentCitySurvivorInventory();
-            for (const auto& slot : survivor.m_inventory->GetSlots()) {
+            game::SerializableSurvivorData record;
+            record.SetUniqueID("survivor-" + std::to_string(i));
+            record.SetName("Survivor " + std::to_string(i));
+            record.SetIsActive(true);
+            record.SetType(game::ItemIds::CitySurvivorMale1);
+            survivors.push_back(std::make_unique<game::CitySurvivorData>(record, i));
+            for (const auto& slot : survivors.back()->Inventory()->GetSlots()) {
                 if (slot->SlotType() == game::InventorySlotType::MainWeapon)
                     slot->SetInventoryItemData(std::make_shared<game::InventoryItemData>(
                         crowbar, 1, game::Rarity::R1, 1.0f));

@@ -175,28 +175,23 @@ int CityData::GetChestCount() const {
 }
 
 int CityData::GetCitySurvivorsActiveQuantity() const {
-    return static_cast<int>(
-        std::count_if(m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
-                      [](const CitySurvivorData& survivor) { return survivor.m_active; }));
+    return static_cast<int>(std::count_if(m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
+                                          [](const auto& survivor) { return survivor->Active(); }));
 }
 
 GlobalAttributePointsData CityData::GetAllActivePoints(CitySurvivorAttributeTypes type) const {
     int points = 0;
-    for (const CitySurvivorData& survivor : m_citySurvivorsData) {
-        if (!survivor.m_active)
-            continue;
-        for (const AttributePoints& attribute : survivor.m_attributePoints) {
-            if (attribute.m_attributeType == type)
-                points += attribute.m_points;
-        }
+    for (const auto& survivor : m_citySurvivorsData) {
+        if (survivor->Active())
+            points += survivor->GetAttributesPoints(type);
     }
     return GlobalAttributePointsData(type, points, 0);
 }
 
 bool CityData::RemoveCitySurvivor(const CitySurvivorData& survivor) {
-    const auto found = std::find_if(
-        m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
-        [&](const CitySurvivorData& s) { return s.m_uniqueID == survivor.m_uniqueID; });
+    const auto found =
+        std::find_if(m_citySurvivorsData.begin(), m_citySurvivorsData.end(),
+                     [&](const auto& s) { return s->UniqueID() == survivor.UniqueID(); });
     if (found == m_citySurvivorsData.end())
         return false;
     m_citySurvivorsData.erase(found);
@@ -266,11 +261,9 @@ std::unique_ptr<CityData> CityData::Clone() const {
     }
     copy->m_technologiesLevelData = m_technologiesLevelData;
     copy->m_cityObjectsDestroyed = m_cityObjectsDestroyed;
-    copy->m_citySurvivorsData = m_citySurvivorsData;
-    for (CitySurvivorData& survivor : copy->m_citySurvivorsData) {
-        if (survivor.m_inventory != nullptr)
-            survivor.m_inventory = CloneInventory(survivor.m_inventory.get());
-    }
+    copy->m_citySurvivorsData.reserve(m_citySurvivorsData.size());
+    for (const auto& survivor : m_citySurvivorsData)
+        copy->m_citySurvivorsData.push_back(std::make_unique<CitySurvivorData>(*survivor));
     return copy;
 }
 

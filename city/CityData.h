@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "city/Directions.h"
-#include "city_survivors/CitySurvivorGenerationData.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/GlobalAttributePointsData.h"
 #include "items/crafting/TechnologyLevelData.h"
 #include "items/definitions/ItemIds.h"
@@ -125,7 +125,8 @@ public:
     int GetTotalCitySurvivorsQuantity() const {
         return static_cast<int>(m_citySurvivorsData.size());
     }
-    // Removes the survivor of that unique id; false when the city has none.
+    // Removes the survivor of that unique id (the record it names may be a
+    // copy); false when the city has none.
     bool RemoveCitySurvivor(const CitySurvivorData& survivor);
 
     void AddCityItemData(std::unique_ptr<CityItemData> cityItemData) {
@@ -150,8 +151,9 @@ public:
     std::vector<TechnologyLevelData> m_technologiesLevelData;
     // The numbers of the scenery objects destroyed in the city scene.
     std::vector<int> m_cityObjectsDestroyed;
-    // The recruited and offered survivors.
-    std::vector<CitySurvivorData> m_citySurvivorsData;
+    // The hired survivors, in display and save order; never null. Records
+    // keep their address while they are in the list.
+    std::vector<std::unique_ptr<CitySurvivorData>> m_citySurvivorsData;
 };
 
 }  // namespace game

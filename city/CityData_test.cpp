@@ -55,7 +55,8 @@ TEST_F(CityDataTest, ACloneSharesNothingWithItsCityAndFindsTheSameChests) {
     city.AddBuildingData(std::move(building));
     city.AddCityItemData(std::make_unique<CityItemData>("free", 5, 5, kChest, ChestInventory(4)));
     city.AddCityItemData(std::make_unique<CityItemData>("rope", 6, 6, kRope, nullptr));
-    city.m_citySurvivorsData.emplace_back().m_name = "Ana";
+    city.m_citySurvivorsData.push_back(std::make_unique<CitySurvivorData>("ana"));
+    city.m_citySurvivorsData[0]->SetName("Ana");
 
     const std::unique_ptr<CityData> clone = city.Clone();
     ASSERT_EQ(clone->m_buildingData.size(), 1u);
@@ -67,7 +68,8 @@ TEST_F(CityDataTest, ACloneSharesNothingWithItsCityAndFindsTheSameChests) {
     ASSERT_NE(copied.m_anchorsContent[1], nullptr);
     EXPECT_EQ(copied.m_anchorsContent[1]->m_parentBuilding, &copied);
     ASSERT_EQ(clone->m_citySurvivorsData.size(), 1u);
-    EXPECT_EQ(clone->m_citySurvivorsData[0].m_name, "Ana");
+    EXPECT_EQ(clone->m_citySurvivorsData[0]->Name(), "Ana");
+    EXPECT_NE(clone->m_citySurvivorsData[0]->Inventory(), city.m_citySurvivorsData[0]->Inventory());
 
     // Chests: free-standing first, then anchored; the rope is none.
     const auto original = city.GetAllCityChest();
@@ -91,21 +93,19 @@ TEST_F(CityDataTest, SurvivorCountsFollowTheActiveFlagsAndRemovalFindsByUniqueId
     CityData city;
     for (const auto& [id, active] :
          {std::pair{"a", true}, std::pair{"b", false}, std::pair{"c", true}}) {
-        CitySurvivorData& survivor = city.m_citySurvivorsData.emplace_back();
-        survivor.m_uniqueID = id;
-        survivor.m_active = active;
+        city.m_citySurvivorsData.push_back(std::make_unique<CitySurvivorData>(id));
+        city.m_citySurvivorsData.back()->SetActive(active);
     }
     EXPECT_EQ(city.GetTotalCitySurvivorsQuantity(), 3);
     EXPECT_EQ(city.GetCitySurvivorsActiveQuantity(), 2);
     EXPECT_TRUE(city.AnyCitySurvivorsActive());
 
-    CitySurvivorData gone;
-    gone.m_uniqueID = "a";
+    const CitySurvivorData gone("a");
     EXPECT_TRUE(city.RemoveCitySurvivor(gone));
     EXPECT_FALSE(city.RemoveCitySurvivor(gone)) << "no longer there";
     ASSERT_EQ(city.GetTotalCitySurvivorsQuantity(), 2);
-    EXPECT_EQ(city.m_citySurvivorsData[0].m_uniqueID, "b") << "the others keep their order";
-    city.m_citySurvivorsData[1].m_active = false;
+    EXPECT_EQ(city.m_citySurvivorsData[0]->UniqueID(), "b") << "the others keep their order";
+    city.m_citySurvivorsData[1]->SetActive(false);
     EXPECT_FALSE(city.AnyCitySurvivorsActive());
 }
 
@@ -131,9 +131,13 @@ TEST_F(CityDataTest, ActivePointsSumTheActiveSurvivorsAttributeUnderItsCaps) {
     for (const Case& c : cases) {
         CityData city;
         for (const auto& [active, points] : c.survivors) {
-            CitySurvivorData& survivor = city.m_citySurvivorsData.emplace_back();
-            survivor.m_active = active;
-            survivor.m_attributePoints = points;
+            auto survivor = std::make_unique<CitySurvivorData>();
+            survivor->SetActive(active);
+            int total = 0;
+            for (const AttributePoints& entry : points)
+                survivor->AddPointsToAttribute(entry.CitySurvivorAttributeType(), entry.Points(),
+                                               total);
+            city.m_citySurvivorsData.push_back(std::move(survivor));
         }
         const GlobalAttributePointsData points = city.GetAllActivePoints(c.asked);
         EXPECT_EQ(points.CitySurvivorAttributeType, c.asked);

@@ -40,6 +40,7 @@
 #include "save/GameStateToGameDataConverter.h"
 #include "save/SerializableCityData.h"
 #include "save/SerializableGameData.h"
+#include "save/SerializableSurvivorData.h"
 #include "screens/GeneralCraftingWindow.h"
 #include "screens/RecipeTabButton.h"
 #include "ui/GameUITesting.h"
@@ -266,11 +267,12 @@ TEST_F(CityPlayTest, BuildACraftingBuildingInCommanderViewCraftAtItAndLeave) {
     own.m_buildingData = std::move(loaded.m_buildingData);
     own.m_cityItemsData = std::move(loaded.m_cityItemsData);
     for (const bool active : {true, false}) {
-        CitySurvivorData& survivor = own.m_citySurvivorsData.emplace_back();
-        survivor.m_uniqueID = active ? "active" : "resting";
-        survivor.m_name = active ? "Ana" : "Bo";
-        survivor.m_active = active;
-        survivor.m_citySurvivorItemID = ItemIds::CitySurvivorMale1;
+        SerializableSurvivorData record;
+        record.SetUniqueID(active ? "active" : "resting");
+        record.SetName(active ? "Ana" : "Bo");
+        record.SetIsActive(active);
+        record.SetType(ItemIds::CitySurvivorMale1);
+        own.m_citySurvivorsData.push_back(std::make_unique<CitySurvivorData>(record, 0));
     }
     EnterCity();
     city = CityManager::Instance();
@@ -285,14 +287,14 @@ TEST_F(CityPlayTest, BuildACraftingBuildingInCommanderViewCraftAtItAndLeave) {
     CitySurvivorsManager* survivors = CitySurvivorsManager::Instance();
     ASSERT_NE(survivors, nullptr);
     CitySurvivor* actor = nullptr;
-    ASSERT_TRUE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, true));
+    ASSERT_TRUE(survivors->GetCitySurvivorInScene(*own.m_citySurvivorsData[0], actor, true));
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->gameObject()->name(), "Ana");
-    EXPECT_FALSE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, false));
-    EXPECT_FALSE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[1], actor, true))
+    EXPECT_FALSE(survivors->GetCitySurvivorInScene(*own.m_citySurvivorsData[0], actor, false));
+    EXPECT_FALSE(survivors->GetCitySurvivorInScene(*own.m_citySurvivorsData[1], actor, true))
         << "an inactive survivor stays out of the scene";
     EXPECT_EQ(actor, nullptr);
-    ASSERT_TRUE(survivors->GetCitySurvivorInScene(own.m_citySurvivorsData[0], actor, true));
+    ASSERT_TRUE(survivors->GetCitySurvivorInScene(*own.m_citySurvivorsData[0], actor, true));
     platform::Ref<GameObject> walker(actor->gameObject());
     SceneManager::UnloadSceneAsync("City");
     Frames(2);

@@ -97,8 +97,8 @@ void CitySurvivor::CacheComponents() {
 
 void CitySurvivor::Initialize(game::CitySurvivorData* citySurvivorData,
                               const platform::Vector3& position) {
-    if (citySurvivorData != nullptr && !citySurvivorData->m_name.empty())
-        gameObject()->SetName(citySurvivorData->m_name);
+    if (citySurvivorData != nullptr && !citySurvivorData->Name().empty())
+        gameObject()->SetName(citySurvivorData->Name());
     transform()->SetPosition(position);
     m_citySurvivorData = citySurvivorData;
     // TODO: the record's look reaches m_renderer through the survivor item's

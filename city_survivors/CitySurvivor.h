@@ -40,7 +40,7 @@ class NPCMovementController;
 class RichAIMovementHelper;
 class ServerEntity;
 class SurvivorNPCBrain;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class CitySurvivor : public platform::Component, public ICommanderViewItem, public IDamageDoer {
 public:

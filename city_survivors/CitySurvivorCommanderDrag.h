@@ -17,7 +17,7 @@ class Camera;
 namespace game {
 
 class CitySurvivor;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class CitySurvivorCommanderDrag : public platform::Component,
                                   public platform::IPointerClickHandler,

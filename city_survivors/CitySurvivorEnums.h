@@ -1,4 +1,5 @@
-// The survivor languages and professions of city survivors.
+// The attributes, languages and professions of city survivors. Their
+// numbers are stored in the save and must not change.
 #pragma once
 
 #include <cstdint>
@@ -220,6 +221,29 @@ constexpr std::span<const std::pair<std::string_view, CitySurvivorProfessionType
 }
 constexpr std::string_view EnumTypeName(CitySurvivorProfessionTypes) {
     return "CitySurvivorProfessionTypes";
+}
+
+enum class CitySurvivorAttributeTypes : int32_t {
+    None = 0,
+    Survival = 1,
+    Military = 2,
+    Intelligence = 3,
+    Crafting = 4,
+};
+inline constexpr std::pair<std::string_view, CitySurvivorAttributeTypes>
+    kCitySurvivorAttributeTypesNames[] = {
+        {"None", CitySurvivorAttributeTypes::None},
+        {"Survival", CitySurvivorAttributeTypes::Survival},
+        {"Military", CitySurvivorAttributeTypes::Military},
+        {"Intelligence", CitySurvivorAttributeTypes::Intelligence},
+        {"Crafting", CitySurvivorAttributeTypes::Crafting},
+};
+constexpr std::span<const std::pair<std::string_view, CitySurvivorAttributeTypes>> EnumNames(
+    CitySurvivorAttributeTypes) {
+    return kCitySurvivorAttributeTypesNames;
+}
+constexpr std::string_view EnumTypeName(CitySurvivorAttributeTypes) {
+    return "CitySurvivorAttributeTypes";
 }
 
 }  // namespace game

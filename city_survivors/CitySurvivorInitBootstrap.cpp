@@ -60,12 +60,12 @@ void CitySurvivorInitBootstrap::CreateCitySurvivorPrefabInstance(
     const ItemDatabase* database = ItemDatabase::Instance();
     const auto* item =
         database != nullptr
-            ? database->GetItem<game::CitySurvivorSO>(citySurvivorData->m_citySurvivorItemID)
+            ? database->GetItem<game::CitySurvivorSO>(citySurvivorData->CitySurvivorItemID())
             : nullptr;
     if (item == nullptr) {
         platform::Debug::LogError(
             platform::Format("[ERROR] Survivor item not found: {0}",
-                             ToString(citySurvivorData->m_citySurvivorItemID)));
+                             ToString(citySurvivorData->CitySurvivorItemID())));
         loaded(nullptr);
         return;
     }
@@ -183,7 +183,7 @@ platform::Routine CitySurvivorInitBootstrap::StartInitRoutine() {
     actor->Initialize(data, GetSpawnPosition());
     if (!actor->PreviewMode()) {
         if (auto* entity = GetComponent<ServerEntity>())
-            entity->RegisterInClient(data->m_uniqueID);
+            entity->RegisterInClient(data->UniqueID());
     }
     m_equipmentHelper = GetComponent<EquipmentHelper>();
     if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {
@@ -195,8 +195,8 @@ platform::Routine CitySurvivorInitBootstrap::StartInitRoutine() {
     BeginState(LOAD_WEAPON_STATE);
     actor->SetWeaponHided(!actor->PreviewMode());
     auto weaponLoaded = std::make_shared<bool>(true);
-    if (data->m_inventory != nullptr) {
-        for (const std::unique_ptr<InventorySlot>& slot : data->m_inventory->GetSlots()) {
+    if (data->Inventory() != nullptr) {
+        for (const std::unique_ptr<InventorySlot>& slot : data->Inventory()->GetSlots()) {
             const InventorySlotType type = slot->SlotType();
             if (type == InventorySlotType::MainWeapon) {
                 if (slot->IsEmpty())

@@ -13,7 +13,7 @@ namespace game {
 
 class CitySurvivor;
 class EquipmentHelper;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class CitySurvivorInitBootstrap : public InitBootstrap {
 public:

@@ -17,7 +17,7 @@
 namespace game {
 
 class CitySurvivor;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class CitySurvivorInventoryUser : public platform::Component, public IInventoryUser {
 public:

@@ -31,8 +31,8 @@ void CitySurvivorsManager::OnDestroy() {
 
 platform::Routine CitySurvivorsManager::Initialize(CityData* cityData) {
     if (cityData != nullptr) {
-        for (CitySurvivorData& survivor : cityData->m_citySurvivorsData)
-            m_survivorsData.push_back(&survivor);
+        for (const auto& survivor : cityData->m_citySurvivorsData)
+            m_survivorsData.push_back(survivor.get());
     }
     co_await CreateSurvivors();
 }
@@ -49,7 +49,7 @@ platform::Routine CitySurvivorsManager::CreateSurvivor(CitySurvivorData* citySur
 }
 
 platform::Routine CitySurvivorsManager::CreateSurvivorInstance(CitySurvivorData* citySurvivorData) {
-    if (citySurvivorData == nullptr || !citySurvivorData->m_active)
+    if (citySurvivorData == nullptr || !citySurvivorData->Active())
         co_return;
     // Shared with the callback, which may come after this routine stopped.
     auto reported = std::make_shared<bool>(false);
@@ -81,7 +81,7 @@ platform::Routine CitySurvivorsManager::CreateSurvivorInstance(CitySurvivorData*
 void CitySurvivorsManager::CitySurvivorStatusChange(CitySurvivorData* data) {
     if (data == nullptr)
         return;
-    if (data->m_active) {
+    if (data->Active()) {
         CitySurvivor* shown = nullptr;
         if (!GetCitySurvivorInScene(*data, shown, true))
             StartCoroutine(CreateSurvivor(data));

@@ -15,7 +15,7 @@
 namespace game {
 
 class CityData;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class CitySurvivorsManager : public platform::Component {
 public:

@@ -51,6 +51,7 @@
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntity.h"
+#include "save/SerializableSurvivorData.h"
 
 namespace game {
 namespace {
@@ -103,29 +104,31 @@ protected:
         m_player->SetupPlayer(true, 0, "Player", "player-1", 1, 0.0f, Teams::None);
         m_player->SetFtueCompleted(true);
         m_player->SetSurvivor(GameObject::Create("Survivor")->AddComponent<Survivor>());
-        // The tests keep references to the records they add.
-        m_player->CityData().m_citySurvivorsData.reserve(8);
     }
     void TearDown() override {
         ServerClockTest::TearDown();
         AssetDatabase::Reset();
     }
 
-    CitySurvivorData& AddSurvivor(const char* id, bool active) {
-        CitySurvivorData& survivor = m_player->CityData().m_citySurvivorsData.emplace_back();
-        survivor.m_uniqueID = id;
-        survivor.m_name = std::string("Survivor ") + id;
-        survivor.m_active = active;
-        survivor.m_citySurvivorItemID = ItemIds::CitySurvivorMale1;
-        survivor.m_inventory = Inventory::EmptyEquipmentCitySurvivorInventory();
-        return survivor;
+    // A hired survivor as the save gives it back.
+    CitySurvivorData& AddSurvivor(const char* id, bool active,
+                                  ItemIds item = ItemIds::CitySurvivorMale1) {
+        SerializableSurvivorData record;
+        record.SetUniqueID(id);
+        record.SetName(std::string("Survivor ") + id);
+        record.SetIsActive(active);
+        record.SetType(item);
+        auto& survivors = m_player->CityData().m_citySurvivorsData;
+        survivors.push_back(
+            std::make_unique<CitySurvivorData>(record, static_cast<int>(survivors.size())));
+        return *survivors.back();
     }
     static InventoryItemDataPtr Stack(const char* key) {
         return std::make_shared<InventoryItemData>(AssetDatabase::Load<InventoryItemSO>(key), 1,
                                                    Rarity::R1, 1.0f);
     }
     static void PutWeapon(CitySurvivorData& survivor, const char* key) {
-        for (const auto& slot : survivor.m_inventory->GetSlots()) {
+        for (const auto& slot : survivor.Inventory()->GetSlots()) {
             if (slot->SlotType() == InventorySlotType::MainWeapon) {
                 slot->SetInventoryItemData(Stack(key));
                 return;
@@ -226,26 +229,26 @@ TEST_F(CitySurvivorsPlayTest, ActiveSurvivorsWalkOnABuildingsPerimeterAndFollowT
     const std::vector<Vector3> perimeter = PerimeterPositions();
     for (const CitySurvivorData* data : {&ana, &cy}) {
         CitySurvivor* actor = Actor(*data);
-        ASSERT_NE(actor, nullptr) << data->m_uniqueID;
+        ASSERT_NE(actor, nullptr) << data->UniqueID();
         EXPECT_TRUE(actor->Initialized() && actor->InUse() && !actor->PreviewMode());
-        EXPECT_EQ(actor->gameObject()->name(), data->m_name);
+        EXPECT_EQ(actor->gameObject()->name(), data->Name());
         EXPECT_EQ(actor->gameObject()->scene().name(), "City");
         const Vector3 at = actor->transform()->position();
         EXPECT_TRUE(
             std::any_of(perimeter.begin(), perimeter.end(),
                         [&](const Vector3& node) { return (node - at).magnitude() < 1e-3f; }))
-            << data->m_uniqueID << " stands off the perimeter";
+            << data->UniqueID() << " stands off the perimeter";
         auto* entity = actor->GetComponent<ServerEntity>();
         ASSERT_NE(entity, nullptr);
         EXPECT_TRUE(entity->RegisteredInClient());
-        EXPECT_EQ(entity->LocalId(), data->m_uniqueID);
+        EXPECT_EQ(entity->LocalId(), data->UniqueID());
         EXPECT_TRUE(actor->GetComponent<SurvivorNPCBrain>()->IsAIEnabled());
     }
 
     // Deactivating takes the actor out; deactivating one without an actor
     // changes nothing; activating brings one in.
     platform::Ref<GameObject> anaObject(Actor(ana)->gameObject());
-    ana.m_active = false;
+    ana.SetActive(false);
     m_manager->CitySurvivorStatusChange(&ana);
     m_manager->CitySurvivorStatusChange(&bo);
     Frames(2);
@@ -253,7 +256,7 @@ TEST_F(CitySurvivorsPlayTest, ActiveSurvivorsWalkOnABuildingsPerimeterAndFollowT
     EXPECT_EQ(Actor(ana), nullptr);
     ASSERT_EQ(m_manager->CitySurvivorsActive().size(), 1u);
 
-    bo.m_active = true;
+    bo.SetActive(true);
     m_manager->CitySurvivorStatusChange(&bo);
     for (int i = 0; i < 30 && Actor(bo) == nullptr; ++i)
         Frames(1);
@@ -271,8 +274,8 @@ TEST_F(CitySurvivorsPlayTest, ActiveSurvivorsWalkOnABuildingsPerimeterAndFollowT
 }
 
 TEST_F(CitySurvivorsPlayTest, ASurvivorWhoseItemIsUnknownIsSkippedAndTheOthersStillCome) {
-    CitySurvivorData& lost = AddSurvivor("lost", true);
-    lost.m_citySurvivorItemID = ItemIds::CitySurvivorFemale3;  // not in the item database
+    // Not in the item database.
+    CitySurvivorData& lost = AddSurvivor("lost", true, ItemIds::CitySurvivorFemale3);
     CitySurvivorData& next = AddSurvivor("next", true);
     platform::LogCapture log;
     EnterCity();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "city_survivors/CitySurvivorGenerationData.h"
+#include "city_survivors/CitySurvivorEnums.h"
 
 namespace game {
 

@@ -374,11 +374,14 @@ void GameStateToGameDataConverter::CraftRecipesToData(const LearnData& sourceLea
 }
 
 void GameStateToGameDataConverter::CitySurvivorsToData(
-    const std::vector<CitySurvivorData>& survivors, SerializableGameData& gameData) {
+    const std::vector<std::unique_ptr<CitySurvivorData>>& survivors,
+    SerializableGameData& gameData) {
     RecordList<SerializableSurvivorData> records;
     records.reserve(survivors.size());
-    for (const CitySurvivorData& survivor : survivors)
-        records.push_back(std::make_shared<SerializableSurvivorData>(survivor));
+    for (const auto& survivor : survivors) {
+        if (survivor != nullptr)
+            records.push_back(std::make_shared<SerializableSurvivorData>(*survivor));
+    }
     gameData.SetSurvivors(std::move(records));
 }
 
@@ -540,14 +543,16 @@ void GameStateToGameDataConverter::CraftRecipesFromData(SerializablePlayerData& 
         recipes.emplace_back(id, false, false);
 }
 
-void GameStateToGameDataConverter::CitySurvivorsFromData(const SerializableGameData& gameData,
-                                                         std::vector<CitySurvivorData>& survivors) {
+void GameStateToGameDataConverter::CitySurvivorsFromData(
+    const SerializableGameData& gameData,
+    std::vector<std::unique_ptr<CitySurvivorData>>& survivors) {
     survivors.clear();
     const RecordList<SerializableSurvivorData>& records = gameData.Survivors();
     survivors.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i] != nullptr)
-            survivors.emplace_back(*records[i], static_cast<int>(i));
+            survivors.push_back(
+                std::make_unique<CitySurvivorData>(*records[i], static_cast<int>(i)));
     }
 }
 

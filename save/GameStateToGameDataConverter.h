@@ -17,7 +17,7 @@ class CityData;
 class Inventory;
 class LearnData;
 class SurvivorPlayer;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class GameStateToGameDataConverter {
 public:
@@ -47,7 +47,7 @@ public:
     static void CraftRecipesToData(const LearnData& sourceLearnData,
                                    SerializablePlayerData& serializablePlayer);
     // A new survivor record list, one record per live survivor.
-    static void CitySurvivorsToData(const std::vector<CitySurvivorData>& survivors,
+    static void CitySurvivorsToData(const std::vector<std::unique_ptr<CitySurvivorData>>& survivors,
                                     SerializableGameData& gameData);
     // Skills with a type number of 0 or less are logged and left out.
     static void SkillsToData(SurvivorPlayer& survivorPlayer, SerializablePlayerData& playerData);
@@ -81,7 +81,7 @@ public:
     // One live survivor per record (null records are skipped), each given
     // its position in the record's list.
     static void CitySurvivorsFromData(const SerializableGameData& gameData,
-                                      std::vector<CitySurvivorData>& survivors);
+                                      std::vector<std::unique_ptr<CitySurvivorData>>& survivors);
     // Without a skill database the player's skills stay empty; unknown types
     // are logged and skipped.
     static void SkillsFromData(const SerializablePlayerData& playerData,

@@ -271,7 +271,8 @@ class CityConverterTest : public ConverterTest {
 protected:
     BuildingData& AddBuilding(ItemIds id, int x, int z) {
         auto building = std::make_unique<BuildingData>(
-            "b" + std::to_string(x), x, z, ItemDatabase::Instance()->GetItem<BuildingSO>(id), false,
+            std::string("b").append(std::to_string(x)), x, z,
+            ItemDatabase::Instance()->GetItem<BuildingSO>(id), false,
             std::vector<std::unique_ptr<CityItemData>>(),
             std::make_unique<Inventory>(InventoryTypes::None, 2, "", 0));
         m_city.AddBuildingData(std::move(building));
@@ -279,9 +280,9 @@ protected:
     }
     CityItemData& AddItem(ItemIds id, int x, int z, Directions rotation,
                           std::unique_ptr<Inventory> inventory = nullptr) {
-        m_city.AddCityItemData(std::make_unique<CityItemData>("i" + std::to_string(x), x, z, id,
-                                                              rotation, std::move(inventory), false,
-                                                              nullptr, false));
+        m_city.AddCityItemData(
+            std::make_unique<CityItemData>(std::string("i").append(std::to_string(x)), x, z, id,
+                                           rotation, std::move(inventory), false, nullptr, false));
         return *m_city.m_cityItemsData.back();
     }
 
@@ -488,24 +489,22 @@ TEST_F(ConverterTest, CitySurvivorsReadBackAsWrittenWithNamesFromTheNameTables) 
     tables->m_femaleNames = {"Eva", "Ida", "Joy", "Ann"};
     tables->m_lastNames = {"Li", "Ng", "Ho", "Do", "Wu", "Ma", "Yu", "Smith"};
     SerializableSurvivorData::SetNameTables(tables);
-    CitySurvivorData ann;
-    ann.SetIsFemale(true);
-    ann.m_active = true;
-    ann.m_name = "Ann Smith";
-    ann.m_uniqueID = "s-1";
-    ann.m_professionType = CitySurvivorProfessionTypes(2);
-    ann.m_rarity = Rarity::R3;
-    ann.m_citySurvivorItemID = ItemIds(112);
-    ann.m_thumbnailIndex = 7;
-    ann.SetShortSeed(1234);
-    ann.m_attributePoints = {{CitySurvivorAttributeTypes::Military, 4}};
-    ann.m_citySurvivorStatsData.SetKilledZombies(300);
-    ann.m_skinConfigData.m_indexClothing = 5;
-    ann.m_inventory = Inventory::EmptyEquipmentCitySurvivorInventory();
-    Put(*ann.m_inventory, 0, kKnife, 1, 0.5f);
-    CitySurvivorData plain;
-    plain.m_name = "Rex";
-    const std::vector<CitySurvivorData> survivors = {plain, ann};
+    auto ann = std::make_unique<CitySurvivorData>(977, "s-1", Rarity::R3);
+    ann->SetIsFemale(true);
+    ann->SetActive(true);
+    ann->SetName("Ann Smith");
+    ann->SetProfession(CitySurvivorProfessionTypes(2));
+    ann->SetThumbnailIndex(7);
+    ann->SetShortSeed(1234);
+    int total = 0;
+    ann->AddPointsToAttribute(CitySurvivorAttributeTypes::Military, 4, total);
+    ann->CitySurvivorStatsData().SetKilledZombies(300);
+    Put(*ann->Inventory(), 0, kKnife, 1, 0.5f);
+    auto plain = std::make_unique<CitySurvivorData>("s-0");
+    plain->SetName("Rex");
+    std::vector<std::unique_ptr<CitySurvivorData>> survivors;
+    survivors.push_back(std::move(plain));
+    survivors.push_back(std::move(ann));
 
     SerializableGameData written;
     Converter::CitySurvivorsToData(survivors, written);
@@ -515,32 +514,29 @@ TEST_F(ConverterTest, CitySurvivorsReadBackAsWrittenWithNamesFromTheNameTables) 
         read.Survivors().push_back(std::make_shared<SerializableSurvivorData>());
         RoundTrip(*record, *read.Survivors().back());
     }
-    std::vector<CitySurvivorData> loaded;
+    std::vector<std::unique_ptr<CitySurvivorData>> loaded;
     Converter::CitySurvivorsFromData(read, loaded);
 
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[0].m_name, "Rex");
-    EXPECT_EQ(loaded[0].m_index, 0);
-    const CitySurvivorData& back = loaded[1];
-    EXPECT_EQ(back.m_index, 1);
-    EXPECT_EQ(back.m_name, "Ann Smith");
+    EXPECT_EQ(loaded[0]->Name(), "Rex");
+    EXPECT_EQ(loaded[0]->UniqueID(), "s-0");
+    EXPECT_EQ(loaded[0]->ThumbnailIndex(), -1) << "no portrait stays none";
+    const CitySurvivorData& back = *loaded[1];
+    EXPECT_EQ(back.Name(), "Ann Smith");
+    EXPECT_EQ(back.Seed(), 0) << "the seed is not saved";
     EXPECT_TRUE(back.IsFemale());
-    EXPECT_TRUE(back.m_active);
-    EXPECT_EQ(back.m_uniqueID, "s-1");
-    EXPECT_EQ(back.m_professionType, ann.m_professionType);
-    EXPECT_EQ(back.m_rarity, Rarity::R3);
-    EXPECT_EQ(back.m_citySurvivorItemID, ItemIds(112));
-    EXPECT_EQ(back.m_thumbnailIndex, 7);
+    EXPECT_TRUE(back.Active());
+    EXPECT_EQ(back.UniqueID(), "s-1");
+    EXPECT_EQ(back.ProfessionType(), CitySurvivorProfessionTypes(2));
+    EXPECT_EQ(back.Rarity(), Rarity::R3);
+    EXPECT_EQ(back.ThumbnailIndex(), 7);
     EXPECT_EQ(back.ShortSeed(), 1234);
-    ASSERT_EQ(back.m_attributePoints.size(), 1u);
-    EXPECT_EQ(back.m_attributePoints[0].m_points, 4);
-    EXPECT_EQ(back.m_citySurvivorStatsData.KilledZombies(), 300);
-    EXPECT_EQ(back.m_skinConfigData.m_indexClothing, 5);
-    ASSERT_NE(back.m_inventory, nullptr);
-    ASSERT_EQ(back.m_inventory->SlotCount(), 5);
-    EXPECT_EQ(back.m_inventory->GetSlot(0)->InventoryItem()->Id(), kKnife);
-    EXPECT_EQ(back.m_inventory->GetSlot(0)->SlotType(), InventorySlotType::MainWeapon);
-    EXPECT_TRUE(back.m_inventory->GetSlot(1)->IsEmpty());
+    EXPECT_EQ(back.GetAttributesPoints(CitySurvivorAttributeTypes::Military), 4);
+    EXPECT_EQ(back.CitySurvivorStatsData().KilledZombies(), 300);
+    ASSERT_EQ(back.Inventory()->SlotCount(), 5);
+    EXPECT_EQ(back.Inventory()->GetSlot(0)->InventoryItem()->Id(), kKnife);
+    EXPECT_EQ(back.Inventory()->GetSlot(0)->SlotType(), InventorySlotType::MainWeapon);
+    EXPECT_TRUE(back.Inventory()->GetSlot(1)->IsEmpty());
 }
 
 // ---- The main local player ----
@@ -568,9 +564,9 @@ protected:
         p.CityData().AddBuildingData(std::make_unique<BuildingData>(
             "b", 1, 1, ItemDatabase::Instance()->GetItem<BuildingSO>(kStorage), false,
             std::vector<std::unique_ptr<CityItemData>>(), nullptr));
-        CitySurvivorData survivor;
-        survivor.m_name = "Rex";
-        p.CityData().m_citySurvivorsData.push_back(survivor);
+        auto survivor = std::make_unique<CitySurvivorData>("rex");
+        survivor->SetName("Rex");
+        p.CityData().m_citySurvivorsData.push_back(std::move(survivor));
         const CraftRecipeData recipe[] = {{ItemIds(12), false, true}};
         p.CraftingRecipes().AddCraftRecipeData(recipe);
         p.UserMissions().SetLastPlayedMissionId("Mission1");
@@ -637,7 +633,7 @@ TEST_F(MainPlayerConverterTest, TheWholePlayerRoundTripsThroughTheSaveBlock) {
     EXPECT_EQ(inventories.equipment->SlotCount(), m_inventories.equipment->SlotCount());
     ASSERT_EQ(p.CityData().m_buildingData.size(), 1u);
     ASSERT_EQ(p.CityData().m_citySurvivorsData.size(), 1u);
-    EXPECT_EQ(p.CityData().m_citySurvivorsData[0].m_name, "Rex");
+    EXPECT_EQ(p.CityData().m_citySurvivorsData[0]->Name(), "Rex");
     ASSERT_EQ(p.CraftingRecipes().CraftRecipesData().size(), 1u);
     EXPECT_EQ(p.UserMissions().LastPlayedMissionId(), "Mission1");
     ASSERT_EQ(p.UserMissionConnectionData().ConnectionsId().size(), 1u);

@@ -266,8 +266,9 @@ json ToJson(const SerializableSurvivorData& survivor) {
     if (survivor.Attributes() != nullptr) {
         attributes = json::array();
         for (const AttributePoints& points : *survivor.Attributes())
-            attributes.push_back({{"m_attributeType", EnumJson(points.m_attributeType)},
-                                  {"m_points", points.m_points}});
+            attributes.push_back(
+                {{"m_citySurvivorAttributeType", EnumJson(points.CitySurvivorAttributeType())},
+                 {"m_points", points.Points()}});
     }
     json stats = nullptr;
     if (const CitySurvivorStatsData* data = survivor.Stats().get()) {
@@ -293,12 +294,12 @@ json ToJson(const SerializableSurvivorData& survivor) {
         {"Inventory", ToJson(survivor.Inventory().get())},
         {"Stats", std::move(stats)},
         {"Skin",
-         {{"m_indexVisualPreset", skin.m_indexVisualPreset},
-          {"m_indexClothing", skin.m_indexClothing},
-          {"m_indexSkin", skin.m_indexSkin},
-          {"m_indexHairBear", skin.m_indexHairBear},
-          {"m_indexBlendShape", skin.m_indexBlendShape},
-          {"m_scaleIndex", skin.m_scaleIndex}}},
+         {{"m_indexVisualPreset", skin.IndexVisualPreset()},
+          {"m_indexClothing", skin.IndexClothing()},
+          {"m_indexSkin", skin.IndexSkin()},
+          {"m_indexHairBear", skin.IndexHairBear()},
+          {"m_indexBlendShape", skin.IndexBlendShape()},
+          {"m_scaleIndex", skin.ScaleIndex()}}},
     };
 }
 

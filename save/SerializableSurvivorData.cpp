@@ -70,20 +70,20 @@ uint16_t ClampToUInt16(int value) {
 
 SerializableSurvivorData::SerializableSurvivorData(const CitySurvivorData& survivor)
     : m_isFemale(survivor.IsFemale()),
-      m_isActive(survivor.m_active),
-      m_name(survivor.m_name),
-      m_uniqueId(survivor.m_uniqueID),
-      m_profession(survivor.m_professionType),
-      m_type(survivor.m_citySurvivorItemID),
-      m_rarity(survivor.m_rarity),
-      m_thumbnailIndex(survivor.m_thumbnailIndex),
+      m_isActive(survivor.Active()),
+      m_name(survivor.Name()),
+      m_uniqueId(survivor.UniqueID()),
+      m_profession(survivor.ProfessionType()),
+      m_type(survivor.CitySurvivorItemID()),
+      m_rarity(survivor.Rarity()),
+      m_thumbnailIndex(survivor.ThumbnailIndex()),
       m_shortSeed(survivor.ShortSeed()),
-      m_attributes(survivor.m_attributePoints.empty()
+      m_attributes(survivor.AttributePointsList().empty()
                        ? nullptr
-                       : std::make_shared<AttributeList>(survivor.m_attributePoints)),
-      m_stats(std::make_shared<CitySurvivorStatsData>(survivor.m_citySurvivorStatsData)),
-      m_skin(survivor.m_skinConfigData) {
-    GameStateToGameDataConverter::InventoryToData(survivor.m_inventory.get(), m_inventory);
+                       : std::make_shared<AttributeList>(survivor.AttributePointsList())),
+      m_stats(std::make_shared<CitySurvivorStatsData>(survivor.CitySurvivorStatsData())),
+      m_skin(survivor.SkinConfigData()) {
+    GameStateToGameDataConverter::InventoryToData(survivor.Inventory(), m_inventory);
 }
 
 void SerializableSurvivorData::SetNameTables(std::shared_ptr<const SurvivorNameTables> tables) {
@@ -153,11 +153,11 @@ void SerializableSurvivorData::WriteAttributes(platform::BinaryWriter& writer,
     uint8_t mask = 0;
     if (attributes != nullptr) {
         for (const AttributePoints& attribute : *attributes) {
-            const int type = static_cast<int>(attribute.m_attributeType);
-            if (attribute.m_points <= 0 || type < 0 || type > kMaxAttributeBit)
+            const int type = static_cast<int>(attribute.CitySurvivorAttributeType());
+            if (attribute.Points() <= 0 || type < 0 || type > kMaxAttributeBit)
                 continue;
             mask |= static_cast<uint8_t>(1u << type);
-            points[type] = std::min(points[type] + attribute.m_points, 255);
+            points[type] = std::min(points[type] + attribute.Points(), 255);
         }
     }
     writer.Write(mask);
@@ -221,8 +221,8 @@ std::shared_ptr<CitySurvivorStatsData> SerializableSurvivorData::ReadStats(
 }
 
 bool SerializableSurvivorData::IsBig(const SkinConfigData& skin) {
-    for (int index : {skin.m_indexVisualPreset, skin.m_indexClothing, skin.m_indexSkin,
-                      skin.m_indexHairBear, skin.m_indexBlendShape, skin.m_scaleIndex}) {
+    for (int index : {skin.IndexVisualPreset(), skin.IndexClothing(), skin.IndexSkin(),
+                      skin.IndexHairBear(), skin.IndexBlendShape(), skin.ScaleIndex()}) {
         if (index < 0 || index > 15)
             return true;
     }
@@ -232,37 +232,37 @@ bool SerializableSurvivorData::IsBig(const SkinConfigData& skin) {
 void SerializableSurvivorData::WriteSkin(platform::BinaryWriter& writer,
                                          const SkinConfigData& skin) {
     if (IsBig(skin)) {
-        for (int index : {skin.m_indexClothing, skin.m_indexSkin, skin.m_indexBlendShape,
-                          skin.m_indexHairBear, skin.m_indexVisualPreset, skin.m_scaleIndex})
+        for (int index : {skin.IndexClothing(), skin.IndexSkin(), skin.IndexBlendShape(),
+                          skin.IndexHairBear(), skin.IndexVisualPreset(), skin.ScaleIndex()})
             writer.Write(ClampToByte(index));
         return;
     }
     auto pack = [](int high, int low) { return static_cast<uint8_t>(high * 16 + low); };
-    writer.Write(pack(skin.m_indexClothing, skin.m_indexSkin));
-    writer.Write(pack(skin.m_indexBlendShape, skin.m_indexHairBear));
-    writer.Write(pack(skin.m_indexVisualPreset, skin.m_scaleIndex));
+    writer.Write(pack(skin.IndexClothing(), skin.IndexSkin()));
+    writer.Write(pack(skin.IndexBlendShape(), skin.IndexHairBear()));
+    writer.Write(pack(skin.IndexVisualPreset(), skin.ScaleIndex()));
 }
 
 SkinConfigData SerializableSurvivorData::ReadSkin(platform::BinaryReader& reader, bool isBig) {
     SkinConfigData skin;
     if (isBig) {
-        skin.m_indexClothing = reader.ReadByte();
-        skin.m_indexSkin = reader.ReadByte();
-        skin.m_indexBlendShape = reader.ReadByte();
-        skin.m_indexHairBear = reader.ReadByte();
-        skin.m_indexVisualPreset = reader.ReadByte();
-        skin.m_scaleIndex = reader.ReadByte();
+        skin.SetIndexClothing(reader.ReadByte());
+        skin.SetIndexSkin(reader.ReadByte());
+        skin.SetIndexBlendShape(reader.ReadByte());
+        skin.SetIndexHairBear(reader.ReadByte());
+        skin.SetIndexVisualPreset(reader.ReadByte());
+        skin.SetScaleIndex(reader.ReadByte());
         return skin;
     }
     uint8_t b = reader.ReadByte();
-    skin.m_indexClothing = b >> 4;
-    skin.m_indexSkin = b & 0x0F;
+    skin.SetIndexClothing(b >> 4);
+    skin.SetIndexSkin(b & 0x0F);
     b = reader.ReadByte();
-    skin.m_indexBlendShape = b >> 4;
-    skin.m_indexHairBear = b & 0x0F;
+    skin.SetIndexBlendShape(b >> 4);
+    skin.SetIndexHairBear(b & 0x0F);
     b = reader.ReadByte();
-    skin.m_indexVisualPreset = b >> 4;
-    skin.m_scaleIndex = b & 0x0F;
+    skin.SetIndexVisualPreset(b >> 4);
+    skin.SetScaleIndex(b & 0x0F);
     return skin;
 }
 
@@ -308,7 +308,9 @@ void SerializableSurvivorData::Serialize(platform::BinaryWriter& writer) const {
     writer.Write(static_cast<uint8_t>((static_cast<int>(m_type) - TYPE_OFFSET) * 16 +
                                       static_cast<int>(m_rarity) % 16));
     writer.Write(static_cast<uint8_t>(m_profession));
-    writer.Write(static_cast<uint8_t>(m_thumbnailIndex));
+    writer.Write(m_thumbnailIndex >= 0 && m_thumbnailIndex < NO_THUMBNAIL_BYTE
+                     ? static_cast<uint8_t>(m_thumbnailIndex)
+                     : NO_THUMBNAIL_BYTE);
     writer.Write(static_cast<uint16_t>(m_shortSeed));
     WriteAttributes(writer, m_attributes.get());
     WriteStats(writer, stats);
@@ -333,7 +335,8 @@ void SerializableSurvivorData::Deserialize(platform::BinaryReader& reader, int s
     m_type = static_cast<ItemIds>((typeAndRarity >> 4) + TYPE_OFFSET);
     m_rarity = static_cast<game::Rarity>(typeAndRarity & 0x0F);
     m_profession = static_cast<CitySurvivorProfessionTypes>(reader.ReadByte());
-    m_thumbnailIndex = reader.ReadByte();
+    const uint8_t thumbnail = reader.ReadByte();
+    m_thumbnailIndex = thumbnail == NO_THUMBNAIL_BYTE ? -1 : thumbnail;
     m_shortSeed = reader.ReadUInt16();
     m_attributes = ReadAttributes(reader);
     m_stats = ReadStats(reader, (flags & kKillStats) != 0, (flags & kBigStats) != 0);

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "city_survivors/AttributePoints.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorEnums.h"
-#include "city_survivors/CitySurvivorGenerationData.h"
 #include "city_survivors/SkinConfigData.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
@@ -40,6 +41,9 @@ public:
     static constexpr int EQUIPMENT_SLOTS = 5;
     // The index that stands for "no name part".
     static constexpr uint8_t NO_NAME_INDEX = 255;
+    // The portrait byte of a survivor without a portrait slot (-1); a slot
+    // the byte cannot hold is stored as none too.
+    static constexpr uint8_t NO_THUMBNAIL_BYTE = 255;
 
     // Every field empty.
     SerializableSurvivorData() = default;
@@ -104,6 +108,7 @@ public:
     void SetType(ItemIds type) { m_type = type; }
     game::Rarity Rarity() const { return m_rarity; }
     void SetRarity(game::Rarity rarity) { m_rarity = rarity; }
+    // -1 for none.
     int ThumbnailIndex() const { return m_thumbnailIndex; }
     void SetThumbnailIndex(int index) { m_thumbnailIndex = index; }
     int ShortSeed() const { return m_shortSeed; }
@@ -130,7 +135,7 @@ private:
     CitySurvivorProfessionTypes m_profession = CitySurvivorProfessionTypes::None;
     ItemIds m_type = ItemIds::None;
     game::Rarity m_rarity = game::Rarity::None;
-    int m_thumbnailIndex = 0;
+    int m_thumbnailIndex = -1;
     int m_shortSeed = 0;
     std::shared_ptr<AttributeList> m_attributes;
     ItemListPtr m_inventory;

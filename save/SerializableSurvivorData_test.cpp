@@ -143,15 +143,17 @@ TEST_F(SerializableSurvivorDataTest, AttributesReturnToTheirOwnTypes) {
     platform::BinaryWriter writer;
     SerializableSurvivorData::WriteAttributes(writer, record.Attributes().get());
     EXPECT_EQ(writer.Data(), (Bytes{0x06, 0x03, 0x05}));
-    EXPECT_EQ((*record.Attributes())[0].m_attributeType, CitySurvivorAttributeTypes::Survival)
+    EXPECT_EQ((*record.Attributes())[0].CitySurvivorAttributeType(),
+              CitySurvivorAttributeTypes::Survival)
         << "writing does not reorder the survivor's list";
 
     const auto read = Decode(Encode(record)).Attributes();
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->size(), 2u);
     for (const AttributePoints& attribute : *read) {
-        EXPECT_EQ(attribute.m_points,
-                  attribute.m_attributeType == CitySurvivorAttributeTypes::Survival ? 5 : 3);
+        EXPECT_EQ(
+            attribute.Points(),
+            attribute.CitySurvivorAttributeType() == CitySurvivorAttributeTypes::Survival ? 5 : 3);
     }
 
     record.SetAttributes(
@@ -200,7 +202,7 @@ TEST_F(SerializableSurvivorDataTest, SmallLooksTakeThreeBytesAndBigOnesSix) {
     SerializableSurvivorData::WriteSkin(writer, small);
     EXPECT_EQ(writer.Data(), (Bytes{0x23, 0x54, 0x16}));
     SkinConfigData big = small;
-    big.m_scaleIndex = 16;
+    big.SetScaleIndex(16);
     platform::BinaryWriter bigWriter;
     SerializableSurvivorData::WriteSkin(bigWriter, big);
     EXPECT_EQ(bigWriter.Data(), (Bytes{2, 3, 5, 4, 1, 16}));
@@ -209,12 +211,12 @@ TEST_F(SerializableSurvivorDataTest, SmallLooksTakeThreeBytesAndBigOnesSix) {
         SerializableSurvivorData record = Survivor();
         record.SetSkin(skin);
         const SerializableSurvivorData read = Decode(Encode(record));
-        EXPECT_EQ(read.Skin().m_indexVisualPreset, skin.m_indexVisualPreset);
-        EXPECT_EQ(read.Skin().m_indexClothing, skin.m_indexClothing);
-        EXPECT_EQ(read.Skin().m_indexSkin, skin.m_indexSkin);
-        EXPECT_EQ(read.Skin().m_indexHairBear, skin.m_indexHairBear);
-        EXPECT_EQ(read.Skin().m_indexBlendShape, skin.m_indexBlendShape);
-        EXPECT_EQ(read.Skin().m_scaleIndex, skin.m_scaleIndex);
+        EXPECT_EQ(read.Skin().IndexVisualPreset(), skin.IndexVisualPreset());
+        EXPECT_EQ(read.Skin().IndexClothing(), skin.IndexClothing());
+        EXPECT_EQ(read.Skin().IndexSkin(), skin.IndexSkin());
+        EXPECT_EQ(read.Skin().IndexHairBear(), skin.IndexHairBear());
+        EXPECT_EQ(read.Skin().IndexBlendShape(), skin.IndexBlendShape());
+        EXPECT_EQ(read.Skin().ScaleIndex(), skin.ScaleIndex());
     }
 }
 

@@ -293,10 +293,11 @@ TEST_F(GeneralCraftingWindowTest, AttributeRequirementsCountOnlyActiveSurvivors)
         {.result = m_rope, .taskType = TaskTypes::CraftingBench, .ingredients = {{m_wood, 1}}},
         {CitySurvivorAttributeTypes::Crafting, 3});
     auto survivor = [](bool active, int points) {
-        CitySurvivorData data;
-        data.m_active = active;
-        data.m_attributePoints = {{CitySurvivorAttributeTypes::Crafting, points},
-                                  {CitySurvivorAttributeTypes::Military, 9}};
+        auto data = std::make_unique<CitySurvivorData>();
+        data->SetActive(active);
+        int total = 0;
+        data->AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, points, total);
+        data->AddPointsToAttribute(CitySurvivorAttributeTypes::Military, 9, total);
         return data;
     };
     auto& survivors = m_player->CityData().m_citySurvivorsData;

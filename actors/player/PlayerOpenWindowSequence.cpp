@@ -88,8 +88,8 @@ bool PlayerOpenWindowSequence::OpenWindow(const PlayerOpenWindowSequenceParam& p
             if (player == nullptr)
                 return false;
             std::vector<CitySurvivorData*> survivors;
-            for (CitySurvivorData& survivor : player->CityData().m_citySurvivorsData)
-                survivors.push_back(&survivor);
+            for (const auto& survivor : player->CityData().m_citySurvivorsData)
+                survivors.push_back(survivor.get());
             return WindowDirectory::OpenCitySurvivorManagementWindow(mode, std::move(survivors),
                                                                      player->PlayerId(), window);
         }

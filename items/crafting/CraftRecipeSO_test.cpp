@@ -38,7 +38,7 @@ TEST_F(RecipeDefinitionTest, RecipeAndItsResultReferToEachOtherWithoutACycle) {
     WriteRecipe("Rope", R"({"type": "CraftRecipeSO", "m_recipeType": "MaterialBlueprint",
         "m_levelToUnlock": 3, "m_orderPriority": 7, "m_pointsToLearn": 0,
         "m_ingredients": [{"m_inventoryItem": "items/Apple", "m_quantity": 2}],
-        "m_attributesRequirements": [{"m_attributeType": "Crafting", "m_points": 4}],
+        "m_attributesRequirements": [{"m_citySurvivorAttributeType": "Crafting", "m_points": 4}],
         "m_result": "items/Rope", "m_timeToCraft": 30, "m_taskType": "CraftingBench",
         "m_technologyRequired": {"m_technologyType": "TailorTech", "m_level": 2}})");
 
@@ -55,7 +55,7 @@ TEST_F(RecipeDefinitionTest, RecipeAndItsResultReferToEachOtherWithoutACycle) {
     EXPECT_EQ(recipe->Ingredients()[0].InventoryItem()->Id(), ItemIds::Apple);
     EXPECT_EQ(recipe->Ingredients()[0].Quantity(), 2);
     ASSERT_EQ(recipe->AttributesRequirements().size(), 1u);
-    EXPECT_EQ(recipe->AttributesRequirements()[0].m_points, 4);
+    EXPECT_EQ(recipe->AttributesRequirements()[0].Points(), 4);
     EXPECT_EQ(recipe->TimeToCraft(), 30);
     EXPECT_EQ(recipe->TaskType(), TaskTypes::CraftingBench);
     EXPECT_EQ(recipe->TechnologyRequired().TechnologyType(), TechnologyTypes::TailorTech);

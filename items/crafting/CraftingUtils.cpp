@@ -111,10 +111,10 @@ void CraftingUtils::GenerateExtraData(const CraftRecipeSO* recipe,
         const bool skip = controller != nullptr && controller->SkipIngredients();
         SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
         for (const AttributePoints& requirement : recipe->AttributesRequirements()) {
-            const int needed = skip ? 0 : requirement.m_points;
+            const int needed = skip ? 0 : requirement.Points();
             const int have = player != nullptr
                                  ? player->CityData()
-                                       .GetAllActivePoints(requirement.m_attributeType)
+                                       .GetAllActivePoints(requirement.CitySurvivorAttributeType())
                                        .TotalPoints()
                                  : 0;
             if (have < needed) {

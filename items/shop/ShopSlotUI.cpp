@@ -512,8 +512,8 @@ void ShopSlotUISurvivor::Refresh() {
         return;
     }
     for (const AttributePoints& points :
-         walkie->CitySurvivorGenerationData().m_fixedSurvivors.front().m_attributePoints) {
-        if (points.m_attributeType == CitySurvivorAttributeTypes::None)
+         walkie->CitySurvivorGenerationData().m_fixedSurvivors.front().AttributePointsList()) {
+        if (points.CitySurvivorAttributeType() == CitySurvivorAttributeTypes::None)
             platform::Debug::LogError("[ERROR] CitySurvivorAttributeType can not be NONE.");
     }
 }

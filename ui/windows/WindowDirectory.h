@@ -37,7 +37,7 @@ class ShopRewardInfo;
 class Survivor;
 class SurvivorPlayer;
 class Transaction;
-struct CitySurvivorData;
+class CitySurvivorData;
 
 class WindowDirectory : public platform::Component {
 public:

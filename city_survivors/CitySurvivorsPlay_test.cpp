@@ -273,17 +273,37 @@ TEST_F(CitySurvivorsPlayTest, ActiveSurvivorsWalkOnABuildingsPerimeterAndFollowT
     EXPECT_FALSE(boObject);
 }
 
-TEST_F(CitySurvivorsPlayTest, ASurvivorWhoseItemIsUnknownIsSkippedAndTheOthersStillCome) {
+TEST_F(CitySurvivorsPlayTest, ASurvivorWhoseItemIsUnknownIsSkippedAndTheNextStandsOnAFreeNode) {
     // Not in the item database.
     CitySurvivorData& lost = AddSurvivor("lost", true, ItemIds::CitySurvivorFemale3);
     CitySurvivorData& next = AddSurvivor("next", true);
+    CitySurvivorData& late = AddSurvivor("late", false);
     platform::LogCapture log;
     EnterCity();
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "[ERROR] Survivor item not found: "));
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error, "[ERROR] City survivor can not be created."));
     EXPECT_EQ(Actor(lost), nullptr);
-    EXPECT_NE(Actor(next), nullptr);
+    EXPECT_NE(Actor(next), nullptr) << "the one after it still comes";
+
+    // A city without buildings: a survivor activated now stands on the
+    // centre of a free node.
+    CityManager* city = CityManager::Instance();
+    while (!m_player->CityData().m_buildingData.empty()) {
+        const BuildingData& building = *m_player->CityData().m_buildingData.front();
+        city->DeleteBuildBuilding(ItemDatabase::Instance()->GetItem<CityItemSO>(building.m_itemId),
+                                  building.m_nodeXIndex, building.m_nodeZIndex);
+    }
+    late.SetActive(true);
+    m_manager->CitySurvivorStatusChange(&late);
+    for (int i = 0; i < 30 && Actor(late) == nullptr; ++i)
+        Frames(1);
+    CitySurvivor* actor = Actor(late);
+    ASSERT_NE(actor, nullptr);
+    const Vector3 at = actor->transform()->position();
+    const int x = static_cast<int>(at.x), z = static_cast<int>(at.z);
+    EXPECT_EQ(at, CityGrid::GetNodePosition({x, z}));
+    EXPECT_TRUE(city->Grid().IsWalkable(x, z));
 }
 
 TEST_F(CitySurvivorsPlayTest, ASurvivorIsSelectedDraggedAndPlacedInCommanderView) {
@@ -454,6 +474,32 @@ TEST_F(CitySurvivorsPlayTest, EquipmentChangesReachOnlyTheActorsOfTheEditedSurvi
     const auto* knuckles = AssetDatabase::Load<InventoryItemSO>("items/MeleeBluntOnehandKnuckles");
     EXPECT_EQ(Held(preview, false), knuckles);
     EXPECT_EQ(Held(walker, false), knuckles) << "the default weapon goes into the hand";
+}
+
+TEST_F(CitySurvivorsPlayTest, AStowedWeaponComesToTheHandAndGoesBackWithTheDefaultOneInItsPlace) {
+    CitySurvivorData& ana = AddSurvivor("ana", true);
+    PutWeapon(ana, "items/MeleeBluntOnehandCrowbar");
+    EnterCity();
+    CitySurvivor* actor = Actor(ana);
+    ASSERT_NE(actor, nullptr);
+    const auto* crowbar = AssetDatabase::Load<InventoryItemSO>("items/MeleeBluntOnehandCrowbar");
+    const auto* knuckles = AssetDatabase::Load<InventoryItemSO>("items/MeleeBluntOnehandKnuckles");
+    ASSERT_TRUE(actor->WeaponHided());
+    ASSERT_EQ(Held(actor, true), crowbar);
+
+    actor->SwitchWeapon(false);
+    EXPECT_FALSE(actor->WeaponHided());
+    EXPECT_EQ(Held(actor, false), crowbar);
+    EXPECT_EQ(Held(actor, true), nullptr);
+    actor->SwitchWeapon(false);
+    EXPECT_EQ(Held(actor, false), crowbar) << "switching to the same state changes nothing";
+
+    actor->SwitchWeapon(true);
+    EXPECT_EQ(Held(actor, true), crowbar);
+    for (int i = 0; i < 30 && Held(actor, false) == nullptr; ++i)
+        Frames(1);
+    EXPECT_EQ(Held(actor, false), knuckles) << "the default weapon fills the hand";
+    EXPECT_EQ(Held(actor, true), crowbar);
 }
 
 TEST_F(CitySurvivorsPlayTest, ASecondWeaponWhileTheFirstLoadsSupersedesIt) {

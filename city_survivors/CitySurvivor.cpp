@@ -10,6 +10,7 @@
 #include "city/CityManager.h"
 #include "city_survivors/CitySurvivorGenerationData.h"
 #include "city_survivors/CitySurvivorSO.h"
+#include "city_survivors/NPCSurvivorSkinConfigsSO.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/FlagNames.h"
 #include "core/errors/IRecyclable.h"
@@ -101,8 +102,16 @@ void CitySurvivor::Initialize(game::CitySurvivorData* citySurvivorData,
         gameObject()->SetName(citySurvivorData->Name());
     transform()->SetPosition(position);
     m_citySurvivorData = citySurvivorData;
-    // TODO: the record's look reaches m_renderer through the survivor item's
-    // look asset once the item carries it.
+    // A free actor of the scene may come without its item: the record names it.
+    if (m_citySurvivorSO == nullptr && citySurvivorData != nullptr) {
+        if (const ItemDatabase* database = ItemDatabase::Instance())
+            m_citySurvivorSO =
+                database->GetItem<game::CitySurvivorSO>(citySurvivorData->CitySurvivorItemID());
+    }
+    const NPCSurvivorSkinConfigsSO* looks =
+        m_citySurvivorSO != nullptr ? m_citySurvivorSO->NpcSurvivorSkinConfigsSO() : nullptr;
+    if (looks != nullptr && m_renderer && citySurvivorData != nullptr)
+        looks->ApplySkin(*m_renderer, citySurvivorData->SkinConfigData());
     CacheComponents();
     if (BasicDamageTarget* target = m_myDamageTarget.Get())
         target->Initialize(MAX_HEALTH);

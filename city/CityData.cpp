@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "city/CityItemSO.h"
+#include "city_survivors/BedsConfigDataSO.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/BuildingSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -186,6 +187,41 @@ GlobalAttributePointsData CityData::GetAllActivePoints(CitySurvivorAttributeType
             points += survivor->GetAttributesPoints(type);
     }
     return GlobalAttributePointsData(type, points, 0);
+}
+
+int CityData::GetTechnologyLevel(TechnologyTypes technologyType) const {
+    for (const TechnologyLevelData& record : m_technologiesLevelData) {
+        if (record.TechnologyType() == technologyType)
+            return record.Level();
+    }
+    return 1;
+}
+
+int CityData::GetTotalBedsAvailable(const BedsConfigDataSO* bedsConfig) const {
+    if (bedsConfig == nullptr)
+        return 0;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        return 0;
+    const int bunkhouses = static_cast<int>(
+        std::count_if(m_buildingData.begin(), m_buildingData.end(), [&](const auto& building) {
+            const auto* definition =
+                building != nullptr ? database->GetItem<BuildingSO>(building->m_itemId) : nullptr;
+            return definition != nullptr &&
+                   definition->TechnologyType() == TechnologyTypes::BunkhouseTech;
+        }));
+    return bedsConfig->GetBedsPerBunkHouse(GetTechnologyLevel(TechnologyTypes::BunkhouseTech)) *
+           bunkhouses;
+}
+
+bool CityData::SelectCitySurvivor(CitySurvivorData& survivor, bool active,
+                                  const BedsConfigDataSO* bedsConfig) {
+    if (survivor.Active() == active)
+        return false;
+    if (active && GetCitySurvivorsActiveQuantity() >= GetTotalBedsAvailable(bedsConfig))
+        return false;
+    survivor.SetCitySurvivorActive(active);
+    return true;
 }
 
 bool CityData::RemoveCitySurvivor(const CitySurvivorData& survivor) {

@@ -16,6 +16,7 @@
 
 namespace game {
 
+class BedsConfigDataSO;
 class BenchSO;
 class BuildingData;
 class BuildingSO;
@@ -122,6 +123,16 @@ public:
     // The attribute's points summed over the active survivors, as normal
     // points (clamped there) and no special points.
     GlobalAttributePointsData GetAllActivePoints(CitySurvivorAttributeTypes type) const;
+    // The city's level of a technology; 1 for one never raised.
+    int GetTechnologyLevel(TechnologyTypes technologyType) const;
+    // Beds per bunkhouse at the city's bunkhouse technology level times the
+    // city's buildings of the bunkhouse technology; 0 without a beds asset.
+    int GetTotalBedsAvailable(const BedsConfigDataSO* bedsConfig) const;
+    // Sets the survivor's active flag. No change and false when the flag
+    // already has that value, or when activating while the active survivors
+    // already fill the beds.
+    bool SelectCitySurvivor(CitySurvivorData& survivor, bool active,
+                            const BedsConfigDataSO* bedsConfig);
     int GetTotalCitySurvivorsQuantity() const {
         return static_cast<int>(m_citySurvivorsData.size());
     }

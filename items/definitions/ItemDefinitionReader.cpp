@@ -53,6 +53,31 @@ bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, 
     return true;
 }
 
+bool ReadAnimationCurveField(platform::JsonReader& reader, std::string_view key,
+                             platform::AnimationCurve& out, bool required) {
+    return reader.Object(
+        key,
+        [&out](platform::JsonReader& curve) {
+            std::vector<platform::Keyframe> keys;
+            curve.Array(
+                "keys",
+                [&keys](platform::JsonReader& entry, size_t) {
+                    platform::Keyframe frame;
+                    entry.Required("time", frame.time);
+                    entry.Required("value", frame.value);
+                    entry.Optional("inTangent", frame.inTangent);
+                    entry.Optional("outTangent", frame.outTangent);
+                    if (!std::isfinite(frame.time))
+                        entry.Error("time", "must be finite");
+                    keys.push_back(frame);
+                },
+                true);
+            if (curve.Ok())
+                out = platform::AnimationCurve(std::move(keys));
+        },
+        required);
+}
+
 bool ReadWeightField(platform::JsonReader& reader, std::string_view key, float& out) {
     float value = out;
     if (!reader.Optional(key, value))

@@ -11,6 +11,7 @@
 #include "items/definitions/ItemIds.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/math/AnimationCurve.h"
 
 namespace game {
 
@@ -53,6 +54,12 @@ bool ReadDefinitionKeysField(platform::JsonReader& reader, std::string_view key,
                              std::vector<std::string>& out);
 // The same for one optional key.
 bool ReadDefinitionKeyField(platform::JsonReader& reader, std::string_view key, std::string& out);
+
+// A keyframed curve: {"keys": [{"time", "value", "inTangent", "outTangent"}]},
+// the tangents optional, every time finite. Leaves out untouched when the
+// field is absent and optional, or when a key is bad.
+bool ReadAnimationCurveField(platform::JsonReader& reader, std::string_view key,
+                             platform::AnimationCurve& out, bool required);
 
 // An optional weight of a weighted pick: a finite number, 0 or more. Leaves
 // out untouched when the field is absent or bad.

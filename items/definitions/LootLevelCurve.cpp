@@ -21,27 +21,7 @@ float CurveSO::Evaluate(float x, float lowerClamp, float center, float upperClam
 }
 
 void CurveSO::Deserialize(platform::JsonReader& reader) {
-    reader.Object(
-        "m_curve",
-        [this](platform::JsonReader& curve) {
-            std::vector<platform::Keyframe> keys;
-            curve.Array(
-                "keys",
-                [&keys](platform::JsonReader& key, size_t) {
-                    platform::Keyframe frame;
-                    key.Required("time", frame.time);
-                    key.Required("value", frame.value);
-                    key.Optional("inTangent", frame.inTangent);
-                    key.Optional("outTangent", frame.outTangent);
-                    if (!std::isfinite(frame.time))
-                        key.Error("time", "must be finite");
-                    keys.push_back(frame);
-                },
-                true);
-            if (curve.Ok())
-                m_curve = platform::AnimationCurve(std::move(keys));
-        },
-        false);
+    ReadAnimationCurveField(reader, "m_curve", m_curve, false);
 }
 
 float LootLevelCurve::GetDropWeightModifier(int itemLootLevel, int desiredLootLevel) const {

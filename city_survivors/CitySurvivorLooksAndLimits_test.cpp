@@ -8,6 +8,7 @@
 
 #include "city/CityData.h"
 #include "city_survivors/BedsConfigDataSO.h"
+#include "city_survivors/CitySurvivorSO.h"
 #include "city_survivors/CitySurvivorsReductionTimeCurveSO.h"
 #include "city_survivors/NPCSurvivorSkinConfigsSO.h"
 #include "city_survivors/QuickSurvivorSkinPreset.h"
@@ -313,6 +314,49 @@ TEST_F(BedsTest, TheBenchCurveIsReadAtTheCitysActivePointsOverTheTotalCap) {
         AddSurvivor(true).AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, 3, total);
     }
     EXPECT_NEAR(curve.GetReductionTimeMultiplier(m_city), 0.4f, 1e-5f) << "read at 1.0";
+}
+
+TEST(ShippedSurvivorAssetsTest, EverySurvivorItemHasALookAndEveryBenchAttributeACurve) {
+    platform::AssetDatabase::SetDefinitionsFolder(std::string(SURVIVOR_ASSETS_DIR) +
+                                                  "/definitions");
+    platform::ContentErrors errors;
+    for (const char* item : {"CitySurvivorMale1", "CitySurvivorMale2", "CitySurvivorMale3",
+                             "CitySurvivorFemale1", "CitySurvivorFemale2", "CitySurvivorFemale3"}) {
+        const auto* survivor =
+            platform::AssetDatabase::Load<CitySurvivorSO>(std::string("items/") + item, &errors);
+        ASSERT_NE(survivor, nullptr) << item << errors.ToString();
+        const Looks* looks = survivor->NpcSurvivorSkinConfigsSO();
+        ASSERT_NE(looks, nullptr) << item;
+        ASSERT_FALSE(looks->VisualPresets().empty()) << item;
+        for (const Looks::VisualPreset& preset : looks->VisualPresets()) {
+            EXPECT_FALSE(preset.m_skinConfigs.empty()) << item;
+            EXPECT_FALSE(preset.m_skinTones.empty()) << item;
+            EXPECT_FALSE(preset.m_hairBeardTones.empty()) << item;
+            EXPECT_FALSE(preset.m_blendShapeConfigs.empty()) << item;
+            EXPECT_FALSE(preset.m_scales.empty()) << item;
+        }
+    }
+    const auto* beds =
+        platform::AssetDatabase::Load<BedsConfigDataSO>("citysurvivors/BedsConfig", &errors);
+    ASSERT_NE(beds, nullptr) << errors.ToString();
+    EXPECT_GT(beds->GetBedsPerBunkHouse(1), 0) << "a city starts at bunkhouse level 1";
+
+    // Points never make a task longer.
+    const CityData noSurvivors;
+    using Attribute = CitySurvivorAttributeTypes;
+    const std::pair<const char*, Attribute> attributes[] = {
+        {"Survival", Attribute::Survival},
+        {"Military", Attribute::Military},
+        {"Intelligence", Attribute::Intelligence},
+        {"Crafting", Attribute::Crafting}};
+    for (const auto& [attribute, type] : attributes) {
+        const auto* curve = platform::AssetDatabase::Load<CitySurvivorsReductionTimeCurveSO>(
+            std::string("citysurvivors/ReductionTime") + attribute, &errors);
+        ASSERT_NE(curve, nullptr) << attribute << errors.ToString();
+        EXPECT_EQ(curve->CitySurvivorAttributeType(), type);
+        EXPECT_FLOAT_EQ(curve->GetReductionTimeMultiplier(noSurvivors), 1.0f) << attribute;
+    }
+    EXPECT_TRUE(errors.Empty()) << errors.ToString();
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include "city_survivors/CitySurvivorCommanderDrag.h"
 #include "city_survivors/CitySurvivorInitBootstrap.h"
 #include "city_survivors/CitySurvivorInventoryUser.h"
+#include "city_survivors/CitySurvivorSO.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/NPCSurvivorSkinConfigsSO.h"
 #include "core/pools/AssetLoader.h"
 #include "creatures/SurvivorNPCBrain.h"
 #include "flow/CityInitBootstrap.h"
@@ -40,6 +42,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
@@ -243,6 +246,22 @@ TEST_F(CitySurvivorsPlayTest, ActiveSurvivorsWalkOnABuildingsPerimeterAndFollowT
         EXPECT_TRUE(entity->RegisteredInClient());
         EXPECT_EQ(entity->LocalId(), data->UniqueID());
         EXPECT_TRUE(actor->GetComponent<SurvivorNPCBrain>()->IsAIEnabled());
+        // Dressed by its item's look asset as the record says.
+        const NPCSurvivorSkinConfigsSO* looks =
+            ItemDatabase::Instance()
+                ->GetItem<CitySurvivorSO>(data->CitySurvivorItemID())
+                ->NpcSurvivorSkinConfigsSO();
+        ASSERT_NE(looks, nullptr);
+        ASSERT_NE(actor->Renderer(), nullptr);
+        auto* dressed =
+            GameObject::Create("Dressed")->AddComponent<platform::SkinnedMeshRenderer>();
+        looks->ApplySkin(*dressed, data->SkinConfigData());
+        for (const char* property : {"_UVYRamp1", "_UVYRamp2", "_UVYRamp3", "_UVYRamp4"}) {
+            EXPECT_TRUE(actor->Renderer()->material().HasProperty(property)) << property;
+            EXPECT_EQ(actor->Renderer()->material().GetVector(property),
+                      dressed->material().GetVector(property))
+                << property;
+        }
     }
 
     // Deactivating takes the actor out; deactivating one without an actor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "city_survivors/CitySurvivor.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorsManager.h"
 #include "items/definitions/GameItemSO.h"
 #include "items/inventory/InventorySlot.h"
@@ -43,7 +44,7 @@ void CitySurvivorInventoryUser::Initialize(CitySurvivorData* data) {
         for (platform::GameObject* root : scene.GetRootGameObjects()) {
             for (CitySurvivor* actor : root->GetComponentsInChildren<CitySurvivor>(true)) {
                 if (actor->PreviewMode() && actor->InUse() && actor->Initialized() &&
-                    actor->CitySurvivorData() == data)
+                    ShowsEditedSurvivor(*actor))
                     AddCitySurvivor(actor);
             }
         }
@@ -51,9 +52,20 @@ void CitySurvivorInventoryUser::Initialize(CitySurvivorData* data) {
 }
 
 void CitySurvivorInventoryUser::RegisterCitySurvivor(CitySurvivor* citySurvivor) {
-    if (citySurvivor != nullptr && m_citySurvivorData != nullptr &&
-        citySurvivor->CitySurvivorData() == m_citySurvivorData)
+    if (citySurvivor != nullptr && ShowsEditedSurvivor(*citySurvivor))
         AddCitySurvivor(citySurvivor);
+}
+
+bool CitySurvivorInventoryUser::ShowsEditedSurvivor(const CitySurvivor& citySurvivor) const {
+    const game::CitySurvivorData* shown = citySurvivor.CitySurvivorData();
+    if (shown == nullptr || m_citySurvivorData == nullptr)
+        return false;
+    if (shown == m_citySurvivorData)
+        return true;
+    // A preview model (the window's portrait) is built from a copy of the
+    // record: the same survivor by its unique id.
+    return citySurvivor.PreviewMode() && !shown->UniqueID().empty() &&
+           shown->UniqueID() == m_citySurvivorData->UniqueID();
 }
 
 std::vector<CitySurvivor*> CitySurvivorInventoryUser::GetCitySurvivors() const {
@@ -61,7 +73,7 @@ std::vector<CitySurvivor*> CitySurvivorInventoryUser::GetCitySurvivors() const {
     for (const platform::Ref<CitySurvivor>& ref : m_citySurvivors) {
         CitySurvivor* actor = ref.Get();
         // An actor handed to another survivor since is no longer this one's.
-        if (actor != nullptr && actor->CitySurvivorData() == m_citySurvivorData)
+        if (actor != nullptr && ShowsEditedSurvivor(*actor))
             actors.push_back(actor);
     }
     return actors;

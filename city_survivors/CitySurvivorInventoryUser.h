@@ -30,7 +30,8 @@ public:
     // actors that show it now, the city's in-use actor first.
     void Initialize(CitySurvivorData* data);
     // A survivor's start-up has finished: the actor joins the list when it
-    // shows the edited survivor, and is left out otherwise.
+    // shows the edited survivor (a preview copy of its record counts), and
+    // is left out otherwise.
     void RegisterCitySurvivor(CitySurvivor* citySurvivor);
     // The survivor whose equipment is edited; null before a window opened.
     const CitySurvivorData* EditedSurvivor() const { return m_citySurvivorData; }
@@ -58,6 +59,8 @@ public:
 
 private:
     void AddCitySurvivor(CitySurvivor* citySurvivor);
+    // The actor shows the edited record, or is a preview of the same survivor.
+    bool ShowsEditedSurvivor(const CitySurvivor& citySurvivor) const;
 
     std::vector<platform::Ref<CitySurvivor>> m_citySurvivors;
     CitySurvivorData* m_citySurvivorData = nullptr;

@@ -431,12 +431,15 @@ TEST_F(CitySurvivorsPlayTest, EquipmentChangesReachOnlyTheActorsOfTheEditedSurvi
     CitySurvivorInventoryUser* user = m_manager->GetCitySurvivorInventoryUser();
     ASSERT_NE(user, nullptr);
     user->Initialize(&ana);
-    CitySurvivor* preview = Preview(ana);
+    // The portrait renderer builds its preview from a copy of the record.
+    CitySurvivorData anaCopy(ana);
+    CitySurvivor* preview = Preview(anaCopy);
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->PreviewMode());
     EXPECT_FALSE(preview->GetComponent<ServerEntity>()->RegisteredInClient());
     EXPECT_EQ(Held(preview, false), crowbar) << "the preview holds it in the hand";
-    CitySurvivor* otherPreview = Preview(cy);
+    CitySurvivorData cyCopy(cy);
+    CitySurvivor* otherPreview = Preview(cyCopy);
     ASSERT_NE(otherPreview, nullptr);
     std::vector<CitySurvivor*> served = user->GetCitySurvivors();
     std::sort(served.begin(), served.end());

@@ -9,6 +9,7 @@
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "city/CityManager.h"
+#include "city_survivors/CitySurvivorFactoryManager.h"
 #include "combat/DamageTarget.h"
 #include "combat/ItemSequenceParam.h"
 #include "items/definitions/ConsumableSO.h"
@@ -228,9 +229,7 @@ void SurvivorInventoryUser::UseItem(InventorySlot* slot, bool autoApply, bool fo
             UseClothes(*slot);
             return;
         case ItemCategories::Walkie:
-            // TODO: the walkie-talkie recruits a city survivor and opens its
-            // presentation window, once the city survivors' window exists.
-            platform::Debug::LogWarning("[WARNING] The walkie-talkie can't recruit yet");
+            UseWalkie(*slot);
             return;
         default:
             platform::Debug::LogError(
@@ -566,6 +565,29 @@ void SurvivorInventoryUser::UseConsumable(InventorySlot& slot) {
                             });
     // TODO: the use-item analytics event for items with a family, once the
     // analytics helpers send it.
+}
+
+void SurvivorInventoryUser::UseWalkie(InventorySlot& slot) {
+    const auto* walkie = dynamic_cast<const WalkieSO*>(slot.InventoryItem());
+    if (walkie == nullptr)
+        return;
+    CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
+    if (factory == nullptr) {
+        platform::Debug::LogError("[ERROR] City survivor factory can not be null.");
+        return;
+    }
+    // A recruit that could not be generated or shown costs nothing.
+    if (!factory->OpenNewCitySurvivorPlayer(walkie->CitySurvivorGenerationData()))
+        return;
+    int index = -1;
+    if (slot.GetIndexInInventory(index)) {
+        slot.GetParentInventory()->DeleteQuantityFromIndex(index, 1);
+    } else if (const InventoryItemDataPtr& data = slot.InventoryItemData();
+               m_survivorEquipment != nullptr && data != nullptr &&
+               m_survivorEquipment->GetItemIndex(data.get(), index)) {
+        m_survivorEquipment->DeleteQuantityFromIndex(index, 1);
+    }
+    SaveGameManager::MarkChanged();
 }
 
 void SurvivorInventoryUser::UseConsumableNow(InventorySlot& slot, const InventoryItemDataPtr& data,

@@ -204,6 +204,8 @@ private:
     void RemoveClothes(const InventoryItemSO* item);
     void UseConsumable(InventorySlot& slot);
     void UseConsumableNow(InventorySlot& slot, const InventoryItemDataPtr& data, ItemIds itemType);
+    // Presents a recruit; the walkie-talkie is spent only once one is shown.
+    void UseWalkie(InventorySlot& slot);
     // The survivor's foreground contextual action is at its looting step.
     bool IsLooting() const;
     Inventory* TargetInventoryOf(const InventorySlot& slot) const;

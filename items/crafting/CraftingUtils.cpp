@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "city/CityData.h"
+#include "city_survivors/CitySurvivorFactoryManager.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
 #include "items/definitions/BenchSO.h"
@@ -202,9 +203,15 @@ void CraftingUtils::CraftActionWithBench(const CraftRecipeSO* recipe,
     CraftingController* controller = Controller();
     if (controller == nullptr)
         return;
-    // Survivor attributes do not shorten bench tasks until the city keeps
-    // its survivors and their time-reduction curves.
-    const float timeMultiply = 1.0f;
+    // The city's active survivors shorten the task by the curve of the
+    // bench's attribute; 1 without a factory, a bench or a curve.
+    float timeMultiply = 1.0f;
+    const CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    const BenchSO* bench = CityItemData::GetBenchSO(building->m_itemId);
+    if (factory != nullptr && player != nullptr && bench != nullptr)
+        timeMultiply = factory->GetCitySurvivorMultiplierTimeCurve(
+            bench->GetCitySurvivorAttributeType(), player->CityData());
     controller->CreateCraftingTask(recipe, quantity, building->CraftingId(), creationDate,
                                    timeMultiply);
 }

@@ -507,12 +507,12 @@ void ShopSlotUISurvivor::Refresh() {
         return;
     ShopSlotUIBase::Refresh();
     const WalkieSO* walkie = m_content != nullptr ? m_content->SurvivorFixed() : nullptr;
-    if (walkie == nullptr || walkie->CitySurvivorGenerationData().m_fixedSurvivors.empty()) {
+    if (walkie == nullptr || walkie->CitySurvivorGenerationData().m_citySurvivorsFixed.empty()) {
         platform::Debug::LogError("[Survivor Slot] The fixed Walkie doesn't have a Fixed Survivor");
         return;
     }
     for (const AttributePoints& points :
-         walkie->CitySurvivorGenerationData().m_fixedSurvivors.front().AttributePointsList()) {
+         walkie->CitySurvivorGenerationData().m_citySurvivorsFixed.front().AttributePointsList()) {
         if (points.CitySurvivorAttributeType() == CitySurvivorAttributeTypes::None)
             platform::Debug::LogError("[ERROR] CitySurvivorAttributeType can not be NONE.");
     }

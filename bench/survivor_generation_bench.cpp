@@ -52,8 +52,13 @@ void BM_GenerateOneSurvivor(benchmark::State& state) {
         benchmark::DoNotOptimize(
             factory->GenerateCitySurvivorData(walkie->CitySurvivorGenerationData(), seed++));
     state.SetItemsProcessed(state.iterations());
-    if (!quiet.Entries().empty())
-        state.SkipWithError(quiet.Entries().front().message.c_str());
+    // A broken table would log an error on every draw: no figure then.
+    for (const platform::LogEntry& entry : quiet.Entries()) {
+        if (entry.type == platform::LogType::Error || entry.type == platform::LogType::Warning) {
+            state.SkipWithError(entry.message.c_str());
+            break;
+        }
+    }
     game::LootTableSO::RunOnStart();
     platform::Engine::Reset();
     AssetDatabase::Reset();

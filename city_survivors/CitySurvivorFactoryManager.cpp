@@ -6,10 +6,12 @@
 #include <string>
 
 #include "city/CityData.h"
+#include "city_survivors/BedsConfigDataSO.h"
 #include "city_survivors/CitySurvivorProfessionTableSO.h"
 #include "city_survivors/CitySurvivorStatsTableSO.h"
 #include "city_survivors/CitySurvivorsLootRarityPointTable.h"
 #include "city_survivors/CitySurvivorsNamesSO.h"
+#include "city_survivors/CitySurvivorsReductionTimeCurveSO.h"
 #include "city_survivors/RarityPointsTableSO.h"
 #include "flow/GameController.h"
 #include "items/definitions/EquipableItemSO.h"
@@ -332,24 +334,40 @@ void CitySurvivorFactoryManager::Deserialize(platform::JsonReader& reader) {
     ReadFactoryAssetList(reader, "m_citySurvivorFeetTablesSO", m_citySurvivorFeetTablesSO);
     ReadDefinitionField(reader, "m_citySurvivorsLootTable", m_citySurvivorsLootTable, false);
     ReadDefinitionField(reader, "m_citySurvivorStatsTableSO", m_citySurvivorStatsTableSO, false);
-    // TODO(beds and curves): "m_bedsConfigDataSO", "m_citySurvivorsReductionTimeCurves".
+    ReadDefinitionField(reader, "m_bedsConfigDataSO", m_bedsConfigDataSO, false);
+    ReadFactoryAssetList(reader, "m_citySurvivorsReductionTimeCurves",
+                         m_citySurvivorsReductionTimeCurves);
 }
 
-// TODO(beds and curves): answered from the look and city settings assets.
 int CitySurvivorFactoryManager::GetMaxCitySurvivorsAllowedInCity() const {
-    return 0;
+    return m_bedsConfigDataSO != nullptr ? m_bedsConfigDataSO->MaxCitySurvivorsInCity() : 0;
 }
-int CitySurvivorFactoryManager::GetBedsPerBunkhouse(int /*technologyLevel*/) const {
-    return 0;
+
+int CitySurvivorFactoryManager::GetBedsPerBunkhouse(int technologyLevel) const {
+    return m_bedsConfigDataSO != nullptr ? m_bedsConfigDataSO->GetBedsPerBunkHouse(technologyLevel)
+                                         : 0;
 }
+
 const CitySurvivorsReductionTimeCurveSO*
 CitySurvivorFactoryManager::GetCitySurvivorMultiplierTimeCurveSO(
-    CitySurvivorAttributeTypes /*type*/) const {
+    CitySurvivorAttributeTypes citySurvivorAttributeType) const {
+    for (const CitySurvivorsReductionTimeCurveSO* curve : m_citySurvivorsReductionTimeCurves) {
+        if (curve != nullptr && curve->CitySurvivorAttributeType() == citySurvivorAttributeType)
+            return curve;
+    }
     return nullptr;
 }
+
 float CitySurvivorFactoryManager::GetCitySurvivorMultiplierTimeCurve(
-    CitySurvivorAttributeTypes /*type*/, const CityData& /*cityData*/) const {
-    return 1.0f;
+    CitySurvivorAttributeTypes citySurvivorAttributeType, const CityData& cityData) const {
+    const CitySurvivorsReductionTimeCurveSO* curve =
+        GetCitySurvivorMultiplierTimeCurveSO(citySurvivorAttributeType);
+    return curve != nullptr ? curve->GetReductionTimeMultiplier(cityData) : 1.0f;
+}
+
+bool CitySurvivorFactoryManager::SelectCitySurvivor(CityData& cityData, CitySurvivorData& survivor,
+                                                    bool active) const {
+    return cityData.SelectCitySurvivor(survivor, active, m_bedsConfigDataSO);
 }
 
 }  // namespace game

@@ -60,8 +60,14 @@ public:
     // controller or main local player.
     CitySurvivorData* SaveCitySurvivorData(const CitySurvivorData& citySurvivorData);
 
+    // What the survivor windows show beside the city's count; 0 without a
+    // beds asset. Nothing refuses a hire at it.
     int GetMaxCitySurvivorsAllowedInCity() const;
+    // 0 without a beds asset or for a level it lacks.
     int GetBedsPerBunkhouse(int technologyLevel) const;
+    // The city's bed check with this factory's beds asset.
+    bool SelectCitySurvivor(CityData& cityData, CitySurvivorData& survivor, bool active) const;
+    // The first curve of the attribute, or null.
     const CitySurvivorsReductionTimeCurveSO* GetCitySurvivorMultiplierTimeCurveSO(
         CitySurvivorAttributeTypes citySurvivorAttributeType) const;
     // 1 without a curve for the attribute.

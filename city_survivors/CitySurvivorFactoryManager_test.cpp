@@ -413,11 +413,20 @@ TEST_F(WalkieRecruitTest, AShownRecruitSpendsOneWalkieAndHiringPutsItInTheCity) 
     EXPECT_TRUE(m_player->CityData().m_citySurvivorsData.empty())
         << "not in the city before hiring";
 
-    const std::string id = m_window->PresentedSurvivor()->UniqueID();
-    Tap(m_hire);
+    CitySurvivorData* presented = m_window->PresentedSurvivor();
+    {
+        // The city has no bunkhouse: the recruit is hired but takes no bed.
+        LogCapture log;
+        Tap(m_hire);
+        EXPECT_TRUE(log.Contains(
+            LogType::Warning,
+            "[WARNING] Can not active new city survivor because there are no beds available."));
+    }
     EXPECT_FALSE(m_window->IsOpened());
     ASSERT_EQ(m_player->CityData().m_citySurvivorsData.size(), 1u);
-    EXPECT_EQ(m_player->CityData().m_citySurvivorsData[0]->UniqueID(), id);
+    EXPECT_EQ(m_player->CityData().m_citySurvivorsData[0].get(), presented)
+        << "the presented record itself joins the city";
+    EXPECT_FALSE(presented->Active());
 
     // A second recruit discarded leaves the city as it was.
     m_user->UseItem(m_bag.GetSlot(0), false, false);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "city/CityData.h"
 #include "city_survivors/CitySurvivorFactoryManager.h"
+#include "city_survivors/CitySurvivorsManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -56,8 +58,17 @@ void CitySurvivorPresentationWindow::OnHireClicked(platform::GameObject* /*sourc
         platform::Debug::LogError("[ERROR] City survivor factory can not be null.");
         return;
     }
-    if (factory->SaveCitySurvivorData(*survivor) == nullptr)
+    CitySurvivorData* hired = factory->SaveCitySurvivorData(*survivor);
+    if (hired == nullptr)
         return;
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player != nullptr && factory->SelectCitySurvivor(player->CityData(), *hired, true)) {
+        if (CitySurvivorsManager* manager = CitySurvivorsManager::Instance())
+            manager->CitySurvivorStatusChange(hired);
+    } else {
+        platform::Debug::LogWarning(
+            "[WARNING] Can not active new city survivor because there are no beds available.");
+    }
     SaveGameManager::MarkChanged();
 }
 

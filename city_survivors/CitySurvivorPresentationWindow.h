@@ -31,8 +31,9 @@ public:
     void Open(bool playSound) override;
     void Close(WindowCloseModes closeMode) override;
 
-    // Appends the recruit to the main local player's city, activates it when
-    // a bed is free, marks the save changed and closes.
+    // Closes, appends the recruit to the main local player's city, activates
+    // it when a bed is free (the city scene then spawns it) and marks the
+    // save changed; without a free bed it stays hired and inactive.
     void OnHireClicked(platform::GameObject* source);
     // Closes; the recruit is never stored.
     void OnDiscardClicked(platform::GameObject* source);

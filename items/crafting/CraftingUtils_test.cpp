@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "city_survivors/CitySurvivorFactoryManager.h"
+#include "city_survivors/CitySurvivorsReductionTimeCurveSO.h"
+
 #include "items/crafting/CraftingItemsWithoutBenchSO.h"
 #include "items/crafting/CraftingTestSupport.h"
 #include "items/crafting/CraftingWindowOpenParam.h"
@@ -27,6 +30,18 @@ public:
         m_id = id;
         m_containTypeTechnology = technology;
         m_maxTasks = maxTasks;
+        m_inventoryBenchCapacity = 3;
+        m_maxStackPerSlot = 1;
+    }
+};
+
+// A bench whose tasks the city's survivors shorten by an attribute.
+class SurvivorBench : public BenchSO {
+public:
+    SurvivorBench(ItemIds id, CitySurvivorAttributeTypes attribute) {
+        m_id = id;
+        m_citySurvivorAttributeToModifiedTask = attribute;
+        m_maxTasks = 3;
         m_inventoryBenchCapacity = 3;
         m_maxStackPerSlot = 1;
     }
@@ -189,6 +204,41 @@ TEST_F(CraftingUtilsTest, CraftActionsRunOnThePlayerOrTheSelectedBench) {
     CraftingUtils::CraftActionWithBench(m_ropeAtBench, RecipeExtraData(false, true, 0, false, {}),
                                         1, 0);
     EXPECT_TRUE(log.Contains(LogType::Error, "[ERROR] The are no buildings in the city."));
+}
+
+TEST_F(CraftingUtilsTest, BenchTasksTakeTheCurveMultiplierOfTheCitysActiveSurvivorsInTheAttribute) {
+    const auto* craftingBench =
+        Define<SurvivorBench>(ItemIds::BenchFoundry, CitySurvivorAttributeTypes::Crafting);
+    StartDatabase();
+    CityItemData& bench = PlaceBench("foundry", craftingBench->Id());
+    Put(0, m_wood, 20);
+    // Crafting points over the total cap of 12 halve the time; none leave it.
+    CitySurvivorsReductionTimeCurveSO curve;
+    curve.SetCitySurvivorAttributeType(CitySurvivorAttributeTypes::Crafting);
+    curve.SetAnimationCurve(platform::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.5f));
+    auto* factory =
+        platform::GameObject::Create("Factory")->AddComponent<CitySurvivorFactoryManager>();
+    factory->SetReductionTimeCurves({&curve});
+    auto& survivors = m_player->CityData().m_citySurvivorsData;
+    for (int i = 0; i < 3; ++i) {
+        survivors.push_back(std::make_unique<CitySurvivorData>("s" + std::to_string(i)));
+        int32_t total = 0;
+        survivors.back()->AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, 6, total);
+    }
+    const struct {
+        int active;
+        double seconds;  // the recipe takes 10 s
+    } cases[] = {{0, 10.0}, {1, 7.5}, {3, 5.0}};
+    size_t tasks = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; ++i)
+            survivors[i]->SetCitySurvivorActive(i < c.active);
+        CraftingUtils::CraftActionWithBench(m_ropeAtBench,
+                                            RecipeExtraData(false, true, 0, false, {&bench}), 1, 0);
+        const auto list = TasksOf("foundry");
+        ASSERT_EQ(list.size(), ++tasks) << c.active;
+        EXPECT_NEAR(list.back()->lengthInSeconds, c.seconds, 1e-4) << c.active;
+    }
 }
 
 TEST_F(CraftingUtilsTest, PricingWithoutControllerLogsAndGivesNothing) {

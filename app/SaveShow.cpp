@@ -11,10 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "city_survivors/CitySurvivorsNamesSO.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "save/FileSave.h"
 #include "save/SaveGameJson.h"
 #include "save/SerializableGameData.h"
+#include "save/SerializableSurvivorData.h"
 
 namespace survivor {
 
@@ -23,6 +26,8 @@ namespace {
 using game::FileSave;
 using game::FileSaveModes;
 using game::SerializableGameData;
+
+constexpr std::string_view kSurvivorNamesKey = "citysurvivors/SurvivorNames";
 
 constexpr std::array<FileSaveModes, 3> kModeOrder = {
     FileSaveModes::Plain, FileSaveModes::Compressed, FileSaveModes::CompressedAndEncrypted};
@@ -99,9 +104,26 @@ Decoding Decode(const std::filesystem::path& file) {
     return decoding;
 }
 
+// The names lists the game registers at start-up, from the content folder.
+void RegisterSurvivorNames(const std::filesystem::path& assetsDir, std::ostream& err) {
+    platform::AssetDatabase::SetDefinitionsFolder(assetsDir / "definitions");
+    const platform::LogCapture quiet;
+    const auto* names =
+        platform::AssetDatabase::Load<game::CitySurvivorsNamesSO>(kSurvivorNamesKey);
+    if (names == nullptr) {
+        err << "survivor save show: no survivor names in " << assetsDir.string()
+            << ": names kept as list positions read as empty\n";
+        return;
+    }
+    game::SerializableSurvivorData::SetNameTables(names->ToNameTables());
+}
+
 }  // namespace
 
-int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+             const std::filesystem::path& assetsDir) {
+    if (!assetsDir.empty())
+        RegisterSurvivorNames(assetsDir, err);
     Decoding decoding = Decode(file);
     if (!decoding.chosen) {
         if (decoding.failures.size() == 1) {

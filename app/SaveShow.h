@@ -19,6 +19,10 @@ namespace survivor {
 // block of a newer format version than this build reads; and 1 when reading
 // stopped at a damaged section (the JSON then holds the sections before it,
 // and `err` names the section and the byte offset).
-int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+// With a content folder (`assetsDir`), survivor names the save keeps as
+// positions in the shipped names lists are shown as the names; without one
+// they read as empty.
+int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+             const std::filesystem::path& assetsDir = {});
 
 }  // namespace survivor

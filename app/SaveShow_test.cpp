@@ -14,15 +14,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Runner.h"
+#include "city_survivors/CitySurvivorsNamesSO.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/tasks/TaskData.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/io/Application.h"
 #include "platform/io/IoWorker.h"
 #include "platform/time/Engine.h"
 #include "save/FileSave.h"
 #include "save/LocalFileSaveGameProvider.h"
 #include "save/SerializableGameData.h"
+#include "save/SerializableSurvivorData.h"
 #include "save/SerializationExt.h"
 
 using game::FileSave;
@@ -60,15 +64,17 @@ protected:
         block = data.Serialize(false);
     }
     void TearDown() override {
+        game::SerializableSurvivorData::SetNameTables(nullptr);
+        platform::AssetDatabase::Reset();
         platform::Engine::Reset();
         platform::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(root);
     }
 
     // The exit code; the output and the messages are kept.
-    int Show(const std::filesystem::path& file) {
+    int Show(const std::filesystem::path& file, const std::filesystem::path& assetsDir = {}) {
         std::ostringstream output, messages;
-        const int code = survivor::ShowSave(file, output, messages);
+        const int code = survivor::ShowSave(file, output, messages, assetsDir);
         out = output.str();
         err = messages.str();
         return code;
@@ -317,6 +323,44 @@ TEST_F(SaveShowTest, TheNeedsOfASavedPlayerAreListedByName) {
     EXPECT_EQ(needs[0]["m_value"], 55.5);
     EXPECT_EQ(needs[1]["m_vitalStateTypes"], "Stamina");
     EXPECT_EQ(needs[1]["m_value"], 100.0);
+}
+
+// The game stores a generated name as positions in the shipped names lists;
+// the viewer, a program of its own, reads them back from the content.
+TEST_F(SaveShowTest, ASurvivorNameKeptAsListPositionsIsShownFromTheShippedNames) {
+    // The game's lists: a name made of the second male name and the third
+    // last name.
+    platform::AssetDatabase::SetDefinitionsFolder(survivor::DefaultAssetsDir() / "definitions");
+    const auto* names =
+        platform::AssetDatabase::Load<game::CitySurvivorsNamesSO>("citysurvivors/SurvivorNames");
+    ASSERT_NE(names, nullptr);
+    ASSERT_GE(names->MaleNames().size(), 2u);
+    ASSERT_GE(names->Surnames().size(), 3u);
+    const std::string name = names->MaleNames()[1].m_name + " " + names->Surnames()[2].m_name;
+    game::SerializableSurvivorData::SetNameTables(names->ToNameTables());
+    platform::AssetDatabase::Reset();
+    uint8_t first = 0, last = 0;
+    ASSERT_TRUE(game::SerializableSurvivorData::ConvertNameToBytes(name, false, first, last));
+    game::SerializableGameData data;
+    auto survivor = std::make_shared<game::SerializableSurvivorData>();
+    survivor->SetName(name);
+    survivor->SetUniqueID(std::string(kSurvivorId));
+    data.Survivors().push_back(survivor);
+    data.AddRarityWeights({0.6f, 1.0f});
+    const std::vector<uint8_t> bytes = data.Serialize(false);
+    const std::filesystem::path path = root / "SaveGame.pla";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    // A new program: no lists until the viewer reads them.
+    game::SerializableSurvivorData::SetNameTables(nullptr);
+
+    ASSERT_EQ(Show(path), 0) << err;
+    EXPECT_EQ(json::parse(out)["body"]["m_survivors"][0]["Name"], "");
+    ASSERT_EQ(Show(path, survivor::DefaultAssetsDir()), 0) << err;
+    const json body = json::parse(out)["body"];
+    EXPECT_EQ(body["m_survivors"][0]["Name"], name) << body["m_survivors"].dump();
+    EXPECT_NEAR(body["m_survivorRaritiesWeights"][0][0].get<double>(), 153.0 / 255.0, 1e-6);
 }
 
 TEST_F(SaveShowTest, ADamagedDeadBodyRecordExitsWithOneNamingItsSection) {

@@ -143,6 +143,6 @@ int main(int argc, char** argv) {
         return survivor::Run(run);
     }
     if (showCmd->parsed())
-        return survivor::ShowSave(saveFile, std::cout, std::cerr);
+        return survivor::ShowSave(saveFile, std::cout, std::cerr, survivor::DefaultAssetsDir());
     return 2;
 }

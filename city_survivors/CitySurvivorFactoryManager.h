@@ -115,7 +115,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    // Steps 9 and 10 of a generation: n points over the attribute picker.
+    // Spreads n points over the attribute picker under the per-attribute
+    // cap and hands them to the record highest first.
     void DistributePoints(CitySurvivorData& survivor, int points,
                           const DistributionPointPreset& preset);
     void GiveSurvivorItemAndName(CitySurvivorData& survivor) const;

@@ -57,7 +57,10 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         own.m_cityItemsData = std::move(initial->m_cityItemsData);
         own.m_technologiesLevelData = std::move(initial->m_technologiesLevelData);
         own.m_cityObjectsDestroyed = std::move(initial->m_cityObjectsDestroyed);
-        own.m_citySurvivorsData = std::move(initial->m_citySurvivorsData);
+        // A player rebuilt from the initial city (one whose city holds no
+        // building any more) keeps the survivors it hired.
+        if (own.m_citySurvivorsData.empty())
+            own.m_citySurvivorsData = std::move(initial->m_citySurvivorsData);
         if (CraftingController* crafting = CraftingController::Instance())
             crafting->OverrideCityData(&own);
         // The new city is a change of the save: the save at the end of the

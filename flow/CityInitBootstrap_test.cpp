@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "city/CityData.h"
 #include "city/CityItemSO.h"
 #include "city/CityManager.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "flow/CityAutoWindowsInitBootstrap.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
@@ -116,6 +118,17 @@ TEST_F(CityInitBootstrapTest, TheFirstEntryBuildsTheInitialCityAndLaterEntriesKe
     ASSERT_EQ(PlayerChest(), chest);
     EXPECT_EQ(chest->GetItemCount(kRope), 7);
     EXPECT_TRUE(InPool(chest));
+
+    // A city that lost every building is built from the initial city
+    // again, and its hired survivors stay.
+    m_city->InitBootstrapRecycle(false);
+    m_player->CityData().m_buildingData.clear();
+    m_player->CityData().m_citySurvivorsData.push_back(
+        std::make_unique<CitySurvivorData>(std::string("hired-1")));
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(m_player->CityData().m_buildingData.size(), 1u);
+    ASSERT_EQ(m_player->CityData().m_citySurvivorsData.size(), 1u);
+    EXPECT_EQ(m_player->CityData().m_citySurvivorsData[0]->UniqueID(), "hired-1");
 }
 
 TEST_F(CityInitBootstrapTest, OnlyAFinishedTutorialStartsTheCitysAutomaticWindows) {

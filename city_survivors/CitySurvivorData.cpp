@@ -182,8 +182,58 @@ void CitySurvivorData::SetCitySurvivorID(const GameItemSO* inventoryItemSO) {
 }
 
 bool CitySurvivorData::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_seed", m_seed);
+    reader.Optional("m_name", m_name);
+    reader.Optional("m_isFemale", m_isFemale);
     ReadEnumField(reader, "m_rarity", m_rarity, false);
     reader.Records("m_attributePointsList", m_attributePointsList, false);
+    ReadEnumField(reader, "m_professionType", m_professionType, false);
+    ReadItemIdField(reader, "m_citySurvivorItemID", m_citySurvivorItemID, false);
+    if (reader.Optional("m_shortSeed", m_shortSeed) && (m_shortSeed < 0 || m_shortSeed > 65534))
+        reader.Error("m_shortSeed", "must lie in 0..65534");
+    reader.Object(
+        "m_skinConfigData",
+        [this](platform::JsonReader& look) {
+            int32_t index[6] = {};
+            const char* keys[6] = {"m_indexVisualPreset", "m_indexClothing",   "m_indexSkin",
+                                   "m_indexHairBear",     "m_indexBlendShape", "m_scaleIndex"};
+            for (int i = 0; i < 6; ++i) {
+                if (look.Optional(keys[i], index[i]) && index[i] < 0)
+                    look.Error(keys[i], "must not be negative");
+            }
+            m_skinConfigData =
+                game::SkinConfigData(index[0], index[1], index[2], index[3], index[4], index[5]);
+        },
+        false);
+    reader.Object(
+        "m_citySurvivorStatsData",
+        [this](platform::JsonReader& stats) {
+            int32_t value = 0;
+            if (stats.Optional("m_daysInShelter", value))
+                m_citySurvivorStatsData.SetDaysInShelter(value);
+            value = 0;
+            if (stats.Optional("m_killedZombies", value))
+                m_citySurvivorStatsData.SetKilledZombies(value);
+            value = 0;
+            if (stats.Optional("m_killedHumans", value))
+                m_citySurvivorStatsData.SetKilledHumans(value);
+            SurvivorLanguageTypes language = SurvivorLanguageTypes::None;
+            if (ReadEnumField(stats, "m_survivorLanguageType", language, false))
+                m_citySurvivorStatsData.SetSurvivorLanguageType(language);
+        },
+        false);
+    // Each equipment item goes into the first free slot of its own slot type.
+    std::vector<std::string> equipment;
+    reader.Optional("m_equipment", equipment);
+    for (const std::string& key : equipment) {
+        const auto* item = platform::AssetDatabase::Load<InventoryItemSO>(key, &reader.Errors());
+        if (item == nullptr) {
+            reader.Error("m_equipment", "'" + key + "' couldn't be loaded");
+            continue;
+        }
+        if (!m_inventory->AddItemInFirstFreeSlot(item->SlotType(), item))
+            reader.Error("m_equipment", "'" + key + "' finds no free equipment slot");
+    }
     return reader.Ok();
 }
 

@@ -127,7 +127,12 @@ public:
     // Anything else is logged and changes nothing.
     void SetCitySurvivorID(const GameItemSO* inventoryItemSO);
 
-    // A radio's fixed survivor as authored: rarity and attribute points.
+    // A radio's fixed survivor as authored, every field optional: "m_seed",
+    // "m_name", "m_isFemale", "m_rarity", "m_attributePointsList",
+    // "m_professionType", "m_citySurvivorItemID" (an item id name),
+    // "m_shortSeed", "m_skinConfigData" (the six indices by field name),
+    // "m_citySurvivorStatsData" (the counters and "m_survivorLanguageType")
+    // and "m_equipment" (item keys, each in a slot of its own slot type).
     bool Deserialize(platform::JsonReader& reader);
 
 private:

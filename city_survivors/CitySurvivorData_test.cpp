@@ -2,6 +2,7 @@
 // copies, the survivor item and look it takes, its equipment, and the
 // city-wide attribute totals with their caps.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/Component.h"
@@ -276,6 +279,61 @@ TEST_F(CitySurvivorDataTest, TheStatsPreviewIsTheRegisteredOneWhileItLives) {
     platform::Object::DestroyImmediate(object);
     EXPECT_EQ(survivor.CitySurvivorStats().Attack(), 0);
     EXPECT_EQ(survivor.CitySurvivorStats().Armor(), 0);
+}
+
+TEST_F(CitySurvivorDataTest, AnAuthoredSurvivorReadsEveryFieldAndReportsBadOnes) {
+    ASSERT_NE(Knife(), nullptr);
+    const auto read = [](std::string_view text, CitySurvivorData& survivor,
+                         platform::ContentErrors& errors) {
+        nlohmann::json node;
+        EXPECT_TRUE(platform::ParseJsonText(text, "fixed.json", node, errors));
+        platform::JsonReader reader(node, "fixed.json", "", errors);
+        const bool ok = survivor.Deserialize(reader);
+        return reader.Finish() && ok;
+    };
+    platform::ContentErrors errors;
+    CitySurvivorData fixed;
+    ASSERT_TRUE(read(R"({"m_seed": 41, "m_name": "Ada Stone", "m_isFemale": true,
+        "m_rarity": "R5", "m_professionType": "Doctor", "m_shortSeed": 1234,
+        "m_citySurvivorItemID": "CitySurvivorFemale1",
+        "m_attributePointsList": [{"m_citySurvivorAttributeType": "Survival", "m_points": 4}],
+        "m_skinConfigData": {"m_indexVisualPreset": 1, "m_scaleIndex": 2},
+        "m_citySurvivorStatsData": {"m_daysInShelter": 12, "m_killedZombies": 30,
+                                    "m_survivorLanguageType": "Irish"},
+        "m_equipment": ["items/Knife"]})",
+                     fixed, errors))
+        << errors.ToString();
+    EXPECT_EQ(fixed.Seed(), 41);
+    EXPECT_EQ(fixed.Name(), "Ada Stone");
+    EXPECT_TRUE(fixed.IsFemale());
+    EXPECT_EQ(fixed.Rarity(), Rarity::R5);
+    EXPECT_EQ(fixed.ProfessionType(), CitySurvivorProfessionTypes::Doctor);
+    EXPECT_EQ(fixed.ShortSeed(), 1234);
+    EXPECT_EQ(fixed.CitySurvivorItemID(), ItemIds::CitySurvivorFemale1);
+    EXPECT_EQ(fixed.GetAttributesPoints(Attribute::Survival), 4);
+    EXPECT_EQ(fixed.SkinConfigData(), SkinConfigData(1, 0, 0, 0, 0, 2));
+    EXPECT_EQ(fixed.CitySurvivorStatsData().DaysInShelter(), 12);
+    EXPECT_EQ(fixed.CitySurvivorStatsData().KilledZombies(), 30);
+    EXPECT_EQ(fixed.CitySurvivorStatsData().SurvivorLanguageType(), SurvivorLanguageTypes::Irish);
+    EXPECT_FALSE(fixed.Inventory()->GetSlot(0)->IsEmpty()) << "the knife in the weapon slot";
+
+    struct Bad {
+        const char* json;
+        const char* field;
+    };
+    const Bad bad[] = {
+        {R"({"m_shortSeed": 65535})", "m_shortSeed"},
+        {R"({"m_equipment": ["items/Nothing"]})", "m_equipment"},
+        {R"({"m_equipment": ["items/Knife", "items/Knife"]})", "m_equipment"},
+        {R"({"m_skinConfigData": {"m_indexSkin": -1}})", "m_indexSkin"},
+        {R"({"m_rarity": "R9"})", "m_rarity"},
+    };
+    for (const Bad& b : bad) {
+        platform::ContentErrors badErrors;
+        CitySurvivorData survivor;
+        EXPECT_FALSE(read(b.json, survivor, badErrors)) << b.json;
+        EXPECT_NE(badErrors.ToString().find(b.field), std::string::npos) << badErrors.ToString();
+    }
 }
 
 TEST(GlobalAttributePointsDataTest, SpecialPointsTakePrecedenceInsideTheTotalCap) {

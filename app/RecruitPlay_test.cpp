@@ -1,0 +1,152 @@
+// The shipped game played headless into "City" (the tutorial skipped by the
+// developer switch in the cached game configuration): a walkie-talkie in the
+// bag is used from the inventory window, the recruit it calls is presented
+// and hired, and the save on disk keeps the hired survivor, its name and the
+// rarity weights once the survivor walks out onto the world map.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "app/PlayDriver.h"
+#include "app/SaveShow.h"
+#include "camera_hud/MenuDropdownWindow.h"
+#include "city/CityData.h"
+#include "city_survivors/CitySurvivorData.h"
+#include "city_survivors/CitySurvivorPresentationWindow.h"
+#include "items/inventory/Inventory.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "save/FileSave.h"
+#include "save/SaveGameProvider.h"
+#include "screens/InventoryButtonsController.h"
+#include "screens/InventoryUI.h"
+#include "screens/ItemSlotUI.h"
+#include "screens/SurvivorInventoryWindow.h"
+
+namespace game {
+namespace {
+
+namespace p = play;
+
+class RecruitPlayTest : public p::ShippedGameTest {
+protected:
+    // The save on disk as `survivor save show` prints it.
+    static nlohmann::json SavedBody() {
+        const std::string path = FileSave::GetCompleteAndUniquePath(
+            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
+        const nlohmann::json saved = nlohmann::json::parse(out.str(), nullptr, false);
+        return saved.is_object() && saved.contains("body") ? saved["body"] : nlohmann::json();
+    }
+    // The bag's first stack of `item`; -1 without one.
+    static int StackOf(ItemIds item) {
+        Inventory* bag = p::Body()->GetBag();
+        for (int i = 0; i < bag->SlotCount(); ++i)
+            if (!bag->GetSlot(i)->IsEmpty() && bag->GetSlot(i)->InventoryItem()->Id() == item)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSaved) {
+    platform::LogCapture log(std::getenv("RECRUIT_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    p::ArriveInCity("after the start");
+    ASSERT_FALSE(HasFatalFailure());
+    p::AnswerTheNotificationsPrompt();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::StepUntil([] { return p::Body() != nullptr && p::Hud() != nullptr; }, 300))
+        << p::DescribeScreen();
+    p::Step(50);
+
+    // A walkie-talkie found on a trip, in the bag.
+    p::Body()->GetBag()->AddItems(ItemIds::Walkie1, 1);
+    const int stack = StackOf(ItemIds::Walkie1);
+    ASSERT_GE(stack, 0) << p::DescribeScreen();
+    const size_t before = p::Player()->CityData().m_citySurvivorsData.size();
+
+    // The HUD menu's inventory entry, the walkie-talkie's slot, its use button.
+    ASSERT_TRUE(p::Tap("Menu Dropdown/Open Button")) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil(
+        [] {
+            const MenuDropdownWindow* menu = p::Hud()->MenuDropdownWindow();
+            return menu != nullptr && !menu->Hide() && !menu->IsAnimating() &&
+                   p::FindShown("Menu/Background/Inventory") != nullptr;
+        },
+        100))
+        << p::DescribeScreen();
+    ASSERT_TRUE(p::Tap("Menu/Background/Inventory")) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil(
+        [] {
+            return p::OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory) !=
+                   nullptr;
+        },
+        300))
+        << p::DescribeScreen();
+    auto* inventory = p::OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory);
+    ASSERT_TRUE(p::Tap(inventory->BagUI()->SlotView(stack))) << p::DescribeScreen();
+    ASSERT_NE(inventory->Buttons(), nullptr);
+    ASSERT_TRUE(p::Tap(inventory->Buttons()->UseButton())) << p::DescribeScreen();
+
+    // The recruit is presented by name; the walkie-talkie is spent.
+    ASSERT_TRUE(p::StepUntil(
+        [] {
+            return p::OpenWindow<CitySurvivorPresentationWindow>(
+                       WindowTypes::CitySurvivorPresentation) != nullptr;
+        },
+        300))
+        << "the recruit's window; " << p::DescribeScreen();
+    auto* presentation =
+        p::OpenWindow<CitySurvivorPresentationWindow>(WindowTypes::CitySurvivorPresentation);
+    ASSERT_NE(presentation->PresentedSurvivor(), nullptr);
+    const std::string name = presentation->PresentedSurvivor()->Name();
+    const std::string uniqueId = presentation->PresentedSurvivor()->UniqueID();
+    EXPECT_FALSE(name.empty());
+    ASSERT_NE(presentation->NameLabel(), nullptr);
+    EXPECT_NE(presentation->NameLabel()->text().find(name), std::string::npos)
+        << presentation->NameLabel()->text();
+    EXPECT_EQ(StackOf(ItemIds::Walkie1), -1);
+
+    ASSERT_TRUE(p::Tap(presentation->HireButton())) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil([presentation] { return !presentation->IsActive(); }, 200))
+        << p::DescribeScreen();
+    const auto& hired = p::Player()->CityData().m_citySurvivorsData;
+    ASSERT_EQ(hired.size(), before + 1);
+    EXPECT_EQ(hired.back()->UniqueID(), uniqueId);
+
+    // Out onto the world map: the save on disk holds the hired survivor by
+    // name and the rarity weights its draw left.
+    if (inventory->IsActive()) {
+        ASSERT_TRUE(p::Tap(inventory->transform()->Find("Close"))) << p::DescribeScreen();
+        ASSERT_TRUE(p::StepUntil([inventory] { return !inventory->IsActive(); }, 100));
+    }
+    p::WalkOutToTheWorldMap("City");
+    ASSERT_FALSE(HasFatalFailure());
+    p::Step(30);
+    const nlohmann::json body = SavedBody();
+    ASSERT_TRUE(body.contains("m_survivors")) << body.dump().substr(0, 1000);
+    bool found = false;
+    for (const nlohmann::json& survivor : body["m_survivors"])
+        found = found || survivor.dump().find(name) != std::string::npos;
+    EXPECT_TRUE(found) << name << " in " << body["m_survivors"].dump().substr(0, 2000);
+    ASSERT_TRUE(body.contains("m_survivorRaritiesWeights"));
+    EXPECT_FALSE(body["m_survivorRaritiesWeights"].empty());
+
+    std::string errors;
+    for (const platform::LogEntry& entry : log.Entries())
+        if (entry.type == platform::LogType::Error)
+            errors += "\n  " + entry.message;
+    EXPECT_TRUE(errors.empty()) << "the recruit logs no error:" << errors;
+}
+
+}  // namespace
+}  // namespace game

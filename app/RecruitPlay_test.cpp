@@ -1,8 +1,9 @@
 // The shipped game played headless into "City" (the tutorial skipped by the
-// developer switch in the cached game configuration): a walkie-talkie in the
-// bag is used from the inventory window, the recruit it calls is presented
-// and hired, and the save on disk keeps the hired survivor, its name and the
-// rarity weights once the survivor walks out onto the world map.
+// developer switch in the cached game configuration): a bunkhouse is built
+// for beds, a walkie-talkie in the bag is used from the inventory window,
+// the recruit it calls is presented, hired and walks in the city, and the
+// save on disk keeps the hired survivor, its name and the rarity weights
+// once the survivor walks out onto the world map.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,12 +15,19 @@
 #include "app/SaveShow.h"
 #include "camera_hud/MenuDropdownWindow.h"
 #include "city/CityData.h"
+#include "city/CommanderManager.h"
+#include "city/ConstructionEditBuildingStep.h"
+#include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorPresentationWindow.h"
+#include "city_survivors/CitySurvivorsManager.h"
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/inventory/Inventory.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
 #include "platform/ui/Text.h"
 #include "save/FileSave.h"
 #include "save/SaveGameProvider.h"
@@ -35,6 +43,16 @@ namespace p = play;
 
 class RecruitPlayTest : public p::ShippedGameTest {
 protected:
+    // The device's clock, which timed tasks such as a construction follow.
+    void SetUp() override {
+        platform::Clock::SetUtcNow(
+            platform::DateTime(2026, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
+        p::ShippedGameTest::SetUp();
+    }
+    void TearDown() override {
+        p::ShippedGameTest::TearDown();
+        platform::Clock::UseSystemClock();
+    }
     // The save on disk as `survivor save show` prints it.
     static nlohmann::json SavedBody() {
         const std::string path = FileSave::GetCompleteAndUniquePath(
@@ -44,6 +62,18 @@ protected:
         EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
         const nlohmann::json saved = nlohmann::json::parse(out.str(), nullptr, false);
         return saved.is_object() && saved.contains("body") ? saved["body"] : nlohmann::json();
+    }
+    // The HUD's menu, opened and settled.
+    static void OpenHudMenu() {
+        ASSERT_TRUE(p::Tap("Menu Dropdown/Open Button")) << p::DescribeScreen();
+        ASSERT_TRUE(p::StepUntil(
+            [] {
+                const MenuDropdownWindow* menu = p::Hud()->MenuDropdownWindow();
+                return menu != nullptr && !menu->Hide() && !menu->IsAnimating() &&
+                       p::FindShown("Menu/Background/Inventory") != nullptr;
+            },
+            100))
+            << "the HUD's menu; " << p::DescribeScreen();
     }
     // The bag's first stack of `item`; -1 without one.
     static int StackOf(ItemIds item) {
@@ -68,6 +98,41 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
         << p::DescribeScreen();
     p::Step(50);
 
+    // A bunkhouse, for beds: the HUD menu's commander entry, then the
+    // blueprint placed on a free node and paid from the bag. (The commander
+    // screen's construction tabs come later; the building menu's order
+    // starts the placement they drive.)
+    Inventory* bag = p::Body()->GetBag();
+    bag->AddItems(ItemIds::Wood1Log, 20);
+    bag->AddItems(ItemIds::Stone1, 10);
+    OpenHudMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::Tap("Menu/Background/Commander")) << p::DescribeScreen();
+    CommanderManager* commander = CommanderManager::Instance();
+    ASSERT_TRUE(p::StepUntil([commander] { return commander->IsInCommanderMode(); }, 100))
+        << p::DescribeScreen();
+    ASSERT_TRUE(commander->StartBuildingPlacement(
+        platform::AssetDatabase::Load<CraftRecipeSO>("recipes/Bunkhouse1Level1")))
+        << "the bunkhouse's blueprint; " << p::DescribeScreen();
+    ConstructionEditBuildingStep* step = commander->BuildingStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->MoveGhost(20, 20), PlacementResult::Ok);
+    BuildingData* bunkhouse = nullptr;
+    ASSERT_EQ(step->Confirm([&bunkhouse](BuildingData* placed) { bunkhouse = placed; }),
+              PlacementResult::Ok);
+    ASSERT_NE(bunkhouse, nullptr);
+    const std::string bunkhouseId = bunkhouse->m_uniqueId;
+    ASSERT_TRUE(commander->ExitCommanderMode());
+    // The construction's ten minutes pass on the device's clock.
+    platform::Clock::Advance(platform::TimeSpan::FromSeconds(601.0));
+    ASSERT_TRUE(p::StepUntil(
+        [&bunkhouseId] {
+            const BuildingData* built = p::Player()->CityData().GetBuildingData(bunkhouseId);
+            return built != nullptr && !built->m_buildingInConstruction;
+        },
+        600))
+        << "the bunkhouse is built; " << p::DescribeScreen();
+
     // A walkie-talkie found on a trip, in the bag.
     p::Body()->GetBag()->AddItems(ItemIds::Walkie1, 1);
     const int stack = StackOf(ItemIds::Walkie1);
@@ -75,15 +140,8 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     const size_t before = p::Player()->CityData().m_citySurvivorsData.size();
 
     // The HUD menu's inventory entry, the walkie-talkie's slot, its use button.
-    ASSERT_TRUE(p::Tap("Menu Dropdown/Open Button")) << p::DescribeScreen();
-    ASSERT_TRUE(p::StepUntil(
-        [] {
-            const MenuDropdownWindow* menu = p::Hud()->MenuDropdownWindow();
-            return menu != nullptr && !menu->Hide() && !menu->IsAnimating() &&
-                   p::FindShown("Menu/Background/Inventory") != nullptr;
-        },
-        100))
-        << p::DescribeScreen();
+    OpenHudMenu();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(p::Tap("Menu/Background/Inventory")) << p::DescribeScreen();
     ASSERT_TRUE(p::StepUntil(
         [] {
@@ -122,6 +180,19 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     const auto& hired = p::Player()->CityData().m_citySurvivorsData;
     ASSERT_EQ(hired.size(), before + 1);
     EXPECT_EQ(hired.back()->UniqueID(), uniqueId);
+
+    // The bunkhouse has a bed for the recruit: it walks in the city, beside
+    // one of its buildings.
+    EXPECT_TRUE(hired.back()->Active());
+    CitySurvivor* actor = nullptr;
+    ASSERT_TRUE(p::StepUntil(
+        [&] {
+            return CitySurvivorsManager::Instance()->GetCitySurvivorInScene(*hired.back(), actor,
+                                                                            true) &&
+                   actor != nullptr && actor->gameObject()->activeInHierarchy();
+        },
+        300))
+        << "the recruit's actor; " << p::DescribeScreen();
 
     // Out onto the world map: the save on disk holds the hired survivor by
     // name and the rarity weights its draw left.

@@ -358,8 +358,10 @@ void PlayerUI::RegisterSurvivor(Survivor* survivor, bool forceUseScreenJoysticks
         if (InputController* input = SurvivorInput())
             input->SetShootWithAimAxis(true);
         if (EquipmentHelper* helper = survivor->GetComponent<EquipmentHelper>()) {
-            if (EquipmentHelper* old = m_equipmentHelper.Get(); old != nullptr && old != helper)
+            if (EquipmentHelper* old = m_equipmentHelper.Get(); old != nullptr)
                 old->RemoveListener(this);
+            // The same survivor comes back after the commander view: listened
+            // to once, not twice.
             m_equipmentHelper = helper;
             helper->RegisterListener(this);
         }

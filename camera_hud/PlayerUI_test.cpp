@@ -262,6 +262,13 @@ TEST_F(PlayerUITest, ALocalSurvivorWithAnAimControllerGetsACrossHairOnItsAimObje
 
 TEST_F(PlayerUITest, AnAddedWeaponSwitchesTheControlsThroughTheEquipmentEvent) {
     hud->RegisterSurvivor(survivor, true);
+    {
+        // The survivor given again (back from the commander view) is
+        // listened to once, without a warning.
+        LogCapture log;
+        hud->RegisterSurvivor(survivor, true);
+        EXPECT_EQ(log.Count(LogType::Warning), 0u);
+    }
     EXPECT_TRUE(hud->IsMelee());
     Put(1, "items/Gun");
     EXPECT_FALSE(hud->IsMelee());

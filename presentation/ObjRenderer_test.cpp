@@ -109,7 +109,9 @@ TEST_F(ObjRendererTest, APortraitIsAnsweredLaterWithAnImageAndACacheSlot) {
     auto* preview = request->RenderedObject()->GetComponent<CitySurvivor>();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->PreviewMode());
-    EXPECT_EQ(m_renderer->CurrentTarget(), preview->transform());
+    // Kept as a plain address: the next portrait destroys this model.
+    const platform::Transform* shown = preview->transform();
+    EXPECT_EQ(m_renderer->CurrentTarget(), shown);
     EXPECT_EQ(ana.ThumbnailIndex(), -1) << "the asker keeps the slot in the record";
     ASSERT_NE(m_renderer->ObjRendererCamera(), nullptr);
     EXPECT_FALSE(m_renderer->ObjRendererCamera()->activeSelf());
@@ -120,7 +122,7 @@ TEST_F(ObjRendererTest, APortraitIsAnsweredLaterWithAnImageAndACacheSlot) {
     Answer(*next);
     ASSERT_EQ(next->Status(), Status::Finished);
     EXPECT_EQ(next->ThumbnailIndex(), 1);
-    EXPECT_NE(m_renderer->CurrentTarget(), preview->transform());
+    EXPECT_NE(m_renderer->CurrentTarget(), shown);
 }
 
 TEST_F(ObjRendererTest, ASurvivorThatCannotBeBuiltFailsWithoutASlotAndTheQueueGoesOn) {

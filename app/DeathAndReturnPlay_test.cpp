@@ -14,11 +14,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "app/PlayDriver.h"
-#include "app/SaveShow.h"
 #include "camera_hud/PlayerUI.h"
 #include "combat/DeathWindow.h"
 #include "combat/ZombieDamageTarget.h"
@@ -38,9 +36,7 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
-#include "save/FileSave.h"
 #include "save/SaveGameManager.h"
-#include "save/SaveGameProvider.h"
 #include "screens/InventoryLootWindow.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/MissionConfig.h"
@@ -107,15 +103,7 @@ protected:
         return nullptr;
     }
 
-    // The save on disk as `survivor save show` prints it.
-    static nlohmann::json SavedGame() {
-        const std::string path = FileSave::GetCompleteAndUniquePath(
-            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
-        return nlohmann::json::parse(out.str(), nullptr, false);
-    }
+    static nlohmann::json SavedGame() { return play::ShownSave(); }
     static Contents ContentsOf(const nlohmann::json& items) {
         Contents contents;
         if (!items.is_array())
@@ -286,10 +274,7 @@ TEST_F(DeathAndReturnPlayTest, KilledInAMissionTheSurvivorGoesBackToTheCityAndRe
     ASSERT_TRUE(saved.is_object());
     EXPECT_TRUE(saved["body"]["m_playerDeadBodyData"].is_null())
         << saved["body"]["m_playerDeadBodyData"].dump();
-    std::string errors;
-    for (const auto& entry : log.Entries())
-        if (entry.type == platform::LogType::Error)
-            errors += "\n  " + entry.message;
+    const std::string errors = play::LoggedErrors(log);
     EXPECT_TRUE(errors.empty()) << "the whole trip logs no error:" << errors;
 }
 

@@ -10,11 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "app/PlayDriver.h"
-#include "app/SaveShow.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCSpawnPoint.h"
 #include "flow/LevelConfigData.h"
@@ -23,8 +21,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "realtime/MatchEntityData.h"
 #include "realtime/ServerEntity.h"
-#include "save/FileSave.h"
-#include "save/SaveGameProvider.h"
 
 namespace game {
 namespace {
@@ -58,12 +54,7 @@ protected:
     // Mission1's saved entity records in the save on disk, as `survivor save
     // show` prints them.
     static nlohmann::json SavedMission1Entities() {
-        const std::string path = FileSave::GetCompleteAndUniquePath(
-            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
-        const nlohmann::json saved = nlohmann::json::parse(out.str(), nullptr, false);
+        const nlohmann::json saved = p::ShownSave();
         if (!saved.is_object() || !saved.contains("body"))
             return nlohmann::json::array();
         for (const nlohmann::json& mission : saved["body"]["m_userMissions"]["m_missions"])
@@ -150,10 +141,7 @@ TEST_F(LevelStatePlayTest, AZombieKilledInAMissionIsStillDeadWhenTheMissionLoads
     ASSERT_NE(point, nullptr) << "the killed zombie came from a spawn point";
     EXPECT_TRUE(point->IsKilled(LevelInitBootstrap::Active()->LevelData()));
 
-    std::string errors;
-    for (const platform::LogEntry& entry : log.Entries())
-        if (entry.type == platform::LogType::Error)
-            errors += "\n  " + entry.message;
+    const std::string errors = p::LoggedErrors(log);
     EXPECT_TRUE(errors.empty()) << "the trips log no error:" << errors;
 }
 

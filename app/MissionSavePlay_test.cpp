@@ -7,17 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "app/PlayDriver.h"
-#include "app/SaveShow.h"
 #include "combat/ZombieDamageTarget.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "player/SurvivorPlayer.h"
-#include "save/FileSave.h"
-#include "save/SaveGameProvider.h"
 
 namespace game {
 namespace {
@@ -28,18 +24,13 @@ class ShippedMissionSavePlayTest : public p::ShippedGameTest {
 protected:
     // The experience the save on disk holds, as `survivor save show` prints it.
     static float SavedExperience() {
-        const std::string path = FileSave::GetCompleteAndUniquePath(
-            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
-        const nlohmann::json saved = nlohmann::json::parse(out.str(), nullptr, false);
+        const nlohmann::json saved = p::ShownSave();
         const nlohmann::json* experience = nullptr;
         if (saved.is_object() && saved.contains("body") &&
             saved["body"].contains("m_serializablePlayer"))
             experience = &saved["body"]["m_serializablePlayer"]["m_experience"];
         EXPECT_TRUE(experience != nullptr && experience->is_number())
-            << "the save holds the player's experience: " << out.str().substr(0, 500);
+            << "the save holds the player's experience: " << saved.dump().substr(0, 500);
         return experience != nullptr && experience->is_number() ? experience->get<float>() : -1.0f;
     }
 };
@@ -70,10 +61,7 @@ TEST_F(ShippedMissionSavePlayTest, ExperienceGainedInAMissionIsSavedWhenTheWorld
     EXPECT_FLOAT_EQ(SavedExperience(), gained)
         << "the experience of the kill reaches the disk on the world map";
 
-    std::string errors;
-    for (const platform::LogEntry& entry : log.Entries())
-        if (entry.type == platform::LogType::Error)
-            errors += "\n  " + entry.message;
+    const std::string errors = p::LoggedErrors(log);
     EXPECT_TRUE(errors.empty()) << "the trip logs no error:" << errors;
 }
 

@@ -7,17 +7,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/PlayView.h"
+#include "app/SaveShow.h"
 #include "camera_hud/EquipmentUIButton.h"
 #include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/MenuDropdownWindow.h"
@@ -37,6 +40,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/io/Application.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/object/GameObject.h"
@@ -53,6 +57,8 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "save/FileSave.h"
+#include "save/SaveGameProvider.h"
 #include "screens/InventoryLootWindow.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
@@ -206,10 +212,9 @@ inline void DragSlot(InventoryUI* fromView, int fromSlot, InventoryUI* toView, i
     Step(2);
 }
 
-// The bag's stack `stack` dragged onto the equipment's slot `slot` as a
-// player does it: the HUD menu's inventory entry, the drag in the inventory
-// window, the window closed.
-inline void EquipFromBag(int stack, int slot) {
+// The HUD's menu opened by its button, once it has settled with its
+// inventory entry shown.
+inline void OpenHudMenu() {
     ASSERT_TRUE(Tap("Menu Dropdown/Open Button")) << "the HUD's menu; " << DescribeScreen();
     ASSERT_TRUE(StepUntil(
         [] {
@@ -219,6 +224,13 @@ inline void EquipFromBag(int stack, int slot) {
         },
         100))
         << "the menu opens with its inventory entry; " << DescribeScreen();
+}
+
+// The inventory window opened through the HUD menu's inventory entry.
+inline void OpenInventoryWindow() {
+    OpenHudMenu();
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(Tap("Menu/Background/Inventory")) << DescribeScreen();
     ASSERT_TRUE(StepUntil(
         [] {
@@ -226,6 +238,15 @@ inline void EquipFromBag(int stack, int slot) {
         },
         300))
         << "the inventory window; " << DescribeScreen();
+}
+
+// The bag's stack `stack` dragged onto the equipment's slot `slot` as a
+// player does it: the HUD menu's inventory entry, the drag in the inventory
+// window, the window closed.
+inline void EquipFromBag(int stack, int slot) {
+    OpenInventoryWindow();
+    if (::testing::Test::HasFatalFailure())
+        return;
     auto* window = OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory);
     DragSlot(window->BagUI(), stack, window->EquipmentUI(), slot);
     if (::testing::Test::HasFatalFailure())
@@ -505,6 +526,28 @@ inline void TravelFromCityTo(const std::string& missionId) {
         },
         3000))
         << "mission: the level is built; " << DescribeScreen();
+}
+
+// --- What the play left ---
+
+// The save on disk as `survivor save show` prints it; null when it does not
+// read.
+inline nlohmann::json ShownSave() {
+    const std::string path = FileSave::GetCompleteAndUniquePath(
+        SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
+    return nlohmann::json::parse(out.str(), nullptr, false);
+}
+
+// The error lines of the log, one per line, indented; empty when none.
+inline std::string LoggedErrors(const platform::LogCapture& log) {
+    std::string errors;
+    for (const platform::LogEntry& entry : log.Entries())
+        if (entry.type == platform::LogType::Error)
+            errors += "\n  " + entry.message;
+    return errors;
 }
 
 // --- The fixture ---

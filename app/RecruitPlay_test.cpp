@@ -8,11 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "app/PlayDriver.h"
-#include "app/SaveShow.h"
 #include "camera_hud/MenuDropdownWindow.h"
 #include "city/CityData.h"
 #include "city/CommanderManager.h"
@@ -29,8 +27,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Text.h"
-#include "save/FileSave.h"
-#include "save/SaveGameProvider.h"
 #include "screens/InventoryButtonsController.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
@@ -53,27 +49,10 @@ protected:
         p::ShippedGameTest::TearDown();
         platform::Clock::UseSystemClock();
     }
-    // The save on disk as `survivor save show` prints it.
+    // The body of the save on disk, as `survivor save show` prints it.
     static nlohmann::json SavedBody() {
-        const std::string path = FileSave::GetCompleteAndUniquePath(
-            SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();
-        const nlohmann::json saved = nlohmann::json::parse(out.str(), nullptr, false);
+        const nlohmann::json saved = p::ShownSave();
         return saved.is_object() && saved.contains("body") ? saved["body"] : nlohmann::json();
-    }
-    // The HUD's menu, opened and settled.
-    static void OpenHudMenu() {
-        ASSERT_TRUE(p::Tap("Menu Dropdown/Open Button")) << p::DescribeScreen();
-        ASSERT_TRUE(p::StepUntil(
-            [] {
-                const MenuDropdownWindow* menu = p::Hud()->MenuDropdownWindow();
-                return menu != nullptr && !menu->Hide() && !menu->IsAnimating() &&
-                       p::FindShown("Menu/Background/Inventory") != nullptr;
-            },
-            100))
-            << "the HUD's menu; " << p::DescribeScreen();
     }
     // The bag's first stack of `item`; -1 without one.
     static int StackOf(ItemIds item) {
@@ -105,7 +84,7 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     Inventory* bag = p::Body()->GetBag();
     bag->AddItems(ItemIds::Wood1Log, 20);
     bag->AddItems(ItemIds::Stone1, 10);
-    OpenHudMenu();
+    p::OpenHudMenu();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(p::Tap("Menu/Background/Commander")) << p::DescribeScreen();
     CommanderManager* commander = CommanderManager::Instance();
@@ -140,16 +119,8 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     const size_t before = p::Player()->CityData().m_citySurvivorsData.size();
 
     // The HUD menu's inventory entry, the walkie-talkie's slot, its use button.
-    OpenHudMenu();
+    p::OpenInventoryWindow();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p::Tap("Menu/Background/Inventory")) << p::DescribeScreen();
-    ASSERT_TRUE(p::StepUntil(
-        [] {
-            return p::OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory) !=
-                   nullptr;
-        },
-        300))
-        << p::DescribeScreen();
     auto* inventory = p::OpenWindow<SurvivorInventoryWindow>(WindowTypes::SurvivalInventory);
     ASSERT_TRUE(p::Tap(inventory->BagUI()->SlotView(stack))) << p::DescribeScreen();
     ASSERT_NE(inventory->Buttons(), nullptr);
@@ -212,10 +183,7 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     ASSERT_TRUE(body.contains("m_survivorRaritiesWeights"));
     EXPECT_FALSE(body["m_survivorRaritiesWeights"].empty());
 
-    std::string errors;
-    for (const platform::LogEntry& entry : log.Entries())
-        if (entry.type == platform::LogType::Error)
-            errors += "\n  " + entry.message;
+    const std::string errors = p::LoggedErrors(log);
     EXPECT_TRUE(errors.empty()) << "the recruit logs no error:" << errors;
 }
 

@@ -8,29 +8,37 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/PlayDriver.h"
+#include "camera_hud/CameraManager.h"
 #include "camera_hud/MenuDropdownWindow.h"
 #include "city/CityData.h"
+#include "city/CityGrid.h"
+#include "city/CityManager.h"
 #include "city/CommanderManager.h"
 #include "city/ConstructionEditBuildingStep.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorPresentationWindow.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/CommanderModeUI.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/inventory/Inventory.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "screens/InventoryButtonsController.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
 #include "screens/SurvivorInventoryWindow.h"
+#include "ui/GameUI.h"
 
 namespace game {
 namespace {
@@ -165,12 +173,78 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
         300))
         << "the recruit's actor; " << p::DescribeScreen();
 
-    // Out onto the world map: the save on disk holds the hired survivor by
-    // name and the rarity weights its draw left.
     if (inventory->IsActive()) {
         ASSERT_TRUE(p::Tap(inventory->transform()->Find("Close"))) << p::DescribeScreen();
         ASSERT_TRUE(p::StepUntil([inventory] { return !inventory->IsActive(); }, 100));
     }
+
+    // In the commander view the recruit is tapped, dragged to a free node of
+    // the grid and let go there; the screen's close button ends the view.
+    p::OpenHudMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::Tap("Menu/Background/Commander")) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil([commander] { return commander->IsInCommanderMode(); }, 100))
+        << p::DescribeScreen();
+    CommanderModeUI* screen = GameUI::Instance()->CommanderModeUI();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(p::Hud()->gameObject()->activeInHierarchy()) << "the HUD gives way";
+    ASSERT_TRUE(p::StepUntil([actor] { return actor->CommanderViewMarker()->activeSelf(); }, 10));
+    p::Step(90);  // the camera settles on the commander view
+    platform::Camera* camera = CameraManager::Instance()->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    auto onScreen = [camera](const platform::Vector3& world) {
+        const platform::Vector3 point = camera->WorldToScreenPoint(world);
+        return platform::Vector2{point.x, point.y};
+    };
+    auto shown = [](platform::Vector2 point) {
+        return point.x > 150 && point.y > 150 && point.x < platform::Screen::width() - 150 &&
+               point.y < platform::Screen::height() - 150;
+    };
+    const platform::Vector2 from = onScreen(actor->transform()->position());
+    ASSERT_TRUE(shown(from)) << "the recruit is in view at " << from.x << ", " << from.y;
+    const CityGrid& grid = CityManager::Instance()->Grid();
+    // The free node nearest the middle of the screen, away from the recruit.
+    const platform::Vector2 middle{platform::Screen::width() / 2.0f,
+                                   platform::Screen::height() / 2.0f};
+    std::optional<CityGridNode> target;
+    float nearest = 1e9f;
+    for (int x = 0; x < 60; ++x)
+        for (int z = 0; z < 60; ++z) {
+            const platform::Vector3 at = CityGrid::GetNodePosition({x, z});
+            const platform::Vector2 point = onScreen(at);
+            const float off = (point - middle).magnitude();
+            if (grid.GetOccupant(x, z) == nullptr && shown(point) && off < nearest &&
+                (at - actor->transform()->position()).magnitude() > 3.0f) {
+                target = CityGridNode{x, z};
+                nearest = off;
+            }
+        }
+    ASSERT_TRUE(target) << "a free node in view";
+    const platform::Vector2 to = onScreen(CityGrid::GetNodePosition(*target));
+
+    ASSERT_TRUE(platform::EventSystem::Click(from));
+    p::Step(2);
+    ASSERT_TRUE(actor->CommanderSelectedMarker()->activeSelf()) << "the tap selects the recruit";
+    platform::EventSystem::PointerDown(from);
+    ASSERT_TRUE(platform::EventSystem::BeginDrag(from));
+    EXPECT_TRUE(actor->IsLooked()) << "held while dragged";
+    ASSERT_TRUE(platform::EventSystem::Drag(to));
+    platform::EventSystem::EndDrag(to);
+    platform::EventSystem::PointerUp(to);
+    p::Step(2);
+    EXPECT_FALSE(actor->IsLooked());
+    EXPECT_NEAR(actor->transform()->position().x, CityGrid::GetNodePosition(*target).x, 0.01f);
+    EXPECT_NEAR(actor->transform()->position().z, CityGrid::GetNodePosition(*target).z, 0.01f);
+
+    ASSERT_TRUE(p::Tap(screen->CloseButton())) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil([commander] { return !commander->IsInCommanderMode(); }, 10));
+    EXPECT_FALSE(screen->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(p::Hud()->gameObject()->activeInHierarchy()) << "the HUD is back";
+    EXPECT_FALSE(actor->CommanderViewMarker()->activeSelf());
+
+    // Out onto the world map: the save on disk holds the hired survivor by
+    // name and the rarity weights its draw left.
     p::WalkOutToTheWorldMap("City");
     ASSERT_FALSE(HasFatalFailure());
     p::Step(30);

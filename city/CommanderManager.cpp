@@ -5,6 +5,7 @@
 #include "camera_hud/CameraManager.h"
 #include "city/CityManager.h"
 #include "city/ICommanderViewItem.h"
+#include "city_survivors/CommanderModeUI.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
 #include "items/crafting/CraftingWindowOpenParam.h"
@@ -26,9 +27,12 @@ REGISTER_COMPONENT(CommanderManager);
 void CommanderManager::Awake() {
     if (!s_instance)
         s_instance = this;
+    // The commander screen's close button ends the view.
+    CommanderModeUI::OnClickClose.Subscribe(this, &CommanderManager::ExitCommanderMode);
 }
 
 void CommanderManager::OnDestroy() {
+    CommanderModeUI::OnClickClose.Unsubscribe(this, &CommanderManager::ExitCommanderMode);
     if (m_inCommanderMode)
         ExitCommanderMode();
     if (s_instance.Get() == this)

@@ -20,7 +20,11 @@ REGISTER_COMPONENT(CitySurvivorCommanderDrag);
 
 bool CitySurvivorCommanderDrag::CommanderViewOpen() {
     const CommanderManager* commander = CommanderManager::Instance();
-    return commander != nullptr && commander->IsInCommanderMode();
+    if (commander == nullptr || !commander->IsInCommanderMode())
+        return false;
+    // While a building is being placed the view's taps are the placement's.
+    const ConstructionEditBuildingStep* placing = commander->BuildingStep();
+    return placing == nullptr || !placing->IsActive();
 }
 
 bool CitySurvivorCommanderDrag::ScreenPointToFloor(platform::Vector2 screenPoint,

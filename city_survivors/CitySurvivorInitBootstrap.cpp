@@ -8,6 +8,7 @@
 #include "city/CityGrid.h"
 #include "city/CityItemSO.h"
 #include "city/CityManager.h"
+#include "city/CommanderManager.h"
 #include "city/ConstructionHelper.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorGenerationData.h"
@@ -184,6 +185,11 @@ platform::Routine CitySurvivorInitBootstrap::StartInitRoutine() {
     if (!actor->PreviewMode()) {
         if (auto* entity = GetComponent<ServerEntity>())
             entity->RegisterInClient(data->UniqueID());
+        // One who joins while the commander view is open shows its marker at
+        // once, as those there when the view opened do.
+        const CommanderManager* commander = CommanderManager::Instance();
+        if (commander != nullptr && commander->IsInCommanderMode())
+            actor->ToggleCommanderViewMode(true, true);
     }
     m_equipmentHelper = GetComponent<EquipmentHelper>();
     if (EquipmentHelper* equipment = m_equipmentHelper.Get()) {

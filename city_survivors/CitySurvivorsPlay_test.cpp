@@ -29,6 +29,7 @@
 #include "core/pools/AssetLoader.h"
 #include "creatures/SurvivorNPCBrain.h"
 #include "flow/CityInitBootstrap.h"
+#include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
@@ -367,6 +368,25 @@ TEST_F(CitySurvivorsPlayTest, ASurvivorIsSelectedDraggedAndPlacedInCommanderView
     ASSERT_NE(actor->CommanderViewMarker(), nullptr);
     EXPECT_TRUE(actor->CommanderViewMarker()->activeSelf());
     EXPECT_FALSE(actor->CommanderSelectedMarker()->activeSelf());
+
+    // One activated while the view is open shows its marker at once.
+    CitySurvivorData& bo = AddSurvivor("bo", true);
+    m_manager->CitySurvivorStatusChange(&bo);
+    for (int i = 0; i < 30 && Actor(bo) == nullptr; ++i)
+        Frames(1);
+    ASSERT_NE(Actor(bo), nullptr);
+    EXPECT_TRUE(Actor(bo)->IsInCommanderMode());
+    EXPECT_TRUE(Actor(bo)->CommanderViewMarker()->activeSelf());
+    Actor(bo)->transform()->SetPosition(CityGrid::GetNodePosition({2, 30}));
+
+    // While a building is being placed the taps are the placement's.
+    CommanderManager* commander = CommanderManager::Instance();
+    ASSERT_TRUE(commander->StartBuildingPlacement(
+        AssetDatabase::Load<CraftRecipeSO>("recipes/Bunkhouse1Level1")));
+    EXPECT_TRUE(platform::EventSystem::Click(screen(actor->transform()->position())));
+    EXPECT_EQ(drag->Selected(), nullptr);
+    ASSERT_TRUE(commander->CancelBuildingPlacement());
+    platform::EventSystem::PointerUp(screen(actor->transform()->position()));
 
     // A tap beside the survivor selects nobody; a tap on it selects it.
     EXPECT_TRUE(platform::EventSystem::Click(

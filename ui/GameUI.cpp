@@ -558,6 +558,10 @@ void GameUI::ResolvePaths() {
         if (auto* ui = FindBelow<GameUIBase>(path, "gameplay UI"))
             m_gamePLayUis.emplace_back(ui);
     }
+    // The commander screen is one of the gameplay UIs, unless code set it.
+    if (!m_commanderModeUI)
+        m_commanderModeUI =
+            dynamic_cast<game::CommanderModeUI*>(GetUiByType(GameUiType::CommanderMode));
     m_dragCameraPath.clear();
     m_defaultBackgroundPath.clear();
     m_overlayBackgroundPath.clear();

@@ -121,9 +121,9 @@ public:
         std::optional<std::vector<platform::UserPresence>> m_joinedPresences;
         std::optional<std::vector<platform::UserPresence>> m_exitPresences;
     };
-    // Where the drained socket events go. The match and status features set
-    // theirs; without one, a drained entry is dropped. Notifications go to
-    // Process unless another processor was set.
+    // Where the drained socket events go. The match features set theirs;
+    // without one, a drained match entry is dropped. Notifications and
+    // status entries go to Process unless another processor was set.
     using NotificationProcessor = std::function<void(const ApiNotificationCopy&)>;
     using MatchStateProcessor = std::function<void(const platform::MatchData&)>;
     using MatchPresenceProcessor = std::function<void(const platform::MatchPresenceEvent&)>;
@@ -716,6 +716,34 @@ private:
     MatchBandwidthStatistics m_matchStats;
     MatchSender m_matchSender;
     // End of the realtime match block.
+
+    // Player status presence
+public:
+    // (user id, the presence with its new status or null, the presence with
+    // its old status or null)
+    using PlayerStatusUpdatedHandler =
+        platform::Event<const std::string&, const platform::UserPresence*,
+                        const platform::UserPresence*>;
+
+    // Publishes the text as this player's presence status, or withdraws the
+    // status when invisible (followers then see the player leave). Needs a
+    // connected socket (SocketConnected or a later state). Calls back once
+    // when a callback is given.
+    void UpdatePlayerStatus(bool invisible, const std::string& playerStatus, DoneCallback callback);
+    // Follows (or unfollows) the players' statuses; the statuses they have
+    // now arrive as one buffered entry of joins.
+    void FollowPlayerStatus(const std::vector<std::string>& playerIds, bool follow);
+    // One drained status entry: one OnPlayerStatusUpdated per user other than
+    // this session's own, in first-seen order, a leave and a join of one user
+    // (a status change) folded into one call.
+    void Process(const PlayerStatusBufferEntry& entry);
+
+    PlayerStatusUpdatedHandler OnPlayerStatusUpdated;
+
+private:
+    // The socket is connected; otherwise the not-ready error is logged.
+    bool StatusSocketReady() const;
+    // End of the player status block.
 };
 
 }  // namespace game

@@ -90,6 +90,8 @@ void NakamaSessionManager::FlushBuffers() {
                 m_playerStatusBuffer.Drain([this](const PlayerStatusBufferEntry& e) {
                     if (m_statusProcessor)
                         m_statusProcessor(e);
+                    else
+                        Process(e);
                 });
                 break;
         }

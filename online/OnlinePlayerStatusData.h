@@ -10,8 +10,10 @@
 #include <utility>
 
 namespace platform {
+class BinaryReader;
+class BinaryWriter;
 struct Match;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -35,8 +37,18 @@ constexpr std::span<const std::pair<std::string_view, PlayerGamePlaces>> EnumNam
 }
 
 // An empty id stands for none.
+//
+// The status text that players publish is the standard base64 of this
+// payload: level modulo 256 (one byte), place (one byte), a flag byte (0x80 a
+// mission id follows, 0x40 the sender has a party id, 0x20 a match id
+// follows), then the mission id and the match id as texts when flagged. The
+// player id comes with the presence and the party id is never sent.
 class OnlinePlayerStatusData {
 public:
+    static constexpr uint8_t HAS_MISSION_FLAG = 0x80;
+    static constexpr uint8_t HAS_PARTY_FLAG = 0x40;
+    static constexpr uint8_t HAS_MATCH_FLAG = 0x20;
+
     // The player's user id on the game server.
     std::string m_playerId;
     int m_playerLevel = 0;
@@ -60,6 +72,16 @@ public:
     bool InMatch(const platform::Match* activeMatch) const;
     // In a mission's level, and the mission is known.
     bool InMission() const;
+
+    void Serialize(platform::BinaryWriter& writer) const;
+    // Reads the payload into this record; the versions are ignored (callers
+    // pass 0 and 0). The player and party ids stay as they were. False, with
+    // the fields read until then kept, for a payload that is too short or
+    // names no known place.
+    bool Deserialize(platform::BinaryReader& reader, int version, int subVersion);
+
+    // "m_playerId: ..., m_playerLevel: ..., ..." with the six fields.
+    std::string ToString() const;
 };
 
 }  // namespace game

@@ -635,6 +635,27 @@ std::vector<std::pair<std::string, std::string>> ListParams(int state, int limit
 
 }  // namespace
 
+void GameServerClient::ListGroups(const GameSession& session, const std::string& name, int limit,
+                                  const std::string& cursor,
+                                  GameServerCallback<GroupList> callback) {
+    Finisher finish = Typed(std::move(callback), [](const json& body) {
+        GroupList out;
+        const json& list = gj::Array(body, "groups");
+        if (list.is_array()) {
+            for (const json& g : list)
+                out.groups.push_back(gj::ReadGroup(g));
+        }
+        out.cursor = gj::Str(body, "cursor");
+        return out;
+    });
+    std::vector<std::pair<std::string, std::string>> params = ListParams(-1, limit, cursor);
+    if (!name.empty())
+        params.emplace_back("name", name);
+    if (m_impl->HasSession(session, finish))
+        m_impl->Send(http::verb::get, "/v2/group" + Query(params), Bearer(session), std::nullopt,
+                     std::move(finish));
+}
+
 void GameServerClient::ListUserGroups(const GameSession& session, const std::string& userId,
                                       int state, int limit, const std::string& cursor,
                                       GameServerCallback<UserGroupList> callback) {

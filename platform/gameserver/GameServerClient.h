@@ -93,6 +93,10 @@ public:
     void DeleteNotifications(const GameSession& session, const std::vector<std::string>& ids,
                              GameServerDone callback);
 
+    // The groups whose name is `name` (a trailing '%' matches any end),
+    // limit 1 to 100.
+    void ListGroups(const GameSession& session, const std::string& name, int limit,
+                    const std::string& cursor, GameServerCallback<GroupList> callback);
     // state -1 lists every member state.
     void ListUserGroups(const GameSession& session, const std::string& userId, int state, int limit,
                         const std::string& cursor, GameServerCallback<UserGroupList> callback);

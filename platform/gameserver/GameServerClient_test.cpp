@@ -574,6 +574,19 @@ TEST(GameServerClientScriptedTest, GroupLeaderboardAndPlatformCallsUseTheirRoute
          },
          "GET /v2/user/user-7/group?limit=10 ", "",
          R"({"user_groups":[{"group":{"id":"g1","name":"u_squad","max_count":4,"metadata":"{}"},"state":2}]})"},
+        {"groups by name",
+         [&](bool& done) {
+             client.ListGroups(session, "ci squad", 1, "",
+                               [&](const GameServerError& e, const GroupList& l) {
+                                   EXPECT_TRUE(e.Ok()) << e.message;
+                                   ASSERT_EQ(l.groups.size(), 1u);
+                                   EXPECT_EQ(l.groups[0].id, "g9");
+                                   EXPECT_EQ(l.groups[0].name, "ci squad");
+                                   done = true;
+                               });
+         },
+         "GET /v2/group?limit=1&name=ci%20squad ", "",
+         R"({"groups":[{"id":"g9","name":"ci squad","max_count":2,"metadata":"{}"}]})"},
         {"group users",
          [&](bool& done) {
              client.ListGroupUsers(session, "g 1", 2, 10, "c",

@@ -193,6 +193,11 @@ struct ApiGroup {
     std::string updateTime;
 };
 
+struct GroupList {
+    std::vector<ApiGroup> groups;
+    std::string cursor;
+};
+
 // A member's state in a group: 0 superadmin, 1 admin, 2 member, 3 join request.
 struct UserGroup {
     ApiGroup group;

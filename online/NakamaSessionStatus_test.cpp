@@ -3,7 +3,10 @@
 // become OnPlayerStatusUpdated calls.
 #include <gtest/gtest.h>
 
+#include "online/OnlinePlayerStatusController.h"
 #include "online/SessionTestSupport.h"
+#include "platform/io/BinaryStream.h"
+#include "player/SurvivorPlayer.h"
 
 using namespace game;
 using namespace game::session_test;
@@ -193,6 +196,75 @@ TEST_F(SessionStatusTest, BufferedStatusEntriesRaiseOneCallPerOtherUserInFirstSe
         platform::Engine::RunFrame(0.02f);
         EXPECT_EQ(m_calls, c.calls);
     }
+}
+
+// The controller on a ready session: the local status goes out once a
+// second of game time after a burst of changes, with the match it plays, and
+// the statuses of followed players land in its records.
+TEST_F(SessionStatusTest, TheControllerPublishesTheLocalStatusAndKeepsTheFollowedOnes) {
+    StartServer();
+    NakamaSessionManager* session = SocketSession();
+    auto* controller =
+        platform::GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
+    auto* player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "Ann", session->CurrentSession()->UserId(), 7, 0.0f, Teams::None);
+    platform::Engine::RunFrame(0.02f);
+
+    SecondPlayer second = ConnectSecondPlayer("status-squad-mate", "mate");
+    ASSERT_NE(second.socket, nullptr);
+    std::vector<std::string> seen;
+    second.socket->OnStatusPresence.Subscribe(this, [&](const platform::StatusPresenceEvent& e) {
+        for (const auto& join : e.joins)
+            seen.push_back(join.status);
+    });
+    bool following = false;
+    second.socket->FollowUsers(
+        {session->CurrentSession()->UserId()},
+        [&](const platform::GameServerError& e, const platform::Status&) { following = e.Ok(); });
+    ASSERT_TRUE(PumpBoth(*second.client, [&] { return following; }));
+
+    int created = -1;
+    session->CreatePrivateMatch("", "", nullptr, [&](bool ok) { created = ok; });
+    ASSERT_TRUE(PumpBoth(*second.client, [&] { return created >= 0; }));
+    ASSERT_EQ(created, 1);
+    const std::string matchId = session->ActiveMatch()->matchId;
+
+    controller->GeneratePlayerStatus(*player);
+    controller->GeneratePlayerStatus(*player);
+    for (int i = 0; i < 45; ++i) {
+        second.client->DispatchCallbacks();
+        platform::Engine::RunFrame(0.02f);
+    }
+    EXPECT_TRUE(seen.empty()) << "nothing before the second is over";
+    ASSERT_TRUE(PumpBoth(*second.client, [&] { return !seen.empty(); }));
+    for (int i = 0; i < 60; ++i) {
+        second.client->DispatchCallbacks();
+        platform::Engine::RunFrame(0.02f);
+    }
+    ASSERT_EQ(seen.size(), 1u) << "two changes, one publication";
+    std::vector<uint8_t> payload;
+    ASSERT_TRUE(platform::Base64::Decode(seen[0], payload));
+    platform::BinaryWriter expected;
+    expected.Write(uint8_t{7});
+    expected.Write(uint8_t{0});
+    expected.Write(OnlinePlayerStatusData::HAS_MATCH_FLAG);
+    expected.Write(std::string_view(matchId));
+    EXPECT_EQ(payload, expected.Data());
+
+    // A squad mate's status, through the session, into the records.
+    bool updated = false;
+    second.socket->UpdateStatus(std::string("BQEA"),
+                                [&](const platform::GameServerError& e) { updated = e.Ok(); });
+    ASSERT_TRUE(PumpBoth(*second.client, [&] { return updated; }));
+    session->FollowPlayerStatus({second.session.UserId()}, true);
+    OnlinePlayerStatusData mate;
+    ASSERT_TRUE(PumpBoth(*second.client, [&] {
+        return OnlinePlayerStatusController::GetPlayerStatus(second.session.UserId(), mate);
+    }));
+    EXPECT_EQ(mate.m_playerLevel, 5);
+    EXPECT_EQ(mate.m_gamePlace, PlayerGamePlaces::City);
+    second.socket->OnStatusPresence.Unsubscribe(this);
+    second.socket.reset();
 }
 
 }  // namespace

@@ -6,9 +6,16 @@
 
 #include <string>
 
+#include "flow/LevelInitBootstrap.h"
+#include "online/PartySystem.h"
 #include "platform/gameserver/GameServerTypes.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "platform/time/Time.h"
+#include "player/SurvivorPlayer.h"
+#include "world_map/MissionConfig.h"
 
 namespace game {
 namespace {
@@ -106,6 +113,173 @@ TEST_F(OnlinePlayerStatusControllerTest, KeepsTheLastStatusOfEachPlayer) {
     Frames(1);
     EXPECT_EQ(OnlinePlayerStatusController::Instance(), nullptr);
     EXPECT_FALSE(OnlinePlayerStatusController::GetPlayerStatus("u-2", found));
+}
+
+// Every PlayerStatusChanged call, as (player id, level, place, exit).
+struct StatusChange {
+    std::string playerId;
+    int level;
+    PlayerGamePlaces place;
+    bool exit;
+    bool operator==(const StatusChange&) const = default;
+};
+
+class StatusControllerEventsTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_controller = GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
+        OnlinePlayerStatusController::PlayerStatusChanged.Subscribe(
+            this, [this](const OnlinePlayerStatusData& status, bool exit) {
+                m_changes.push_back(
+                    {status.m_playerId, status.m_playerLevel, status.m_gamePlace, exit});
+            });
+    }
+
+    static platform::UserPresence Presence(const std::string& status) {
+        platform::UserPresence presence;
+        presence.userId = "u-2";
+        presence.username = "bo";
+        presence.status = status;
+        return presence;
+    }
+
+    OnlinePlayerStatusController* m_controller = nullptr;
+    std::vector<StatusChange> m_changes;
+};
+
+TEST_F(StatusControllerEventsTest, AReadableStatusIsKeptAndAnnouncedAnUnreadableOneOnlyLogged) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool exit;
+        bool announced;
+        // The record afterwards; it starts at level 50 in the world map.
+        int level;
+        PlayerGamePlaces place;
+    };
+    const Case cases[] = {
+        {"a join", "BQEA", false, true, 5, PlayerGamePlaces::City},
+        {"a leave keeps the status it brings", "LAIA", true, true, 44, PlayerGamePlaces::WorldMap},
+        {"an empty status", "", false, false, 50, PlayerGamePlaces::WorldMap},
+        {"not base64", "B*E!", false, false, 50, PlayerGamePlaces::WorldMap},
+        // What was read before the payload ended stays.
+        {"too short", "BQ==", false, false, 5, PlayerGamePlaces::WorldMap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnlinePlayerStatusData before;
+        before.m_playerId = "u-2";
+        before.m_playerLevel = 50;
+        before.m_gamePlace = PlayerGamePlaces::WorldMap;
+        m_controller->SavePlayerStatus(before);
+        m_changes.clear();
+        platform::LogCapture log;
+
+        m_controller->SavePlayerStatusFromUserPresence(Presence(c.text), c.exit);
+
+        OnlinePlayerStatusData after;
+        ASSERT_TRUE(OnlinePlayerStatusController::GetPlayerStatus("u-2", after));
+        EXPECT_EQ(after.m_playerLevel, c.level);
+        EXPECT_EQ(after.m_gamePlace, c.place);
+        if (c.announced) {
+            EXPECT_EQ(m_changes, (std::vector<StatusChange>{{"u-2", c.level, c.place, c.exit}}));
+            EXPECT_EQ(log.Count(platform::LogType::Error), 0u);
+        } else {
+            EXPECT_TRUE(m_changes.empty());
+            EXPECT_TRUE(log.Contains(
+                platform::LogType::Error,
+                std::string("[ERROR] Can't deserialize Player State. Player: bo u-2 base64: ") +
+                    c.text + " Exception: "));
+        }
+    }
+    EXPECT_EQ(m_controller->OnlinePlayersStatus().size(), 1u);
+}
+
+TEST_F(StatusControllerEventsTest, TheLocalStatusSaysWhereThePlayerIsAndWhichSquadItHas) {
+    auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    {
+        platform::LogCapture quiet;
+        player->SetupPlayer(true, 0, "Ann", "u-1", 300, 0.0f, Teams::None);
+    }
+    MissionConfig mission;
+    mission.m_missionId = "Mission4";
+    MissionConfig unnamed;
+    struct Case {
+        const char* what;
+        const MissionConfig* level;  // null: no level runs
+        bool party;
+        PlayerGamePlaces place;
+        const char* missionId;
+    };
+    const Case cases[] = {
+        {"nowhere, alone", nullptr, false, PlayerGamePlaces::None, ""},
+        {"nowhere, in a squad", nullptr, true, PlayerGamePlaces::None, ""},
+        {"in a mission's level", &mission, false, PlayerGamePlaces::InWorldMapMission, "Mission4"},
+        {"in a level whose mission has no id", &unnamed, true, PlayerGamePlaces::InWorldMapMission,
+         ""},
+    };
+    auto* parties = GameObject::Create("Parties")->AddComponent<PartySystem>();
+    platform::ApiGroup group;
+    group.id = "squad-1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parties->SetActiveParty(c.party ? std::optional<Party>(Party(group, {})) : std::nullopt);
+        LevelInitBootstrap* level = nullptr;
+        if (c.level != nullptr) {
+            level = GameObject::Create("Level")->AddComponent<LevelInitBootstrap>();
+            level->SetupContext(c.level, nullptr, false, true);
+        }
+        m_changes.clear();
+
+        m_controller->GeneratePlayerStatus(*player);
+
+        OnlinePlayerStatusData status;
+        ASSERT_TRUE(OnlinePlayerStatusController::GetPlayerStatus("u-1", status));
+        EXPECT_EQ(status.m_playerLevel, 300);
+        EXPECT_EQ(status.m_gamePlace, c.place);
+        EXPECT_EQ(status.m_currentMissionId, c.missionId);
+        EXPECT_EQ(status.InMission(), *c.missionId != '\0');
+        EXPECT_EQ(status.m_partyId, c.party ? "squad-1" : "");
+        EXPECT_TRUE(status.m_matchId.empty()) << "no session, no match";
+        EXPECT_EQ(m_changes, (std::vector<StatusChange>{{"u-1", 300, c.place, false}}));
+        EXPECT_TRUE(m_controller->PublicationPending());
+        if (level != nullptr) {
+            GameObject::Destroy(level->gameObject());
+            Frames(1);
+        }
+    }
+    EXPECT_EQ(m_controller->OnlinePlayersStatus().size(), 1u) << "the own record is reused";
+}
+
+TEST_F(StatusControllerEventsTest, ThePublicationWaitsOneSecondOfGameTimeAndOnlyOneIsPending) {
+    auto* player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    {
+        platform::LogCapture quiet;
+        player->SetupPlayer(true, 0, "Ann", "u-1", 3, 0.0f, Teams::None);
+    }
+    m_controller->GeneratePlayerStatus(*player);
+    platform::Time::SetTimeScale(0.0f);
+    Frames(100);
+    EXPECT_TRUE(m_controller->PublicationPending()) << "game time stands still";
+    platform::Time::SetTimeScale(1.0f);
+    // A second change half-way restarts the wait.
+    for (int i = 0; i < 25; ++i)
+        platform::Engine::RunFrame(0.02f);
+    m_controller->GeneratePlayerStatus(*player);
+    for (int i = 0; i < 40; ++i)
+        platform::Engine::RunFrame(0.02f);
+    EXPECT_TRUE(m_controller->PublicationPending());
+    for (int i = 0; i < 15; ++i)
+        platform::Engine::RunFrame(0.02f);
+    EXPECT_FALSE(m_controller->PublicationPending())
+        << "without a ready session the publication is dropped";
+}
+
+TEST_F(StatusControllerEventsTest, TheControllerGoingAwayEmptiesTheStatusEvent) {
+    GameObject::Destroy(m_controller->gameObject());
+    Frames(1);
+    EXPECT_TRUE(OnlinePlayerStatusController::PlayerStatusChanged.Empty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "items/inventory/InventorySerialization.h"
 #include "items/shop/ShopManager.h"
 #include "items/tasks/TaskManager.h"
+#include "online/OnlinePlayerStatusController.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/core/RunState.h"
@@ -156,9 +157,7 @@ void GameInitBootstrap::FinishInitBootstrap() {
     if (!firstFinish)
         return;
     if (!m_initErrors.HasErrors()) {
-        // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once
-        // the squad's online status records exist (OnlinePlayerStatusData,
-        // online/).
+        OnlinePlayerStatusController::GenerateMainPlayerStatus();
         return;
     }
     if (gameObject() != nullptr && gameObject()->activeInHierarchy())

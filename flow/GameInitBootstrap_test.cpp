@@ -16,6 +16,7 @@
 #include "flow/LoadingInitBootstrap.h"
 #include "flow/LoadingScreen.h"
 #include "flow/PlayerInitBootstrap.h"
+#include "online/OnlinePlayerStatusController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
@@ -240,11 +241,16 @@ TEST_F(GameInitBootstrapTest, FailedStartUpTakesTheWaitingLoadingToEmptyAndOpens
         GameObject* go = GameObject::Create("Loader");
         GameObject::DontDestroyOnLoad(go);
         loader = go->AddComponent<LoadingInitBootstrap>();
+        go->AddComponent<OnlinePlayerStatusController>();
         loader->StartPartialLoading();
     });
+    bool announced = false;
+    OnlinePlayerStatusController::PlayerStatusChanged.Subscribe(
+        this, [&announced](const OnlinePlayerStatusData&, bool) { announced = true; });
     ASSERT_TRUE(init->HasFinished());
     ASSERT_TRUE(platform::Engine::RunUntil([&] { return loader->HasFinished(); }, 300, 0.02f));
     Frames(2);
+    EXPECT_FALSE(announced) << "no status after a failed start-up";
     EXPECT_FALSE(loader->InitErrors().HasErrors()) << loader->InitErrors().ToString();
     EXPECT_EQ(loader->SceneToLoad(), GameInitBootstrap::FAILED_START_UP_SCENE);
     EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), "Empty");
@@ -306,6 +312,47 @@ TEST_F(GameInitBootstrapTest, StartUpPlacesFloatingElementsThroughTheScenesMainC
     EXPECT_NEAR(rect->anchorMax().x, viewport.x, 1e-4f);
     EXPECT_NEAR(rect->anchorMax().y, viewport.y, 1e-4f);
     EXPECT_NE(rect->anchorMin(), platform::Vector2(0.5f, 0.5f)) << "off the screen's centre";
+}
+
+// The squad hears where the player is: when the start-up ends well and when
+// a loading begins (travelling) and ends well. (A failed start-up announces
+// nothing: see the test of its waiting loading.)
+TEST_F(GameInitBootstrapTest, TheStartUpAndEachLoadingAnnounceThePlayersStatus) {
+    WriteFile("scenes/Empty.json", R"({"objects": []})");
+    // The next scene has the player's survivor in it, as the start-up's has.
+    WriteFile("scenes/Next.json", R"({"objects": [ { "name": "Scene Survivor", "tag": "Player",
+        "components": [ { "type": "Survivor" }, { "type": "PlayerInitBootstrap" } ] } ]})");
+    platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
+    platform::PlayerPrefs::SetString(GameInitBootstrap::USER_ID_KEY, "user-7");
+    std::vector<PlayerGamePlaces> places;
+    LoadingInitBootstrap* loader = nullptr;
+    LogCapture quiet;
+    StartGame("", [&] {
+        GameObject* go = GameObject::Create("Loader");
+        GameObject::DontDestroyOnLoad(go);
+        loader = go->AddComponent<LoadingInitBootstrap>();
+        go->AddComponent<OnlinePlayerStatusController>();
+        OnlinePlayerStatusController::PlayerStatusChanged.Subscribe(
+            this, [&places](const OnlinePlayerStatusData& status, bool) {
+                EXPECT_EQ(status.m_playerId, "user-7");
+                places.push_back(status.m_gamePlace);
+            });
+        loader->StartPartialLoading();
+    });
+    ASSERT_TRUE(init->HasFinished());
+    ASSERT_TRUE(platform::Engine::RunUntil(
+        [&] { return loader->WaitingToContinuePartialLoading(); }, 300, 0.02f));
+    // The start-up's end, then the waiting loading's first step: both while
+    // the splash's loading runs.
+    EXPECT_EQ(places, (std::vector<PlayerGamePlaces>{PlayerGamePlaces::Traveling,
+                                                     PlayerGamePlaces::Traveling}));
+    loader->ContinuePartialLoading("Next", nullptr);
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return loader->HasFinished(); }, 300, 0.02f))
+        << loader->StateEntries().back()->Context();
+    EXPECT_FALSE(loader->InitErrors().HasErrors()) << loader->InitErrors().ToString();
+    EXPECT_EQ(places,
+              (std::vector<PlayerGamePlaces>{PlayerGamePlaces::Traveling,
+                                             PlayerGamePlaces::Traveling, PlayerGamePlaces::None}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SceneInitBootstrap.h"
+#include "online/OnlinePlayerStatusController.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -242,8 +243,7 @@ void LoadingInitBootstrap::FinishInitBootstrap() {
             StartFallbackLoading();
         return;
     }
-    // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once the
-    // squad's online status records exist (OnlinePlayerStatusData, online/).
+    OnlinePlayerStatusController::GenerateMainPlayerStatus();
 }
 
 bool LoadingInitBootstrap::FallbackLoadingWhenErrors() {
@@ -325,8 +325,8 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
 
     if (m_fallbackSceneName.empty())
         m_fallbackSceneName = platform::SceneManager::GetActiveScene().name();
-    // TODO: OnlinePlayerStatusController.GenerateMainPlayerStatus once the
-    // squad's online status records exist (OnlinePlayerStatusData, online/).
+    // The squad sees the player travelling.
+    OnlinePlayerStatusController::GenerateMainPlayerStatus();
     WindowManager::CloseAllWindows();
     LoadingScreen::AddLoadingSteps(LOADING_STEPS);
 

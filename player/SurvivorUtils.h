@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "items/definitions/ItemIds.h"
 #include "items/inventory/InventoryItemData.h"
@@ -14,6 +16,8 @@
 namespace platform {
 class GameObject;
 class Transform;
+struct ApiUser;
+struct GroupUser;
 }  // namespace platform
 
 namespace game {
@@ -21,6 +25,9 @@ namespace game {
 class DamageTarget;
 class EquipableItem;
 class Inventory;
+class MissionConfig;
+class OnlinePlayerStatusData;
+class Party;
 enum class ToolFamilyTypes : int32_t;
 
 class SurvivorUtils {
@@ -94,6 +101,24 @@ public:
     // draws, or back to the "Survivor" layer; objects on layer 4 and sprite
     // objects keep theirs. Nothing for a null parent or an unnamed layer.
     static void SetupInventoryLayers(bool toggle, platform::Transform* parent);
+
+    // Whether the player can join the squad member `user` where its last
+    // known status (null when none) places it: online, not a player of this
+    // device, in a mission's level and in another match than this device's.
+    // A mission the game does not know counts in developer builds; a known
+    // one must have its world-map node unlocked for the main local player,
+    // else `missionIsLocked`. On success `missionId` is the mission's id.
+    static bool CanTravelToPlayer(const platform::ApiUser& user,
+                                  const OnlinePlayerStatusData* playerStatusData,
+                                  bool& missionIsLocked, std::string& missionId);
+    // Refills the list (room for 5 when it had none) with the party's members
+    // other than the main local player whose known status puts them in the
+    // mission (in the city for the mission id "City"), online; with
+    // `onlyMembersThatICanTravel`, those CanTravelToPlayer lets the player
+    // join in that mission. Returns how many; 0 without a party.
+    static int GetPartyMembersInMission(const MissionConfig* missionConfig, const Party* party,
+                                        bool onlyMembersThatICanTravel,
+                                        std::vector<platform::GroupUser>& partyMembersInMission);
 
 private:
     template <class T>

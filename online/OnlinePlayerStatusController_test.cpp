@@ -8,6 +8,7 @@
 
 #include "flow/LevelInitBootstrap.h"
 #include "online/PartySystem.h"
+#include "platform/codec/Base64.h"
 #include "platform/gameserver/GameServerTypes.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -274,6 +275,29 @@ TEST_F(StatusControllerEventsTest, ThePublicationWaitsOneSecondOfGameTimeAndOnly
         platform::Engine::RunFrame(0.02f);
     EXPECT_FALSE(m_controller->PublicationPending())
         << "without a ready session the publication is dropped";
+}
+
+TEST(OnlinePlayerStatusTextTest, AStatusOverTheBufferSizeIsLoggedAndStillSentWhole) {
+    for (const size_t matchIdLength : {size_t{500}, size_t{600}}) {
+        SCOPED_TRACE(matchIdLength);
+        OnlinePlayerStatusData status;
+        status.m_playerLevel = 2;
+        status.m_gamePlace = PlayerGamePlaces::InWorldMapMission;
+        status.m_matchId = std::string(matchIdLength, 'x');
+        platform::LogCapture log;
+        const std::string text = OnlinePlayerStatusController::GetStatusString(status);
+        std::vector<uint8_t> payload;
+        ASSERT_TRUE(platform::Base64::Decode(text, payload));
+        // Level, place, flags, two bytes of length, the id.
+        ASSERT_EQ(payload.size(), 5 + matchIdLength);
+        const bool over = payload.size() > OnlinePlayerStatusController::STATUS_BUFFER_SIZE;
+        EXPECT_EQ(log.Contains(platform::LogType::Error,
+                               "[ERROR] Player state doesn't fit in the buffer size. Buffer Size: "
+                               "512 Data Size: " +
+                                   std::to_string(payload.size())),
+                  over);
+        EXPECT_EQ(log.Count(platform::LogType::Error), over ? 1u : 0u);
+    }
 }
 
 TEST_F(StatusControllerEventsTest, TheControllerGoingAwayEmptiesTheStatusEvent) {

@@ -56,6 +56,16 @@ enum class SessionState : int {
     Ready = 7,
 };
 
+// A member's state in a squad group as the server sends it; None stands for
+// a player who is not a member.
+enum class GroupUserStates : int {
+    None = -1,
+    SuperAdmin = 0,
+    Admin = 1,
+    Member = 2,
+    JoinRequest = 3,
+};
+
 // How the current session was obtained.
 enum class SessionType : int { None = 0, Token = 1, UniqueId = 2, Social = 3 };
 
@@ -562,6 +572,68 @@ public:
     // cached one. An empty prefix is refused. Calls back exactly once.
     void SetDefaultDisplayName(DisplayNameCallback callback);
     // End of the display names block.
+
+    // Squad groups (NakamaSessionGroups.cpp)
+public:
+    static constexpr const char* CREATE_SQUAD_RPC = "create_squad";
+    // What one listing of groups or of a group's members asks for.
+    static constexpr int GROUP_LIST_LIMIT = 10;
+    // (success, the cache, or null when the gate failed)
+    using GroupsCallback =
+        std::function<void(bool success, const std::vector<platform::UserGroup>* groups)>;
+    // (success, the members in the server's order, or none on a failure)
+    using GroupMembersCallback =
+        std::function<void(bool success, std::optional<std::vector<platform::GroupUser>> members)>;
+
+    // The session user's groups in the order they entered; one record per
+    // group id. Lives for the app's lifetime: only the four cache operations
+    // below change it (a disconnection leaves it as it is).
+    const std::vector<platform::UserGroup>& Groups() const { return m_groups; }
+
+    // Every asynchronous group call answers once on the main thread, the
+    // callback may be empty. The gate is a connected session (Connected,
+    // Maintenance or Ready); a failed gate logs the not-ready error, makes no
+    // call and answers false.
+    // Lists the user's groups (up to GROUP_LIST_LIMIT) and merges them into
+    // the cache: groups still listed are updated, new ones added, the others
+    // removed.
+    void GetPlayerGroups(GroupsCallback callback);
+    // "create_squad" for a squad named "<user id>_squad" (gate IsReady). The
+    // answer is the procedure's, given at once; the new squad reaches the
+    // cache through the reload of the groups that follows.
+    void CreateSquadGroup(int squadSize, int secondsToRemoveSquadIfEmpty, DoneCallback callback);
+    // Deletes the group for everybody; the cache drops it.
+    void RemoveGroup(const std::string& groupId, DoneCallback callback);
+    // Leaves the group; the cache drops it.
+    void LeaveGroup(const std::string& groupId, DoneCallback callback);
+    // Joins the group (its id trimmed) and reloads the groups. An empty id
+    // does nothing and never answers.
+    void JoinToGroup(const std::string& groupId, DoneCallback callback);
+    // The group's members (up to GROUP_LIST_LIMIT), as a new list.
+    void GetGroupMembers(const std::string& groupId, GroupMembersCallback callback);
+    // Kicks the users in one call; the cache is left as it is.
+    void KickMemberFromGroup(const std::string& groupId, const std::vector<std::string>& playerIds,
+                             DoneCallback callback);
+
+    // The cache operations; a misuse only logs its warning.
+    bool GroupExistLocally(const std::string& groupId, int& index) const;
+    void AddGroupToCache(const platform::UserGroup& group);
+    void UpdateLocalGroup(const platform::UserGroup& group);
+    void RemoveGroupFromCache(const std::string& groupId);
+
+    platform::Event<const platform::UserGroup&> OnGroupAdded;
+    platform::Event<const platform::UserGroup&> OnGroupUpdated;
+    platform::Event<const std::string&> OnGroupRemoved;
+
+private:
+    // The gate of the group calls: a connected session with a client; false,
+    // with the not-ready error, otherwise.
+    bool GroupCallsAllowed() const;
+    // One listing merged into the cache, in the listing's order.
+    void MergePlayerGroups(const std::vector<platform::UserGroup>& listed);
+
+    std::vector<platform::UserGroup> m_groups;
+    // End of the squad groups block.
 
     // Realtime match
 public:

@@ -247,7 +247,7 @@ void PartySystem::Subscribe(NakamaSessionManager& session) {
     session.OnGroupRemoved.Subscribe(this, &PartySystem::OnGroupRemoved);
     session.OnGroupUpdated.Subscribe(this, &PartySystem::OnGroupUpdated);
     session.OnNotification.Subscribe(this, &PartySystem::OnNotification);
-    // TODO: OnPlayerStatusUpdated once the session's status events exist.
+    session.OnPlayerStatusUpdated.Subscribe(this, &PartySystem::OnPlayerStatusUpdated);
 }
 
 void PartySystem::OnDestroy() {
@@ -261,6 +261,7 @@ void PartySystem::OnDestroy() {
         session->OnGroupRemoved.Unsubscribe(this, &PartySystem::OnGroupRemoved);
         session->OnGroupUpdated.Unsubscribe(this, &PartySystem::OnGroupUpdated);
         session->OnNotification.Unsubscribe(this, &PartySystem::OnNotification);
+        session->OnPlayerStatusUpdated.Unsubscribe(this, &PartySystem::OnPlayerStatusUpdated);
     }
     PartyChanged.Clear();
 }
@@ -373,7 +374,8 @@ void PartySystem::ResetActiveParty() {
     if (!m_activeParty)
         return;
     if (!m_playerIdsToFollow.empty()) {
-        // TODO: unfollow m_playerIdsToFollow through the session's status part.
+        if (NakamaSessionManager* session = NakamaSessionManager::Instance())
+            session->FollowPlayerStatus(m_playerIdsToFollow, false);
         m_playerIdsToFollow.clear();
     }
     m_activeParty.reset();
@@ -397,9 +399,9 @@ void PartySystem::TogglePlayerStateNotifications(bool follow) {
             m_playerIdsToFollow.erase(m_playerIdsToFollow.begin() + static_cast<ptrdiff_t>(i));
         }
     }
-    if (!m_playerIdsToUnfollow.empty()) {
-        // TODO: FollowPlayerStatus(m_playerIdsToUnfollow, false).
-    }
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (!m_playerIdsToUnfollow.empty() && session != nullptr)
+        session->FollowPlayerStatus(m_playerIdsToUnfollow, false);
     const std::string local = LocalPlayerId();
     bool appended = false;
     for (const platform::GroupUser& member : party.Members()) {
@@ -411,9 +413,9 @@ void PartySystem::TogglePlayerStateNotifications(bool follow) {
         m_playerIdsToFollow.push_back(member.user.id);
         appended = true;
     }
-    if (appended) {
-        // TODO: FollowPlayerStatus(m_playerIdsToFollow, true).
-    }
+    // The whole list again, not only the new ids.
+    if (appended && session != nullptr)
+        session->FollowPlayerStatus(m_playerIdsToFollow, true);
 }
 
 // --- Squad actions ---

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Groups.h"
 #include "devserver/JsonText.h"
 #include "devserver/LuaRuntime.h"
 #include "devserver/ServerCore.h"
@@ -391,6 +392,175 @@ HttpResponse DeleteNotifications(ServerCore& core, const Call& call) {
     return Ok(json::object());
 }
 
+// A whole number of the query, fallback when absent; any other text throws
+// and so becomes a bad-request reply.
+int IntParam(const QueryParams& query, const char* name, int fallback) {
+    std::string text;
+    if (!FirstParam(query, name, text))
+        return fallback;
+    size_t used = 0;
+    const int value = std::stoi(text, &used);
+    if (used != text.size())
+        throw std::invalid_argument(name);
+    return value;
+}
+
+// A group request goes through the module's before hook, which may refuse
+// it or change it, and, once it succeeded, its after hook; run does the
+// work on the request as the before hook left it.
+using GroupWork = bool (*)(ServerCore& core, const Call& call, const json& request, json& reply,
+                           ApiError& error);
+
+HttpResponse GroupRequest(ServerCore& core, const Call& call, const char* name, json request,
+                          GroupWork run) {
+    ApiError error;
+    if (!core.Lua().BeforeRequest(name, call.caller, request, error))
+        return ErrorResponse(error);
+    json reply = json::object();
+    if (!run(core, call, request, reply, error))
+        return ErrorResponse(error);
+    core.Lua().AfterRequest(name, call.caller, reply, request);
+    return Ok(reply);
+}
+
+// "<id>/<action>" of a group or user route; the action is empty for "<id>".
+void SplitGroupPath(const std::string& parameter, std::string& id, std::string& action) {
+    const size_t slash = parameter.find('/');
+    id = parameter.substr(0, slash);
+    action = slash == std::string::npos ? std::string() : parameter.substr(slash + 1);
+}
+
+Groups::Page PageOf(const json& request) {
+    Groups::Page page;
+    page.limit = IntOf(request, "limit", Groups::MAX_LIST_LIMIT);
+    page.state = IntOf(request, "state", -1);
+    if (auto it = request.find("cursor"); it != request.end() && !it->is_null())
+        page.cursor = it->get<std::string>();
+    return page;
+}
+
+json ListRequest(const Call& call, const char* idKey, const std::string& id) {
+    json request = {{idKey, id}, {"limit", IntParam(call.query, "limit", Groups::MAX_LIST_LIMIT)}};
+    if (std::string state; FirstParam(call.query, "state", state))
+        request["state"] = IntParam(call.query, "state", -1);
+    if (std::string cursor; FirstParam(call.query, "cursor", cursor))
+        request["cursor"] = cursor;
+    return request;
+}
+
+bool CreateGroupWork(ServerCore& core, const Call& call, const json& request, json& reply,
+                     ApiError& error) {
+    GroupRecord group;
+    group.name = StringOf(request, "name");
+    group.description = StringOf(request, "description");
+    group.langTag = request.value("lang_tag", std::string("en"));
+    group.avatarUrl = StringOf(request, "avatar_url");
+    group.open = request.value("open", false);
+    group.maxCount = IntOf(request, "max_count", 100);
+    if (!Groups(core).Create(call.caller.userId, group, error))
+        return false;
+    reply = Groups::GroupJson(group);
+    return true;
+}
+
+HttpResponse CreateGroup(ServerCore& core, const Call& call) {
+    return GroupRequest(core, call, "CreateGroup", ObjectBody(call.request.body), CreateGroupWork);
+}
+
+bool ListUserGroupsWork(ServerCore& core, const Call&, const json& request, json& reply,
+                        ApiError& error) {
+    json list;
+    std::string next;
+    if (!Groups(core).ListUserGroups(StringOf(request, "user_id"), PageOf(request), false, list,
+                                     next, error))
+        return false;
+    reply = {{"user_groups", std::move(list)}};
+    if (!next.empty())
+        reply["cursor"] = next;
+    return true;
+}
+
+HttpResponse UserRoute(ServerCore& core, const Call& call) {
+    std::string id, action;
+    SplitGroupPath(call.parameter, id, action);
+    if (action != "group")
+        return NotFound();
+    return GroupRequest(core, call, "ListUserGroups", ListRequest(call, "user_id", id),
+                        ListUserGroupsWork);
+}
+
+bool ListGroupUsersWork(ServerCore& core, const Call&, const json& request, json& reply,
+                        ApiError& error) {
+    json list;
+    std::string next;
+    if (!Groups(core).ListUsers(StringOf(request, "group_id"), PageOf(request), false, list, next,
+                                error))
+        return false;
+    reply = {{"group_users", std::move(list)}};
+    if (!next.empty())
+        reply["cursor"] = next;
+    return true;
+}
+
+HttpResponse GroupGet(ServerCore& core, const Call& call) {
+    std::string id, action;
+    SplitGroupPath(call.parameter, id, action);
+    if (action != "user")
+        return NotFound();
+    return GroupRequest(core, call, "ListGroupUsers", ListRequest(call, "group_id", id),
+                        ListGroupUsersWork);
+}
+
+bool JoinGroupWork(ServerCore& core, const Call& call, const json& request, json&,
+                   ApiError& error) {
+    return Groups(core).Join(StringOf(request, "group_id"), call.caller.userId, error);
+}
+
+bool LeaveGroupWork(ServerCore& core, const Call& call, const json& request, json&,
+                    ApiError& error) {
+    return Groups(core).Leave(StringOf(request, "group_id"), call.caller.userId, error);
+}
+
+bool KickGroupUsersWork(ServerCore& core, const Call& call, const json& request, json&,
+                        ApiError& error) {
+    std::vector<std::string> ids;
+    for (const json& id : request.value("user_ids", json::array()))
+        ids.push_back(id.get<std::string>());
+    return Groups(core).Kick(StringOf(request, "group_id"), call.caller.userId, ids, error);
+}
+
+HttpResponse GroupPost(ServerCore& core, const Call& call) {
+    std::string id, action;
+    SplitGroupPath(call.parameter, id, action);
+    json request = {{"group_id", id}};
+    if (action == "join")
+        return GroupRequest(core, call, "JoinGroup", std::move(request), JoinGroupWork);
+    if (action == "leave")
+        return GroupRequest(core, call, "LeaveGroup", std::move(request), LeaveGroupWork);
+    if (action == "kick") {
+        json ids = json::array();
+        if (auto it = call.query.find("user_ids"); it != call.query.end())
+            for (const std::string& userId : it->second)
+                ids.push_back(userId);
+        request["user_ids"] = std::move(ids);
+        return GroupRequest(core, call, "KickGroupUsers", std::move(request), KickGroupUsersWork);
+    }
+    return NotFound();
+}
+
+bool DeleteGroupWork(ServerCore& core, const Call& call, const json& request, json&,
+                     ApiError& error) {
+    return Groups(core).Delete(StringOf(request, "group_id"), call.caller.userId, error);
+}
+
+HttpResponse GroupDelete(ServerCore& core, const Call& call) {
+    std::string id, action;
+    SplitGroupPath(call.parameter, id, action);
+    if (!action.empty())
+        return NotFound();
+    return GroupRequest(core, call, "DeleteGroup", {{"group_id", id}}, DeleteGroupWork);
+}
+
 // The game server's public routes that the client uses. The first route
 // whose method and path match takes the request.
 constexpr Route ROUTES[] = {
@@ -408,6 +578,11 @@ constexpr Route ROUTES[] = {
     {"PUT", "/v2/storage/delete", Access::Session, DeleteStorage},
     {"GET", "/v2/notification", Access::Session, ListNotifications},
     {"DELETE", "/v2/notification", Access::Session, DeleteNotifications},
+    {"POST", "/v2/group", Access::Session, CreateGroup},
+    {"GET", "/v2/user/*", Access::Session, UserRoute},
+    {"GET", "/v2/group/*", Access::Session, GroupGet},
+    {"POST", "/v2/group/*", Access::Session, GroupPost},
+    {"DELETE", "/v2/group/*", Access::Session, GroupDelete},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "devserver/Groups.h"
 #include "devserver/JsonText.h"
 #include "devserver/LuaRuntime.h"
 #include "devserver/LuaValues.h"
@@ -127,6 +128,21 @@ int NkRegisterReqBefore(lua_State* L, ServerCore& core, std::string& err) {
     lua_rawset(L, -3);
     lua_pop(L, 1);
     core.LogInfo("Registered before hook of " + id);
+    return 0;
+}
+
+int NkRegisterReqAfter(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TFUNCTION || lua_type(L, 2) != LUA_TSTRING) {
+        err = "register_req_after expects a function and a request name";
+        return -1;
+    }
+    const std::string id = LuaRuntime::NormalizeId(ToText(L, 2));
+    lua_getfield(L, LUA_REGISTRYINDEX, AFTER_TABLE);
+    lua_pushlstring(L, id.data(), id.size());
+    lua_pushvalue(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    core.LogInfo("Registered after hook of " + id);
     return 0;
 }
 
@@ -424,6 +440,153 @@ int NkAccountUpdateId(lua_State* L, ServerCore& core, std::string& err) {
     return 0;
 }
 
+// An optional text argument: nil leaves fallback.
+bool OptionalText(lua_State* L, int index, std::string& out, std::string& err) {
+    if (lua_isnoneornil(L, index))
+        return true;
+    if (lua_type(L, index) != LUA_TSTRING) {
+        err = "expects a string or nil at argument " + std::to_string(index);
+        return false;
+    }
+    out = ToText(L, index);
+    return true;
+}
+
+bool OptionalWhole(lua_State* L, int index, int& out, std::string& err) {
+    if (lua_isnoneornil(L, index))
+        return true;
+    const double n = lua_type(L, index) == LUA_TNUMBER ? lua_tonumber(L, index) : 0.5;
+    if (n != std::floor(n)) {
+        err = "expects a whole number or nil at argument " + std::to_string(index);
+        return false;
+    }
+    out = ToInt(n);
+    return true;
+}
+
+int GroupFailure(const ApiError& error, std::string& err, ErrorCode& code) {
+    err = error.message;
+    code = error.code;
+    return -1;
+}
+
+// group_create(user_id, name, creator_id, lang_tag, description, avatar_url,
+// open, metadata, max_count): user_id becomes the superadmin; the new group.
+int NkGroupCreate(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    if (lua_type(L, 1) != LUA_TSTRING || lua_type(L, 2) != LUA_TSTRING) {
+        err = "group_create expects a user id and a name";
+        return -1;
+    }
+    GroupRecord group;
+    group.name = ToText(L, 2);
+    if (!OptionalText(L, 3, group.creatorId, err) || !OptionalText(L, 4, group.langTag, err) ||
+        !OptionalText(L, 5, group.description, err) || !OptionalText(L, 6, group.avatarUrl, err) ||
+        !OptionalWhole(L, 9, group.maxCount, err))
+        return -1;
+    group.open = lua_toboolean(L, 7) != 0;
+    if (!lua_isnoneornil(L, 8)) {
+        nlohmann::json metadata;
+        if (lua_type(L, 8) != LUA_TTABLE || !ToJson(L, 8, 0, metadata, err)) {
+            if (err.empty())
+                err = "group_create expects metadata as a table";
+            return -1;
+        }
+        group.metadata = Dump(metadata.is_object() ? metadata : nlohmann::json::object());
+    }
+    ApiError error;
+    if (!Groups(core).Create(ToText(L, 1), group, error))
+        return GroupFailure(error, err, code);
+    PushJson(L, Groups::GroupLuaJson(group), 0);
+    return 1;
+}
+
+int NkGroupDelete(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "group_delete expects a group id";
+        return -1;
+    }
+    ApiError error;
+    if (!Groups(core).Delete(ToText(L, 1), std::string(), error))
+        return GroupFailure(error, err, code);
+    return 0;
+}
+
+// groups_get_id(group_ids): the groups found, in the order asked.
+int NkGroupsGetId(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TTABLE) {
+        err = "groups_get_id expects a list of group ids";
+        return -1;
+    }
+    nlohmann::json groups = nlohmann::json::array();
+    const size_t n = lua_objlen(L, 1);
+    for (size_t i = 1; i <= n; ++i) {
+        lua_rawgeti(L, 1, static_cast<int>(i));
+        const bool text = lua_type(L, -1) == LUA_TSTRING;
+        const std::string id = text ? ToText(L, -1) : std::string();
+        lua_pop(L, 1);
+        if (!text) {
+            err = "groups_get_id expects a list of group ids";
+            return -1;
+        }
+        GroupRecord group;
+        if (Groups::IsId(id) && core.Data().GetGroup(id, group))
+            groups.push_back(Groups::GroupLuaJson(group));
+    }
+    PushJson(L, groups, 0);
+    return 1;
+}
+
+// The (id, limit, state, cursor) arguments of the two listings.
+bool ListArguments(lua_State* L, const char* function, std::string& id, Groups::Page& page,
+                   std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = std::string(function) + " expects an id";
+        return false;
+    }
+    id = ToText(L, 1);
+    return OptionalWhole(L, 2, page.limit, err) && OptionalWhole(L, 3, page.state, err) &&
+           OptionalText(L, 4, page.cursor, err);
+}
+
+int PushListing(lua_State* L, const nlohmann::json& list, const std::string& next) {
+    PushJson(L, list, 0);
+    if (next.empty())
+        lua_pushnil(L);
+    else
+        lua_pushlstring(L, next.data(), next.size());
+    return 2;
+}
+
+// group_users_list(group_id, limit, state, cursor): the members as
+// {user, state} tables, and the next page's cursor or nil.
+int NkGroupUsersList(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    std::string id;
+    Groups::Page page;
+    if (!ListArguments(L, "group_users_list", id, page, err))
+        return -1;
+    nlohmann::json list;
+    std::string next;
+    ApiError error;
+    if (!Groups(core).ListUsers(id, page, true, list, next, error))
+        return GroupFailure(error, err, code);
+    return PushListing(L, list, next);
+}
+
+// user_groups_list(user_id, limit, state, cursor): the user's groups as
+// {group, state} tables, and the next page's cursor or nil.
+int NkUserGroupsList(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    std::string id;
+    Groups::Page page;
+    if (!ListArguments(L, "user_groups_list", id, page, err))
+        return -1;
+    nlohmann::json list;
+    std::string next;
+    ApiError error;
+    if (!Groups(core).ListUserGroups(id, page, true, list, next, error))
+        return GroupFailure(error, err, code);
+    return PushListing(L, list, next);
+}
+
 // The match counts as the calling user's; one past their cap is refused
 // with ResourceExhausted.
 int NkMatchCreate(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
@@ -546,6 +709,7 @@ int DispatcherLabel(lua_State* L, ServerCore& core, std::string& err) {
 const NkFunction NK_FUNCTIONS[] = {
     {"register_rpc", Wrap<NkRegisterRpc>},
     {"register_req_before", Wrap<NkRegisterReqBefore>},
+    {"register_req_after", Wrap<NkRegisterReqAfter>},
     {"json_encode", Wrap<NkJsonEncode>},
     {"json_decode", Wrap<NkJsonDecode>},
     {"storage_read", Wrap<NkStorageRead>},
@@ -555,6 +719,11 @@ const NkFunction NK_FUNCTIONS[] = {
     {"notification_send", Wrap<NkNotificationSend>},
     {"account_get_id", Wrap<NkAccountGetId>},
     {"account_update_id", Wrap<NkAccountUpdateId>},
+    {"group_create", WrapCoded<NkGroupCreate>},
+    {"group_delete", WrapCoded<NkGroupDelete>},
+    {"groups_get_id", Wrap<NkGroupsGetId>},
+    {"group_users_list", WrapCoded<NkGroupUsersList>},
+    {"user_groups_list", WrapCoded<NkUserGroupsList>},
     {"match_create", WrapCoded<NkMatchCreate>},
     {"match_get", Wrap<NkMatchGet>},
     {"match_signal", Wrap<NkMatchSignal>},

@@ -147,6 +147,8 @@ void LuaRuntime::CreateState() {
     lua_setfield(L, LUA_REGISTRYINDEX, RPC_TABLE);
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, BEFORE_TABLE);
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, AFTER_TABLE);
 }
 
 bool LuaRuntime::LoadModules(const std::string& dir, std::string& error) {
@@ -291,6 +293,30 @@ bool LuaRuntime::BeforeRequest(const std::string& name, const Caller& caller,
         m_core.LogInfo("Before hook of " + name + " refused the request: " + error.message);
     lua_settop(L, top);
     return ok;
+}
+
+void LuaRuntime::AfterRequest(const std::string& name, const Caller& caller,
+                              const nlohmann::json& reply, const nlohmann::json& request) {
+    if (!m_state)
+        return;
+    lua_State* L = m_state;
+    const int top = lua_gettop(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, AFTER_TABLE);
+    const std::string key = NormalizeId(name);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, -2);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return;
+    }
+    PushCallContext(L, "after", caller);
+    PushJson(L, reply, 0);
+    PushJson(L, request, 0);
+    const std::string outerUser = std::exchange(m_callingUser, caller.userId);
+    if (lua_pcall(L, 3, 0, 0) != 0)
+        m_core.LogError("After hook of " + name + " failed: " + ErrorOfLua(L).message);
+    m_callingUser = outerUser;
+    lua_settop(L, top);
 }
 
 bool LuaRuntime::MatchInit(const std::string& module, const std::string& matchId,

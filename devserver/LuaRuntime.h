@@ -69,6 +69,11 @@ public:
     // answer NotFound, as the game server answers a request a hook disabled.
     bool BeforeRequest(const std::string& name, const Caller& caller, nlohmann::json& request,
                        ApiError& error);
+    // Runs the module's after hook of a client request that succeeded
+    // (nk.register_req_after), with the reply and the request as tables. The
+    // client's reply is already settled: a hook's error is only logged.
+    void AfterRequest(const std::string& name, const Caller& caller, const nlohmann::json& reply,
+                      const nlohmann::json& request);
 
     // Match handlers. Each call but MatchInit returns false when the match
     // is to end: the handler returned no state (error empty) or raised an

@@ -313,7 +313,7 @@ bool ServerCore::VerifySession(std::string_view token, TokenClaims& claims) {
     return true;
 }
 
-nlohmann::json ServerCore::AccountJson(const Account& a) {
+nlohmann::json ServerCore::UserJson(const Account& a) {
     nlohmann::json user = {{"id", a.id},
                            {"username", a.username},
                            {"display_name", a.displayName},
@@ -329,6 +329,11 @@ nlohmann::json ServerCore::AccountJson(const Account& a) {
         user["google_id"] = a.googleId;
     if (!a.gamecenterId.empty())
         user["gamecenter_id"] = a.gamecenterId;
+    return user;
+}
+
+nlohmann::json ServerCore::AccountJson(const Account& a) {
+    const nlohmann::json user = UserJson(a);
     nlohmann::json devices = nlohmann::json::array();
     for (const std::string& d : a.devices)
         devices.push_back({{"id", d}});

@@ -167,6 +167,8 @@ public:
     bool Unlink(const std::string& userId, AuthKind kind, const std::string& id, ApiError& error);
 
     nlohmann::json AccountJson(const Account& account);
+    // The account's public part, as user listings give it, with its online flag.
+    nlohmann::json UserJson(const Account& account);
 
     // Storage. For client calls (fromClient) the object's user is the caller
     // and permissions apply; the server may write any object. object.version

@@ -140,6 +140,16 @@ CREATE TABLE IF NOT EXISTS notification (
   seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, user_id TEXT NOT NULL,
   subject TEXT NOT NULL, content TEXT NOT NULL, code INTEGER NOT NULL,
   sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS group_info (
+  id TEXT PRIMARY KEY, creator_id TEXT NOT NULL, name TEXT NOT NULL UNIQUE,
+  description TEXT NOT NULL DEFAULT '', lang_tag TEXT NOT NULL DEFAULT 'en',
+  metadata TEXT NOT NULL DEFAULT '{}', avatar_url TEXT NOT NULL DEFAULT '',
+  open INTEGER NOT NULL, max_count INTEGER NOT NULL,
+  create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS group_edge (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, group_id TEXT NOT NULL REFERENCES group_info(id),
+  user_id TEXT NOT NULL, state INTEGER NOT NULL, update_time INTEGER NOT NULL,
+  UNIQUE (group_id, user_id));
 )";
 
 // Columns added after the first schema, so that older database files open;
@@ -155,6 +165,7 @@ const char* const ADDED_INDEXES = R"(
 CREATE UNIQUE INDEX IF NOT EXISTS users_google_id ON users(google_id);
 CREATE UNIQUE INDEX IF NOT EXISTS users_gamecenter_id ON users(gamecenter_id);
 CREATE INDEX IF NOT EXISTS user_device_user_id ON user_device(user_id);
+CREATE INDEX IF NOT EXISTS group_edge_user_id ON group_edge(user_id);
 )";
 
 // Runs schema statements; on failure error holds SQLite's message.
@@ -462,6 +473,159 @@ bool Store::DeleteNotifications(const std::string& userId, const std::vector<std
             return false;
     }
     return true;
+}
+
+namespace {
+
+std::vector<GroupEdge> ReadEdges(Statement& s) {
+    std::vector<GroupEdge> list;
+    while (s.Step() == SQLITE_ROW) {
+        GroupEdge e;
+        e.groupId = s.Text(0);
+        e.userId = s.Text(1);
+        e.state = static_cast<int>(s.Int(2));
+        e.updateTime = s.Int(3);
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
+}  // namespace
+
+bool Store::CreateGroup(const GroupRecord& g, const std::string& superadminId) {
+    if (!Begin())
+        return false;
+    Statement s(m_statements.get(),
+                "INSERT INTO group_info (id, creator_id, name, description, lang_tag, metadata, "
+                "avatar_url, open, max_count, create_time, update_time) VALUES (?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?)");
+    s.Bind(1, g.id).Bind(2, g.creatorId).Bind(3, g.name).Bind(4, g.description);
+    s.Bind(5, g.langTag).Bind(6, g.metadata).Bind(7, g.avatarUrl);
+    s.Bind(8, int64_t{g.open ? 1 : 0}).Bind(9, int64_t{g.maxCount});
+    s.Bind(10, g.createTime).Bind(11, g.updateTime);
+    bool ok = s.Run();
+    if (ok) {
+        Statement e(m_statements.get(),
+                    "INSERT INTO group_edge (group_id, user_id, state, update_time) "
+                    "VALUES (?, ?, 0, ?)");
+        e.Bind(1, g.id).Bind(2, superadminId).Bind(3, g.createTime);
+        ok = e.Run();
+    }
+    if (!ok || !Commit()) {
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Store::GetGroup(const std::string& groupId, GroupRecord& out) {
+    Statement s(m_statements.get(),
+                "SELECT id, creator_id, name, description, lang_tag, metadata, avatar_url, open, "
+                "max_count, create_time, update_time, (SELECT COUNT(*) FROM group_edge WHERE "
+                "group_id = group_info.id AND state BETWEEN 0 AND 2) FROM group_info WHERE id = ?");
+    s.Bind(1, groupId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    GroupRecord g;
+    g.id = s.Text(0);
+    g.creatorId = s.Text(1);
+    g.name = s.Text(2);
+    g.description = s.Text(3);
+    g.langTag = s.Text(4);
+    g.metadata = s.Text(5);
+    g.avatarUrl = s.Text(6);
+    g.open = s.Int(7) != 0;
+    g.maxCount = static_cast<int>(s.Int(8));
+    g.createTime = s.Int(9);
+    g.updateTime = s.Int(10);
+    g.edgeCount = static_cast<int>(s.Int(11));
+    out = std::move(g);
+    return true;
+}
+
+bool Store::DeleteGroup(const std::string& groupId) {
+    if (!Begin())
+        return false;
+    Statement e(m_statements.get(), "DELETE FROM group_edge WHERE group_id = ?");
+    e.Bind(1, groupId);
+    bool ok = e.Run();
+    if (ok) {
+        Statement g(m_statements.get(), "DELETE FROM group_info WHERE id = ?");
+        g.Bind(1, groupId);
+        ok = g.Run();
+    }
+    if (!ok || !Commit()) {
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Store::GroupUserState(const std::string& groupId, const std::string& userId, int& state) {
+    Statement s(m_statements.get(),
+                "SELECT state FROM group_edge WHERE group_id = ? AND user_id = ?");
+    s.Bind(1, groupId).Bind(2, userId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    state = static_cast<int>(s.Int(0));
+    return true;
+}
+
+bool Store::SetGroupUser(const GroupEdge& edge) {
+    Statement s(
+        m_statements.get(),
+        "INSERT INTO group_edge (group_id, user_id, state, update_time) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (group_id, user_id) DO UPDATE SET state = excluded.state, "
+        "update_time = excluded.update_time");
+    s.Bind(1, edge.groupId).Bind(2, edge.userId).Bind(3, int64_t{edge.state});
+    s.Bind(4, edge.updateTime);
+    return s.Run();
+}
+
+bool Store::RemoveGroupUsers(const std::string& groupId, const std::vector<std::string>& userIds) {
+    if (!Begin())
+        return false;
+    for (const std::string& id : userIds) {
+        Statement s(m_statements.get(),
+                    "DELETE FROM group_edge WHERE group_id = ? AND user_id = ?");
+        s.Bind(1, groupId).Bind(2, id);
+        if (!s.Run()) {
+            Rollback();
+            return false;
+        }
+    }
+    if (!Commit()) {
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+std::vector<GroupEdge> Store::ListGroupEdges(const std::string& groupId, int state, int offset,
+                                             int limit) {
+    Statement s(m_statements.get(),
+                "SELECT group_id, user_id, state, update_time FROM group_edge WHERE group_id = ? "
+                "AND (? < 0 OR state = ?) ORDER BY state, seq LIMIT ? OFFSET ?");
+    s.Bind(1, groupId).Bind(2, int64_t{state}).Bind(3, int64_t{state});
+    s.Bind(4, int64_t{limit}).Bind(5, int64_t{offset});
+    return ReadEdges(s);
+}
+
+std::vector<GroupEdge> Store::ListUserEdges(const std::string& userId, int state, int offset,
+                                            int limit) {
+    Statement s(m_statements.get(),
+                "SELECT group_id, user_id, state, update_time FROM group_edge WHERE user_id = ? "
+                "AND (? < 0 OR state = ?) ORDER BY seq LIMIT ? OFFSET ?");
+    s.Bind(1, userId).Bind(2, int64_t{state}).Bind(3, int64_t{state});
+    s.Bind(4, int64_t{limit}).Bind(5, int64_t{offset});
+    return ReadEdges(s);
+}
+
+int Store::CountGroupState(const std::string& groupId, int state) {
+    Statement s(m_statements.get(),
+                "SELECT COUNT(*) FROM group_edge WHERE group_id = ? AND state = ?");
+    s.Bind(1, groupId).Bind(2, int64_t{state});
+    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
 }
 
 }  // namespace devserver

@@ -1,6 +1,6 @@
 // The development server's persistent data in SQLite: accounts with their
-// custom, device, Google and Game Center ids, storage objects and stored
-// notifications.
+// custom, device, Google and Game Center ids, storage objects, stored
+// notifications, and groups with their members.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,29 @@ struct StoredNotification {
     int64_t createTime = 0;
 };
 
+struct GroupRecord {
+    std::string id;
+    std::string creatorId;
+    std::string name;  // unique among all groups
+    std::string description;
+    std::string langTag = "en";
+    std::string metadata = "{}";  // JSON object text
+    std::string avatarUrl;
+    bool open = false;
+    int maxCount = 100;
+    int edgeCount = 0;       // members (states 0 to 2), filled by GetGroup
+    int64_t createTime = 0;  // unix seconds
+    int64_t updateTime = 0;
+};
+
+// One user's place in a group: 0 superadmin, 1 admin, 2 member, 3 join request.
+struct GroupEdge {
+    std::string groupId;
+    std::string userId;
+    int state = 2;
+    int64_t updateTime = 0;
+};
+
 class Store {
 public:
     Store();
@@ -102,6 +125,27 @@ public:
     std::vector<StoredNotification> ListNotifications(const std::string& userId,
                                                       int64_t afterSequence, int limit);
     bool DeleteNotifications(const std::string& userId, const std::vector<std::string>& ids);
+
+    // Inserts the group with superadminId as its first member (state 0).
+    // False when its id or its name is taken.
+    bool CreateGroup(const GroupRecord& group, const std::string& superadminId);
+    bool GetGroup(const std::string& groupId, GroupRecord& out);
+    // The group and all its edges.
+    bool DeleteGroup(const std::string& groupId);
+    // False when the user has no edge in the group.
+    bool GroupUserState(const std::string& groupId, const std::string& userId, int& state);
+    // Inserts the edge or changes its state.
+    bool SetGroupUser(const GroupEdge& edge);
+    // Removes the users' edges, all or none of them.
+    bool RemoveGroupUsers(const std::string& groupId, const std::vector<std::string>& userIds);
+    // Edges of one group, by state and then in the order they came (state -1:
+    // every state), skipping the first offset ones, at most limit of them.
+    std::vector<GroupEdge> ListGroupEdges(const std::string& groupId, int state, int offset,
+                                          int limit);
+    // Edges of one user, in the order the user came into the groups.
+    std::vector<GroupEdge> ListUserEdges(const std::string& userId, int state, int offset,
+                                         int limit);
+    int CountGroupState(const std::string& groupId, int state);
 
     // Groups several writes so that all or none of them land.
     bool Begin();

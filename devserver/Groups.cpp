@@ -215,6 +215,22 @@ bool Groups::ListUsers(const std::string& groupId, const Page& page, bool forLua
     return true;
 }
 
+bool Groups::List(const std::string& name, const Page& page, nlohmann::json& list,
+                  std::string& next, ApiError& error) {
+    int offset = 0;
+    if (!PageOffset(page, offset, error))
+        return false;
+    const bool prefix = name.empty() || name.back() == '%';
+    const std::string match = prefix && !name.empty() ? name.substr(0, name.size() - 1) : name;
+    const std::vector<GroupRecord> groups =
+        m_core.Data().ListGroups(match, prefix, offset, page.limit + 1);
+    list = nlohmann::json::array();
+    for (size_t i = 0; i < groups.size() && i < static_cast<size_t>(page.limit); ++i)
+        list.push_back(GroupJson(groups[i]));
+    next = NextCursor(offset, page.limit, groups.size());
+    return true;
+}
+
 bool Groups::ListUserGroups(const std::string& userId, const Page& page, bool forLua,
                             nlohmann::json& list, std::string& next, ApiError& error) {
     int offset = 0;

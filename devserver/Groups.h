@@ -61,6 +61,11 @@ public:
     // in the runtime's shape.
     bool ListUsers(const std::string& groupId, const Page& page, bool forLua, nlohmann::json& list,
                    std::string& next, ApiError& error);
+    // Groups in name order: those with the name, or, for a name ending in
+    // '%', those whose name starts with what comes before it; every group
+    // for no name. In the REST shape.
+    bool List(const std::string& name, const Page& page, nlohmann::json& list, std::string& next,
+              ApiError& error);
     // {"group": group, "state"} entries in the order the user came into them.
     bool ListUserGroups(const std::string& userId, const Page& page, bool forLua,
                         nlohmann::json& list, std::string& next, ApiError& error);

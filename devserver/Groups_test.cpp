@@ -483,6 +483,24 @@ TEST_F(GroupsTest, ListingsComePageByPageInTheGroupsOrder) {
     ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[1]["state"], 3);
     EXPECT_EQ(mine[1]["group"]["edge_count"], 1);
+
+    // Groups by name: the whole name, or a prefix before '%'; '_' is no
+    // wildcard.
+    const std::pair<std::string, std::vector<std::string>> byName[] = {
+        {"the-wardens", {"the-wardens"}},
+        {"the-%25", {"the-closed", "the-wardens"}},
+        {"the_wardens", {}},
+        {"the-", {}},
+    };
+    for (const auto& [name, expected] : byName) {
+        const Reply r =
+            Request(http::verb::get, "/v2/group?limit=10&name=" + name, "", Bearer(rook.token));
+        ASSERT_EQ(r.status, 200) << r.text;
+        std::vector<std::string> names;
+        for (const json& g : r.body.value("groups", json::array()))
+            names.push_back(g.value("name", std::string()));
+        EXPECT_EQ(names, expected) << name;
+    }
 }
 
 }  // namespace

@@ -467,6 +467,26 @@ HttpResponse CreateGroup(ServerCore& core, const Call& call) {
     return GroupRequest(core, call, "CreateGroup", ObjectBody(call.request.body), CreateGroupWork);
 }
 
+bool ListGroupsWork(ServerCore& core, const Call&, const json& request, json& reply,
+                    ApiError& error) {
+    json list;
+    std::string next;
+    if (!Groups(core).List(StringOf(request, "name"), PageOf(request), list, next, error))
+        return false;
+    reply = {{"groups", std::move(list)}};
+    if (!next.empty())
+        reply["cursor"] = next;
+    return true;
+}
+
+HttpResponse ListGroups(ServerCore& core, const Call& call) {
+    json request = ListRequest(call, "name", std::string());
+    if (std::string name; FirstParam(call.query, "name", name))
+        request["name"] = name;
+    request.erase("state");
+    return GroupRequest(core, call, "ListGroups", std::move(request), ListGroupsWork);
+}
+
 bool ListUserGroupsWork(ServerCore& core, const Call&, const json& request, json& reply,
                         ApiError& error) {
     json list;
@@ -578,6 +598,7 @@ constexpr Route ROUTES[] = {
     {"PUT", "/v2/storage/delete", Access::Session, DeleteStorage},
     {"GET", "/v2/notification", Access::Session, ListNotifications},
     {"DELETE", "/v2/notification", Access::Session, DeleteNotifications},
+    {"GET", "/v2/group", Access::Session, ListGroups},
     {"POST", "/v2/group", Access::Session, CreateGroup},
     {"GET", "/v2/user/*", Access::Session, UserRoute},
     {"GET", "/v2/group/*", Access::Session, GroupGet},

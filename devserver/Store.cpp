@@ -518,14 +518,15 @@ bool Store::CreateGroup(const GroupRecord& g, const std::string& superadminId) {
     return true;
 }
 
-bool Store::GetGroup(const std::string& groupId, GroupRecord& out) {
-    Statement s(m_statements.get(),
-                "SELECT id, creator_id, name, description, lang_tag, metadata, avatar_url, open, "
-                "max_count, create_time, update_time, (SELECT COUNT(*) FROM group_edge WHERE "
-                "group_id = group_info.id AND state BETWEEN 0 AND 2) FROM group_info WHERE id = ?");
-    s.Bind(1, groupId);
-    if (s.Step() != SQLITE_ROW)
-        return false;
+namespace {
+
+// The columns ReadGroupColumns reads, in order.
+#define SURVIVOR_GROUP_COLUMNS                                                                   \
+    "id, creator_id, name, description, lang_tag, metadata, avatar_url, open, max_count, "       \
+    "create_time, update_time, (SELECT COUNT(*) FROM group_edge WHERE group_id = group_info.id " \
+    "AND state BETWEEN 0 AND 2)"
+
+GroupRecord ReadGroupColumns(const Statement& s) {
     GroupRecord g;
     g.id = s.Text(0);
     g.creatorId = s.Text(1);
@@ -539,9 +540,39 @@ bool Store::GetGroup(const std::string& groupId, GroupRecord& out) {
     g.createTime = s.Int(9);
     g.updateTime = s.Int(10);
     g.edgeCount = static_cast<int>(s.Int(11));
-    out = std::move(g);
+    return g;
+}
+
+}  // namespace
+
+bool Store::GetGroup(const std::string& groupId, GroupRecord& out) {
+    Statement s(m_statements.get(),
+                "SELECT " SURVIVOR_GROUP_COLUMNS " FROM group_info WHERE id = ?");
+    s.Bind(1, groupId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    out = ReadGroupColumns(s);
     return true;
 }
+
+std::vector<GroupRecord> Store::ListGroups(const std::string& name, bool prefix, int offset,
+                                           int limit) {
+    // substr rather than LIKE: names hold '_', which LIKE takes as a wildcard.
+    Statement s(m_statements.get(),
+                prefix ? "SELECT " SURVIVOR_GROUP_COLUMNS
+                         " FROM group_info WHERE "
+                         "substr(name, 1, length(?)) = ? ORDER BY name LIMIT ? OFFSET ?"
+                       : "SELECT " SURVIVOR_GROUP_COLUMNS
+                         " FROM group_info WHERE name = ? "
+                         "AND name = ? ORDER BY name LIMIT ? OFFSET ?");
+    s.Bind(1, name).Bind(2, name).Bind(3, int64_t{limit}).Bind(4, int64_t{offset});
+    std::vector<GroupRecord> list;
+    while (s.Step() == SQLITE_ROW)
+        list.push_back(ReadGroupColumns(s));
+    return list;
+}
+
+#undef SURVIVOR_GROUP_COLUMNS
 
 bool Store::DeleteGroup(const std::string& groupId) {
     if (!Begin())

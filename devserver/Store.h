@@ -146,6 +146,10 @@ public:
     std::vector<GroupEdge> ListUserEdges(const std::string& userId, int state, int offset,
                                          int limit);
     int CountGroupState(const std::string& groupId, int state);
+    // Groups in name order: those named name, or with prefix those whose
+    // name starts with it (every group for an empty prefix).
+    std::vector<GroupRecord> ListGroups(const std::string& name, bool prefix, int offset,
+                                        int limit);
 
     // Groups several writes so that all or none of them land.
     bool Begin();

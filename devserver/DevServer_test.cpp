@@ -625,6 +625,23 @@ TEST_F(DevServerTest, SocketRefusesBadTokensAndSharesStatus) {
     ASSERT_EQ(event["joins"].size(), 1u);
     EXPECT_EQ(event["joins"][0]["user_id"], playerId);
     EXPECT_EQ(event["joins"][0]["status"], "in city");
+    EXPECT_TRUE(event["leaves"].empty()) << "coming online is a join alone";
+
+    // A change is one event with the old status leaving and the new one
+    // joining; going offline is a leave alone.
+    player.Send(R"({"cid":"2","status_update":{"status":"in a mission"}})");
+    EXPECT_EQ(player.Receive()["cid"], "2");
+    const json change = watcher.Receive()["status_presence_event"];
+    ASSERT_EQ(change["joins"].size(), 1u) << change.dump();
+    ASSERT_EQ(change["leaves"].size(), 1u) << change.dump();
+    EXPECT_EQ(change["joins"][0]["status"], "in a mission");
+    EXPECT_EQ(change["leaves"][0]["status"], "in city");
+    EXPECT_EQ(change["leaves"][0]["session_id"], change["joins"][0]["session_id"]);
+    player.Close();
+    const json gone = watcher.Receive()["status_presence_event"];
+    EXPECT_TRUE(gone["joins"].empty()) << gone.dump();
+    ASSERT_EQ(gone["leaves"].size(), 1u) << gone.dump();
+    EXPECT_EQ(gone["leaves"][0]["status"], "in a mission");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void Realtime::Close(const std::string& sessionId) {
     Session closed = std::move(it->second);
     m_sessions.erase(it);
     if (closed.hasStatus)
-        StatusEvent(sessionId, closed, false);
+        StatusEvent(closed.userId, nullptr, Presence(sessionId, closed));
     m_core.AllMatches().SessionClosed(sessionId);
 }
 
@@ -72,13 +72,17 @@ nlohmann::json Realtime::Presence(const std::string& sessionId, const Session& s
     return p;
 }
 
-void Realtime::StatusEvent(const std::string& sessionId, const Session& s, bool join) {
+void Realtime::StatusEvent(const std::string& userId, const nlohmann::json& join,
+                           const nlohmann::json& leave) {
     nlohmann::json event = {{"joins", nlohmann::json::array()},
                             {"leaves", nlohmann::json::array()}};
-    event[join ? "joins" : "leaves"].push_back(Presence(sessionId, s));
+    if (!join.is_null())
+        event["joins"].push_back(join);
+    if (!leave.is_null())
+        event["leaves"].push_back(leave);
     const std::string text = Dump({{"status_presence_event", event}});
     for (auto& [id, other] : m_sessions) {
-        if (other.follows.count(s.userId) != 0)
+        if (other.follows.count(userId) != 0)
             other.send(text);
     }
 }
@@ -142,11 +146,15 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
         const nlohmann::json& update = envelope["status_update"];
         auto status = update.find("status");
         if (status != update.end() && status->is_string()) {
+            // A change is the old status leaving and the new one joining, in
+            // one event, so that followers tell it from coming online.
+            const nlohmann::json before =
+                s.hasStatus ? Presence(sessionId, s) : nlohmann::json(nullptr);
             s.hasStatus = true;
             s.status = status->get<std::string>();
-            StatusEvent(sessionId, s, true);
+            StatusEvent(s.userId, Presence(sessionId, s), before);
         } else if (s.hasStatus) {
-            StatusEvent(sessionId, s, false);
+            StatusEvent(s.userId, nullptr, Presence(sessionId, s));
             s.hasStatus = false;
             s.status.clear();
         }

@@ -60,7 +60,10 @@ private:
     void Reply(Session& s, const nlohmann::json& cid, nlohmann::json body);
     void Error(Session& s, const nlohmann::json& cid, int code, const std::string& message);
     nlohmann::json Presence(const std::string& sessionId, const Session& s) const;
-    void StatusEvent(const std::string& sessionId, const Session& s, bool join);
+    // One status presence event to the followers of userId; a null presence
+    // is left out.
+    void StatusEvent(const std::string& userId, const nlohmann::json& join,
+                     const nlohmann::json& leave);
 
     ServerCore& m_core;
     std::map<std::string, Session> m_sessions;

@@ -17,6 +17,7 @@
 #include "flow/LoadingScreen.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "online/OnlinePlayerStatusController.h"
+#include "online/PartySystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
@@ -353,6 +354,33 @@ TEST_F(GameInitBootstrapTest, TheStartUpAndEachLoadingAnnounceThePlayersStatus) 
     EXPECT_EQ(places,
               (std::vector<PlayerGamePlaces>{PlayerGamePlaces::Traveling,
                                              PlayerGamePlaces::Traveling, PlayerGamePlaces::None}));
+}
+
+// A squad that is new or gone changes what the status says; the same squad
+// listed again does not.
+TEST_F(GameInitBootstrapTest, ANewSquadOrNoneAnnouncesThePlayersStatus) {
+    platform::PlayerPrefs::SetString(GameInitBootstrap::USER_ID_KEY, "user-7");
+    LogCapture quiet;
+    StartGame("");
+    ASSERT_FALSE(init->InitErrors().HasErrors()) << init->InitErrors().ToString();
+    GameObject* online = GameObject::Create("Online");
+    online->AddComponent<OnlinePlayerStatusController>();
+    auto* parties = online->AddComponent<PartySystem>();
+    Frames(1);
+    std::vector<std::string> partyIds;
+    OnlinePlayerStatusController::PlayerStatusChanged.Subscribe(
+        this, [&partyIds](const OnlinePlayerStatusData& status, bool) {
+            partyIds.push_back(status.m_partyId);
+        });
+    platform::ApiGroup group;
+    group.id = "squad-1";
+    const Party party(group, {});
+    parties->SetActiveParty(party);
+    PartySystem::PartyChanged.Invoke(&party, true);
+    PartySystem::PartyChanged.Invoke(&party, false);
+    parties->SetActiveParty(std::nullopt);
+    PartySystem::PartyChanged.Invoke(nullptr, false);
+    EXPECT_EQ(partyIds, (std::vector<std::string>{"squad-1", ""}));
 }
 
 }  // namespace

@@ -165,6 +165,11 @@ void OnlinePlayerStatusController::OnServerReady() {
     GenerateMainPlayerStatus();
 }
 
+void OnlinePlayerStatusController::OnPartyChanged(const Party* party, bool newParty) {
+    if (party == nullptr || newParty)
+        GenerateMainPlayerStatus();
+}
+
 void OnlinePlayerStatusController::OnPlayerStatusUpdated(const std::string& /*userId*/,
                                                          const platform::UserPresence* joined,
                                                          const platform::UserPresence* left) {
@@ -186,6 +191,7 @@ void OnlinePlayerStatusController::Awake() {
 void OnlinePlayerStatusController::Start() {
     if (s_instance.Get() != this)
         return;
+    PartySystem::PartyChanged.Subscribe(this, &OnlinePlayerStatusController::OnPartyChanged);
     if (NakamaSessionManager* session = NakamaSessionManager::Instance()) {
         session->OnRTStateChanged.Subscribe(this, &OnlinePlayerStatusController::OnRTStateChanged);
         session->OnServerReady.Subscribe(this, &OnlinePlayerStatusController::OnServerReady);
@@ -213,6 +219,7 @@ void OnlinePlayerStatusController::OnDestroy() {
         return;
     s_instance.Reset();
     Unsubscribe();
+    PartySystem::PartyChanged.Unsubscribe(this, &OnlinePlayerStatusController::OnPartyChanged);
     PlayerStatusChanged.Clear();
 }
 

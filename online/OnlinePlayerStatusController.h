@@ -22,6 +22,7 @@ struct UserPresence;
 
 namespace game {
 
+class Party;
 class SurvivorPlayer;
 
 class OnlinePlayerStatusController : public platform::Component {
@@ -82,6 +83,8 @@ private:
     platform::Routine DelayedUpdatePlayerStatus(std::string playerId);
     void OnRTStateChanged(RTState state, RTState previous);
     void OnServerReady();
+    // A squad gone or a new one: the status names the squad it has now.
+    void OnPartyChanged(const Party* party, bool newParty);
     void OnPlayerStatusUpdated(const std::string& userId, const platform::UserPresence* joined,
                                const platform::UserPresence* left);
     void Unsubscribe();

@@ -75,8 +75,8 @@ TEST_F(SessionStatusTest, AFollowedPlayersStatusArrivesOnFollowAndOnEveryChangeU
     m_calls.clear();
     second.socket->UpdateStatus(std::string("LAIA"), nullptr);
     ASSERT_TRUE(PumpBoth(*second.client, [&] { return !m_calls.empty(); }));
-    EXPECT_EQ(m_calls.back().userId, friendId);
-    EXPECT_EQ(m_calls.back().joined, "LAIA");
+    // The old status leaves and the new one joins in one event: one call.
+    EXPECT_EQ(m_calls, (std::vector<StatusCall>{{friendId, "LAIA", "BQEA"}}));
 
     // Going invisible: followers see the player leave with its last status.
     m_calls.clear();

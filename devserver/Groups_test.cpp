@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <thread>
 
 #include "devserver/DevServerTestKit.h"
@@ -501,6 +501,74 @@ TEST_F(GroupsTest, ListingsComePageByPageInTheGroupsOrder) {
             names.push_back(g.value("name", std::string()));
         EXPECT_EQ(names, expected) << name;
     }
+}
+
+// The nk group functions as a module sees them: the runtime's shapes,
+// errors it can catch, and the server's codes passed on.
+TEST_F(GroupsTest, ModulesReachGroupsThroughNk) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("devserver_groups_probe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "probe.lua") << R"(
+local nk = require("nakama")
+nk.register_rpc(function(context, payload)
+  local g = nk.group_create(context.user_id, "probe-group", nil, nil, "about", nil, true,
+                            { kind = "probe" }, 3)
+  local got = nk.groups_get_id({ g.id, "not-an-id", "00000000-0000-4000-8000-000000000000" })
+  local users, cursor = nk.group_users_list(g.id, 10, nil, nil)
+  local mine = nk.user_groups_list(context.user_id)
+  local refused = {
+    no_name = pcall(nk.group_create, context.user_id),
+    metadata_text = pcall(nk.group_create, context.user_id, "other", nil, nil, nil, nil, true, "x"),
+    limit_zero = pcall(nk.group_users_list, g.id, 0),
+    fractional_limit = pcall(nk.group_users_list, g.id, 2.5),
+    state_text = pcall(nk.user_groups_list, context.user_id, 10, "member"),
+    bad_id = pcall(nk.group_delete, "nope"),
+    ids_not_a_list = pcall(nk.groups_get_id, "x"),
+  }
+  return nk.json_encode({ group = g, got = #got, users = users, cursor = cursor or "none",
+                          mine = mine, refused = refused })
+end, "probe_groups")
+nk.register_rpc(function(context, payload)
+  nk.group_create(context.user_id, "probe-group")
+end, "probe_duplicate")
+nk.register_rpc(function(context, payload)
+  nk.group_delete(payload)
+  return nk.json_encode({ gone = nk.groups_get_id({ payload })[1] == nil })
+end, "probe_delete")
+)";
+    StartServer(dir.string());
+    const Player rook = NewPlayer("probe-rook");
+    const Reply r = Rpc(rook.token, "probe_groups", "");
+    ASSERT_EQ(r.status, 200) << r.text;
+    const json out = Payload(r);
+    const json& g = out["group"];
+    EXPECT_EQ(g["name"], "probe-group");
+    EXPECT_EQ(g["creator_id"], rook.id);
+    EXPECT_EQ(g["description"], "about");
+    EXPECT_EQ(g["metadata"], (json{{"kind", "probe"}})) << "a table, not text";
+    EXPECT_EQ(g["open"], true);
+    EXPECT_EQ(g["max_count"], 3);
+    EXPECT_EQ(g["edge_count"], 1);
+    EXPECT_EQ(g["create_time"], m_nowMs / 1000) << "unix seconds";
+    EXPECT_EQ(out["got"], 1);
+    ASSERT_EQ(out["users"].size(), 1u) << out.dump();
+    EXPECT_EQ(out["users"][0]["user"]["user_id"], rook.id);
+    EXPECT_EQ(out["users"][0]["user"]["online"], false);
+    EXPECT_EQ(out["users"][0]["state"], 0);
+    EXPECT_EQ(out["cursor"], "none");
+    ASSERT_EQ(out["mine"].size(), 1u) << out.dump();
+    EXPECT_EQ(out["mine"][0]["group"]["id"], g["id"]);
+    EXPECT_EQ(out["mine"][0]["state"], 0);
+    for (const auto& [what, ok] : out["refused"].items())
+        EXPECT_EQ(ok, false) << what;
+
+    EXPECT_EQ(Rpc(rook.token, "probe_duplicate", "").status, 409);
+    const Reply removed = Rpc(rook.token, "probe_delete", g["id"].get<std::string>());
+    ASSERT_EQ(removed.status, 200) << removed.text;
+    EXPECT_EQ(Payload(removed)["gone"], true);
+    EXPECT_TRUE(GroupsOf(rook).empty());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

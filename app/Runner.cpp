@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/Autoplay.h"
+#include "app/SquadRun.h"
 
 #include <charconv>
 #include <chrono>
@@ -545,6 +546,10 @@ int Run(const RunOptions& options) {
         }
         online = std::make_unique<OnlineRun>(std::move(host), port);
     }
+    if (!options.squad.empty() && !online) {
+        Debug::LogError("[ERROR] --squad needs --server: a squad lives on the game server");
+        return 2;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assetsDir, ec)) {
         Debug::LogError("[ERROR] Content folder not found: " + options.assetsDir.string());
@@ -629,10 +634,13 @@ int Run(const RunOptions& options) {
     std::optional<AutoplayDriver> autoplay;
     if (options.autoplay)
         autoplay.emplace();
+    std::optional<SquadRun> squad;
+    if (!options.squad.empty())
+        squad.emplace(options.squad);
     const double startTime = Time::time();
     const FrameClock clock(!online);
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
-        if (online && online->WaitingForServer())
+        if (squad || (online && online->WaitingForServer()))
             RunRealTimeFrame(options.step);
         else
             Engine::RunFrame(options.step);
@@ -643,6 +651,8 @@ int Run(const RunOptions& options) {
             developerStart->AfterFrame();
         if (autoplay)
             autoplay->AfterFrame();
+        if (squad)
+            squad->AfterFrame();
         // Seconds are game time: autoplay's double speed covers them sooner.
         if (options.seconds > 0.0 && Time::time() - startTime >= options.seconds - 1e-4)
             break;

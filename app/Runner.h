@@ -26,6 +26,10 @@ struct RunOptions {
     // scene; the save then goes through the online provider. Empty: the game
     // plays on local data only.
     std::string server;
+    // With a server: the squad of this name that the player joins, or
+    // creates when there is none, once signed in; the log then follows its
+    // members. Frames run in real time, so that two runs meet on the server.
+    std::string squad;
     // Seeds the game's random stream before the first scene and draws the
     // run's new GUIDs from it, so that a run with the same seed, step and
     // clock replays frame for frame. Without it the stream goes on from where

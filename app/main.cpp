@@ -81,9 +81,15 @@ int main(int argc, char** argv) {
         "--offline-network", run.offlineNetwork,
         "The device goes offline once the start gate has let the game start; it plays on "
         "local data");
-    runCmd->add_option("--server", run.server,
-                       "Sign in to the game server at HOST:PORT (http) before the first scene and "
-                       "save through it; without it the game plays on local data");
+    auto* serverOption = runCmd->add_option(
+        "--server", run.server,
+        "Sign in to the game server at HOST:PORT (http) before the first scene and "
+        "save through it; without it the game plays on local data");
+    runCmd
+        ->add_option("--squad", run.squad,
+                     "Join the squad of this name once signed in, or create it when there is "
+                     "none, and log its members and where they play; frames run in real time")
+        ->needs(serverOption);
     runCmd->add_option("--step", run.step, "Length of one frame in seconds")
         ->capture_default_str()
         ->check(SecondsAboveZero());

@@ -190,6 +190,15 @@ TEST_F(GroupsTest, MalformedCreateSquadPayloadsAreRefusedAndMakeNoGroup) {
     }
     EXPECT_TRUE(GroupsOf(rook).empty());
     EXPECT_TRUE(GroupsOf(ash).empty());
+
+    // A name of no player's form is the first asker's; the next asker of it
+    // is refused rather than given that squad.
+    const Reply shared = Rpc(rook.token, "create_squad", with("squadName", "two runs"));
+    ASSERT_EQ(shared.status, 200) << shared.text;
+    EXPECT_NE(shared.text.find("two runs"), std::string::npos) << shared.text;
+    const Reply taken = Rpc(ash.token, "create_squad", with("squadName", "two runs"));
+    EXPECT_GE(taken.status, 400) << taken.text;
+    EXPECT_TRUE(GroupsOf(ash).empty());
     // A server-to-server call has no player to make a squad for.
     const Reply server =
         Request(http::verb::post, std::string("/v2/rpc/create_squad?http_key=") + HTTP_KEY,

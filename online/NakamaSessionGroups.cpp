@@ -103,7 +103,7 @@ void NakamaSessionManager::MergePlayerGroups(const std::vector<platform::UserGro
 }
 
 void NakamaSessionManager::CreateSquadGroup(int squadSize, int secondsToRemoveSquadIfEmpty,
-                                            DoneCallback callback) {
+                                            DoneCallback callback, const std::string& squadName) {
     if (!IsReady()) {
         LogServerNotReadyError();
         AnswerGroupCall(callback, false);
@@ -111,7 +111,7 @@ void NakamaSessionManager::CreateSquadGroup(int squadSize, int secondsToRemoveSq
     }
     // The keys in this order, as the server's procedure reads them.
     ServerDictionary payload = ServerDictionary::object();
-    payload["squadName"] = m_session.UserId() + "_squad";
+    payload["squadName"] = squadName.empty() ? m_session.UserId() + "_squad" : squadName;
     payload["squadSize"] = squadSize;
     payload["secondsToRemoveSquadIfEmpty"] = secondsToRemoveSquadIfEmpty;
     platform::Ref<NakamaSessionManager> self = this;
@@ -249,6 +249,33 @@ void NakamaSessionManager::GetGroupMembers(const std::string& groupId,
             }
             if (callback)
                 callback(true, list.groupUsers);
+        });
+}
+
+void NakamaSessionManager::ListGroupsByName(const std::string& name, GroupListCallback callback) {
+    if (!GroupCallsAllowed()) {
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    platform::Ref<NakamaSessionManager> self = this;
+    m_client->ListGroups(
+        m_session, name, GROUP_LIST_LIMIT, {},
+        [self, name, callback = std::move(callback)](const GameServerError& error,
+                                                     const platform::GroupList& list) {
+            NakamaSessionManager* me = self.Get();
+            if (!error.Ok()) {
+                if (me != nullptr) {
+                    me->ProcessStandardErrors(error);
+                    Debug::LogError(Format("[ERROR] Error listing the groups named {0} {1}", name,
+                                           me->Redact(error.message)));
+                }
+                if (callback)
+                    callback(false, {});
+                return;
+            }
+            if (callback)
+                callback(true, list.groups);
         });
 }
 

@@ -598,10 +598,17 @@ public:
     // the cache: groups still listed are updated, new ones added, the others
     // removed.
     void GetPlayerGroups(GroupsCallback callback);
-    // "create_squad" for a squad named "<user id>_squad" (gate IsReady). The
-    // answer is the procedure's, given at once; the new squad reaches the
-    // cache through the reload of the groups that follows.
-    void CreateSquadGroup(int squadSize, int secondsToRemoveSquadIfEmpty, DoneCallback callback);
+    // "create_squad" for a squad named "<user id>_squad", or `squadName`
+    // when one is given (gate IsReady). The answer is the procedure's, given
+    // at once; the new squad reaches the cache through the reload of the
+    // groups that follows.
+    void CreateSquadGroup(int squadSize, int secondsToRemoveSquadIfEmpty, DoneCallback callback,
+                          const std::string& squadName = {});
+    // The groups named `name` (up to GROUP_LIST_LIMIT), whether or not the
+    // player belongs to them; the cache is left as it is.
+    using GroupListCallback =
+        std::function<void(bool success, const std::vector<platform::ApiGroup>& groups)>;
+    void ListGroupsByName(const std::string& name, GroupListCallback callback);
     // Deletes the group for everybody; the cache drops it.
     void RemoveGroup(const std::string& groupId, DoneCallback callback);
     // Leaves the group; the cache drops it.

@@ -269,7 +269,7 @@ void PartySystem::OnDestroy() {
 void PartySystem::Update() {
     if (!m_checkOfflinePlayers.Update(platform::Time::deltaTime()))
         return;
-    m_checkOfflinePlayers.Rewind(false);
+    m_checkOfflinePlayers.Reset();
     if (m_activeParty && m_activeParty->KickOfflinePlayersCheck() > 0)
         RefreshPartyServerData();
 }
@@ -304,7 +304,6 @@ void PartySystem::CreatePartyFromGroup(const platform::UserGroup& group) {
         return;
     if (m_getPartyCoroutine)
         StopCoroutine(m_getPartyCoroutine);
-    m_buildingGroupId = group.group.id;
     m_getPartyCoroutine = StartCoroutine(GetGroupMembersAndCreateParty(group));
 }
 
@@ -318,7 +317,7 @@ platform::Routine PartySystem::GetGroupMembersAndCreateParty(platform::UserGroup
     m_membersAnswer = {};
     const uint64_t generation = ++m_partyBuildGeneration;
     platform::Ref<PartySystem> self = this;
-    m_timeout.Rewind(false);
+    m_timeout.Reset();
     session->GetGroupMembers(
         party.GetId(),
         [self, generation](bool success, std::optional<std::vector<platform::GroupUser>> members) {
@@ -367,12 +366,6 @@ void PartySystem::PartyBuilt(Party party) {
 }
 
 void PartySystem::OnGroupRemoved(const std::string& groupId) {
-    // A build of the group that went would bring it back as the party.
-    if (IsBuildingParty() && m_buildingGroupId == groupId) {
-        StopCoroutine(m_getPartyCoroutine);
-        m_getPartyCoroutine = {};
-        ++m_partyBuildGeneration;
-    }
     if (m_activeParty && m_activeParty->GetId() == groupId)
         ResetActiveParty();
 }
@@ -442,9 +435,9 @@ void PartySystem::RefreshPartyServerData() {
     });
 }
 
-void PartySystem::CreateNewParty(DoneCallback callback) {
+void PartySystem::CreateNewParty(DoneCallback callback, const std::string& squadName) {
     platform::Ref<PartySystem> self = this;
-    auto create = [self](DoneCallback done) {
+    auto create = [self, squadName](DoneCallback done) {
         PartySystem* me = self.Get();
         NakamaSessionManager* session = NakamaSessionManager::Instance();
         if (me == nullptr || session == nullptr) {
@@ -454,7 +447,7 @@ void PartySystem::CreateNewParty(DoneCallback callback) {
         }
         const PartySystemOptions& options = me->SelectedOptions();
         session->CreateSquadGroup(options.MembersSize(), options.SecondsToDisableIfEmpty(),
-                                  std::move(done));
+                                  std::move(done), squadName);
     };
     if (!m_activeParty) {
         create(std::move(callback));

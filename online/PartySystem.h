@@ -163,8 +163,9 @@ public:
 
     // The squad window's actions. Creating or joining leaves the active party
     // first and stops when that fails. The new party becomes active through
-    // the group events of the reload that follows.
-    void CreateNewParty(DoneCallback callback);
+    // the group events of the reload that follows. A squad name, when given,
+    // replaces the player's own ("<user id>_squad").
+    void CreateNewParty(DoneCallback callback, const std::string& squadName = {});
     void JoinParty(const std::string& partyId, DoneCallback callback);
     // The squad's superadmin deletes it for everybody, anyone else leaves it;
     // a failure refreshes. The party ends when the group leaves the cache.
@@ -230,8 +231,6 @@ private:
     Timer m_timeout{MEMBERS_REQUEST_TIMEOUT};
     Timer m_checkOfflinePlayers{OFFLINE_CHECK_PERIOD};
     platform::Coroutine m_getPartyCoroutine;
-    // The group of the running build.
-    std::string m_buildingGroupId;
     // Counts the member requests, so the answer of an abandoned build is
     // left to its own record.
     uint64_t m_partyBuildGeneration = 0;

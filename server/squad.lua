@@ -5,10 +5,13 @@ after the player's user id followed by "_squad", whose metadata says
 superadmin, the others join it by its id through the group calls.
 
   create_squad  {"squadName", "squadSize", "secondsToRemoveSquadIfEmpty"}:
-                the caller's squad with room for squadSize members (squadName,
-                when given, must be the caller's own squad name); answers
-                {"squad": group}. A caller who has a squad already gets that
-                one back.
+                the caller's squad with room for squadSize members; answers
+                {"squad": group}. squadName, when given, is the caller's own
+                squad name or a name of another form (a development run's
+                shared squad): a name ending in "_squad" that is not the
+                caller's is refused, so nobody takes another player's squad
+                name. A caller who has a squad of that name already gets that
+                one back; a name another player's group holds is refused.
 
 The other members of a squad hear what happens to it through notifications
 of code 2, sent with the id of the player who acted (the squad's creator for
@@ -111,8 +114,13 @@ local function create_squad(context, payload)
     local name = user_id .. SQUAD_SUFFIX
     local asked = util.text(request, "squadName")
     if asked ~= "" and asked ~= name then
-        error({ "invalid payload: squadName must be the caller's user id followed by _squad",
-            util.INVALID_ARGUMENT })
+        -- A name of another player's form would take that player's squad
+        -- name; any other name is free to the first who asks for it.
+        if asked:sub(-#SQUAD_SUFFIX) == SQUAD_SUFFIX then
+            error({ "invalid payload: a squadName ending in _squad must be the caller's user id followed by _squad",
+                util.INVALID_ARGUMENT })
+        end
+        name = asked
     end
     local size = util.integer(request, "squadSize")
     if size < 1 or size > MAX_SQUAD_SIZE then

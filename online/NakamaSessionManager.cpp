@@ -486,6 +486,9 @@ void NakamaSessionManager::AuthenticationFinished(bool success) {
         m_state = SessionState::Connected;
         m_connectionAttempt = 0;
         GetPlayerData();
+        // Fills the group cache, so the squads the player belongs to come back.
+        if (m_client)
+            GetPlayerGroups(nullptr);
         if (m_settings.m_getServerTime || m_settings.m_autoPing)
             m_roundTripAfterSignIn = UnscaledNow() + ROUND_TRIP_DELAY;
         return;

@@ -269,7 +269,7 @@ void PartySystem::OnDestroy() {
 void PartySystem::Update() {
     if (!m_checkOfflinePlayers.Update(platform::Time::deltaTime()))
         return;
-    m_checkOfflinePlayers.Reset();
+    m_checkOfflinePlayers.Rewind(false);
     if (m_activeParty && m_activeParty->KickOfflinePlayersCheck() > 0)
         RefreshPartyServerData();
 }
@@ -304,6 +304,7 @@ void PartySystem::CreatePartyFromGroup(const platform::UserGroup& group) {
         return;
     if (m_getPartyCoroutine)
         StopCoroutine(m_getPartyCoroutine);
+    m_buildingGroupId = group.group.id;
     m_getPartyCoroutine = StartCoroutine(GetGroupMembersAndCreateParty(group));
 }
 
@@ -317,7 +318,7 @@ platform::Routine PartySystem::GetGroupMembersAndCreateParty(platform::UserGroup
     m_membersAnswer = {};
     const uint64_t generation = ++m_partyBuildGeneration;
     platform::Ref<PartySystem> self = this;
-    m_timeout.Reset();
+    m_timeout.Rewind(false);
     session->GetGroupMembers(
         party.GetId(),
         [self, generation](bool success, std::optional<std::vector<platform::GroupUser>> members) {
@@ -366,6 +367,12 @@ void PartySystem::PartyBuilt(Party party) {
 }
 
 void PartySystem::OnGroupRemoved(const std::string& groupId) {
+    // A build of the group that went would bring it back as the party.
+    if (IsBuildingParty() && m_buildingGroupId == groupId) {
+        StopCoroutine(m_getPartyCoroutine);
+        m_getPartyCoroutine = {};
+        ++m_partyBuildGeneration;
+    }
     if (m_activeParty && m_activeParty->GetId() == groupId)
         ResetActiveParty();
 }

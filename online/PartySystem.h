@@ -231,6 +231,8 @@ private:
     Timer m_timeout{MEMBERS_REQUEST_TIMEOUT};
     Timer m_checkOfflinePlayers{OFFLINE_CHECK_PERIOD};
     platform::Coroutine m_getPartyCoroutine;
+    // The group of the running build.
+    std::string m_buildingGroupId;
     // Counts the member requests, so the answer of an abandoned build is
     // left to its own record.
     uint64_t m_partyBuildGeneration = 0;

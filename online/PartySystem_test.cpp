@@ -264,6 +264,41 @@ TEST_F(PartySystemTest, GroupAutoRemovedEndsTheActivePartyWithoutAServerCall) {
     EXPECT_TRUE(Logged(log, "[PartySystem] <color=#4266f5> Exit Party </color>"));
 }
 
+TEST_F(PartySystemTest, AFailedJoinShowsItsErrorAndAFailedLeaveStopsCreateAndJoin) {
+    const struct {
+        const char* what;
+        bool withParty;
+        bool join;
+        std::vector<std::string> toasts;
+    } cases[] = {
+        {"a join the server refuses", false, true, {"Could not join the squad"}},
+        {"a join whose leave fails", true, true, {}},
+        {"a creation whose leave fails", true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As the squad's member, a leave is a server call, which fails here.
+        m_parties->SetActiveParty(
+            c.withParty ? std::optional<Party>(Party(Squad("s1", "u2"), {Member("me", true)}))
+                        : std::nullopt);
+        int answer = -1;
+        LogCapture log;
+        auto done = [&answer](bool ok) { answer = ok ? 1 : 0; };
+        if (c.join)
+            m_parties->JoinParty("s2", done);
+        else
+            m_parties->CreateNewParty(done);
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(ToastTexts(), c.toasts);
+        // The failed leave refreshes, which ends the party of a session that
+        // cannot reach the server.
+        EXPECT_EQ(Logged(log, "RefreshPartyServerData"), c.withParty);
+        EXPECT_FALSE(m_parties->ActiveParty().has_value());
+        for (int i = m_area->childCount(); i-- > 0;)
+            GameObject::DestroyImmediate(m_area->GetChild(i)->gameObject());
+    }
+}
+
 TEST_F(PartySystemTest, ReturningFromTheBackgroundRefreshesAfterAMinuteAwayOrFiveSinceTheBuild) {
     const struct {
         const char* what;

@@ -237,8 +237,15 @@ void PartySystem::Awake() {
 void PartySystem::Start() {
     if (s_instance.Get() != this)
         return;
-    if (NakamaSessionManager* session = NakamaSessionManager::Instance())
-        Subscribe(*session);
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (session == nullptr)
+        return;
+    Subscribe(*session);
+    // The cache is filled at sign-in, which may come before this party
+    // system: its squads are taken as if they had just been added.
+    const std::vector<platform::UserGroup> cached = session->Groups();
+    for (const platform::UserGroup& group : cached)
+        CreatePartyFromGroup(group);
 }
 
 void PartySystem::Subscribe(NakamaSessionManager& session) {

@@ -210,6 +210,15 @@ TEST_F(SquadOnServerTest, ASquadLeftElsewhereLeavesTheCacheAtTheNextReload) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"removed " + id}));
 }
 
+TEST_F(SquadOnServerTest, APartySystemMadeAfterTheSignInTakesTheCachedSquad) {
+    const std::string id = CreateSquad();
+    MakeLocalPlayer();
+    auto* parties = platform::GameObject::Create("Parties")->AddComponent<PartySystem>();
+    ASSERT_TRUE(Pump([&] { return parties->ActiveParty().has_value(); }));
+    EXPECT_EQ(parties->ActiveParty()->GetId(), id);
+    EXPECT_EQ(parties->ActiveParty()->GetNumberOfMembers(), 1);
+}
+
 class PartyOnServerTest : public SquadOnServerTest {
 protected:
     void SetUp() override {

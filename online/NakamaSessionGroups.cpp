@@ -110,7 +110,7 @@ void NakamaSessionManager::CreateSquadGroup(int squadSize, int secondsToRemoveSq
         return;
     }
     // The keys in this order, as the server's procedure reads them.
-    ServerDictionary payload = ServerDictionary::object();
+    nlohmann::ordered_json payload = nlohmann::ordered_json::object();
     payload["squadName"] = squadName.empty() ? m_session.UserId() + "_squad" : squadName;
     payload["squadSize"] = squadSize;
     payload["secondsToRemoveSquadIfEmpty"] = secondsToRemoveSquadIfEmpty;

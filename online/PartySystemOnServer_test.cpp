@@ -156,6 +156,38 @@ TEST_F(SquadOnServerTest, ACreatedSquadReachesTheCacheAndEveryReloadUpdatesIt) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"updated " + id}));
 }
 
+// Keeps the procedure calls and answers the last one when the test says.
+class SquadProcedures : public IRemoteProcedureClient {
+public:
+    void Rpc(const platform::GameSession&, const std::string& id, const std::string& payload,
+             Reply reply) override {
+        m_calls.push_back(id + " " + payload);
+        m_reply = std::move(reply);
+    }
+    std::vector<std::string> m_calls;
+    Reply m_reply;
+};
+
+TEST_F(SquadOnServerTest, ACreationWhoseReplyLacksTheSquadStillAnswersTrueAndLogsIt) {
+    auto procedures = std::make_unique<SquadProcedures>();
+    SquadProcedures* fake = procedures.get();
+    m_session->SetRemoteProcedureClient(std::move(procedures));
+    int answer = -1;
+    LogCapture log;
+    m_session->CreateSquadGroup(2, 300, [&answer](bool ok) { answer = ok ? 1 : 0; });
+    ASSERT_EQ(fake->m_calls, (std::vector<std::string>{"create_squad {\"squadName\":\"" + m_userId +
+                                                       "_squad\",\"squadSize\":2,"
+                                                       "\"secondsToRemoveSquadIfEmpty\":300}"}));
+    fake->m_reply({}, "{}");
+    EXPECT_EQ(answer, 1) << "answered before the groups reload";
+    ASSERT_TRUE(Pump([&] {
+        return Logged(log,
+                      "[ERROR] Response doesn't contain 'squad' reserved word. Error "
+                      "creating the squad.");
+    }));
+    EXPECT_TRUE(m_session->Groups().empty());
+}
+
 TEST_F(SquadOnServerTest, AJoinedSquadIsCachedLeftAndRefusesAMembersKick) {
     SecondPlayer other = ConnectSecondPlayer("second-device-1234", "other");
     ASSERT_TRUE(other.socket);

@@ -299,6 +299,17 @@ TEST_F(PartySystemTest, AFailedJoinShowsItsErrorAndAFailedLeaveStopsCreateAndJoi
     }
 }
 
+TEST_F(PartySystemTest, ASecondPartySystemGoesAndLeavesTheInstancesListenersInPlace) {
+    platform::Ref<GameObject> second = GameObject::Create("Second Parties");
+    second->AddComponent<PartySystem>();
+    Frames(1);
+    EXPECT_FALSE(second) << "the later one destroys its own object";
+    EXPECT_EQ(PartySystem::Instance(), m_parties);
+    m_parties->SetActiveParty(Party(Squad("s1", "u2"), {}));
+    Notify("GroupAutoRemoved", "u2");
+    ASSERT_EQ(m_changes.size(), 1u) << "the party's listeners are still subscribed";
+}
+
 TEST_F(PartySystemTest, ReturningFromTheBackgroundRefreshesAfterAMinuteAwayOrFiveSinceTheBuild) {
     const struct {
         const char* what;

@@ -13,6 +13,7 @@
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
+#include "online/PartyMembersUI.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/RunState.h"
@@ -201,6 +202,7 @@ SurvivorPlayer* GameController::RegisterNewPlayer(bool isLocalPlayer, std::strin
     player->SetupPlayer(isLocalPlayer, localIndex, playerName, playerId, level, experience, team);
     m_players.emplace_back(player);
     m_playersCount = static_cast<int>(m_players.size());
+    PartyMembersUI::SetDirty();
     return player;
 }
 
@@ -217,6 +219,7 @@ void GameController::UnregisterPlayer(std::string_view playerId) {
     m_players.erase(std::find(m_players.begin(), m_players.end(), player));
     m_playersCount = static_cast<int>(m_players.size());
     platform::Object::Destroy(player);
+    PartyMembersUI::SetDirty();
 }
 
 void GameController::UnregisterAllPlayers() {

@@ -8,6 +8,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
+#include "online/PartyMembersUI.h"
 #include "online/PartySystem.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Format.h"
@@ -148,8 +149,7 @@ void OnlinePlayerStatusController::SavePlayerStatusFromUserPresence(
         return;
     }
     PlayerStatusChanged.Invoke(record, playerExit);
-    // TODO: PartyMembersUI::SetDirty (the party HUD's refresh) once the HUD
-    // list exists.
+    PartyMembersUI::SetDirty();
 }
 
 void OnlinePlayerStatusController::SavePlayerStatus(const OnlinePlayerStatusData& status) {

@@ -6,6 +6,7 @@
 #include "devtools/VantorDebug.h"
 #include "flow/CreateMatchInitBootstrap.h"
 #include "flow/GameInitBootstrap.h"
+#include "online/PartyMembersUI.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -364,7 +365,7 @@ void PartySystem::PartyBuilt(Party party) {
     if (!m_activeParty)
         return;
     TogglePlayerStateNotifications(true);
-    // TODO: PartyMembersUI::SetDirty() once the party HUD exists.
+    PartyMembersUI::SetDirty();
     Log("Party found: " + m_activeParty->ToString() + "\n" +
         m_activeParty->GenerateReadableMemberList());
     if (newParty) {
@@ -395,7 +396,7 @@ void PartySystem::ResetActiveParty() {
     m_activeParty.reset();
     Log("Exit Party");
     PartyChanged.Invoke(nullptr, false);
-    // TODO: PartyMembersUI::SetDirty() once the party HUD exists.
+    PartyMembersUI::SetDirty();
 }
 
 void PartySystem::TogglePlayerStateNotifications(bool follow) {

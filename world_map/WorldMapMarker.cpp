@@ -88,6 +88,17 @@ bool WorldMapMissionMarker::IsShownFor(SurvivorPlayer* player) const {
            WorldMapController::IsMissionReachable(*m_mission, player->UserMissionConnectionData());
 }
 
+void WorldMapMissionMarker::Awake() {
+    WorldMapMarker::Awake();
+    m_partyMembersUI.Resolve(*this, "m_partyMembersUI");
+}
+
+void WorldMapMissionMarker::OnEnable() {
+    WorldMapMarker::OnEnable();
+    if (PartyMembersWorldMapMissionUI* members = m_partyMembersUI.Get())
+        members->Initialize(m_mission);
+}
+
 void WorldMapMissionMarker::OnTapped() {
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player == nullptr || m_mission == nullptr)
@@ -99,6 +110,7 @@ void WorldMapMissionMarker::OnTapped() {
 
 void WorldMapMissionMarker::Deserialize(platform::JsonReader& reader) {
     WorldMapMarker::Deserialize(reader);
+    m_partyMembersUI.Read(reader, "m_partyMembersUI");
     std::string key;
     if (!reader.Required("m_mission", key))
         return;

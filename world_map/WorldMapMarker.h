@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "online/PartyMembersWorldMapMissionUI.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/physics/Collider.h"
@@ -63,8 +64,16 @@ public:
 
     bool IsShownFor(SurvivorPlayer* player) const override;
 
-    // The base's fields and "m_mission", the mission's definition key
-    // ("missions/<id>"), required.
+    // The squad members in the mission, shown on the marker; null without.
+    PartyMembersWorldMapMissionUI* PartyMembersUI() const { return m_partyMembersUI.Get(); }
+
+    void Awake() override;
+    // Binds the squad members' widget to the mission whenever the marker
+    // shows.
+    void OnEnable() override;
+    // The base's fields, "m_mission", the mission's definition key
+    // ("missions/<id>"), required, and "m_partyMembersUI", the path of the
+    // squad members' widget below the marker, optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
@@ -73,6 +82,7 @@ protected:
 private:
     // Definitions outlive every marker.
     const MissionConfig* m_mission = nullptr;
+    WidgetPart<PartyMembersWorldMapMissionUI> m_partyMembersUI;
 };
 
 // The city's marker: always shown; a tap loads the city.

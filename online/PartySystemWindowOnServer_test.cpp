@@ -1,0 +1,198 @@
+// The squad window on the shipped window layout against the development
+// server: a squad created through the window's create button, left through
+// its leave button, and another player's squad joined by its id typed in the
+// window; a mistyped id is refused with the party system's toast.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/pools/Prefabs.h"
+#include "online/OnlinePlayerStatusController.h"
+#include "online/PartySystem.h"
+#include "online/PartySystemWindow.h"
+#include "online/PartySystemWindowMemberInfoRow.h"
+#include "online/SessionTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "player/SurvivorPlayer.h"
+#include "ui/GameUITesting.h"
+#include "ui/localization/LocalizationManager.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
+#include "ui/toasts/MessageTemplateUI.h"
+#include "ui/windows/WindowDirectory.h"
+
+namespace game {
+namespace {
+
+const std::filesystem::path kSquadAssets = SURVIVOR_ASSETS_DIR;
+
+using session_test::SocketSessionTest;
+
+class PartySystemWindowOnServerTest : public SocketSessionTest {
+protected:
+    void SetUp() override {
+        SocketSessionTest::SetUp();
+        platform::Application::SetDataPath(kSquadAssets);
+        platform::ObjectTemplate::SetTemplatesFolder(kSquadAssets / "templates");
+        platform::AssetDatabase::SetDefinitionsFolder(kSquadAssets / "definitions");
+        platform::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
+        StartServer();
+        ASSERT_FALSE(HasFatalFailure());
+        m_session = SocketSession();
+        ASSERT_NE(m_session, nullptr);
+
+        // This device's player is the session's user.
+        m_player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+        m_player->SetupPlayer(true, 0, "Ana", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
+        platform::GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
+        platform::GameObject::Create("Parties")->AddComponent<PartySystem>();
+
+        testing::TestGameUI ui = testing::BuildGameUI();
+        platform::GameObject* toasts = platform::GameObject::Create("Toasts");
+        toasts->transform()->SetParent(ui.root->transform(), false);
+        ui.gameUI->SetInfoMessagesParent(toasts->transform());
+        auto* manager = ui.root->AddComponent<ImportantInfoMessageManager>();
+        manager->SetTemplates(Prefabs::Get("ToastMessage"), Prefabs::Get("ToastMessage"), nullptr);
+        platform::GameObject* window =
+            platform::Instantiate("PartySystemWindow", ui.WindowParent());
+        platform::GameObject* waiting = platform::Instantiate("WaitingWindow", ui.WindowParent());
+        ASSERT_TRUE(window != nullptr && waiting != nullptr) << "the shipped windows";
+        m_window = window->GetComponent<PartySystemWindow>();
+        ui.Start({m_window, waiting->GetComponent<Window>()});
+        m_toasts = toasts->transform();
+        platform::Engine::RunFrame(0.02f);
+    }
+    void TearDown() override {
+        SocketSessionTest::TearDown();
+        platform::Application::SetDataPath({});
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+    }
+
+    // A tap on a shown, interactable button; false otherwise.
+    static bool Tap(const platform::Component* button) {
+        if (button == nullptr || !button->gameObject()->activeInHierarchy())
+            return false;
+        if (const auto* selectable = button->GetComponent<platform::Selectable>();
+            selectable != nullptr && !selectable->interactable())
+            return false;
+        platform::EventSystem::Click(button->gameObject());
+        platform::Engine::RunFrames(2, 0.02f);
+        return true;
+    }
+    static bool Shown(const platform::GameObject* go) {
+        return go != nullptr && go->activeInHierarchy();
+    }
+    static bool Shown(const platform::Component* c) {
+        return c != nullptr && Shown(c->gameObject());
+    }
+    bool ToastShows(const std::string& text) const {
+        for (int i = 0; i < m_toasts->childCount(); ++i)
+            if (auto* toast = m_toasts->GetChild(i)->GetComponent<MessageTemplateUI>())
+                if (toast->Text() != nullptr && toast->Text()->text() == text)
+                    return true;
+        return false;
+    }
+    // The window shows the squad `id` in its in-party state.
+    bool ShowsSquad(const std::string& id) const {
+        const PartySystemWindowInPartyState* inParty = m_window->InPartyState();
+        return Shown(inParty->Parent()) && !Shown(m_window->JoinCreateState()->Parent()) &&
+               inParty->SquadIdInputField()->text() == id;
+    }
+    bool WaitingShown() const {
+        const Window* waiting = m_window->JoinCreateState()->WaitingWindow();
+        return waiting != nullptr && waiting->IsActive();
+    }
+
+    NakamaSessionManager* m_session = nullptr;
+    SurvivorPlayer* m_player = nullptr;
+    PartySystemWindow* m_window = nullptr;
+    platform::Transform* m_toasts = nullptr;
+};
+
+TEST_F(PartySystemWindowOnServerTest, ASquadIsCreatedLeftAndAnotherJoinedThroughTheWindow) {
+    SecondPlayer bea = ConnectSecondPlayer("bea-device-0001", "bea");
+    ASSERT_NE(bea.socket, nullptr);
+    Window* opened = nullptr;
+    ASSERT_TRUE(WindowDirectory::OpenPartySystemWindow(opened));
+    ASSERT_EQ(opened, m_window);
+    PartySystemWindowJoinCreateState* joinCreate = m_window->JoinCreateState();
+    PartySystemWindowInPartyState* inParty = m_window->InPartyState();
+    ASSERT_TRUE(Pump([&] {
+        return Shown(joinCreate->Parent()) && !PartySystem::Instance()->IsBuildingParty();
+    }));
+
+    // A mistyped id, with path characters that stay in the id: the party
+    // system's toast, the waiting window closes.
+    joinCreate->SquadIdInputField()->SetText("no-such-squad/../../account");
+    ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
+    EXPECT_TRUE(WaitingShown()) << "a request runs";
+    ASSERT_TRUE(Pump([&] { return !WaitingShown(); }));
+    EXPECT_TRUE(ToastShows(VantorLocalization::Get(PartySystem::JOIN_SQUAD_ERROR)));
+    EXPECT_TRUE(Shown(joinCreate->Parent()));
+
+    // Create: the squad group is the player's own, and the window shows it.
+    ASSERT_TRUE(Tap(joinCreate->CreateSquadButton()));
+    ASSERT_TRUE(Pump([&] {
+        return PartySystem::Instance()->ActiveParty().has_value() &&
+               ShowsSquad(PartySystem::Instance()->ActiveParty()->GetId());
+    })) << "the created squad";
+    EXPECT_FALSE(WaitingShown());
+    const Party created = *PartySystem::Instance()->ActiveParty();
+    EXPECT_EQ(created.Group().name, NakamaSessionManager::UserId() + "_squad");
+    EXPECT_EQ(inParty->LeaderName()->text(), inParty->Row(0)->PlayerName()->text());
+    EXPECT_TRUE(inParty->Row(0)->UsedBy(NakamaSessionManager::UserId()));
+    EXPECT_TRUE(Shown(inParty->Row(0)->SquadLeaderText())) << "the creator leads";
+    EXPECT_FALSE(Shown(inParty->Row(1)->gameObject()));
+    if (created.GetMaxNumberOfMembers() > 1) {
+        EXPECT_EQ(inParty->PlayersQuantity()->text(),
+                  "1/" + std::to_string(created.GetMaxNumberOfMembers()));
+    }
+
+    // Leave: the superadmin's squad goes, and the window offers to create or
+    // join again.
+    ASSERT_TRUE(Tap(inParty->ExitSquadButton()));
+    ASSERT_TRUE(Pump([&] { return Shown(joinCreate->Parent()); })) << "the squad ended";
+    EXPECT_FALSE(Shown(inParty->Parent()));
+    EXPECT_EQ(joinCreate->SquadIdInputField()->text(), "");
+
+    // Bea's squad, joined by its id typed in the window.
+    std::string beaSquad;
+    bea.client->Rpc(bea.session, "create_squad",
+                    R"({"squadName":")" + bea.session.UserId() +
+                        R"(_squad","squadSize":4,"secondsToRemoveSquadIfEmpty":300})",
+                    [&](const platform::GameServerError& e, const platform::RpcResult& r) {
+                        ASSERT_TRUE(e.Ok()) << e.message;
+                        beaSquad = nlohmann::json::parse(r.payload)["squad"]["id"];
+                    });
+    ASSERT_TRUE(Pump([&] {
+        bea.client->DispatchCallbacks();
+        return !beaSquad.empty();
+    }));
+    joinCreate->SquadIdInputField()->SetText(beaSquad);
+    ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
+    ASSERT_TRUE(Pump([&] {
+        return ShowsSquad(beaSquad) && inParty->Row(1)->gameObject()->activeSelf();
+    })) << "Bea's squad";
+    EXPECT_EQ(inParty->PlayersQuantity()->text(), "2/4");
+    const bool beaFirst = inParty->Row(0)->UsedBy(bea.session.UserId());
+    const PartySystemWindowMemberInfoRow* beas = inParty->Row(beaFirst ? 0 : 1);
+    const PartySystemWindowMemberInfoRow* mine = inParty->Row(beaFirst ? 1 : 0);
+    EXPECT_TRUE(beas->UsedBy(bea.session.UserId()));
+    EXPECT_TRUE(mine->UsedBy(NakamaSessionManager::UserId()));
+    EXPECT_EQ(inParty->LeaderName()->text(), beas->PlayerName()->text());
+    EXPECT_TRUE(Shown(beas->SquadLeaderImage()));
+    EXPECT_FALSE(Shown(mine->SquadLeaderText())) << "only the creator leads";
+    EXPECT_FALSE(Shown(mine->SquadLeaderImage()));
+    // Only the mistyped id's refusal is an error.
+    for (const auto& entry : m_log.Entries())
+        if (entry.type == platform::LogType::Error &&
+            entry.message.find("no-such-squad") == std::string::npos)
+            ADD_FAILURE() << "logged: " << entry.message;
+}
+
+}  // namespace
+}  // namespace game

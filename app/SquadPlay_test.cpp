@@ -238,7 +238,7 @@ TEST_F(SquadPlayTest, TheSquadWindowFollowsThePartyAndShowsEachMembersPlaceAndLe
     ReceiveStatus("bob", 13, PlayerGamePlaces::City, "");
     p::Step(2);
     EXPECT_EQ(bob->PlayerLevel()->text(), "13");
-    EXPECT_EQ(LocationText(bob), VantorLocalization::Get(PlayerLocationUI::CITY_KEY));
+    EXPECT_EQ(LocationText(bob), "City") << "the location labels' texts are shipped";
 
     // Travel that cannot be is refused with the toast that says why, and
     // the window stays.

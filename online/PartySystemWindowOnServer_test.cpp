@@ -129,7 +129,11 @@ TEST_F(PartySystemWindowOnServerTest, ASquadIsCreatedLeftAndAnotherJoinedThrough
     // system's toast, the waiting window closes.
     joinCreate->SquadIdInputField()->SetText("no-such-squad/../../account");
     ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
-    EXPECT_TRUE(WaitingShown()) << "a request runs";
+    ASSERT_TRUE(WaitingShown()) << "a request runs";
+    platform::Transform* title = joinCreate->WaitingWindow()->transform()->Find("Panel/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<platform::Text>()->text(), "Contacting the server")
+        << "the waiting window's title is shipped";
     ASSERT_TRUE(Pump([&] { return !WaitingShown(); }));
     EXPECT_TRUE(ToastShows(VantorLocalization::Get(PartySystem::JOIN_SQUAD_ERROR)));
     EXPECT_TRUE(Shown(joinCreate->Parent()));

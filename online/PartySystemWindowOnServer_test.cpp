@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/pools/Prefabs.h"
+#include "flow/JoinMatchInitBootstrap.h"
 #include "online/OnlinePlayerStatusController.h"
 #include "online/PartySystem.h"
 #include "online/PartySystemWindow.h"
@@ -24,6 +25,8 @@
 #include "ui/toasts/ImportantInfoMessageManager.h"
 #include "ui/toasts/MessageTemplateUI.h"
 #include "ui/windows/WindowDirectory.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
 
 namespace game {
 namespace {
@@ -68,6 +71,7 @@ protected:
     }
     void TearDown() override {
         SocketSessionTest::TearDown();
+        MissionDirectory::Reset();
         platform::Application::SetDataPath({});
         platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
     }
@@ -101,6 +105,22 @@ protected:
         const PartySystemWindowInPartyState* inParty = m_window->InPartyState();
         return Shown(inParty->Parent()) && !Shown(m_window->JoinCreateState()->Parent()) &&
                inParty->SquadIdInputField()->text() == id;
+    }
+    // Bea's squad, created by her device; its id.
+    std::string CreateSquadOf(SecondPlayer& bea) {
+        std::string squad;
+        bea.client->Rpc(bea.session, "create_squad",
+                        R"({"squadName":")" + bea.session.UserId() +
+                            R"(_squad","squadSize":4,"secondsToRemoveSquadIfEmpty":300})",
+                        [&](const platform::GameServerError& e, const platform::RpcResult& r) {
+                            ASSERT_TRUE(e.Ok()) << e.message;
+                            squad = nlohmann::json::parse(r.payload)["squad"]["id"];
+                        });
+        EXPECT_TRUE(Pump([&] {
+            bea.client->DispatchCallbacks();
+            return !squad.empty();
+        }));
+        return squad;
     }
     bool WaitingShown() const {
         const Window* waiting = m_window->JoinCreateState()->WaitingWindow();
@@ -164,18 +184,8 @@ TEST_F(PartySystemWindowOnServerTest, ASquadIsCreatedLeftAndAnotherJoinedThrough
     EXPECT_EQ(joinCreate->SquadIdInputField()->text(), "");
 
     // Bea's squad, joined by its id typed in the window.
-    std::string beaSquad;
-    bea.client->Rpc(bea.session, "create_squad",
-                    R"({"squadName":")" + bea.session.UserId() +
-                        R"(_squad","squadSize":4,"secondsToRemoveSquadIfEmpty":300})",
-                    [&](const platform::GameServerError& e, const platform::RpcResult& r) {
-                        ASSERT_TRUE(e.Ok()) << e.message;
-                        beaSquad = nlohmann::json::parse(r.payload)["squad"]["id"];
-                    });
-    ASSERT_TRUE(Pump([&] {
-        bea.client->DispatchCallbacks();
-        return !beaSquad.empty();
-    }));
+    const std::string beaSquad = CreateSquadOf(bea);
+    ASSERT_FALSE(beaSquad.empty());
     joinCreate->SquadIdInputField()->SetText(beaSquad);
     ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
     ASSERT_TRUE(Pump([&] {
@@ -196,6 +206,57 @@ TEST_F(PartySystemWindowOnServerTest, ASquadIsCreatedLeftAndAnotherJoinedThrough
         if (entry.type == platform::LogType::Error &&
             entry.message.find("no-such-squad") == std::string::npos)
             ADD_FAILURE() << "logged: " << entry.message;
+}
+
+TEST_F(PartySystemWindowOnServerTest, TravelToAMemberWhoPlaysAnUnlockedMissionJoinsHerMatch) {
+    // A mission whose node this player has reached.
+    MissionConfig mission;
+    mission.m_missionId = "MissionOfTheSquad";
+    mission.m_missionType = MissionTypes::CampaignMission;
+    mission.m_sceneName = "Squad Level";
+    mission.m_worldMapNodeIndex = 7;
+    MissionDirectory::Initialize({&mission});
+    m_player->UserMissionConnectionData().AddConnection(ConnectionData(0, 7), false);
+    platform::GameObject::Create("Join")->AddComponent<JoinMatchInitBootstrap>();
+
+    SecondPlayer bea = ConnectSecondPlayer("bea-device-0002", "bea");
+    ASSERT_NE(bea.socket, nullptr);
+    const std::string beaSquad = CreateSquadOf(bea);
+    ASSERT_FALSE(beaSquad.empty());
+    Window* opened = nullptr;
+    ASSERT_TRUE(WindowDirectory::OpenPartySystemWindow(opened));
+    PartySystemWindowJoinCreateState* joinCreate = m_window->JoinCreateState();
+    PartySystemWindowInPartyState* inParty = m_window->InPartyState();
+    ASSERT_TRUE(Pump([&] {
+        return Shown(joinCreate->Parent()) && !PartySystem::Instance()->IsBuildingParty();
+    }));
+    joinCreate->SquadIdInputField()->SetText(beaSquad);
+    ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
+    ASSERT_TRUE(Pump([&] { return ShowsSquad(beaSquad) && Shown(inParty->Row(1)); }));
+    PartySystemWindowMemberInfoRow* beas =
+        inParty->Row(inParty->Row(0)->UsedBy(bea.session.UserId()) ? 0 : 1);
+    ASSERT_TRUE(beas->UsedBy(bea.session.UserId()));
+
+    // Bea's device publishes that she plays the mission in her match; the
+    // squad follows her status and her row shows it.
+    OnlinePlayerStatusData status;
+    status.m_playerLevel = 9;
+    status.m_gamePlace = PlayerGamePlaces::InWorldMapMission;
+    status.m_currentMissionId = mission.m_missionId;
+    status.m_matchId = "match-of-bea";
+    bool published = false;
+    bea.socket->UpdateStatus(OnlinePlayerStatusController::GetStatusString(status),
+                             [&](const platform::GameServerError& e) { published = e.Ok(); });
+    ASSERT_TRUE(Pump([&] {
+        bea.client->DispatchCallbacks();
+        return published && beas->PlayerLevel()->text() == "9";
+    })) << "Bea's status on her row";
+
+    ASSERT_TRUE(Tap(beas->TravelButton()));
+    const JoinMatchInitBootstrap* join = JoinMatchInitBootstrap::Instance();
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->Invite().m_matchId, "match-of-bea") << "the join goes to Bea's match";
+    EXPECT_EQ(join->Invite().m_senderId, bea.session.UserId());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/pools/Prefabs.h"
 #include "online/NakamaSessionManager.h"
+#include "online/PartyMembersUI.h"
 #include "online/PartySystem.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
@@ -252,8 +253,13 @@ TEST_F(PartySystemTest, SquadNotificationsShowTheirToastAndRefreshExceptTheOwnOn
 
 TEST_F(PartySystemTest, GroupAutoRemovedEndsTheActivePartyWithoutAServerCall) {
     m_parties->SetActiveParty(Party(Squad("s1", "u2"), {Member("me", true), Member("u2", true)}));
+    // The HUD's list takes its pending refresh, so the party's end is seen asking again.
+    GameObject::Create("Members")->AddComponent<PartyMembersUI>();
+    Frames(1);
+    ASSERT_FALSE(PartyMembersUI::IsDirty());
     LogCapture log;
     Notify("GroupAutoRemoved", "u2");
+    EXPECT_TRUE(PartyMembersUI::IsDirty());
     EXPECT_FALSE(m_parties->ActiveParty().has_value());
     ASSERT_EQ(m_changes.size(), 1u);
     EXPECT_EQ(m_changes[0].partyId, "");

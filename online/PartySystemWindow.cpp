@@ -329,30 +329,31 @@ void PartySystemWindow::OnPartyChanged(const Party* /*party*/, bool /*newParty*/
 }
 
 void PartySystemWindow::PartyUpdate(bool force) {
-    if (PartySystem::Instance() == nullptr)
+    const PartySystem* system = PartySystem::Instance();
+    if (system == nullptr)
         return;
     PartySystemWindowJoinCreateState* joinCreate = m_joinCreateState.Get();
     PartySystemWindowInPartyState* inParty = m_inPartyState.Get();
-    Party party;
-    const bool hasParty = PartySystem::GetActiveParty(party);
-    if (!hasParty && joinCreate != nullptr && !joinCreate->IsOpened()) {
+    // Read in place: this runs every frame while the window is open.
+    const std::optional<Party>& party = system->ActiveParty();
+    if (!party && joinCreate != nullptr && !joinCreate->IsOpened()) {
         joinCreate->Refresh();
         if (inParty != nullptr)
             inParty->Close();
         return;
     }
-    if (hasParty && inParty != nullptr && !inParty->IsOpened()) {
+    if (party && inParty != nullptr && !inParty->IsOpened()) {
         if (joinCreate != nullptr)
             joinCreate->Close();
-        inParty->Refresh(party);
+        inParty->Refresh(*party);
         return;
     }
     if (!force)
         return;
     if (joinCreate != nullptr && joinCreate->IsOpened())
         joinCreate->Refresh();
-    if (hasParty && inParty != nullptr && inParty->IsOpened())
-        inParty->Refresh(party);
+    if (party && inParty != nullptr && inParty->IsOpened())
+        inParty->Refresh(*party);
 }
 
 void PartySystemWindow::Deserialize(platform::JsonReader& reader) {

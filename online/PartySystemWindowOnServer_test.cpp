@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "camera_hud/PlayerLocationUI.h"
 #include "core/pools/Prefabs.h"
 #include "flow/JoinMatchInitBootstrap.h"
 #include "online/OnlinePlayerStatusController.h"
+#include "online/OnlinePlayerStatusData.h"
+#include "online/PartyMembersWorldMapMissionUI.h"
 #include "online/PartySystem.h"
 #include "online/PartySystemWindow.h"
 #include "online/PartySystemWindowMemberInfoRow.h"
@@ -257,6 +261,140 @@ TEST_F(PartySystemWindowOnServerTest, TravelToAMemberWhoPlaysAnUnlockedMissionJo
     ASSERT_NE(join, nullptr);
     EXPECT_EQ(join->Invite().m_matchId, "match-of-bea") << "the join goes to Bea's match";
     EXPECT_EQ(join->Invite().m_senderId, bea.session.UserId());
+}
+
+// Two devices in one squad, as their players see it: this device creates
+// the squad in the window, Bea's device joins it by its id and this player
+// hears it, follows Bea's status and sees her in her mission, on her row and
+// on that mission's world-map marker; Bea, a member, cannot kick the leader;
+// the leader leaves and the squad is gone, and Bea is told.
+TEST_F(PartySystemWindowOnServerTest, ASecondDeviceJoinsIsSeenInItsMissionAndHearsTheSquadEnd) {
+    // The shipped missions, which the rows and markers name.
+    MissionDirectory::Initialize();
+    SecondPlayer bea = ConnectSecondPlayer("bea-device-0002", "bea");
+    ASSERT_NE(bea.socket, nullptr);
+    std::vector<platform::ApiNotification> beaHeard;
+    bea.socket->OnNotification.Subscribe(
+        this, [&beaHeard](const platform::ApiNotification& n) { beaHeard.push_back(n); });
+    auto pumpBoth = [&](const std::function<bool()>& done) {
+        return Pump([&] {
+            bea.client->DispatchCallbacks();
+            return done();
+        });
+    };
+    Window* opened = nullptr;
+    ASSERT_TRUE(WindowDirectory::OpenPartySystemWindow(opened));
+    PartySystemWindowJoinCreateState* joinCreate = m_window->JoinCreateState();
+    PartySystemWindowInPartyState* inParty = m_window->InPartyState();
+    ASSERT_TRUE(Pump([&] {
+        return Shown(joinCreate->Parent()) && !PartySystem::Instance()->IsBuildingParty();
+    }));
+
+    // Created through the window: the player's own squad group, marked as a
+    // squad in its metadata.
+    ASSERT_TRUE(Tap(joinCreate->CreateSquadButton()));
+    ASSERT_TRUE(Pump([&] { return PartySystem::Instance()->ActiveParty().has_value(); }));
+    const Party created = *PartySystem::Instance()->ActiveParty();
+    EXPECT_EQ(created.Group().name, NakamaSessionManager::UserId() + "_squad");
+    const nlohmann::json metadata = nlohmann::json::parse(created.Group().metadata, nullptr, false);
+    ASSERT_TRUE(metadata.is_object()) << created.Group().metadata;
+    EXPECT_EQ(metadata.value("groupType", ""), "Squad");
+    EXPECT_EQ(created.Group().creatorId, NakamaSessionManager::UserId());
+
+    // Bea joins by the id: the leader's device hears it with a toast and
+    // follows her.
+    bool joined = false;
+    bea.client->JoinGroup(bea.session, created.GetId(), [&](const platform::GameServerError& e) {
+        EXPECT_TRUE(e.Ok()) << e.message;
+        joined = true;
+    });
+    ASSERT_TRUE(pumpBoth([&] { return joined; }));
+    ASSERT_TRUE(pumpBoth([&] {
+        return ToastShows(VantorLocalization::Get(PartySystem::PLAYER_JOIN_SQUAD)) &&
+               PartySystem::Instance()->ActiveParty() &&
+               PartySystem::Instance()->ActiveParty()->GetNumberOfMembers() == 2 &&
+               inParty->Row(1)->gameObject()->activeSelf();
+    })) << "the join is heard";
+
+    // Bea plays Mission1 at level 7: her status reaches the leader's device,
+    // her row and the mission's marker.
+    OnlinePlayerStatusData status;
+    status.m_playerId = bea.session.UserId();
+    status.m_playerLevel = 7;
+    status.m_gamePlace = PlayerGamePlaces::InWorldMapMission;
+    status.m_currentMissionId = "Mission1";
+    bool published = false;
+    bea.socket->UpdateStatus(OnlinePlayerStatusController::GetStatusString(status),
+                             [&](const platform::GameServerError& e) {
+                                 EXPECT_TRUE(e.Ok()) << e.message;
+                                 published = true;
+                             });
+    const PartySystemWindowMemberInfoRow* beas = nullptr;
+    ASSERT_TRUE(pumpBoth([&] {
+        OnlinePlayerStatusData known;
+        beas = inParty->Row(0)->UsedBy(bea.session.UserId()) ? inParty->Row(0) : inParty->Row(1);
+        return published &&
+               OnlinePlayerStatusController::GetPlayerStatus(bea.session.UserId(), known) &&
+               known.GamePlace() == PlayerGamePlaces::InWorldMapMission &&
+               beas->PlayerLevel()->text() == "7";
+    })) << "Bea's status on her row";
+    const MissionConfig* mission1 = nullptr;
+    ASSERT_TRUE(MissionDirectory::GetMissionConfig("Mission1", mission1));
+    platform::Transform* location = beas->LocationUI()->transform()->Find("Text");
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->GetComponent<platform::Text>()->text(),
+              VantorLocalization::Get(mission1->m_sceneInfo.LevelNameKey()));
+    platform::GameObject* markerObject = platform::Instantiate("PartyMembersWorldMapMissionUI");
+    ASSERT_NE(markerObject, nullptr);
+    auto* marker = markerObject->GetComponent<PartyMembersWorldMapMissionUI>();
+    ASSERT_NE(marker, nullptr);
+    marker->Initialize(mission1);
+    Pump([] { return true; });
+    EXPECT_TRUE(Shown(marker->OnePlayerState())) << "Mission1's marker shows who plays it";
+    EXPECT_EQ(marker->PlayerName()->text(), beas->PlayerName()->text());
+
+    // A member may not kick the leader: the server refuses, nobody leaves.
+    bool kickAnswered = false;
+    bea.client->KickGroupUsers(bea.session, created.GetId(), {NakamaSessionManager::UserId()},
+                               [&](const platform::GameServerError& e) {
+                                   EXPECT_FALSE(e.Ok()) << "a member's kick is refused";
+                                   kickAnswered = true;
+                               });
+    ASSERT_TRUE(pumpBoth([&] { return kickAnswered; }));
+    int members = -1;
+    m_session->GetGroupMembers(created.GetId(),
+                               [&](bool ok, std::optional<std::vector<platform::GroupUser>> list) {
+                                   members = ok && list ? static_cast<int>(list->size()) : 0;
+                               });
+    ASSERT_TRUE(Pump([&] { return members >= 0; }));
+    EXPECT_EQ(members, 2);
+
+    // The leader leaves through the window: the squad is deleted, and Bea
+    // hears it.
+    ASSERT_TRUE(Tap(inParty->ExitSquadButton()));
+    ASSERT_TRUE(pumpBoth([&] {
+        for (const platform::ApiNotification& n : beaHeard)
+            if (n.subject == PartySystem::SQUAD_REMOVED && n.code == 2 &&
+                n.senderId == NakamaSessionManager::UserId())
+                return Shown(joinCreate->Parent());
+        return false;
+    })) << "Bea is told the squad was removed";
+    bool listed = false;
+    size_t beaGroups = 99;
+    bea.client->ListUserGroups(
+        bea.session, bea.session.UserId(), -1, 10, "",
+        [&](const platform::GameServerError& e, const platform::UserGroupList& l) {
+            EXPECT_TRUE(e.Ok()) << e.message;
+            beaGroups = l.userGroups.size();
+            listed = true;
+        });
+    ASSERT_TRUE(pumpBoth([&] { return listed; }));
+    EXPECT_EQ(beaGroups, 0u) << "the squad is gone";
+    bea.socket->OnNotification.Unsubscribe(this);
+    MissionDirectory::Reset();
+    for (const auto& entry : m_log.Entries())
+        if (entry.type == platform::LogType::Error)
+            ADD_FAILURE() << "logged: " << entry.message;
 }
 
 }  // namespace

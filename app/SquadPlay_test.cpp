@@ -85,11 +85,8 @@ protected:
             << p::DescribeScreen();
         p::Step(20);
         ASSERT_NE(PartySystem::Instance(), nullptr) << "the gameplay root holds the party system";
-        if (OnlinePlayerStatusController::Instance() == nullptr) {
-            platform::GameObject* holder = platform::GameObject::Create("Status Controller");
-            platform::GameObject::DontDestroyOnLoad(holder);
-            holder->AddComponent<OnlinePlayerStatusController>();
-        }
+        ASSERT_NE(OnlinePlayerStatusController::Instance(), nullptr)
+            << "the gameplay root holds the status controller";
         me = p::Player()->PlayerId();
         myName = p::Player()->PlayerName();
     }

@@ -156,6 +156,20 @@ TEST_F(SquadOnServerTest, ACreatedSquadReachesTheCacheAndEveryReloadUpdatesIt) {
     EXPECT_EQ(m_events, (std::vector<std::string>{"updated " + id}));
 }
 
+TEST_F(SquadOnServerTest, OnlyTheFirstTenGroupsListedStayCached) {
+    for (int i = 0; i < 11; ++i) {
+        const std::string name = "squad-" + std::to_string(i);
+        ASSERT_TRUE(Done([&](auto done) { m_session->CreateSquadGroup(2, 300, done, name); }));
+    }
+    ASSERT_TRUE(ReloadGroups());
+    std::vector<std::string> names;
+    for (const platform::UserGroup& group : m_session->Groups())
+        names.push_back(group.group.name);
+    ASSERT_EQ(names.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(names[static_cast<size_t>(i)], "squad-" + std::to_string(i));
+}
+
 // Keeps the procedure calls and answers the last one when the test says.
 class SquadProcedures : public IRemoteProcedureClient {
 public:

@@ -69,6 +69,7 @@ protected:
         platform::GameObject* waiting = platform::Instantiate("WaitingWindow", ui.WindowParent());
         ASSERT_TRUE(window != nullptr && waiting != nullptr) << "the shipped windows";
         m_window = window->GetComponent<PartySystemWindow>();
+        m_waiting = waiting->GetComponent<Window>();
         ui.Start({m_window, waiting->GetComponent<Window>()});
         m_toasts = toasts->transform();
         platform::Engine::RunFrame(0.02f);
@@ -134,6 +135,7 @@ protected:
     NakamaSessionManager* m_session = nullptr;
     SurvivorPlayer* m_player = nullptr;
     PartySystemWindow* m_window = nullptr;
+    Window* m_waiting = nullptr;  // the shipped waiting window
     platform::Transform* m_toasts = nullptr;
 };
 
@@ -151,14 +153,20 @@ TEST_F(PartySystemWindowOnServerTest, ASquadIsCreatedLeftAndAnotherJoinedThrough
 
     // A mistyped id, with path characters that stay in the id: the party
     // system's toast, the waiting window closes.
+    // The waiting window shows while the request runs; the server may answer
+    // within the tap's own frames, so its closing is what tells it showed.
+    Window* waiting = m_waiting;
+    ASSERT_NE(waiting, nullptr);
+    int waitingClosed = 0;
+    platform::ScopedConnection closed =
+        waiting->Closed.Connect([&waitingClosed](Window*, WindowCloseModes) { ++waitingClosed; });
     joinCreate->SquadIdInputField()->SetText("no-such-squad/../../account");
     ASSERT_TRUE(Tap(joinCreate->JoinSquadButton()));
-    ASSERT_TRUE(WaitingShown()) << "a request runs";
-    platform::Transform* title = joinCreate->WaitingWindow()->transform()->Find("Panel/Title");
+    platform::Transform* title = waiting->transform()->Find("Panel/Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetComponent<platform::Text>()->text(), "Contacting the server")
         << "the waiting window's title is shipped";
-    ASSERT_TRUE(Pump([&] { return !WaitingShown(); }));
+    ASSERT_TRUE(Pump([&] { return waitingClosed > 0 && !WaitingShown(); })) << "a request ran";
     EXPECT_TRUE(ToastShows(VantorLocalization::Get(PartySystem::JOIN_SQUAD_ERROR)));
     EXPECT_TRUE(Shown(joinCreate->Parent()));
 

@@ -46,6 +46,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/LayerSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/RemoteConfig.h"
@@ -486,6 +487,22 @@ inline void AnswerTheNotificationsPrompt() {
     ASSERT_TRUE(StepUntil([] { return OpenWindow(WindowTypes::DualOption) != nullptr; }, 300))
         << "city: the notifications prompt; " << DescribeScreen();
     ASSERT_TRUE(Tap("Cancel")) << "city: the prompt's cancel; " << DescribeScreen();
+}
+
+// A developer start into "City": the tutorial counted as done in the cached
+// game configuration, the splash, the city with its notifications prompt
+// answered, then the survivor and the HUD up.
+inline void StartInCity() {
+    platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    ArriveInCity("after the start");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    AnswerTheNotificationsPrompt();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(StepUntil([] { return Body() != nullptr && Hud() != nullptr; }, 300))
+        << DescribeScreen();
 }
 
 // The survivor walks into the scene's exit until the world map is loaded.

@@ -29,7 +29,6 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Screen.h"
@@ -75,14 +74,8 @@ protected:
 TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSaved) {
     platform::LogCapture log(std::getenv("RECRUIT_ECHO") != nullptr);
     const platform::Random::ScopedSeed seed(p::PlaySeed(5));
-    platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
-    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
-    p::ArriveInCity("after the start");
+    p::StartInCity();
     ASSERT_FALSE(HasFatalFailure());
-    p::AnswerTheNotificationsPrompt();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p::StepUntil([] { return p::Body() != nullptr && p::Hud() != nullptr; }, 300))
-        << p::DescribeScreen();
     p::Step(50);
 
     // A bunkhouse, for beds: the HUD menu's commander entry, then the

@@ -24,7 +24,6 @@
 #include "platform/gameserver/GameServerTypes.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -75,14 +74,8 @@ class SquadPlayTest : public p::ShippedGameTest {
 protected:
     // Offline in the City, settled, with a status controller.
     void ArriveInCity() {
-        platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
-        ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
-        p::ArriveInCity("after the start");
+        p::StartInCity();
         ASSERT_FALSE(HasFatalFailure());
-        p::AnswerTheNotificationsPrompt();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(p::StepUntil([] { return p::Body() != nullptr && p::Hud() != nullptr; }, 300))
-            << p::DescribeScreen();
         p::Step(20);
         ASSERT_NE(PartySystem::Instance(), nullptr) << "the gameplay root holds the party system";
         ASSERT_NE(OnlinePlayerStatusController::Instance(), nullptr)

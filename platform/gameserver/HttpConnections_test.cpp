@@ -125,7 +125,10 @@ private:
 GameServerClient MakeClient(const CountingServer& server) {
     GameServerConfig config;
     config.port = server.Port();
-    config.timeoutSeconds = 2.0;
+    // No case here waits for the time-out, so it only has to outlast a
+    // loaded machine: a 70 KB unreadable reply once took longer than 2 s to
+    // reach the parser while the whole suite ran under the sanitizers.
+    config.timeoutSeconds = 10.0;
     return GameServerClient(config);
 }
 

@@ -168,6 +168,9 @@ void NakamaSessionManager::CreatePrivateMatch(const std::string& playerConfigBas
                 return;
             }
             me->m_matchMissionConfig64.clear();
+            // The player list of a match before must not stand for this one's.
+            me->m_players.clear();
+            me->m_playersPendingOfData.clear();
             const std::string matchId = id->get<std::string>();
             Debug::Log(Format("<color=green>Match Created: {0}</color>", matchId));
             me->m_socket->JoinMatch(
@@ -216,6 +219,10 @@ void NakamaSessionManager::JoinMatch(const std::string& matchId, DoneCallback ca
         }
         me->UseMatchProcessors();
         me->m_matchMissionConfig64.clear();
+        // The join waits for this match's list to name the player: the list
+        // of a match before must not answer for it.
+        me->m_players.clear();
+        me->m_playersPendingOfData.clear();
         me->m_socket->JoinMatch(
             matchId, {},
             [self, matchId, callback](const GameServerError& error, const platform::Match& match) {
@@ -346,6 +353,8 @@ void NakamaSessionManager::OnReceivedMatchmakerMatched(const platform::Matchmake
         return;
     UseMatchProcessors();
     m_matchMissionConfig64.clear();
+    m_players.clear();
+    m_playersPendingOfData.clear();
     m_rtState = RTState::JoiningMatch;
     platform::Ref<NakamaSessionManager> self = this;
     auto joined = [self](const GameServerError& error, const platform::Match& match) {

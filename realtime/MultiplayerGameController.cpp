@@ -9,6 +9,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
 #include "save/GameStateToGameDataConverter.h"
 #include "save/ProgressRecords.h"
 #include "save/SerializablePlayerData.h"
@@ -79,20 +81,17 @@ void MultiplayerGameController::Unsubscribe() {
 }
 
 void MultiplayerGameController::Deserialize(platform::JsonReader& reader) {
-    reader.Object(
-        "m_devMultiplayerOptions",
-        [this](platform::JsonReader& o) {
-            o.Optional("m_useAuthoritativeDamage",
-                       m_devMultiplayerOptions.m_useAuthoritativeDamage);
-        },
-        false);
-    reader.Object(
-        "m_releaseMultiplayerOptions",
-        [this](platform::JsonReader& o) {
-            o.Optional("m_useAuthoritativeDamage",
-                       m_releaseMultiplayerOptions.m_useAuthoritativeDamage);
-        },
-        false);
+    platform::Component::Deserialize(reader);
+    auto load = [&reader](const char* field, const MultiplayerOptionsSO*& out) {
+        std::string key;
+        if (!reader.Optional(field, key) || key.empty())
+            return;
+        out = platform::AssetDatabase::Load<MultiplayerOptionsSO>(key, &reader.Errors());
+        if (out == nullptr)
+            reader.Error(field, "'" + key + "' couldn't be loaded");
+    };
+    load("m_devMultiplayerOptions", m_devMultiplayerOptions);
+    load("m_releaseMultiplayerOptions", m_releaseMultiplayerOptions);
 }
 
 void MultiplayerGameController::StartPrivateMatch(SurvivorPlayer* player,
@@ -109,6 +108,29 @@ void MultiplayerGameController::StartPrivateMatch(SurvivorPlayer* player,
     session->CreatePrivateMatch(GetPlayerConfigBase64(*player),
                                 GetMissionConfigBase64(missionData.get()), &matchEntities,
                                 std::move(callback));
+}
+
+void MultiplayerGameController::StartMatchmaking(SurvivorPlayer* player) {
+    Debug::LogError(
+        "MATCHMAKING MATCHES DOESN'T WORK. CURRENTLY ONLY PRIVATE MATCHES WORK. SEE "
+        "CreateMatchInitBootstrap");
+    const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+    const std::shared_ptr<MissionData> mission = level != nullptr ? level->MissionData() : nullptr;
+    StartMatchmaking(player, mission, ServerEntities::PrepareEntitiesForMatchCreation());
+}
+
+void MultiplayerGameController::StartMatchmaking(
+    SurvivorPlayer* player, const std::shared_ptr<MissionData>& missionData,
+    const std::vector<MatchEntityData>& matchEntities) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const RTState state = session != nullptr ? session->GetRTState() : RTState::None;
+    if (session == nullptr || state <= RTState::ConnectingSocket || player == nullptr) {
+        Debug::LogWarning(
+            Format("[WARNING] Invalid Real Time State {0}", KQZ_Extensions::NameOf(state)));
+        return;
+    }
+    session->FindMatch(1, GetPlayerConfigBase64(*player), GetMissionConfigBase64(missionData.get()),
+                       &matchEntities, nullptr);
 }
 
 std::string MultiplayerGameController::GetPlayerConfigBase64(const SurvivorPlayer& player) const {
@@ -129,8 +151,9 @@ std::string MultiplayerGameController::GetMissionConfigBase64(MissionData* missi
     writer.Write(missionData != nullptr);
     if (missionData != nullptr)
         missionData->SerializeForMatchCreation(writer);
-    m_selectedOptions =
+    const MultiplayerOptionsSO* chosen =
         VantorDebug::IsDebug() ? m_devMultiplayerOptions : m_releaseMultiplayerOptions;
+    m_selectedOptions = chosen != nullptr ? chosen->Options() : MultiplayerOptions{};
     m_selectedOptions.m_remoteOptions = false;
     m_selectedOptions.Serialize(writer);
     return platform::Base64::Encode(writer.Data());
@@ -234,8 +257,25 @@ void MultiplayerGameController::SetupPlayers(bool exitFromMatch) {
         if ((listed == nullptr || !listed->m_isConnected) && player->GetSurvivor() != nullptr)
             RemoveMatchPlayer(player);
     }
-    // TODO: mark the match's host among the game controller's players once
-    // the player record carries a host flag.
+    RefreshHostPlayer(game->Players());
+}
+
+void MultiplayerGameController::RefreshHostPlayer(const std::vector<SurvivorPlayer*>& allPlayers) {
+    if (!NakamaSessionManager::IsOnlineMatch())
+        return;
+    std::string hostId;
+    for (const RTPlayerData& listed : NakamaSessionManager::Instance()->ActivePlayers()) {
+        if (listed.m_isHost) {
+            hostId = listed.m_userId;
+            break;
+        }
+    }
+    for (SurvivorPlayer* player : allPlayers) {
+        if (player != nullptr)
+            player->SetIsHost(!hostId.empty() && player->PlayerId() == hostId);
+    }
+    // TODO: PartyMembersUI.SetDirty once the party members' HUD exists
+    // (online/).
 }
 
 void MultiplayerGameController::RegisterMatchPlayer(const RTPlayerData& realTimePlayer) {
@@ -282,15 +322,34 @@ void MultiplayerGameController::OnPlayerJoined(const std::string&, bool complete
         SetupPlayers(false);
 }
 
-void MultiplayerGameController::OnPlayerLeft(const std::string&) {
-    SetupPlayers(true);
+// Only the player who left goes: the others stay in the level.
+void MultiplayerGameController::OnPlayerLeft(const std::string& userId) {
+    RemoveRemotePlayer(userId);
+}
+
+void MultiplayerGameController::RemoveRemotePlayer(const std::string& userId) {
+    GameController* game = GameController::Instance();
+    SurvivorPlayer* player = nullptr;
+    if (game != nullptr && game->GetPlayerById(userId, player) && player != nullptr &&
+        !player->IsLocalPlayer() && player->PlayerId() != PlayerInitBootstrap::GHOST_PLAYER_ID)
+        RemoveMatchPlayer(player);
+    else
+        std::erase(m_pendingPlayerToBeCreated, userId);
+    if (game != nullptr)
+        RefreshHostPlayer(game->Players());
 }
 
 void MultiplayerGameController::OnPlayerKicked(const std::string& userId) {
     GameController* game = GameController::Instance();
     SurvivorPlayer* player = nullptr;
-    if (game != nullptr && game->GetPlayerById(userId, player) && player->IsLocalPlayer() &&
-        NakamaSessionManager::IsOnlineMatch())
+    const bool local = game != nullptr && game->GetPlayerById(userId, player) &&
+                       player != nullptr && player->IsLocalPlayer();
+    if (!local) {
+        // A remote player's kick, like a leave, takes only that player.
+        RemoveRemotePlayer(userId);
+        return;
+    }
+    if (NakamaSessionManager::IsOnlineMatch())
         NakamaSessionManager::Instance()->LeaveMatch(nullptr);
     SetupPlayers(true);
 }

@@ -13,6 +13,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "realtime/MatchEntityData.h"
+#include "realtime/MultiplayerOptions.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/RTState.h"
 
@@ -21,20 +22,6 @@ namespace game {
 class MissionData;
 class SerializablePlayerData;
 class SurvivorPlayer;
-
-// How a match plays; the creator's options travel in the mission blob.
-struct MultiplayerOptions {
-    bool UseAuthoritativeDamage() const { return m_useAuthoritativeDamage; }
-    // One boolean byte.
-    void Serialize(platform::BinaryWriter& writer) const { writer.Write(m_useAuthoritativeDamage); }
-    void Deserialize(platform::BinaryReader& reader) {
-        m_useAuthoritativeDamage = reader.ReadBoolean();
-    }
-
-    bool m_useAuthoritativeDamage = true;
-    // Received with the match rather than chosen on this device.
-    bool m_remoteOptions = false;
-};
 
 class MultiplayerGameController : public platform::Component {
 public:
@@ -52,6 +39,11 @@ public:
     void StartPrivateMatch(SurvivorPlayer* player, const std::shared_ptr<MissionData>& missionData,
                            const std::vector<MatchEntityData>& matchEntities,
                            DoneCallback callback);
+    // Matchmaking only developer tools start: with the active level's mission
+    // and entities, or with the ones given; the same state rule as above.
+    void StartMatchmaking(SurvivorPlayer* player);
+    void StartMatchmaking(SurvivorPlayer* player, const std::shared_ptr<MissionData>& missionData,
+                          const std::vector<MatchEntityData>& matchEntities);
 
     // The player blob: equipment list, then male, skin colour, hair colour,
     // hair and beard as one byte each; standard base64.
@@ -75,16 +67,24 @@ public:
     void SetupPlayers(bool exitFromMatch);
     void RegisterMatchPlayer(const RTPlayerData& realTimePlayer);
     void RemoveMatchPlayer(SurvivorPlayer* survivorPlayer);
+    // In an online match, marks as host the given players whose id is the
+    // first host of the session's player list; no one without one.
+    void RefreshHostPlayer(const std::vector<SurvivorPlayer*>& allPlayers);
     // Whether a remote player's creation still runs.
     bool PlayersBeingCreated() const { return !m_pendingPlayerToBeCreated.empty(); }
 
-    // The options of the current match.
+    // The options of the current match: this device's when it built the
+    // mission blob, the creator's once one was unpacked.
+    const MultiplayerOptions& SelectedOptions() const { return m_selectedOptions; }
+    void SetSelectedOptions(const MultiplayerOptions& options) { m_selectedOptions = options; }
     MultiplayerOptions m_selectedOptions;
-    MultiplayerOptions m_devMultiplayerOptions;
-    MultiplayerOptions m_releaseMultiplayerOptions;
+    // Chosen from when a mission blob is built: the developer's in developer
+    // mode. Without an asset the options keep their defaults.
+    const MultiplayerOptionsSO* m_devMultiplayerOptions = nullptr;
+    const MultiplayerOptionsSO* m_releaseMultiplayerOptions = nullptr;
 
-    // "m_devMultiplayerOptions" and "m_releaseMultiplayerOptions", each an
-    // object with "m_useAuthoritativeDamage" (optional).
+    // "m_devMultiplayerOptions" and "m_releaseMultiplayerOptions": keys of
+    // MultiplayerOptionsSO assets, optional.
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     void Start() override;
@@ -95,6 +95,8 @@ private:
     void OnPlayerJoined(const std::string& userId, bool complete);
     void OnPlayerLeft(const std::string& userId);
     void OnPlayerKicked(const std::string& userId);
+    // Removes that remote player, if the level has one, with its toast.
+    void RemoveRemotePlayer(const std::string& userId);
     void Unsubscribe();
 
     std::vector<std::string> m_pendingPlayerToBeCreated;

@@ -97,7 +97,10 @@ TEST_F(MultiplayerGameControllerTest, AMissionBlobCarriesTheMissionAndTheCreator
     std::shared_ptr<LevelConfigData> level;
     ASSERT_TRUE(mission->GetOrCreateLevelConfigData(1, true, level));
     level->SetIsDay(false);
-    controller->m_devMultiplayerOptions.m_useAuthoritativeDamage = false;
+    MultiplayerOptionsSO noAuthority;
+    noAuthority.m_multiplayerOptions.m_useAuthoritativeDamage = false;
+    controller->m_devMultiplayerOptions = &noAuthority;
+    controller->m_releaseMultiplayerOptions = &noAuthority;
     const std::string blob = controller->GetMissionConfigBase64(mission.get());
     EXPECT_FALSE(controller->m_selectedOptions.m_useAuthoritativeDamage);
     EXPECT_FALSE(controller->m_selectedOptions.m_remoteOptions);

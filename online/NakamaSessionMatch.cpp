@@ -602,6 +602,12 @@ void NakamaSessionManager::ProcessRealtimeMatchMessageJson(const ServerDictionar
         return;
     auto players = payload.find("players");
     if (players != payload.end() && players->is_array()) {
+        // The server's list may tell a leave before its presence event does;
+        // either way the leave is reported once.
+        std::vector<std::string> wereConnected;
+        for (const RTPlayerData& player : m_players)
+            if (player.m_isConnected)
+                wereConnected.push_back(player.m_userId);
         m_players.clear();
         for (const ServerDictionary& element : *players) {
             if (!element.is_object())
@@ -622,6 +628,13 @@ void NakamaSessionManager::ProcessRealtimeMatchMessageJson(const ServerDictionar
             Debug::Log(Format("<color=green>Pending Player Data Received: {0}</color>", userId));
             LastPlayerJoined = platform::Time::unscaledTime();
             OnPlayerJoined.Invoke(userId, true);
+        }
+        for (const std::string& userId : wereConnected) {
+            const RTPlayerData* now = GetMatchPlayer(userId);
+            if (now != nullptr && !now->m_isConnected) {
+                Debug::Log(Format("<color=green>Player Left: {0}</color>", userId));
+                OnPlayerLeft.Invoke(userId);
+            }
         }
     }
     auto host = payload.find("host");

@@ -23,6 +23,7 @@
 #include "save/ProgressRecords.h"
 #include "save/SerializablePlayerData.h"
 #include "save/SerializationExt.h"
+#include "ui/localization/RichTextEscape.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
@@ -35,9 +36,10 @@ using platform::Format;
 
 namespace {
 
-void Toast(const char* key, const std::string& playerName) {
+void ShowPlayerToast(const char* key, const std::string& playerName) {
     if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance()) {
-        const std::string replacements[] = {playerName};
+        // Another player chose the name: it must not open tags in the toast.
+        const std::string replacements[] = {EscapeRichText(playerName)};
         toasts->ShowMessage(VantorLocalization::Get(key, replacements), true);
     }
 }
@@ -283,14 +285,20 @@ void MultiplayerGameController::RegisterMatchPlayer(const RTPlayerData& realTime
                   realTimePlayer.m_userId) != m_pendingPlayerToBeCreated.end())
         return;
     m_pendingPlayerToBeCreated.push_back(realTimePlayer.m_userId);
-    Toast(PLAYER_JOINING_MSG, realTimePlayer.m_displayName);
+    ShowPlayerToast(PLAYER_JOINING_MSG, realTimePlayer.m_displayName);
     const SerializablePlayerData record = ConfigToPlayer(realTimePlayer);
     platform::Ref<MultiplayerGameController> self = this;
     const std::string userId = realTimePlayer.m_userId;
+    // The new player is registered only when its creation reports back, after
+    // the set-up that started it marked the host: it is marked then.
     PlayerInitBootstrap::CreatePlayer(record, false, PlayerInitBootstrap::InitMode::OnlyData,
                                       [self, userId](bool, InitBootstrap*) {
-                                          if (MultiplayerGameController* me = self.Get())
-                                              std::erase(me->m_pendingPlayerToBeCreated, userId);
+                                          MultiplayerGameController* me = self.Get();
+                                          if (me == nullptr)
+                                              return;
+                                          std::erase(me->m_pendingPlayerToBeCreated, userId);
+                                          if (GameController* game = GameController::Instance())
+                                              me->RefreshHostPlayer(game->Players());
                                       });
 }
 
@@ -307,7 +315,7 @@ void MultiplayerGameController::RemoveMatchPlayer(SurvivorPlayer* survivorPlayer
     else if (GameController* game = GameController::Instance())
         game->UnregisterPlayer(playerId);
     std::erase(m_pendingPlayerToBeCreated, playerId);
-    Toast(PLAYER_LEFT_MSG, playerName);
+    ShowPlayerToast(PLAYER_LEFT_MSG, playerName);
 }
 
 void MultiplayerGameController::OnRTStateChanged(RTState state, RTState) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/VantorDebug.h"
 #include "flow/LevelConfigData.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
@@ -116,6 +117,39 @@ TEST_F(MultiplayerGameControllerTest, AMissionBlobCarriesTheMissionAndTheCreator
     EXPECT_FALSE(received->LevelsData()[1]->IsDay());
     EXPECT_FALSE(options.m_useAuthoritativeDamage);
     EXPECT_TRUE(options.m_remoteOptions);
+}
+
+TEST_F(MultiplayerGameControllerTest, AMissionlessBlobIsTheFlagAndTheChosenAssetsDamageSwitch) {
+    MultiplayerOptionsSO authoritative;
+    MultiplayerOptionsSO local;
+    local.m_multiplayerOptions.m_useAuthoritativeDamage = false;
+    struct Case {
+        const MultiplayerOptionsSO* asset;  // the one this build chooses
+        const char* blob;
+        bool authoritativeDamage;
+    };
+    const Case cases[] = {
+        {&authoritative, "AAE=", true},
+        {&local, "AAA=", false},
+        {nullptr, "AAE=", true},  // no asset: the defaults
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blob);
+        controller->m_devMultiplayerOptions = VantorDebug::IsDebug() ? c.asset : nullptr;
+        controller->m_releaseMultiplayerOptions = VantorDebug::IsDebug() ? nullptr : c.asset;
+        controller->m_selectedOptions.m_remoteOptions = true;
+        EXPECT_EQ(controller->GetMissionConfigBase64(nullptr), c.blob);
+        EXPECT_EQ(controller->SelectedOptions().UseAuthoritativeDamage(), c.authoritativeDamage);
+        EXPECT_FALSE(controller->SelectedOptions().m_remoteOptions);
+
+        std::shared_ptr<MissionData> mission;
+        MultiplayerOptions received;
+        ASSERT_TRUE(controller->Base64ToMission(c.blob, mission, received));
+        ASSERT_NE(mission, nullptr);
+        EXPECT_EQ(mission->MissionId(), MissionData().MissionId());
+        EXPECT_EQ(received.UseAuthoritativeDamage(), c.authoritativeDamage);
+        EXPECT_TRUE(received.m_remoteOptions);
+    }
 }
 
 TEST_F(MultiplayerGameControllerTest, ABlobThatIsNotABase64MissionGivesNoMission) {

@@ -1,0 +1,465 @@
+// The multiplayer game controller against survivor-devserver over loopback:
+// this device has the shipped mission level loaded and joins a match that
+// another device created; a third device joins after it. The level's players
+// follow the match: each remote player is made from its player blob, the
+// host mark follows the server's host, and a player who leaves takes only
+// itself out of the level, with one toast.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/data/GenericDataContainer.h"
+#include "devserver/DevServer.h"
+#include "flow/GameController.h"
+#include "flow/GameInitBootstrap.h"
+#include "flow/LevelInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/io/Application.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/LayerSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "platform/time/Time.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/MultiplayerGameController.h"
+#include "realtime/RTPlayerData.h"
+#include "realtime/RtPlayerHeartbeatController.h"
+#include "realtime/ServerEntities.h"
+#include "save/ProgressRecords.h"
+#include "services/FeatureConfig.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
+#include "ui/toasts/MessageTemplateUI.h"
+#include "ui/widgets/VantorText.h"
+#include "world_map/MissionDirectory.h"
+
+namespace game {
+namespace {
+
+constexpr const char* CONTROLLER_SERVER_KEY = "controller-server-key";
+constexpr const char* CONTROLLER_HTTP_KEY = "controller-http-key";
+
+// Another device: its own account and socket.
+struct OtherDevice {
+    std::unique_ptr<platform::GameServerClient> client;
+    std::unique_ptr<platform::GameServerSocket> socket;
+    platform::GameSession session;
+    std::string matchId;
+};
+
+class MultiplayerGameControllerOnServerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ServerEntities::ResetAll();
+        FeatureConfig::SetServerEnabled(true);
+        namespace fs = std::filesystem;
+        const fs::path modules = Root() / "modules";
+        fs::create_directories(modules);
+        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
+            if (entry.path().extension() == ".lua")
+                fs::copy_file(entry.path(), modules / entry.path().filename());
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = CONTROLLER_SERVER_KEY;
+        o.httpKey = CONTROLLER_HTTP_KEY;
+        o.sessionKey = "controller-session-key";
+        o.refreshKey = "controller-refresh-key";
+        o.tokenExpirySeconds = 600;
+        o.refreshExpirySeconds = 600;
+        o.database = (Root() / "server.db").string();
+        o.moduleDir = modules.string();
+        o.quiet = true;
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_thread = std::thread([this] { m_server->Run(); });
+
+        const fs::path assets = SURVIVOR_ASSETS_DIR;
+        platform::SceneManager::SetScenesFolder(assets / "scenes");
+        platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
+        platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
+        platform::AnimatorController::SetFolder(assets / "controllers");
+        platform::LayerSettings::Load(assets / "config" / "Layers.json");
+        platform::Application::SetDataPath(assets);
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        platform::PlayerPrefs::DeleteAll();
+        MissionDirectory::Initialize();
+    }
+    void TearDown() override {
+        m_devices.clear();
+        platform::Engine::Reset();
+        ServerEntities::ResetAll();
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+        MissionDirectory::Reset();
+        platform::PlayerPrefs::DeleteAll();
+        platform::Time::SetTimeScale(1.0f);
+        platform::Application::SetPersistentDataPath({});
+        platform::AnimatorController::SetFolder("assets/controllers");
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+        EngineTest::TearDown();
+    }
+
+    // Frames, and the other devices' callbacks, until done() holds. Every
+    // toast shown meanwhile is noted, however soon it goes.
+    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            platform::Engine::RunFrame(0.02f);
+            for (auto& device : m_devices)
+                device->client->DispatchCallbacks();
+            NoteToasts();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        NoteToasts();
+        return true;
+    }
+    void Settle() {
+        int frames = 0;
+        Pump([&] { return ++frames > 30; });
+    }
+    void NoteToasts() {
+        ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance();
+        platform::Transform* area = toasts != nullptr ? toasts->MessageParent() : nullptr;
+        if (area == nullptr)
+            return;
+        for (int i = 0; i < area->childCount(); ++i) {
+            platform::Transform* child = area->GetChild(i);
+            auto* toast = child->GetComponent<MessageTemplateUI>();
+            if (toast == nullptr || toast->Text() == nullptr ||
+                !m_seenToasts.insert(child->gameObject()->GetInstanceID()).second)
+                continue;
+            m_toasts.push_back(toast->Text()->GetUnfixedText());
+        }
+    }
+    int ToastsWith(const std::string& text) const {
+        int count = 0;
+        for (const std::string& toast : m_toasts)
+            count += toast.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    NakamaSessionManager* SignedInSession() {
+        NakamaSessionManager::SetUniqueId("controller-device-01");
+        platform::GameObject* go = platform::GameObject::Create("Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetPort(m_server->Port());
+        session->Settings().m_serverKey = CONTROLLER_SERVER_KEY;
+        session->Settings().m_httpKey = CONTROLLER_HTTP_KEY;
+        session->Settings().m_joinSystemChat = false;
+        go->SetActive(true);
+        EXPECT_TRUE(Pump([session] {
+            return NakamaSessionManager::IsReady() &&
+                   session->GetRTState() == RTState::SocketConnected;
+        }));
+        return session;
+    }
+
+    // The shipped game objects and the first mission's level, finished.
+    LevelInitBootstrap* BuildMission1() {
+        platform::GameObject::Create("Game Controller")->AddComponent<GameController>();
+        EXPECT_NE(platform::Instantiate("Master Gameplay"), nullptr);
+        platform::Engine::RunFrame(0.02f);
+        EXPECT_TRUE(platform::SceneManager::LoadScene("Mission1"));
+        platform::Engine::RunFrame(0.02f);
+        LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        if (level == nullptr) {
+            ADD_FAILURE() << "Mission1 has no level bootstrap";
+            return nullptr;
+        }
+        auto mission = std::make_shared<MissionData>();
+        mission->SetMissionId("Mission1");
+        const GenericDataContainer data =
+            LevelInitBootstrap::PrepareDataForLoading("Mission1", false, mission);
+        EXPECT_TRUE(level->SetupContextFromLoadingData(&data));
+        level->StartInit(nullptr);
+        EXPECT_TRUE(Pump([level] { return level->HasFinished(); }));
+        return level;
+    }
+
+    OtherDevice& ConnectDevice(const std::string& customId) {
+        auto device = std::make_unique<OtherDevice>();
+        platform::GameServerConfig config;
+        config.port = static_cast<uint16_t>(m_server->Port());
+        config.serverKey = CONTROLLER_SERVER_KEY;
+        config.httpKey = CONTROLLER_HTTP_KEY;
+        device->client = std::make_unique<platform::GameServerClient>(config);
+        OtherDevice& d = *device;
+        m_devices.push_back(std::move(device));
+        bool done = false;
+        d.client->AuthenticateCustom(
+            customId, customId, true,
+            [&](const platform::GameServerError& e, const platform::GameSession& s) {
+                EXPECT_TRUE(e.Ok()) << e.message;
+                d.session = s;
+                done = true;
+            });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        d.socket = d.client->CreateSocket();
+        done = false;
+        d.socket->Connect(d.session, true, 10.0, [&](const platform::GameServerError& e) {
+            EXPECT_TRUE(e.Ok()) << e.message;
+            done = true;
+        });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        return d;
+    }
+    void Join(OtherDevice& d, const std::string& matchId) {
+        bool done = false;
+        d.socket->JoinMatch(matchId, {},
+                            [&](const platform::GameServerError& e, const platform::Match& m) {
+                                EXPECT_TRUE(e.Ok()) << e.message;
+                                d.matchId = m.matchId;
+                                done = true;
+                            });
+        ASSERT_TRUE(Pump([&] { return done; }));
+    }
+    // The device creates a private match with no mission, with its name and
+    // player blob, and joins it.
+    void CreateMatch(OtherDevice& d, const std::string& name, const std::string& blob) {
+        const nlohmann::json payload = {{"name", name},
+                                        {"playerConfig64", blob},
+                                        {"missionConfig64", "AAE="},
+                                        {"tick_rate", 10}};
+        std::string id;
+        bool done = false;
+        d.client->Rpc(
+            d.session, "private_match", payload.dump(),
+            [&](const platform::GameServerError& e, const platform::RpcResult& r) {
+                EXPECT_TRUE(e.Ok()) << e.message;
+                id = nlohmann::json::parse(r.payload, nullptr, false).value("id", std::string());
+                done = true;
+            });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        ASSERT_FALSE(id.empty());
+        Join(d, id);
+    }
+    // The device's record (-8) with its display name and player blob.
+    static void SendRecord(OtherDevice& d, const std::string& name, const std::string& blob) {
+        RTPlayerData record;
+        record.m_userId = d.session.UserId();
+        record.m_displayName = name;
+        record.m_elo = 1;
+        record.m_configBase64 = blob;
+        record.m_isConnected = true;
+        const std::string text = record.ToDict().dump();
+        d.socket->SendMatchData(
+            d.matchId, -8,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    static SurvivorPlayer* Registered(const std::string& userId) {
+        SurvivorPlayer* player = nullptr;
+        GameController* game = GameController::Instance();
+        return game != nullptr && game->GetPlayerById(userId, player) ? player : nullptr;
+    }
+
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+    std::vector<std::unique_ptr<OtherDevice>> m_devices;
+    std::set<int> m_seenToasts;
+    std::vector<std::string> m_toasts;
+};
+
+TEST_F(MultiplayerGameControllerOnServerTest,
+       RemotePlayersComeFromTheirBlobsAndOneWhoLeavesTakesOnlyItself) {
+    NakamaSessionManager* session = SignedInSession();
+    ASSERT_EQ(session->GetRTState(), RTState::SocketConnected);
+    platform::GameObject::Create("Init")->AddComponent<GameInitBootstrap>()->FinishInitBootstrap();
+    LevelInitBootstrap* level = nullptr;
+    {
+        platform::LogCapture quiet;
+        level = BuildMission1();
+    }
+    ASSERT_NE(level, nullptr);
+    ASSERT_FALSE(HasFatalFailure());
+    MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    ASSERT_NE(controller, nullptr) << "the shipped gameplay objects hold the controller";
+    const std::string me = NakamaSessionManager::UserId();
+    SurvivorPlayer* local = Registered(me);
+    if (local == nullptr)
+        local = GameController::Instance()->RegisterNewPlayer(true, "Me", me, 1, 0.0f, Teams::None);
+    ASSERT_NE(local, nullptr);
+
+    // The players' looks travel in their blobs.
+    auto* look = platform::GameObject::Create("Look")->AddComponent<SurvivorPlayer>();
+    look->SetIsMale(false);
+    look->SetSkinColorIndex(3);
+    look->SetHairColorIndex(1);
+    look->SetHairIndex(0);
+    look->SetBeardIndex(2);
+    const std::string femaleBlob = controller->GetPlayerConfigBase64(*look);
+    look->SetIsMale(true);
+    look->SetSkinColorIndex(1);
+    const std::string maleBlob = controller->GetPlayerConfigBase64(*look);
+
+    // Alpha creates the match; this device and then Bravo join it.
+    platform::LogCapture log;
+    OtherDevice& alpha = ConnectDevice("alpha-device-0001");
+    CreateMatch(alpha, "Alpha", femaleBlob);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string alphaId = alpha.session.UserId();
+    bool joined = false;
+    session->JoinMatch(alpha.matchId, [&joined](bool ok) { joined = ok; });
+    ASSERT_TRUE(Pump([&] { return joined && session->GetRTState() == RTState::InMatch; }));
+    // As the join does: this device's own record, so the list names it.
+    RTPlayerData mine;
+    mine.m_userId = me;
+    mine.m_displayName = "Me";
+    mine.m_elo = 1;
+    mine.m_isConnected = true;
+    session->SendRTPlayerData(mine);
+    ASSERT_TRUE(Pump([&] { return Registered(alphaId) != nullptr; }))
+        << "the creator's record makes its player here";
+    ASSERT_TRUE(Pump([&] { return !controller->PlayersBeingCreated(); }));
+    SurvivorPlayer* alphaPlayer = Registered(alphaId);
+    EXPECT_FALSE(alphaPlayer->IsLocalPlayer());
+    EXPECT_EQ(alphaPlayer->PlayerName(), "Alpha");
+    EXPECT_FALSE(alphaPlayer->IsMale());
+    EXPECT_EQ(alphaPlayer->SkinColorIndex(), 3);
+    EXPECT_EQ(alphaPlayer->HairColorIndex(), 1);
+    EXPECT_EQ(alphaPlayer->BeardIndex(), 2);
+    EXPECT_TRUE(alphaPlayer->IsHost()) << "the creator hosts";
+    EXPECT_FALSE(local->IsHost());
+    EXPECT_EQ(ToastsWith("Alpha is joining the game"), 1);
+
+    OtherDevice& bravo = ConnectDevice("bravo-device-0002");
+    Join(bravo, alpha.matchId);
+    ASSERT_FALSE(HasFatalFailure());
+    SendRecord(bravo, "Bravo", maleBlob);
+    const std::string bravoId = bravo.session.UserId();
+    ASSERT_TRUE(Pump([&] { return Registered(bravoId) != nullptr; }));
+    ASSERT_TRUE(Pump([&] { return !controller->PlayersBeingCreated(); }));
+    EXPECT_TRUE(Registered(bravoId)->IsMale());
+    EXPECT_EQ(Registered(bravoId)->SkinColorIndex(), 1);
+    EXPECT_FALSE(Registered(bravoId)->IsHost());
+    EXPECT_EQ(ToastsWith("Bravo is joining the game"), 1);
+
+    // The host leaves: only its player goes, with one toast, and the host's
+    // part passes to this device, the next to have joined.
+    bool left = false;
+    alpha.socket->LeaveMatch(alpha.matchId,
+                             [&left](const platform::GameServerError&) { left = true; });
+    ASSERT_TRUE(Pump([&] { return left && Registered(alphaId) == nullptr; }));
+    ASSERT_TRUE(Pump([&] { return session->IsHost(); }));
+    Settle();
+    ASSERT_NE(Registered(bravoId), nullptr) << "a player still in the match stays";
+    EXPECT_EQ(ToastsWith("Alpha left the game"), 1);
+    EXPECT_EQ(ToastsWith("left the game"), 1);
+    EXPECT_EQ(ToastsWith("Bravo is joining the game"), 1) << "Bravo is not made again";
+    EXPECT_TRUE(local->IsHost());
+    EXPECT_FALSE(Registered(bravoId)->IsHost());
+
+    // Leaving the match takes every remote player out.
+    bool done = false;
+    session->LeaveMatch([&done](bool) { done = true; });
+    ASSERT_TRUE(Pump([&] { return done && Registered(bravoId) == nullptr; }));
+    EXPECT_EQ(ToastsWith("Bravo left the game"), 1);
+    EXPECT_NE(Registered(me), nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// What the heartbeat component sends, by op code and text.
+struct SentMessage {
+    int64_t opCode;
+    std::string text;
+    bool operator==(const SentMessage&) const = default;
+};
+
+TEST_F(MultiplayerGameControllerOnServerTest,
+       TheHeartbeatGoesOutEveryTenSecondsOfGameTimeInAMatch) {
+    NakamaSessionManager* session = SignedInSession();
+    ASSERT_EQ(session->GetRTState(), RTState::SocketConnected);
+    const std::string me = NakamaSessionManager::UserId();
+    platform::LogCapture quiet;
+    auto* player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+    player->SetupPlayer(true, 0, "Me", me, 1, 0.0f, Teams::None);
+    ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), player);
+    platform::GameObject* body = platform::GameObject::Create("Survivor");
+    auto* survivor = body->AddComponent<Survivor>();
+    survivor->SetIsLocalPlayer(true);
+    survivor->SetPlayer(player);
+    body->AddComponent<RtPlayerHeartbeatController>();
+
+    std::vector<SentMessage> sent;
+    session->SetMatchSender([&sent](int64_t op, std::span<const uint8_t> payload) {
+        if (op == 9 || op == 10)
+            sent.push_back({op, std::string(payload.begin(), payload.end())});
+        return true;
+    });
+    const SentMessage heartbeat{10, me};
+    const SentMessage background{9, me};
+    auto frames = [](int count) {
+        for (int i = 0; i < count; ++i)
+            platform::Engine::RunFrame(0.1f);
+    };
+
+    // Outside a match nothing goes out, however long the survivor plays.
+    frames(150);
+    EXPECT_TRUE(sent.empty());
+
+    // The ten seconds already played send the first one as the match starts.
+    bool created = false;
+    session->CreatePrivateMatch("", "", nullptr, [&created](bool ok) { created = ok; });
+    ASSERT_TRUE(Pump([&] { return created; }));
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+    frames(1);
+    EXPECT_EQ(sent, std::vector<SentMessage>{heartbeat});
+
+    // The next one after ten more seconds, not before.
+    sent.clear();
+    frames(95);
+    EXPECT_TRUE(sent.empty());
+    frames(10);
+    EXPECT_EQ(sent, std::vector<SentMessage>{heartbeat});
+
+    // A paused game sends none.
+    sent.clear();
+    platform::Time::SetTimeScale(0.0f);
+    frames(150);
+    EXPECT_TRUE(sent.empty());
+    platform::Time::SetTimeScale(1.0f);
+
+    // The background is told once; coming back sends a heartbeat at once.
+    platform::Engine::SetApplicationPaused(true);
+    platform::Engine::SetApplicationPaused(true);
+    frames(150);
+    EXPECT_EQ(sent, std::vector<SentMessage>{background});
+    platform::Engine::SetApplicationPaused(false);
+    EXPECT_EQ(sent, (std::vector<SentMessage>{background, heartbeat}));
+}
+
+}  // namespace
+}  // namespace game

@@ -280,6 +280,11 @@ void MultiplayerGameController::RefreshHostPlayer(const std::vector<SurvivorPlay
     // (online/).
 }
 
+void MultiplayerGameController::DevGetFullMatchState() {
+    if (NakamaSessionManager::IsOnlineMatch())
+        NakamaSessionManager::Instance()->RequestFullMatchState();
+}
+
 void MultiplayerGameController::RegisterMatchPlayer(const RTPlayerData& realTimePlayer) {
     if (std::find(m_pendingPlayerToBeCreated.begin(), m_pendingPlayerToBeCreated.end(),
                   realTimePlayer.m_userId) != m_pendingPlayerToBeCreated.end())

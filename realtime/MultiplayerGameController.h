@@ -70,6 +70,8 @@ public:
     // In an online match, marks as host the given players whose id is the
     // first host of the session's player list; no one without one.
     void RefreshHostPlayer(const std::vector<SurvivorPlayer*>& allPlayers);
+    // A developer aid: in a match, asks the server for the whole match state.
+    void DevGetFullMatchState();
     // Whether a remote player's creation still runs.
     bool PlayersBeingCreated() const { return !m_pendingPlayerToBeCreated.empty(); }
 

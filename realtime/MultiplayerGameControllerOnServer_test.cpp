@@ -383,6 +383,20 @@ TEST_F(MultiplayerGameControllerOnServerTest,
     ASSERT_TRUE(Pump([&] { return done && Registered(bravoId) == nullptr; }));
     EXPECT_EQ(ToastsWith("Bravo left the game"), 1);
     EXPECT_NE(Registered(me), nullptr);
+
+    // Joining another match forgets this one's list: a join that waits for
+    // the list to name its player must not take the old list for the answer.
+    OtherDevice& charlie = ConnectDevice("charlie-device-0003");
+    CreateMatch(charlie, "Charlie", maleBlob);
+    ASSERT_FALSE(HasFatalFailure());
+    bool listedAtJoin = true;
+    joined = false;
+    session->JoinMatch(charlie.matchId, [&](bool ok) {
+        joined = ok;
+        listedAtJoin = session->GetMatchPlayer(me) != nullptr;
+    });
+    ASSERT_TRUE(Pump([&] { return joined; }));
+    EXPECT_FALSE(listedAtJoin);
 }
 
 }  // namespace

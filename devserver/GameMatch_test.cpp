@@ -1,9 +1,13 @@
 // The game's private matches as the server module runs them: creation by
 // procedure, the session-managed op codes, relayed packets with the health
-// the server settled on, invitations and termination.
+// the server settled on, the arbitration of interactions, the checks of
+// every game packet against its sender, invitations and termination.
 #include "devserver/DevServerTestKit.h"
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,104 @@ protected:
                 return message;
         }
         return nullptr;
+    }
+
+    // Registers the records from p and answers the server ids, in order.
+    static std::vector<int> Register(const Player& p, const std::string& matchId,
+                                     const json& records) {
+        SendOp(p, matchId, -3, records.dump());
+        std::vector<int> ids;
+        // Other devices' registrations may come first.
+        for (int i = 0; i < 100; ++i) {
+            const json answer = NextSystem(p, "entities");
+            if (answer.is_null())
+                break;
+            if (answer["entities"][0]["localId"] != records[0]["localId"])
+                continue;
+            for (const json& e : answer["entities"])
+                ids.push_back(e["id"].get<int>());
+            return ids;
+        }
+        ADD_FAILURE() << "no answer to the registration of " << records.dump();
+        return ids;
+    }
+    // A player's own survivor, as its device registers it.
+    static int RegisterSurvivor(const Player& p, const std::string& matchId, const char* localId) {
+        const std::vector<int> ids = Register(
+            p, matchId,
+            json::array({{{"localId", localId}, {"health", 100}, {"overrideData", true}}}));
+        return ids.empty() ? -1 : ids[0];
+    }
+    // The entity's record as the match holds it (from a full state).
+    static json RecordOf(const Player& p, const std::string& matchId, int id) {
+        SendOp(p, matchId, -7, " ");
+        const json full = NextSystem(p, "tick_rate");
+        for (const json& e : full.value("entities", json::array()))
+            if (e["id"] == id)
+                return e;
+        return nullptr;
+    }
+    // What reaches p before a marker it sends now (op 3 is relayed
+    // unchecked, and the match handles messages in order): the op codes,
+    // system messages as "-1:" and their first key. Other devices' markers
+    // are left out; with from, all but the packets that user sent.
+    static std::vector<std::string> Drain(const Player& p, const std::string& matchId,
+                                          const std::string& from = "") {
+        static std::atomic<int> markers{0};
+        const std::string marker = "marker-" + std::to_string(++markers);
+        SendOp(p, matchId, 3, marker);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 100; ++i) {
+            const json e = p.socket->ReceiveUntil("match_data");
+            if (e.is_null())
+                break;
+            const json& d = e["match_data"];
+            std::string text;
+            EXPECT_TRUE(platform::Base64::Decode(d.value("data", std::string()), text));
+            const std::string op = d.value("op_code", std::string());
+            if (op == "3" && text == marker)
+                return seen;
+            if (op == "3" && text.rfind("marker-", 0) == 0)
+                continue;
+            if (!from.empty() && (!d.contains("presence") || d["presence"]["user_id"] != from))
+                continue;
+            if (op == "-1") {
+                const json m = json::parse(text, nullptr, false);
+                seen.push_back("-1:" + (m.is_object() && !m.empty() ? m.begin().key() : ""));
+            } else {
+                seen.push_back(op);
+            }
+        }
+        ADD_FAILURE() << "the marker did not come back";
+        return {};
+    }
+    // Whether the match relayed the packet (back to its sender).
+    static bool Relayed(const Player& p, const std::string& matchId, int64_t opCode,
+                        const std::string& data) {
+        SendOp(p, matchId, opCode, data);
+        const std::vector<std::string> seen = Drain(p, matchId, p.userId);
+        return std::find(seen.begin(), seen.end(), std::to_string(opCode)) != seen.end();
+    }
+
+    static std::string U16(int v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+    }
+    // A survivor movement with only the mandatory part: flag, index, entity
+    // id, the seconds since the last packet and the time stamp.
+    static std::string Movement(int entityId) {
+        return std::string(1, '\x01') + std::string(4, '\0') + U16(entityId) +
+               std::string(10, '\0');
+    }
+    // A condition: type, mode, doer, target, the end date.
+    static std::string Condition(int doer, int target) {
+        return std::string("\x02\x00", 2) + U16(doer) + U16(target) + std::string(8, '\0');
+    }
+    static std::string Interaction(int id, int uid, int st, const std::string& lid = "",
+                                   const json& ed = nullptr) {
+        json p = {{"id", id}, {"lid", lid}, {"uid", uid}, {"st", st}};
+        if (!ed.is_null())
+            p["ed"] = ed;
+        return p.dump();
     }
 };
 
@@ -338,6 +440,263 @@ TEST_F(GameMatchTest, InvitationsReachTheInvitedAsNotifications) {
     for (const Case& c : refused)
         EXPECT_EQ(Rpc(a.token, c.id, c.payload).status, c.status) << c.name;
     EXPECT_EQ(Rpc(a.token, "player_background", json{{"paused", true}}.dump()).status, 200);
+}
+
+// Two devices ask for the same pickup: the first request wins and its
+// decision is in the record; the other is refused with the record as it
+// stands, and a used-up entity refuses everyone.
+TEST_F(GameMatchTest, TheFirstInteractionRequestWinsAndTheRecordHoldsTheDecision) {
+    StartServer();
+    Player a = Connect("interaction-host-a");
+    Player b = Connect("interaction-guest-b");
+    Player c = Connect("interaction-guest-c");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    Join(c, matchId);
+    const int survivorB = RegisterSurvivor(b, matchId, "survivor-b");
+    const int survivorC = RegisterSurvivor(c, matchId, "survivor-c");
+    const std::vector<int> objects =
+        Register(a, matchId,
+                 json::array({{{"localId", "pickup-1"}, {"type", "Pickup"}},
+                              {{"localId", "trap-1"}, {"base64", "AAEC"}, {"state", 0}}}));
+    ASSERT_EQ(objects.size(), 2u);
+    const int pickup = objects[0];
+    const int trap = objects[1];
+
+    // B is first: every device hears the grant and the packet.
+    SendOp(b, matchId, 4, Interaction(pickup, survivorB, 1));
+    for (const Player* p : {&a, &b, &c}) {
+        const json granted = NextSystem(*p, "modified")["modified"][0];
+        EXPECT_EQ(granted["id"], pickup);
+        EXPECT_EQ(granted["state"], 1);
+        EXPECT_EQ(granted["base64"], std::to_string(survivorB));
+        EXPECT_EQ(NextOp(*p, 4)["from"], b.userId);
+    }
+
+    struct Step {
+        const char* name;
+        const Player* from;
+        int entity;
+        int user;
+        int state;
+        bool granted;
+        int recordState;         // the record after the step
+        std::string recordUser;  // its "base64"
+    };
+    const std::string userB = std::to_string(survivorB);
+    const std::string userC = std::to_string(survivorC);
+    const Step steps[] = {
+        {"C while B interacts", &c, pickup, survivorC, 1, false, 1, userB},
+        {"C completes what B holds", &c, pickup, survivorC, 2, false, 1, userB},
+        {"C cancels what B holds", &c, pickup, survivorC, 3, false, 1, userB},
+        {"B completes", &b, pickup, survivorB, 2, true, 2, userB},
+        {"C after it is used up", &c, pickup, survivorC, 1, false, 2, userB},
+        {"B again after it is used up", &b, pickup, survivorB, 1, false, 2, userB},
+        {"C takes the trap", &c, trap, survivorC, 1, true, 1, "AAEC"},
+        {"B while C holds the trap", &b, trap, survivorB, 1, false, 1, "AAEC"},
+        {"C cancels the trap", &c, trap, survivorC, 3, true, 0, "AAEC"},
+        {"B takes the trap after the cancel", &b, trap, survivorB, 1, true, 1, "AAEC"},
+    };
+    for (const Step& step : steps) {
+        SendOp(*step.from, matchId, 4, Interaction(step.entity, step.user, step.state));
+        // The answer: to every device for a grant, to the sender alone for a
+        // refusal; either way the record as the match now holds it.
+        const json answer = NextSystem(*step.from, "modified")["modified"][0];
+        EXPECT_EQ(answer["id"], step.entity) << step.name;
+        EXPECT_EQ(answer["state"], step.recordState) << step.name;
+        EXPECT_EQ(answer["base64"], step.recordUser) << step.name;
+        const json record = RecordOf(a, matchId, step.entity);
+        EXPECT_EQ(record["state"], step.recordState) << step.name;
+        EXPECT_EQ(record["base64"], step.recordUser) << step.name;
+        // The other devices hear a grant (the record and the packet), never
+        // a refusal.
+        const Player& other = step.from == &b ? c : b;
+        const std::vector<std::string> heard = Drain(other, matchId);
+        const std::vector<std::string> expected = step.granted
+                                                      ? std::vector<std::string>{"-1:modified", "4"}
+                                                      : std::vector<std::string>{};
+        EXPECT_EQ(heard, expected) << step.name;
+        Drain(a, matchId);
+        Drain(*step.from, matchId);
+    }
+
+    // A device that has not bound the entity sends its registration record;
+    // the match creates it, granted, and every device gets it.
+    SendOp(c, matchId, 4,
+           Interaction(-1, survivorC, 1, "crate-9", {{"localId", "crate-9"}, {"type", "Crate"}}));
+    int crate = -1;
+    for (const Player* p : {&a, &b, &c}) {
+        const json created = NextSystem(*p, "entities")["entities"][0];
+        EXPECT_EQ(created["localId"], "crate-9");
+        EXPECT_EQ(created["state"], 1);
+        EXPECT_EQ(created["base64"], userC);
+        EXPECT_FALSE(created["overrideData"].get<bool>());
+        crate = created["id"].get<int>();
+    }
+    // Known by its local id from then on.
+    SendOp(b, matchId, 4, Interaction(-1, survivorB, 1, "crate-9"));
+    const json refused = NextSystem(b, "modified")["modified"][0];
+    EXPECT_EQ(refused["id"], crate);
+    EXPECT_EQ(refused["base64"], userC);
+}
+
+// Every game packet is checked against its sender; a refused one is dropped
+// and logged with the sender, and the match goes on.
+TEST_F(GameMatchTest, GamePacketsAreCheckedAgainstTheirSender) {
+    StartServer(SURVIVOR_SERVER_DIR, [](devserver::DevServerOptions& o) { o.quiet = false; });
+    Player a = Connect("checks-host-a");
+    Player b = Connect("checks-guest-b");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    const int survivorA = RegisterSurvivor(a, matchId, "survivor-a");
+    const int survivorB = RegisterSurvivor(b, matchId, "survivor-b");
+    const std::vector<int> registered =
+        Register(a, matchId, json::array({{{"localId", "wolf-1"}, {"health", 40}}}));
+    ASSERT_EQ(registered.size(), 1u);
+    const int wolf = registered[0];
+    const std::string npcMovement(56, '\0');
+    auto override = [](int id, double hq) {
+        return json{{"id", id}, {"hq", hq}, {"h", 0}, {"rv", 0}}.dump();
+    };
+
+    struct Case {
+        const char* name;
+        const Player* from;
+        int64_t opCode;
+        std::string data;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"movement of the sender's survivor", &b, 1, Movement(survivorB), true},
+        {"movement of another player's survivor", &b, 1, Movement(survivorA), false},
+        {"movement of a creature as a survivor", &a, 1, Movement(wolf), false},
+        {"movement cut short", &b, 1, std::string("\x01\x00\x00", 3), false},
+        {"creature movement from the host", &a, 5, npcMovement, true},
+        {"creature movement from a guest", &b, 5, npcMovement, false},
+        {"override of the sender's survivor", &b, 6, override(survivorB, 80), true},
+        {"override of a guest's survivor by the host", &a, 6, override(survivorB, 80), false},
+        {"override of a creature by a guest", &b, 6, override(wolf, 80), false},
+        {"override of a creature by the host", &a, 6, override(wolf, 30), true},
+        {"override to a negative health", &b, 6, override(survivorB, -5), false},
+        {"override to an infinite health", &b, 6,
+         R"({"id":)" + std::to_string(survivorB) + R"(,"hq":1e999,"h":0,"rv":0})", false},
+        {"override that is no JSON", &b, 6, "{\"id\":", false},
+        {"condition caused by the sender's survivor", &b, 7, Condition(survivorB, wolf), true},
+        {"condition caused by a creature, from a guest", &b, 7, Condition(wolf, survivorB), false},
+        {"condition caused by a creature, from the host", &a, 7, Condition(wolf, survivorB), true},
+        {"condition without a doer on the sender's own", &b, 7, Condition(65535, survivorB), true},
+        {"condition without a doer on another's", &b, 7, Condition(65535, survivorA), false},
+        {"condition cut short", &a, 7, std::string("\x02\x00", 2), false},
+        {"revive of a living player", &b, 8, U16(survivorA), false},
+        {"negative damage", &b, 2, json{{"tid", survivorA}, {"d", -10}, {"h", 0}}.dump(), false},
+        {"infinite damage", &b, 2,
+         R"({"tid":)" + std::to_string(survivorA) + R"(,"d":1e999,"h":0})", false},
+        {"damage that is no JSON", &b, 2, "not json", false},
+        {"damage that kills", &b, 2, json{{"tid", survivorA}, {"d", 100}, {"h", 0}}.dump(), true},
+        {"revive of a dead player", &b, 8, U16(survivorA), true},
+        {"revive of a creature", &a, 8, U16(wolf), false},
+        {"revive of an unknown entity", &a, 8, U16(900), false},
+        {"interaction for another player's survivor", &b, 4, Interaction(wolf, survivorA, 1),
+         false},
+        {"interaction that is no JSON", &b, 4, "[]", false},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases)
+        EXPECT_EQ(Relayed(*c.from, matchId, c.opCode, c.data), c.relayed) << c.name;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Match packet 1 from user " + b.userId), std::string::npos) << log;
+    EXPECT_NE(log.find("Match packet 5 from user " + b.userId), std::string::npos) << log;
+    EXPECT_NE(log.find("Match packet 6 from user " + a.userId), std::string::npos) << log;
+
+    // The refused packets changed nothing: the host's override of B's
+    // survivor was dropped, B's own went through.
+    EXPECT_EQ(RecordOf(a, matchId, survivorB)["health"], 80);
+    EXPECT_EQ(RecordOf(a, matchId, wolf)["health"], 30);
+}
+
+// A player's own record is its device's: another device can neither take it
+// over by registering it again nor change it, the host excepted; a
+// creature's deltas come from any device as before.
+TEST_F(GameMatchTest, OnlyItsOwnDeviceOverridesOrChangesAPlayersRecord) {
+    StartServer();
+    Player a = Connect("records-host-a");
+    Player b = Connect("records-guest-b");
+    Player c = Connect("records-guest-c");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    Join(c, matchId);
+    const int survivorB = RegisterSurvivor(b, matchId, "survivor-b");
+    const std::vector<int> registered =
+        Register(a, matchId, json::array({{{"localId", "wolf-1"}, {"health", 40}}}));
+    ASSERT_EQ(registered.size(), 1u);
+    const int wolf = registered[0];
+
+    // C's override of B's record is dropped; B's own goes through.
+    Drain(c, matchId);
+    SendOp(c, matchId, -3,
+           R"([{"localId":"survivor-b","health":5,"overrideData":true},)"
+           R"({"localId":"barrel-1","health":1e999},{"localId":"barrel-2","health":-4}])");
+    EXPECT_EQ(Drain(c, matchId), std::vector<std::string>{});
+    EXPECT_EQ(RecordOf(a, matchId, survivorB)["health"], 100);
+    SendOp(
+        b, matchId, -3,
+        json::array({{{"localId", "survivor-b"}, {"health", 70}, {"overrideData", true}}}).dump());
+    Drain(b, matchId);
+    EXPECT_EQ(RecordOf(a, matchId, survivorB)["health"], 70);
+
+    struct Case {
+        const char* name;
+        const Player* from;
+        json delta;
+        json health;  // the record's health after the delta
+        int id;
+    };
+    const Case cases[] = {
+        {"another guest changes B's survivor", &c, {{"id", survivorB}, {"sh", 1}}, 70, survivorB},
+        {"B changes its own survivor", &b, {{"id", survivorB}, {"dh", -10}}, 60, survivorB},
+        {"the host changes B's survivor", &a, {{"id", survivorB}, {"sh", 50}}, 50, survivorB},
+        {"B sets a negative health", &b, {{"id", survivorB}, {"sh", -3}}, 50, survivorB},
+        {"a guest changes a creature", &c, {{"id", wolf}, {"dh", -15}}, 25, wolf},
+    };
+    for (const Case& k : cases) {
+        SendOp(*k.from, matchId, -5, json::array({k.delta}).dump());
+        Drain(*k.from, matchId);
+        EXPECT_EQ(RecordOf(a, matchId, k.id)["health"], k.health) << k.name;
+    }
+}
+
+// Packets the match cannot read are dropped; the match and the sender's
+// socket go on.
+TEST_F(GameMatchTest, MalformedPacketsAreDroppedAndTheMatchGoesOn) {
+    StartServer();
+    Player a = Connect("malformed-host-a");
+    Player b = Connect("malformed-guest-b");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    const int survivorB = RegisterSurvivor(b, matchId, "survivor-b");
+    const std::pair<int64_t, std::string> packets[] = {
+        {-3, "garbage"},
+        {-3, "[1, \"x\", null]"},
+        {-4, "{\"a\":1}"},
+        {-5, "[1, [2], {}]"},
+        {-9, "7"},
+        {4, "{\"uid\":\"x\",\"st\":1}"},
+        {4, Interaction(-1, survivorB, 9)},
+        {4, Interaction(-1, survivorB, 1, "nowhere")},
+        {6, ""},
+        {7, ""},
+        {8, "\x01"},
+    };
+    Drain(b, matchId);
+    for (const auto& [opCode, data] : packets)
+        SendOp(b, matchId, opCode, data);
+    EXPECT_EQ(Drain(b, matchId), std::vector<std::string>{});
+    EXPECT_TRUE(Relayed(b, matchId, 1, Movement(survivorB)));
+    EXPECT_EQ(RecordOf(b, matchId, survivorB)["health"], 100);
 }
 
 }  // namespace

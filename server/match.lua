@@ -7,7 +7,13 @@ foreground reports.
 Inside a match every message carries an op code:
   positive   game packets: relayed to every device of the match, the sender
              included; for damage (2) and health override (6) the handler
-             first writes the target's resulting health into "h".
+             first writes the target's resulting health into "h". An
+             interaction (4) is decided here: the first request for an
+             entity wins, the decision goes into the entity's record ("state"
+             and the user's server id as text in "base64") and reaches every
+             device; a refused request is answered with the record to its
+             sender only. Each packet is checked against its sender (see
+             check_packet); a refused one is dropped and logged.
   -1         the system message, sent by the handler only: a JSON object with
              any of "players", "host", "entities", "modified", "removed",
              "tick_rate", "missionConfig64".
@@ -16,7 +22,10 @@ Inside a match every message carries an op code:
              deltas, termination, full-state and data requests, player
              records. Each is answered with a system message (or -6).
 The handler keeps the players, the host, the entity records with their
-server ids and the mission configuration.
+server ids and the mission configuration, and for each entity who
+registered it: a player's own entity (registered with overrideData) is
+managed by that player's device only, any other by the host or the device
+that registered it.
 ]]
 local nk = require("nakama")
 
@@ -33,8 +42,19 @@ local OP_TERMINATE = -6
 local OP_FULL_STATE = -7
 local OP_PLAYER = -8
 local OP_DATA_REQUEST = -9
+local OP_PLAYER_MOVEMENT = 1
 local OP_DAMAGE = 2
+local OP_INTERACTION = 4
+local OP_NPC_MOVEMENT = 5
 local OP_OVERRIDE_HEALTH = 6
+local OP_CONDITION = 7
+local OP_REVIVE = 8
+
+-- Interaction states as the record's "state" holds them.
+local INTERACTION_NONE = 0
+local INTERACTING = 1
+local INTERACTION_COMPLETED = 2
+local INTERACTION_CANCELED = 3
 
 local DEFAULT_TICK_RATE = 10
 local MAX_TICK_RATE = 60
@@ -60,6 +80,10 @@ local ENTITY_FIELDS = {
     { "overrideData", false },
 }
 
+local function finite(v)
+    return type(v) == "number" and v == v and v ~= math.huge and v ~= -math.huge
+end
+
 local function decode(data)
     local ok, value = pcall(nk.json_decode, data or "")
     if ok and type(value) == "table" then
@@ -68,14 +92,40 @@ local function decode(data)
     return nil
 end
 
--- A record from a client's object: known fields of the right kind, the
--- defaults for the rest.
+
+-- A health as a record or packet may carry it: a finite number, never
+-- below zero; -1 (the record's "none") only where allow_none says so.
+local function valid_health(v, allow_none)
+    return finite(v) and (v >= 0 or (allow_none and v == -1))
+end
+
+-- The unsigned 16-bit little-endian number at byte position at (1-based),
+-- nil when the packet is too short.
+local function uint16_at(data, at)
+    if type(data) ~= "string" or #data < at + 1 then
+        return nil
+    end
+    local lo, hi = string.byte(data, at, at + 1)
+    return lo + hi * 256
+end
+
+-- A refused packet is dropped; the log names the sender.
+local function refuse(sender, op, reason)
+    nk.logger_warn(
+        string.format("Match packet %d from user %s (session %s) refused: %s", op, sender.user_id, sender.session_id, reason)
+    )
+end
+
+-- A record from a client's object: known fields of the right kind (numbers
+-- finite), the defaults for the rest.
 local function entity_from(t)
     local e = {}
     for _, f in ipairs(ENTITY_FIELDS) do
         local name, default = f[1], f[2]
         local v = t[name]
-        if type(v) == type(default) or (name == "type" and type(v) == "number") then
+        if type(v) == "number" and not finite(v) then
+            e[name] = default
+        elseif type(v) == type(default) or (name == "type" and type(v) == "number") then
             e[name] = v
         else
             e[name] = default
@@ -167,15 +217,25 @@ local function add_player(state, user_id)
     return state.players[user_id]
 end
 
--- Registers a record: a new one gets the next server id; one whose id or
--- local id is known keeps the server's record, unless it is a player's own
--- entity (overrideData), whose device is the authority on it.
-local function register(state, t)
+-- Registers a record for user_id: a new one gets the next server id; one
+-- whose id or local id is known keeps the server's record, unless it is a
+-- player's own entity (overrideData), whose device is the authority on it:
+-- only the device that registered the record may override it. Answers the
+-- record, or nil and the reason of a refusal.
+local function register(state, t, user_id)
+    if type(t.health) == "number" and not valid_health(t.health, true) then
+        return nil, "the record's health is negative or not finite"
+    end
     local e = entity_from(t)
     local id = state.entities[e.id] and e.id or (e.localId ~= "" and state.by_local[e.localId])
     if id then
         local known = state.entities[id]
         if e.overrideData then
+            local m = state.managers[id]
+            if m == nil or m.user ~= user_id then
+                return nil, "entity " .. id .. " is not the sender's own"
+            end
+            m.player = true
             e.id = id
             state.entities[id] = e
             known = e
@@ -185,10 +245,31 @@ local function register(state, t)
     e.id = state.next_id
     state.next_id = state.next_id + 1
     state.entities[e.id] = e
+    state.managers[e.id] = { user = user_id, player = e.overrideData }
     if e.localId ~= "" then
         state.by_local[e.localId] = e.id
     end
     return e
+end
+
+-- Whether user_id's device manages the entity: a player's own entity only
+-- its player's; any other the host's or the registering device's; one the
+-- match does not know only the host's.
+local function manages(state, user_id, id)
+    local m = type(id) == "number" and state.managers[id]
+    if not m then
+        return user_id == state.host
+    end
+    if m.player then
+        return m.user == user_id
+    end
+    return user_id == state.host or m.user == user_id
+end
+
+-- Whether the entity is the player's own (registered with overrideData).
+local function own_player_entity(state, user_id, id)
+    local m = type(id) == "number" and state.managers[id]
+    return m and m.player and m.user == user_id or false
 end
 
 local function unregister(state, id)
@@ -197,20 +278,34 @@ local function unregister(state, id)
         return false
     end
     state.entities[id] = nil
+    state.managers[id] = nil
+    state.interactions[id] = nil
     if e.localId ~= "" and state.by_local[e.localId] == id then
         state.by_local[e.localId] = nil
     end
     return true
 end
 
--- One delta object; the absolute health comes before the change, as the
--- client merges them.
-local function apply_delta(state, d)
+-- One delta object from user_id; the absolute health comes before the
+-- change, as the client merges them. Answers the entity, or nil and the
+-- reason of a refusal (nil alone for an unknown entity). A player's own
+-- entity takes deltas only from its device or the host.
+local function apply_delta(state, d, user_id)
     local e = type(d.id) == "number" and state.entities[d.id]
     if not e then
         return nil
     end
-    if type(d.st) == "number" then
+    local m = state.managers[e.id]
+    if m and m.player and m.user ~= user_id and user_id ~= state.host then
+        return nil, "entity " .. e.id .. " is another player's own"
+    end
+    if d.sh ~= nil and not valid_health(d.sh, false) then
+        return nil, "health is negative or not finite"
+    end
+    if d.dh ~= nil and not finite(d.dh) then
+        return nil, "health change is not finite"
+    end
+    if finite(d.st) then
         e.state = d.st
     end
     if type(d.sh) == "number" then
@@ -223,10 +318,10 @@ local function apply_delta(state, d)
         e.base64 = d.b64
     end
     if type(d.tr) == "table" then
-        e.x = type(d.tr.x) == "number" and d.tr.x or e.x
-        e.y = type(d.tr.y) == "number" and d.tr.y or e.y
-        e.z = type(d.tr.z) == "number" and d.tr.z or e.z
-        e.th = type(d.tr.w) == "number" and d.tr.w or e.th
+        e.x = finite(d.tr.x) and d.tr.x or e.x
+        e.y = finite(d.tr.y) and d.tr.y or e.y
+        e.z = finite(d.tr.z) and d.tr.z or e.z
+        e.th = finite(d.tr.w) and d.tr.w or e.th
     end
     return e
 end
@@ -252,9 +347,6 @@ local function settle_health(state, op_code, data)
         e.health = math.max(0, e.health - p.d)
         p.h = e.health
     else
-        if type(p.hq) ~= "number" then
-            return data
-        end
         local e = type(p.id) == "number" and state.entities[p.id]
         if e then
             e.health = p.hq
@@ -262,6 +354,161 @@ local function settle_health(state, op_code, data)
         p.h = p.hq
     end
     return nk.json_encode(p)
+end
+
+-- Why a game packet from sender must be dropped, or nil when it may go on.
+-- The movement of a survivor comes only from its own device and that of
+-- the creatures only from the host; a health override only from the device
+-- that manages the entity; a condition from the device of its doer (of its
+-- target when it names no known doer) or the host; a revive only for a
+-- player that is not alive. Damage and health are finite, never negative.
+-- Other op codes are relayed as they come.
+local function check_packet(state, sender, op, data)
+    local user_id = sender.user_id
+    if op == OP_PLAYER_MOVEMENT then
+        local id = uint16_at(data, 6)
+        if id == nil then
+            return "movement packet too short"
+        end
+        if not own_player_entity(state, user_id, id) then
+            return "entity " .. id .. " is not the sender's own survivor"
+        end
+    elseif op == OP_NPC_MOVEMENT then
+        if user_id ~= state.host then
+            return "creature movement from a device that is not the host"
+        end
+    elseif op == OP_DAMAGE then
+        local p = decode(data)
+        if p == nil then
+            return "damage packet is not a JSON object"
+        end
+        if p.d ~= nil and not valid_health(p.d, false) then
+            return "damage is negative or not finite"
+        end
+    elseif op == OP_OVERRIDE_HEALTH then
+        local p = decode(data)
+        if p == nil then
+            return "health override is not a JSON object"
+        end
+        if not valid_health(p.hq, false) then
+            return "health is negative or not finite"
+        end
+        if not manages(state, user_id, p.id) then
+            return "the sender does not manage entity " .. tostring(p.id)
+        end
+    elseif op == OP_CONDITION then
+        local doer, target = uint16_at(data, 3), uint16_at(data, 5)
+        if target == nil or #data < 14 then
+            return "condition packet too short"
+        end
+        if user_id ~= state.host then
+            local id = state.entities[doer] and doer or target
+            if state.entities[id] == nil or not manages(state, user_id, id) then
+                return "the sender is neither the host nor the manager of entity " .. id
+            end
+        end
+    elseif op == OP_REVIVE then
+        local id = uint16_at(data, 1)
+        if id == nil then
+            return "revive packet too short"
+        end
+        local e, m = state.entities[id], state.managers[id]
+        if e == nil or not (m and m.player) then
+            return "revive target " .. id .. " is not a player"
+        end
+        if e.health > 0 then
+            return "revive target " .. id .. " is alive"
+        end
+    end
+    return nil
+end
+
+-- An interaction request (op 4): "id" or "lid" name the entity, "ed" its
+-- registration record when the requesting device has not bound it, "uid"
+-- the user (the sender's own entity), "st" the requested state. The first
+-- request wins: Interacting is granted while nobody interacts and the
+-- entity is not used up; Completed and Canceled only to the user that
+-- interacts. A grant is stored in the record and sent to every device with
+-- the packet relayed; a refusal sends the record as it stands to the sender
+-- alone. Answers the reason when the packet is dropped.
+local function interact(state, dispatcher, sender, data)
+    local p = decode(data)
+    if p == nil then
+        return "interaction is not a JSON object"
+    end
+    local uid, st = p.uid, p.st
+    if type(uid) ~= "number" or (st ~= INTERACTING and st ~= INTERACTION_COMPLETED and st ~= INTERACTION_CANCELED) then
+        return "interaction without a user or a state"
+    end
+    if not own_player_entity(state, sender.user_id, uid) then
+        return "user " .. uid .. " is not the sender's own entity"
+    end
+    local id = type(p.id) == "number" and state.entities[p.id] and p.id
+    if not id and type(p.lid) == "string" and p.lid ~= "" then
+        id = state.by_local[p.lid]
+    end
+    local created = false
+    if not id and type(p.ed) == "table" then
+        local record = {}
+        for k, v in pairs(p.ed) do
+            record[k] = v
+        end
+        -- An interactive entity is nobody's own.
+        record.overrideData = false
+        if type(p.lid) == "string" and (type(record.localId) ~= "string" or record.localId == "") then
+            record.localId = p.lid
+        end
+        local e, reason = register(state, record, sender.user_id)
+        if e == nil then
+            return reason
+        end
+        id, created = e.id, true
+    end
+    if not id then
+        return "interaction with an entity the match does not know"
+    end
+    local e = state.entities[id]
+    -- The record's "base64" holds the user as decimal text, except for an
+    -- entity whose payload is real bytes (a placed trap): that payload is
+    -- kept and the user lives only here.
+    local user_text = e.base64 == "" or string.find(e.base64, "^%-?%d+$") ~= nil
+    local user = state.interactions[id] or (user_text and tonumber(e.base64)) or nil
+    local granted
+    if st == INTERACTING then
+        -- Free while nobody interacts and it is not used up (2, and 4 and
+        -- above for a placed object's spent states).
+        local free = e.state < INTERACTING or e.state == INTERACTION_CANCELED
+        granted = free or (e.state == INTERACTING and user == uid)
+    else
+        granted = e.state == INTERACTING and user == uid
+    end
+    if not granted then
+        send_system(dispatcher, { [created and "entities" or "modified"] = { copy_entity(e) } }, { sender })
+        return string.format(
+            "interaction %d of user %d with entity %d refused: its state is %d, its user %s",
+            st,
+            uid,
+            id,
+            e.state,
+            user and tostring(user) or "none"
+        )
+    end
+    if st == INTERACTION_CANCELED then
+        e.state = INTERACTION_NONE
+        state.interactions[id] = nil
+        if user_text then
+            e.base64 = ""
+        end
+    else
+        e.state = st
+        state.interactions[id] = uid
+        if user_text then
+            e.base64 = tostring(math.floor(uid))
+        end
+    end
+    send_system(dispatcher, { [created and "entities" or "modified"] = { copy_entity(e) } }, nil)
+    dispatcher.broadcast_message(OP_INTERACTION, data, nil, sender)
+    return nil
 end
 
 local function others(state, sender)
@@ -276,7 +523,17 @@ end
 
 local function handle(state, dispatcher, m)
     local op, sender = m.op_code, m.sender
-    if op > 0 then
+    if op == OP_INTERACTION then
+        local reason = interact(state, dispatcher, sender, m.data)
+        if reason then
+            refuse(sender, op, reason)
+        end
+    elseif op > 0 then
+        local reason = check_packet(state, sender, op, m.data)
+        if reason then
+            refuse(sender, op, reason)
+            return
+        end
         local data = m.data
         if op == OP_DAMAGE or op == OP_OVERRIDE_HEALTH then
             data = settle_health(state, op, data)
@@ -292,7 +549,12 @@ local function handle(state, dispatcher, m)
         local out = {}
         for _, t in ipairs(list) do
             if type(t) == "table" then
-                out[#out + 1] = copy_entity(register(state, t))
+                local e, reason = register(state, t, sender.user_id)
+                if e then
+                    out[#out + 1] = copy_entity(e)
+                else
+                    refuse(sender, op, reason)
+                end
             end
         end
         if #out > 0 then
@@ -311,8 +573,13 @@ local function handle(state, dispatcher, m)
     elseif op == OP_MODIFY then
         local changed, seen = {}, {}
         for _, d in ipairs(decode(m.data) or {}) do
-            local e = type(d) == "table" and apply_delta(state, d)
-            if e and not seen[e.id] then
+            local e, reason = nil, nil
+            if type(d) == "table" then
+                e, reason = apply_delta(state, d, sender.user_id)
+            end
+            if reason then
+                refuse(sender, op, reason)
+            elseif e and not seen[e.id] then
                 seen[e.id] = true
                 changed[#changed + 1] = e
             end
@@ -381,6 +648,8 @@ function M.match_init(_, params)
         sessions = {},
         host = nil,
         entities = {},
+        managers = {},
+        interactions = {},
         by_local = {},
         next_id = 1,
         tick_rate = params.tick_rate or DEFAULT_TICK_RATE,
@@ -395,7 +664,9 @@ function M.match_init(_, params)
         p.elo = 1
     end
     for _, t in ipairs(params.entities or {}) do
-        register(state, t)
+        if type(t) == "table" then
+            register(state, t, params.creator)
+        end
     end
     return state, state.tick_rate, "private"
 end

@@ -371,13 +371,19 @@ TEST_F(PartyOnServerTest, TheCreatorsDeviceKicksAMemberOfflineForMoreThanFiveMin
                     other.client->JoinGroup(other.session, id, done);
                 }).Ok());
     ASSERT_TRUE(Pump([&] { return PartySize() == 2; }));
-    // Gone offline; the next refresh sees it so.
+    // Gone offline; a refresh sees it so once the server has seen the socket
+    // close, which may take a moment on a loaded machine: refresh again now
+    // and then until it does.
     other.socket.reset();
-    m_parties->RefreshPartyServerData();
+    int frames = 0;
     ASSERT_TRUE(Pump([&] {
         const Party* party = m_parties->ActiveParty() ? &*m_parties->ActiveParty() : nullptr;
-        return party != nullptr && party->GetNumberOfMembers() == 2 &&
-               !party->Members()[1].user.online;
+        if (party != nullptr && party->GetNumberOfMembers() == 2 &&
+            !party->Members()[1].user.online)
+            return true;
+        if (frames++ % 25 == 0)
+            m_parties->RefreshPartyServerData();
+        return false;
     }));
     // The offline check runs every 5 s of game time and records the member.
     ASSERT_TRUE(Pump([&] {

@@ -99,6 +99,30 @@ TEST_F(SessionMatchMessagesTest, APlayerSeenBeforeItsRecordIsCompletedOnceByTheP
     EXPECT_EQ(joined.size(), 3u);
 }
 
+TEST_F(SessionMatchMessagesTest, ALeaveIsReportedOnceWhicheverOfListAndPresenceTellsItFirst) {
+    const char* both = R"({"players": [
+        {"id": "u-me", "name": "Me", "elo": 1, "online": true},
+        {"id": "u2", "name": "Two", "elo": 1, "online": true}]})";
+    const char* twoOffline = R"({"players": [
+        {"id": "u-me", "name": "Me", "elo": 1, "online": true},
+        {"id": "u2", "name": "Two", "elo": 1, "online": false}]})";
+    for (bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst ? "list first" : "presence first");
+        System(both);
+        left.clear();
+        if (listFirst) {
+            System(twoOffline);
+            session->ProcessMatchPresence(Presence({}, {"u2"}));
+        } else {
+            session->ProcessMatchPresence(Presence({}, {"u2"}));
+            System(twoOffline);
+        }
+        System(twoOffline);
+        EXPECT_EQ(left, (std::vector<std::string>{"u2"}));
+        EXPECT_EQ(session->ActivePlayerCount(), 1);
+    }
+}
+
 TEST_F(SessionMatchMessagesTest, TheHostIsWhomTheServerNamesAndNoneClearsIt) {
     System(R"({"players": [{"id": "u-me", "online": true}, {"id": "u2", "online": true}]})");
     struct Case {

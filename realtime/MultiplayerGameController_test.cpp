@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devtools/VantorDebug.h"
+#include "flow/GameController.h"
 #include "flow/LevelConfigData.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 #include "player/SurvivorPlayer.h"
 #include "save/ProgressRecords.h"
 #include "save/SerializablePlayerData.h"
@@ -169,6 +173,88 @@ TEST_F(MultiplayerGameControllerTest, ABlobThatIsNotABase64MissionGivesNoMission
     EXPECT_EQ(mission->MissionId(), MissionData().MissionId());
     EXPECT_TRUE(mission->SceneName().empty());
     EXPECT_FALSE(options.m_useAuthoritativeDamage);
+}
+
+// The controller over a session whose match messages the test feeds by hand
+// (no socket, no match joined).
+class MultiplayerPlayersTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
+        session->SetAutoConnect(false);
+        game = platform::GameObject::Create("Game")->AddComponent<GameController>();
+        platform::GameObject::Create("Multiplayer")->AddComponent<MultiplayerGameController>();
+        platform::Engine::RunFrame(0.02f);
+    }
+    // The three players in the level and in the session's list, all online.
+    void Populate() {
+        game->UnregisterAllPlayers();
+        ASSERT_NE(game->RegisterNewPlayer(true, "Me", "u-me", 1, 0.0f, Teams::None), nullptr);
+        for (const char* id : {"u2", "u3"})
+            ASSERT_NE(game->RegisterNewPlayer(false, id, id, 1, 0.0f, Teams::None), nullptr);
+        session->ProcessRealtimeMatchMessageJson(ServerDictionary::parse(R"({"players": [
+            {"id": "u-me", "name": "Me", "elo": 1, "online": true},
+            {"id": "u2", "name": "u2", "elo": 1, "online": true},
+            {"id": "u3", "name": "u3", "elo": 1, "online": true}]})"));
+    }
+    void TearDown() override {
+        platform::Engine::Reset();
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> PlayerIds() const {
+        std::vector<std::string> ids;
+        for (SurvivorPlayer* player : game->Players())
+            ids.push_back(player->PlayerId());
+        return ids;
+    }
+
+    NakamaSessionManager* session = nullptr;
+    GameController* game = nullptr;
+};
+
+TEST_F(MultiplayerPlayersTest, ALeaveOrKickOfARemotePlayerTakesOnlyThatPlayerOut) {
+    platform::MatchPresenceEvent leave;
+    leave.leaves.emplace_back();
+    leave.leaves.back().userId = "u2";
+    struct Case {
+        const char* name;
+        std::function<void()> event;
+        std::vector<std::string> stay;
+    };
+    const std::vector<Case> cases = {
+        {"presence leave", [&] { session->ProcessMatchPresence(leave); }, {"u-me", "u3"}},
+        {"list says offline",
+         [&] {
+             session->ProcessRealtimeMatchMessageJson(ServerDictionary::parse(R"({"players": [
+                {"id": "u-me", "name": "Me", "elo": 1, "online": true},
+                {"id": "u2", "name": "u2", "elo": 1, "online": false},
+                {"id": "u3", "name": "u3", "elo": 1, "online": true}]})"));
+         },
+         {"u-me", "u3"}},
+        {"remote kick",
+         [&] {
+             session->ProcessRealtimeMatchMessageJson(
+                 ServerDictionary::parse(R"({"kickedPlayer": "u2"})"));
+         },
+         {"u-me", "u3"}},
+        // This device's own kick ends its part in the match: every remote
+        // player goes.
+        {"local kick",
+         [&] {
+             session->ProcessRealtimeMatchMessageJson(
+                 ServerDictionary::parse(R"({"kickedPlayer": "u-me"})"));
+         },
+         {"u-me"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LogCapture quiet;
+        Populate();
+        ASSERT_EQ(PlayerIds(), (std::vector<std::string>{"u-me", "u2", "u3"}));
+        c.event();
+        EXPECT_EQ(PlayerIds(), c.stay);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Time.h"
+#include "realtime/RtNpcMovement.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -103,8 +104,9 @@ void NPCBrain::Awake() {
             m_weapon = weapon;
         }
     }
-    // TODO: the online movement sync (RtNpcMovement) is fetched here and
-    // initialised with the movement controller and this brain once it exists.
+    m_realTimeMovement = GetComponent<RtNpcMovement>();
+    if (RtNpcMovement* movement = m_realTimeMovement.Get())
+        movement->Initialize(m_movementController.Get(), this);
     m_currentThinkTime = platform::Random::Range(0.0f, 1.0f);
     m_npcInitBootstrap = GetComponent<NpcInitBootstrap>();
     BindTree();

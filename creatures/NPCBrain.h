@@ -43,6 +43,7 @@ class MeleeWeapon;
 class NPCMovementController;
 class NpcInitBootstrap;
 class OutlineSpline;
+class RtNpcMovement;
 class ServerEntity;
 class SimpleAnimSequenceParam;
 class VisualTarget;
@@ -306,8 +307,8 @@ private:
     platform::Ref<OutlineSpline> m_wanderZone;
     bool m_outOfNormalPath = false;
     bool m_hasMoveTo = false;
-    // TODO: the optional online movement sync (RtNpcMovement) reference
-    // waits for that component.
+    // The optional online movement sync.
+    platform::Ref<RtNpcMovement> m_realTimeMovement;
     platform::Ref<NpcInitBootstrap> m_npcInitBootstrap;
     // The key that locks AI toggles; null while unlocked.
     const void* m_toggleAiLock = nullptr;

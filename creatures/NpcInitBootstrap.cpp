@@ -34,6 +34,7 @@
 #include "platform/time/Time.h"
 #include "player/AutoTargetSelector.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/RtNpcMovement.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -217,10 +218,14 @@ void NpcInitBootstrap::RefreshEntityIsLocallyManagedState() {
     const bool linked = m_localOnly || (entity != nullptr && entity->IsLinkedWithServer());
     if (NPCBrain* brain = m_npcBrain.Get())
         brain->ToggleAllAi(linked && managedLocally);
-    // TODO: with the online movement sync (RtNpcMovement): when linked, it
-    // sends the movement and the creature moves by its own path agent exactly
-    // when managed locally; when not linked, it sends nothing and the
-    // creature moves by its own path agent.
+    // A creature that only exists here (never linked) sends nothing and
+    // moves by its own path agent.
+    if (RtNpcMovement* movement = m_realTimeMovement.Get()) {
+        if (entity != nullptr && entity->IsLinkedWithServer())
+            movement->SetAsSender(managedLocally, managedLocally);
+        else
+            movement->SetAsSender(false, true);
+    }
 }
 
 void NpcInitBootstrap::RefillHealthAndCheckInvulnerability() {
@@ -310,6 +315,7 @@ void NpcInitBootstrap::Awake() {
     m_damageTarget = GetComponent<BasicDamageTarget>();
     m_gridEntity = GetComponent<GridEntity>();
     m_aiMovementHelper = GetComponent<AIMovementHelper>();
+    m_realTimeMovement = GetComponent<RtNpcMovement>();
     if (gameObject() != nullptr) {
         for (const auto& component : gameObject()->components()) {
             if (dynamic_cast<IVisualAspect*>(component.get()) != nullptr) {

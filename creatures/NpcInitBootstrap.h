@@ -28,6 +28,7 @@ class GameObject;
 namespace game {
 
 class AIMovementHelper;
+class RtNpcMovement;
 class BasicDamageTarget;
 class GridEntity;
 class IVisualAspect;
@@ -161,8 +162,9 @@ private:
     std::string m_localId;
     platform::Ref<ServerEntity> m_serverEntity;
     platform::Ref<NPCBrain> m_npcBrain;
-    // TODO: the online movement sync (RtNpcMovement) is held here and told
-    // whether to send and move by its own path agent once it exists.
+    // The optional online movement sync, told whether to send and to move
+    // by the creature's own path agent.
+    platform::Ref<RtNpcMovement> m_realTimeMovement;
     platform::Ref<platform::Component> m_visualAspect;
     GridCell m_originalCell = GridCell::Null();
     bool m_autoRecycle = false;

@@ -72,6 +72,7 @@
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorUtils.h"
 #include "presentation/RenderNotifier.h"
+#include "realtime/RTPlayerMovement.h"
 #include "realtime/ServerEntity.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
@@ -252,6 +253,10 @@ void Survivor::Initialize(SurvivorPlayer* player) {
     if (human != nullptr)
         human->Initialize(m_inputController.Get(), nullptr, rigidbody,
                           GetComponent<AimController>());
+    // In a match the local survivor sends its movement and the copies of the
+    // other players' survivors follow what they receive.
+    if (RTPlayerMovement* movement = GetComponent<RTPlayerMovement>())
+        movement->Initialize(human, this);
 
     // The local survivor registers under its player id (offline it is given
     // a locally generated server id at once, so it can take damage).

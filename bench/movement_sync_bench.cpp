@@ -1,10 +1,11 @@
 // One physics step of 100 creature copies on a device that does not manage
 // them: every copy interpolates between the samples it keeps, and 20 of them
 // get a new sample this step (each copy one every fifth step, as a host
-// sending at 10 a second reaches a 50-step device), decoded by the packet
-// manager and offered to all 100 listeners of the creatures' op code. With
-// the heap allocations per step after warm-up (counted by a replaced global
-// operator new).
+// sending at 10 a second reaches a 50-step device). Twice: the samples handed
+// to their own copy (the movement sync alone), and decoded by the packet
+// manager and offered to all 100 listeners of the creatures' op code (the
+// whole receiving path). With the heap allocations per step after warm-up
+// (counted by a replaced global operator new).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,7 +46,7 @@ protected:
 };
 
 struct Copies {
-    explicit Copies(int count) {
+    Copies(int count, bool throughPacketManager) : throughManager(throughPacketManager) {
         platform::Debug::SetMuted(true);
         platform::Engine::Reset();
         platform::GameObject::Create("Clock")->AddComponent<game::RTClock>();
@@ -96,8 +97,11 @@ struct Copies {
         const int count = static_cast<int>(movements.size());
         for (int i = step % kStepsPerSample; i < count; i += kStepsPerSample) {
             EncodeNext(i);
-            manager->ReceivePacket(payloads[static_cast<size_t>(i)],
-                                   static_cast<int64_t>(RTOpCodes::NPCMovement), "host", true);
+            if (throughManager)
+                manager->ReceivePacket(payloads[static_cast<size_t>(i)],
+                                       static_cast<int64_t>(RTOpCodes::NPCMovement), "host", true);
+            else
+                movements[static_cast<size_t>(i)]->ReceiveMovement(samples[static_cast<size_t>(i)]);
         }
         for (BenchNpcMovement* movement : movements)
             movement->FixedUpdate();
@@ -109,10 +113,11 @@ struct Copies {
     std::vector<game::NPCMovementParameter> samples;
     std::vector<std::vector<uint8_t>> payloads;
     int step = 0;
+    bool throughManager = true;
 };
 
-void BM_RemoteCreaturesMovedFromSamples(benchmark::State& state) {
-    Copies copies(static_cast<int>(state.range(0)));
+void RunCopies(benchmark::State& state, bool throughPacketManager) {
+    Copies copies(static_cast<int>(state.range(0)), throughPacketManager);
     // Warm-up: every ring filled and wrapped, every payload buffer grown.
     for (int i = 0; i < 20 * kStepsPerSample; ++i)
         copies.Step();
@@ -128,7 +133,14 @@ void BM_RemoteCreaturesMovedFromSamples(benchmark::State& state) {
     if (first->BufferIndex() < 2 || first->CurrentTargetIndex() < 1)
         state.SkipWithError("the copies did not follow their samples");
 }
+void BM_RemoteCreaturesMovedFromSamples(benchmark::State& state) {
+    RunCopies(state, false);
+}
+void BM_RemoteCreaturesMovedFromReceivedPackets(benchmark::State& state) {
+    RunCopies(state, true);
+}
 BENCHMARK(BM_RemoteCreaturesMovedFromSamples)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoteCreaturesMovedFromReceivedPackets)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

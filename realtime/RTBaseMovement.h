@@ -115,6 +115,7 @@ public:
             slot.SecondsSincePreviousSent = newMovParameter.SecondsSincePreviousSent;
             slot.TimeStamp = newMovParameter.TimeStamp;
             ComposeMovParameter(slot, previous, newMovParameter);
+            StoreRotation(position);
             return;
         }
         m_firstPacketReceived = true;
@@ -127,6 +128,7 @@ public:
             if (!newMovParameter.HasRotationChanged)
                 slot.Rotation = platform::Vector3(0.0f, heading, 0.0f);
         }
+        StoreRotation(position);
     }
 
     // One physics step of a receiver: the timer advances, a finished step
@@ -200,6 +202,11 @@ protected:
         ++m_bufferIndex;
         return record;
     }
+    // The rotation of a stored sample as a quaternion, made once when the
+    // sample was stored: receivers interpolate it at every physics step.
+    const platform::Quaternion& StoredRotation(const T& sample) const {
+        return m_rotationBuffer[static_cast<size_t>(&sample - m_movParameterBuffer.data())];
+    }
     float NextSendInterval(float sentRateInSeconds) const {
         return m_highSendRate ? HIGH_SEND_RATE_TIME : sentRateInSeconds;
     }
@@ -208,6 +215,10 @@ protected:
     bool m_highSendRate = false;
 
 private:
+    void StoreRotation(int position) {
+        m_rotationBuffer[static_cast<size_t>(position % BUFFER_SIZE)] =
+            platform::Quaternion::Euler(GetMovParameterFromBuffer(position).Rotation);
+    }
     // A step of no length counts as done; so does one of a negative length
     // (a sender's bad interval), which would otherwise never finish.
     float Progress() const {
@@ -218,6 +229,7 @@ private:
     int32_t m_bufferIndex = 0;
     Timer m_interpolationTimer;
     std::array<T, BUFFER_SIZE> m_movParameterBuffer{};
+    std::array<platform::Quaternion, BUFFER_SIZE> m_rotationBuffer{};
     bool m_firstPacketReceived = false;
     int32_t m_currentOriginIndex = 0;
     int32_t m_currentTargetIndex = 0;

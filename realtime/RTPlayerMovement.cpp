@@ -153,9 +153,8 @@ void RTPlayerMovement::Interpolate(const PlayerMovementParameter& origin,
     const float t = std::clamp(progress, 0.0f, 1.0f);
     if (platform::Rigidbody* body = m_rigidbody.Get()) {
         body->SetPosition(platform::Vector3::LerpUnclamped(origin.Position, target.Position, t));
-        body->SetRotation(platform::Quaternion::Lerp(platform::Quaternion::Euler(origin.Rotation),
-                                                     platform::Quaternion::Euler(target.Rotation),
-                                                     t));
+        body->SetRotation(
+            platform::Quaternion::Lerp(StoredRotation(origin), StoredRotation(target), t));
     }
     InputController* input = m_inputController.Get();
     HumanController* human = m_humanController.Get();

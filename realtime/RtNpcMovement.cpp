@@ -188,9 +188,8 @@ void RtNpcMovement::Interpolate(const NPCMovementParameter& origin,
             moving, platform::Vector3::LerpUnclamped(origin.Velocity, target.Velocity, t),
             forcedStop);
     if (body != nullptr)
-        body->SetRotation(platform::Quaternion::Lerp(platform::Quaternion::Euler(origin.Rotation),
-                                                     platform::Quaternion::Euler(target.Rotation),
-                                                     t));
+        body->SetRotation(
+            platform::Quaternion::Lerp(StoredRotation(origin), StoredRotation(target), t));
 }
 
 void RtNpcMovement::Deserialize(platform::JsonReader& reader) {

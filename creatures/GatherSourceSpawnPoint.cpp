@@ -5,11 +5,13 @@
 #include "items/definitions/GameItemSO.h"
 #include "needs/BaseGatherSource.h"
 #include "needs/GatherSourceInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/MatchEntityData.h"
+#include "realtime/ServerEntities.h"
 
 namespace game {
 
@@ -75,9 +77,16 @@ bool GatherSourceSpawnPoint::InUse() const {
 bool GatherSourceSpawnPoint::ConsumedIn(const LevelConfigData* levelConfigData) const {
     if (const BaseGatherSource* source = GatherSource())
         return source->Consumed();
+    constexpr int completed = static_cast<int>(InteractionStates::InteractionCompleted);
+    // In a match the match's last word on a source this device has no
+    // object for is its pending record; the level's saved record only
+    // speaks for what happened before.
     MatchEntityData record;
-    return GetSavedEntityData(levelConfigData, record) &&
-           record.state == static_cast<int>(InteractionStates::InteractionCompleted);
+    const std::string& localId = GetLocalId();
+    if (!localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
+        ServerEntities::GetPendingEntityDataByLocalId(localId, record))
+        return record.state == completed;
+    return GetSavedEntityData(levelConfigData, record) && record.state == completed;
 }
 
 bool GatherSourceSpawnPoint::IsConsumed(LevelConfigData* levelConfigData) {

@@ -14,6 +14,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realtime/MatchEntityData.h"
+#include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -119,6 +120,13 @@ bool GenericSpawnPoint::IsConsumed(LevelConfigData* levelConfigData) {
         if (item->IsConsumed(own))
             return true;
     }
+    // In a match, the record the match sent for an object this device has
+    // not made yet is its last word.
+    MatchEntityData pending;
+    const std::string& localId = GetLocalId();
+    if (!localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
+        ServerEntities::GetPendingEntityDataByLocalId(localId, pending))
+        return item->IsConsumed(pending);
     MatchEntityData saved;
     return GetSavedEntityData(levelConfigData != nullptr ? levelConfigData : m_levelConfigData,
                               saved) &&

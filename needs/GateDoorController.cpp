@@ -204,7 +204,7 @@ void GateDoorController::Initialize(int /*index*/, const MissionConfig* missionC
         player->UserUnlockData().PlayerHasUnlockInLevel(missionConfig->m_worldMapNodeIndex,
                                                         m_unlockType)) {
         if (InteractiveEntity* entity = m_interactiveEntity.Get()) {
-            entity->ForceInteractionCompleted();
+            entity->ForceSetInteractionState(InteractionStates::InteractionCompleted);
             if (!entity->RegisteredInClient())
                 entity->RegisterInClient("");
             if (!entity->IsLinkedWithServer())

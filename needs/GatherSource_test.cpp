@@ -214,6 +214,7 @@ TEST_F(GatherSourceTest, LocalCompletionGivesTheItemsAndStaysConsumedInTheLevelS
     ASSERT_NE(entity, nullptr);
     ASSERT_TRUE(tree->CanBeInteracted(nullptr));
 
+    entity->SetClientInteraction(InteractionStates::Interacting, userEntity);
     entity->SetClientInteraction(InteractionStates::InteractionCompleted, userEntity);
     EXPECT_TRUE(tree->Consumed());
     EXPECT_FALSE(tree->CanBeInteracted(nullptr));
@@ -225,7 +226,7 @@ TEST_F(GatherSourceTest, LocalCompletionGivesTheItemsAndStaysConsumedInTheLevelS
     EXPECT_EQ(saved.state, static_cast<int>(InteractionStates::InteractionCompleted));
 
     // A later result changes nothing.
-    entity->ApplyServerInteraction(InteractionStates::InteractionCompleted, 77);
+    entity->SetServerInteraction(InteractionStates::InteractionCompleted, 77, false);
     EXPECT_EQ(bag->GetItemCount(ItemIds::Wood1Log), 7);
 
     // A reload registers the same record again: the source comes back consumed.
@@ -244,6 +245,9 @@ TEST_F(GatherSourceTest, UnknownLocalUserLeavesTheSourceForAnotherTry) {
     GameObject* stranger = GameObject::Create("Stranger");
     auto* strangerEntity = stranger->AddComponent<ServerEntity>();
     strangerEntity->SetServerId(4242);  // known to no registry
+    strangerEntity->SetIsManagedLocally(true);
+    tree->GetInteractiveEntity()->SetClientInteraction(InteractionStates::Interacting,
+                                                       strangerEntity);
     tree->GetInteractiveEntity()->SetClientInteraction(InteractionStates::InteractionCompleted,
                                                        strangerEntity);
     EXPECT_FALSE(tree->Consumed());
@@ -254,11 +258,14 @@ TEST_F(GatherSourceTest, RemoteCompletionConsumesWithoutGivingItems) {
     ASSERT_FALSE(HasFatalFailure());
     bag->Clear();
     GatherSourceWithHealth* tree = MakeTree(2);
-    tree->GetInteractiveEntity()->ApplyServerInteraction(InteractionStates::Interacting, 55);
+    // What the entity reports in a match while another survivor (55) uses
+    // the tree, then once that survivor completed it.
+    tree->GetInteractiveEntity()->ForceSetInteractionState(InteractionStates::Interacting);
     EXPECT_FALSE(tree->CanBeInteracted(nullptr));
     EXPECT_FALSE(tree->Consumed());
-    tree->GetInteractiveEntity()->ApplyServerInteraction(InteractionStates::InteractionCompleted,
-                                                         55);
+    tree->OnInteractionResult(
+        InteractiveEntity::InteractionResult::RemotePlayerCompletedInteraction,
+        InteractiveEntity::NO_ID, 55);
     EXPECT_TRUE(tree->Consumed());
     EXPECT_EQ(bag->GetItemCount(ItemIds::Wood1Log), 0);
 }
@@ -406,6 +413,10 @@ TEST_P(GatherHandsStepTest, HitsOnItsTickAndCompletesForTheLocalSurvivorOnly) {
         bush->SetToolFamily(ToolFamilyTypes::Hands);
         bush->DoDamage(25.0f, true);  // gathering starts from full life
 
+        // The contextual action that plays the step has started the interaction.
+        if (ServerEntity* user = owner->GetComponent<ServerEntity>(); user->IsManagedLocally())
+            bush->GetInteractiveEntity()->SetClientInteraction(InteractionStates::Interacting,
+                                                               user);
         GatherAnimStep step;
         step.SetOwner(owner, nullptr);
         step.SetGatherSource(bush);

@@ -80,6 +80,8 @@ TEST_F(InteractionStepsTest, APushedButtonCompletesTheGatesInteractionAfterAShor
     PushButtonStep step;
     step.SetOwner(survivor, nullptr);
     step.SetInteractiveEntity(gate);
+    // The contextual action that plays the step has started the interaction.
+    ASSERT_TRUE(gate->SetClientInteraction(InteractionStates::Interacting, playerEntity));
     step.Start();
     const float took = RunUntilEnded(step, 1.0f);
     EXPECT_EQ(step.LastEndMode(), SequenceEndModes::Success);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,9 @@ enum class InteractionStates : int32_t {
     InteractionCanceled = 3,
 };
 
+class InteractionPacketSO;
+class InteractionPacketParameter;
+
 class InteractiveEntity : public ServerEntity {
 public:
     enum class InteractionResult : int32_t {
@@ -32,6 +36,14 @@ public:
         LocalPlayerCanCompleteInteraction = 5,
     };
 
+    // No user.
+    static constexpr int NO_ID = -1;
+    // Seconds a request waits for the match's answer before it is dropped.
+    static constexpr float INTERACTION_TIME_OUT = 10.0f;
+
+    InteractiveEntity();
+    ~InteractiveEntity() override;
+
     // The result, the client user's server id and the server user's server id.
     using ResultEvent = platform::Event<InteractionResult, int, int>;
 
@@ -41,6 +53,8 @@ public:
     }
     InteractionStates ClientState() const { return m_clientState; }
     InteractionStates ServerState() const { return m_serverState; }
+    int ClientUser() const { return m_clientUser; }
+    int ServerUser() const { return m_serverUser; }
 
     // False when that pair already listens.
     template <class T>
@@ -53,43 +67,86 @@ public:
         return m_results.Unsubscribe(listener, method);
     }
 
-    // This device's user starts, completes or cancels the interaction. Outside
-    // a match the device is the authority and answers at once: Interacting →
-    // LocalPlayerCanInteract, InteractionCompleted → the completion is kept
-    // (state 2 of the local record) and LocalPlayerCanCompleteInteraction,
-    // InteractionCanceled → the entity is free again (result None). A
-    // completed entity refuses further changes (result InteractionOccurredInThePast).
-    void SetClientInteraction(InteractionStates state, ServerEntity* userEntity);
+    // This device's user (a locally managed entity) starts, completes or
+    // cancels its request: Interacting only from None, completing or
+    // cancelling only from Interacting and by the same user. An accepted step
+    // goes to the match as an interaction packet (an unbound entity sends its
+    // whole registration record with its first step) and is evaluated at
+    // once; outside a match the device decides, so a completion gives
+    // LocalPlayerCanCompleteInteraction. A cancelled request leaves both
+    // states None. False, with a log line, for a refused step.
+    bool SetClientInteraction(InteractionStates state, ServerEntity* userEntity);
+    // The match's decision: stored, then evaluated against this device's
+    // request. `entityRegistration` marks a decision that describes the past
+    // (the record the entity bound with).
+    void SetServerInteraction(InteractionStates serverState, int serverUser,
+                              bool entityRegistration);
+    // Evaluates a pair of requests and decisions and hands the result, when
+    // there is one, to every callback.
+    void TryToTriggerInteractionResult(InteractionStates clientState, int clientUser,
+                                       InteractionStates serverState, int serverUser,
+                                       bool entityRegistration);
+    // The match's row for a pair of requests and decisions; `uncontrolled`
+    // is set for a pair of the same user no row expects.
+    static InteractionResult MatchInteractionResult(InteractionStates clientState, int clientUser,
+                                                    InteractionStates serverState, int serverUser,
+                                                    bool entityRegistration, bool& uncontrolled);
+    // Both states become `state`, the users unchanged, nothing reported (an
+    // opened shortcut gate the player's record already holds).
+    void ForceSetInteractionState(InteractionStates state);
+    // Both states None, both users NO_ID.
+    void ResetInteractionStates();
 
-    // A peer's state for this entity (the sync stream): Interacting by
-    // another user → RemotePlayerIsInteracting; InteractionCompleted by
-    // another user → RemotePlayerCompletedInteraction.
-    void ApplyServerInteraction(InteractionStates state, int userServerId);
-    // A completion this device already knows of (an opened shortcut gate in
-    // the player's record): both states become completed and the level's
-    // record keeps state 2, reporting nothing.
-    void ForceInteractionCompleted();
-
+    // The record's state is the match's decision and its Base64 field the
+    // granted user's server id as decimal text (empty: nobody). A state
+    // below 0 changes nothing.
     bool ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
                              platform::BinaryReader* reader) override;
+    // A saved state of 2 (used up): a gather source is consumed as from a
+    // save; an object nobody listens to is deactivated; otherwise the past
+    // completion is reported.
+    bool ReadBytesFromLocal(const MatchEntityData& record, platform::BinaryReader* reader) override;
+    // The time-out of an unanswered request, after the base entity's work.
+    void Update() override;
     void Recycle(bool recycleAll) override;
 
+    // The parameter of the last step sent, for what inspects the traffic.
+    const InteractionPacketParameter& LastPacket() const { return *m_interactionPacketParameter; }
+    // The packet asset steps are sent through; the packet manager's op code 4
+    // asset when none is set.
+    void SetInteractionPacketSO(InteractionPacketSO* packet) { m_interactionPacketSO = packet; }
+
 protected:
-    // A completion kept in the level's saved state reports
-    // InteractionOccurredInThePast.
-    void OnRegisteredInClient() override;
+    // The granted user's server id a record carries: its Base64 field as
+    // decimal text; NO_ID when empty, 0 when it is not a number.
+    virtual int ServerUserFromRecord(const MatchEntityData& record) const;
+    // MatchCreation of a request this device completed: the record's state 2.
+    // No bytes: the steps travel in the interaction packet.
     void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
                              ServerEntityModificationTypes modificationType,
                              platform::BinaryWriter& writer) override;
+    // The saved state stays when set; else 2 when both states are completed,
+    // -1 otherwise. The local record becomes the server record under this
+    // local id with that state. No bytes.
+    void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override;
 
 private:
-    void Report(InteractionResult result);
+    InteractionPacketSO* PacketSO();
+    // The request differs from a decision that is not final.
+    bool TimeOutApplies() const {
+        return m_clientState != m_serverState &&
+               m_serverState != InteractionStates::InteractionCompleted;
+    }
 
+    InteractionPacketSO* m_interactionPacketSO = nullptr;
     ResultEvent m_results;
     InteractionStates m_clientState = InteractionStates::None;
     InteractionStates m_serverState = InteractionStates::None;
-    int m_clientUserId = -1;
-    int m_serverUserId = -1;
+    int m_clientUser = NO_ID;
+    int m_serverUser = NO_ID;
+    std::unique_ptr<InteractionPacketParameter> m_interactionPacketParameter;
+    Timer m_timer{INTERACTION_TIME_OUT};
+    bool m_timerRunning = false;
 };
 
 inline constexpr std::pair<std::string_view, InteractionStates> kInteractionStatesNames[] = {

@@ -503,7 +503,7 @@ void ServerEntity::DeserializeEntity(const MatchEntityData& record, bool isUpdat
     m_serverEntityData.CopyFromIgnoringDefaultFields(record);
     // A payload that is not valid Base64 reaches the kind as no payload.
     std::vector<uint8_t> payload;
-    const bool hasPayload = SerializationExt::IsBase64(record.base64) &&
+    const bool hasPayload = !m_skipBase64Decoding && SerializationExt::IsBase64(record.base64) &&
                             platform::Base64::Decode(record.base64, payload);
     platform::BinaryReader reader(payload);
     const bool read = ReadBytesFromServer(record, isUpdate, hasPayload ? &reader : nullptr);

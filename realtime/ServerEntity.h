@@ -198,6 +198,16 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 protected:
+    // A record with the server id, local id and type, carrying the kind's
+    // registration payload.
+    MatchEntityData CreateNewEntityData();
+    // Replaces the last known match record (a record made on this device
+    // before the match knows of the entity).
+    void SetServerEntityData(const MatchEntityData& record) { m_serverEntityData = record; }
+    // Set by a kind whose record's Base64 field holds text rather than
+    // bytes: its reader then gets no payload and reads the field itself.
+    bool m_skipBase64Decoding = false;
+
     // Called once the entity has its server id, before the record is applied.
     virtual void OnBoundWithServer(const MatchEntityData& /*record*/) {}
     // Called once the entity is registered in the client, its saved record
@@ -233,9 +243,6 @@ private:
     // One data request, also the retry step.
     void TryToGetDataFromServer();
     void SendRegisterRequest();
-    // A record with the server id, local id and type, carrying the kind's
-    // registration payload.
-    MatchEntityData CreateNewEntityData();
     // Runs the kind's server writer over the reused buffer: the Base64 of the
     // bytes becomes a Modification's delta payload, else the record's
     // payload. False, logged, when the bytes exceed BUFFER_SIZE.

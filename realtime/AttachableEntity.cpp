@@ -1,0 +1,236 @@
+#include "realtime/AttachableEntity.h"
+
+#include <cmath>
+
+#include "combat/AttachmentHardpoints.h"
+#include "combat/IAttachableObject.h"
+#include "needs/PickupSource.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
+#include "save/SerializationExt.h"
+
+namespace game {
+
+REGISTER_COMPONENT(AttachableEntity);
+
+namespace {
+
+// Angles about x or z above this many degrees travel with the heading.
+constexpr float kAttachableFullRotationEpsilon = 0.1f;
+
+}  // namespace
+
+AttachableEntity::AttachableEntity() {
+    // The payload is real bytes, unlike other interactive entities'.
+    m_skipBase64Decoding = false;
+}
+
+IAttachableObject* AttachableEntity::PlacedObject() const {
+    platform::GameObject* object = gameObject();
+    return object != nullptr ? object->GetComponent<IAttachableObject>() : nullptr;
+}
+
+int AttachableEntity::PlacedStateIndex() const {
+    const IAttachableObject* placed = PlacedObject();
+    return placed != nullptr ? placed->GetServerStateIndex() : 0;
+}
+
+std::string AttachableEntity::OwnerIdOf(std::string_view localId) {
+    const size_t colon = localId.find(':');
+    return std::string(colon == std::string_view::npos ? localId : localId.substr(0, colon));
+}
+
+void AttachableEntity::WriteBytes(platform::BinaryWriter& writer) {
+    IAttachableObject* placed = PlacedObject();
+    const bool wallMounted = placed != nullptr && placed->IsWallMounted();
+
+    std::string parentId;
+    int hardpointIndex = 0;
+    if (platform::Transform* parent = transform()->parent()) {
+        platform::GameObject* parentObject = parent->gameObject();
+        const auto* hardpoints = parentObject->GetComponentInParent<AttachmentHardpoints>(true);
+        const auto* parentEntity = parentObject->GetComponentInParent<ServerEntity>(true);
+        if (hardpoints != nullptr && parentEntity != nullptr && !parentEntity->LocalId().empty()) {
+            parentId = parentEntity->LocalId();
+            hardpointIndex = hardpoints->GetHardpointIndex(parent) & HARDPOINT_MASK;
+        }
+    }
+    const platform::Vector3 angles = transform()->eulerAngles();
+    const bool fullRotation = std::fabs(angles.x) > kAttachableFullRotationEpsilon ||
+                              std::fabs(angles.z) > kAttachableFullRotationEpsilon;
+    const platform::Vector3 position = transform()->position();
+    const bool compact = position.x > MIN_X && position.x < MAX_X && position.y > MIN_Y &&
+                         position.y < MAX_Y && position.z > MIN_Z && position.z < MAX_Z;
+
+    uint8_t flags = 0;
+    if (wallMounted)
+        flags |= FLAG_WALL_MOUNTED;
+    if (!parentId.empty())
+        flags |= static_cast<uint8_t>(FLAG_PARENT | hardpointIndex);
+    if (fullRotation)
+        flags |= FLAG_FULL_ROTATION;
+    if (compact)
+        flags |= FLAG_COMPACT_POSITION;
+    writer.Write(flags);
+    if (!parentId.empty()) {
+        writer.Write(std::string_view(parentId));
+    } else {
+        SerializationExt::WriteLowPrecisionAngle(writer, angles.y);
+        if (fullRotation) {
+            SerializationExt::WriteLowPrecisionAngle(writer, angles.x);
+            SerializationExt::WriteLowPrecisionAngle(writer, angles.z);
+        }
+        if (compact) {
+            SerializationExt::WriteLowPrecisionFloat(writer, position.x, MIN_X, MAX_X);
+            SerializationExt::WriteLowPrecisionFloat(writer, position.y, MIN_Y, MAX_Y);
+            SerializationExt::WriteLowPrecisionFloat(writer, position.z, MIN_Z, MAX_Z);
+        } else {
+            writer.Write(position.x);
+            writer.Write(position.y);
+            writer.Write(position.z);
+        }
+    }
+    if (placed != nullptr)
+        placed->Serialize(writer);
+}
+
+bool AttachableEntity::ReadBytes(platform::BinaryReader* reader) {
+    if (reader == nullptr)
+        return true;
+    const uint8_t flags = reader->ReadByte();
+    if (!reader->Ok())
+        return false;
+    m_isWallMounted = (flags & FLAG_WALL_MOUNTED) != 0;
+    m_ownerId = OwnerIdOf(LocalId());
+    if (auto* pickup = GetComponent<PickupSource>())
+        pickup->SetIsWallMounted(m_isWallMounted);
+    if ((flags & FLAG_PARENT) != 0) {
+        std::string parentId = reader->ReadString();
+        if (!reader->Ok())
+            return false;
+        m_hardpointIndex = flags & HARDPOINT_MASK;
+        m_parentId = std::move(parentId);
+    } else {
+        const bool full = (flags & FLAG_FULL_ROTATION) != 0;
+        const float heading = SerializationExt::ReadLowPrecisionAngle(*reader);
+        const float aboutX = full ? SerializationExt::ReadLowPrecisionAngle(*reader) : 0.0f;
+        const float aboutZ = full ? SerializationExt::ReadLowPrecisionAngle(*reader) : 0.0f;
+        platform::Vector3 position;
+        if ((flags & FLAG_COMPACT_POSITION) != 0) {
+            position.x = SerializationExt::ReadLowPrecisionFloat(*reader, MIN_X, MAX_X);
+            position.y = SerializationExt::ReadLowPrecisionFloat(*reader, MIN_Y, MAX_Y);
+            position.z = SerializationExt::ReadLowPrecisionFloat(*reader, MIN_Z, MAX_Z);
+        } else {
+            position.x = reader->ReadSingle();
+            position.y = reader->ReadSingle();
+            position.z = reader->ReadSingle();
+        }
+        if (!reader->Ok())
+            return false;
+        m_rotation = platform::Vector3(aboutX, heading, aboutZ);
+        m_spawnPos = position;
+    }
+    if (IAttachableObject* placed = PlacedObject()) {
+        if (reader->Remaining() > 0)
+            placed->Deserialize(*reader);
+    }
+    return reader->Ok();
+}
+
+int AttachableEntity::ServerUserFromRecord(const MatchEntityData& record) const {
+    platform::GameObject* owner = FindAttachableOwner(record);
+    const ServerEntity* ownerEntity =
+        owner != nullptr ? owner->GetComponent<ServerEntity>() : nullptr;
+    int serverId = NO_ID;
+    if (ownerEntity != nullptr)
+        ownerEntity->TryToGetServerId(serverId);
+    return serverId;
+}
+
+void AttachableEntity::WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
+                                           ServerEntityModificationTypes modificationType,
+                                           platform::BinaryWriter& writer) {
+    InteractiveEntity::WriteBytesForServer(record, delta, modificationType, writer);
+    WriteBytes(writer);
+    // A state of 1 or more in the match's record is final.
+    if (record.state < 1)
+        delta.SetState(PlacedStateIndex());
+}
+
+bool AttachableEntity::ReadBytesFromServer(const MatchEntityData& record, bool isUpdate,
+                                           platform::BinaryReader* reader) {
+    if (!InteractiveEntity::ReadBytesFromServer(record, isUpdate, reader))
+        return false;
+    if (ClientState() != ServerState())
+        ResetInteractionStates();
+    if (!ReadBytes(reader))
+        return false;
+    if (IAttachableObject* placed = PlacedObject())
+        placed->ReadServerStateIndex(record.state, isUpdate);
+    return true;
+}
+
+void AttachableEntity::WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) {
+    record.state = PlacedStateIndex();
+    InteractiveEntity::WriteBytesForLocal(record, writer);
+    WriteBytes(writer);
+}
+
+bool AttachableEntity::ReadBytesFromLocal(const MatchEntityData& record,
+                                          platform::BinaryReader* reader) {
+    if (!InteractiveEntity::ReadBytesFromLocal(record, reader))
+        return false;
+    if (!ReadBytes(reader))
+        return false;
+    if (IAttachableObject* placed = PlacedObject())
+        placed->ReadServerStateIndex(record.state, false);
+    return true;
+}
+
+platform::GameObject* AttachableEntity::FindAttachableOwner(const MatchEntityData& record) {
+    const std::string_view localId = record.localId;
+    const size_t colon = localId.find(':');
+    if (colon == std::string_view::npos || localId.find(':', colon + 1) != std::string_view::npos)
+        return nullptr;
+    ServerEntity* owner = nullptr;
+    if (!ServerEntities::GetEntityByLocalId(localId.substr(0, colon), owner) || owner == nullptr)
+        return nullptr;
+    return owner->gameObject();
+}
+
+void AttachableEntity::TryToAttachNow(platform::GameObject* placed, platform::GameObject* parent) {
+    if (placed == nullptr || parent == nullptr)
+        return;
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr || player->GetSurvivor() == nullptr) {
+        platform::Debug::LogError(
+            "[ERROR] Unable spawn an attachable while the main local player is null!");
+        return;
+    }
+    auto* entity = placed->GetComponent<AttachableEntity>();
+    platform::GameObject* owner =
+        entity != nullptr ? FindAttachableOwner(entity->LocalEntityData()) : nullptr;
+    if (owner == nullptr) {
+        platform::Debug::LogError("[ERROR] Unable to find an owner for this attachable");
+        return;
+    }
+    IAttachableObject* object = placed->GetComponent<IAttachableObject>();
+    if (object == nullptr || entity->ParentId().empty())
+        return;
+    auto* hardpoints = parent->GetComponent<AttachmentHardpoints>();
+    if (hardpoints == nullptr || !hardpoints->Attach(placed, entity->HardpointIndex()))
+        return;
+    auto* survivor = owner->GetComponent<Survivor>();
+    if (survivor != nullptr)
+        survivor->SetAttachablesPlacedInScene(survivor->AttachablesPlacedInScene() - 1);
+    object->Init(survivor, entity->IsWallMounted());
+    placed->SetActive(true);
+}
+
+}  // namespace game

@@ -10,6 +10,7 @@
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/definitions/SpawnItemSO.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -239,6 +240,11 @@ bool BaseSpawnPoint::GetSavedEntityData(const LevelConfigData* levelConfigData,
     // Initialization fixes the local id (the object's name holds it).
     return levelConfigData != nullptr && !m_localId.empty() &&
            levelConfigData->GetEntity(m_localId, entity);
+}
+
+bool BaseSpawnPoint::GetPendingMatchEntityData(MatchEntityData& entity) const {
+    return !m_localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
+           ServerEntities::GetPendingEntityDataByLocalId(m_localId, entity);
 }
 
 void BaseSpawnPoint::Deserialize(platform::JsonReader& reader) {

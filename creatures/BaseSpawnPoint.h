@@ -125,6 +125,10 @@ protected:
     platform::GameObject* FindNetworkedObject();
     // The saved record of the point's local id in the given level state.
     bool GetSavedEntityData(const LevelConfigData* levelConfigData, MatchEntityData& entity) const;
+    // In a match, the record the match sent for the point's object while
+    // this device has none: the match's last word on it. False outside a
+    // match or without one.
+    bool GetPendingMatchEntityData(MatchEntityData& entity) const;
 
     // Leaving the grid on disable; a point in use recycles what it created,
     // except while the application quits.

@@ -5,13 +5,11 @@
 #include "items/definitions/GameItemSO.h"
 #include "needs/BaseGatherSource.h"
 #include "needs/GatherSourceInitBootstrap.h"
-#include "online/NakamaSessionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/MatchEntityData.h"
-#include "realtime/ServerEntities.h"
 
 namespace game {
 
@@ -82,9 +80,7 @@ bool GatherSourceSpawnPoint::ConsumedIn(const LevelConfigData* levelConfigData) 
     // object for is its pending record; the level's saved record only
     // speaks for what happened before.
     MatchEntityData record;
-    const std::string& localId = GetLocalId();
-    if (!localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
-        ServerEntities::GetPendingEntityDataByLocalId(localId, record))
+    if (GetPendingMatchEntityData(record))
         return record.state == completed;
     return GetSavedEntityData(levelConfigData, record) && record.state == completed;
 }

@@ -123,9 +123,7 @@ bool GenericSpawnPoint::IsConsumed(LevelConfigData* levelConfigData) {
     // In a match, the record the match sent for an object this device has
     // not made yet is its last word.
     MatchEntityData pending;
-    const std::string& localId = GetLocalId();
-    if (!localId.empty() && NakamaSessionManager::IsOnlineMatch() &&
-        ServerEntities::GetPendingEntityDataByLocalId(localId, pending))
+    if (GetPendingMatchEntityData(pending))
         return item->IsConsumed(pending);
     MatchEntityData saved;
     return GetSavedEntityData(levelConfigData != nullptr ? levelConfigData : m_levelConfigData,

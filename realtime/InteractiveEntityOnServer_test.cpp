@@ -273,19 +273,19 @@ TEST_F(InteractiveEntityOnServerTest, UnansweredRequestTimesOut) {
     InteractiveEntity* entity = MakeEntity("crate", heard, 9);
     ASSERT_TRUE(entity->SetClientInteraction(States::Interacting, user));
     platform::LogCapture log;
-    for (int i = 0; i < 19; ++i)
-        platform::Engine::RunFrame(0.5f);
-    EXPECT_EQ(entity->ClientState(), States::Interacting) << "9.5 s: still waiting";
-    platform::Engine::RunFrame(0.5f);
-    platform::Engine::RunFrame(0.5f);
+    for (int i = 0; i < 39; ++i)
+        platform::Engine::RunFrame(0.25f);
+    EXPECT_EQ(entity->ClientState(), States::Interacting) << "9.75 s: still waiting";
+    platform::Engine::RunFrame(0.25f);
+    platform::Engine::RunFrame(0.25f);
     EXPECT_TRUE(entity->CanInteract());
     EXPECT_TRUE(log.Contains(platform::LogType::Error, "Entity crate timeout."));
 
     // An answered request does not time out.
     ASSERT_TRUE(entity->SetClientInteraction(States::Interacting, user));
     entity->ReadBytesFromServer(Record(9, 1, "11"), true, nullptr);
-    for (int i = 0; i < 30; ++i)
-        platform::Engine::RunFrame(0.5f);
+    for (int i = 0; i < 60; ++i)
+        platform::Engine::RunFrame(0.25f);
     EXPECT_EQ(entity->ClientState(), States::Interacting);
     EXPECT_EQ(entity->ServerState(), States::Interacting);
 
@@ -332,6 +332,7 @@ TEST_F(InteractiveEntityOnServerTest, MatchRecordTellsWhetherAGatherPointIsUsedU
         MatchEntityData saved;
         saved.localId = localId;
         saved.state = c.savedState;
+        saved.type = ItemIds::Wood1Log;
         level.CreateOrUpdateEntity(saved);
         if (c.matchState >= -1) {
             MatchEntityData record = Record(200 + index, c.matchState, "");

@@ -10,6 +10,7 @@
 #include "creatures/VisualController.h"
 #include "flow/CityInitBootstrap.h"
 #include "flow/GameController.h"
+#include "flow/JoinMatchInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/GameItemSO.h"
@@ -32,6 +33,7 @@
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
+#include "realtime/AttachableEntity.h"
 #include "realtime/ServerEntity.h"
 #include "save/GameStateToGameDataConverter.h"
 #include "save/SaveGameManager.h"
@@ -596,9 +598,9 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
             vision->RegisterVisualTarget(visualTarget, true);
     }
 
-    // TODO: AttachableEntity.LoadAllFromLevelData for a local survivor while
-    // no match join runs, once the realtime entities have attachables
-    // (realtime/).
+    // The traps and other objects placed on an earlier visit come back.
+    if (m_isLocalPlayer && !JoinMatchInitBootstrap::JoiningMatch())
+        AttachableEntity::LoadAllFromLevelData();
     if (!m_isLocalPlayer) {
         if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance()) {
             // Another player chose the name: it must not open tags in the toast.

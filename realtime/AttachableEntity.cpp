@@ -2,8 +2,15 @@
 
 #include <cmath>
 
+#include "combat/AttachableItem.h"
 #include "combat/AttachmentHardpoints.h"
 #include "combat/IAttachableObject.h"
+#include "core/pools/AssetLoader.h"
+#include "core/pools/Prefabs.h"
+#include "creatures/NPCSpawnPoint.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
 #include "needs/PickupSource.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -231,6 +238,127 @@ void AttachableEntity::TryToAttachNow(platform::GameObject* placed, platform::Ga
         survivor->SetAttachablesPlacedInScene(survivor->AttachablesPlacedInScene() - 1);
     object->Init(survivor, entity->IsWallMounted());
     placed->SetActive(true);
+}
+
+void AttachableEntity::LoadAllFromLevelData() {
+    LevelInitBootstrap* level = LevelInitBootstrap::Active();
+    const LevelConfigData* state = level != nullptr ? level->LevelData() : nullptr;
+    if (state == nullptr)
+        return;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    if (database == nullptr)
+        return;
+    // Copied: a placement writes into the level state while the list is read.
+    const std::vector<MatchEntityData> records = state->Entities();
+    for (const MatchEntityData& record : records) {
+        ServerEntity* existing = nullptr;
+        if (ServerEntities::GetEntityByLocalId(record.localId, existing))
+            continue;
+        if (const auto* definition =
+                dynamic_cast<const AttachableItemSO*>(database->GetItem(record.type)))
+            CreateAttachableFromData(record, definition);
+    }
+}
+
+void AttachableEntity::CreateAttachableFromData(const MatchEntityData& record,
+                                                const AttachableItemSO* definition) {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr || player->GetSurvivor() == nullptr) {
+        platform::Debug::LogError(
+            "[ERROR] Unable to load attachables while the main local player is null!");
+        return;
+    }
+    if (definition == nullptr || !definition->ItemTemplate().RuntimeKeyIsValid())
+        return;
+    if (IsSpentState(record.state))
+        return;
+    platform::GameObject* ownerObject = FindAttachableOwner(record);
+    if (ownerObject == nullptr) {
+        platform::Debug::LogError(platform::Format(
+            "[ERROR] Unable to find an owner for this attachable: {0}", record.ToString()));
+        return;
+    }
+    AssetLoader* loader = AssetLoader::Instance();
+    if (loader == nullptr)
+        return;
+    platform::Ref<platform::GameObject> owner = ownerObject;
+    const bool ownerIsMain =
+        ownerObject == player->gameObject() || ownerObject == player->GetSurvivor()->gameObject();
+    loader->LoadSceneObject(&definition->ItemTemplate(),
+                            [record, owner, ownerIsMain](platform::GameObject* loaded) {
+                                if (loaded == nullptr)
+                                    return;
+                                PlaceLoadedAttachable(record, owner.Get(), ownerIsMain, loaded);
+                                platform::Object::Destroy(loaded);
+                            });
+}
+
+void AttachableEntity::PlaceLoadedAttachable(const MatchEntityData& record,
+                                             platform::GameObject* owner, bool ownerIsMain,
+                                             platform::GameObject* loaded) {
+    auto* item = loaded->GetComponent<AttachableItem>();
+    if (item == nullptr || item->ObjectToSpawn().empty() || owner == nullptr)
+        return;
+    platform::GameObject* prefab = Prefabs::Get(item->ObjectToSpawn());
+    platform::GameObject* placed = prefab != nullptr ? Prefabs::Instantiate(prefab) : nullptr;
+    if (placed == nullptr)
+        return;
+    auto* entity = placed->GetComponent<AttachableEntity>();
+    if (entity == nullptr) {
+        platform::Object::Destroy(placed);
+        return;
+    }
+    entity->SetRegisterInClientOnStart(false);
+    entity->RegisterInClient(record.localId);
+    if (!entity->IsLinkedWithServer())
+        entity->RegisterInServer(record.localId, false);
+    entity->LoadLocalEntityState(record);
+    IAttachableObject* object = placed->GetComponent<IAttachableObject>();
+    if (object == nullptr) {
+        platform::Object::Destroy(placed);
+        return;
+    }
+    auto* survivor = owner->GetComponent<Survivor>();
+    if (survivor == nullptr)
+        if (auto* ownerPlayer = owner->GetComponent<SurvivorPlayer>())
+            survivor = ownerPlayer->GetSurvivor();
+    if (ownerIsMain && survivor != nullptr && !survivor->Skills().empty())
+        item->ApplySkillBonuses(survivor->Skills(), true);
+    object->SetStats(item->GetActorStatModule());
+    if (entity->ParentId().empty()) {
+        placed->transform()->SetPositionAndRotation(
+            entity->SpawnPos(), platform::Quaternion::Euler(entity->Rotation()));
+        object->Init(survivor, entity->IsWallMounted());
+        return;
+    }
+    ServerEntity* parent = nullptr;
+    if (ServerEntities::GetEntityByLocalId(entity->ParentId(), parent) && parent != nullptr) {
+        auto* hardpoints = parent->GetComponent<AttachmentHardpoints>();
+        if (hardpoints != nullptr && hardpoints->Attach(placed, entity->HardpointIndex())) {
+            object->Init(survivor, entity->IsWallMounted());
+            return;
+        }
+    }
+    LevelInitBootstrap* level = LevelInitBootstrap::Active();
+    const std::vector<platform::GameObject*> levelObjects =
+        level != nullptr ? level->LevelObjects() : std::vector<platform::GameObject*>{};
+    for (platform::GameObject* root : levelObjects) {
+        if (root == nullptr)
+            continue;
+        for (NPCSpawnPoint* point : root->GetComponentsInChildren<NPCSpawnPoint>(true)) {
+            if (point->GetLocalId() != entity->ParentId())
+                continue;
+            // The point hands it to its creature once that exists.
+            point->Attach(placed);
+            if (ownerIsMain && survivor != nullptr)
+                survivor->SetAttachablesPlacedInScene(survivor->AttachablesPlacedInScene() + 1);
+            return;
+        }
+    }
+    platform::Debug::LogError(platform::Format(
+        "[ERROR] Unable to find parent entity: {0} to attach to. Destroying attachable {1}",
+        entity->ParentId(), placed->name()));
+    platform::Object::Destroy(placed);
 }
 
 }  // namespace game

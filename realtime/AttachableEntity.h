@@ -18,6 +18,7 @@ class GameObject;
 
 namespace game {
 
+class AttachableItemSO;
 class IAttachableObject;
 
 class AttachableEntity : public InteractiveEntity {
@@ -66,6 +67,23 @@ public:
     // The local id's owner part: the part before the colon, the whole id
     // without one.
     static std::string OwnerIdOf(std::string_view localId);
+    // Recreates the attachables saved in the active level's state that no
+    // registered entity stands for (the player bootstrap calls it once the
+    // local player is in the level).
+    static void LoadAllFromLevelData();
+    // Loads the carried item of `definition`, places its object as the record
+    // says (free, on a registered entity's hardpoint, or waiting on a
+    // creature spawn point) and gives it the record's state. Nothing for a
+    // spent record (state 2, 4 to 7); a missing player, owner or parent is
+    // logged and what was made for it destroyed.
+    static void CreateAttachableFromData(const MatchEntityData& record,
+                                         const AttachableItemSO* definition);
+    // A placed object's state number that no longer stands: completed,
+    // set off or gathered.
+    static bool IsSpentState(int state) {
+        return state == static_cast<int>(InteractionStates::InteractionCompleted) ||
+               (state >= 4 && state <= 7);
+    }
     // A placed object waiting on a creature spawn point goes onto its
     // creature's hardpoint once the creature exists.
     static void TryToAttachNow(platform::GameObject* placed, platform::GameObject* parent);
@@ -84,6 +102,9 @@ protected:
     void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override;
 
 private:
+    // The carried item is loaded: its object is made and placed.
+    static void PlaceLoadedAttachable(const MatchEntityData& record, platform::GameObject* owner,
+                                      bool ownerIsMain, platform::GameObject* loaded);
     IAttachableObject* PlacedObject() const;
     int PlacedStateIndex() const;
 

@@ -7,12 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "combat/AttachableItem.h"
 #include "combat/AttachmentHardpoints.h"
 #include "combat/IAttachableObject.h"
+#include "core/pools/AssetLoader.h"
+#include "flow/LevelConfigData.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
+#include "platform/assets/Addressables.h"
 #include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "player/Survivor.h"
+#include "player/SurvivorPlayer.h"
 #include "realtime/ServerEntities.h"
 
 namespace game {
@@ -43,6 +55,28 @@ public:
     uint16_t charge = 0;
     int state = 0;
     std::vector<std::pair<int, bool>> readStates;
+    IDamageDoer* doer = nullptr;
+    int inits = 0;
+};
+
+// The same, as a template's component, recording whom it was set up for.
+class LoadedPlacedObject : public FakePlacedObject {
+public:
+    void Init(IDamageDoer* damageDoer, bool isWallMounted) override {
+        FakePlacedObject::Init(damageDoer, isWallMounted);
+        doer = damageDoer;
+        ++inits;
+    }
+};
+REGISTER_COMPONENT(LoadedPlacedObject);
+
+class TrapItemSO : public AttachableItemSO {
+public:
+    TrapItemSO() {
+        m_id = ItemIds::AntipersonnelMine;
+        m_category = ItemCategories::Attachable;
+        m_itemTemplate = platform::AssetReference("templates/CarriedTrap");
+    }
 };
 
 // Exposes whom a record names as the granted user.
@@ -248,6 +282,100 @@ TEST_F(AttachableEntityTest, LevelStateKeepsStateAndBytes) {
     EXPECT_EQ(reloaded->charge, 77);
     EXPECT_EQ(reloaded->readStates, (std::vector<std::pair<int, bool>>{{4, false}}));
     EXPECT_NEAR(copy->SpawnPos().z, 7.0f, 0.002f);
+}
+
+// The level state of an earlier visit: the local player's traps come back
+// where they stood, with their own bytes, unless spent or ownerless.
+class AttachableLevelLoadTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WriteFile("templates/CarriedTrap.json",
+                  R"({ "name": "CarriedTrap", "components": [
+                      { "type": "AttachableItem", "m_placedObject": "PlacedTrap" } ] })");
+        WriteFile("templates/PlacedTrap.json",
+                  R"({ "name": "PlacedTrap", "components": [
+                      { "type": "AttachableEntity", "m_type": "AntipersonnelMine" },
+                      { "type": "LoadedPlacedObject" } ] })");
+        platform::GameObject* managers = platform::GameObject::Create("SceneManagers");
+        managers->AddComponent<AssetLoader>();
+        auto* database = managers->AddComponent<ItemDatabase>();
+        database->SetItems({&trapItem});
+        database->Init();
+        level = platform::GameObject::Create("Level")->AddComponent<LevelInitBootstrap>();
+        ServerEntities::SetLocalEntityStorage(level->LevelData());
+
+        platform::GameObject* body = platform::GameObject::Create("Survivor");
+        survivor = body->AddComponent<Survivor>();
+        auto* ownerEntity = body->GetComponent<ServerEntity>();
+        if (ownerEntity == nullptr)
+            ownerEntity = body->AddComponent<ServerEntity>();
+        ownerEntity->SetRegisterInClientOnStart(false);
+        ownerEntity->RegisterInClient("player-1");
+        auto* player = platform::GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
+        player->SetupPlayer(true, 0, "Ana", "player-1", 1, 0.0f, Teams::TeamA);
+        player->SetSurvivor(survivor);
+    }
+    void TearDown() override {
+        platform::Addressables::Reset();
+        ServerEntities::ResetAll();
+        ServerEntities::SetLocalEntityStorage(nullptr);
+        EngineTest::TearDown();
+    }
+    // Saves a trap the way a placement does, then takes it away as leaving
+    // the level would.
+    void SaveTrap(const std::string& localId, const Vector3& at, int state, uint16_t charge) {
+        platform::GameObject* object = platform::GameObject::Create("Saved trap");
+        auto* entity = object->AddComponent<AttachableEntity>();
+        entity->SetRegisterInClientOnStart(false);
+        entity->SetType(ItemIds::AntipersonnelMine);
+        auto* placed = object->AddComponent<FakePlacedObject>();
+        placed->charge = charge;
+        placed->state = state;
+        entity->RegisterInClient(localId);
+        object->transform()->SetPosition(at);
+        object->transform()->SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+        entity->SaveLocalEntityState(level->LevelData());
+        platform::Object::DestroyImmediate(object);
+    }
+    static AttachableEntity* Placed(const std::string& localId) {
+        ServerEntity* entity = nullptr;
+        if (!ServerEntities::GetEntityByLocalId(localId, entity))
+            return nullptr;
+        return dynamic_cast<AttachableEntity*>(entity);
+    }
+
+    TrapItemSO trapItem;
+    LevelInitBootstrap* level = nullptr;
+    Survivor* survivor = nullptr;
+};
+
+TEST_F(AttachableLevelLoadTest, SavedTrapsComeBackWhereTheyStood) {
+    SaveTrap("player-1:tr1", Vector3(12.0f, 0.5f, 30.0f), 0, 321);
+    SaveTrap("player-1:tr2", Vector3(14.0f, 0.5f, 30.0f), 4, 1);  // set off
+    SaveTrap("player-9:tr3", Vector3(16.0f, 0.5f, 30.0f), 0, 1);  // nobody here owns it
+    ASSERT_EQ(ServerEntities::GetEntitiesCount(), 1) << "only the owner is registered";
+
+    platform::LogCapture log;
+    AttachableEntity::LoadAllFromLevelData();
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([] { return Placed("player-1:tr1") != nullptr; }, 20, 0.02f));
+    platform::Engine::RunFrame(0.02f);
+
+    AttachableEntity* trap = Placed("player-1:tr1");
+    EXPECT_EQ(trap->OwnerId(), "player-1");
+    EXPECT_NEAR(trap->transform()->position().x, 12.0f, 0.002f);
+    EXPECT_NEAR(trap->transform()->position().z, 30.0f, 0.002f);
+    EXPECT_NEAR(trap->transform()->eulerAngles().y, 90.0f, 0.01f);
+    auto* object = trap->GetComponent<LoadedPlacedObject>();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->charge, 321);
+    EXPECT_EQ(object->inits, 1);
+    EXPECT_EQ(object->doer, static_cast<IDamageDoer*>(survivor));
+    EXPECT_EQ(Placed("player-1:tr2"), nullptr);
+    EXPECT_EQ(Placed("player-9:tr3"), nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "[ERROR] Unable to find an owner for this attachable"));
 }
 
 }  // namespace

@@ -207,6 +207,10 @@ void InteractiveEntity::WriteBytesForLocal(MatchEntityData& record,
                     : MatchEntityData::DEFAULT_STATE;
     MatchEntityData copy = ServerEntityData();
     copy.localId = LocalId();
+    // A record the match never sent carries no kind: the level state keeps
+    // records only with theirs.
+    if (copy.type == ItemIds::None)
+        copy.type = Type();
     copy.state = state;
     record = std::move(copy);
 }

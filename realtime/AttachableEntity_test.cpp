@@ -378,5 +378,34 @@ TEST_F(AttachableLevelLoadTest, SavedTrapsComeBackWhereTheyStood) {
                              "[ERROR] Unable to find an owner for this attachable"));
 }
 
+// A trap another device placed arrives as the match's record of an
+// attachable item: it is made here and stands where the record says.
+TEST_F(AttachableLevelLoadTest, TrapPlacedOnAnotherDeviceAppearsFromItsRecord) {
+    AttachableMapStorage elsewhere;
+    platform::GameObject* object = platform::GameObject::Create("Trap on the other device");
+    auto* entity = object->AddComponent<AttachableEntity>();
+    entity->SetRegisterInClientOnStart(false);
+    entity->SetType(ItemIds::AntipersonnelMine);
+    object->AddComponent<FakePlacedObject>()->charge = 99;
+    entity->RegisterInClient("player-1:tr7");
+    object->transform()->SetPosition(Vector3(40.0f, 1.0f, 60.0f));
+    entity->SaveLocalEntityState(&elsewhere);
+    platform::Object::DestroyImmediate(object);
+    ASSERT_EQ(elsewhere.records.count("player-1:tr7"), 1u);
+    MatchEntityData record = elsewhere.records["player-1:tr7"];
+    record.id = 55;
+
+    ServerEntities::EntityModificationReceivedFromServer(record);
+    ASSERT_TRUE(
+        platform::Engine::RunUntil([] { return Placed("player-1:tr7") != nullptr; }, 20, 0.02f));
+    AttachableEntity* trap = Placed("player-1:tr7");
+    EXPECT_NEAR(trap->transform()->position().x, 40.0f, 0.002f);
+    EXPECT_NEAR(trap->transform()->position().z, 60.0f, 0.002f);
+    EXPECT_EQ(trap->GetComponent<LoadedPlacedObject>()->charge, 99);
+    int serverId = -1;
+    EXPECT_TRUE(trap->TryToGetServerId(serverId));
+    EXPECT_EQ(serverId, 55);
+}
+
 }  // namespace
 }  // namespace game

@@ -8,12 +8,14 @@
 #include "flow/SceneInitBootstrap.h"
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
+#include "realtime/AttachableEntity.h"
 #include "realtime/MultiplayerGameController.h"
 #include "realtime/ServerEntity.h"
 
@@ -315,6 +317,13 @@ void ServerEntities::InstantiateNewEntityIfNeeded(const MatchEntityData& record,
         case ItemCategories::Player:
             CreatePlayerFromEntityData(record);
             return;
+        case ItemCategories::Attachable:
+            // Another device placed it: it comes with its placement.
+            if (const auto* attachable = dynamic_cast<const AttachableItemSO*>(item)) {
+                AttachableEntity::CreateAttachableFromData(record, attachable);
+                return;
+            }
+            break;
         default:
             break;
     }

@@ -234,6 +234,13 @@ void NpcInitBootstrap::RefillHealthAndCheckInvulnerability() {
         return;
     target->RefillHealth();
     const ServerEntity* entity = m_serverEntity.Get();
+    // A creature made from the match's record (one another device damaged
+    // before this one took it over) keeps the health that record holds.
+    if (entity != nullptr && entity->IsLinkedWithServer()) {
+        const float stored = entity->ServerEntityData().health;
+        if (stored != MatchEntityData::DEFAULT_HEALTH && stored > 0.0f)
+            target->OverrideHealth(stored, true);
+    }
     const bool recordInvulnerable =
         entity != nullptr && entity->LocalEntityData().state == INVULNERABLE_STATE;
     if (recordInvulnerable || target->IsInvulnerable())

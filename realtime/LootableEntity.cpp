@@ -17,10 +17,9 @@ namespace game {
 REGISTER_COMPONENT(LootableEntity);
 
 void LootableEntity::Awake() {
+    ServerEntity::Awake();
     if (Lootable() == nullptr)
-        platform::Debug::LogError(
-            platform::Format("[ERROR] The {0} {1} needs a {2} component attached", "LootableEntity",
-                             gameObject()->name(), "LootableInventory"));
+        LogMissingLootable();
 }
 
 LootableInventory* LootableEntity::Lootable() {
@@ -29,51 +28,69 @@ LootableInventory* LootableEntity::Lootable() {
                                : gameObject()->GetComponentInChildren<LootableInventory>(true);
 }
 
-void LootableEntity::WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& /*delta*/,
-                                         ServerEntityModificationTypes /*modificationType*/,
-                                         platform::BinaryWriter& writer) {
-    WriteBytesForLocal(record, writer);
-}
-
 void LootableEntity::WriteBytesForLocal(MatchEntityData& /*record*/,
                                         platform::BinaryWriter& writer) {
     LootableInventory* lootable = Lootable();
-    Inventory::WriteInventory(lootable != nullptr ? &lootable->m_inventory : nullptr, writer);
+    if (lootable == nullptr) {
+        LogMissingLootable();
+        return;
+    }
+    if (!lootable->m_inventory.IsEmpty())
+        Inventory::WriteInventory(&lootable->m_inventory, writer);
 }
 
 void LootableEntity::SaveLootState(ILocalEntityStorage* entityStorage) {
     SaveLocalEntityState(entityStorage);
 }
 
+void LootableEntity::LogMissingLootable() {
+    platform::Debug::LogError(platform::Format("[ERROR] The {0} {1} needs a {2} component attached",
+                                               "LootableEntity", gameObject()->name(),
+                                               "LootableInventory"));
+}
+
+bool LootableEntity::ApplySavedContents(LootableInventory& lootable,
+                                        platform::BinaryReader* reader) {
+    bool read = true;
+    if (reader != nullptr && reader->Remaining() > 0) {
+        std::unique_ptr<Inventory> saved;
+        read = Inventory::ReadInventory(*reader, saved, SerializableGameData::VERSION,
+                                        SerializableGameData::VERSION) &&
+               saved != nullptr;
+        if (read) {
+            lootable.RestoreContents(*saved);
+            lootable.CheckIfConsumed(true);
+        } else {
+            platform::Debug::LogError(platform::Format(
+                "[ERROR] The saved contents of {0} can't be read; it keeps its own.", ToString()));
+        }
+    }
+    lootable.CheckOneTimeEvent();
+    return read;
+}
+
+bool LootableEntity::ReadBytesFromLocal(const MatchEntityData& /*record*/,
+                                        platform::BinaryReader* reader) {
+    LootableInventory* lootable = Lootable();
+    if (lootable == nullptr) {
+        LogMissingLootable();
+        return true;
+    }
+    return ApplySavedContents(*lootable, reader);
+}
+
 bool LootableEntity::RestoreFromLocalState() {
     LootableInventory* lootable = Lootable();
     if (lootable == nullptr) {
-        platform::Debug::LogError(
-            platform::Format("[ERROR] The {0} {1} needs a {2} component attached", "LootableEntity",
-                             gameObject()->name(), "LootableInventory"));
+        LogMissingLootable();
         return false;
     }
     const std::string& text = LocalEntityData().base64;
-    if (text.empty())
-        return false;
     std::vector<uint8_t> payload;
-    std::unique_ptr<Inventory> saved;
-    bool read = platform::Base64::Decode(text, payload) && !payload.empty();
-    if (read) {
-        platform::BinaryReader reader(payload);
-        read = Inventory::ReadInventory(reader, saved, SerializableGameData::VERSION,
-                                        SerializableGameData::VERSION) &&
-               saved != nullptr;
-    }
-    if (!read) {
-        platform::Debug::LogError(platform::Format(
-            "[ERROR] The saved contents of {0} can't be read; it keeps its own.", ToString()));
+    if (text.empty() || !platform::Base64::Decode(text, payload) || payload.empty())
         return false;
-    }
-    lootable->RestoreContents(*saved);
-    lootable->CheckIfConsumed(true);
-    lootable->CheckOneTimeEvent();
-    return true;
+    platform::BinaryReader reader(payload);
+    return ApplySavedContents(*lootable, &reader);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// The networked entity of a lootable container: what is left in it travels
-// in the entity's record, so the saved level state brings a container back
-// as the player left it.
+// The networked entity of a lootable container or loot bag: what is left in
+// it travels in its local record, so the saved level state brings a
+// container back as the player left it.
 #pragma once
 
 #include "realtime/ServerEntity.h"
@@ -23,15 +23,23 @@ public:
 
     void Awake() override;
 
+    // The container from its saved record: a non-empty payload's items
+    // replace the contents and consumption is checked as a load
+    // (CheckIfConsumed(true)); in every case the one-time event is checked
+    // (CheckOneTimeEvent). False, with the contents kept, for a payload that
+    // is not an inventory; an object without a LootableInventory is logged.
+    bool ReadBytesFromLocal(const MatchEntityData& record, platform::BinaryReader* reader) override;
+
 protected:
-    // The container's contents, for the match and for the level state alike.
-    void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
-                             ServerEntityModificationTypes modificationType,
-                             platform::BinaryWriter& writer) override;
+    // The container's contents, for the level state only (the match carries
+    // none): an empty container writes nothing.
     void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override;
 
 private:
     LootableInventory* Lootable();
+    void LogMissingLootable();
+    // The payload's items into the container, then the one-time event check.
+    bool ApplySavedContents(LootableInventory& lootable, platform::BinaryReader* reader);
 };
 
 }  // namespace game

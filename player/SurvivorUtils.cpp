@@ -11,6 +11,7 @@
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "needs/ToolItemSO.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -20,6 +21,9 @@
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
+#include "realtime/OverrideHealthPacketParameter.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 
@@ -215,8 +219,35 @@ bool SurvivorUtils::GetBestToolItemInFamily(const Inventory& inventoryToCheck,
 }
 
 void SurvivorUtils::OnlineOverrideHealth(DamageTarget& damageTarget, float quantity,
-                                         bool /*isRevive*/) {
-    damageTarget.OverrideHealth(quantity, true);
+                                         bool isRevive) {
+    if (!NakamaSessionManager::IsOnlineMatch()) {
+        damageTarget.OverrideHealth(quantity, true);
+        return;
+    }
+    // In a match the health reaches every device, this one included, in the
+    // server's answer; only the device that manages the target asks for it.
+    const ServerEntity* entity = damageTarget.GetServerEntity();
+    if (entity == nullptr || !entity->IsManagedLocally())
+        return;
+    auto* packet =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+    const int id = damageTarget.Id();
+    if (packet == nullptr || id < 0) {
+        // Nothing could carry it: the change stays on this device rather
+        // than being lost.
+        platform::Debug::LogWarning(platform::Format(
+            "[WARNING] The health override of {0} can't be sent ({1}); applied on this device only",
+            damageTarget.gameObject()->name(),
+            packet == nullptr ? "no health override packet" : "no server id"));
+        damageTarget.OverrideHealth(quantity, true);
+        return;
+    }
+    static OverrideHealthPacketParameter overrideHealthPacketParameter;
+    overrideHealthPacketParameter.Recycle(true);
+    overrideHealthPacketParameter.EntityId = id;
+    overrideHealthPacketParameter.Quantity = quantity;
+    overrideHealthPacketParameter.IsRevive = isRevive;
+    packet->Send(overrideHealthPacketParameter);
 }
 
 void SurvivorUtils::SetupInventoryLayers(bool toggle, platform::Transform* parent) {

@@ -90,10 +90,12 @@ public:
                                         ToolFamilyTypes toolFamilyType,
                                         InventoryItemDataPtr& toolItemData);
 
-    // Sets the target's health to `quantity`, clamped to its maximum.
-    // TODO: in a realtime match only the managing device will send the
-    // health-override packet (entity id, quantity, revive flag) instead,
-    // once the realtime packets exist.
+    // Outside a realtime match sets the target's health to `quantity`,
+    // clamped to its maximum. In a match only the device that manages the
+    // target sends the health-override packet (entity id, quantity, revive
+    // flag) and applies nothing until the server's answer comes back; the
+    // other devices do nothing. A managing device that cannot send (no
+    // packet, no server id yet) applies it itself, with a warning.
     static void OnlineOverrideHealth(DamageTarget& damageTarget, float quantity, bool isRevive);
 
     // Moves the objects of the model under `parent` (the parent included) to

@@ -244,18 +244,48 @@ bool EntityDamagePacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::
     const EntityDamagePacketParameter& packet = parameterInbox;
     ServerEntity* entity = nullptr;
     game::DamageTarget* target = nullptr;
-    if (ServerEntities::GetEntityByServerId(packet.TargetId(), entity) && entity != nullptr)
+    const bool instantiated =
+        ServerEntities::GetEntityByServerId(packet.TargetId(), entity) && entity != nullptr;
+    if (instantiated)
         target = entity->GetComponent<game::DamageTarget>();
     if (target == nullptr) {
+        ServerEntities::PendingEntity* pending =
+            instantiated ? nullptr : ServerEntities::GetPendingEntityByServerId(packet.TargetId());
+        if (pending != nullptr) {
+            // The entity is made later with the server's health.
+            if (packet.ServerHealth().has_value())
+                pending->m_matchEntityData.health = *packet.ServerHealth();
+            return true;
+        }
         platform::Debug::LogError(
             platform::Format("[ERROR] {0}: Can't find the damage target with id {1}",
                              "EntityDamagePacketSO", packet.TargetId()));
         return true;
     }
+    if (m_showLogs) {
+        platform::Debug::Log(
+            platform::Format("[DamagePacket] Received: {0} Sender Id: {1} m_skipApplyDamage: {2}",
+                             std::string(bytes.begin(), bytes.end()), senderId, m_skipApplyDamage));
+    }
+    if (m_skipApplyDamage)
+        return true;
     Damage damage = packet.GetDamage();
     damage.SetDamageTarget(target);
     ApplyDamageToTarget(senderId, packet.ServerHealth(), damage);
     return true;
+}
+
+const EntityDamagePacketParameter* EntityDamagePacketSO::ReceiveForGhost(
+    std::span<const uint8_t> bytes, const std::string& userId) {
+    m_skipApplyDamage = true;
+    std::string error;
+    const RTPacketParameter* received = Receive(bytes, userId, error);
+    m_skipApplyDamage = false;
+    if (received == nullptr) {
+        platform::Debug::LogError("[ERROR] " + Name() + ": " + error);
+        return nullptr;
+    }
+    return &Inbox();
 }
 
 void EntityDamagePacketSO::ApplyDamageToTarget(const std::string& senderId,
@@ -308,6 +338,10 @@ void EntityDamagePacketSO::ApplyDamageToTarget(const std::string& senderId,
         }
     }
     target->ApplyDamageFinal_(damage, removeHealth, !fromThisDevice, affectMovement, false, true);
+    ServerEntity* entity = nullptr;
+    if (serverEntityHealth.has_value() &&
+        ServerEntities::GetEntityByServerId(target->Id(), entity) && entity != nullptr)
+        entity->SetServerEntityHealth(*serverEntityHealth);
 }
 
 }  // namespace game

@@ -94,17 +94,32 @@ public:
     // effects and moves the target only on the match host. Before the hit
     // the health is brought within HEALTH_DIFF_UMBRAL of the server's value
     // (with a warning); without a server value nothing is reconciled.
+    // Afterwards the target's entity keeps the server's health in its match
+    // record.
     static void ApplyDamageToTarget(const std::string& senderId,
                                     std::optional<float> serverEntityHealth, Damage& damage);
+
+    // Decodes a damage packet without applying it (the developer tools'
+    // ghost copies); null, with the fault logged, for a refused packet.
+    const EntityDamagePacketParameter* ReceiveForGhost(std::span<const uint8_t> bytes,
+                                                       const std::string& userId);
+    // Logs every damage received.
+    void SetShowLogs(bool showLogs) { m_showLogs = showLogs; }
 
 protected:
     void WriteBytes(const EntityDamagePacketParameter& parameter, platform::BinaryWriter& writer,
                     std::string& json) override;
     // Reads the packet (JSON text), then applies it to the target with
-    // server id "tid"; an unknown target is logged and changes nothing (the
-    // listeners still get the packet).
+    // server id "tid"; a target the match knows but this device has not
+    // made yet only keeps "h" in its pending record; an unknown target is
+    // logged and changes nothing (the listeners still get the packet).
     bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
                    EntityDamagePacketParameter& parameterInbox, std::string& error) override;
+
+private:
+    bool m_showLogs = false;
+    // Set only for the length of one ReceiveForGhost.
+    bool m_skipApplyDamage = false;
 };
 
 }  // namespace game

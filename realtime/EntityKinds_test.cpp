@@ -284,7 +284,7 @@ TEST_F(EntityKindsTest, LootableWritesOnlyForTheLevelStateAndOnlyWhatItHolds) {
     MatchEntityData record;
     MatchEntityDelta delta;
     EXPECT_TRUE(entity->Server(record, delta, ServerEntityModificationTypes::Register).empty());
-    EXPECT_TRUE(entity->Local(record).empty()) << "an empty container writes nothing";
+    EXPECT_FALSE(entity->Local(record).empty()) << "an emptied container stays empty";
 
     platform::LogCapture log;
     auto* orphan = GameObject::Create("Orphan")->AddComponent<Open<LootableEntity>>();

@@ -407,3 +407,97 @@ TEST_F(GamePacketsTest, AnInteractionGoesOutAsJsonAndIsDecodedIntoNothing) {
     EXPECT_FALSE(peerInteraction->Inbox().EntityData.has_value());
     EXPECT_EQ(peerInteraction->Inbox().SenderPeerId, "peer-a");
 }
+
+// The health the server settled on is what the entity's match record keeps;
+// an entity this device has not made yet keeps it in its pending record and
+// is later made with it.
+TEST_F(GamePacketsTest, TheServersHealthGoesIntoTheRecordOrThePendingRecord) {
+    MatchEntityData pendingRecord(12);
+    pendingRecord.localId = "not-made-yet";
+    pendingRecord.health = 100.0f;
+    ServerEntities::FakeEntityModification(pendingRecord);
+    ASSERT_NE(ServerEntities::GetPendingEntityByServerId(12), nullptr);
+
+    Hit(20.0f, false);
+    nlohmann::json damage =
+        nlohmann::json::parse(std::string(wire.back().bytes.begin(), wire.back().bytes.end()));
+    struct Case {
+        const char* name;
+        RTOpCodes op;
+        int targetId;
+        float serverHealth;
+        float copyHealth;  // the made copy's health after the packet
+    };
+    const Case cases[] = {
+        {"damage to the made copy", RTOpCodes::Damage, kServerId, 25.0f, 25.0f},
+        {"override of the made copy", RTOpCodes::OverrideHealth, kServerId, 60.0f, 60.0f},
+        {"damage to a pending entity", RTOpCodes::Damage, 12, 70.0f, 60.0f},
+        {"override of a pending entity", RTOpCodes::OverrideHealth, 12, 35.0f, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        if (c.op == RTOpCodes::Damage) {
+            damage["tid"] = c.targetId;
+            damage["h"] = c.serverHealth;
+            text = damage.dump();
+        } else {
+            text = nlohmann::json{{"id", c.targetId}, {"hq", 1}, {"h", c.serverHealth}, {"rv", 0}}
+                       .dump();
+        }
+        platform::LogCapture log;
+        peer->ReceivePacket(std::vector<uint8_t>(text.begin(), text.end()),
+                            static_cast<int64_t>(c.op), "peer-a", true);
+        EXPECT_FALSE(log.Contains(platform::LogType::Error, "[ERROR]"));
+        EXPECT_NEAR(copy->GetHealth(), c.copyHealth, 1e-4f);
+        if (c.targetId == kServerId) {
+            EXPECT_FLOAT_EQ(copy->GetServerEntity()->ServerEntityData().health, c.serverHealth);
+        } else {
+            EXPECT_FLOAT_EQ(
+                ServerEntities::GetPendingEntityByServerId(12)->m_matchEntityData.health,
+                c.serverHealth);
+        }
+    }
+}
+
+// The developer tools' ghost copies decode a packet without applying it.
+TEST_F(GamePacketsTest, AGhostReceiptDecodesWithoutApplying) {
+    auto* damagePacket = RTPacketManager::GetRTPacketOf<EntityDamagePacketSO>(RTOpCodes::Damage);
+    auto* overridePacket =
+        RTPacketManager::GetRTPacketOf<OverrideHealthPacketSO>(RTOpCodes::OverrideHealth);
+    auto* revivePacket = RTPacketManager::GetRTPacketOf<RevivePacketSO>(RTOpCodes::Healing);
+    copy->OverrideHealth(0.0f, false);
+    ASSERT_TRUE(copy->IsDead());
+
+    Hit(20.0f, false);
+    SettleOnServer(50.0f);
+    const EntityDamagePacketParameter* damage =
+        damagePacket->ReceiveForGhost(wire.back().bytes, "peer-a");
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(damage->TargetId(), kServerId);
+    EXPECT_EQ(damage->ServerHealth(), 50.0f);
+
+    const std::string text = R"({"id":5,"hq":60.0,"h":60.0,"rv":1})";
+    const OverrideHealthPacketParameter* health =
+        overridePacket->ReceiveForGhost(std::vector<uint8_t>(text.begin(), text.end()), "peer-a");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->NewServerHealth, 60.0f);
+
+    const RevivePacketParameter* revive =
+        revivePacket->ReceiveForGhost(std::vector<uint8_t>{kServerId, 0}, "peer-a");
+    ASSERT_NE(revive, nullptr);
+    EXPECT_EQ(revive->TargetId(), kServerId);
+
+    EXPECT_TRUE(copy->IsDead()) << "nothing was applied";
+    EXPECT_FLOAT_EQ(copy->GetServerEntity()->ServerEntityData().health,
+                    MatchEntityData::DEFAULT_HEALTH);
+
+    // The next ordinary receipt applies again.
+    peer->ReceivePacket(std::vector<uint8_t>{kServerId, 0},
+                        static_cast<int64_t>(RTOpCodes::Healing), "peer-a", true);
+    EXPECT_FALSE(copy->IsDead());
+
+    platform::LogCapture log;
+    EXPECT_EQ(revivePacket->ReceiveForGhost(std::vector<uint8_t>{1}, "peer-a"), nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "[ERROR] RevivePacketSO: "));
+}

@@ -35,8 +35,9 @@ void LootableEntity::WriteBytesForLocal(MatchEntityData& /*record*/,
         LogMissingLootable();
         return;
     }
-    if (!lootable->m_inventory.IsEmpty())
-        Inventory::WriteInventory(&lootable->m_inventory, writer);
+    // An emptied container is saved too: left out, it would come back with
+    // its first contents when the level loads again.
+    Inventory::WriteInventory(&lootable->m_inventory, writer);
 }
 
 void LootableEntity::SaveLootState(ILocalEntityStorage* entityStorage) {

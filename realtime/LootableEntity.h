@@ -32,7 +32,8 @@ public:
 
 protected:
     // The container's contents, for the level state only (the match carries
-    // none): an empty container writes nothing.
+    // none); an emptied container writes its empty inventory, so it stays
+    // empty after a reload.
     void WriteBytesForLocal(MatchEntityData& record, platform::BinaryWriter& writer) override;
 
 private:

@@ -108,13 +108,32 @@ bool OverrideHealthPacketSO::ReadBytes(std::span<const uint8_t> bytes, const std
     (void)senderId;
     if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    Apply(parameterInbox);
+    if (!m_skipApply)
+        Apply(parameterInbox);
     return true;
+}
+
+const OverrideHealthPacketParameter* OverrideHealthPacketSO::ReceiveForGhost(
+    std::span<const uint8_t> bytes, const std::string& userId) {
+    m_skipApply = true;
+    std::string error;
+    const RTPacketParameter* received = Receive(bytes, userId, error);
+    m_skipApply = false;
+    if (received == nullptr) {
+        platform::Debug::LogError("[ERROR] " + Name() + ": " + error);
+        return nullptr;
+    }
+    return &Inbox();
 }
 
 void OverrideHealthPacketSO::Apply(const OverrideHealthPacketParameter& parameter) {
     ServerEntity* entity = nullptr;
     if (!ServerEntities::GetEntityByServerId(parameter.EntityId, entity) || entity == nullptr) {
+        if (ServerEntities::PendingEntity* pending =
+                ServerEntities::GetPendingEntityByServerId(parameter.EntityId)) {
+            pending->m_matchEntityData.health = parameter.NewServerHealth;
+            return;
+        }
         platform::Debug::LogError(
             platform::Format("[ERROR] {0}: Can't find the damage target with id {1}",
                              "OverrideHealthPacketSO", parameter.EntityId));
@@ -128,6 +147,7 @@ void OverrideHealthPacketSO::Apply(const OverrideHealthPacketParameter& paramete
         return;
     }
     target->OverrideHealth(parameter.NewServerHealth, true);
+    entity->SetServerEntityHealth(parameter.NewServerHealth);
 }
 
 }  // namespace game

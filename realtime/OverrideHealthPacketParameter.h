@@ -46,15 +46,26 @@ public:
                      "OverrideHealthPacketSO") {}
 
     // The damage target of the entity with server id EntityId gets
-    // NewServerHealth (clamped to its maximum); an unknown entity or one
+    // NewServerHealth (clamped to its maximum) and the entity keeps it in
+    // its match record; an entity the match knows but this device has not
+    // made yet keeps it in its pending record; an unknown entity or one
     // without a damage target is logged and changes nothing.
     static void Apply(const OverrideHealthPacketParameter& parameter);
+
+    // Decodes an override without applying it (the developer tools' ghost
+    // copies); null, with the fault logged, for a refused packet.
+    const OverrideHealthPacketParameter* ReceiveForGhost(std::span<const uint8_t> bytes,
+                                                         const std::string& userId);
 
 protected:
     void WriteBytes(const OverrideHealthPacketParameter& parameter, platform::BinaryWriter& writer,
                     std::string& json) override;
     bool ReadBytes(std::span<const uint8_t> bytes, const std::string& senderId,
                    OverrideHealthPacketParameter& parameterInbox, std::string& error) override;
+
+private:
+    // Set only for the length of one ReceiveForGhost.
+    bool m_skipApply = false;
 };
 
 }  // namespace game

@@ -15,16 +15,20 @@
 #include <thread>
 #include <vector>
 
+#include "combat/BasicDamageTarget.h"
 #include "devserver/DevServer.h"
+#include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
+#include "player/SurvivorUtils.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTClock.h"
 #include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntity.h"
 #include "realtime/ShotPacketParameter.h"
 #include "services/FeatureConfig.h"
 
@@ -182,6 +186,49 @@ TEST_F(RTPacketManagerOnServerTest, PacketsGoOutOnlyInAMatchAndComeBackToTheList
     EXPECT_EQ(settled.EntityId, 11);
     EXPECT_EQ(settled.Quantity, 37.5f);
     EXPECT_EQ(settled.NewServerHealth, 37.5f) << "the server settled the requested health";
+}
+
+// A heal or refill in a match is asked of the server by the device that
+// manages the target and applied only when the server's answer comes back;
+// on a device that does not manage the target it does nothing.
+TEST_F(RTPacketManagerOnServerTest, AHealthOverrideInAMatchIsAppliedWhenTheServersAnswerComesBack) {
+    platform::GameObject::Create("Clock")->AddComponent<RTClock>();
+    NakamaSessionManager* session = SignedInSession();
+    platform::GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+    platform::GameObject::Create("Init")->AddComponent<GameInitBootstrap>()->FinishInitBootstrap();
+    platform::Engine::RunFrame(0.02f);
+    bool created = false;
+    session->CreatePrivateMatch("", "", nullptr, [&created](bool ok) { created = ok; });
+    ASSERT_TRUE(Pump([&] { return created; }));
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+
+    const auto make = [](const char* name, bool managedLocally) {
+        platform::GameObject* object = platform::GameObject::Create(name);
+        auto* entity = object->AddComponent<ServerEntity>();
+        entity->SetIsManagedLocally(managedLocally);
+        EXPECT_TRUE(entity->RegisterInClient(name));
+        auto* target = object->AddComponent<BasicDamageTarget>();
+        target->Initialize(100.0f);
+        return target;
+    };
+    BasicDamageTarget* mine = make("mine", true);
+    mine->GetServerEntity()->RegisterInServer("", false);
+    ASSERT_TRUE(Pump([&] { return mine->GetServerEntity()->IsLinkedWithServer(); }));
+    BasicDamageTarget* theirs = make("theirs", false);
+    theirs->GetServerEntity()->SetServerId(900);
+
+    const int32_t before = RTPacketManager::TotalBytesSent();
+    SurvivorUtils::OnlineOverrideHealth(*theirs, 10.0f, false);
+    EXPECT_EQ(RTPacketManager::TotalBytesSent(), before) << "not this device's to ask";
+    EXPECT_FLOAT_EQ(theirs->GetHealth(), 100.0f);
+
+    mine->OverrideHealth(20.0f, true);
+    SurvivorUtils::OnlineOverrideHealth(*mine, 80.0f, false);
+    EXPECT_GT(RTPacketManager::TotalBytesSent(), before);
+    EXPECT_FLOAT_EQ(mine->GetHealth(), 20.0f) << "nothing before the answer";
+    ASSERT_TRUE(Pump([&] { return mine->GetHealth() == 80.0f; }));
+    EXPECT_FLOAT_EQ(mine->GetServerEntity()->ServerEntityData().health, 80.0f);
+    EXPECT_FLOAT_EQ(theirs->GetHealth(), 100.0f);
 }
 
 }  // namespace

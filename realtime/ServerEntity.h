@@ -129,6 +129,9 @@ public:
     void BindWithServer(int serverId, const MatchEntityData& record);
     // The last known match record (the locally made one outside a match).
     const MatchEntityData& ServerEntityData() const { return m_serverEntityData; }
+    // The health the server settled on for this entity (a damage or a health
+    // override that came back), kept in the known match record.
+    void SetServerEntityHealth(float health) { m_serverEntityData.health = health; }
     // The delta of the last modification.
     const MatchEntityDelta& EntityDelta() const { return m_entityDelta; }
     // A bound entity gives its record for a new match (the server record

@@ -281,7 +281,9 @@ void ShootBurstModule::PacketReceivedFromServer(const ShotPacketParameter& packe
     if (SpreadController* spread = weapon->Spread())
         spread->OverwriteSpread(packet.Spread);
     DamageTarget* target = nullptr;
-    if (packet.HasTarget) {
+    // A multishot record carries no target, whatever its flag says (a
+    // modified multishot weapon firing one pellet sets it).
+    if (packet.HasTarget && !packet.Multishot) {
         ServerEntity* entity = nullptr;
         if (ServerEntities::GetEntityByServerId(packet.TargetId, entity) && entity != nullptr)
             target = entity->GetComponent<DamageTarget>();

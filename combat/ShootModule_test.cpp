@@ -316,6 +316,21 @@ TEST_F(ShootModuleTest, AReceivedShotIsReplayedOnlyByTheShootersOwnWeapon) {
             EXPECT_TRUE(log.Contains(c.log));
         }
     }
+
+    // A multishot record has no room for a target: its flag alone names
+    // none, so the replay warns of nothing.
+    RangedWeapon* shotgun = Hold("RangedShotgunSPAS12", remote);
+    shotgun->OnEquipped(EquippedStates::Primary);
+    shot.ShooterId = 7;
+    shot.WeaponId = ItemIds::RangedShotgunSPAS12;
+    shot.Multishot = true;
+    shot.HasTarget = true;
+    shot.TargetId = 0;
+    platform::LogCapture log;
+    const std::vector<Vector3> fired =
+        Fired([&] { Module(shotgun)->PacketReceivedFromServer(shot); });
+    EXPECT_EQ(fired.size(), 6u);
+    EXPECT_FALSE(log.Contains("Received a shot with a target"));
 }
 
 // The whole path between two devices: the sender's weapon writes the shot

@@ -27,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/GameEventEntity.h"
 
 namespace game {
 
@@ -107,11 +108,24 @@ void HordeEvent::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_playOnStart", m_playOnStart);
 }
 
+void HordeEvent::Awake() {
+    m_serverEntity = GetComponent<GameEventEntity>();
+    if (GameEventEntity* entity = m_serverEntity.Get())
+        entity->OnStateChange.Subscribe(this, [this](int32_t state) { OnStateChange(state); });
+}
+
+void HordeEvent::Sync() {
+    if (GameEventEntity* entity = m_serverEntity.Get())
+        entity->SetState(static_cast<int32_t>(m_state));
+}
+
 void HordeEvent::Start() {
     m_startPending = m_playOnStart;
 }
 
 void HordeEvent::OnDestroy() {
+    if (GameEventEntity* entity = m_serverEntity.Get())
+        entity->OnStateChange.Unsubscribe(this);
     m_trackedObjects.clear();
     HordeZombie::SetActiveCount(0);
 }

@@ -23,6 +23,8 @@ class GameObject;
 
 namespace game {
 
+class GameEventEntity;
+
 class HordeEvent : public platform::Component {
 public:
     static constexpr float EXTRUSION = 0.65f;
@@ -96,6 +98,9 @@ public:
     // "m_maxDistance", "m_activateOnlyOnce", "m_playOnStart" (the level's
     // trigger: plays once the main local survivor is in the level).
     void Deserialize(platform::JsonReader& reader) override;
+    // Takes the object's GameEventEntity, when it has one, and follows its
+    // state changes (OnStateChange).
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -105,10 +110,9 @@ protected:
     virtual bool IsHostOrOffline() const;
 
 private:
-    // TODO: sends the event's state to its networked event entity once the
-    // realtime subsystem has a `GameEventEntity`; until then the event has
-    // none and every device plays its own copy.
-    void Sync() {}
+    // The event's state becomes its networked event entity's, when it has
+    // one, which passes it on to the other devices of the match.
+    void Sync();
     void CollectEdgeCandidates(std::vector<platform::Vector3>& out) const;
 
     SpawnMode m_spawnMode = SpawnMode::CameraEdge;
@@ -123,6 +127,7 @@ private:
     bool m_playOnStart = false;
     bool m_startPending = false;
     State m_state = State::None;
+    platform::Ref<GameEventEntity> m_serverEntity;
     float m_delayTimer = 0.0f;
     float m_nextCountCheck = 0.0f;
     int m_waveIndex = 0;

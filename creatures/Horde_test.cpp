@@ -10,6 +10,7 @@
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "realtime/GameEventEntity.h"
 
 namespace game {
 namespace {
@@ -117,6 +118,47 @@ TEST_F(HordeObjectTest, PlayOnlyOnceAndAnEmptySpawnListFinishesTheEvent) {
     EXPECT_EQ(event->WaveIndex(), 1) << "restarted at wave 0";
     event->Stop();
     EXPECT_EQ(event->GetState(), HordeEvent::State::None);
+}
+
+// The event's state travels through its networked event entity: what this
+// device plays goes out once, and a state from the match plays, finishes
+// or stops this device's copy without being sent back.
+TEST_F(HordeObjectTest, TheEventsStateGoesThroughItsNetworkedEntityBothWays) {
+    HordeZombie::SetActiveCount(0);
+    platform::GameObject* object = platform::GameObject::Create("Event");
+    auto* entity = object->AddComponent<GameEventEntity>();
+    entity->SetIsManagedLocally(true);
+    entity->SetServerId(3);
+    int sent = 0;
+    entity->ModificationSent.Subscribe(&sent, [&sent](const EntityModification&) { ++sent; });
+    auto* event = object->AddComponent<HordeEvent>();
+    event->SetSpawnMode(HordeEvent::SpawnMode::FixedPoints);
+    event->SetActivateOnlyOnce(false);
+    HordeEvent::Wave wave;
+    wave.m_minNumberToSpawn = 0;
+    wave.m_maxNumberToSpawn = 0;
+    event->Waves().push_back(wave);
+
+    event->Play();
+    EXPECT_EQ(entity->State(), 1);
+    EXPECT_EQ(sent, 1);
+
+    struct Case {
+        int received;
+        HordeEvent::State expected;
+    };
+    const Case cases[] = {{2, HordeEvent::State::Finished},
+                          {0, HordeEvent::State::None},
+                          {1, HordeEvent::State::Playing},
+                          {1, HordeEvent::State::Playing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received);
+        MatchEntityData record;
+        record.state = c.received;
+        entity->ReadBytesFromLocal(record, nullptr);
+        EXPECT_EQ(event->GetState(), c.expected);
+        EXPECT_EQ(sent, 1) << "a received state is not sent back";
+    }
 }
 
 }  // namespace

@@ -617,6 +617,19 @@ void NakamaSessionManager::ProcessRealtimeMatchMessageJson(const ServerDictionar
             std::erase(m_invitedPlayers, player.m_userId);
             m_players.push_back(std::move(player));
         }
+        // Another player the list names connected for the first time joined
+        // as far as this device can tell: after this device's own join the
+        // list is the only word of those who were there before it.
+        std::vector<std::string> newlyListed;
+        for (const RTPlayerData& player : m_players) {
+            const bool pending =
+                std::any_of(m_playersPendingOfData.begin(), m_playersPendingOfData.end(),
+                            [&](const RTPlayerData& p) { return p.m_userId == player.m_userId; });
+            if (player.m_isConnected && !pending && player.m_userId != UserId() &&
+                std::find(wereConnected.begin(), wereConnected.end(), player.m_userId) ==
+                    wereConnected.end())
+                newlyListed.push_back(player.m_userId);
+        }
         for (size_t i = m_playersPendingOfData.size(); i-- > 0;) {
             if (i >= m_playersPendingOfData.size())
                 continue;
@@ -629,6 +642,8 @@ void NakamaSessionManager::ProcessRealtimeMatchMessageJson(const ServerDictionar
             LastPlayerJoined = platform::Time::unscaledTime();
             OnPlayerJoined.Invoke(userId, true);
         }
+        for (const std::string& userId : newlyListed)
+            OnPlayerJoined.Invoke(userId, true);
         for (const std::string& userId : wereConnected) {
             const RTPlayerData* now = GetMatchPlayer(userId);
             if (now != nullptr && !now->m_isConnected) {

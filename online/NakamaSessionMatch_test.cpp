@@ -99,6 +99,18 @@ TEST_F(SessionMatchMessagesTest, APlayerSeenBeforeItsRecordIsCompletedOnceByTheP
     EXPECT_EQ(joined.size(), 3u);
 }
 
+// Those already in the match when this device joined are told only by the
+// player list: each is reported joined once, this device's own player never.
+TEST_F(SessionMatchMessagesTest, PlayersThereBeforeThisDeviceJoinedAreReportedByTheList) {
+    const char* players = R"({"players": [
+        {"id": "u-me", "name": "Me", "elo": 1, "online": true},
+        {"id": "u3", "name": "Three", "elo": 1, "online": true},
+        {"id": "u4", "name": "Four", "elo": 1, "online": false}]})";
+    System(players);
+    System(players);
+    EXPECT_EQ(joined, (std::vector<std::pair<std::string, bool>>{{"u3", true}}));
+}
+
 TEST_F(SessionMatchMessagesTest, ALeaveIsReportedOnceWhicheverOfListAndPresenceTellsItFirst) {
     const char* both = R"({"players": [
         {"id": "u-me", "name": "Me", "elo": 1, "online": true},

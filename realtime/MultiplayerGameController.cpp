@@ -323,8 +323,11 @@ void MultiplayerGameController::RemoveMatchPlayer(SurvivorPlayer* survivorPlayer
     ShowPlayerToast(PLAYER_LEFT_MSG, playerName);
 }
 
-void MultiplayerGameController::OnRTStateChanged(RTState state, RTState) {
-    if (state == RTState::None || state == RTState::LeavingMatch)
+void MultiplayerGameController::OnRTStateChanged(RTState state, RTState previous) {
+    // The session's state is looked at once a frame: a leave answered within
+    // the frame goes from the match straight to the connected socket.
+    if (state == RTState::None || state == RTState::LeavingMatch ||
+        (previous == RTState::InMatch && state != RTState::InMatch))
         SetupPlayers(true);
     else if (state == RTState::InMatch)
         SetupPlayers(false);

@@ -246,6 +246,12 @@ TEST_F(MultiplayerPlayersTest, ALeaveOrKickOfARemotePlayerTakesOnlyThatPlayerOut
                  ServerDictionary::parse(R"({"kickedPlayer": "u-me"})"));
          },
          {"u-me"}},
+        // The session's state is looked at once a frame, so a leave the server
+        // answered within the frame goes from the match straight back to the
+        // connected socket, without the leaving state in between.
+        {"own leave answered within a frame",
+         [&] { session->OnRTStateChanged.Invoke(RTState::SocketConnected, RTState::InMatch); },
+         {"u-me"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

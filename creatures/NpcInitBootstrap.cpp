@@ -74,7 +74,15 @@ void NpcInitBootstrap::CreateBasicNpc(const platform::AssetReference& assetRefer
     if (LevelInitBootstrap* level = LevelInitBootstrap::Active();
         level != nullptr && level->m_levelData.GetEntity(localId, record) &&
         record.DiedInRecord()) {
-        if (!record.base64.empty()) {
+        // TODO: the shipped game has no template for the dead enemy's bag
+        // yet (nor its record type in the level state's list); until it
+        // does, a creature that died stays dead without a bag.
+        const ItemDatabase* bagItems = ItemDatabase::Instance();
+        const GameItemSO* bagItem =
+            bagItems != nullptr ? bagItems->GetItem(ItemIds::ContextualActionLootDeadEnemyBag)
+                                : nullptr;
+        if (!record.base64.empty() &&
+            (bagItem == nullptr || bagItem->ItemTemplate().RuntimeKeyIsValid())) {
             const ItemDatabase* items = ItemDatabase::Instance();
             const GameItemSO* bag = items != nullptr
                                         ? items->GetItem(ItemIds::ContextualActionLootDeadEnemyBag)

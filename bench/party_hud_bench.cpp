@@ -11,23 +11,18 @@
 
 #include "app/Runner.h"
 #include "bench/HeapAllocations.h"
+#include "bench/ShippedContent.h"
 #include "camera_hud/PlayerUI.h"
 #include "flow/CityInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "online/OnlinePlayerStatusController.h"
 #include "online/PartyMembersUI.h"
 #include "online/PartySystem.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/input/Input.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
-#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/RemoteConfig.h"
 #include "platform/time/Engine.h"
 #include "player/SurvivorPlayer.h"
 
@@ -49,14 +44,7 @@ platform::GroupUser PartyBenchMember(const std::string& id, int state) {
 // The shipped City with its HUD, offline; null when it did not come.
 game::PartyMembersUI* ArriveInCityWithSquad(const std::filesystem::path& data) {
     const std::filesystem::path assets = survivor::DefaultAssetsDir();
-    Application::SetDataPath(assets);
-    Application::SetPersistentDataPath(data);
-    SceneManager::SetScenesFolder(assets / "scenes");
-    ObjectTemplate::SetTemplatesFolder(assets / "templates");
-    AssetDatabase::SetDefinitionsFolder(assets / "definitions");
-    AnimatorController::SetFolder(assets / "controllers");
-    RemoteConfig::LoadPublishedValues(assets / "config" / "RemoteConfig.json");
-    LayerSettings::Load(assets / "config" / "Layers.json");
+    bench::PointAtShippedContent(assets, data);
     Input::AddPlayer(0);
     PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
     if (!SceneManager::LoadScene("Splash"))

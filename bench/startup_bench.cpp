@@ -11,18 +11,13 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "bench/ShippedContent.h"
 #include "flow/LevelInitBootstrap.h"
 #include "platform/animation/Animator.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/assets/AssetDatabase.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/LayerSettings.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/services/RemoteConfig.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 
@@ -33,21 +28,6 @@ using namespace platform;
 constexpr float kStep = 1.0f / 60.0f;
 // Two minutes of game time: a start that takes longer is a failure.
 constexpr int kFrameLimit = 60 * 120;
-// The runner's folders, over the shipped content and a data folder of the
-// run's own.
-void PointAtContent(const std::filesystem::path& assets, const std::filesystem::path& data) {
-    Application::SetDataPath(assets);
-    Application::SetPersistentDataPath(data);
-    SceneManager::SetScenesFolder(assets / "scenes");
-    ObjectTemplate::SetTemplatesFolder(assets / "templates");
-    AssetDatabase::SetDefinitionsFolder(assets / "definitions");
-    AnimatorController::SetFolder(assets / "controllers");
-    // The empty tester list the runner publishes: the analytics start-up
-    // then tells the start a normal device at once.
-    RemoteConfig::LoadPublishedValues(assets / "config" / "RemoteConfig.json");
-    LayerSettings::Load(assets / "config" / "Layers.json");
-}
-
 bool InLiveGameplay() {
     const game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
     return SceneManager::GetActiveScene().name() == "FTUE Level" && level != nullptr &&
@@ -72,7 +52,7 @@ void BM_StartupToLiveGameplay(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(data);
         PlayerPrefs::ResetForTests();
-        PointAtContent(assets, data);
+        bench::PointAtShippedContent(assets, data);
         state.ResumeTiming();
 
         if (!SceneManager::LoadScene("Splash")) {

@@ -77,16 +77,10 @@ void NpcInitBootstrap::CreateBasicNpc(const platform::AssetReference& assetRefer
         // TODO: the shipped game has no template for the dead enemy's bag
         // yet (nor its record type in the level state's list); until it
         // does, a creature that died stays dead without a bag.
-        const ItemDatabase* bagItems = ItemDatabase::Instance();
-        const GameItemSO* bagItem =
-            bagItems != nullptr ? bagItems->GetItem(ItemIds::ContextualActionLootDeadEnemyBag)
-                                : nullptr;
-        if (!record.base64.empty() &&
-            (bagItem == nullptr || bagItem->ItemTemplate().RuntimeKeyIsValid())) {
-            const ItemDatabase* items = ItemDatabase::Instance();
-            const GameItemSO* bag = items != nullptr
-                                        ? items->GetItem(ItemIds::ContextualActionLootDeadEnemyBag)
-                                        : nullptr;
+        const ItemDatabase* items = ItemDatabase::Instance();
+        const GameItemSO* bag =
+            items != nullptr ? items->GetItem(ItemIds::ContextualActionLootDeadEnemyBag) : nullptr;
+        if (!record.base64.empty() && (bag == nullptr || bag->ItemTemplate().RuntimeKeyIsValid())) {
             if (bag != nullptr) {
                 LootInitBootstrap::CreateLootableObject(
                     bag->ItemTemplate(), localId, platform::Vector3(record.x, record.y, record.z),

@@ -1,6 +1,7 @@
 // Test fixture for anything that needs the engine: a fresh engine before and
 // after each test, with scenes and templates read from a temporary folder
-// the test can write fixture files into.
+// the test can write fixture files into, and the data folder (prefs, saves)
+// under it too, so that tests running side by side never share the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/io/Application.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Engine.h"
@@ -32,9 +34,11 @@ protected:
         std::filesystem::create_directories(m_root / "templates");
         SceneManager::SetScenesFolder(m_root / "scenes");
         ObjectTemplate::SetTemplatesFolder(m_root / "templates");
+        Application::SetPersistentDataPath(m_root / "data");
     }
     void TearDown() override {
         Engine::Reset();
+        Application::SetPersistentDataPath({});
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

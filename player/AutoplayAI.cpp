@@ -678,8 +678,13 @@ void AutoplayAI::UpdateMove() {
 // --- Acting ----------------------------------------------------------------------
 
 void AutoplayAI::UpdateArrive() {
-    m_timer += platform::Time::deltaTime();
     ContextualActionUser* user = m_contextualActionUser.Get();
+    // The user samples its sources a few times a second only: its last pick
+    // may have been made metres back on the way, next to another source (a
+    // tree beside the log walked to), and would start that one instead.
+    if (m_timer == 0.0f && user != nullptr)
+        user->SampleNow();
+    m_timer += platform::Time::deltaTime();
     ContextualActionSource* source =
         user != nullptr ? user->ActiveContextualActionSource() : nullptr;
     if (source != nullptr) {

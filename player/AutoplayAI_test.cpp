@@ -462,6 +462,41 @@ TEST_F(AutoplayPlayTest, ASourceThatWouldRefuseTheSurvivorWeighsNothing) {
     EXPECT_FLOAT_EQ(autoplay->GetWeight(*entity, found, node), item.m_weight);
 }
 
+// The user's last sample, taken at the start of the way, picked a source
+// that refuses the survivor; arrived at the node, the node's own is used.
+TEST_F(AutoplayPlayTest, OnArrivalTheSourceWalkedToIsUsedNotTheOnePickedOnTheWay) {
+    EmptyGrid();
+    auto* user = survivor->gameObject()->AddComponent<ContextualActionUser>();
+    user->Initialize();
+    user->Toggle(false);  // it samples only when asked
+    GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
+    GameObject* tree = GameObject::Create("Tree");
+    tree->transform()->SetPosition(Vector3(1.2f, 0.0f, 0.5f));
+    auto* refusing = tree->AddComponent<RefusingSource>();
+    tree->AddComponent<ServerEntity>();
+    GameObject* log = GameObject::Create("Log");
+    log->SetActive(false);
+    log->transform()->SetPosition(Vector3(-1.0f, 0.0f, 3.5f));
+    log->AddComponent<GridEntity>()->SetType(EntityType::ContextualAction);
+    auto* source = log->AddComponent<GenericContextualActionSource>();
+    log->AddComponent<ServerEntity>()->SetType(ItemIds::HardCoin);
+    log->SetActive(true);
+    AutoplayItem item;
+    item.m_type = ItemIds::HardCoin;
+    autoplay->AutoplayItems().push_back(item);
+    Frames(1, kFrame);
+    user->SampleNow();
+    ASSERT_EQ(user->ActiveContextualActionSource(), refusing);
+
+    platform::LogCapture capture;
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
+    Frames(1, kFrame);
+    EXPECT_EQ(user->ActiveContextualActionSource(), source);
+    EXPECT_EQ(autoplay->CurrentState(), State::Gather);
+    EXPECT_FALSE(capture.Contains("This contextual has errors"));
+}
+
 TEST_F(AutoplayPlayTest, ASurvivorThatCannotMoveIsStuckAfterASecondAndGivesUpOnThatExit) {
     EmptyGrid();
     Exit(Vector3(0.0f, 0.0f, 10.0f));

@@ -259,13 +259,14 @@ void Survivor::Initialize(SurvivorPlayer* player) {
         movement->Initialize(human, this);
 
     // The local survivor registers under its player id (offline it is given
-    // a locally generated server id at once, so it can take damage).
-    // TODO: a remote survivor requests its data from the match under the
-    // player id, once the server entity has data requests.
+    // a locally generated server id at once, so it can take damage); another
+    // player's asks the match for the record its device registered.
     if (ServerEntity* entity = GetComponent<ServerEntity>()) {
         entity->SetIsManagedLocally(m_isLocalPlayer);
         if (m_isLocalPlayer)
             entity->RegisterInServer(player->PlayerId(), false);
+        else
+            entity->RequestDataFromServer(player->PlayerId());
     }
 
     if (EquipmentHelper* equipmentHelper = GetComponent<EquipmentHelper>())

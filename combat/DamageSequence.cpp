@@ -9,6 +9,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/FeetController.h"
+#include "realtime/RTPlayerMovement.h"
+#include "realtime/RtNpcMovement.h"
 #include "realtime/ServerEntity.h"
 
 namespace game {
@@ -63,8 +65,8 @@ void DamageWithMovementStep::SetOwner(platform::GameObject* owner, StepSequence*
     m_hitFeedbackController = owner->GetComponent<HitFeedbackController>();
     m_animatorHelper = owner->GetComponent<AnimatorHelper>();
     m_feetController = owner->GetComponent<FeetController>();
-    // TODO: the movement-sync components of survivors and creatures, once
-    // the realtime movement sync exists.
+    m_rtPlayerMovement = owner->GetComponent<RTPlayerMovement>();
+    m_rtNpcPlayerMovement = owner->GetComponent<RtNpcMovement>();
     PeltoExtensionMethods::GetRequiredComponent(owner, m_serverEntity);
 }
 

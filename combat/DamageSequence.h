@@ -23,6 +23,8 @@ class AnimatorHelper;
 class BaseMovementController;
 class FeetController;
 class HitFeedbackController;
+class RTPlayerMovement;
+class RtNpcMovement;
 class ServerEntity;
 
 class DamageSequenceParam : public SequenceParam {
@@ -50,8 +52,9 @@ public:
 // until the state stream ends it.
 class DamageWithMovementStep final : public SequenceStep<DamageSequenceParam> {
 public:
-    // Looks up the hit feedback, animator helper, feet and the networked
-    // entity (required) on the owner.
+    // Looks up the hit feedback, animator helper, feet, the movement sync of
+    // a survivor or a creature (when present) and the networked entity
+    // (required) on the owner.
     void SetOwner(platform::GameObject* owner, StepSequence* sequence) override;
     void Start() override;
     void Update() override;
@@ -64,6 +67,8 @@ private:
     platform::Ref<HitFeedbackController> m_hitFeedbackController;
     platform::Ref<AnimatorHelper> m_animatorHelper;
     platform::Ref<FeetController> m_feetController;
+    platform::Ref<RTPlayerMovement> m_rtPlayerMovement;
+    platform::Ref<RtNpcMovement> m_rtNpcPlayerMovement;
     platform::Ref<ServerEntity> m_serverEntity;
     // A missing hit feedback is reported once per step, not every play.
     bool m_missingFeedbackLogged = false;

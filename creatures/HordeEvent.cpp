@@ -12,13 +12,16 @@
 #include "core/util/RenderExtensionMethods.h"
 #include "creatures/HordeZombie.h"
 #include "creatures/NpcInitBootstrap.h"
+#include "flow/GameController.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/SpawnItemSO.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
@@ -366,10 +369,9 @@ void HordeEvent::TeleportLocalPlayer() {
         case TeleportMode::ToHost:
             // Only a guest of an online match meets its host; offline and on
             // the host the survivor stays.
-            // TODO: the meeting at the host's survivor waits for the online
-            // subsystem's registered players of a match (their host flag and
-            // survivor); with none registered there is no host to meet.
-            return;
+            if (!MeetingAtHost(*survivor, target))
+                return;
+            break;
         default:
             return;
     }
@@ -381,6 +383,30 @@ void HordeEvent::TeleportLocalPlayer() {
     survivor->transform()->SetPosition(m_teleportPoint + Vector3::up() * 0.05f);
     if (CameraManager* cameras = CameraManager::Instance())
         cameras->PlayerTeleported();
+}
+
+bool HordeEvent::MeetingAtHost(const Survivor& survivor, Vector3& target) const {
+    const NakamaSessionManager* session = NakamaSessionManager::Instance();
+    const GameController* game = GameController::Instance();
+    if (session == nullptr || game == nullptr || !NakamaSessionManager::IsOnlineMatch() ||
+        session->IsHost())
+        return false;
+    const std::vector<SurvivorPlayer*> players = game->Players();
+    if (players.size() < 2)
+        return false;
+    target = survivor.transform()->position();
+    for (const SurvivorPlayer* player : players) {
+        if (player == nullptr || !player->IsHost())
+            continue;
+        // A host whose survivor is not there yet cannot be met.
+        const Survivor* host = player->GetSurvivor();
+        if (host == nullptr)
+            return false;
+        const float angle = platform::Random::Range(-platform::Mathf::PI, platform::Mathf::PI);
+        target = host->transform()->position() +
+                 Vector3(std::cos(angle), 0.0f, std::sin(angle)) * HOST_MEETING_SPREAD;
+    }
+    return true;
 }
 
 void HordeEvent::CheckEnemyCount() {

@@ -24,6 +24,7 @@ class GameObject;
 namespace game {
 
 class GameEventEntity;
+class Survivor;
 
 class HordeEvent : public platform::Component {
 public:
@@ -34,6 +35,9 @@ public:
     static constexpr float MAX_PATH_LENGTH = 20.0f;
     static constexpr float MIN_HEURISTIC_SQR = 36.0f;
     static constexpr int MAX_FRAMES = 60;
+    // How far from the host's survivor a guest meets it, in a random
+    // direction.
+    static constexpr float HOST_MEETING_SPREAD = 0.25f;
 
     enum class State : int32_t { None = 0, Playing = 1, Finished = 2 };
     enum class SpawnMode : int32_t { CameraEdge = 0, FixedPoints = 1 };
@@ -114,6 +118,11 @@ private:
     // one, which passes it on to the other devices of the match.
     void Sync();
     void CollectEdgeCandidates(std::vector<platform::Vector3>& out) const;
+    // On a guest of an online match with at least two players: the host's
+    // survivor position, moved HOST_MEETING_SPREAD in a random direction
+    // (the guest's own position with no host). False offline, on the host,
+    // and while a host's survivor is not there.
+    bool MeetingAtHost(const Survivor& survivor, platform::Vector3& target) const;
 
     SpawnMode m_spawnMode = SpawnMode::CameraEdge;
     TeleportMode m_teleportMode = TeleportMode::ToHost;

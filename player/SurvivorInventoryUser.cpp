@@ -35,6 +35,7 @@
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorUtils.h"
+#include "realtime/ServerEntity.h"
 #include "save/SaveGameManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/localization/VantorLocalization.h"
@@ -124,8 +125,7 @@ void SurvivorInventoryUser::Awake() {
     m_stateSwitcher = GetComponent<ActorStateSwitcher>();
     m_aimIk = gameObject()->GetComponentInChildren<platform::AimIK>(true);
     m_armIk = gameObject()->GetComponentInChildren<platform::ArmIK>(true);
-    // TODO: the survivor's server entity reports visual rebuilds to the
-    // match (ModifyEntity with Modification) once survivors are networked.
+    m_serverEntity = GetComponent<ServerEntity>();
     SetRecreatePlayerBasedOnEquipmentModifications(true);
 }
 
@@ -424,6 +424,13 @@ void SurvivorInventoryUser::RecreatePlayerBecauseOfEquipmentModification(bool fo
         ++m_attemptsToRecreatePlayer;
         return;
     }
+    // The copies of this survivor on the other devices wear the same. The
+    // entity may join the object after this component woke.
+    if (m_serverEntity == nullptr)
+        m_serverEntity = GetComponent<ServerEntity>();
+    if (ServerEntity* entity = m_serverEntity.Get();
+        entity != nullptr && entity->IsManagedLocally())
+        entity->ModifyEntity(ServerEntityModificationTypes::Modification, -1);
     if (Survivor* survivor = m_survivor.Get())
         survivor->CreateVisualSurvivor(nullptr, false);
 }

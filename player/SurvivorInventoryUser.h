@@ -39,6 +39,7 @@ class Inventory;
 class InventorySO;
 class ItemSequenceParam;
 class SequencePlayer;
+class ServerEntity;
 class Survivor;
 class WeaponSO;
 
@@ -221,6 +222,9 @@ private:
     int m_equippedItemIndex = 1;
     platform::Ref<Survivor> m_survivor;
     platform::Ref<ActorStatModule> m_actorStatsModule;
+    // The survivor's networked entity: a rebuilt model is a new look for
+    // the copies on the other devices.
+    platform::Ref<ServerEntity> m_serverEntity;
     std::unordered_map<std::string, std::vector<ActorStatModifierPtr>> m_allClothesStatsModifiers;
     int m_attemptsToRecreatePlayer = 0;
     bool m_recreatePlayerBasedOnEquipmentModifications = false;

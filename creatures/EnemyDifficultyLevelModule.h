@@ -17,13 +17,9 @@ class EnemyDifficultyModifierByNumberOfPlayersSO;
 class EnemyLevelDefinitionSO;
 class EnemyPowerDefinitionSO;
 
-// TODO: the creature's networked entity (NpcEntity, realtime/) writes the
-// level and player count after its alive-entity data, registers the Health
-// stat total as the recorded health, and on a machine that does not manage
-// the creature calls Initialize with the received numbers and, when that
-// changed anything, re-initialises the damage target with the Health stat
-// total as maximum and the received health; it waits on the entity records'
-// health (realtime/AliveEntity).
+// The creature's networked entity (NpcEntity) sends the level and player
+// count from the device that manages the creature; the other devices apply
+// them through Initialize.
 class EnemyDifficultyLevelModule : public platform::Component, public IRecyclable {
 public:
     // Applies the difficulty: false, changing nothing, when both numbers

@@ -376,8 +376,8 @@ void NPCBrain::MoveToPoint(const Vector3& position, bool walking) {
         movement->SetWalk(walking);
         movement->SetDestination(position);
     }
-    // TODO: the online movement sync (RtNpcMovement) reports the destination
-    // to the peers once it exists.
+    // In a match the other devices follow the pose samples of the
+    // creature's movement sync, never the destination.
 }
 
 void NPCBrain::StopMovement() {

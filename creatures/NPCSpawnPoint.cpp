@@ -11,6 +11,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "realtime/AttachableEntity.h"
 #include "realtime/MatchEntityData.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
@@ -85,15 +86,11 @@ void NPCSpawnPoint::Attach(platform::GameObject* obj) {
 }
 
 void NPCSpawnPoint::AttachPending(platform::GameObject* npc) {
-    // The items go to the creature that was made for them, even when it was
-    // recycled again at once.
-    for (const auto& attachment : m_attachments) {
-        platform::GameObject* obj = attachment.Get();
-        if (obj == nullptr)
-            continue;
-        obj->transform()->SetParent(npc->transform(), true);
-        obj->SetActive(true);
-    }
+    // The items go onto the hardpoints of the creature that was made for
+    // them, even when it was recycled again at once; one the creature has no
+    // hardpoint for stays switched off at the point.
+    for (const auto& attachment : m_attachments)
+        AttachableEntity::TryToAttachNow(attachment.Get(), npc);
     m_attachments.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/time/Time.h"
 #include "realtime/MovementPacketParameter.h"
 #include "realtime/RTPacket.h"
+#include "realtime/RTPacketManager.h"
 
 namespace game {
 
@@ -39,7 +40,9 @@ void LogNonPositiveStep(float seconds);
 }  // namespace rt_movement
 
 template <class T>
-class RTBaseMovement : public platform::Component, public IRecyclable, public IRTPacketListener {
+class RTBaseMovement : public platform::Component,
+                       public IRecyclable,
+                       public IRTEntityPacketListener {
 public:
     static constexpr int BUFFER_SIZE = 15;
     // This many samples or more waiting: the copy jumps to the newest.
@@ -83,8 +86,9 @@ public:
     virtual bool IsSender() const = 0;
     virtual bool IsAlive() const = 0;
     virtual void TryToSendMovement(float deltaTime) = 0;
-    // The actor's entity server id; -1 before it is linked.
-    virtual int GetEntityId() const = 0;
+    // The actor's entity server id; -1 before it is linked. The packet
+    // manager routes the actor's movement packets by it.
+    int GetEntityId() const override = 0;
 
     // Stores the flag; switching it on makes a sender send at once.
     virtual void SetHighSendRate(bool toggle) {

@@ -145,26 +145,33 @@ void RTPacketManager::SubscribeListenerOnce(RTOpCodes opCode, IRTPacketListener*
                              KQZ_Extensions::NameOf(slot->Packet()->OpCode())));
         return;
     }
-    std::vector<IRTPacketListener*>& listeners = slot->Listeners();
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back(listener);
+    std::vector<IRTPacketListener*>& listeners = slot->m_listeners;
+    if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end())
+        return;
+    listeners.push_back(listener);
+    slot->m_entityListeners.push_back(dynamic_cast<IRTEntityPacketListener*>(listener));
+    slot->m_routesDirty = true;
 }
 
 void RTPacketManager::UnsubscribeListener(RTOpCodes opCode, IRTPacketListener* listener) {
     RtPacketListeners* slot = Slot(static_cast<int64_t>(opCode));
     if (slot == nullptr || listener == nullptr)
         return;
-    std::vector<IRTPacketListener*>& listeners = slot->Listeners();
+    std::vector<IRTPacketListener*>& listeners = slot->m_listeners;
     const auto entry = std::find(listeners.begin(), listeners.end(), listener);
     if (entry == listeners.end())
         return;
+    const auto position = entry - listeners.begin();
     // A delivery walking the list by index keeps its positions: the entry
     // is emptied now and removed when the delivery ends.
     if (m_deliveries > 0) {
         *entry = nullptr;
+        slot->m_entityListeners[static_cast<size_t>(position)] = nullptr;
         m_listenersEmptied = true;
     } else {
         listeners.erase(entry);
+        slot->m_entityListeners.erase(slot->m_entityListeners.begin() + position);
+        slot->m_routesDirty = true;
     }
 }
 
@@ -272,6 +279,17 @@ void RTPacketManager::ReceivePacket(std::span<const uint8_t> bytes, int64_t opCo
         DeliverPacketToListeners(static_cast<RTOpCodes>(opCode), *parameter, slot);
 }
 
+bool RTPacketManager::RoutesByEntity(RTOpCodes opCode) {
+    return opCode == RTOpCodes::PlayerMovement || opCode == RTOpCodes::NPCMovement;
+}
+
+void RTPacketManager::Offer(RtPacketListeners& slot, size_t index,
+                            const RTPacketParameter& parameter) {
+    IRTPacketListener* listener = slot.m_listeners[index];
+    if (listener != nullptr && listener->IsListening())
+        listener->PacketReceivedFromServer(parameter);
+}
+
 void RTPacketManager::DeliverPacketToListeners(RTOpCodes opCode,
                                                const RTPacketParameter& packetParameter,
                                                RtPacketListeners* rtPacketListeners) {
@@ -280,21 +298,114 @@ void RTPacketManager::DeliverPacketToListeners(RTOpCodes opCode,
     if (slot == nullptr)
         return;
     ++m_deliveries;
-    std::vector<IRTPacketListener*>& listeners = slot->Listeners();
-    for (size_t i = 0; i < listeners.size(); ++i) {
-        IRTPacketListener* listener = listeners[i];
-        if (listener != nullptr && listener->IsListening())
-            listener->PacketReceivedFromServer(packetParameter);
+    const auto* movement = RoutesByEntity(opCode)
+                               ? dynamic_cast<const BaseMovementParameter*>(&packetParameter)
+                               : nullptr;
+    if (movement != nullptr) {
+        DeliverToEntity(*slot, movement->EntityId, packetParameter);
+    } else {
+        for (size_t i = 0; i < slot->m_listeners.size(); ++i)
+            Offer(*slot, i, packetParameter);
     }
     if (--m_deliveries == 0 && m_listenersEmptied)
         CompactListeners();
 }
 
+void RTPacketManager::RebuildRoutes(RtPacketListeners& slot) {
+    slot.m_routes.clear();
+    slot.m_unrouted.clear();
+    for (size_t i = 0; i < slot.m_listeners.size(); ++i) {
+        if (slot.m_listeners[i] == nullptr)
+            continue;
+        if (const IRTEntityPacketListener* entity = slot.m_entityListeners[i])
+            slot.m_routes.emplace_back(entity->GetEntityId(), static_cast<uint32_t>(i));
+        else
+            slot.m_unrouted.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(slot.m_routes.begin(), slot.m_routes.end());
+    slot.m_routesDirty = false;
+}
+
+void RTPacketManager::DeliverToEntity(RtPacketListeners& slot, int entityId,
+                                      const RTPacketParameter& parameter) {
+    const size_t count = slot.m_listeners.size();
+    // Only the outermost walk rebuilds the index: a nested one (a listener
+    // that makes another delivery) must not move it under the outer walk.
+    if (slot.m_routesDirty && m_deliveries == 1)
+        RebuildRoutes(slot);
+    size_t first = 0;
+    size_t last = 0;
+    bool routed = !slot.m_routesDirty;
+    if (routed) {
+        const auto begin = slot.m_routes.begin();
+        first = static_cast<size_t>(
+            std::lower_bound(begin, slot.m_routes.end(), std::make_pair(entityId, uint32_t{0})) -
+            begin);
+        last = first;
+        while (last < slot.m_routes.size() && slot.m_routes[last].first == entityId) {
+            const IRTEntityPacketListener* entity =
+                slot.m_entityListeners[slot.m_routes[last].second];
+            // An entity listener whose id changed since the index was built.
+            if (entity != nullptr && entity->GetEntityId() != entityId)
+                routed = false;
+            ++last;
+        }
+        // No entry: the entity may have been linked since the index was
+        // built, so the list is asked once more.
+        if (first == last)
+            routed = false;
+    }
+    if (routed) {
+        // The entity's listeners and the others, merged in subscription order.
+        size_t route = first;
+        size_t other = 0;
+        while (route < last || other < slot.m_unrouted.size()) {
+            const bool takeRoute =
+                other == slot.m_unrouted.size() ||
+                (route < last && slot.m_routes[route].second < slot.m_unrouted[other]);
+            Offer(slot, takeRoute ? slot.m_routes[route++].second : slot.m_unrouted[other++],
+                  parameter);
+        }
+    } else {
+        bool found = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (const IRTEntityPacketListener* entity = slot.m_entityListeners[i]) {
+                if (entity->GetEntityId() != entityId)
+                    continue;
+                found = true;
+            }
+            Offer(slot, i, parameter);
+        }
+        // Ids have changed since the index was built.
+        if (found || first != last)
+            slot.m_routesDirty = true;
+    }
+    // Listeners subscribed during the walk.
+    for (size_t i = count; i < slot.m_listeners.size(); ++i) {
+        const IRTEntityPacketListener* entity = slot.m_entityListeners[i];
+        if (entity == nullptr || entity->GetEntityId() == entityId)
+            Offer(slot, i, parameter);
+    }
+}
+
 void RTPacketManager::CompactListeners() {
     m_listenersEmptied = false;
-    for (std::optional<RtPacketListeners>& slot : m_packetListeners)
-        if (slot.has_value())
-            std::erase(slot->Listeners(), nullptr);
+    for (std::optional<RtPacketListeners>& slot : m_packetListeners) {
+        if (!slot.has_value())
+            continue;
+        // The two lists stay side by side.
+        size_t kept = 0;
+        for (size_t i = 0; i < slot->m_listeners.size(); ++i) {
+            if (slot->m_listeners[i] == nullptr)
+                continue;
+            slot->m_listeners[kept] = slot->m_listeners[i];
+            slot->m_entityListeners[kept] = slot->m_entityListeners[i];
+            ++kept;
+        }
+        slot->m_listeners.resize(kept);
+        slot->m_entityListeners.resize(kept);
+        slot->m_routesDirty = true;
+    }
 }
 
 }  // namespace game

@@ -21,6 +21,16 @@
 
 namespace game {
 
+// A listener that stands for one networked entity: the movement packets
+// (op codes PlayerMovement and NPCMovement) reach it only when they carry
+// its entity id, instead of every listener being offered every packet.
+class IRTEntityPacketListener : public IRTPacketListener {
+public:
+    // The entity's server id; -1 before it is linked. It may change (a
+    // binding, a recycle): the manager notices on the next packet.
+    virtual int GetEntityId() const = 0;
+};
+
 // The asset of one op code and its listeners, in subscription order.
 class RtPacketListeners {
 public:
@@ -29,12 +39,24 @@ public:
     RTBasePacketSO* Packet() const { return m_packet; }
     // An entry is null while a delivery walks the list after its listener
     // unsubscribed; the list is compacted when the delivery ends.
-    std::vector<IRTPacketListener*>& Listeners() { return m_listeners; }
     const std::vector<IRTPacketListener*>& Listeners() const { return m_listeners; }
 
 private:
+    friend class RTPacketManager;
+
     RTBasePacketSO* m_packet;                     // owned by the manager
     std::vector<IRTPacketListener*> m_listeners;  // not owned
+    // For each entry of m_listeners, the same listener when it is an
+    // IRTEntityPacketListener, else null.
+    std::vector<IRTEntityPacketListener*> m_entityListeners;
+    // The routing index of an op code routed by entity id: (entity id,
+    // position in m_listeners) of every entity listener, sorted, as the ids
+    // stood when it was built; and the positions of the other listeners,
+    // which get every packet. Rebuilt on the next packet after a change of
+    // the list or a stale entry.
+    std::vector<std::pair<int, uint32_t>> m_routes;
+    std::vector<uint32_t> m_unrouted;
+    bool m_routesDirty = true;
 };
 
 class RTPacketManager : public platform::Component {
@@ -104,7 +126,11 @@ public:
     // Hands a decoded record to the listening subscribers of an op code
     // (those of `rtPacketListeners` when given), in subscription order. A
     // listener that unsubscribes during the walk gets nothing more; one
-    // subscribed during it is reached in this walk.
+    // subscribed during it is reached in this walk. A movement record (op
+    // codes PlayerMovement and NPCMovement) reaches only the entity
+    // listeners of its entity id, found through an index, and every other
+    // listener; a record of an entity nobody here stands for reaches no
+    // entity listener.
     void DeliverPacketToListeners(RTOpCodes opCode, const RTPacketParameter& packetParameter,
                                   RtPacketListeners* rtPacketListeners = nullptr);
 
@@ -137,6 +163,13 @@ private:
     void BuildTable();
     RtPacketListeners* Slot(int64_t opCode);
     void CompactListeners();
+    // Whether the records of an op code go by entity id.
+    static bool RoutesByEntity(RTOpCodes opCode);
+    static void RebuildRoutes(RtPacketListeners& slot);
+    // Listener `index` of the slot is offered the record when it listens.
+    static void Offer(RtPacketListeners& slot, size_t index, const RTPacketParameter& parameter);
+    // The walk of a record of entity `entityId` over a routed slot.
+    void DeliverToEntity(RtPacketListeners& slot, int entityId, const RTPacketParameter& parameter);
 
     std::vector<std::unique_ptr<RTBasePacketSO>> m_knownPackets;
     std::vector<std::optional<RtPacketListeners>> m_packetListeners;  // by op code

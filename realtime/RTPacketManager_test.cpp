@@ -18,6 +18,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Clock.h"
+#include "realtime/MovementPacketParameter.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTClock.h"
 #include "realtime/RTPacketManager.h"
@@ -41,6 +42,27 @@ public:
             onPacket();
     }
     bool IsListening() const override { return listening; }
+};
+
+// A creature's movement sync as the manager sees it: one entity id, which
+// may change, and a log of the packets that reached it.
+class EntityListener : public IRTEntityPacketListener {
+public:
+    EntityListener(std::string name, int id, std::vector<std::string>& log)
+        : name(std::move(name)), id(id), log(log) {}
+    std::string name;
+    int id;
+    std::vector<std::string>& log;
+    std::function<void()> onPacket;
+    int GetEntityId() const override { return id; }
+    bool IsListening() const override { return true; }
+    void PacketReceivedFromServer(const RTPacketParameter& parameter) override {
+        log.push_back(
+            name + ":" +
+            std::to_string(dynamic_cast<const BaseMovementParameter&>(parameter).EntityId));
+        if (onPacket)
+            onPacket();
+    }
 };
 
 // A packet of the test's own whose payload is whatever the parameter holds,
@@ -420,4 +442,67 @@ TEST_F(RTPacketManagerTest, TheSessionsMatchBytesReachTheManager) {
     session->ProcessMatchState(state);
     ASSERT_EQ(listener.received.size(), 1u);
     EXPECT_EQ(listener.received[0].SenderPeerId, "peer-3");
+}
+
+// Creature movement goes by entity id: a packet reaches its entity's
+// listeners and the listeners that stand for no entity, in subscription
+// order, and nobody else; a packet of an entity nobody here stands for is
+// dropped without a word. Ids that change (a creature linked or recycled
+// after it subscribed) and listeners that leave during a delivery are
+// followed from the next packet on.
+TEST_F(RTPacketManagerTest, MovementReachesOnlyTheListenersOfItsEntity) {
+    std::vector<std::string> log;
+    EntityListener seven("seven", 7, log), eightA("eightA", 8, log), eightB("eightB", 8, log),
+        unlinked("unlinked", -1, log);
+    struct Overseer : IRTPacketListener {
+        std::vector<std::string>& log;
+        explicit Overseer(std::vector<std::string>& log) : log(log) {}
+        void PacketReceivedFromServer(const RTPacketParameter& parameter) override {
+            log.push_back(
+                "overseer:" +
+                std::to_string(dynamic_cast<const BaseMovementParameter&>(parameter).EntityId));
+        }
+        bool IsListening() const override { return true; }
+    } overseer(log);
+    for (IRTPacketListener* listener :
+         std::initializer_list<IRTPacketListener*>{&eightB, &seven, &overseer, &unlinked, &eightA})
+        manager->SubscribeListenerOnce(RTOpCodes::NPCMovement, listener);
+
+    NPCMovementParameter sample;
+    sample.SecondsSincePreviousSent = 0.1f;
+    const auto receive = [&](int id) {
+        log.clear();
+        sample.EntityId = id;
+        platform::BinaryWriter writer;
+        sample.Serialize(writer);
+        platform::LogCapture capture;
+        manager->ReceivePacket(writer.Data(), static_cast<int64_t>(RTOpCodes::NPCMovement), "host",
+                               true);
+        EXPECT_TRUE(capture.Entries().empty());
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ(receive(8), (Log{"eightB:8", "overseer:8", "eightA:8"}));
+    EXPECT_EQ(receive(7), (Log{"seven:7", "overseer:7"}));
+    EXPECT_EQ(receive(99), (Log{"overseer:99"})) << "an unknown entity";
+
+    // The unlinked creature is bound to 99, and the seventh one recycled
+    // and bound again to 12.
+    unlinked.id = 99;
+    seven.id = 12;
+    EXPECT_EQ(receive(99), (Log{"overseer:99", "unlinked:99"}));
+    EXPECT_EQ(receive(7), (Log{"overseer:7"}));
+    EXPECT_EQ(receive(12), (Log{"seven:12", "overseer:12"}));
+    EXPECT_EQ(receive(12), (Log{"seven:12", "overseer:12"})) << "from the rebuilt index";
+
+    // One of the eights dies and takes the other out of the match while
+    // the packet is handed round.
+    eightB.onPacket = [&] {
+        manager->UnsubscribeListener(RTOpCodes::NPCMovement, &eightB);
+        manager->UnsubscribeListener(RTOpCodes::NPCMovement, &eightA);
+    };
+    EXPECT_EQ(receive(8), (Log{"eightB:8", "overseer:8"}));
+    EXPECT_EQ(receive(8), (Log{"overseer:8"}));
+    EXPECT_EQ(receive(99), (Log{"overseer:99", "unlinked:99"}));
+    EXPECT_EQ(receive(12), (Log{"seven:12", "overseer:12"}));
 }

@@ -548,10 +548,11 @@ inline void TravelFromCityTo(const std::string& missionId) {
 // --- What the play left ---
 
 // The save on disk as `survivor save show` prints it; null when it does not
-// read.
-inline nlohmann::json ShownSave() {
-    const std::string path = FileSave::GetCompleteAndUniquePath(
-        SaveGameProvider::SAVE_GAME, FileSaveModes::Compressed, false, false);
+// read. The shipped scene's provider writes it compressed, the online one
+// (a run with a server) plain.
+inline nlohmann::json ShownSave(FileSaveModes mode = FileSaveModes::Compressed) {
+    const std::string path =
+        FileSave::GetCompleteAndUniquePath(SaveGameProvider::SAVE_GAME, mode, false, false);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(survivor::ShowSave(path, out, err), 0) << err.str();

@@ -235,7 +235,12 @@ void MultiplayerGameController::SetupPlayers(bool exitFromMatch) {
     if (session == nullptr || game == nullptr)
         return;
     // A copy: a creation may call back at once and change the session's list.
-    const std::vector<RTPlayerData> players = session->ActivePlayers();
+    // Leaving makes nobody: the list outlives the match, so a second exit
+    // (a lost socket falls back to no socket, then every failed reopening
+    // does again) would make each listed player only to take it out again,
+    // with a joining and a leaving toast.
+    const std::vector<RTPlayerData> players =
+        exitFromMatch ? std::vector<RTPlayerData>{} : session->ActivePlayers();
     for (const RTPlayerData& player : players) {
         if (!player.m_isConnected || player.m_waitingForPlayerData)
             continue;

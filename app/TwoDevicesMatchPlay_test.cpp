@@ -1,0 +1,397 @@
+// The shipped game played headless in a match on survivor-devserver with a
+// second device: this device travels into "Mission1", creates the match of
+// its level and hosts it; the other device (a bare game-server client that
+// sends what a device sends) joins with its player's record. Then this
+// device loses its network mid-match: it plays on alone, offline, and the
+// save on disk holds what the player gained before and after the loss.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/PlayDriver.h"
+#include "combat/ZombieDamageTarget.h"
+#include "devserver/DevServer.h"
+#include "flow/CreateMatchInitBootstrap.h"
+#include "flow/GameController.h"
+#include "flow/GameInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/core/NetworkReachability.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Time.h"
+#include "player/SurvivorPlayer.h"
+#include "realtime/MultiplayerGameController.h"
+#include "realtime/RTPlayerData.h"
+#include "realtime/ServerEntity.h"
+#include "save/OnlineSaveGameProvider.h"
+#include "save/SaveGameManager.h"
+#include "services/FeatureConfig.h"
+#include "ui/toasts/MessageTemplateUI.h"
+
+namespace game {
+namespace {
+
+namespace p = play;
+
+constexpr const char* kTwoDevicesServerKey = "two-devices-server-key";
+constexpr const char* kTwoDevicesHttpKey = "two-devices-http-key";
+
+// The other device: its own account and socket, and what it heard.
+struct OtherDevice {
+    std::unique_ptr<platform::GameServerClient> client;
+    std::unique_ptr<platform::GameServerSocket> socket;
+    platform::GameSession session;
+    std::string matchId;
+    std::vector<std::string> leftMatch;  // user ids of the presence leaves heard
+    std::string closed;                  // why its socket closed, once it did
+};
+
+// Serves the other device's callbacks every frame, whoever steps the
+// frames (the play kit's walks and fights too), unless it is told to stay
+// quiet; and keeps the save manager on the online provider.
+class OtherDeviceFrames : public platform::Component {
+public:
+    std::function<void()> m_everyFrame;
+    void Update() override {
+        if (m_everyFrame)
+            m_everyFrame();
+    }
+};
+
+class TwoDevicesMatchPlayTest : public p::ShippedGameTest {
+protected:
+    void SetUp() override {
+        ShippedGameTest::SetUp();
+        FeatureConfig::SetServerEnabled(true);
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = kTwoDevicesServerKey;
+        o.httpKey = kTwoDevicesHttpKey;
+        o.sessionKey = "two-devices-session-key";
+        o.refreshKey = "two-devices-refresh-key";
+        o.tokenExpirySeconds = 3600;
+        o.refreshExpirySeconds = 3600;
+        o.database = (Root() / "server.db").string();
+        o.moduleDir = SURVIVOR_SERVER_DIR;
+        o.quiet = std::getenv("TWO_DEVICES_SERVER_LOG") == nullptr;
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_thread = std::thread([this] { m_server->Run(); });
+        platform::GameObject* frames = platform::GameObject::Create("Other Device Frames");
+        platform::GameObject::DontDestroyOnLoad(frames);
+        frames->AddComponent<OtherDeviceFrames>()->m_everyFrame = [this] {
+            WatchSaveManager();
+            if (m_other && m_otherListens)
+                m_other->client->DispatchCallbacks();
+            NoteToasts();
+            // In a match the frames keep a pace a server can follow: unpaced,
+            // a fight's frames send a second's worth of ticks in a few
+            // milliseconds, and the server closes the sockets it cannot
+            // write to as fast.
+            if (NakamaSessionManager::IsOnlineMatch())
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        };
+    }
+    void TearDown() override {
+        platform::Network::SetInternetReachability(
+            platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        if (m_other) {
+            m_other->socket.reset();
+            m_other->client.reset();
+        }
+        EndGame();
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+        platform::Time::SetTimeScale(1.0f);
+        ShippedGameTest::TearDown();
+    }
+
+    // Frames of the game, each given a little wall time so that the server
+    // answers within them, until done() holds; the frames' own hook serves
+    // the other device and notes the toasts of the frame before.
+    bool Pump(const std::function<bool()>& done, double seconds = 20.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            p::Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The hook runs before what the last frame showed.
+        NoteToasts();
+        return true;
+    }
+    void NoteToasts() {
+        for (platform::GameObject* root : p::AllRoots())
+            for (const MessageTemplateUI* toast :
+                 root->GetComponentsInChildren<MessageTemplateUI>())
+                if (toast->gameObject()->activeInHierarchy() && toast->Text() != nullptr &&
+                    m_seenToasts.insert(toast->gameObject()->GetInstanceID()).second)
+                    m_toasts.push_back(toast->Text()->text());
+    }
+    int ToastsWith(const std::string& text) const {
+        return static_cast<int>(std::count_if(m_toasts.begin(), m_toasts.end(), [&](auto& t) {
+            return t.find(text) != std::string::npos;
+        }));
+    }
+
+    // The device's session, made before the first scene as the runner makes
+    // it, signed in; saves go through the online provider once the save
+    // manager exists (WatchSaveManager).
+    void SignIn() {
+        platform::GameObject* go = platform::GameObject::Create("Game Server Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetHostType(HostType::Development);
+        session->SetPort(m_server->Port());
+        session->Settings().m_scheme = "http";
+        session->Settings().m_serverKey = kTwoDevicesServerKey;
+        session->Settings().m_httpKey = kTwoDevicesHttpKey;
+        session->Settings().m_joinSystemChat = false;
+        session->SetAutoConnect(true);
+        go->SetActive(true);
+        m_session = session;
+        ASSERT_TRUE(Pump([] { return NakamaSessionManager::IsDataReady(); }))
+            << "state " << static_cast<int>(session->State());
+        // As a run with a server does: the game's player is the account's
+        // user, the id a match names it by.
+        platform::PlayerPrefs::SetString(GameInitBootstrap::USER_ID_KEY,
+                                         NakamaSessionManager::UserId());
+    }
+    void WatchSaveManager() {
+        SaveGameManager* manager = SaveGameManager::Instance();
+        if (manager != nullptr && manager != m_manager.Get()) {
+            m_manager = manager;
+            manager->SetLocalSaveGameProvider(&m_provider);
+        }
+    }
+    NakamaSessionManager* Session() const { return m_session.Get(); }
+
+    void ConnectOtherDevice(const std::string& customId) {
+        m_other = std::make_unique<OtherDevice>();
+        OtherDevice& d = *m_other;
+        platform::GameServerConfig config;
+        config.port = static_cast<uint16_t>(m_server->Port());
+        config.serverKey = kTwoDevicesServerKey;
+        config.httpKey = kTwoDevicesHttpKey;
+        d.client = std::make_unique<platform::GameServerClient>(config);
+        bool done = false;
+        d.client->AuthenticateCustom(
+            customId, customId, true,
+            [&](const platform::GameServerError& e, const platform::GameSession& s) {
+                EXPECT_TRUE(e.Ok()) << e.message;
+                d.session = s;
+                done = true;
+            });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        d.socket = d.client->CreateSocket();
+        d.socket->OnMatchPresence.Subscribe(this, [this](const platform::MatchPresenceEvent& e) {
+            for (const platform::UserPresence& leave : e.leaves)
+                m_other->leftMatch.push_back(leave.userId);
+        });
+        d.socket->OnClosed.Subscribe(this, [this](const platform::GameServerError& e) {
+            m_other->closed = e.message.empty() ? "closed" : e.message;
+        });
+        done = false;
+        d.socket->Connect(d.session, true, 10.0, [&](const platform::GameServerError& e) {
+            EXPECT_TRUE(e.Ok()) << e.message;
+            done = true;
+        });
+        ASSERT_TRUE(Pump([&] { return done; }));
+    }
+    // The other device joins the match and sends its player's record (-8),
+    // as a device's join does.
+    void OtherDeviceJoins(const std::string& matchId, const std::string& name) {
+        OtherDevice& d = *m_other;
+        bool done = false;
+        d.socket->JoinMatch(matchId, {},
+                            [&](const platform::GameServerError& e, const platform::Match& m) {
+                                EXPECT_TRUE(e.Ok()) << e.message;
+                                d.matchId = m.matchId;
+                                done = true;
+                            });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        RTPlayerData record;
+        record.m_userId = d.session.UserId();
+        record.m_displayName = name;
+        record.m_elo = 1;
+        record.m_configBase64 =
+            MultiplayerGameController::Instance()->GetPlayerConfigBase64(*p::Player());
+        record.m_isConnected = true;
+        const std::string text = record.ToDict().dump();
+        d.socket->SendMatchData(
+            d.matchId, -8,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+
+    static SurvivorPlayer* Registered(const std::string& userId) {
+        SurvivorPlayer* player = nullptr;
+        GameController* game = GameController::Instance();
+        return game != nullptr && game->GetPlayerById(userId, player) ? player : nullptr;
+    }
+    static std::string LocalIdOf(const ZombieDamageTarget* zombie) {
+        const auto* entity = zombie->GetComponent<ServerEntity>();
+        return entity != nullptr ? entity->LocalId() : std::string();
+    }
+    // The nearest living zombie the level placed, killed with the HUD's
+    // attack button; its local id.
+    std::string KillANearZombie(const char* what) {
+        const ZombieDamageTarget* nearest =
+            p::Nearest<ZombieDamageTarget>([](ZombieDamageTarget* z) {
+                return !z->IsDead() && z->gameObject()->activeInHierarchy() &&
+                       !LocalIdOf(z).empty() && p::Reachable(z->transform()->position(), 1.0f);
+            });
+        EXPECT_NE(nearest, nullptr) << what << ": " << p::DescribeScreen();
+        if (nearest == nullptr)
+            return {};
+        const std::string id = LocalIdOf(nearest);
+        p::KillNearest<ZombieDamageTarget>(
+            "Weapons/Melee Button", 3, 1.6f, what,
+            [&id](ZombieDamageTarget* z) { return LocalIdOf(z) == id; });
+        return id;
+    }
+
+    // What the save on disk holds: the experience and Mission1's records.
+    static float SavedExperience(const nlohmann::json& saved) {
+        const nlohmann::json& player = saved["body"]["m_serializablePlayer"];
+        return player.contains("m_experience") ? player["m_experience"].get<float>() : -1.0f;
+    }
+    static bool SavedDead(const nlohmann::json& saved, const std::string& localId) {
+        for (const nlohmann::json& mission : saved["body"]["m_userMissions"]["m_missions"])
+            if (mission.value("m_missionId", std::string()) == "Mission1" &&
+                !mission["m_levelsData"].empty())
+                for (const nlohmann::json& e : mission["m_levelsData"][0]["m_entities"])
+                    if (e.value("localId", std::string()) == localId)
+                        return e.value("health", 1.0f) <= 0.0f;
+        return false;
+    }
+
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+    platform::Ref<NakamaSessionManager> m_session;
+    platform::Ref<SaveGameManager> m_manager;
+    OnlineSaveGameProvider m_provider;
+    std::unique_ptr<OtherDevice> m_other;
+    bool m_otherListens = true;
+    std::set<int> m_seenToasts;
+    std::vector<std::string> m_toasts;
+};
+
+TEST_F(TwoDevicesMatchPlayTest, ADeviceThatLosesItsNetworkMidMatchPlaysOnOfflineAndSavesItsGains) {
+    platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    WatchSaveManager();
+    ASSERT_TRUE(Pump([] { return p::Arrived("City"); })) << p::DescribeScreen();
+    p::ArriveInCity("after the start");
+    ASSERT_FALSE(HasFatalFailure());
+    p::AnswerTheNotificationsPrompt();
+    ASSERT_FALSE(HasFatalFailure());
+    p::TravelFromCityTo("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The match of this level, created and hosted here; Bea's device joins.
+    const std::string me = NakamaSessionManager::UserId();
+    CreateMatchInitBootstrap* creation = CreateMatchInitBootstrap::CreatePrivateMatch();
+    ASSERT_NE(creation, nullptr) << "the gameplay root holds the match creation";
+    ASSERT_TRUE(Pump([&] { return !creation->IsRunning(); }));
+    ASSERT_FALSE(creation->InitErrors().HasErrors()) << creation->InitErrors().ToString();
+    ASSERT_EQ(Session()->GetRTState(), RTState::InMatch);
+    ASSERT_TRUE(Pump([&] { return Session()->IsHost(); }));
+    ConnectOtherDevice("bea-device-0002");
+    ASSERT_FALSE(HasFatalFailure());
+    OtherDeviceJoins(Session()->ActiveMatch()->matchId, "Bea");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = m_other->session.UserId();
+    MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    ASSERT_TRUE(Pump([&] {
+        return Registered(bea) != nullptr && !controller->PlayersBeingCreated();
+    })) << "Bea's player is made here";
+    EXPECT_FALSE(Registered(bea)->IsLocalPlayer());
+    EXPECT_EQ(ToastsWith("Bea is joining the game"), 1);
+
+    // A kill while in the match.
+    const float atStart = p::Player()->Experience();
+    const std::string firstKill = KillANearZombie("in the match");
+    ASSERT_FALSE(HasFatalFailure());
+    const float afterFirst = p::Player()->Experience();
+    EXPECT_GT(afterFirst, atStart) << "the kill in the match gives experience";
+
+    // The network goes. Bea's device stays quiet meanwhile (its client
+    // shares this process's network), and hears the rest afterwards.
+    m_otherListens = false;
+    EXPECT_EQ(p::LoggedErrors(log), "") << "before the loss";
+    ASSERT_EQ(m_other->closed, "") << "Bea's socket, before the loss";
+    platform::Network::SetInternetReachability(platform::NetworkReachability::NotReachable);
+    ASSERT_TRUE(Pump([&] {
+        return Session()->GetRTState() != RTState::InMatch && Registered(bea) == nullptr;
+    })) << "the match is over here; rt state "
+        << static_cast<int>(Session()->GetRTState());
+    int settle = 0;
+    Pump([&] { return ++settle > 60; });
+    EXPECT_EQ(ToastsWith("Bea left the game"), 1);
+    EXPECT_EQ(ToastsWith("left the game"), 1);
+    EXPECT_EQ(p::ActiveScene(), "Mission1") << p::DescribeScreen();
+    ASSERT_NE(p::Body(), nullptr);
+    EXPECT_NE(Registered(me), nullptr) << "this device's own player stays";
+    EXPECT_EQ(platform::Time::timeScale(), 1.0f) << "nothing holds the game";
+    EXPECT_EQ(p::OpenWindow(WindowTypes::WaitingServerWindow), nullptr) << p::DescribeScreen();
+
+    // Offline it plays on: another kill, then out to the world map, which
+    // saves.
+    const std::string secondKill = KillANearZombie("offline");
+    ASSERT_FALSE(HasFatalFailure());
+    const float afterSecond = p::Player()->Experience();
+    EXPECT_GT(afterSecond, afterFirst) << "the kill offline gives experience";
+    p::WalkOutToTheWorldMap("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    p::Step(30);
+    ASSERT_EQ(p::ActiveScene(), "World Map") << p::DescribeScreen();
+    const nlohmann::json saved = p::ShownSave(FileSaveModes::Plain);
+    ASSERT_TRUE(saved.is_object() && saved.contains("body")) << "the save on disk reads";
+    EXPECT_GE(SavedExperience(saved), afterSecond) << "both kills' experience is saved";
+    EXPECT_TRUE(SavedDead(saved, firstKill)) << firstKill << ", killed in the match";
+    EXPECT_TRUE(SavedDead(saved, secondKill)) << secondKill << ", killed offline";
+
+    // The network comes back: Bea's device has heard this one leave the
+    // match, once.
+    platform::Network::SetInternetReachability(
+        platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    m_otherListens = true;
+    ASSERT_TRUE(Pump([&] {
+        return std::count(m_other->leftMatch.begin(), m_other->leftMatch.end(), me) > 0;
+    })) << "Bea's device hears this one leave";
+    EXPECT_EQ(std::count(m_other->leftMatch.begin(), m_other->leftMatch.end(), me), 1);
+    // Offline, the only errors are the session's failed sign-ins, retried.
+    std::string errors = p::LoggedErrors(log);
+    for (size_t at;
+         (at = errors.find("\n  Authentication Failed. Trying again in ")) != std::string::npos;)
+        errors.erase(at, errors.find('\n', at + 1) - at);
+    EXPECT_EQ(errors, "");
+}
+
+}  // namespace
+}  // namespace game

@@ -100,8 +100,25 @@ platform::GameObject* NPCDamageTarget::CreateLootBag(ItemIds lootBagItem) {
     const ItemDatabase* database = ItemDatabase::Instance();
     const GameItemSO* item = database != nullptr ? database->GetItem(lootBagItem) : nullptr;
     if (item != nullptr && item->ItemTemplate().IsTemplate()) {
-        if (const auto tmpl = platform::ObjectTemplate::Load(item->ItemTemplate().TemplateId()))
-            bag = tmpl->Instantiate(position, rotation);
+        if (const auto tmpl = platform::ObjectTemplate::Load(item->ItemTemplate().TemplateId())) {
+            // The bag's template is a whole lootable object (it stands in for
+            // a dead creature on a reload); the body keeps its own loot, so
+            // only the template's first child, its model, is placed (a
+            // template without children is placed whole). Made under an
+            // inactive holder, the rest never wakes.
+            platform::GameObject* holder = platform::GameObject::Create("LootBagHolder");
+            holder->SetActive(false);
+            platform::GameObject* whole = tmpl->Instantiate(holder->transform());
+            platform::Transform* model = whole != nullptr && !whole->transform()->children().empty()
+                                             ? whole->transform()->children().front()
+                                             : nullptr;
+            bag = model != nullptr ? model->gameObject() : whole;
+            if (bag != nullptr) {
+                bag->transform()->SetParent(nullptr, false);
+                bag->transform()->SetPositionAndRotation(position, rotation);
+            }
+            platform::Object::Destroy(holder);
+        }
     }
     if (bag == nullptr) {
         bag = platform::GameObject::Create(ToString(lootBagItem));

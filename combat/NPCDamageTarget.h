@@ -53,8 +53,9 @@ public:
     bool HasOutlinePass() const { return m_hasOutlinePass; }
     void SetHighlight(HighlightState state);
     void SetHighlight(const platform::Color& color);
-    // Places the loot-bag model of that item where the body is (the item's
-    // template, or a bare object named after the item when it has none),
+    // Places the loot-bag model of that item where the body is (the first
+    // child of the item's template, the template whole when it has no
+    // child, or a bare object named after the item when it has none),
     // stores it as the lootable inventory's LootBagDummy and moves the
     // contextual source's origin to it. Null when the object has no
     // lootable inventory.

@@ -74,9 +74,9 @@ void NpcInitBootstrap::CreateBasicNpc(const platform::AssetReference& assetRefer
     if (LevelInitBootstrap* level = LevelInitBootstrap::Active();
         level != nullptr && level->m_levelData.GetEntity(localId, record) &&
         record.DiedInRecord()) {
-        // TODO: the shipped game has no template for the dead enemy's bag
-        // yet (nor its record type in the level state's list); until it
-        // does, a creature that died stays dead without a bag.
+        // A creature that died stays dead. Its loot, if any, lies in the dead
+        // enemy's bag, which takes the creature's local id and record (the
+        // record keeps the creature's type, as the level state stores it).
         const ItemDatabase* items = ItemDatabase::Instance();
         const GameItemSO* bag =
             items != nullptr ? items->GetItem(ItemIds::ContextualActionLootDeadEnemyBag) : nullptr;

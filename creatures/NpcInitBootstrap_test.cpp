@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "combat/BasicDamageTarget.h"
 #include "combat/HealthComponent.h"
+#include "combat/NPCDamageTarget.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/pools/AssetLoader.h"
@@ -18,13 +21,23 @@
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/GameItemSO.h"
+#include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
 #include "items/loot/LootInitBootstrap.h"
+#include "needs/ContextualActionManager.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/LootableInventory.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetReference.h"
+#include "platform/codec/Base64.h"
+#include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/LayerSettings.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "realtime/ServerEntities.h"
@@ -548,6 +561,121 @@ TEST_F(NpcInitBootstrapTest, DifficultyModesGiveTheLevelAndSettleUnusableOnes) {
     EXPECT_TRUE(
         log.Contains(platform::LogType::Error,
                      "[ERROR] Unsupported difficulty mode: UsePlayerLevel for LevelConfig:"));
+}
+
+// The shipped game: a zombie died with loot in its body, the level state was
+// saved and is read back on the next visit. The zombie is not made again;
+// its loot lies in the shipped loot bag where it died. An explosion kill
+// places only the bag's model beside the body, which keeps its own loot.
+class ShippedDeadEnemyBagTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ServerEntities::ResetAll();
+        const std::filesystem::path assets = SURVIVOR_ASSETS_DIR;
+        platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
+        platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
+        platform::LayerSettings::Load(assets / "config" / "Layers.json");
+        GameObject* managers = GameObject::Create("Managers");
+        managers->AddComponent<AssetLoader>();
+        managers->AddComponent<ContextualActionManager>();
+        database = managers->AddComponent<ItemDatabase>();
+        bag = platform::AssetDatabase::Load<GameItemSO>("items/ContextualActionLootDeadEnemyBag");
+        cloth = platform::AssetDatabase::Load<InventoryItemSO>("items/Cloth");
+        ASSERT_NE(bag, nullptr);
+        ASSERT_NE(cloth, nullptr);
+        database->SetItems({bag, cloth});
+        database->Init();
+    }
+    void TearDown() override {
+        ServerEntities::SetLocalEntityStorage(nullptr);
+        ServerEntities::ResetAll();
+        platform::AssetDatabase::Reset();
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+        platform::ObjectTemplate::ClearCache();
+        EngineTest::TearDown();
+    }
+
+    ItemDatabase* database = nullptr;
+    const GameItemSO* bag = nullptr;
+    const InventoryItemSO* cloth = nullptr;
+};
+
+TEST_F(ShippedDeadEnemyBagTest, ADeadCreaturesLootComesBackInItsBagAfterAReload) {
+    Inventory body(InventoryTypes::Zombie, 2, "Zombie", 0);
+    body.AddItem(0, InventorySlot(InventorySlotType::All, cloth, 3, Rarity::None, 1.0f, nullptr));
+    std::vector<uint8_t> payload;
+    platform::BinaryWriter payloadWriter(payload);
+    Inventory::WriteInventory(&body, payloadWriter);
+    MatchEntityData dead;
+    dead.localId = "zombie-7";
+    dead.type = ItemIds::ZombieMale0;
+    dead.health = 0.0f;
+    dead.x = 12.0f;
+    dead.y = 0.5f;
+    dead.z = 30.0f;
+    dead.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
+    LevelConfigData before;
+    before.CreateOrUpdateEntity(dead);
+    std::vector<uint8_t> saved;
+    platform::BinaryWriter savedWriter(saved);
+    before.Serialize(savedWriter);
+
+    auto* level = GameObject::Create("Level")->AddComponent<LevelInitBootstrap>();
+    platform::BinaryReader savedReader(saved);
+    level->LevelData()->Deserialize(savedReader, 0, 0);
+    ServerEntities::SetLocalEntityStorage(level->LevelData());
+
+    platform::LogCapture log;
+    bool called = false;
+    bool success = false;
+    InitBootstrap* made = nullptr;
+    NpcInitBootstrap::CreateBasicNpc(platform::AssetReference("templates/Zombie"), "zombie-7",
+                                     Vector3(1, 0, 1), platform::Quaternion::identity(), false,
+                                     [&](bool ok, InitBootstrap* bootstrap) {
+                                         called = true;
+                                         success = ok;
+                                         made = bootstrap;
+                                     });
+    ASSERT_TRUE(platform::Engine::RunUntil([&] { return called; }, 20, 0.02f));
+    platform::Engine::RunFrame(0.02f);
+    ASSERT_TRUE(success);
+    auto* loot = dynamic_cast<LootInitBootstrap*>(made);
+    ASSERT_NE(loot, nullptr) << "the bag, not the zombie";
+    EXPECT_EQ(loot->GetComponent<NpcInitBootstrap>(), nullptr);
+    EXPECT_EQ(loot->transform()->position(), Vector3(12.0f, 0.5f, 30.0f));
+    const auto* entity = loot->GetComponent<ServerEntity>();
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->LocalId(), "zombie-7");
+    EXPECT_EQ(entity->Type(), ItemIds::ContextualActionLootDeadEnemyBag);
+    const auto* contents = loot->GetComponent<LootableInventory>();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->m_inventory.GetItemCount(ItemIds::Cloth), 3);
+    const auto* source = loot->GetComponent<ContextualActionSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->Type(), ContextualActionTypes::Loot);
+    for (const platform::LogEntry& entry : log.Entries())
+        EXPECT_TRUE(entry.type != platform::LogType::Error &&
+                    entry.type != platform::LogType::Warning)
+            << entry.message;
+
+    // The bag's model for an exploded body: no second container, no second
+    // source, no entity.
+    GameObject* zombie = GameObject::Create("Exploded zombie");
+    zombie->transform()->SetPosition(Vector3(4.0f, 0.0f, 5.0f));
+    zombie->AddComponent<HealthComponent>();
+    zombie->AddComponent<LootableInventory>();
+    auto* target = zombie->AddComponent<NPCDamageTarget>();
+    GameObject* model = target->CreateLootBag(ItemIds::ContextualActionLootDeadEnemyBag);
+    platform::Engine::RunFrame(0.02f);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->transform()->parent(), nullptr);
+    EXPECT_EQ(model->transform()->position(), Vector3(4.0f, 0.0f, 5.0f));
+    EXPECT_TRUE(model->activeInHierarchy());
+    EXPECT_EQ(model->GetComponentInChildren<LootableInventory>(true), nullptr);
+    EXPECT_EQ(model->GetComponentInChildren<ContextualActionSource>(true), nullptr);
+    EXPECT_EQ(model->GetComponentInChildren<ServerEntity>(true), nullptr);
+    EXPECT_EQ(zombie->GetComponent<LootableInventory>()->LootBagDummy(), model);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -123,15 +124,15 @@ protected:
                 return e;
         return nullptr;
     }
-    // What reaches p before a marker it sends now (op 3 is relayed
-    // unchecked, and the match handles messages in order): the op codes,
+    // What reaches p before a marker it sends now (op 10, the heartbeat, is
+    // relayed unchecked, and the match handles messages in order): the op codes,
     // system messages as "-1:" and their first key. Other devices' markers
     // are left out; with from, all but the packets that user sent.
     static std::vector<std::string> Drain(const Player& p, const std::string& matchId,
                                           const std::string& from = "") {
         static std::atomic<int> markers{0};
         const std::string marker = "marker-" + std::to_string(++markers);
-        SendOp(p, matchId, 3, marker);
+        SendOp(p, matchId, 10, marker);
         std::vector<std::string> seen;
         for (int i = 0; i < 100; ++i) {
             const json e = p.socket->ReceiveUntil("match_data");
@@ -141,9 +142,9 @@ protected:
             std::string text;
             EXPECT_TRUE(platform::Base64::Decode(d.value("data", std::string()), text));
             const std::string op = d.value("op_code", std::string());
-            if (op == "3" && text == marker)
+            if (op == "10" && text == marker)
                 return seen;
-            if (op == "3" && text.rfind("marker-", 0) == 0)
+            if (op == "10" && text.rfind("marker-", 0) == 0)
                 continue;
             if (!from.empty() && (!d.contains("presence") || d["presence"]["user_id"] != from))
                 continue;
@@ -177,6 +178,27 @@ protected:
     // A condition: type, mode, doer, target, the end date.
     static std::string Condition(int doer, int target) {
         return std::string("\x02\x00", 2) + U16(doer) + U16(target) + std::string(8, '\0');
+    }
+    // A shot of shooter: weapon 300, origin, direction and the target flag;
+    // with a target its id and offset. The origin's x and the offset's y
+    // are given, to make one of them infinite.
+    static std::string Shot(int shooter, bool withTarget = false, float originX = 1.0f,
+                            float offsetY = 0.5f) {
+        std::string out;
+        auto put = [&out](const void* bytes, size_t size) {
+            out.append(static_cast<const char*>(bytes), size);
+        };
+        const int32_t ids[] = {shooter, 300};
+        put(ids, sizeof ids);
+        const float vectors[] = {originX, 2.0f, 3.0f, 0.0f, 0.0f, 1.0f};
+        put(vectors, sizeof vectors);
+        out += withTarget ? '\x01' : '\x00';
+        if (withTarget) {
+            out += U16(7);
+            const float offset[] = {0.0f, offsetY, 0.0f};
+            put(offset, sizeof offset);
+        }
+        return out;
     }
     static std::string Interaction(int id, int uid, int st, const std::string& lid = "",
                                    const json& ed = nullptr) {
@@ -290,9 +312,9 @@ TEST_F(GameMatchTest, EntitiesGetServerIdsAndPacketsComeBackWithTheServersHealth
     }
     // Other packets travel byte for byte, to the sender too.
     const std::string raw("\x01\x00\xff\x7f", 4);
-    SendOp(b, matchId, 3, raw);
+    SendOp(b, matchId, 10, raw);
     for (const Player* p : {&a, &b}) {
-        const json back = NextOp(*p, 3);
+        const json back = NextOp(*p, 10);
         ASSERT_FALSE(back.is_null());
         EXPECT_EQ(back["text"], raw);
         EXPECT_EQ(back["from"], b.userId);
@@ -483,6 +505,7 @@ TEST_F(GameMatchTest, TheFirstInteractionRequestWinsAndTheRecordHoldsTheDecision
         bool granted;
         int recordState;         // the record after the step
         std::string recordUser;  // its "base64"
+        int placedUser = -1;     // its "user" (the trap's bytes fill "base64"); -1 for none
     };
     const std::string userB = std::to_string(survivorB);
     const std::string userC = std::to_string(survivorC);
@@ -493,10 +516,11 @@ TEST_F(GameMatchTest, TheFirstInteractionRequestWinsAndTheRecordHoldsTheDecision
         {"B completes", &b, pickup, survivorB, 2, true, 2, userB},
         {"C after it is used up", &c, pickup, survivorC, 1, false, 2, userB},
         {"B again after it is used up", &b, pickup, survivorB, 1, false, 2, userB},
-        {"C takes the trap", &c, trap, survivorC, 1, true, 1, "AAEC"},
-        {"B while C holds the trap", &b, trap, survivorB, 1, false, 1, "AAEC"},
+        {"C takes the trap", &c, trap, survivorC, 1, true, 1, "AAEC", survivorC},
+        {"B while C holds the trap", &b, trap, survivorB, 1, false, 1, "AAEC", survivorC},
         {"C cancels the trap", &c, trap, survivorC, 3, true, 0, "AAEC"},
-        {"B takes the trap after the cancel", &b, trap, survivorB, 1, true, 1, "AAEC"},
+        {"B takes the trap after the cancel", &b, trap, survivorB, 1, true, 1, "AAEC", survivorB},
+        {"B picks the trap up", &b, trap, survivorB, 2, true, 2, "AAEC", survivorB},
     };
     for (const Step& step : steps) {
         SendOp(*step.from, matchId, 4, Interaction(step.entity, step.user, step.state));
@@ -506,9 +530,11 @@ TEST_F(GameMatchTest, TheFirstInteractionRequestWinsAndTheRecordHoldsTheDecision
         EXPECT_EQ(answer["id"], step.entity) << step.name;
         EXPECT_EQ(answer["state"], step.recordState) << step.name;
         EXPECT_EQ(answer["base64"], step.recordUser) << step.name;
+        EXPECT_EQ(answer.value("user", -1), step.placedUser) << step.name;
         const json record = RecordOf(a, matchId, step.entity);
         EXPECT_EQ(record["state"], step.recordState) << step.name;
         EXPECT_EQ(record["base64"], step.recordUser) << step.name;
+        EXPECT_EQ(record.value("user", -1), step.placedUser) << step.name;
         // The other devices hear a grant (the record and the packet), never
         // a refusal.
         const Player& other = step.from == &b ? c : b;
@@ -601,6 +627,19 @@ TEST_F(GameMatchTest, GamePacketsAreCheckedAgainstTheirSender) {
         {"interaction for another player's survivor", &b, 4, Interaction(wolf, survivorA, 1),
          false},
         {"interaction that is no JSON", &b, 4, "[]", false},
+        {"shot of the sender's survivor", &b, 3, Shot(survivorB), true},
+        {"shot with a target of the sender's survivor", &a, 3, Shot(survivorA, true), true},
+        {"multishot of the sender's survivor", &b, 3, Shot(survivorB) + U16(12) + U16(40), true},
+        {"shot of another player's survivor", &b, 3, Shot(survivorA), false},
+        {"shot of the host's creature from a guest", &b, 3, Shot(wolf), false},
+        {"shot of an unknown shooter from a guest", &b, 3, Shot(900), false},
+        {"shot of an unknown shooter from the host", &a, 3, Shot(900), true},
+        {"shot from an infinite origin", &b, 3,
+         Shot(survivorB, false, std::numeric_limits<float>::infinity()), false},
+        {"shot with a target offset that is not a number", &b, 3,
+         Shot(survivorB, true, 1.0f, std::numeric_limits<float>::quiet_NaN()), false},
+        {"shot of no layout", &b, 3, Shot(survivorB) + "x", false},
+        {"shot cut short", &b, 3, Shot(survivorB).substr(0, 8), false},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases)
@@ -609,6 +648,7 @@ TEST_F(GameMatchTest, GamePacketsAreCheckedAgainstTheirSender) {
     EXPECT_NE(log.find("Match packet 1 from user " + b.userId), std::string::npos) << log;
     EXPECT_NE(log.find("Match packet 5 from user " + b.userId), std::string::npos) << log;
     EXPECT_NE(log.find("Match packet 6 from user " + a.userId), std::string::npos) << log;
+    EXPECT_NE(log.find("Match packet 3 from user " + b.userId), std::string::npos) << log;
 
     // The refused packets changed nothing: the host's override of B's
     // survivor was dropped, B's own went through.
@@ -666,6 +706,61 @@ TEST_F(GameMatchTest, OnlyItsOwnDeviceOverridesOrChangesAPlayersRecord) {
         Drain(*k.from, matchId);
         EXPECT_EQ(RecordOf(a, matchId, k.id)["health"], k.health) << k.name;
     }
+}
+
+// An entity leaves the match only at the word of the device that manages
+// it; the host takes out a player's own entity only once its device has
+// left. A refused removal is logged with its sender.
+TEST_F(GameMatchTest, OnlyTheManagingDeviceRemovesAnEntity) {
+    StartServer(SURVIVOR_SERVER_DIR, [](devserver::DevServerOptions& o) { o.quiet = false; });
+    Player a = Connect("removal-host-a");
+    Player b = Connect("removal-guest-b");
+    Player c = Connect("removal-guest-c");
+    const std::string matchId = CreateMatch(a);
+    Join(a, matchId);
+    Join(b, matchId);
+    Join(c, matchId);
+    const int survivorB = RegisterSurvivor(b, matchId, "survivor-b");
+    const int survivorC = RegisterSurvivor(c, matchId, "survivor-c");
+    const std::vector<int> wolves =
+        Register(a, matchId, json::array({{{"localId", "wolf-1"}, {"health", 40}}}));
+    const std::vector<int> crates =
+        Register(b, matchId, json::array({{{"localId", "crate-1"}}, {{"localId", "crate-2"}}}));
+    ASSERT_EQ(wolves.size(), 1u);
+    ASSERT_EQ(crates.size(), 2u);
+
+    struct Case {
+        const char* name;
+        Player* from;
+        int id;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a guest removes another player's survivor", &c, survivorB, false},
+        {"the host removes a connected player's survivor", &a, survivorB, false},
+        {"a guest removes the host's creature", &b, wolves[0], false},
+        {"a guest removes what another guest registered", &c, crates[0], false},
+        {"a guest removes what it registered", &b, crates[0], true},
+        {"the host removes what a guest registered", &a, crates[1], true},
+        {"a player removes its own survivor", &c, survivorC, true},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& k : cases) {
+        SendOp(*k.from, matchId, -4, json::array({k.id}).dump());
+        Drain(*k.from, matchId);
+        EXPECT_EQ(RecordOf(a, matchId, k.id).is_null(), k.removed) << k.name;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Match packet -4 from user " + c.userId), std::string::npos) << log;
+    EXPECT_NE(log.find("Match packet -4 from user " + b.userId), std::string::npos) << log;
+
+    // Once B has left, nobody manages its survivor and the host may take it.
+    b.socket->Close();
+    // The roster that follows a leave.
+    ASSERT_FALSE(NextSystem(a, "players").is_null());
+    SendOp(a, matchId, -4, json::array({survivorB}).dump());
+    Drain(a, matchId);
+    EXPECT_TRUE(RecordOf(a, matchId, survivorB).is_null());
 }
 
 // Packets the match cannot read are dropped; the match and the sender's

@@ -319,18 +319,19 @@ TEST_F(SessionMatchTickTest, ImmediateSendsGoOutAtOnceAndTheServerAnswersThem) {
             bytes.push_back(std::to_string(op) + ":" + std::string(payload.begin(), payload.end()) +
                             ":" + from);
         });
+    // Op 10 (a heartbeat) travels unchecked: a shot (3) must be a real one.
     const std::vector<uint8_t> packet = {'p', 'k'};
-    EXPECT_EQ(session->SendRTBytes(packet, 3), 2);
+    EXPECT_EQ(session->SendRTBytes(packet, 10), 2);
     // Op 2 without a damage: the server relays it as it is (an op 4 must be
     // a real interaction request).
     EXPECT_EQ(session->SendRTJson(R"({"a":1})", 2), 14);
     EXPECT_EQ(session->SendRTMessage("hi"), 4);
     session->PlayerGoesToBackground(me);
-    EXPECT_EQ(Sent(), (SentList{{3, "pk"}, {2, R"({"a":1})"}, {-2, "hi"}, {9, me}}));
+    EXPECT_EQ(Sent(), (SentList{{10, "pk"}, {2, R"({"a":1})"}, {-2, "hi"}, {9, me}}));
     // Game packets come back to every device, the sender included.
     ASSERT_TRUE(Pump([&] { return bytes.size() >= 3; }));
     EXPECT_EQ(bytes,
-              (std::vector<std::string>{"3:pk:" + me, "2:{\"a\":1}:" + me, "9:" + me + ":" + me}));
+              (std::vector<std::string>{"10:pk:" + me, "2:{\"a\":1}:" + me, "9:" + me + ":" + me}));
     const BandwidthStatistics background = session->MatchStats().GetStatsForOpCode(9);
     EXPECT_EQ(background.m_sentBytes, 2 * static_cast<int>(me.size()));
 

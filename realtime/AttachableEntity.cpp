@@ -151,6 +151,8 @@ bool AttachableEntity::ReadBytes(platform::BinaryReader* reader) {
 }
 
 int AttachableEntity::ServerUserFromRecord(const MatchEntityData& record) const {
+    if (record.user != NO_ID)
+        return record.user;
     platform::GameObject* owner = FindAttachableOwner(record);
     const ServerEntity* ownerEntity =
         owner != nullptr ? owner->GetComponent<ServerEntity>() : nullptr;

@@ -93,8 +93,9 @@ public:
     bool ReadBytesFromLocal(const MatchEntityData& record, platform::BinaryReader* reader) override;
 
 protected:
-    // The placement's user is its owner: the payload takes the record's
-    // Base64 field, so the owner's server id stands for the granted user.
+    // The payload takes the record's Base64 field, so the match names the
+    // granted user in the record's user; a record without one (from a match
+    // that does not name it) stands for the owner.
     int ServerUserFromRecord(const MatchEntityData& record) const override;
     void WriteBytesForServer(MatchEntityData& record, MatchEntityDelta& delta,
                              ServerEntityModificationTypes modificationType,

@@ -258,6 +258,9 @@ TEST_F(AttachableEntityTest, OwnerComesFromTheLocalId) {
         record.base64 = "gAAAAA==";  // placement bytes, not a user id
         EXPECT_EQ(AttachableEntity::FindAttachableOwner(record) != nullptr, c.found);
         EXPECT_EQ(probe->ServerUserFromRecord(record), c.found ? 21 : InteractiveEntity::NO_ID);
+        // The user the match names is the one who interacts, owner or not.
+        record.user = 34;
+        EXPECT_EQ(probe->ServerUserFromRecord(record), 34);
     }
 }
 

@@ -40,6 +40,11 @@ struct MatchEntityData {
     // server then takes this device's record over its own. Only the server
     // reads it.
     bool overrideData = false;
+    // The user the match granted an interaction with an entity whose base64
+    // holds the entity's own bytes (a placed trap), where base64 cannot name
+    // it; -1 for none. Only the match's records carry it: a device never
+    // sends it, and the level state does not keep it.
+    int user = -1;
 
     // The record with every default; what the comparisons below measure against.
     static const MatchEntityData DEFAULT_ENTITY;

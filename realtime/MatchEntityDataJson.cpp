@@ -181,6 +181,8 @@ bool MatchEntityDataFromJson(const nlohmann::json& json, MatchEntityData& entity
             ok = value.is_string() && (entity.base64 = value.get<std::string>(), true);
         else if (key == "overrideData")
             ok = value.is_boolean() && (entity.overrideData = value.get<bool>(), true);
+        else if (key == "user")
+            ok = ReadInt(value, entity.user);
         if (!ok)
             return false;
     }

@@ -18,9 +18,9 @@ namespace game {
 nlohmann::ordered_json MatchEntityDataToJson(const MatchEntityData& entity);
 // The JSON array of the records.
 nlohmann::ordered_json MatchEntitiesToJson(const std::vector<MatchEntityData>& entities);
-// Reads the object key by key onto the defaults; missing keys keep them and
-// unknown keys are ignored. False for a non-object or a value of the wrong
-// kind, with `entity` then undefined.
+// Reads the object key by key onto the defaults (with "user", which only the
+// match writes); missing keys keep them and unknown keys are ignored. False for a non-object or a
+// value of the wrong kind, with `entity` then undefined.
 bool MatchEntityDataFromJson(const nlohmann::json& json, MatchEntityData& entity);
 
 // Writers of the match's JSON texts straight into a kept buffer, for the

@@ -9,6 +9,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
+#include "online/PartyMembersUI.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/JsonReader.h"
@@ -281,8 +282,22 @@ void MultiplayerGameController::RefreshHostPlayer(const std::vector<SurvivorPlay
         if (player != nullptr)
             player->SetIsHost(!hostId.empty() && player->PlayerId() == hostId);
     }
-    // TODO: PartyMembersUI.SetDirty once the party members' HUD exists
-    // (online/).
+    m_markedHostUserId = NakamaSessionManager::Instance()->HostUserId();
+    PartyMembersUI::SetDirty();
+}
+
+void MultiplayerGameController::Update() {
+    // The session reports a host change as a state change only when this
+    // device's own role changes: the host passing between two other players
+    // shows only in its player list.
+    if (!NakamaSessionManager::IsOnlineMatch()) {
+        m_markedHostUserId.clear();
+        return;
+    }
+    if (NakamaSessionManager::Instance()->HostUserId() == m_markedHostUserId)
+        return;
+    if (GameController* game = GameController::Instance())
+        RefreshHostPlayer(game->Players());
 }
 
 void MultiplayerGameController::DevGetFullMatchState() {

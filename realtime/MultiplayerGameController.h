@@ -68,7 +68,8 @@ public:
     void RegisterMatchPlayer(const RTPlayerData& realTimePlayer);
     void RemoveMatchPlayer(SurvivorPlayer* survivorPlayer);
     // In an online match, marks as host the given players whose id is the
-    // first host of the session's player list; no one without one.
+    // first host of the session's player list; no one without one. The
+    // party HUD is then rebuilt.
     void RefreshHostPlayer(const std::vector<SurvivorPlayer*>& allPlayers);
     // A developer aid: in a match, asks the server for the whole match state.
     void DevGetFullMatchState();
@@ -90,6 +91,8 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     void Start() override;
+    // In a match, marks the host again once the session names another one.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -102,6 +105,8 @@ private:
     void Unsubscribe();
 
     std::vector<std::string> m_pendingPlayerToBeCreated;
+    // The session's host when the players were last marked.
+    std::string m_markedHostUserId;
     bool m_subscribed = false;
 
     static inline platform::Ref<MultiplayerGameController> s_instance;

@@ -399,6 +399,64 @@ TEST_F(MultiplayerGameControllerOnServerTest,
     EXPECT_FALSE(listedAtJoin);
 }
 
+// Alpha creates the match and Bravo joins before this device: when Alpha
+// leaves, the host passes to Bravo, and this device marks Bravo's survivor.
+TEST_F(MultiplayerGameControllerOnServerTest, TheHostPassingBetweenTwoOtherPlayersMovesTheMark) {
+    NakamaSessionManager* session = SignedInSession();
+    platform::GameObject::Create("Init")->AddComponent<GameInitBootstrap>()->FinishInitBootstrap();
+    {
+        platform::LogCapture quiet;
+        ASSERT_NE(BuildMission1(), nullptr);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    const std::string me = NakamaSessionManager::UserId();
+    SurvivorPlayer* local = Registered(me);
+    if (local == nullptr)
+        local = GameController::Instance()->RegisterNewPlayer(true, "Me", me, 1, 0.0f, Teams::None);
+    ASSERT_NE(local, nullptr);
+    const std::string blob = controller->GetPlayerConfigBase64(*local);
+
+    platform::LogCapture log;
+    OtherDevice& alpha = ConnectDevice("alpha-host-0001");
+    CreateMatch(alpha, "Alpha", blob);
+    ASSERT_FALSE(HasFatalFailure());
+    OtherDevice& bravo = ConnectDevice("bravo-next-0002");
+    Join(bravo, alpha.matchId);
+    ASSERT_FALSE(HasFatalFailure());
+    SendRecord(bravo, "Bravo", blob);
+    bool joined = false;
+    session->JoinMatch(alpha.matchId, [&joined](bool ok) { joined = ok; });
+    ASSERT_TRUE(Pump([&] { return joined && session->GetRTState() == RTState::InMatch; }));
+    RTPlayerData mine;
+    mine.m_userId = me;
+    mine.m_displayName = "Me";
+    mine.m_elo = 1;
+    mine.m_isConnected = true;
+    session->SendRTPlayerData(mine);
+    const std::string alphaId = alpha.session.UserId();
+    const std::string bravoId = bravo.session.UserId();
+    ASSERT_TRUE(Pump([&] {
+        return Registered(alphaId) != nullptr && Registered(bravoId) != nullptr &&
+               !controller->PlayersBeingCreated();
+    }));
+    EXPECT_TRUE(Registered(alphaId)->IsHost());
+    EXPECT_FALSE(Registered(bravoId)->IsHost());
+
+    bool left = false;
+    alpha.socket->LeaveMatch(alpha.matchId,
+                             [&left](const platform::GameServerError&) { left = true; });
+    ASSERT_TRUE(Pump([&] {
+        return left && Registered(alphaId) == nullptr && session->HostUserId() == bravoId;
+    }));
+    Settle();
+    ASSERT_NE(Registered(bravoId), nullptr);
+    EXPECT_TRUE(Registered(bravoId)->IsHost());
+    EXPECT_FALSE(local->IsHost());
+    EXPECT_FALSE(session->IsHost());
+}
+
 }  // namespace
 }  // namespace game
 

@@ -10,10 +10,12 @@ Inside a match every message carries an op code:
              first writes the target's resulting health into "h". An
              interaction (4) is decided here: the first request for an
              entity wins, the decision goes into the entity's record ("state"
-             and the user's server id as text in "base64") and reaches every
-             device; a refused request is answered with the record to its
+             and the user's server id as text in "base64", or in "user" when
+             "base64" holds the entity's bytes) and reaches every device; a refused request is answered with the record to its
              sender only. Each packet is checked against its sender (see
              check_packet); a refused one is dropped and logged.
+  -4         removals: each entity only by the device that manages it, or
+             by the host once nobody does; another is refused and logged.
   -1         the system message, sent by the handler only: a JSON object with
              any of "players", "host", "entities", "modified", "removed",
              "tick_rate", "missionConfig64".
@@ -44,6 +46,7 @@ local OP_PLAYER = -8
 local OP_DATA_REQUEST = -9
 local OP_PLAYER_MOVEMENT = 1
 local OP_DAMAGE = 2
+local OP_SHOT = 3
 local OP_INTERACTION = 4
 local OP_NPC_MOVEMENT = 5
 local OP_OVERRIDE_HEALTH = 6
@@ -109,6 +112,33 @@ local function uint16_at(data, at)
     return lo + hi * 256
 end
 
+-- The signed 32-bit little-endian number at byte position at (1-based), nil
+-- when the packet is too short.
+local function int32_at(data, at)
+    if type(data) ~= "string" or #data < at + 3 then
+        return nil
+    end
+    local b1, b2, b3, b4 = string.byte(data, at, at + 3)
+    local v = b1 + b2 * 256 + b3 * 65536 + b4 * 16777216
+    if v >= 2147483648 then
+        v = v - 4294967296
+    end
+    return v
+end
+
+-- Whether the count little-endian single floats from byte position at
+-- (1-based) are all finite: a float is infinite or not a number when its
+-- eight exponent bits are all set.
+local function finite_floats_at(data, at, count)
+    for i = 0, count - 1 do
+        local _, _, b3, b4 = string.byte(data, at + 4 * i, at + 4 * i + 3)
+        if b4 == nil or (b4 % 128 == 127 and b3 >= 128) then
+            return false
+        end
+    end
+    return true
+end
+
 -- A refused packet is dropped; the log names the sender.
 local function refuse(sender, op, reason)
     nk.logger_warn(
@@ -134,11 +164,14 @@ local function entity_from(t)
     return e
 end
 
+-- The record as the devices get it: its fields, and "user" for an entity
+-- whose "base64" is a byte payload while someone holds or has used it.
 local function copy_entity(e)
     local c = {}
     for _, f in ipairs(ENTITY_FIELDS) do
         c[f[1]] = e[f[1]]
     end
+    c.user = e.user
     return c
 end
 
@@ -272,6 +305,17 @@ local function own_player_entity(state, user_id, id)
     return m and m.player and m.user == user_id or false
 end
 
+-- Whether user_id may take the entity out of the match: the device that
+-- manages it may; so may the host when nobody does any more (a player's own
+-- entity whose device has left).
+local function may_remove(state, user_id, id)
+    if manages(state, user_id, id) then
+        return true
+    end
+    local m = state.managers[id]
+    return user_id == state.host and m ~= nil and not connected(state, m.user)
+end
+
 local function unregister(state, id)
     local e = state.entities[id]
     if e == nil then
@@ -361,11 +405,27 @@ end
 -- the creatures only from the host; a health override only from the device
 -- that manages the entity; a condition from the device of its doer (of its
 -- target when it names no known doer) or the host; a revive only for a
--- player that is not alive. Damage and health are finite, never negative.
--- Other op codes are relayed as they come.
+-- player that is not alive; a shot only from the device that manages its
+-- shooter. Damage and health are finite, never negative, and so are a
+-- shot's vectors. Other op codes are relayed as they come.
 local function check_packet(state, sender, op, data)
     local user_id = sender.user_id
-    if op == OP_PLAYER_MOVEMENT then
+    if op == OP_SHOT then
+        -- 33 bytes: shooter, weapon, origin, direction and the target flag;
+        -- 37 with a multishot's two 16-bit values; 47 with the target id
+        -- and the target offset.
+        local size = type(data) == "string" and #data or 0
+        if size ~= 33 and size ~= 37 and size ~= 47 then
+            return "shot packet of " .. size .. " bytes matches no layout"
+        end
+        local shooter = int32_at(data, 1)
+        if not manages(state, user_id, shooter) then
+            return "shooter " .. shooter .. " is not the sender's own"
+        end
+        if not finite_floats_at(data, 9, 6) or (size == 47 and not finite_floats_at(data, 36, 3)) then
+            return "shot holds a value that is not finite"
+        end
+    elseif op == OP_PLAYER_MOVEMENT then
         local id = uint16_at(data, 6)
         if id == nil then
             return "movement packet too short"
@@ -470,7 +530,7 @@ local function interact(state, dispatcher, sender, data)
     local e = state.entities[id]
     -- The record's "base64" holds the user as decimal text, except for an
     -- entity whose payload is real bytes (a placed trap): that payload is
-    -- kept and the user lives only here.
+    -- kept and the user travels in the record's "user".
     local user_text = e.base64 == "" or string.find(e.base64, "^%-?%d+$") ~= nil
     local user = state.interactions[id] or (user_text and tonumber(e.base64)) or nil
     local granted
@@ -498,12 +558,16 @@ local function interact(state, dispatcher, sender, data)
         state.interactions[id] = nil
         if user_text then
             e.base64 = ""
+        else
+            e.user = nil
         end
     else
         e.state = st
         state.interactions[id] = uid
         if user_text then
             e.base64 = tostring(math.floor(uid))
+        else
+            e.user = math.floor(uid)
         end
     end
     send_system(dispatcher, { [created and "entities" or "modified"] = { copy_entity(e) } }, nil)
@@ -563,8 +627,13 @@ local function handle(state, dispatcher, m)
     elseif op == OP_UNREGISTER then
         local removed = {}
         for _, id in ipairs(decode(m.data) or {}) do
-            if type(id) == "number" and unregister(state, id) then
-                removed[#removed + 1] = id
+            if type(id) == "number" and state.entities[id] ~= nil then
+                if may_remove(state, sender.user_id, id) then
+                    unregister(state, id)
+                    removed[#removed + 1] = id
+                else
+                    refuse(sender, op, "the sender does not manage entity " .. id)
+                end
             end
         end
         if #removed > 0 then

@@ -18,6 +18,7 @@
 #include "core/pools/Prefabs.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrapInterfaces.h"
+#include "creatures/RandomSpawnPointGenerator.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/GameItemSO.h"
@@ -40,6 +41,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
+#include "realtime/LootableEntity.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -596,9 +598,43 @@ protected:
         EngineTest::TearDown();
     }
 
+    // The level entered again with `saved` as its state, read back from its
+    // save bytes, and the zombie "zombie-7" asked for: what was made in its
+    // place, null when nothing was.
+    LootInitBootstrap* Revisit(const LevelConfigData& saved) {
+        std::vector<uint8_t> bytes;
+        platform::BinaryWriter writer(bytes);
+        saved.Serialize(writer);
+        if (m_level != nullptr)
+            platform::Object::DestroyImmediate(m_level->gameObject());
+        if (m_bag != nullptr)
+            platform::Object::DestroyImmediate(m_bag->gameObject());
+        ServerEntities::ResetAll();
+        GameObject* levelObject = GameObject::Create("Level");
+        levelObject->AddComponent<RandomSpawnPointGenerator>();
+        m_level = levelObject->AddComponent<LevelInitBootstrap>();
+        platform::BinaryReader reader(bytes);
+        m_level->LevelData()->Deserialize(reader, 0, 0);
+        ServerEntities::SetLocalEntityStorage(m_level->LevelData());
+        bool called = false;
+        InitBootstrap* made = nullptr;
+        NpcInitBootstrap::CreateBasicNpc(platform::AssetReference("templates/Zombie"), "zombie-7",
+                                         Vector3(1, 0, 1), platform::Quaternion::identity(), false,
+                                         [&](bool ok, InitBootstrap* bootstrap) {
+                                             called = true;
+                                             made = ok ? bootstrap : nullptr;
+                                         });
+        EXPECT_TRUE(platform::Engine::RunUntil([&] { return called; }, 20, 0.02f));
+        platform::Engine::RunFrame(0.02f);
+        m_bag = dynamic_cast<LootInitBootstrap*>(made);
+        return m_bag;
+    }
+
     ItemDatabase* database = nullptr;
     const GameItemSO* bag = nullptr;
     const InventoryItemSO* cloth = nullptr;
+    LevelInitBootstrap* m_level = nullptr;
+    LootInitBootstrap* m_bag = nullptr;
 };
 
 TEST_F(ShippedDeadEnemyBagTest, ADeadCreaturesLootComesBackInItsBagAfterAReload) {
@@ -615,32 +651,11 @@ TEST_F(ShippedDeadEnemyBagTest, ADeadCreaturesLootComesBackInItsBagAfterAReload)
     dead.y = 0.5f;
     dead.z = 30.0f;
     dead.base64 = platform::Base64::Encode(std::span<const uint8_t>(payload));
-    LevelConfigData before;
-    before.CreateOrUpdateEntity(dead);
-    std::vector<uint8_t> saved;
-    platform::BinaryWriter savedWriter(saved);
-    before.Serialize(savedWriter);
-
-    auto* level = GameObject::Create("Level")->AddComponent<LevelInitBootstrap>();
-    platform::BinaryReader savedReader(saved);
-    level->LevelData()->Deserialize(savedReader, 0, 0);
-    ServerEntities::SetLocalEntityStorage(level->LevelData());
+    LevelConfigData saved;
+    saved.CreateOrUpdateEntity(dead);
 
     platform::LogCapture log;
-    bool called = false;
-    bool success = false;
-    InitBootstrap* made = nullptr;
-    NpcInitBootstrap::CreateBasicNpc(platform::AssetReference("templates/Zombie"), "zombie-7",
-                                     Vector3(1, 0, 1), platform::Quaternion::identity(), false,
-                                     [&](bool ok, InitBootstrap* bootstrap) {
-                                         called = true;
-                                         success = ok;
-                                         made = bootstrap;
-                                     });
-    ASSERT_TRUE(platform::Engine::RunUntil([&] { return called; }, 20, 0.02f));
-    platform::Engine::RunFrame(0.02f);
-    ASSERT_TRUE(success);
-    auto* loot = dynamic_cast<LootInitBootstrap*>(made);
+    LootInitBootstrap* loot = Revisit(saved);
     ASSERT_NE(loot, nullptr) << "the bag, not the zombie";
     EXPECT_EQ(loot->GetComponent<NpcInitBootstrap>(), nullptr);
     EXPECT_EQ(loot->transform()->position(), Vector3(12.0f, 0.5f, 30.0f));
@@ -648,12 +663,25 @@ TEST_F(ShippedDeadEnemyBagTest, ADeadCreaturesLootComesBackInItsBagAfterAReload)
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->LocalId(), "zombie-7");
     EXPECT_EQ(entity->Type(), ItemIds::ContextualActionLootDeadEnemyBag);
-    const auto* contents = loot->GetComponent<LootableInventory>();
+    auto* contents = loot->GetComponent<LootableInventory>();
     ASSERT_NE(contents, nullptr);
     EXPECT_EQ(contents->m_inventory.GetItemCount(ItemIds::Cloth), 3);
     const auto* source = loot->GetComponent<ContextualActionSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Type(), ContextualActionTypes::Loot);
+
+    // Two are taken, and the looting saves the bag as it does at its end:
+    // the next visit finds the one left, where the zombie died.
+    contents->m_inventory.SubtractItems(ItemIds::Cloth, 2);
+    dynamic_cast<LootableEntity*>(loot->GetComponent<ServerEntity>())
+        ->SaveLootState(m_level->LevelData());
+    loot = Revisit(*m_level->LevelData());
+    ASSERT_NE(loot, nullptr);
+    EXPECT_EQ(loot->transform()->position(), Vector3(12.0f, 0.5f, 30.0f));
+    EXPECT_EQ(loot->GetComponent<LootableInventory>()->m_inventory.GetItemCount(ItemIds::Cloth), 1);
+    MatchEntityData record;
+    ASSERT_TRUE(m_level->LevelData()->GetEntity("zombie-7", record));
+    EXPECT_EQ(record.type, ItemIds::ZombieMale0) << "the zombie stays dead";
     for (const platform::LogEntry& entry : log.Entries())
         EXPECT_TRUE(entry.type != platform::LogType::Error &&
                     entry.type != platform::LogType::Warning)

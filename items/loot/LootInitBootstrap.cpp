@@ -399,8 +399,12 @@ void LootInitBootstrap::ApplyDeadBodyEntityRules() {
     entity->AllowLoadEntityDataWithDifferentType();
     // A body that stands in for a killed creature lives on the creature's
     // record. A creature that is its own body saves its death there, which
-    // keeps it dead when the level is entered again.
-    if (dynamic_cast<AliveEntity*>(entity) == nullptr)
+    // keeps it dead when the level is entered again. So does the dead
+    // enemy's bag (a lootable entity), which takes over the creature's
+    // record and writes back what is left in it: a looted bag would
+    // otherwise be full again on the next visit.
+    if (dynamic_cast<AliveEntity*>(entity) == nullptr &&
+        dynamic_cast<LootableEntity*>(entity) == nullptr)
         entity->ToggleCanBeSavedLocally(false);
 }
 

@@ -138,7 +138,8 @@ protected:
 
 private:
     // A dead creature's body loads the creature's record; one that stands in
-    // for the creature is never saved in the level state itself.
+    // for the creature is never saved in the level state itself, except the
+    // dead enemy's bag, which saves its contents into that record.
     void ApplyDeadBodyEntityRules();
     static void SetupLootObjectInstance(LootInitBootstrap* instance, const std::string& localId,
                                         const platform::Vector3& position,

@@ -329,6 +329,32 @@ TEST_F(MovementSyncTest, ACreatureIsSentWhenItMovedEnoughOrAPlayerJustJoined) {
         // The position flag does not travel: check it on the sender's record.
         EXPECT_EQ(host.movement->GetMovParameterFromBuffer(0).HasPositionChanged, c.positionFlag);
     }
+
+    // A slow walk (0.06 m a tick) and a slow turn (2 degrees a tick) count
+    // from the pose last sent: every second tick sends, where measuring from
+    // the previous tick would send only every 5 s.
+    for (const bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "walking" : "turning");
+        wire.clear();
+        NakamaSessionManager::LastPlayerJoined = platform::Time::unscaledTime() - 100.0f;
+        Creature host = MakeCreature(walking ? "Walker" : "Turner", 7);
+        host.movement->SetAsSender(true, true);
+        host.movement->PhysicsStep(0.1f);
+        std::vector<int> sendingTicks;
+        for (int tick = 1; tick <= 6; ++tick) {
+            host.body->SetPosition(Vector3(walking ? 0.06f * tick : 0.0f, 0.0f, 0.0f));
+            host.body->SetRotation(Quaternion::Euler(0.0f, walking ? 0.0f : 2.0f * tick, 0.0f));
+            const size_t before = wire.size();
+            host.movement->PhysicsStep(0.1f);
+            if (wire.size() > before)
+                sendingTicks.push_back(tick);
+        }
+        EXPECT_EQ(sendingTicks, (std::vector<int>{2, 4, 6}));
+        const std::vector<NPCMovementParameter> sent = SentNpcSamples();
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_NEAR(walking ? sent[2].Position.x : sent[2].Rotation.y, walking ? 0.36f : 12.0f,
+                    1e-3f);
+    }
 }
 
 // A creature standing still sends once every 5 s; switching the high rate on

@@ -117,10 +117,11 @@ void RtNpcMovement::TryToSendMovement(float deltaTime) {
         return;
     const platform::Vector3 position = body->position();
     const platform::Quaternion rotation = body->rotation();
+    // Measured from the pose the other devices were last given, so that a
+    // creature walking or turning slowly (under 0.1 m or 3 degrees a tick)
+    // is sent once it has gone that far, rather than only every 5 s.
     const float rotationChange = RotationChange(rotation, m_previousRotation);
     const float sqrDistance = (position - m_previousPosition).sqrMagnitude();
-    m_previousRotation = rotation;
-    m_previousPosition = position;
 
     const AIMovementHelper* helper = m_aiMovementHelper.Get();
     const bool isMoving = helper != nullptr && helper->IsMoving();
@@ -142,6 +143,10 @@ void RtNpcMovement::TryToSendMovement(float deltaTime) {
         record.Position = position;
         record.HasPositionChanged = shifted || playerJoined;
         record.HasRotationChanged = turned || playerJoined;
+        // The position always travels; the rotation only with its flag.
+        m_previousPosition = position;
+        if (record.HasRotationChanged)
+            m_previousRotation = rotation;
         record.Rotation = rt_movement::EulerDegrees(rotation);
         record.IsMoving = isMoving;
         record.Velocity = helper != nullptr ? helper->GetVelocity() : platform::Vector3::zero();

@@ -1,10 +1,9 @@
 // A creature's movement sync (op code NPCMovement): the device that manages
-// the creature sends its pose when it moved more than 0.1 m, turned more than
-// 3 degrees, started or stopped moving, after 5 s without a packet, and at
-// every tick for a while after a player joined; the other devices move their
-// copy from the received samples and animate it through its path-movement
-// driver. The creature's bootstrap chooses the side whenever it refreshes who
-// manages the creature.
+// the creature sends its pose when it moved more than 0.1 m or turned more
+// than 3 degrees since the pose it last sent, started or stopped moving, after 5 s without a
+// packet, and at every tick for a while after a player joined; the other devices move their copy
+// from the received samples and animate it through its path-movement driver. The creature's
+// bootstrap chooses the side whenever it refreshes who manages the creature.
 #pragma once
 
 #include "core/timing/Timer.h"

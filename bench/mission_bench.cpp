@@ -9,7 +9,11 @@
 // the shipped interaction items). Zombies and entities are made as the
 // level's spawn points make them, all inside the survivor's near zone; the
 // zombies' health is deep enough that none dies while measured. Run at 100,
-// 1,000 and 10,000 creatures: the cost per frame should grow linearly.
+// 1,000 and 10,000 creatures: the cost per frame should grow linearly. And
+// at 100 creatures in a match: survivor-devserver on loopback (started by
+// the program), this device's session the match's creator and host, so its
+// creatures and entities register with the match and it sends their
+// movement, and one more device joined that takes in what the match relays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +25,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +46,9 @@
 #include "core/grid/GridManager.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrap.h"
+#include "devserver/DevServer.h"
 #include "flow/GameController.h"
+#include "flow/GameInitBootstrap.h"
 #include "flow/LevelConfigAsset.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
@@ -50,10 +61,13 @@
 #include "items/loot/LootOptions.h"
 #include "needs/ContextualActionManager.h"
 #include "needs/GatherSourceInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/io/Application.h"
@@ -71,8 +85,12 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/MultiplayerGameController.h"
+#include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
 #include "save/SerializableGameData.h"
+#include "services/FeatureConfig.h"
 #include "world_map/MissionDirectory.h"
 
 namespace {
@@ -369,6 +387,179 @@ void ReportErrors(const platform::LogCapture& log) {
     }
 }
 
+// The match the busy level plays in: survivor-devserver on loopback on a
+// thread of its own, this device's session signed in, the creator of a
+// private match and so its host, and one more device joined. The other
+// device only counts the creature movement the match relays to it, on a
+// thread of its own, so that its work stays out of this device's frame.
+class LoopbackMatch {
+public:
+    ~LoopbackMatch() { Stop(); }
+
+    // The server, and this device signed in with its socket open.
+    bool Start(std::string& error) {
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = "bench-server-key";
+        o.httpKey = "bench-http-key";
+        o.sessionKey = "bench-session-key";
+        o.refreshKey = "bench-refresh-key";
+        o.database = ":memory:";
+        o.moduleDir = SURVIVOR_SERVER_DIR;
+        o.quiet = true;
+        // The level is built faster than real time, and every packet is
+        // relayed to every device: the server's guard against a device that
+        // does not read would close the sockets during the set-up.
+        o.outgoingQueueSize = 100000;
+        m_server = std::make_unique<devserver::DevServer>(o);
+        if (!m_server->Start(error))
+            return false;
+        m_serverThread = std::thread([this] { m_server->Run(); });
+        FeatureConfig::SetServerEnabled(true);
+
+        NakamaSessionManager::SetUniqueId("bench-host-device-01");
+        GameObject* go = GameObject::Create("Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetPort(m_server->Port());
+        session->Settings().m_serverKey = o.serverKey;
+        session->Settings().m_httpKey = o.httpKey;
+        session->Settings().m_joinSystemChat = false;
+        go->SetActive(true);
+        if (!Pump([session] {
+                return NakamaSessionManager::IsReady() &&
+                       session->GetRTState() == RTState::SocketConnected;
+            })) {
+            error = "the session did not sign in";
+            return false;
+        }
+        m_session = session;
+        m_options = o;
+        // The game's start-up has run: entities may register with a match.
+        GameObject::Create("Init")->AddComponent<GameInitBootstrap>()->FinishInitBootstrap();
+        return true;
+    }
+
+    // As the first device of a squad does once its level is in: the match
+    // is created from the level, with its entities, and the level's
+    // entities are bound to the match's records; then the other device
+    // joins.
+    bool CreateFromLevel(std::string& error) {
+        MultiplayerGameController* controller = MultiplayerGameController::Instance();
+        SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+        const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+        if (controller == nullptr || player == nullptr) {
+            error = "no match controller or no local player";
+            return false;
+        }
+        int created = -1;
+        controller->StartPrivateMatch(player, level != nullptr ? level->MissionData() : nullptr,
+                                      ServerEntities::PrepareEntitiesForMatchCreation(),
+                                      [&created](bool ok) { created = ok; });
+        if (!Pump([&created] { return created >= 0; }) || created != 1 ||
+            m_session->ActiveMatch() == nullptr) {
+            error = "the private match was not joined";
+            return false;
+        }
+        return JoinOtherDevice(m_options, m_session->ActiveMatch()->matchId, error);
+    }
+
+    void Stop() {
+        m_stopPeer = true;
+        if (m_peerThread.joinable())
+            m_peerThread.join();
+        m_socket.reset();
+        m_client.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_serverThread.joinable())
+            m_serverThread.join();
+        m_server.reset();
+        FeatureConfig::SetServerEnabled(false);
+    }
+
+    bool IsHostInMatch() const {
+        return m_session != nullptr && m_session->GetRTState() == RTState::InMatch &&
+               m_session->IsHost();
+    }
+    long long CreaturePacketsRelayed() const { return m_creaturePackets.load(); }
+
+private:
+    bool Pump(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            platform::Engine::RunFrame(kFrame);
+            if (m_client)
+                m_client->DispatchCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    bool JoinOtherDevice(const devserver::DevServerOptions& o, const std::string& matchId,
+                         std::string& error) {
+        platform::GameServerConfig config;
+        config.port = static_cast<uint16_t>(m_server->Port());
+        config.serverKey = o.serverKey;
+        config.httpKey = o.httpKey;
+        m_client = std::make_unique<platform::GameServerClient>(config);
+        platform::GameSession session;
+        int step = 0;
+        m_client->AuthenticateCustom(
+            "bench-peer-device-02", "peer", true,
+            [&](const platform::GameServerError& e, const platform::GameSession& s) {
+                session = s;
+                step = e.Ok() ? 1 : -1;
+            });
+        if (!Pump([&] { return step != 0; }) || step != 1) {
+            error = "the other device did not sign in";
+            return false;
+        }
+        m_socket = m_client->CreateSocket();
+        m_socket->OnMatchData.Subscribe(this, [this](const platform::MatchData& data) {
+            if (data.opCode == static_cast<int64_t>(RTOpCodes::NPCMovement))
+                ++m_creaturePackets;
+        });
+        step = 0;
+        m_socket->Connect(session, true, 10.0,
+                          [&](const platform::GameServerError& e) { step = e.Ok() ? 1 : -1; });
+        if (!Pump([&] { return step != 0; }) || step != 1) {
+            error = "the other device's socket did not connect";
+            return false;
+        }
+        step = 0;
+        m_socket->JoinMatch(matchId, {},
+                            [&](const platform::GameServerError& e, const platform::Match&) {
+                                step = e.Ok() ? 1 : -1;
+                            });
+        if (!Pump([&] { return step != 0; }) || step != 1) {
+            error = "the other device did not join the match";
+            return false;
+        }
+        // From here on only the other device's thread touches its client.
+        m_peerThread = std::thread([this] {
+            while (!m_stopPeer) {
+                m_client->DispatchCallbacks();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        return true;
+    }
+
+    std::unique_ptr<devserver::DevServer> m_server;
+    devserver::DevServerOptions m_options;
+    std::thread m_serverThread;
+    NakamaSessionManager* m_session = nullptr;
+    std::unique_ptr<platform::GameServerClient> m_client;
+    std::unique_ptr<platform::GameServerSocket> m_socket;
+    std::thread m_peerThread;
+    std::atomic<bool> m_stopPeer{false};
+    std::atomic<long long> m_creaturePackets{0};
+};
+
 // Resets what the player's set-up leaves behind between runs.
 void ResetGameState() {
     platform::Input::Reset();
@@ -377,7 +568,7 @@ void ResetGameState() {
     platform::PlayerPrefs::DeleteAll();
 }
 
-void BM_BusyMissionFrame(benchmark::State& state) {
+void RunBusyMission(benchmark::State& state, bool inMatch) {
     const int creatures = static_cast<int>(state.range(0));
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
@@ -391,14 +582,24 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         platform::Application::SetPlatform(platform::RuntimePlatform::Android);
         ResetGameState();
         MissionDirectory::Initialize();
+        std::unique_ptr<LoopbackMatch> match;
         auto finish = [&] {
             platform::Engine::Reset();
+            match.reset();
             ResetGameState();
             MissionDirectory::Reset();
             platform::Application::SetPlatform(platform::RuntimePlatform::LinuxPlayer);
             platform::Application::SetPersistentDataPath({});
         };
 
+        if (inMatch) {
+            match = std::make_unique<LoopbackMatch>();
+            std::string error;
+            if (!match->Start(error)) {
+                finish();
+                return bench::SkipBench(state, error.c_str());
+            }
+        }
         const Layout layout = LevelLayout(creatures);
         content.WriteScene("Busy Mission", layout.scene);
         if (!AddGameController() || platform::Instantiate("Master Gameplay") == nullptr) {
@@ -453,8 +654,17 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         for (BasicDamageTarget* target : targets)
             GiveDeepHealth(*target);
         survivorTarget->SetAsInvulnerable(true, true, true);
+        if (match != nullptr) {
+            std::string error;
+            if (!match->CreateFromLevel(error)) {
+                finish();
+                return bench::SkipBench(state, error.c_str());
+            }
+        }
 
         int frame = 0;
+        bool measuring = false;
+        auto nextFrame = std::chrono::steady_clock::now();
         auto step = [&] {
             const int phase = frame % kSwingPeriod;
             if (phase == 0)
@@ -466,6 +676,21 @@ void BM_BusyMissionFrame(benchmark::State& state) {
             machete->SetDurabilityNormalized(1.0f);
             bench::MeasuredFrame(kFrame);
             ++frame;
+            // In a match the frames keep to the clock, as on a phone: the
+            // match relays every packet to every device, and a level played
+            // faster than real time floods the sockets and reaches the
+            // server before it knows its host. The wait spins, so that the
+            // frame is measured as hot as without a match, and is not
+            // measured.
+            if (match == nullptr)
+                return;
+            if (measuring)
+                state.PauseTiming();
+            nextFrame += std::chrono::microseconds(static_cast<int>(kFrame * 1e6f));
+            while (std::chrono::steady_clock::now() < nextFrame) {
+            }
+            if (measuring)
+                state.ResumeTiming();
         };
         auto health = [&] {
             double sum = 0.0;
@@ -487,8 +712,26 @@ void BM_BusyMissionFrame(benchmark::State& state) {
             const Vector3 at = brains[i]->transform()->position();
             warmupDigest += (3.0 * at.x + at.z) * static_cast<double>(i % 7 + 1);
         }
+        // In a match every creature has to be bound and driven from here, or
+        // the figure measures the level alone.
+        int bound = 0;
+        for (NPCBrain* brain : brains) {
+            const auto* entity = brain->GetComponent<ServerEntity>();
+            bound += entity != nullptr && entity->IsLinkedWithServer() ? 1 : 0;
+        }
+        if (match != nullptr && (!match->IsHostInMatch() || bound != creatures)) {
+            finish();
+            ReportErrors(log);
+            return bench::SkipBench(state, "the match's host does not drive its creatures");
+        }
+        const long long relayedBefore = match != nullptr ? match->CreaturePacketsRelayed() : 0;
+        const int32_t sentBefore = RTPacketManager::TotalBytesSent();
+        measuring = true;
         for (auto _ : state)
             step();
+        measuring = false;
+        const int32_t sentBytes = RTPacketManager::TotalBytesSent() - sentBefore;
+        const double measuredSeconds = static_cast<double>(state.iterations()) * kFrame;
         // Untimed: the rest of the damage window.
         for (int i = static_cast<int>(state.iterations()); i < kDamageWindow; ++i)
             step();
@@ -514,6 +757,14 @@ void BM_BusyMissionFrame(benchmark::State& state) {
         state.counters["warmup_digest"] = warmupDigest;
         state.counters["warmup_health"] = zombiesBefore;
         state.counters["errors_logged"] = static_cast<double>(log.Count(platform::LogType::Error));
+        if (match != nullptr) {
+            // What this device sent to the match, and the creature movement
+            // the other device got, per second of play.
+            state.counters["packet_bytes_sent_per_s"] = sentBytes / measuredSeconds;
+            state.counters["creature_packets_relayed_per_s"] =
+                static_cast<double>(match->CreaturePacketsRelayed() - relayedBefore) /
+                measuredSeconds;
+        }
         ReportErrors(log);
         SurvivorPlayer::ChooseNewMainLocalPlayer(nullptr, {});
         finish();
@@ -521,9 +772,17 @@ void BM_BusyMissionFrame(benchmark::State& state) {
     platform::Debug::SetMuted(false);
 }
 
+void BM_BusyMissionFrame(benchmark::State& state) {
+    RunBusyMission(state, false);
+}
+void BM_BusyMissionFrameInMatch(benchmark::State& state) {
+    RunBusyMission(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyMissionFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyMissionFrameInMatch)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::RunBenchmarksOnHugePages(argc, argv);

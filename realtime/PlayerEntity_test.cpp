@@ -31,7 +31,7 @@
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
-#include "realtime/IEntitySequenceState.h"
+#include "realtime/PlayerEntityTesting.h"
 #include "realtime/ServerEntities.h"
 
 namespace game {
@@ -41,27 +41,6 @@ using platform::GameObject;
 using platform::LogCapture;
 using platform::LogType;
 using testing::TestInventoryItemSO;
-
-class OpenPlayerEntity : public PlayerEntity {
-public:
-    std::vector<uint8_t> Server(MatchEntityData& record, ServerEntityModificationTypes type) {
-        platform::BinaryWriter writer;
-        MatchEntityDelta delta;
-        WriteBytesForServer(record, delta, type, writer);
-        return writer.TakeData();
-    }
-};
-
-// The survivor's behaviour stream, reduced to its "no sequence" byte.
-class IdleSequenceState : public platform::Component, public IEntitySequenceState {
-public:
-    void WriteSequenceState(platform::BinaryWriter& writer) override {
-        writer.Write(static_cast<uint8_t>(0));
-    }
-    bool ReadSequenceState(platform::BinaryReader& reader) override {
-        return reader.ReadByte() == 0 && reader.Ok();
-    }
-};
 
 class TestClothes : public ClothesSO {
 public:
@@ -73,15 +52,7 @@ public:
     }
 };
 
-// One device's copy of a player's survivor: equipment slots weapon, usable
-// item, head.
-struct Device {
-    GameObject* object = nullptr;
-    OpenPlayerEntity* entity = nullptr;
-    Survivor* survivor = nullptr;
-    SurvivorPlayer* player = nullptr;
-    std::unique_ptr<Inventory> equipment;
-};
+using Device = testing::PlayerRig;
 
 class PlayerEntityTest : public testing::InventoryTest {
 protected:
@@ -93,14 +64,6 @@ protected:
         cap = Own(ItemIds(21), InventorySlotType::Head);
         helmet = Own(ItemIds(22), InventorySlotType::Head);
         StartDatabase();
-        m_health.m_actorStatType = ActorStatTypes::Health;
-        m_health.m_maxValue = 10000.0f;
-        Inventory& slots = m_equipmentTemplate.Content();
-        slots.SetInventoryType(InventoryTypes::Equipment);
-        slots.AddSlots(3);
-        slots.GetSlot(0)->SetSlotType(InventorySlotType::MainWeapon);
-        slots.GetSlot(1)->SetSlotType(InventorySlotType::UsableItem);
-        slots.GetSlot(2)->SetSlotType(InventorySlotType::Head);
     }
     void TearDown() override {
         ServerEntities::ResetAll();
@@ -122,26 +85,8 @@ protected:
         database->Init();
     }
 
-    Device MakeDevice(const std::string& name, bool managedHere) {
-        Device device;
-        device.object = GameObject::Create(name);
-        const std::vector<SerializableActorStats> base = {{&m_health, 100.0f}};
-        device.object->AddComponent<ActorStatModule>()->Initialize(&base, nullptr);
-        device.object->AddComponent<IdleSequenceState>();
-        device.object->AddComponent<PlayerInitBootstrap>()->SetInventoryTemplates(
-            nullptr, &m_equipmentTemplate, nullptr, nullptr);
-        device.survivor = device.object->AddComponent<Survivor>();
-        auto* user = device.object->AddComponent<SurvivorInventoryUser>();
-        device.entity = device.object->AddComponent<OpenPlayerEntity>();
-        device.entity->SetIsManagedLocally(managedHere);
-        device.equipment = PlayerInitBootstrap::CreateNewInventoryFromTemplate(
-            "Ana", m_equipmentTemplate.Content(), "Equipment Inventory");
-        device.player = GameObject::Create(name + " record")->AddComponent<SurvivorPlayer>();
-        device.player->SetPlayerName("Ana");
-        device.player->SetEquipment(device.equipment.get());
-        device.survivor->SetPlayer(device.player);
-        user->Initialize(device.survivor);
-        return device;
+    Device MakeDevice(const std::string& name, bool drivenHere) {
+        return m_rigs.Make(name, drivenHere);
     }
 
     // The copy also puts clothes on, as its inventory user does when they
@@ -156,11 +101,7 @@ protected:
 
     static void Look(SurvivorPlayer& player, bool male, int skin, int hairColor, int hair,
                      int beard) {
-        player.SetIsMale(male);
-        player.SetSkinColorIndex(skin);
-        player.SetHairColorIndex(hairColor);
-        player.SetHairIndex(hair);
-        player.SetBeardIndex(beard);
+        testing::PlayerRigMaker::Look(player, male, skin, hairColor, hair, beard);
     }
 
     // The record the managing device sends for a change, as the copy
@@ -185,8 +126,7 @@ protected:
     const TestInventoryItemSO* knife = nullptr;
     const TestClothes* cap = nullptr;
     const TestClothes* helmet = nullptr;
-    ActorStatSO m_health;
-    InventorySO m_equipmentTemplate;
+    testing::PlayerRigMaker m_rigs;
     std::vector<std::unique_ptr<TestClothes>> m_clothes;
 };
 
@@ -260,6 +200,35 @@ TEST_F(PlayerEntityTest, ACopyRebuildsItsModelOnlyWhenTheLookOrTheClothesChange)
     Put(a, 2, cap, 1.0f);
     ASSERT_TRUE(Receive(b, Sent(a, ServerEntityModificationTypes::Modification)));
     EXPECT_EQ(b.survivor->VisualBuilds(), 2) << "a new cap rebuilds once";
+}
+
+// The driver's rebuilt model is a new look for the copies: it goes to the
+// match as a modification of its entity. A copy rebuilds without a word.
+TEST_F(PlayerEntityTest, TheDriversRebuiltModelGoesToTheMatch) {
+    Device a = MakeDevice("Survivor A", true);
+    Device b = MakeDevice("Survivor B", false);
+    a.entity->SetServerId(7);
+    b.entity->SetServerId(7);
+    std::vector<EntityModification> sent;
+    for (Device* device : {&a, &b})
+        device->entity->ModificationSent.Subscribe(
+            &sent, [&sent](const EntityModification& m) { sent.push_back(m); });
+
+    Look(*a.player, false, 3, 1, 0, 2);
+    LogCapture log;
+    a.survivor->UserInventory()->RecreatePlayerBecauseOfEquipmentModification(true);
+    b.survivor->UserInventory()->RecreatePlayerBecauseOfEquipmentModification(true);
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].ModificationType, ServerEntityModificationTypes::Modification);
+    EXPECT_EQ(a.survivor->VisualBuilds(), 1);
+    EXPECT_EQ(b.survivor->VisualBuilds(), 1);
+
+    MatchEntityData record;
+    platform::BinaryReader reader(sent[0].Record);
+    ASSERT_TRUE(b.entity->ReadBytesFromServer(record, true, &reader));
+    EXPECT_FALSE(b.player->IsMale()) << "the copy takes the look it was sent";
+    EXPECT_EQ(b.player->BeardIndex(), 2);
 }
 
 TEST_F(PlayerEntityTest, AnEquipmentThatDoesNotFitIsLoggedAndChangesNothing) {

@@ -1,0 +1,374 @@
+// Two devices in one match on survivor-devserver (loopback): this device's
+// game session and another device's socket. Each registers its player's
+// survivor as its own record, and the match's handler then lets each
+// device's movement of its own survivor through to the other, and gives a
+// pickup both reach for to one of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.h"
+#include "flow/GameInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
+#include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
+#include "platform/time/Time.h"
+#include "realtime/InteractiveEntity.h"
+#include "realtime/MatchEntityDataJson.h"
+#include "realtime/MovementPacketParameter.h"
+#include "realtime/PlayerEntityTesting.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntities.h"
+#include "services/FeatureConfig.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+using platform::Vector3;
+using Result = InteractiveEntity::InteractionResult;
+
+constexpr const char* PLAYER_SERVER_KEY = "player-entity-server-key";
+constexpr const char* PLAYER_HTTP_KEY = "player-entity-http-key";
+
+class PickupResults : public platform::Component {
+public:
+    void OnResult(Result result, int, int) { results.push_back(result); }
+    std::vector<Result> results;
+};
+
+class PlayerEntityOnServerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ServerEntities::ResetAll();
+        FeatureConfig::SetServerEnabled(true);
+        namespace fs = std::filesystem;
+        const fs::path modules = Root() / "modules";
+        fs::create_directories(modules);
+        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
+            if (entry.path().extension() == ".lua")
+                fs::copy_file(entry.path(), modules / entry.path().filename());
+        devserver::DevServerOptions o;
+        o.port = 0;
+        o.serverKey = PLAYER_SERVER_KEY;
+        o.httpKey = PLAYER_HTTP_KEY;
+        o.sessionKey = "player-entity-session-key";
+        o.refreshKey = "player-entity-refresh-key";
+        o.tokenExpirySeconds = 600;
+        o.refreshExpirySeconds = 600;
+        o.database = (Root() / "server.db").string();
+        o.moduleDir = modules.string();
+        o.quiet = true;
+        m_server = std::make_unique<devserver::DevServer>(o);
+        std::string error;
+        ASSERT_TRUE(m_server->Start(error)) << error;
+        m_thread = std::thread([this] { m_server->Run(); });
+    }
+    void TearDown() override {
+        m_socket.reset();
+        m_client.reset();
+        platform::Engine::Reset();
+        ServerEntities::ResetAll();
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+        EngineTest::TearDown();
+    }
+
+    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            platform::Engine::RunFrame(0.02f);
+            if (m_client)
+                m_client->DispatchCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    void Settle() {
+        int frames = 0;
+        Pump([&] { return ++frames > 30; });
+    }
+
+    // This device: the game's session, signed in with its socket up, its
+    // start-up finished and its packet manager.
+    NakamaSessionManager* ThisDevice() {
+        NakamaSessionManager::SetUniqueId("player-entity-device-01");
+        platform::GameObject* go = platform::GameObject::Create("Session");
+        go->SetActive(false);
+        auto* session = go->AddComponent<NakamaSessionManager>();
+        session->SetHosts("127.0.0.1", "127.0.0.1");
+        session->SetPort(m_server->Port());
+        session->Settings().m_serverKey = PLAYER_SERVER_KEY;
+        session->Settings().m_httpKey = PLAYER_HTTP_KEY;
+        session->Settings().m_joinSystemChat = false;
+        go->SetActive(true);
+        EXPECT_TRUE(Pump([session] {
+            return NakamaSessionManager::IsReady() &&
+                   session->GetRTState() == RTState::SocketConnected;
+        }));
+        platform::GameObject::Create("Init")
+            ->AddComponent<GameInitBootstrap>()
+            ->FinishInitBootstrap();
+        platform::GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+        return session;
+    }
+
+    // The other device: its account and socket, in a private match it
+    // creates; what the match sends it is kept in m_received.
+    std::string OtherDeviceCreatesMatch() {
+        platform::GameServerConfig config;
+        config.port = static_cast<uint16_t>(m_server->Port());
+        config.serverKey = PLAYER_SERVER_KEY;
+        config.httpKey = PLAYER_HTTP_KEY;
+        m_client = std::make_unique<platform::GameServerClient>(config);
+        bool done = false;
+        m_client->AuthenticateCustom(
+            "bravo-device-0002", "bravo-device-0002", true,
+            [&](const platform::GameServerError& e, const platform::GameSession& s) {
+                EXPECT_TRUE(e.Ok()) << e.message;
+                m_otherSession = s;
+                done = true;
+            });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        m_socket = m_client->CreateSocket();
+        m_socket->OnMatchData.Subscribe(
+            &m_received, [this](const platform::MatchData& d) { m_received.push_back(d); });
+        done = false;
+        m_socket->Connect(m_otherSession, true, 10.0, [&](const platform::GameServerError& e) {
+            EXPECT_TRUE(e.Ok()) << e.message;
+            done = true;
+        });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        const json payload = {{"name", "Bravo"}, {"missionConfig64", "AAE="}, {"tick_rate", 10}};
+        std::string id;
+        done = false;
+        m_client->Rpc(m_otherSession, "private_match", payload.dump(),
+                      [&](const platform::GameServerError& e, const platform::RpcResult& r) {
+                          EXPECT_TRUE(e.Ok()) << e.message;
+                          id = json::parse(r.payload, nullptr, false).value("id", std::string());
+                          done = true;
+                      });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        done = false;
+        m_socket->JoinMatch(id, {},
+                            [&](const platform::GameServerError& e, const platform::Match& m) {
+                                EXPECT_TRUE(e.Ok()) << e.message;
+                                m_matchId = m.matchId;
+                                done = true;
+                            });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        return m_matchId;
+    }
+    void OtherSends(int64_t op, std::span<const uint8_t> bytes) {
+        m_socket->SendMatchData(m_matchId, op, bytes);
+    }
+    void OtherSendsText(int64_t op, const std::string& text) {
+        OtherSends(op, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                                text.size()));
+    }
+    // The entity records the match sent the other device so far.
+    std::vector<MatchEntityData> RecordsSeenByOther() const {
+        std::vector<MatchEntityData> records;
+        for (const platform::MatchData& d : m_received) {
+            if (d.opCode != -1)
+                continue;
+            const json message = json::parse(d.data.begin(), d.data.end(), nullptr, false);
+            for (const char* key : {"entities", "modified"}) {
+                if (!message.is_object() || !message.contains(key))
+                    continue;
+                for (const json& e : message[key]) {
+                    MatchEntityData record;
+                    if (MatchEntityDataFromJson(e, record))
+                        records.push_back(record);
+                }
+            }
+        }
+        return records;
+    }
+    bool OtherSawRecord(const std::function<bool(const MatchEntityData&)>& match) const {
+        for (const MatchEntityData& record : RecordsSeenByOther())
+            if (match(record))
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<devserver::DevServer> m_server;
+    std::thread m_thread;
+    std::unique_ptr<platform::GameServerClient> m_client;
+    std::unique_ptr<platform::GameServerSocket> m_socket;
+    platform::GameSession m_otherSession;
+    std::string m_matchId;
+    std::vector<platform::MatchData> m_received;
+    testing::PlayerRigMaker m_rigs;
+};
+
+TEST_F(PlayerEntityOnServerTest, EachDeviceDrivesItsOwnSurvivorAndAPickupGoesToOne) {
+    NakamaSessionManager* session = ThisDevice();
+    const std::string matchId = OtherDeviceCreatesMatch();
+    ASSERT_FALSE(HasFatalFailure());
+    bool joined = false;
+    session->JoinMatch(matchId, [&joined](bool ok) { joined = ok; });
+    ASSERT_TRUE(Pump([&] { return joined && session->GetRTState() == RTState::InMatch; }));
+    const std::string me = NakamaSessionManager::UserId();
+    const std::string other = m_otherSession.UserId();
+
+    // This device's survivor registers through the match as its own record.
+    testing::PlayerRig mine = m_rigs.Make("Me", true, true);
+    mine.entity->RegisterInServer(me, false);
+    ASSERT_TRUE(Pump([&] { return mine.entity->IsLinkedWithServer(); }));
+    int myId = -1;
+    mine.entity->TryToGetServerId(myId);
+    ASSERT_TRUE(Pump([&] {
+        return OtherSawRecord([&](const MatchEntityData& r) {
+            return r.id == myId && r.localId == me && r.overrideData;
+        });
+    })) << "the other device hears of this player's own survivor";
+
+    // The other device registers its player's survivor the same way: the
+    // record its own entity writes, with its look.
+    testing::PlayerRig theirs = m_rigs.Make("Bravo on its device", true);
+    testing::PlayerRigMaker::Look(*theirs.player, false, 3, 1, 0, 2);
+    MatchEntityData record;
+    record.localId = other;
+    record.type = ItemIds::SurvivorPlayerMale;
+    record.base64 = platform::Base64::Encode(
+        theirs.entity->Server(record, ServerEntityModificationTypes::Register));
+    ASSERT_TRUE(record.overrideData);
+    OtherSendsText(-3, MatchEntitiesToJson({record}).dump());
+
+    // Here, the copy of the other player's survivor asks the match for it.
+    testing::PlayerRig copy = m_rigs.Make("Bravo", false, true);
+    copy.entity->RequestDataFromServer(other);
+    ASSERT_TRUE(Pump([&] { return copy.entity->IsLinkedWithServer(); }));
+    int otherId = -1;
+    copy.entity->TryToGetServerId(otherId);
+    EXPECT_NE(otherId, myId);
+    EXPECT_FALSE(copy.player->IsMale()) << "the copy wears the other player's look";
+    EXPECT_EQ(copy.player->SkinColorIndex(), 3);
+    EXPECT_EQ(copy.player->BeardIndex(), 2);
+
+    // This device's movement reaches the other device.
+    mine.body->SetPosition(Vector3(2.0f, 0.0f, 5.0f));
+    auto movedHere = [&] {
+        for (const platform::MatchData& d : m_received) {
+            PlayerMovementParameter sample;
+            std::string error;
+            if (d.opCode == 1 && sample.FromBytes(d.data, error) && sample.EntityId == myId &&
+                sample.Position.z > 4.9f)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(Pump(movedHere)) << "the match relays this device's own survivor's movement";
+
+    // And the other device's movement of its survivor moves the copy here.
+    for (int i = 0; i < 20; ++i) {
+        PlayerMovementParameter sample;
+        sample.Index = i;
+        sample.EntityId = otherId;
+        sample.SecondsSincePreviousSent = 0.1f;
+        sample.HasPositionChanged = true;
+        sample.Position = Vector3(-3.0f, 0.0f, 0.2f * static_cast<float>(i));
+        sample.HasRotationChanged = true;
+        platform::BinaryWriter writer;
+        sample.Serialize(writer);
+        OtherSends(1, writer.Data());
+    }
+    EXPECT_TRUE(Pump([&] { return copy.body->position().z > 3.7f; }))
+        << "the copy follows the other device's samples; z " << copy.body->position().z;
+    EXPECT_NEAR(copy.body->position().x, -3.0f, 0.01f);
+
+    // A pickup both survivors reach for goes to the first asker only; the
+    // other's request is refused, and it hears of the other's grant and
+    // completion.
+    const struct {
+        const char* localId;
+        bool thisDeviceFirst;
+    } cases[] = {{"pickup-1", true}, {"pickup-2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.localId);
+        platform::GameObject* object = platform::GameObject::Create(c.localId);
+        auto* pickup = object->AddComponent<InteractiveEntity>();
+        pickup->SetRegisterInClientOnStart(false);
+        pickup->SetType(ItemIds::ContextualActionPickupWoodTier1);
+        auto* heard = object->AddComponent<PickupResults>();
+        pickup->AddInteractionResultCallback(heard, &PickupResults::OnResult);
+        pickup->RegisterInClient(c.localId);
+        MatchEntityData pickupRecord;
+        pickupRecord.localId = c.localId;
+        pickupRecord.type = ItemIds::ContextualActionPickupWoodTier1;
+        const json theirRequest = {{"lid", c.localId},
+                                   {"ed", MatchEntityDataToJson(pickupRecord)},
+                                   {"uid", otherId},
+                                   {"st", static_cast<int>(InteractionStates::Interacting)}};
+        auto takenBy = [&](int user) {
+            return [this, &c, user] {
+                return OtherSawRecord([&](const MatchEntityData& r) {
+                    return r.localId == c.localId && r.base64 == std::to_string(user);
+                });
+            };
+        };
+        if (c.thisDeviceFirst) {
+            ASSERT_TRUE(pickup->SetClientInteraction(InteractionStates::Interacting, mine.entity));
+            ASSERT_TRUE(Pump(takenBy(myId)));
+            OtherSendsText(4, theirRequest.dump());
+            Settle();
+            ASSERT_TRUE(
+                pickup->SetClientInteraction(InteractionStates::InteractionCompleted, mine.entity));
+        } else {
+            OtherSendsText(4, theirRequest.dump());
+            ASSERT_TRUE(Pump(takenBy(otherId)));
+            pickup->SetClientInteraction(InteractionStates::Interacting, mine.entity);
+            ASSERT_TRUE(Pump([&] { return !heard->results.empty(); }));
+            json done = theirRequest;
+            done.erase("ed");
+            done["st"] = static_cast<int>(InteractionStates::InteractionCompleted);
+            OtherSendsText(4, done.dump());
+        }
+        ASSERT_TRUE(Pump([&] { return heard->results.size() >= 2; }));
+        Settle();
+        const auto heardOnce = [&](Result result) {
+            return std::count(heard->results.begin(), heard->results.end(), result);
+        };
+        if (c.thisDeviceFirst) {
+            EXPECT_EQ(heard->results,
+                      (std::vector<Result>{Result::LocalPlayerCanInteract,
+                                           Result::LocalPlayerCanCompleteInteraction}));
+        } else {
+            EXPECT_EQ(heardOnce(Result::LocalPlayerCanInteract), 0);
+            EXPECT_GE(heardOnce(Result::RemotePlayerIsInteracting), 1);
+            EXPECT_EQ(heard->results.back(), Result::RemotePlayerCompletedInteraction);
+        }
+        EXPECT_FALSE(pickup->CanInteract()) << "used up";
+        EXPECT_FALSE(OtherSawRecord([&](const MatchEntityData& r) {
+            return r.localId == c.localId &&
+                   r.base64 == std::to_string(c.thisDeviceFirst ? otherId : myId);
+        })) << "the second asker is never granted it";
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -125,6 +125,20 @@ Inventory* PlayerInventories::Keep(std::unique_ptr<Inventory> inventory) {
 void PlayerInitBootstrap::Awake() {
     if (!s_instance)
         s_instance = this;
+    SetUpdateSleeping(true);
+}
+
+void PlayerInitBootstrap::Update() {
+    if (!m_waitingForBody) {
+        SetUpdateSleeping(true);
+        return;
+    }
+    if (m_dataOnlyPlayer)
+        return;
+    // The player left before its body was bound: nothing will come for
+    // this survivor.
+    m_waitingForBody = false;
+    InitBootstrapRecycle(false);
 }
 
 void PlayerInitBootstrap::OnDestroy() {
@@ -507,6 +521,16 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         if (!InitializeData())
             co_return;
         if (m_initMode == InitMode::OnlyData) {
+            // Another player's survivor waits here for its body, which its
+            // networked entity brings; it must not outlive the player.
+            SurvivorPlayer* registered = nullptr;
+            GameController* controller = GameController::Instance();
+            if (!m_isLocalPlayer && controller != nullptr &&
+                controller->GetPlayerById(id, registered)) {
+                m_dataOnlyPlayer = registered;
+                m_waitingForBody = true;
+                SetUpdateSleeping(false);
+            }
             FinishInitBootstrap();
             co_return;
         }
@@ -514,6 +538,8 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         FinishInitBootstrap();
         co_return;
     }
+    m_waitingForBody = false;
+    m_dataOnlyPlayer.Reset();
 
     SurvivorPlayer* player = nullptr;
     GameController* controller = GameController::Instance();
@@ -632,8 +658,12 @@ void PlayerInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
     if (hadFinished) {
         if (Survivor* survivor = m_survivor.Get()) {
             SurvivorPlayer* player = survivor->Player();
-            // TODO: the visual culling and server entity releases once those
-            // services exist (presentation/, realtime/).
+            // Its networked entity was recycled with the object's other
+            // components above: it left the registry, and a record the
+            // match holds for it stays pending (a survivor made again asks
+            // for its record afresh).
+            // TODO: the visual culling's release once the culling exists
+            // (presentation/).
             if (player != nullptr && !player->IsLocalPlayer()) {
                 if (GameController* controller = GameController::Instance())
                     controller->UnregisterPlayer(player->PlayerId());
@@ -653,6 +683,8 @@ void PlayerInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
         PlayerCreationFinished(id);
     }
     m_survivor.Reset();
+    m_dataOnlyPlayer.Reset();
+    m_waitingForBody = false;
     m_isLocalPlayer = false;
     m_isMainLocalPlayer = false;
     m_serializablePlayerData = SerializablePlayerData();

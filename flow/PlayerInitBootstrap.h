@@ -166,6 +166,10 @@ public:
     // all optional.
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
+    // A remote player's data run leaves its survivor waiting for the body:
+    // when the player is unregistered before the body comes, the survivor
+    // object goes too (the bootstrap recycles).
+    void Update() override;
     void OnDestroy() override;
 
 protected:
@@ -192,6 +196,10 @@ private:
     const SurvivorPlayerTemplateSO* m_playerTemplate = nullptr;
 
     platform::Ref<Survivor> m_survivor;
+    // The record a remote player's data run registered, while its survivor
+    // waits for the body (m_waitingForBody).
+    platform::Ref<SurvivorPlayer> m_dataOnlyPlayer;
+    bool m_waitingForBody = false;
     bool m_isLocalPlayer = false;
     bool m_isMainLocalPlayer = false;
     InitMode m_initMode = InitMode::All;

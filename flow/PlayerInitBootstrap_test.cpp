@@ -219,6 +219,37 @@ TEST_F(PlayerInitBootstrapTest, SurvivorRunWithoutARegisteredPlayerFailsAndRemov
     EXPECT_FALSE(PlayerInitBootstrap::PlayerCreationIsRunning());
 }
 
+// A remote player's data run leaves its survivor waiting for the body its
+// networked entity brings. A player who leaves before that takes the
+// waiting survivor along; one who stays keeps it.
+TEST_F(PlayerInitBootstrapTest, ARemotePlayerWhoLeavesBeforeItsBodyTakesItsSurvivorAlong) {
+    for (const bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "leaves" : "stays");
+        PlayerInitBootstrap* bootstrap =
+            SceneSurvivor(Template(InventoryTypes::Bag, 4), Template(InventoryTypes::Safe, 1));
+        platform::Ref<GameObject> survivor(bootstrap->gameObject());
+        const std::string id = leaves ? "remote-leaves" : "remote-stays";
+        bool done = false;
+        PlayerInitBootstrap::CreatePlayer(Record(id.c_str()).SerializablePlayer(), false,
+                                          PlayerInitBootstrap::InitMode::OnlyData,
+                                          [&done](bool, InitBootstrap*) { done = true; });
+        for (int i = 0; i < 200 && !done; ++i)
+            Frames(1);
+        ASSERT_TRUE(done);
+        SurvivorPlayer* player = nullptr;
+        ASSERT_TRUE(GameController::Instance()->GetPlayerById(id, player));
+        Frames(2);
+        ASSERT_TRUE(survivor) << "the survivor waits for its body";
+        if (leaves)
+            GameController::Instance()->UnregisterPlayer(id);
+        Frames(3);
+        EXPECT_EQ(static_cast<bool>(survivor), !leaves);
+        if (!leaves)
+            platform::Object::Destroy(survivor.Get());
+        Frames(1);
+    }
+}
+
 // The bag is brought back to the template's size; what the surplus slots
 // hold goes to the safe, and without a safe it stays in the bag.
 TEST_F(PlayerInitBootstrapTest, BagCheckMovesSurplusItemsToTheSafeOrKeepsThem) {

@@ -18,9 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/log/Debug.h"
@@ -28,6 +31,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
+#include "realtime/GameEventEntity.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/MatchEntityDataJson.h"
 #include "realtime/MovementPacketParameter.h"
@@ -367,6 +371,75 @@ TEST_F(PlayerEntityOnServerTest, EachDeviceDrivesItsOwnSurvivorAndAPickupGoesToO
             return r.localId == c.localId &&
                    r.base64 == std::to_string(c.thisDeviceFirst ? otherId : myId);
         })) << "the second asker is never granted it";
+    }
+}
+
+// A horde event that meets at the host, on a guest of the match: the guest's
+// survivor goes to the meeting point when the host's survivor is further
+// than the event's distance, and stays when it is near or not there yet.
+TEST_F(PlayerEntityOnServerTest, AGuestsHordeEventMeetsAtTheHostsSurvivor) {
+    NakamaSessionManager* session = ThisDevice();
+    const std::string matchId = OtherDeviceCreatesMatch();
+    ASSERT_FALSE(HasFatalFailure());
+    bool joined = false;
+    session->JoinMatch(matchId, [&joined](bool ok) { joined = ok; });
+    ASSERT_TRUE(Pump([&] { return joined && session->GetRTState() == RTState::InMatch; }));
+    ASSERT_FALSE(session->IsHost()) << "the match's creator hosts";
+
+    platform::LogCapture quiet;
+    GameController* game =
+        platform::GameObject::Create("Game Controller")->AddComponent<GameController>();
+    SurvivorPlayer* me =
+        game->RegisterNewPlayer(true, "Me", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
+    SurvivorPlayer* host =
+        game->RegisterNewPlayer(false, "Bravo", m_otherSession.UserId(), 1, 0.0f, Teams::None);
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), me);
+    host->SetIsHost(true);
+    auto* mine = platform::GameObject::Create("My survivor")->AddComponent<Survivor>();
+    me->SetSurvivor(mine);
+    auto* hosts = platform::GameObject::Create("Host's survivor")->AddComponent<Survivor>();
+
+    const struct {
+        const char* name;
+        bool hostHasSurvivor;
+        Vector3 hostAt;
+        bool teleported;
+    } cases[] = {
+        {"the host is far", true, Vector3(30.0f, 0.0f, 30.0f), true},
+        {"the host is near", true, Vector3(1.0f, 0.0f, 0.0f), false},
+        {"the host's survivor is not there yet", false, Vector3(30.0f, 0.0f, 30.0f), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mine->transform()->SetPosition(Vector3::zero());
+        hosts->transform()->SetPosition(c.hostAt);
+        host->SetSurvivor(c.hostHasSurvivor ? hosts : nullptr);
+        // The level's horde event, playing once the survivor is there.
+        platform::GameObject* object = platform::GameObject::Create("Horde");
+        object->AddComponent<GameEventEntity>();
+        platform::Component* event = object->AddComponent("HordeEvent");
+        ASSERT_NE(event, nullptr);
+        platform::ContentErrors errors;
+        const json fields = {{"m_teleportMode", "ToHost"},
+                             {"m_teleportPoint", {40.0f, 0.0f, 40.0f}},
+                             {"m_spawnMode", "FixedPoints"},
+                             {"m_playOnStart", true}};
+        platform::JsonReader reader(fields, "Horde.json", "", errors);
+        event->Deserialize(reader);
+        for (int frame = 0; frame < 3; ++frame)
+            platform::Engine::RunFrame(0.02f);
+        const Vector3 at = mine->transform()->position();
+        if (c.teleported) {
+            EXPECT_NEAR(at.x, 40.0f, 0.001f);
+            EXPECT_NEAR(at.y, 0.05f, 0.001f) << "raised onto the meeting point";
+            EXPECT_NEAR(at.z, 40.0f, 0.001f);
+        } else {
+            EXPECT_EQ(at, Vector3::zero());
+        }
+        platform::Object::Destroy(object);
+        platform::Engine::RunFrame(0.02f);
     }
 }
 

@@ -213,9 +213,16 @@ void PlayerInitBootstrap::CreateSurvivorPrefabInstance(std::string_view playerId
         callback(false, nullptr);
         return;
     }
-    const int request =
-        loader->LoadSceneObject(&item->ItemTemplate(), [callback](platform::GameObject* instance) {
+    // The new survivor is this player's: a later search for another
+    // player's survivor must not take it (and with it its bootstrap, still
+    // holding this player's run).
+    const int request = loader->LoadSceneObject(
+        &item->ItemTemplate(),
+        [callback, id = std::string(playerId)](platform::GameObject* instance) {
             Survivor* survivor = instance != nullptr ? instance->GetComponent<Survivor>() : nullptr;
+            if (auto* bootstrap =
+                    survivor != nullptr ? survivor->GetComponent<PlayerInitBootstrap>() : nullptr)
+                bootstrap->ReserveSurvivorForPlayer(id);
             callback(survivor != nullptr, survivor);
         });
     if (request < 0)
@@ -593,11 +600,15 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
 
     if (id != GHOST_PLAYER_ID) {
         auto state = BeginState("Linking with server", SERVER_LINK_TIME_OUT);
-        auto linked = platform::WaitUntil::Owning([survivor = m_survivor, state] {
+        const bool local = m_isLocalPlayer;
+        auto linked = platform::WaitUntil::Owning([survivor = m_survivor, state, local] {
             const ServerEntity* entity =
                 survivor ? survivor->GetComponent<ServerEntity>() : nullptr;
-            // A survivor without a networked entity has nothing to link.
-            return entity == nullptr || entity->IsLinkedWithServer() || state->TimeOut();
+            // A survivor without a networked entity has nothing to link, nor
+            // has another player's outside a match: only a match holds its
+            // record.
+            return entity == nullptr || entity->IsLinkedWithServer() ||
+                   (!local && !NakamaSessionManager::IsOnlineMatch()) || state->TimeOut();
         });
         co_await std::move(linked);
         if (state->TimeOut())

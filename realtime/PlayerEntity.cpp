@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "combat/BasicDamageTarget.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySO.h"
@@ -122,6 +123,14 @@ bool PlayerEntity::ReadBytesFromServer(const MatchEntityData& record, bool isUpd
                                        platform::BinaryReader* reader) {
     if (!AliveEntity::ReadBytesFromServer(record, isUpdate, reader))
         return false;
+    if (!isUpdate && !IsManagedLocally()) {
+        // The copy's survivor set its health up from the player's blob
+        // before binding: the record tells how hurt the player is now.
+        BasicDamageTarget* target = AliveDamageTarget();
+        const float stored = ServerEntityData().health;
+        if (target != nullptr && target->Initialized() && stored != MatchEntityData::DEFAULT_HEALTH)
+            target->OverrideHealth(stored, false);
+    }
     if (reader == nullptr || IsManagedLocally())
         return true;
     const ItemListPtr items = SerializationExt::ReadEquipment(*reader, 0, 0);

@@ -23,8 +23,9 @@ public:
     PlayerEntity();
     ~PlayerEntity() override;
 
-    // The alive part; then, on a device that does not manage the survivor,
-    // the equipment list, the male flag and the four appearance indices:
+    // The alive part; then, on a device that does not manage the survivor:
+    // when binding, the damage target (set up already by the survivor)
+    // takes the record's health; the equipment list, the male flag and the four appearance indices:
     // the worn items follow the list (SyncEquipment) and a different
     // appearance is stored in the player record and rebuilds the visual
     // model. False when the payload ends early.

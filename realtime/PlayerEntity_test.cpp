@@ -15,6 +15,7 @@
 #include "actors/stats/ActorStat.h"
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
+#include "combat/BasicDamageTarget.h"
 #include "flow/PlayerInitBootstrap.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/inventory/Inventory.h"
@@ -261,6 +262,27 @@ TEST_F(PlayerEntityTest, AnEquipmentThatDoesNotFitIsLoggedAndChangesNothing) {
     EXPECT_FALSE(b.entity->ReadBytesFromServer(record, true, &reader));
     EXPECT_TRUE(b.player->IsMale());
     EXPECT_EQ(b.equipment->GetSlot(2)->InventoryItem(), helmet);
+}
+
+// A copy's survivor sets its health up from the player's blob before it
+// binds; the match's record then says how hurt the player is.
+TEST_F(PlayerEntityTest, ACopyBindsWithThePlayersCurrentHealth) {
+    Device b = MakeDevice("Survivor B", false);
+    auto* target = b.object->AddComponent<BasicDamageTarget>();
+    target->Initialize(100.0f);
+    MatchEntityData record;
+    record.id = 7;
+    record.localId = "player-a";
+    record.health = 40.0f;
+    b.entity->BindWithServer(7, record);
+    EXPECT_FLOAT_EQ(target->GetHealth(), 40.0f);
+
+    // The driver's own survivor keeps the health it has.
+    Device a = MakeDevice("Survivor A", true);
+    auto* own = a.object->AddComponent<BasicDamageTarget>();
+    own->Initialize(100.0f);
+    a.entity->BindWithServer(8, record);
+    EXPECT_FLOAT_EQ(own->GetHealth(), 100.0f);
 }
 
 TEST_F(PlayerEntityTest, APlayerNeverRegistersByItselfAndDropsPendingRecords) {

@@ -402,6 +402,7 @@ TEST_F(SquadPlayTest, AnotherPlayersWidgetFollowsItsSurvivorFromAliveToDyingToDe
     SurvivorPlayer* rita = nullptr;
     ASSERT_TRUE(GameController::Instance()->GetPlayerById("rita", rita));
     ASSERT_NE(rita->GetSurvivor(), nullptr);
+    ASSERT_NE(rita->GetSurvivor(), p::Body()) << "her own survivor, not this device's";
     auto* health = rita->GetSurvivor()->GetComponent<PlayerDamageTarget>();
     ASSERT_NE(health, nullptr);
     p::Step(2);

@@ -1,9 +1,12 @@
 // The shipped game played headless in a match on survivor-devserver with a
 // second device: this device travels into "Mission1", creates the match of
 // its level and hosts it; the other device (a bare game-server client that
-// sends what a device sends) joins with its player's record. Then this
-// device loses its network mid-match: it plays on alone, offline, and the
-// save on disk holds what the player gained before and after the loss.
+// sends what a device sends: its player's record, its survivor's
+// registration, its movement samples) joins. Each sees the other's survivor
+// move, the other hears the host's hits and creatures, and a leave takes
+// only the leaver out. Then this device loses its network mid-match: it
+// plays on alone, offline, and the save on disk holds what the player
+// gained before and after the loss.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -29,11 +33,14 @@
 #include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
+#include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/MovementPacketParameter.h"
 #include "realtime/MultiplayerGameController.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/ServerEntity.h"
@@ -50,6 +57,19 @@ namespace p = play;
 constexpr const char* kTwoDevicesServerKey = "two-devices-server-key";
 constexpr const char* kTwoDevicesHttpKey = "two-devices-http-key";
 
+// The survivor's movement packet, written as a device's movement sync
+// writes it.
+class MovementWriter : public PlayerMovementPacketSO {
+public:
+    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
+        std::vector<uint8_t> bytes;
+        platform::BinaryWriter writer(bytes);
+        std::string json;
+        WriteBytes(sample, writer, json);
+        return bytes;
+    }
+};
+
 // The other device: its own account and socket, and what it heard.
 struct OtherDevice {
     std::unique_ptr<platform::GameServerClient> client;
@@ -58,6 +78,14 @@ struct OtherDevice {
     std::string matchId;
     std::vector<std::string> leftMatch;  // user ids of the presence leaves heard
     std::string closed;                  // why its socket closed, once it did
+    std::map<int64_t, int> heard;        // game packets heard, by op code
+    // Where the survivors' movement packets put each entity (by server id).
+    std::map<int, platform::Vector3> movedTo;
+    PlayerMovementPacketSO movement;
+    // The survivors' records the match told of (their own devices'
+    // registrations).
+    std::vector<nlohmann::json> survivorRecords;
+    int movementIndex = 0;
 };
 
 // Serves the other device's callbacks every frame, whoever steps the
@@ -205,6 +233,26 @@ protected:
             });
         ASSERT_TRUE(Pump([&] { return done; }));
         d.socket = d.client->CreateSocket();
+        d.socket->OnMatchData.Subscribe(this, [this](const platform::MatchData& data) {
+            OtherDevice& other = *m_other;
+            if (data.opCode == static_cast<int64_t>(RTOpCodes::SystemMessage)) {
+                const nlohmann::json message = nlohmann::json::parse(
+                    std::string(data.data.begin(), data.data.end()), nullptr, false);
+                if (message.is_object() && message.contains("entities"))
+                    for (const nlohmann::json& record : message["entities"])
+                        if (record.value("overrideData", false))
+                            other.survivorRecords.push_back(record);
+            }
+            if (data.opCode <= 0)
+                return;
+            ++other.heard[data.opCode];
+            std::string error;
+            if (data.opCode == static_cast<int64_t>(RTOpCodes::PlayerMovement))
+                if (const auto* sample = static_cast<const PlayerMovementParameter*>(
+                        other.movement.Receive(data.data, data.presence.userId, error));
+                    sample != nullptr && sample->HasPositionChanged)
+                    other.movedTo[sample->EntityId] = sample->Position;
+        });
         d.socket->OnMatchPresence.Subscribe(this, [this](const platform::MatchPresenceEvent& e) {
             for (const platform::UserPresence& leave : e.leaves)
                 m_other->leftMatch.push_back(leave.userId);
@@ -242,6 +290,60 @@ protected:
         d.socket->SendMatchData(
             d.matchId, -8,
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+
+    // Bea's device registers her survivor as a device registers its own
+    // (the player's record, overrideData), with the payload of the host's
+    // survivor record (the same equipment and look), standing at `at`.
+    void OtherDeviceRegistersItsSurvivor(const platform::Vector3& at) {
+        OtherDevice& d = *m_other;
+        const std::string me = NakamaSessionManager::UserId();
+        ASSERT_TRUE(Pump([&] {
+            return std::any_of(
+                d.survivorRecords.begin(), d.survivorRecords.end(),
+                [&](const nlohmann::json& r) { return r.value("localId", "") == me; });
+        })) << "Bea hears the host's survivor record";
+        nlohmann::json record =
+            *std::find_if(d.survivorRecords.begin(), d.survivorRecords.end(),
+                          [&](const nlohmann::json& r) { return r.value("localId", "") == me; });
+        record.erase("id");
+        record["localId"] = d.session.UserId();
+        record["x"] = at.x;
+        record["y"] = at.y;
+        record["z"] = at.z;
+        const std::string text = nlohmann::json::array({record}).dump();
+        d.socket->SendMatchData(
+            d.matchId, static_cast<int64_t>(RTOpCodes::RegisterEntities),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+
+    // Bea's survivor walks from `from` to `to` in `count` movement samples
+    // a tenth of a second apart, each sent a few frames after the last.
+    void OtherDeviceWalks(const platform::Vector3& from, const platform::Vector3& to, int count) {
+        OtherDevice& d = *m_other;
+        const std::string bea = d.session.UserId();
+        int entityId = -1;
+        ASSERT_TRUE(Pump([&] {
+            for (const nlohmann::json& r : d.survivorRecords)
+                if (r.value("localId", "") == bea && r.contains("id"))
+                    entityId = r["id"].get<int>();
+            return entityId >= 0;
+        })) << "Bea's survivor has its match id";
+        MovementWriter writer;
+        for (int i = 0; i < count; ++i) {
+            PlayerMovementParameter sample;
+            sample.Index = d.movementIndex++;
+            sample.SecondsSincePreviousSent = 0.1f;
+            sample.TimeStamp = platform::Clock::UtcNow().ToUnixTimeMilliseconds();
+            sample.HasPositionChanged = true;
+            const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 1;
+            sample.Position = from + (to - from) * t;
+            sample.EntityId = entityId;
+            const std::vector<uint8_t> bytes = writer.Bytes(sample);
+            d.socket->SendMatchData(d.matchId, static_cast<int64_t>(RTOpCodes::PlayerMovement),
+                                    bytes);
+            p::Step(3);
+        }
     }
 
     static SurvivorPlayer* Registered(const std::string& userId) {
@@ -286,6 +388,42 @@ protected:
         return false;
     }
 
+    // Signed in, into Mission1 from the city, the match of the level
+    // created here; Bea's device joins and her player is made here.
+    void HostMission1WithBea() {
+        SignIn();
+        ASSERT_FALSE(HasFatalFailure());
+        platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
+        ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+        WatchSaveManager();
+        ASSERT_TRUE(Pump([] { return p::Arrived("City"); })) << p::DescribeScreen();
+        p::ArriveInCity("after the start");
+        ASSERT_FALSE(HasFatalFailure());
+        p::AnswerTheNotificationsPrompt();
+        ASSERT_FALSE(HasFatalFailure());
+        p::TravelFromCityTo("Mission1");
+        ASSERT_FALSE(HasFatalFailure());
+
+        // The match of this level, created and hosted here; Bea's device joins.
+        CreateMatchInitBootstrap* creation = CreateMatchInitBootstrap::CreatePrivateMatch();
+        ASSERT_NE(creation, nullptr) << "the gameplay root holds the match creation";
+        ASSERT_TRUE(Pump([&] { return !creation->IsRunning(); }));
+        ASSERT_FALSE(creation->InitErrors().HasErrors()) << creation->InitErrors().ToString();
+        ASSERT_EQ(Session()->GetRTState(), RTState::InMatch);
+        ASSERT_TRUE(Pump([&] { return Session()->IsHost(); }));
+        ConnectOtherDevice("bea-device-0002");
+        ASSERT_FALSE(HasFatalFailure());
+        OtherDeviceJoins(Session()->ActiveMatch()->matchId, "Bea");
+        ASSERT_FALSE(HasFatalFailure());
+        MultiplayerGameController* controller = MultiplayerGameController::Instance();
+        const std::string bea = m_other->session.UserId();
+        ASSERT_TRUE(Pump([&] {
+            return Registered(bea) != nullptr && !controller->PlayersBeingCreated();
+        })) << "Bea's player is made here";
+        EXPECT_FALSE(Registered(bea)->IsLocalPlayer());
+        EXPECT_EQ(ToastsWith("Bea is joining the game"), 1);
+    }
+
     std::unique_ptr<devserver::DevServer> m_server;
     std::thread m_thread;
     platform::Ref<NakamaSessionManager> m_session;
@@ -300,38 +438,10 @@ protected:
 TEST_F(TwoDevicesMatchPlayTest, ADeviceThatLosesItsNetworkMidMatchPlaysOnOfflineAndSavesItsGains) {
     platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
     const platform::Random::ScopedSeed seed(p::PlaySeed(5));
-    SignIn();
+    HostMission1WithBea();
     ASSERT_FALSE(HasFatalFailure());
-    platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
-    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
-    WatchSaveManager();
-    ASSERT_TRUE(Pump([] { return p::Arrived("City"); })) << p::DescribeScreen();
-    p::ArriveInCity("after the start");
-    ASSERT_FALSE(HasFatalFailure());
-    p::AnswerTheNotificationsPrompt();
-    ASSERT_FALSE(HasFatalFailure());
-    p::TravelFromCityTo("Mission1");
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The match of this level, created and hosted here; Bea's device joins.
     const std::string me = NakamaSessionManager::UserId();
-    CreateMatchInitBootstrap* creation = CreateMatchInitBootstrap::CreatePrivateMatch();
-    ASSERT_NE(creation, nullptr) << "the gameplay root holds the match creation";
-    ASSERT_TRUE(Pump([&] { return !creation->IsRunning(); }));
-    ASSERT_FALSE(creation->InitErrors().HasErrors()) << creation->InitErrors().ToString();
-    ASSERT_EQ(Session()->GetRTState(), RTState::InMatch);
-    ASSERT_TRUE(Pump([&] { return Session()->IsHost(); }));
-    ConnectOtherDevice("bea-device-0002");
-    ASSERT_FALSE(HasFatalFailure());
-    OtherDeviceJoins(Session()->ActiveMatch()->matchId, "Bea");
-    ASSERT_FALSE(HasFatalFailure());
     const std::string bea = m_other->session.UserId();
-    MultiplayerGameController* controller = MultiplayerGameController::Instance();
-    ASSERT_TRUE(Pump([&] {
-        return Registered(bea) != nullptr && !controller->PlayersBeingCreated();
-    })) << "Bea's player is made here";
-    EXPECT_FALSE(Registered(bea)->IsLocalPlayer());
-    EXPECT_EQ(ToastsWith("Bea is joining the game"), 1);
 
     // A kill while in the match.
     const float atStart = p::Player()->Experience();
@@ -391,6 +501,76 @@ TEST_F(TwoDevicesMatchPlayTest, ADeviceThatLosesItsNetworkMidMatchPlaysOnOffline
          (at = errors.find("\n  Authentication Failed. Trying again in ")) != std::string::npos;)
         errors.erase(at, errors.find('\n', at + 1) - at);
     EXPECT_EQ(errors, "");
+}
+
+// What the host does reaches the other device: its survivor's movement
+// samples follow it as it walks, its hits go out, and its creatures, which
+// think only here, send theirs. When Bea leaves, her survivor goes with one
+// toast and the host plays on in the match.
+TEST_F(TwoDevicesMatchPlayTest, TheOtherDeviceHearsTheHostPlayAndItsLeaveLeavesTheHostPlaying) {
+    platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    HostMission1WithBea();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = m_other->session.UserId();
+    const platform::Vector3 beaAt = p::SurvivorAt() + platform::Vector3(0.0f, 0.0f, 2.0f);
+    OtherDeviceRegistersItsSurvivor(beaAt);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Pump([&] {
+        return Registered(bea) != nullptr && Registered(bea)->GetSurvivor() != nullptr;
+    })) << "Bea's survivor stands in the level";
+    Survivor* beaBody = Registered(bea)->GetSurvivor();
+    EXPECT_NE(beaBody, p::Body()) << "her own survivor, not this device's";
+    // Her device's samples walk her survivor here.
+    const platform::Vector3 beaTo = beaAt + platform::Vector3(2.0f, 0.0f, 0.0f);
+    OtherDeviceWalks(beaAt, beaTo, 10);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(
+        Pump([&] { return p::FlatDistance(beaBody->transform()->position(), beaTo) < 0.3f; }, 5.0))
+        << "her survivor follows her samples; at " << beaBody->transform()->position().x << ", "
+        << beaBody->transform()->position().z;
+
+    // The survivor walks a few metres; Bea hears where it went.
+    int survivorId = -1;
+    ASSERT_TRUE(p::Body()->GetComponent<ServerEntity>() != nullptr && Pump([&] {
+                    return p::Body()->GetComponent<ServerEntity>()->TryToGetServerId(survivorId);
+                }))
+        << "the survivor's entity has its match id";
+    const platform::Vector3 from = p::SurvivorAt();
+    ASSERT_TRUE(p::HoldStick(1.0f, 0.0f));
+    p::Step(45);
+    ASSERT_TRUE(p::HoldStick(0.0f, 0.0f));
+    p::Step(5);
+    ASSERT_GT(p::FlatDistance(from, p::SurvivorAt()), 1.0f) << "the stick walks the survivor";
+    ASSERT_TRUE(Pump([&] {
+        const auto it = m_other->movedTo.find(survivorId);
+        return it != m_other->movedTo.end() && p::FlatDistance(it->second, p::SurvivorAt()) < 0.5f;
+    })) << "Bea hears the survivor's samples up to where it stands";
+
+    // A fight: the hits go out, and so do the samples of the creatures,
+    // which run here.
+    const std::string killed = KillANearZombie("in the match");
+    ASSERT_FALSE(HasFatalFailure());
+    Pump([&] { return m_other->heard[static_cast<int64_t>(RTOpCodes::Damage)] > 0; });
+    EXPECT_GT(m_other->heard[static_cast<int64_t>(RTOpCodes::Damage)], 0) << "the hits";
+    EXPECT_GT(m_other->heard[static_cast<int64_t>(RTOpCodes::NPCMovement)], 0)
+        << "the creatures' samples";
+
+    // Bea leaves: her survivor goes, once, and the host plays on.
+    bool left = false;
+    m_other->socket->LeaveMatch(m_other->matchId,
+                                [&left](const platform::GameServerError&) { left = true; });
+    ASSERT_TRUE(Pump([&] { return left && Registered(bea) == nullptr; }));
+    int settle = 0;
+    Pump([&] { return ++settle > 60; });
+    EXPECT_EQ(ToastsWith("Bea left the game"), 1);
+    EXPECT_EQ(ToastsWith("left the game"), 1);
+    EXPECT_EQ(Session()->GetRTState(), RTState::InMatch) << "the host stays in its match";
+    EXPECT_TRUE(Session()->IsHost());
+    EXPECT_EQ(p::ActiveScene(), "Mission1");
+    ASSERT_NE(p::Body(), nullptr);
+    EXPECT_FALSE(p::Health()->IsDead());
+    EXPECT_EQ(p::LoggedErrors(log), "");
 }
 
 }  // namespace

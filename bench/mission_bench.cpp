@@ -568,7 +568,12 @@ void ResetGameState() {
     platform::PlayerPrefs::DeleteAll();
 }
 
-void RunBusyMission(benchmark::State& state, bool inMatch) {
+// Paced frames keep to the clock (a match has to); every one of them starts
+// with caches the wait let go cold, so a paced figure compares only with
+// another paced one.
+enum class Pacing { Hot, RealTime };
+
+void RunBusyMission(benchmark::State& state, bool inMatch, Pacing pacing) {
     const int creatures = static_cast<int>(state.range(0));
     platform::Debug::SetMuted(true);
     platform::Engine::Reset();
@@ -679,10 +684,11 @@ void RunBusyMission(benchmark::State& state, bool inMatch) {
             // In a match the frames keep to the clock, as on a phone: the
             // match relays every packet to every device, and a level played
             // faster than real time floods the sockets and reaches the
-            // server before it knows its host. The wait spins, so that the
-            // frame is measured as hot as without a match, and is not
-            // measured.
-            if (match == nullptr)
+            // server before it knows its host. The wait spins and is not
+            // measured; the frame after it still starts colder than frames
+            // run back to back (about four times slower on the shared test
+            // machine), hence the paced case without a match beside it.
+            if (pacing == Pacing::Hot)
                 return;
             if (measuring)
                 state.PauseTiming();
@@ -773,15 +779,21 @@ void RunBusyMission(benchmark::State& state, bool inMatch) {
 }
 
 void BM_BusyMissionFrame(benchmark::State& state) {
-    RunBusyMission(state, false);
+    RunBusyMission(state, false, Pacing::Hot);
+}
+// The same level without a match at the match's pace: what the match itself
+// adds is the difference between this one and the next.
+void BM_BusyMissionFramePaced(benchmark::State& state) {
+    RunBusyMission(state, false, Pacing::RealTime);
 }
 void BM_BusyMissionFrameInMatch(benchmark::State& state) {
-    RunBusyMission(state, true);
+    RunBusyMission(state, true, Pacing::RealTime);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BusyMissionFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyMissionFramePaced)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyMissionFrameInMatch)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

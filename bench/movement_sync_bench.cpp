@@ -4,8 +4,8 @@
 // sending at 10 a second reaches a 50-step device). Twice: the samples handed
 // to their own copy (the movement sync alone), and decoded by the packet
 // manager and routed by entity id to the copy's listener among the 100 of
-// the creatures' op code (the whole receiving path). With the heap allocations per step after warm-up
-// (counted by a replaced global operator new).
+// the creatures' op code (the whole receiving path). With the heap allocations per step after
+// warm-up (counted by a replaced global operator new).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -178,8 +178,9 @@ TEST_F(EntityKindsTest, AliveImmunityTravelsInTheStateBothWays) {
         MatchEntityDelta delta;
         writer->Server(record, delta, ServerEntityModificationTypes::Modification);
         EXPECT_EQ(delta.m_setState, c.expectSet);
-        if (c.expectSet)
+        if (c.expectSet) {
             EXPECT_EQ(delta.State(), c.expectedState);
+        }
     }
 
     // The reader: a later record's state turns the immunity on and off.

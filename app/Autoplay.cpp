@@ -38,6 +38,7 @@
 #include "save/SaveGameManager.h"
 #include "screens/InventoryLootWindow.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
@@ -432,6 +433,8 @@ AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
             Debug::Log("HUD: " + (autoLocalize ? game::VantorLocalization::Get(std::string(text))
                                                : std::string(text)));
         });
+    w.toast = game::ImportantInfoMessageManager::MessageShown.Connect(
+        [](std::string_view text) { Debug::Log("HUD: " + std::string(text)); });
     w.sceneLoaded = SceneManager::sceneLoaded().Connect([&w](Scene loaded, LoadSceneMode) {
         ++w.visit;
         w.previousScene = w.scene;
@@ -474,6 +477,7 @@ void AutoplayDriver::AfterFrame() {
         return;
     }
     w.Follow();
+    w.matchLog.AfterFrame();
     if (MissionLevelLive())
         w.summary.secondsPlayed += Time::deltaTime();
     if (Time::time() >= w.nextProgressLine) {

@@ -23,6 +23,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/RepairableKeyLock.h"
+#include "online/PartySystem.h"
 #include "platform/core/Format.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchJoystick.h"
@@ -39,6 +40,7 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorUtils.h"
 #include "screens/InventoryLootWindow.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
@@ -308,6 +310,17 @@ const game::MissionConfig* AutoplayDriver::Watch::ChooseMission(std::string& why
     std::sort(reachable.begin(), reachable.end(), [](const auto* a, const auto* b) {
         return a->m_worldMapNodeIndex > b->m_worldMapNodeIndex;
     });
+    // A squad member playing a mission in a match: the trip there joins it.
+    if (game::Party party; game::PartySystem::GetActiveParty(party)) {
+        std::vector<platform::GroupUser> members;
+        for (const game::MissionConfig* mission : reachable)
+            if (game::SurvivorUtils::GetPartyMembersInMission(mission, &party, true, members) > 0) {
+                const platform::ApiUser& user = members.front().user;
+                why = "squad member " + (user.displayName.empty() ? user.id : user.displayName) +
+                      " plays it";
+                return mission;
+            }
+    }
     for (const game::MissionConfig* mission : reachable)
         if (current->PlayerDeadBodyData().ThereIsDeadBodyInMission(mission->m_missionId)) {
             why = "the body of the last life lies there";

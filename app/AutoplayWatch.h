@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/AutoplayMatch.h"
 #include "platform/core/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
@@ -110,6 +111,9 @@ struct AutoplayDriver::Watch {
     // window of a key lock, the inventory, a mission's window): left to it.
     game::WindowTypes expecting = game::WindowTypes::None;
 
+    // --- The match (AutoplayMatch.cpp) ---
+    AutoplayMatchLog matchLog;
+
     // --- Scenes and progress ---
     int visit = 0;  // scenes loaded so far; a routine of an earlier visit ends
     std::string scene;
@@ -150,6 +154,7 @@ struct AutoplayDriver::Watch {
     platform::ScopedConnection saved;
     platform::ScopedConnection message;
     platform::ScopedConnection error;
+    platform::ScopedConnection toast;
     platform::ScopedConnection sceneLoaded;
 
     // --- Autoplay.cpp ---

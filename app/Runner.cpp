@@ -20,6 +20,7 @@
 #include "camera_hud/PlayerUI.h"
 #include "flow/GameConfigMono.h"
 #include "flow/GameController.h"
+#include "flow/GameInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
@@ -226,7 +227,16 @@ public:
         session->SetAutoConnect(true);
         m_session = session;
         m_ready = session->OnServerReady.Connect([this] {
-            Debug::Log("Game server: signed in as user " + game::NakamaSessionManager::UserId());
+            const std::string userId = game::NakamaSessionManager::UserId();
+            Debug::Log("Game server: signed in as user " + userId);
+            // The game's player is the account's user: a match names its
+            // players by user id, and the start-up takes the player's id
+            // from the stored one (the data folder keeps it for later runs).
+            if (!userId.empty() &&
+                PlayerPrefs::GetString(game::GameInitBootstrap::USER_ID_KEY) != userId) {
+                PlayerPrefs::SetString(game::GameInitBootstrap::USER_ID_KEY, userId);
+                PlayerPrefs::Save();
+            }
             if (const game::NakamaSessionManager* s = m_session.Get();
                 s != nullptr && s->State() == game::SessionState::Maintenance)
                 Debug::Log("Game server: the account is under maintenance; saves are not uploaded");

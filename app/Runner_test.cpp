@@ -435,6 +435,15 @@ TEST_F(RunnerShippedGameTest, WithAServerTheGameSignsInAndTheServerHoldsItsSave)
     EXPECT_FALSE(log.Contains("not uploaded"));
     EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
 
+    // The player is the account's user: a match names players by user id.
+    const std::string signedIn = "Game server: signed in as user ";
+    std::string userId;
+    for (const auto& entry : log.Entries())
+        if (entry.message.starts_with(signedIn))
+            userId = entry.message.substr(signedIn.size());
+    ASSERT_FALSE(userId.empty());
+    EXPECT_TRUE(log.Contains("Player Type: Main Local Player InitMode: OnlyData  " + userId));
+
     // The last upload is the last local write: the provider sends the bytes
     // it stores.
     const std::string uniqueId = PlayerPrefs::GetString(game::NakamaSessionManager::DEVICE_ID_KEY);

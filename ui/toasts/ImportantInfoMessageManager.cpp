@@ -34,10 +34,12 @@ void ImportantInfoMessageManager::ShowError(std::string_view message, bool playS
 
 void ImportantInfoMessageManager::ShowMessage(std::string_view message, bool playSound) {
     Show(m_infoPrefab, m_infoClip, playSound, message);
+    MessageShown.Invoke(message);
 }
 
 void ImportantInfoMessageManager::ShowEventMessage(std::string_view message, bool playSound) {
     Show(m_eventInfoPrefab, m_infoClip, playSound, message);
+    MessageShown.Invoke(message);
 }
 
 void ImportantInfoMessageManager::Show(const platform::GameObject* toastTemplate, AudioCue& cue,
@@ -90,7 +92,7 @@ void ImportantInfoMessageManager::Awake() {
 }
 
 void ImportantInfoMessageManager::ShowInventoryMessage(std::string_view key, bool playSound) {
-    ShowMessage(VantorLocalization::Get(key), playSound);
+    Show(m_infoPrefab, m_infoClip, playSound, VantorLocalization::Get(key));
 }
 
 void ImportantInfoMessageManager::Start() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "presentation/AudioCue.h"
@@ -27,6 +28,10 @@ public:
 
     // With autoLocalize the message is a localization key.
     void ShowError(std::string_view message, bool playSound = true, bool autoLocalize = true);
+    // Raised with the text of an information or event toast asked for
+    // here (the inventory's own toasts are raised by InventoryFeedback).
+    static inline platform::Event<std::string_view> MessageShown;
+
     // Never localized.
     void ShowMessage(std::string_view message, bool playSound = true);
     // Never localized; plays the information cue.

@@ -1,0 +1,68 @@
+// The match's lines of `survivor run --autoplay`: what this device learns of
+// the other players of its match, as it learns it. Their survivors moving
+// (the copy following their samples), shooting (a shot record received) and
+// hitting (a damage record whose doer is their survivor); and, on a device
+// that does not run the creatures, each creature moving from the host's
+// samples while its own brain rests.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
+#include "realtime/RTPacket.h"
+
+namespace game {
+class RTPacketManager;
+class SurvivorPlayer;
+}  // namespace game
+
+namespace survivor {
+
+class AutoplayMatchLog : public game::IRTPacketListener {
+public:
+    AutoplayMatchLog() = default;
+    ~AutoplayMatchLog() override;
+    AutoplayMatchLog(const AutoplayMatchLog&) = delete;
+    AutoplayMatchLog& operator=(const AutoplayMatchLog&) = delete;
+
+    // After every frame: listens to the scene's packet manager, follows the
+    // other players' survivors and the creatures this device does not run.
+    void AfterFrame();
+
+    // A shot or a damage record of the match.
+    void PacketReceivedFromServer(const game::RTPacketParameter& parameter) override;
+    bool IsListening() const override { return true; }
+
+private:
+    // One other player of the match, as the log last told of it.
+    struct Other {
+        std::string name;
+        bool seen = false;
+        platform::Vector3 loggedAt;
+        float movedLineAt = -100.0f;
+        int shots = 0;  // since the last line of its shots
+        float shotLineAt = -100.0f;
+        int hits = 0;  // since the last line of its hits
+        float hitLineAt = -100.0f;
+    };
+
+    void Listen();
+    void FollowOthers();
+    void FollowCreatures();
+    Other* OtherOf(const game::SurvivorPlayer& player);
+    // The other player whose survivor has this server id; null for none.
+    game::SurvivorPlayer* OtherBySurvivorId(int serverId) const;
+
+    platform::Ref<game::RTPacketManager> m_packets;
+    std::map<std::string, Other> m_others;  // by player id
+    // Creatures already told of, by their object's instance; and where each
+    // was when first seen.
+    std::set<int> m_creaturesTold;
+    std::map<int, platform::Vector3> m_creaturesFirstAt;
+    float m_nextCreatureLook = 0.0f;
+};
+
+}  // namespace survivor

@@ -702,11 +702,35 @@ void AutoplayAI::UpdateArrive() {
         SetState(State::Gather);
         return;
     }
+    // Another player took it first (a pickup both walked to in a match): no
+    // fault of this survivor's, so it looks for the next target at once.
+    if (WalkedToTargetIsTaken()) {
+        platform::Debug::Log("Autoplay: its target was taken first; finding a new target");
+        SetState(State::Search);
+        return;
+    }
     if (m_timer >= ACTION_TIMEOUT) {
         platform::Debug::LogError(
             "[ERROR] This contextual action is not usable. Finding a new target");
         SetState(State::Search);
     }
+}
+
+// The node's object is gone, switched off, or its target no longer accepts
+// this survivor. A node without a source of its own (a spawn point, whose
+// item comes when the survivor is near) is never taken.
+bool AutoplayAI::WalkedToTargetIsTaken() const {
+    if (!m_currentNode || m_currentNode->m_type == AutoplayNodeType::Exit)
+        return false;
+    // Walked to, so it had one: destroyed since.
+    platform::Transform* at = m_currentNode->m_transform.Get();
+    if (at == nullptr)
+        return true;
+    for (platform::Transform* t = at; t != nullptr; t = t->parent()) {
+        if (auto* source = t->gameObject()->GetComponent<ContextualActionSource>())
+            return !source->gameObject()->activeInHierarchy() || !CanInteract(source->gameObject());
+    }
+    return false;
 }
 
 void AutoplayAI::UpdateGather() {

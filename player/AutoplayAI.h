@@ -183,6 +183,7 @@ private:
     bool IsHeldInPlace() const;
     bool TryStepBack();
     bool CanInteract(platform::GameObject* object) const;
+    bool WalkedToTargetIsTaken() const;
     bool LootCanBeTaken(const Inventory& loot) const;
     void RemoveTested(const std::string& id);
 

@@ -497,6 +497,43 @@ TEST_F(AutoplayPlayTest, OnArrivalTheSourceWalkedToIsUsedNotTheOnePickedOnTheWay
     EXPECT_FALSE(capture.Contains("This contextual has errors"));
 }
 
+// A source another player takes while this survivor is on its way (a pickup
+// both walked to in a match) no longer accepts anyone.
+class TakenSource : public GenericContextualActionSource {
+public:
+    bool CanBeInteracted(const ContextualActionUser* user) const override {
+        return !taken && GenericContextualActionSource::CanBeInteracted(user);
+    }
+    bool taken = false;
+};
+
+TEST_F(AutoplayPlayTest, ATargetTakenByAnotherPlayerOnTheWayIsGivenUpQuietly) {
+    EmptyGrid();
+    survivor->gameObject()->AddComponent<ContextualActionUser>()->Initialize();
+    GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
+    GameObject* pickup = GameObject::Create("Pickup");
+    pickup->SetActive(false);
+    pickup->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    pickup->AddComponent<GridEntity>()->SetType(EntityType::ContextualAction);
+    auto* source = pickup->AddComponent<TakenSource>();
+    pickup->AddComponent<ServerEntity>()->SetType(ItemIds::HardCoin);
+    pickup->SetActive(true);
+    AutoplayItem item;
+    item.m_type = ItemIds::HardCoin;
+    autoplay->AutoplayItems().push_back(item);
+    Frames(1, kFrame);
+
+    platform::LogCapture capture;
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Move; }));
+    source->taken = true;
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
+    Frames(1, kFrame);
+    EXPECT_NE(autoplay->CurrentState(), State::Arrive) << "no half-second wait for it";
+    EXPECT_TRUE(capture.Contains("its target was taken first"));
+    EXPECT_EQ(capture.Count(platform::LogType::Error), 0u);
+}
+
 TEST_F(AutoplayPlayTest, ASurvivorThatCannotMoveIsStuckAfterASecondAndGivesUpOnThatExit) {
     EmptyGrid();
     Exit(Vector3(0.0f, 0.0f, 10.0f));

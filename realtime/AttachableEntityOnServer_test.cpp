@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
@@ -59,38 +59,15 @@ protected:
         EngineTest::SetUp();
         ServerEntities::ResetAll();
         FeatureConfig::SetServerEnabled(true);
-        namespace fs = std::filesystem;
-        const fs::path modules = Root() / "modules";
-        fs::create_directories(modules);
-        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
-            if (entry.path().extension() == ".lua")
-                fs::copy_file(entry.path(), modules / entry.path().filename());
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
-        o.sessionKey = "attachable-session-key";
-        o.refreshKey = "attachable-refresh-key";
-        o.tokenExpirySeconds = 600;
-        o.refreshExpirySeconds = 600;
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = modules.string();
-        o.quiet = true;
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
     }
     void TearDown() override {
         m_peerSocket.reset();
         m_peerClient.reset();
         platform::Engine::Reset();
         ServerEntities::ResetAll();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
+        m_server.Stop();
         EngineTest::TearDown();
     }
 
@@ -114,7 +91,7 @@ protected:
         go->SetActive(false);
         auto* session = go->AddComponent<NakamaSessionManager>();
         session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
+        session->SetPort(m_server.Port());
         session->Settings().m_serverKey = SERVER_KEY;
         session->Settings().m_httpKey = HTTP_KEY;
         session->Settings().m_joinSystemChat = false;
@@ -130,7 +107,7 @@ protected:
     // hears of.
     void PeerJoins(const std::string& matchId) {
         platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server->Port());
+        config.port = static_cast<uint16_t>(m_server.Port());
         config.serverKey = SERVER_KEY;
         config.httpKey = HTTP_KEY;
         m_peerClient = std::make_unique<platform::GameServerClient>(config);
@@ -205,8 +182,7 @@ protected:
         return platform::Base64::Encode(std::string(bytes.begin(), bytes.end()));
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    devserver::testkit::LoopbackServer m_server;
     std::unique_ptr<platform::GameServerClient> m_peerClient;
     std::unique_ptr<platform::GameServerSocket> m_peerSocket;
     platform::GameSession m_peerSession;

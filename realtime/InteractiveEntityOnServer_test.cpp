@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "creatures/GatherSourceSpawnPoint.h"
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "flow/LevelConfigData.h"
 #include "items/definitions/GameItemSO.h"
 #include "online/NakamaSessionManager.h"
@@ -57,37 +57,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         FeatureConfig::SetServerEnabled(true);
-        namespace fs = std::filesystem;
-        const fs::path modules = Root() / "modules";
-        fs::create_directories(modules);
-        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
-            if (entry.path().extension() == ".lua")
-                fs::copy_file(entry.path(), modules / entry.path().filename());
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
-        o.sessionKey = "interactive-session-key";
-        o.refreshKey = "interactive-refresh-key";
-        o.tokenExpirySeconds = 600;
-        o.refreshExpirySeconds = 600;
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = modules.string();
-        o.quiet = true;
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
         InMatch();
     }
     void TearDown() override {
         platform::Engine::Reset();
         ServerEntities::ResetAll();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
+        m_server.Stop();
         EngineTest::TearDown();
     }
 
@@ -111,7 +88,7 @@ protected:
         go->SetActive(false);
         auto* session = go->AddComponent<NakamaSessionManager>();
         session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
+        session->SetPort(m_server.Port());
         session->Settings().m_serverKey = SERVER_KEY;
         session->Settings().m_httpKey = HTTP_KEY;
         session->Settings().m_joinSystemChat = false;
@@ -158,8 +135,7 @@ protected:
         return record;
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    devserver::testkit::LoopbackServer m_server;
     std::vector<nlohmann::json> m_packets;
 };
 

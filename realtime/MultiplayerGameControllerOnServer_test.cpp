@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/data/GenericDataContainer.h"
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
@@ -72,29 +72,11 @@ protected:
         EngineTest::SetUp();
         ServerEntities::ResetAll();
         FeatureConfig::SetServerEnabled(true);
-        namespace fs = std::filesystem;
-        const fs::path modules = Root() / "modules";
-        fs::create_directories(modules);
-        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
-            if (entry.path().extension() == ".lua")
-                fs::copy_file(entry.path(), modules / entry.path().filename());
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = CONTROLLER_SERVER_KEY;
-        o.httpKey = CONTROLLER_HTTP_KEY;
-        o.sessionKey = "controller-session-key";
-        o.refreshKey = "controller-refresh-key";
-        o.tokenExpirySeconds = 600;
-        o.refreshExpirySeconds = 600;
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = modules.string();
-        o.quiet = true;
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_server.Start(Root(), CONTROLLER_SERVER_KEY, CONTROLLER_HTTP_KEY, error))
+            << error;
 
-        const fs::path assets = SURVIVOR_ASSETS_DIR;
+        const std::filesystem::path assets = SURVIVOR_ASSETS_DIR;
         platform::SceneManager::SetScenesFolder(assets / "scenes");
         platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
         platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
@@ -109,11 +91,7 @@ protected:
         m_devices.clear();
         platform::Engine::Reset();
         ServerEntities::ResetAll();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
+        m_server.Stop();
         MissionDirectory::Reset();
         platform::PlayerPrefs::DeleteAll();
         platform::Time::SetTimeScale(1.0f);
@@ -171,7 +149,7 @@ protected:
         go->SetActive(false);
         auto* session = go->AddComponent<NakamaSessionManager>();
         session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
+        session->SetPort(m_server.Port());
         session->Settings().m_serverKey = CONTROLLER_SERVER_KEY;
         session->Settings().m_httpKey = CONTROLLER_HTTP_KEY;
         session->Settings().m_joinSystemChat = false;
@@ -208,7 +186,7 @@ protected:
     OtherDevice& ConnectDevice(const std::string& customId) {
         auto device = std::make_unique<OtherDevice>();
         platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server->Port());
+        config.port = static_cast<uint16_t>(m_server.Port());
         config.serverKey = CONTROLLER_SERVER_KEY;
         config.httpKey = CONTROLLER_HTTP_KEY;
         device->client = std::make_unique<platform::GameServerClient>(config);
@@ -281,8 +259,7 @@ protected:
         return game != nullptr && game->GetPlayerById(userId, player) ? player : nullptr;
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    devserver::testkit::LoopbackServer m_server;
     std::vector<std::unique_ptr<OtherDevice>> m_devices;
     std::set<int> m_seenToasts;
     std::vector<std::string> m_toasts;

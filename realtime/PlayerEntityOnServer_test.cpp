@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
@@ -62,38 +62,15 @@ protected:
         EngineTest::SetUp();
         ServerEntities::ResetAll();
         FeatureConfig::SetServerEnabled(true);
-        namespace fs = std::filesystem;
-        const fs::path modules = Root() / "modules";
-        fs::create_directories(modules);
-        for (const auto& entry : fs::directory_iterator(SURVIVOR_SERVER_DIR))
-            if (entry.path().extension() == ".lua")
-                fs::copy_file(entry.path(), modules / entry.path().filename());
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = PLAYER_SERVER_KEY;
-        o.httpKey = PLAYER_HTTP_KEY;
-        o.sessionKey = "player-entity-session-key";
-        o.refreshKey = "player-entity-refresh-key";
-        o.tokenExpirySeconds = 600;
-        o.refreshExpirySeconds = 600;
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = modules.string();
-        o.quiet = true;
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_server.Start(Root(), PLAYER_SERVER_KEY, PLAYER_HTTP_KEY, error)) << error;
     }
     void TearDown() override {
         m_socket.reset();
         m_client.reset();
         platform::Engine::Reset();
         ServerEntities::ResetAll();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
+        m_server.Stop();
         EngineTest::TearDown();
     }
 
@@ -124,7 +101,7 @@ protected:
         go->SetActive(false);
         auto* session = go->AddComponent<NakamaSessionManager>();
         session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
+        session->SetPort(m_server.Port());
         session->Settings().m_serverKey = PLAYER_SERVER_KEY;
         session->Settings().m_httpKey = PLAYER_HTTP_KEY;
         session->Settings().m_joinSystemChat = false;
@@ -144,7 +121,7 @@ protected:
     // creates; what the match sends it is kept in m_received.
     std::string OtherDeviceCreatesMatch() {
         platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server->Port());
+        config.port = static_cast<uint16_t>(m_server.Port());
         config.serverKey = PLAYER_SERVER_KEY;
         config.httpKey = PLAYER_HTTP_KEY;
         m_client = std::make_unique<platform::GameServerClient>(config);
@@ -219,8 +196,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    devserver::testkit::LoopbackServer m_server;
     std::unique_ptr<platform::GameServerClient> m_client;
     std::unique_ptr<platform::GameServerSocket> m_socket;
     platform::GameSession m_otherSession;

@@ -265,27 +265,14 @@ bool EntityDamagePacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::
     if (m_showLogs) {
         platform::Debug::Log(
             platform::Format("[DamagePacket] Received: {0} Sender Id: {1} m_skipApplyDamage: {2}",
-                             std::string(bytes.begin(), bytes.end()), senderId, m_skipApplyDamage));
+                             std::string(bytes.begin(), bytes.end()), senderId, SkipApply()));
     }
-    if (m_skipApplyDamage)
+    if (SkipApply())
         return true;
     Damage damage = packet.GetDamage();
     damage.SetDamageTarget(target);
     ApplyDamageToTarget(senderId, packet.ServerHealth(), damage);
     return true;
-}
-
-const EntityDamagePacketParameter* EntityDamagePacketSO::ReceiveForGhost(
-    std::span<const uint8_t> bytes, const std::string& userId) {
-    m_skipApplyDamage = true;
-    std::string error;
-    const RTPacketParameter* received = Receive(bytes, userId, error);
-    m_skipApplyDamage = false;
-    if (received == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + ": " + error);
-        return nullptr;
-    }
-    return &Inbox();
 }
 
 void EntityDamagePacketSO::ApplyDamageToTarget(const std::string& senderId,

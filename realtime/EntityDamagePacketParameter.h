@@ -99,10 +99,6 @@ public:
     static void ApplyDamageToTarget(const std::string& senderId,
                                     std::optional<float> serverEntityHealth, Damage& damage);
 
-    // Decodes a damage packet without applying it (the developer tools'
-    // ghost copies); null, with the fault logged, for a refused packet.
-    const EntityDamagePacketParameter* ReceiveForGhost(std::span<const uint8_t> bytes,
-                                                       const std::string& userId);
     // Logs every damage received.
     void SetShowLogs(bool showLogs) { m_showLogs = showLogs; }
 
@@ -118,8 +114,6 @@ protected:
 
 private:
     bool m_showLogs = false;
-    // Set only for the length of one ReceiveForGhost.
-    bool m_skipApplyDamage = false;
 };
 
 }  // namespace game

@@ -52,11 +52,6 @@ public:
     // without a damage target is logged and changes nothing.
     static void Apply(const OverrideHealthPacketParameter& parameter);
 
-    // Decodes an override without applying it (the developer tools' ghost
-    // copies); null, with the fault logged, for a refused packet.
-    const OverrideHealthPacketParameter* ReceiveForGhost(std::span<const uint8_t> bytes,
-                                                         const std::string& userId);
-
 protected:
     void WriteBytes(const OverrideHealthPacketParameter& parameter, platform::BinaryWriter& writer,
                     std::string& json) override;
@@ -64,8 +59,6 @@ protected:
                    OverrideHealthPacketParameter& parameterInbox, std::string& error) override;
 
 private:
-    // Set only for the length of one ReceiveForGhost.
-    bool m_skipApply = false;
 };
 
 }  // namespace game

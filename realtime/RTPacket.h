@@ -190,8 +190,15 @@ public:
     // decoded so far.
     virtual RTPacketParameter* Receive(std::span<const uint8_t> bytes, const std::string& userId,
                                        std::string& error) = 0;
+    // Decodes a packet without applying it (the developer tools' ghost
+    // copies): the inbox, or null with the fault logged for a refused one.
+    const RTPacketParameter* ReceiveWithoutApplying(std::span<const uint8_t> bytes,
+                                                    const std::string& userId);
 
 protected:
+    // True only during ReceiveWithoutApplying: an asset whose packet changes
+    // game state decodes it and applies nothing.
+    bool SkipApply() const { return m_skipApply; }
     // Hands the encoded packet to the packet manager, which sends it while
     // the session is in a match. The size counted, 0 when nothing went out.
     int SendEncoded(std::span<const uint8_t> bytes, const std::string& json) const;
@@ -210,6 +217,7 @@ private:
     platform::Color m_debugColor{0.0f, 1.0f, 0.0f, 1.0f};
     bool m_enableSend = true;
     bool m_enableReceive = true;
+    bool m_skipApply = false;
 };
 
 // The asset of one parameter type T: one write buffer and one inbox for its
@@ -256,6 +264,10 @@ public:
     }
     // Every received packet of this op code is decoded into this object.
     const T& Inbox() const { return m_packetParameterInbox; }
+    // ReceiveWithoutApplying, typed.
+    const T* ReceiveForGhost(std::span<const uint8_t> bytes, const std::string& userId) {
+        return ReceiveWithoutApplying(bytes, userId) != nullptr ? &m_packetParameterInbox : nullptr;
+    }
 
 protected:
     // The binary form into the writer (Bytes), or the JSON text into `json`.

@@ -26,6 +26,17 @@ std::array<std::optional<RTPacketManager::DebugPacket>, RTPacketManager::MAX_DEB
 std::vector<std::pair<int, RTPacketManager::PacketSentCallback>>
     RTPacketManager::s_packetSentCallbacks;
 
+const RTPacketParameter* RTBasePacketSO::ReceiveWithoutApplying(std::span<const uint8_t> bytes,
+                                                                const std::string& userId) {
+    m_skipApply = true;
+    std::string error;
+    const RTPacketParameter* received = Receive(bytes, userId, error);
+    m_skipApply = false;
+    if (received == nullptr)
+        platform::Debug::LogError("[ERROR] " + Name() + ": " + error);
+    return received;
+}
+
 int RTBasePacketSO::SendEncoded(std::span<const uint8_t> bytes, const std::string& json) const {
     RTPacketManager* manager = RTPacketManager::Instance();
     return manager != nullptr ? manager->SendPacket(*this, bytes, json) : 0;

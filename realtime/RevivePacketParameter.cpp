@@ -42,22 +42,9 @@ bool RevivePacketSO::ReadBytes(std::span<const uint8_t> bytes, const std::string
     (void)senderId;
     if (!parameterInbox.FromBytes(bytes, error))
         return false;
-    if (!m_skipApply)
+    if (!SkipApply())
         Apply(parameterInbox);
     return true;
-}
-
-const RevivePacketParameter* RevivePacketSO::ReceiveForGhost(std::span<const uint8_t> bytes,
-                                                             const std::string& userId) {
-    m_skipApply = true;
-    std::string error;
-    const RTPacketParameter* received = Receive(bytes, userId, error);
-    m_skipApply = false;
-    if (received == nullptr) {
-        platform::Debug::LogError("[ERROR] " + Name() + ": " + error);
-        return nullptr;
-    }
-    return &Inbox();
 }
 
 void RevivePacketSO::Apply(const RevivePacketParameter& parameter) {

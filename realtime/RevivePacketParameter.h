@@ -50,11 +50,6 @@ public:
 
     static void Apply(const RevivePacketParameter& parameter);
 
-    // Decodes a revive without applying it (the developer tools' ghost
-    // copies); null, with the fault logged, for a refused packet.
-    const RevivePacketParameter* ReceiveForGhost(std::span<const uint8_t> bytes,
-                                                 const std::string& userId);
-
 protected:
     void WriteBytes(const RevivePacketParameter& parameter, platform::BinaryWriter& writer,
                     std::string& json) override;
@@ -62,8 +57,6 @@ protected:
                    RevivePacketParameter& parameterInbox, std::string& error) override;
 
 private:
-    // Set only for the length of one ReceiveForGhost.
-    bool m_skipApply = false;
 };
 
 }  // namespace game

@@ -401,15 +401,24 @@ bool ParseServerAddress(std::string_view text, std::string& host, uint16_t& port
 namespace {
 
 // The save file the run left in the data folder; empty when there is none.
+// A folder may hold the files of two modes (a local run's and a run's with
+// a server): the one written last is the run's.
 std::string SaveFileIn(const std::filesystem::path& dataPath) {
     // Backups and temporary copies add to the main file's name.
     std::string found;
+    std::filesystem::file_time_type foundTime{};
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataPath, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.starts_with(game::SaveGameProvider::SAVE_GAME) &&
-            (found.empty() || entry.path().string().size() < found.size()))
-            found = entry.path().string();
+        if (!entry.is_regular_file(ec) || !name.starts_with(game::SaveGameProvider::SAVE_GAME))
+            continue;
+        const std::string path = entry.path().string();
+        const auto written = entry.last_write_time(ec);
+        if (found.empty() || path.size() < found.size() ||
+            (path.size() == found.size() && written > foundTime)) {
+            found = path;
+            foundTime = written;
+        }
     }
     return found;
 }
@@ -663,6 +672,8 @@ int Run(const RunOptions& options) {
             autoplay->AfterFrame();
         if (squad)
             squad->AfterFrame();
+        if (options.afterFrame && options.afterFrame())
+            break;
         // Seconds are game time: autoplay's double speed covers them sooner.
         if (options.seconds > 0.0 && Time::time() - startTime >= options.seconds - 1e-4)
             break;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ struct RunOptions {
     // each bootstrap step with its timings, each analytics record. Captures
     // and analytics.jsonl hold them either way.
     bool verbose = false;
+    // Called after every frame, once the run's own work of the frame is
+    // done; the run ends when it returns true. For programs that drive the
+    // game from outside (the tests' save seeder); the command line never
+    // sets it.
+    std::function<bool()> afterFrame;
 };
 
 // Splits "HOST:PORT" ("[v6-address]:PORT" for an IPv6 host). False, with the

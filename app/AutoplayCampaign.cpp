@@ -20,6 +20,7 @@
 #include "flow/CityInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
+#include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/RepairableKeyLock.h"
@@ -94,6 +95,20 @@ constexpr int MAX_LEAVE_ATTEMPTS = 6;
 // The equipment's secondary slot, the only one automatic play heals from:
 // the second of the HUD's equipment buttons.
 constexpr int SECONDARY_EQUIPMENT_SLOT = 2;
+// The equipment's main weapon slot, the first of the HUD's equipment
+// buttons: the weapon in the survivor's hand.
+constexpr int MAIN_EQUIPMENT_SLOT = 1;
+
+// The loot level of the ranged weapon the slot holds when the survivor's own
+// play may fight with it; -1 for anything else. The game rates an item by its
+// loot level. A reload costs nothing (the weapon's user always has the
+// ammunition for one), so every ranged weapon carried can be loaded.
+int AutoplayRangedWeaponLevel(const game::InventorySlot* slot) {
+    const auto* weapon = slot != nullptr && !slot->IsEmpty()
+                             ? dynamic_cast<const game::RangeWeaponSO*>(slot->InventoryItem())
+                             : nullptr;
+    return weapon != nullptr && weapon->CanBeUsedByAutoplay() ? weapon->LootLevel() : -1;
+}
 
 // The HUD's touch button at `path`, when a finger could press it now.
 TouchButton* HudButton(std::string_view path) {
@@ -665,6 +680,52 @@ bool AutoplayDriver::Watch::SecondarySlotHolds() const {
     return true;
 }
 
+// The bag's stack of the best ranged weapon the survivor's own play fights
+// with (the highest loot level, the first met on ties) when it beats what the
+// main weapon slot holds; -1 otherwise.
+int AutoplayDriver::Watch::RangedWeaponStackToReady() const {
+    const game::Survivor* body = play::Body();
+    const game::Inventory* bag = body != nullptr ? body->GetBag() : nullptr;
+    const game::Inventory* equipment = body != nullptr ? body->GetEquipment() : nullptr;
+    if (bag == nullptr || equipment == nullptr)
+        return -1;
+    int bestLevel = AutoplayRangedWeaponLevel(equipment->GetSlot(MAIN_EQUIPMENT_SLOT));
+    int best = -1;
+    for (int i = 0; i < bag->SlotCount(); ++i) {
+        const int level = AutoplayRangedWeaponLevel(bag->GetSlot(i));
+        if (level > bestLevel) {
+            bestLevel = level;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Readies the best ranged weapon carried in the main weapon slot before a
+// fight, as a player does: the HUD menu's inventory entry, the bag's stack
+// dragged onto the main weapon slot (what it held goes to the bag), the
+// window closed. Nothing to do when the slot holds a ranged weapon as good as
+// any in the bag, or the menu is not shown yet.
+platform::Routine AutoplayDriver::Watch::ReadyRangedWeapon() {
+    const int stack = RangedWeaponStackToReady();
+    if (stack < 0)
+        co_return;
+    co_await OpenFromMenu("Menu/Background/Inventory", game::WindowTypes::SurvivalInventory);
+    auto* window =
+        play::OpenWindow<game::SurvivorInventoryWindow>(game::WindowTypes::SurvivalInventory);
+    if (!opened || window == nullptr)
+        co_return;
+    const game::Inventory* bag = play::Body() != nullptr ? play::Body()->GetBag() : nullptr;
+    const game::InventorySlot* slot = bag != nullptr ? bag->GetSlot(stack) : nullptr;
+    const std::string what = slot != nullptr && slot->InventoryItem() != nullptr
+                                 ? slot->InventoryItem()->name()
+                                 : std::string("the ranged weapon");
+    if (Dragged(window->BagUI(), stack, window->EquipmentUI(), MAIN_EQUIPMENT_SLOT))
+        Debug::Log("Autoplay: readies " + what + " in the main weapon slot");
+    co_await NextFrame{};
+    co_await CloseOwnWindow(game::WindowTypes::SurvivalInventory);
+}
+
 // Readies a healing item for fights as a player does before a mission: the
 // HUD menu's inventory entry, the bag's first stack that heals dragged onto
 // the empty secondary slot, the window closed. Nothing to do when the
@@ -885,6 +946,9 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
             continue;
         }
         if (AutoButtonShown() && ((!ignoreEnemies && EnemyEngaged()) || levelTaps == 0)) {
+            co_await ReadyRangedWeapon();
+            if (!SameVisit(v))
+                co_return;
             co_await ReadyHealingItem();
             if (!SameVisit(v))
                 co_return;

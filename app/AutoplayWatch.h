@@ -192,6 +192,7 @@ struct AutoplayDriver::Watch {
     platform::Routine LeaveLevel();
     platform::Routine WalkOut();
     platform::Routine WalkIntoExit(platform::Ref<platform::GameObject> exit);
+    platform::Routine ReadyRangedWeapon();
     platform::Routine ReadyHealingItem();
     platform::Routine TutorialByHand();
     platform::Routine Settle();
@@ -207,6 +208,7 @@ struct AutoplayDriver::Watch {
     // nothing.
     const game::CraftRecipeSO* ChooseCraft(int& units, std::string& why) const;
     int HealingStackForAutoplay() const;
+    int RangedWeaponStackToReady() const;
     bool SecondarySlotHolds() const;
 
     // --- What the campaign looks at ---

@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "combat/Damage.h"
+#include "combat/IRangeWeaponListener.h"
+#include "combat/RangedWeapon.h"
 #include "combat/ZombieDamageTarget.h"
 #include "devserver/DevServer.h"
 #include "flow/CreateMatchInitBootstrap.h"
@@ -39,11 +42,15 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
+#include "player/EquipmentHelper.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/EntityDamagePacketParameter.h"
 #include "realtime/MovementPacketParameter.h"
 #include "realtime/MultiplayerGameController.h"
 #include "realtime/RTPlayerData.h"
+#include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
+#include "realtime/ShotPacketParameter.h"
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "services/FeatureConfig.h"
@@ -68,6 +75,18 @@ public:
         WriteBytes(sample, writer, json);
         return bytes;
     }
+};
+
+// Counts the shots a weapon fires, its replayed ones included.
+class ShotCounter : public IRangeWeaponListener {
+public:
+    void Shoot(const PartialDamage&) override { ++shots; }
+    void ReloadingStateChanged(bool) override {}
+    void AmmoChanged(AmmoModule*, bool) override {}
+    void OnSkillsChanged() override {}
+    void StopBeingUsed() override {}
+    platform::GameObject* GetGameObject() const override { return nullptr; }
+    int shots = 0;
 };
 
 // The other device: its own account and socket, and what it heard.
@@ -317,18 +336,29 @@ protected:
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
 
-    // Bea's survivor walks from `from` to `to` in `count` movement samples
-    // a tenth of a second apart, each sent a few frames after the last.
-    void OtherDeviceWalks(const platform::Vector3& from, const platform::Vector3& to, int count) {
+    // The match id of Bea's survivor, once the match has told it.
+    int OtherSurvivorId() {
         OtherDevice& d = *m_other;
         const std::string bea = d.session.UserId();
         int entityId = -1;
-        ASSERT_TRUE(Pump([&] {
+        EXPECT_TRUE(Pump([&] {
             for (const nlohmann::json& r : d.survivorRecords)
                 if (r.value("localId", "") == bea && r.contains("id"))
                     entityId = r["id"].get<int>();
             return entityId >= 0;
         })) << "Bea's survivor has its match id";
+        return entityId;
+    }
+    void OtherDeviceSends(RTOpCodes op, const std::vector<uint8_t>& bytes) {
+        m_other->socket->SendMatchData(m_other->matchId, static_cast<int64_t>(op), bytes);
+    }
+
+    // Bea's survivor walks from `from` to `to` in `count` movement samples
+    // a tenth of a second apart, each sent a few frames after the last.
+    void OtherDeviceWalks(const platform::Vector3& from, const platform::Vector3& to, int count) {
+        OtherDevice& d = *m_other;
+        const int entityId = OtherSurvivorId();
+        ASSERT_GE(entityId, 0);
         MovementWriter writer;
         for (int i = 0; i < count; ++i) {
             PlayerMovementParameter sample;
@@ -390,7 +420,8 @@ protected:
 
     // Signed in, into Mission1 from the city, the match of the level
     // created here; Bea's device joins and her player is made here.
-    void HostMission1WithBea() {
+    // `beforeMatch` runs in the level before the match is created.
+    void HostMission1WithBea(const std::function<void()>& beforeMatch = {}) {
         SignIn();
         ASSERT_FALSE(HasFatalFailure());
         platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
@@ -403,6 +434,10 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         p::TravelFromCityTo("Mission1");
         ASSERT_FALSE(HasFatalFailure());
+        if (beforeMatch) {
+            beforeMatch();
+            ASSERT_FALSE(HasFatalFailure());
+        }
 
         // The match of this level, created and hosted here; Bea's device joins.
         CreateMatchInitBootstrap* creation = CreateMatchInitBootstrap::CreatePrivateMatch();
@@ -570,6 +605,99 @@ TEST_F(TwoDevicesMatchPlayTest, TheOtherDeviceHearsTheHostPlayAndItsLeaveLeavesT
     EXPECT_EQ(p::ActiveScene(), "Mission1");
     ASSERT_NE(p::Body(), nullptr);
     EXPECT_FALSE(p::Health()->IsDead());
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// Bea fires her pistol at a zombie that runs here: her shot reaches this
+// device and her survivor's copy of the weapon replays it, its bullet taking
+// no health (a remote doer's hit); the health goes once, when her device's
+// damage packet for the hit comes round through the server.
+TEST_F(TwoDevicesMatchPlayTest, AShotOfTheOtherDeviceIsReplayedHereAndItsHitTakesHealthOnce) {
+    platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    // The host carries a pistol in the main weapon slot; Bea's survivor
+    // record is the host's, so her survivor holds one too.
+    HostMission1WithBea([] {
+        Inventory* bag = nullptr;
+        ASSERT_TRUE(p::Player()->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, bag));
+        int pistols = 1;
+        ASSERT_TRUE(bag->AddItems(ItemIds::RangedPistolP30, pistols, false));
+        int stack = -1;
+        ASSERT_TRUE(bag->GetItemIndex(ItemIds::RangedPistolP30, stack));
+        p::EquipFromBag(stack, 1);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = m_other->session.UserId();
+    const platform::Vector3 beaAt = p::SurvivorAt() + platform::Vector3(0.0f, 0.0f, 2.0f);
+    OtherDeviceRegistersItsSurvivor(beaAt);
+    ASSERT_FALSE(HasFatalFailure());
+    RangedWeapon* pistol = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        SurvivorPlayer* player = Registered(bea);
+        const Survivor* body = player != nullptr ? player->GetSurvivor() : nullptr;
+        const auto* hands = body != nullptr ? body->GetComponent<EquipmentHelper>() : nullptr;
+        pistol = hands != nullptr ? dynamic_cast<RangedWeapon*>(hands->PrimaryItem()) : nullptr;
+        return pistol != nullptr;
+    })) << "Bea's survivor holds her pistol";
+    ASSERT_EQ(pistol->GetUniqueItemId(), ItemIds::RangedPistolP30);
+    platform::Ref<RangedWeapon> weapon = pistol;
+    ShotCounter counter;
+    pistol->RegisterListener(&counter);
+    const int beaId = OtherSurvivorId();
+    ASSERT_GE(beaId, 0);
+
+    // A zombie of the level with its match id, near enough to shoot at.
+    ZombieDamageTarget* zombie = p::Nearest<ZombieDamageTarget>([](ZombieDamageTarget* z) {
+        return !z->IsDead() && z->gameObject()->activeInHierarchy() && !LocalIdOf(z).empty();
+    });
+    ASSERT_NE(zombie, nullptr) << p::DescribeScreen();
+    int zombieId = -1;
+    ASSERT_TRUE(Pump([&] {
+        const auto* entity = zombie->GetComponent<ServerEntity>();
+        return entity != nullptr && entity->TryToGetServerId(zombieId);
+    })) << "the zombie has its match id";
+    platform::Ref<ZombieDamageTarget> target = zombie;
+    const float before = zombie->GetHealth();
+
+    // Her shot, as her burst module sends it: aimed at the zombie's chest.
+    ShotPacketParameter shot;
+    shot.ShooterId = beaId;
+    shot.WeaponId = ItemIds::RangedPistolP30;
+    shot.ShotOrigin = beaAt + platform::Vector3(0.0f, 1.4f, 0.0f);
+    const platform::Vector3 offset(0.0f, 1.0f, 0.0f);
+    shot.ShotDirection = (zombie->transform()->position() + offset - shot.ShotOrigin).normalized();
+    shot.Multishot = ShotPacketParameter::UsesMultishotLayout(shot.WeaponId);
+    ASSERT_FALSE(shot.Multishot);
+    shot.HasTarget = true;
+    shot.TargetId = zombieId;
+    shot.TargetOffset = offset;
+    OtherDeviceSends(RTOpCodes::Shot, shot.ToBytes());
+    ASSERT_TRUE(Pump([&] { return counter.shots > 0; })) << "her pistol replays the shot";
+    // The bullet's flight: a remote doer's hit takes nothing here.
+    p::Step(30);
+    EXPECT_EQ(counter.shots, 1);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->GetHealth(), before) << "the replayed bullet took health";
+
+    // Her device's damage packet for the hit: the health goes, once.
+    const float hit = std::min(5.0f, before / 4.0f);
+    Damage damage(1, beaId, DamageDoerTypes::LocalDamageDoer, DamageGroups::Player, shot.ShotOrigin,
+                  DamageSourceTypes::RangeWeapon, FXMaterials::None, FXHitTypes::None,
+                  DeathType::None, AmputableOptionTypes{}, zombie,
+                  zombie->transform()->position() + offset, shot.ShotDirection, hit, hit,
+                  AttackDirections::Center, HitForceTypes::None, FXHitIntensities::None,
+                  DamageTypes::Bullet, DeathHitPresetTypes::None, false, 0.0f, 0.5f);
+    EntityDamagePacketParameter packet;
+    packet.SetData(damage);
+    ASSERT_EQ(packet.TargetId(), zombieId);
+    OtherDeviceSends(RTOpCodes::Damage, packet.ToBytes());
+    ASSERT_TRUE(Pump([&] { return !target || target->GetHealth() < before; }))
+        << "her hit's damage packet takes health";
+    p::Step(30);
+    ASSERT_TRUE(target);
+    EXPECT_NEAR(target->GetHealth(), before - hit, 0.01f) << "the hit's health goes once";
+    if (weapon)
+        weapon->RemoveListener(&counter);
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

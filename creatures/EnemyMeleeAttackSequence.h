@@ -96,6 +96,8 @@ public:
     NPCBrain* NpcBrain() const { return m_npcBrain.Get(); }
     float SpeedWhileAttacking() const { return m_speedWhileAttacking; }
     EnemyMeleeAttackStep& AttackStep() { return m_attackStep; }
+    // The damage target of the strike being played; null between strikes.
+    DamageTarget* StrikeTarget() const { return m_damageTarget.Get(); }
 
     // The generic settings, "m_speedWhileAttacking" (2) and "m_attackStep"
     // (the step's fields).

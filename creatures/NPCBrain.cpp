@@ -433,6 +433,16 @@ SequenceTypes NPCBrain::Attack(DamageTarget* target) {
     return SequenceTypes::None;
 }
 
+DamageTarget* NPCBrain::StrikeTarget() const {
+    const game::ActorStateSwitcher* switcher = m_actorStateSwitcher.Get();
+    const SequencePlayer* sequences = switcher != nullptr ? switcher->Player() : nullptr;
+    EnemyMeleeAttackSequence* strike = nullptr;
+    if (sequences == nullptr ||
+        !sequences->TryGetRunningSequence(SequenceTypes::MeleeWeapon, strike))
+        return nullptr;
+    return strike->StrikeTarget();
+}
+
 bool NPCBrain::TryPlaySimpleAnimation(const std::string& state, BaseSequence*& playing, bool isLoop,
                                       const std::string& stopTrigger) {
     playing = nullptr;

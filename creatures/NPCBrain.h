@@ -183,6 +183,10 @@ public:
     // A melee attack sequence on the target; the state playing then, or None
     // when the switcher refused it.
     virtual SequenceTypes Attack(DamageTarget* target);
+    // The damage target of the strike being played, null between strikes. On
+    // a device that does not run the creature this is the strike replayed
+    // from the one that does, the only sign there of whom it fights.
+    DamageTarget* StrikeTarget() const;
     bool TryPlaySimpleAnimation(const std::string& state, BaseSequence*& playing, bool isLoop,
                                 const std::string& stopTrigger);
     void StopSimpleAnimation(bool cancelled);

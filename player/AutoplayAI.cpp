@@ -7,6 +7,7 @@
 #include "actors/sequences/BaseSequence.h"
 #include "actors/sequences/SequencePlayer.h"
 #include "combat/AmmoModule.h"
+#include "combat/DamageTarget.h"
 #include "combat/HealthComponent.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
@@ -753,8 +754,24 @@ void AutoplayAI::UpdateGather() {
 // --- Fighting --------------------------------------------------------------------
 
 bool AutoplayAI::IsEngaged(const NPCBrain* enemy) const {
-    return enemy != nullptr && enemy->IsAlive() && enemy->Target() != nullptr &&
-           enemy->Target() == gameObject() && enemy->IsDangerousToPlayer();
+    if (enemy == nullptr || !enemy->IsAlive() || !enemy->IsDangerousToPlayer())
+        return false;
+    if (enemy->Target() != nullptr)
+        return enemy->Target() == gameObject();
+    return IsStruckByCopy(*enemy);
+}
+
+// A creature that another device of a match runs thinks only there: its copy
+// here has no target of its own. What reaches this device of its intent is
+// its strikes, replayed with their damage target; one aimed at this survivor
+// engages it, so the auto play defends itself as it does against a creature
+// this device runs.
+bool AutoplayAI::IsStruckByCopy(const NPCBrain& enemy) const {
+    const ServerEntity* entity = enemy.GetComponent<ServerEntity>();
+    if (entity == nullptr || entity->IsManagedLocally())
+        return false;
+    const DamageTarget* target = enemy.StrikeTarget();
+    return target != nullptr && target->gameObject() == gameObject();
 }
 
 float AutoplayAI::GetWeight(NPCBrain* enemy, const Vector3& position) const {

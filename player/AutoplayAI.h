@@ -124,6 +124,7 @@ public:
     NPCBrain* FindCombatTarget() const;
     // Alive, after the survivor and dangerous to the player.
     bool IsEngaged(const NPCBrain* enemy) const;
+    bool IsStruckByCopy(const NPCBrain& enemy) const;
     static float GetMeleeAttackDistance(const MeleeWeapon& weapon);
 
     // Inspection.

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "actors/actions/ActionContainer.h"
+#include "actors/sequences/ActorStateSwitcher.h"
 #include "combat/AmmoModule.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/HealthComponent.h"
+#include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/VisualController.h"
+#include "creatures/VisualTarget.h"
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/inventory/Inventory.h"
@@ -27,6 +31,7 @@
 #include "needs/GenericContextualActionSource.h"
 #include "platform/log/Debug.h"
 #include "platform/navigation/Seeker.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Time.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorInventoryUser.h"
@@ -753,6 +758,103 @@ TEST_F(AutoplayPlayTest, AHalfEmptyGunIsReloadedOnTheWayButNotInAFight) {
 
     ammo->ConsumeAmmo(3.0f);
     ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Reload; }, 5));
+}
+
+// In a match a creature the host runs has no target on the other devices: its
+// copy there only replays the host's strikes. The auto play on such a device
+// fights it while a strike is aimed at its survivor, and not otherwise.
+class AutoplayStruckByCopyTest : public AutoplayPlayTest {
+protected:
+    void WriteContent() override {
+        WriteFile("definitions/stats/strike.json", R"({ "assets": [
+          { "id": "StoppingPower", "type": "ActorStatSO", "m_actorStatType": "StoppingPower" },
+          { "id": "Durability", "type": "ActorStatSO", "m_actorStatType": "Durability" },
+          { "id": "MeleeAttackSpeed", "type": "ActorStatSO",
+            "m_actorStatType": "MeleeAttackSpeed" } ] })");
+        WriteFile("definitions/attacks/SwipeAnim.json",
+                  R"({ "type": "MeleeAttackAnimationSO", "m_attackDurationSecs": 1,
+                       "m_damageStartSecs": 0.2, "m_damageEndSecs": 0.6,
+                       "m_attackDir": "Center" })");
+        WriteFile("definitions/attacks/Swipe.json",
+                  R"({ "type": "MeleeAttackSO", "m_animationSO": "attacks/SwipeAnim",
+                       "m_damageArc": 120, "m_maxAttackDistance": 4 })");
+        WriteFile("templates/Claws.json", R"({ "name": "Claws", "components": [
+          { "type": "ActorStatModule", "m_actorStats": [
+              { "m_actorStatSo": "stats/Damage", "m_baseValue": 10 },
+              { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 },
+              { "m_actorStatSo": "stats/Durability", "m_baseValue": 1 } ] },
+          { "type": "MeleeWeapon", "m_damageType": "Melee", "m_comboAttacks": ["attacks/Swipe"] }
+        ] })");
+        WriteFile("templates/MeleeAttackAction.json",
+                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
+        WriteFile("templates/EnemyMeleeAttack.json", R"({ "name": "EnemyMeleeAttack",
+          "components": [ { "type": "EnemyMeleeAttackSequence", "sequenceType": "MeleeWeapon",
+            "sequencePriority": "Priority3",
+            "m_attackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" } } ] })");
+        WriteFile("templates/CopiedZombie.json", R"({ "name": "Zombie", "components": [
+          { "type": "ServerEntity" },
+          { "type": "ActorStatModule", "m_actorStats": [
+              { "m_actorStatSo": "stats/MeleeAttackSpeed", "m_baseValue": 1 } ] },
+          { "type": "NPCBrain", "m_doDamageTo": ["Player"] },
+          { "type": "NPCMovementController" },
+          { "type": "ActionControllerPlayer" },
+          { "type": "SequencePlayer", "sequenceTemplates": ["EnemyMeleeAttack"] },
+          { "type": "ActorStateSwitcher" } ] })");
+    }
+    // A copy of a creature another device runs, `at`, with its claws.
+    NPCBrain* Copy(const Vector3& at, int serverId) {
+        if (vision == nullptr)
+            vision = GameObject::Create("Vision")->AddComponent<VisualController>();
+        GameObject* zombie = platform::Instantiate("CopiedZombie");
+        zombie->transform()->SetPosition(at);
+        auto* entity = zombie->GetComponent<ServerEntity>();
+        entity->SetServerId(serverId);
+        entity->SetIsManagedLocally(false);
+        zombie->AddComponent<BasicDamageTarget>()->Initialize(100);
+        auto* brain = zombie->GetComponent<NPCBrain>();
+        zombie->GetComponent<ActorStateSwitcher>()->Initialize(zombie);
+        auto* claws = platform::Instantiate("Claws")->GetComponent<MeleeWeapon>();
+        claws->SetOwner(brain);
+        brain->SetWeapon(claws);
+        vision->RegisterVisualTarget(zombie->AddComponent<VisualTarget>(), true);
+        return brain;
+    }
+    // The strike the host's creature plays, as its copy replays it.
+    static void Strike(NPCBrain& brain, DamageTarget* target) {
+        ASSERT_EQ(brain.Attack(target), SequenceTypes::MeleeWeapon);
+        ASSERT_EQ(brain.StrikeTarget(), target);
+    }
+};
+
+TEST_F(AutoplayStruckByCopyTest, ACopyIsFoughtWhileItsReplayedStrikeIsAimedAtTheSurvivor) {
+    ManageSurvivorLocally();
+    int mine = -1;
+    ASSERT_TRUE(survivor->GetComponent<ServerEntity>()->TryToGetServerId(mine));
+    GameObject* other = GameObject::Create("Other survivor");
+    other->AddComponent<BasicDamageTarget>()->Initialize(100);
+    other->AddComponent<ServerEntity>()->SetServerId(901);
+    other->GetComponent<ServerEntity>()->RegisterInClient("other");
+    NPCBrain* atOther = Copy(Vector3(0.0f, 0.0f, 2.0f), 41);
+    NPCBrain* atMe = Copy(Vector3(0.0f, 0.0f, 3.0f), 42);
+    NPCBrain* idle = Copy(Vector3(0.0f, 0.0f, 1.0f), 43);
+
+    // Between strikes nothing here says whom they chase.
+    EXPECT_EQ(autoplay->GetWeight(atMe, Position()), 0.0f);
+    Strike(*atOther, other->GetComponent<DamageTarget>());
+    Strike(*atMe, survivor->GetComponent<DamageTarget>());
+    EXPECT_EQ(autoplay->GetWeight(atOther, Position()), 0.0f);
+    EXPECT_EQ(autoplay->GetWeight(idle, Position()), 0.0f);
+    EXPECT_GT(autoplay->GetWeight(atMe, Position()), 0.0f);
+
+    EmptyGrid();
+    autoplay->Play();
+    Frames(2, kFrame);
+    EXPECT_EQ(autoplay->CurrentState(), State::Fight);
+    EXPECT_EQ(autoplay->CombatTarget(), atMe);
+
+    // A creature this device runs is only ever engaged by its own target.
+    atMe->GetComponent<ServerEntity>()->SetIsManagedLocally(true);
+    EXPECT_EQ(autoplay->GetWeight(atMe, Position()), 0.0f);
 }
 
 }  // namespace

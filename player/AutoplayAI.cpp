@@ -349,8 +349,11 @@ void AutoplayAI::CheckHealth() {
         return;
     }
     const SurvivorInventoryUser* user = m_inventoryUser.Get();
+    // Nor while the last use still plays its animation: asked again, it would
+    // only be refused with the "already using" toast.
     if (!m_consumable || health == nullptr ||
-        (user != nullptr && user->IsSomeHealthCooldownActive()))
+        (user != nullptr &&
+         (user->IsSomeHealthCooldownActive() || user->WaitingForConsumable() != ItemIds::None)))
         return;
     const float fraction = health->GetHealthProgress();
     bool heal = false;

@@ -37,6 +37,8 @@
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayFixture.h"
 #include "realtime/ServerEntity.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
 #include "world_map/WorldMapConnection.h"
 
 namespace game {
@@ -677,6 +679,12 @@ TEST_P(AutoplayHealTest, HealUsedComesOncePerBandageUsedNotPerHealAskedFor) {
         ++heals;
     });
 
+    // The toasts a player would read.
+    GameObject::Create("Toasts")->AddComponent<ImportantInfoMessageManager>();
+    std::vector<std::string> toasts;
+    platform::ScopedConnection toasted = ImportantInfoMessageManager::MessageShown.Connect(
+        [&](std::string_view text) { toasts.emplace_back(text); });
+
     EmptyGrid();
     Exit(Vector3(0.0f, 0.0f, 40.0f));
     platform::LogCapture log;
@@ -698,6 +706,11 @@ TEST_P(AutoplayHealTest, HealUsedComesOncePerBandageUsedNotPerHealAskedFor) {
     EXPECT_TRUE(autoplay->IsPlaying());
     EXPECT_EQ(autoplay->CurrentState(), State::Move);
     EXPECT_FALSE(log.Contains("Unable to reach any of the level exits"));
+    // No ask while the last use still plays: it would only be refused with
+    // the "already using" toast, once a second.
+    const std::string alreadyUsing =
+        VantorLocalization::Get(SurvivorInventoryUser::ALREADY_USING_ITEM);
+    EXPECT_EQ(std::count(toasts.begin(), toasts.end(), alreadyUsing), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SceneInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
 #include "online/OnlinePlayerStatusController.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -358,6 +359,24 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
     LoadingScreen::IncreaseLoadingStep();
     if (ui != nullptr && GameUI::IsAvailable())
         ui->ToggleGameOver(false);
+    // A match is played in the level it was made for: the player who leaves
+    // that level for another scene (the world map, the city, another level)
+    // leaves the match too, before the level goes, so that nothing of the
+    // match reaches a scene that has no part in it. A reload of the same
+    // level stays; a join has left its old match before its partial loading.
+    if (!m_isPartialLoading && NakamaSessionManager::IsOnlineMatch() &&
+        m_nextSceneName != platform::SceneManager::GetActiveScene().name()) {
+        const auto leaveState = BeginState("Leave Current Match", MATCH_LEAVE_TIME_OUT);
+        auto left = std::make_shared<bool>(false);
+        NakamaSessionManager::Instance()->LeaveMatch([left](bool) { *left = true; });
+        while (!*left && !leaveState->TimeOut())
+            co_await platform::NextFrame{};
+        if (Stale(run))
+            co_return;
+        if (!*left)
+            platform::Debug::LogWarning("[WARNING] " + leaveState->GetTimeOutError());
+        leaveState->Finish();
+    }
     BeginState("Recycle Current Scene");
     RecycleCurrentScene();
     co_await platform::NextFrame{};

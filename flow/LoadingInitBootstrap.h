@@ -30,6 +30,8 @@ public:
     static constexpr int LOADING_STEPS = 7;
     // Unscaled seconds of the first run's frame-rate measurement.
     static constexpr float BENCHMARK_SECONDS = 1.0f;
+    // How long leaving the match of the level left may take.
+    static constexpr float MATCH_LEAVE_TIME_OUT = 5.0f;
     // A faster frame counts as this many frames per second.
     static constexpr float BENCHMARK_MAX_FPS = 60.5f;
     static constexpr const char* SHOW_FIRST_TIME_SCREEN_KEY = "ShowFirstTimeScreen";

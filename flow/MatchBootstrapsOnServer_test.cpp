@@ -366,5 +366,62 @@ TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnly
     MissionDirectory::Reset();
 }
 
+// A match is played in the level it was made for: reloading that level keeps
+// the device in it, and leaving the level for another scene leaves the match,
+// which the other device hears as this player's leave.
+TEST_F(MatchBootstrapsOnServerTest, LeavingTheMatchsLevelForAnotherSceneLeavesTheMatch) {
+    Start({});
+    MissionConfig forest;
+    forest.m_missionId = "m_forest";
+    forest.m_missionType = MissionTypes::CampaignMission;
+    forest.m_sceneName = "Forest Level";
+    MissionDirectory::Initialize({&forest});
+    platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
+    LoadingScreen::ResetOnInit();
+    for (const char* name : {"Empty", "Home"})
+        WriteScene(name);
+    WriteScene("Forest Level");
+    LoadingInitBootstrap* loader = StartLoadingFromHome();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
+
+    GameObject* persistent = GameObject::Create("Persistent");
+    auto* join = persistent->AddComponent<JoinMatchInitBootstrap>();
+    auto* controller = persistent->AddComponent<MultiplayerGameController>();
+    auto* player = persistent->AddComponent<SurvivorPlayer>();
+    NakamaSessionManager* session = GameSession();
+    player->SetupPlayer(true, 0, "Ann", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
+    SignInPeer();
+    MissionData mission;
+    mission.SetMissionId("m_forest");
+    mission.SetSceneName("Forest Level");
+    PeerCreates(controller->GetMissionConfigBase64(&mission));
+    ASSERT_TRUE(JoinMatchInitBootstrap::JoinToPrivateMatch(m_peer.matchId, m_peer.session.UserId(),
+                                                           "Peer"));
+    ASSERT_TRUE(Pump([join] { return !join->IsRunning(); }, 30.0));
+    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
+    ASSERT_EQ(SceneManager::GetActiveScene().name(), "Forest Level");
+    ASSERT_EQ(session->GetRTState(), RTState::InMatch);
+    const std::string matchId = session->ActiveMatch()->matchId;
+
+    ASSERT_TRUE(loader->LoadScene("Forest Level", nullptr));
+    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
+    EXPECT_EQ(session->GetRTState(), RTState::InMatch) << "a reload of the match's level";
+    ASSERT_NE(session->ActiveMatch(), nullptr);
+    EXPECT_EQ(session->ActiveMatch()->matchId, matchId);
+
+    bool heardLeave = false;
+    m_peer.socket->OnMatchPresence.Subscribe(this, [&](const platform::MatchPresenceEvent& e) {
+        for (const auto& left : e.leaves)
+            heardLeave = heardLeave || left.userId == NakamaSessionManager::UserId();
+    });
+    ASSERT_TRUE(loader->LoadScene("Home", nullptr));
+    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_NE(session->GetRTState(), RTState::InMatch);
+    EXPECT_TRUE(Pump([&] { return heardLeave; })) << "the other device hears the leave";
+    MissionDirectory::Reset();
+}
+
 }  // namespace
 }  // namespace game

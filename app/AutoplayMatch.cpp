@@ -91,6 +91,18 @@ game::SurvivorPlayer* AutoplayMatchLog::OtherBySurvivorId(int serverId) const {
     return nullptr;
 }
 
+bool AutoplayMatchLog::IsOwnSurvivorId(int serverId) {
+    const game::GameController* controller = game::GameController::Instance();
+    if (controller == nullptr || serverId < 0)
+        return false;
+    for (game::SurvivorPlayer* player : controller->Players()) {
+        const game::Survivor* survivor = player != nullptr ? player->GetSurvivor() : nullptr;
+        if (survivor != nullptr && player->IsLocalPlayer() && survivor->GetEntityId() == serverId)
+            return true;
+    }
+    return false;
+}
+
 // The other players' survivors: first seen, then moving.
 void AutoplayMatchLog::FollowOthers() {
     const game::GameController* controller = game::GameController::Instance();
@@ -178,7 +190,19 @@ void AutoplayMatchLog::PacketReceivedFromServer(const game::RTPacketParameter& p
         return;
     }
     if (const auto* damage = dynamic_cast<const game::EntityDamagePacketParameter*>(&parameter)) {
-        game::SurvivorPlayer* player = OtherBySurvivorId(damage->GetDamage().DamageDoerId());
+        const int doer = damage->GetDamage().DamageDoerId();
+        if (IsOwnSurvivorId(doer)) {
+            ++m_ownHits;
+            if (now - m_ownHitLineAt < MATCH_LINE_SECONDS)
+                return;
+            Debug::Log(Format("Match: the server tells this device's hit on {0}{1}",
+                              EntityNameOfMatch(damage->TargetId()),
+                              m_ownHits > 1 ? Format(" ({0} hits)", m_ownHits) : std::string()));
+            m_ownHits = 0;
+            m_ownHitLineAt = now;
+            return;
+        }
+        game::SurvivorPlayer* player = OtherBySurvivorId(doer);
         if (player == nullptr)
             return;
         Other& other = *OtherOf(*player);

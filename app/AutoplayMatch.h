@@ -1,7 +1,8 @@
 // The match's lines of `survivor run --autoplay`: what this device learns of
 // the other players of its match, as it learns it. Their survivors moving
 // (the copy following their samples), shooting (a shot record received) and
-// hitting (a damage record whose doer is their survivor); and, on a device
+// hitting (a damage record whose doer is their survivor); this device's own
+// hits as the server hands them back to every device; and, on a device
 // that does not run the creatures, each creature moving from the host's
 // samples while its own brain rests.
 #pragma once
@@ -55,9 +56,13 @@ private:
     Other* OtherOf(const game::SurvivorPlayer& player);
     // The other player whose survivor has this server id; null for none.
     game::SurvivorPlayer* OtherBySurvivorId(int serverId) const;
+    // Whether this device's own survivor has this server id.
+    static bool IsOwnSurvivorId(int serverId);
 
     platform::Ref<game::RTPacketManager> m_packets;
     std::map<std::string, Other> m_others;  // by player id
+    int m_ownHits = 0;                      // since the last line of this device's own hits
+    float m_ownHitLineAt = -100.0f;
     // Creatures already told of, by their object's instance; and where each
     // was when first seen.
     std::set<int> m_creaturesTold;

@@ -619,6 +619,8 @@ int Run(const RunOptions& options) {
                    "as done in this data folder",
                    options.scene, firstScene));
     }
+    if (!options.squad.empty())
+        SquadRun::CreateMatchesInSquadLevels();
     const ShownLines shownLines;
 
     // The input mapping's player of the device's one user, whom the HUD's

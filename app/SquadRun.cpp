@@ -1,9 +1,13 @@
 #include "app/SquadRun.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "flow/GameConfig.h"
+#include "flow/GameConfigMono.h"
 #include "online/NakamaSessionManager.h"
 #include "online/OnlinePlayerStatusController.h"
 #include "online/OnlinePlayerStatusData.h"
@@ -11,6 +15,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Time.h"
 
 namespace survivor {
@@ -186,6 +191,24 @@ struct SquadRun::Impl {
         Look(*session, *parties);
     }
 };
+
+void SquadRun::CreateMatchesInSquadLevels() {
+    const std::string key(game::GameConfigMono::CONFIG_JSON);
+    nlohmann::json config = nlohmann::json::object();
+    if (const std::string cached = platform::PlayerPrefs::GetString(key); !cached.empty()) {
+        config = nlohmann::json::parse(cached, nullptr, false);
+        // Text that is no configuration is the start-up's to report.
+        if (!config.is_object())
+            return;
+    }
+    const int party = static_cast<int>(game::AutoMatchCreationModes::Party);
+    if (const auto mode = config.find("m_autoMatchCreationMode");
+        mode != config.end() && mode->is_number_integer() && mode->get<int>() == party)
+        return;
+    config["m_autoMatchCreationMode"] = party;
+    platform::PlayerPrefs::SetString(key, config.dump());
+    platform::PlayerPrefs::Save();
+}
 
 SquadRun::SquadRun(std::string name) : m_impl(std::make_unique<Impl>()) {
     m_impl->name = std::move(name);

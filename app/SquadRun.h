@@ -11,6 +11,13 @@ namespace survivor {
 
 class SquadRun {
 public:
+    // Before the first scene: the squad's members play their missions
+    // together, so a mission level entered while in a squad creates its
+    // match (the automatic match creation of the cached game configuration
+    // set to "only in a squad"), which a member who travels there joins.
+    // The data folder keeps the setting.
+    static void CreateMatchesInSquadLevels();
+
     explicit SquadRun(std::string name);
     ~SquadRun();
     SquadRun(const SquadRun&) = delete;

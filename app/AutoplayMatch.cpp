@@ -4,6 +4,7 @@
 
 #include "creatures/NPCBrain.h"
 #include "flow/GameController.h"
+#include "flow/PlayerInitBootstrap.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -116,6 +117,9 @@ void AutoplayMatchLog::FollowOthers() {
             continue;
         Other& other = *OtherOf(*player);
         const platform::Vector3 at = survivor->transform()->position();
+        // A copy waits out of the level until its first sample places it.
+        if (at.x >= game::PlayerInitBootstrap::REMOTE_PARKING - 1.0f)
+            continue;
         if (!other.seen) {
             other.seen = true;
             other.loggedAt = at;

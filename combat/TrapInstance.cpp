@@ -415,6 +415,11 @@ void TrapInstance::RegisterServerEntity(IDamageDoer* owner) {
     if (auto* survivor = dynamic_cast<Survivor*>(owner)) {
         if (SurvivorPlayer* player = survivor->Player())
             playerId = player->PlayerId();
+        // A trap this device's player just placed is this device's to
+        // register and to change; a copy made from another device's record
+        // is registered before it is set up and never comes here.
+        if (survivor->IsLocalPlayer())
+            entity->SetIsManagedLocally(true);
     }
     const std::string localId = playerId + ":tr" + std::to_string(s_trapIndex);
     entity->RegisterInClient(localId);

@@ -217,6 +217,10 @@ constexpr ItemCategories CategoryOf(ItemIds type) {
         case ItemIds::AntipersonnelMine:
         case ItemIds::C4:
         case ItemIds::ClaymoreMine:
+        // The other two placeable traps the game ships; no save holds them
+        // in the uncompressed form, since they could not be placed before.
+        case ItemIds::SpikeTrap:
+        case ItemIds::ImprovisedMine:
             return ItemCategories::Attachable;
         case ItemIds::ShortcutGate:
             return ItemCategories::Door;

@@ -118,6 +118,8 @@ TEST(LevelConfigDataTest, TypesMapToTheirBodyCategories) {
         {ItemIds::ContextualActionLootChestTier3, ItemCategories::Loot},
         {ItemIds::ExplosiveBarrel, ItemCategories::DestroyableScenario},
         {ItemIds::C4, ItemCategories::Attachable},
+        {ItemIds::SpikeTrap, ItemCategories::Attachable},
+        {ItemIds::ImprovisedMine, ItemCategories::Attachable},
         {ItemIds::ShortcutGate, ItemCategories::Door},
         {ItemIds::ContextualActionLootDeadEnemyBag, ItemCategories::None},
         {ItemIds::HordeZombieMale0, ItemCategories::None},

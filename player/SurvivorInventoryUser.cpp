@@ -213,6 +213,7 @@ void SurvivorInventoryUser::UseItem(InventorySlot* slot, bool autoApply, bool fo
             return;
         case ItemCategories::Weapon:
         case ItemCategories::Tool:
+        case ItemCategories::Attachable:
             UseWeapon(slot->InventoryItemData(), forceApply);
             return;
         case ItemCategories::Consumable:
@@ -266,6 +267,7 @@ void SurvivorInventoryUser::RemoveItem(InventoryItemData* inventoryItem, bool is
     switch (item->Category()) {
         case ItemCategories::Weapon:
         case ItemCategories::Tool:
+        case ItemCategories::Attachable:
             RemoveWeapon(slotIndex);
             return;
         case ItemCategories::Clothes:

@@ -493,6 +493,10 @@ void AutoplayDriver::AfterFrame() {
     w.Watchdog();
     if (w.AnswerWindow())
         return;
+    if (w.traps.AfterFrame(MissionLevelLive())) {
+        w.LiftStick();
+        return;
+    }
     platform::StepRoutine(w.campaign);
     if (w.campaign.Done())
         w.campaign = w.Campaign();

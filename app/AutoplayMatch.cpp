@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/TrapInstance.h"
 #include "creatures/NPCBrain.h"
 #include "flow/GameController.h"
 #include "flow/PlayerInitBootstrap.h"
@@ -12,6 +13,7 @@
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/AttachableEntity.h"
 #include "realtime/EntityDamagePacketParameter.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
@@ -61,6 +63,7 @@ void AutoplayMatchLog::AfterFrame() {
     Listen();
     FollowOthers();
     FollowCreatures();
+    FollowTraps();
 }
 
 void AutoplayMatchLog::Listen() {
@@ -169,6 +172,37 @@ void AutoplayMatchLog::FollowCreatures() {
                 Format("Match: creature {0} moves from the host's samples to ({1:F1}, "
                        "{2:F1})",
                        entity->gameObject()->name(), at.x, at.z));
+    }
+}
+
+// A trap stands in the level for every device of the match; the ones
+// another player placed are told of as they first appear here, once each.
+void AutoplayMatchLog::FollowTraps() {
+    const float now = platform::Time::time();
+    if (now < m_nextTrapLook)
+        return;
+    m_nextTrapLook = now + MATCH_CREATURE_LOOK_SECONDS;
+    const game::SurvivorPlayer* me = game::SurvivorPlayer::MainLocalPlayer();
+    const game::GameController* controller = game::GameController::Instance();
+    for (const platform::Ref<game::ServerEntity>& ref : game::ServerEntities::GetAllEntities()) {
+        const auto* entity = dynamic_cast<const game::AttachableEntity*>(ref.Get());
+        if (entity == nullptr || !entity->gameObject()->activeInHierarchy())
+            continue;
+        const game::TrapInstance* trap = entity->GetComponent<game::TrapInstance>();
+        // A trap the level placed itself has no owner part in its id.
+        const std::string owner = entity->LocalId().find(':') != std::string::npos
+                                      ? game::AttachableEntity::OwnerIdOf(entity->LocalId())
+                                      : std::string();
+        if (trap == nullptr || owner.empty() || (me != nullptr && owner == me->PlayerId()) ||
+            !m_trapsTold.insert(entity->gameObject()->GetInstanceID()).second)
+            continue;
+        std::string name = owner;
+        game::SurvivorPlayer* player = nullptr;
+        if (controller != nullptr && controller->GetPlayerById(owner, player) && player != nullptr)
+            name = OtherOf(*player)->name;
+        const platform::Vector3 at = entity->transform()->position();
+        Debug::Log(Format("Match: {0}'s trap {1} appears at ({2:F1}, {3:F1})", name,
+                          game::ItemIdsName(trap->m_itemIds), at.x, at.z));
     }
 }
 

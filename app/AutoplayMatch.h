@@ -4,7 +4,7 @@
 // hitting (a damage record whose doer is their survivor); this device's own
 // hits as the server hands them back to every device; and, on a device
 // that does not run the creatures, each creature moving from the host's
-// samples while its own brain rests.
+// samples while its own brain rests; and the traps the others place.
 #pragma once
 
 #include <map>
@@ -53,6 +53,8 @@ private:
     void Listen();
     void FollowOthers();
     void FollowCreatures();
+    // Another player's trap, told of once when it first stands in the level.
+    void FollowTraps();
     Other* OtherOf(const game::SurvivorPlayer& player);
     // The other player whose survivor has this server id; null for none.
     game::SurvivorPlayer* OtherBySurvivorId(int serverId) const;
@@ -68,6 +70,9 @@ private:
     std::set<int> m_creaturesTold;
     std::map<int, platform::Vector3> m_creaturesFirstAt;
     float m_nextCreatureLook = 0.0f;
+    // Other players' traps already told of, by their object's instance.
+    std::set<int> m_trapsTold;
+    float m_nextTrapLook = 0.0f;
 };
 
 }  // namespace survivor

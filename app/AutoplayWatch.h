@@ -15,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/AutoplayMatch.h"
+#include "app/AutoplayTraps.h"
 #include "platform/core/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
@@ -113,6 +114,8 @@ struct AutoplayDriver::Watch {
 
     // --- The match (AutoplayMatch.cpp) ---
     AutoplayMatchLog matchLog;
+    // --- A trap placed in each mission level (AutoplayTraps.cpp) ---
+    AutoplayTrapPlacer traps;
 
     // --- Scenes and progress ---
     int visit = 0;  // scenes loaded so far; a routine of an earlier visit ends

@@ -519,14 +519,9 @@ inline void WalkOutToTheWorldMap(const std::string& from) {
         << "the world map after " << from << ": " << DescribeScreen();
 }
 
-// From the city on foot out to the world map, a tap on the mission's marker
-// and on its window's travel button, until the mission's level is built.
-inline void TravelFromCityTo(const std::string& missionId) {
-    // The city settles first: the survivor stands at its place.
-    Step(50);
-    WalkOutToTheWorldMap("City");
-    if (::testing::Test::HasFatalFailure())
-        return;
+// On the world map, a tap on the mission's marker and on its window's travel
+// button, until the mission's level is built.
+inline void TravelFromWorldMapTo(const std::string& missionId) {
     const std::string marker = missionId + " Marker/Button";
     ASSERT_TRUE(StepUntil([&marker] { return FindShown(marker) != nullptr; }, 100))
         << "world map: the marker " << marker << "; " << DescribeScreen();
@@ -543,6 +538,16 @@ inline void TravelFromCityTo(const std::string& missionId) {
         },
         3000))
         << "mission: the level is built; " << DescribeScreen();
+}
+
+// From the city on foot out to the world map, then to the mission.
+inline void TravelFromCityTo(const std::string& missionId) {
+    // The city settles first: the survivor stands at its place.
+    Step(50);
+    WalkOutToTheWorldMap("City");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    TravelFromWorldMapTo(missionId);
 }
 
 // --- What the play left ---

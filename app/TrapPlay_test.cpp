@@ -1,20 +1,29 @@
 // The shipped traps placed as a player places them in "Mission1": the trap
 // from the bag onto the main weapon's slot by the inventory window, its HUD
 // button, then the attack button held and let go; the trap lies where the
-// survivor stood and a zombie that comes into its zone sets it off.
+// survivor stood, a zombie that comes into its zone sets it off, and the
+// level's saved state brings a trap back on the next visit. The automatic
+// play places one it carries per level visit.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/AutoplayTraps.h"
 #include "app/PlayDriver.h"
+#include "app/TrapPlayKit.h"
 #include "combat/TrapInstance.h"
 #include "combat/ZombieDamageTarget.h"
+#include "flow/LevelConfigData.h"
+#include "flow/LevelInitBootstrap.h"
+#include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Survivor.h"
+#include "player/SurvivorInventoryUser.h"
+#include "realtime/ServerEntity.h"
 
 namespace game {
 namespace {
@@ -23,53 +32,21 @@ namespace p = play;
 
 class TrapPlayTest : public p::ShippedGameTest {
 protected:
-    // The trap of `kind` lying in the level; null when none.
-    static TrapInstance* PlacedTrap(ItemIds kind) {
-        return p::Nearest<TrapInstance>(
-            [kind](TrapInstance* trap) { return trap->m_itemIds == kind; });
-    }
-    static int Carried(ItemIds kind) {
-        int count = 0;
-        for (const Inventory* inventory : {p::Body()->GetBag(), p::Body()->GetEquipment()})
-            for (int i = 0; inventory != nullptr && i < inventory->SlotCount(); ++i)
-                if (!inventory->GetSlot(i)->IsEmpty() &&
-                    inventory->GetSlot(i)->InventoryItem()->Id() == kind)
-                    count += inventory->GetSlot(i)->Quantity();
-        return count;
-    }
-
-    // One trap of `kind` given into the bag, taken into the main weapon's
-    // slot, in hand by its HUD button, and placed with the attack button.
-    void Place(ItemIds kind) {
-        Inventory* bag = p::Body()->GetBag();
-        bag->AddItems(kind, 1);
-        int stack = -1;
-        for (int i = 0; i < bag->SlotCount() && stack < 0; ++i)
-            if (!bag->GetSlot(i)->IsEmpty() && bag->GetSlot(i)->InventoryItem()->Id() == kind)
-                stack = i;
-        ASSERT_GE(stack, 0) << "the trap is in the bag";
-        constexpr int kMainWeapon = 1;
-        p::EquipFromBag(stack, kMainWeapon);
+    void IntoMission1() {
+        p::StartInCity();
         ASSERT_FALSE(HasFatalFailure());
-        auto isTrap = [kind](const InventoryItemSO* item) { return item->Id() == kind; };
-        EquipmentUIButton* button = p::EquipmentButtonHolding(isTrap);
-        ASSERT_NE(button, nullptr) << "a HUD button shows the trap; " << p::DescribeScreen();
-        ASSERT_TRUE(p::PressHud("Weapons/" + button->gameObject()->name()));
-        p::Step(20);
-        ASSERT_TRUE(p::PressHud("Weapons/Melee Button", 3))
-            << "the attack button; " << p::DescribeScreen();
-        ASSERT_TRUE(p::StepUntil([kind] { return PlacedTrap(kind) != nullptr; }, 300))
-            << "the trap is placed; " << p::DescribeScreen();
-        p::Step(30);
+        p::TravelFromCityTo("Mission1");
+    }
+    static std::string LocalIdOf(const TrapInstance& trap) {
+        const auto* entity = trap.GetComponent<ServerEntity>();
+        return entity != nullptr ? entity->LocalId() : std::string();
     }
 };
 
 TEST_F(TrapPlayTest, EveryShippedTrapIsPlacedFromTheHandAndAZombieThatWalksInSetsItOff) {
     platform::LogCapture log;
     const platform::Random::ScopedSeed seed(p::PlaySeed(3));
-    p::StartInCity();
-    ASSERT_FALSE(HasFatalFailure());
-    p::TravelFromCityTo("Mission1");
+    IntoMission1();
     ASSERT_FALSE(HasFatalFailure());
 
     const ItemIds kinds[] = {ItemIds::SpikeTrap, ItemIds::BearTrap, ItemIds::AntipersonnelMine,
@@ -77,14 +54,12 @@ TEST_F(TrapPlayTest, EveryShippedTrapIsPlacedFromTheHandAndAZombieThatWalksInSet
     for (const ItemIds kind : kinds) {
         SCOPED_TRACE(ToString(kind));
         const platform::Vector3 at = p::SurvivorAt();
-        Place(kind);
+        TrapInstance* trap = nullptr;
+        p::PlaceTrapFromHand(kind, trap);
         ASSERT_FALSE(HasFatalFailure());
-        TrapInstance* trap = PlacedTrap(kind);
         EXPECT_LT(p::FlatDistance(trap->transform()->position(), at), 1.5f)
             << "it lies where the survivor placed it";
-        EXPECT_FALSE(trap->IsTriggered());
-        EXPECT_EQ(Carried(kind), 0) << "the unit placed left the hand";
-        EXPECT_TRUE(trap->PlacedByHuman());
+        EXPECT_EQ(p::CarriedTraps(kind), 0) << "the unit placed left the hand";
 
         // The survivor steps out of the blast's reach to the trap's front; a
         // zombie then comes into its zone and chases the survivor, away along
@@ -114,6 +89,80 @@ TEST_F(TrapPlayTest, EveryShippedTrapIsPlacedFromTheHandAndAZombieThatWalksInSet
         }
         p::Step(150);
     }
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// A trap placed in a level is in the level's saved state: walking out and
+// coming back finds it where it lay, armed and still the player's.
+TEST_F(TrapPlayTest, APlacedTrapIsInTheLevelsStateAndComesBackOnTheNextVisit) {
+    platform::LogCapture log;
+    const platform::Random::ScopedSeed seed(p::PlaySeed(3));
+    IntoMission1();
+    ASSERT_FALSE(HasFatalFailure());
+    TrapInstance* trap = nullptr;
+    p::PlaceTrapFromHand(ItemIds::BearTrap, trap);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string localId = LocalIdOf(*trap);
+    const platform::Vector3 at = trap->transform()->position();
+    ASSERT_EQ(localId.rfind(p::Player()->PlayerId() + ":tr", 0), 0u) << localId;
+    MatchEntityData saved;
+    ASSERT_TRUE(LevelInitBootstrap::Active()->LevelData()->GetEntity(localId, saved));
+    EXPECT_EQ(saved.type, ItemIds::BearTrap);
+    EXPECT_EQ(saved.state, TrapInstance::STATE_ARMED);
+
+    p::WalkOutToTheWorldMap("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    p::TravelFromWorldMapTo("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::StepUntil(
+        [&] {
+            return p::PlacedTrapWhere(ItemIds::BearTrap, [&](TrapInstance* t) {
+                       return LocalIdOf(*t) == localId;
+                   }) != nullptr;
+        },
+        300))
+        << "the trap is back; " << p::DescribeScreen();
+    const TrapInstance* back = p::PlacedTrapWhere(
+        ItemIds::BearTrap, [&](TrapInstance* t) { return LocalIdOf(*t) == localId; });
+    EXPECT_LT(p::FlatDistance(back->transform()->position(), at), 0.01f);
+    EXPECT_FALSE(back->IsTriggered());
+    EXPECT_TRUE(back->IsOwnerByLocalPlayer());
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// The automatic play places a trap it carries on a weapon button once per
+// level visit, as a player does, and takes back the weapon it held.
+TEST_F(TrapPlayTest, TheAutomaticPlayPlacesOneCarriedTrapPerLevelAndTakesBackItsWeapon) {
+    platform::LogCapture log;
+    const platform::Random::ScopedSeed seed(p::PlaySeed(3));
+    IntoMission1();
+    ASSERT_FALSE(HasFatalFailure());
+    p::GiveTrapOnSlot(ItemIds::SpikeTrap, 2, p::kTrapSecondarySlot);
+    ASSERT_FALSE(HasFatalFailure());
+    const SurvivorInventoryUser* user = p::Body()->UserInventory();
+    const int heldBefore = user->EquippedItemIndex();
+    ASSERT_NE(heldBefore, p::kTrapSecondarySlot) << "the survivor holds another weapon";
+
+    survivor::AutoplayTrapPlacer placer;
+    auto playFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            p::Step(1);
+            placer.AfterFrame(true);
+        }
+    };
+    playFrames(300);
+    TrapInstance* trap = p::PlacedTrap(ItemIds::SpikeTrap);
+    ASSERT_NE(trap, nullptr) << p::DescribeScreen();
+    const platform::Vector3 at = trap->transform()->position();
+    EXPECT_TRUE(log.Contains(
+        platform::Format("Autoplay: places SpikeTrap at ({0:F1}, {1:F1})", at.x, at.z)));
+    EXPECT_EQ(p::CarriedTraps(ItemIds::SpikeTrap), 1) << "one of the two is placed";
+    EXPECT_EQ(user->EquippedItemIndex(), heldBefore) << "the weapon held before is in hand again";
+
+    // Once a level: the second trap stays carried.
+    playFrames(300);
+    EXPECT_EQ(p::CarriedTraps(ItemIds::SpikeTrap), 1);
+    EXPECT_EQ(p::Body()->AttachablesPlacedInScene(), 1);
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

@@ -311,6 +311,10 @@ void AttachableEntity::PlaceLoadedAttachable(const MatchEntityData& record,
         return;
     }
     entity->SetRegisterInClientOnStart(false);
+    // The main player's own trap, back from the level's state, is this
+    // device's to register and to change, as when it was placed.
+    if (ownerIsMain)
+        entity->SetIsManagedLocally(true);
     entity->RegisterInClient(record.localId);
     if (!entity->IsLinkedWithServer())
         entity->RegisterInServer(record.localId, false);

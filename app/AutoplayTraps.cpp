@@ -1,0 +1,182 @@
+#include "app/AutoplayTraps.h"
+
+#include <string>
+
+#include "app/PlayView.h"
+#include "camera_hud/EquipmentUIButton.h"
+#include "camera_hud/PlayerUI.h"
+#include "combat/TrapInstance.h"
+#include "flow/LevelInitBootstrap.h"
+#include "items/definitions/WeaponSO.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
+#include "platform/core/Format.h"
+#include "platform/input/TouchControls.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/time/Time.h"
+#include "player/PlayerDamageTarget.h"
+#include "player/Survivor.h"
+#include "player/SurvivorInventoryUser.h"
+
+namespace survivor {
+
+using platform::Debug;
+using platform::Format;
+
+namespace {
+
+constexpr int TRAP_TAP_POINTER_ID = 7;
+
+bool IsTrapItem(const game::InventoryItemSO* item) {
+    return dynamic_cast<const game::AttachableItemSO*>(item) != nullptr;
+}
+
+// The HUD's weapon button showing the stack at the survivor's equipped
+// index; null when none does.
+game::EquipmentUIButton* EquippedButtonOfTraps() {
+    const game::Survivor* body = game::play::Body();
+    const game::SurvivorInventoryUser* user = body != nullptr ? body->UserInventory() : nullptr;
+    if (user == nullptr || game::play::Hud() == nullptr)
+        return nullptr;
+    for (game::EquipmentUIButton* button :
+         game::play::Hud()->gameObject()->GetComponentsInChildren<game::EquipmentUIButton>())
+        if (button->InventoryIndex() == user->EquippedItemIndex())
+            return button;
+    return nullptr;
+}
+
+const game::InventoryItemSO* EquippedItemOfTraps() {
+    const game::Survivor* body = game::play::Body();
+    const game::SurvivorInventoryUser* user = body != nullptr ? body->UserInventory() : nullptr;
+    const game::Inventory* equipment = body != nullptr ? body->GetEquipment() : nullptr;
+    const game::InventorySlot* slot = equipment != nullptr && user != nullptr
+                                          ? equipment->GetSlot(user->EquippedItemIndex())
+                                          : nullptr;
+    return slot != nullptr && !slot->IsEmpty() ? slot->InventoryItem() : nullptr;
+}
+
+platform::TouchButton* TouchOfTraps(const platform::Component* widget) {
+    auto* touch = widget != nullptr ? widget->GetComponent<platform::TouchButton>() : nullptr;
+    return touch != nullptr && widget->gameObject()->activeInHierarchy() && touch->Interactable()
+               ? touch
+               : nullptr;
+}
+
+}  // namespace
+
+int AutoplayTrapPlacer::CarriedUnits(game::ItemIds kind) {
+    const game::Survivor* body = game::play::Body();
+    int count = 0;
+    if (body == nullptr)
+        return 0;
+    for (const game::Inventory* inventory : {body->GetBag(), body->GetEquipment()})
+        for (int i = 0; inventory != nullptr && i < inventory->SlotCount(); ++i)
+            if (!inventory->GetSlot(i)->IsEmpty() &&
+                inventory->GetSlot(i)->InventoryItem()->Id() == kind)
+                count += inventory->GetSlot(i)->Quantity();
+    return count;
+}
+
+bool AutoplayTrapPlacer::Press(platform::TouchButton* button) {
+    if (button == nullptr)
+        return false;
+    button->Press(TRAP_TAP_POINTER_ID);
+    m_pressed = button;
+    return true;
+}
+
+void AutoplayTrapPlacer::Finish() {
+    m_doneIn = game::LevelInitBootstrap::Active();
+    m_phase = Phase::Look;
+    if (platform::TouchButton* back = m_weaponBack.Get();
+        back != nullptr && back->gameObject()->activeInHierarchy() && back->Interactable())
+        Press(back);
+    m_weaponBack.Reset();
+}
+
+bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
+    // A tap lasts one frame: pressed in one, let go in the next.
+    if (platform::TouchButton* held = m_pressed.Get()) {
+        held->Release();
+        m_pressed.Reset();
+        return true;
+    }
+    game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
+    const game::Survivor* body = game::play::Body();
+    const game::PlayerDamageTarget* health = game::play::Health();
+    if (!levelLive || level == nullptr || body == nullptr || health == nullptr ||
+        health->IsDead()) {
+        m_phase = Phase::Look;
+        return false;
+    }
+    if (m_doneIn.Get() == level)
+        return false;
+    const float now = platform::Time::time();
+    switch (m_phase) {
+        case Phase::Look: {
+            if (now < m_nextLook)
+                return false;
+            m_nextLook = now + LOOK_SECONDS;
+            game::EquipmentUIButton* trapButton = game::play::EquipmentButtonHolding(IsTrapItem);
+            platform::TouchButton* touch = TouchOfTraps(trapButton);
+            if (touch == nullptr)
+                return false;
+            const game::Inventory* equipment = trapButton->GetInventory();
+            m_kind = equipment->GetSlot(trapButton->InventoryIndex())->InventoryItem()->Id();
+            if (!IsTrapItem(EquippedItemOfTraps()))
+                m_weaponBack = TouchOfTraps(EquippedButtonOfTraps());
+            m_tries = 0;
+            m_phase = Phase::InHand;
+            m_phaseSince = now;
+            Press(touch);
+            return true;
+        }
+        case Phase::InHand: {
+            // The attack button places it once it has come to hand.
+            if (now - m_phaseSince < IN_HAND_SECONDS)
+                return true;
+            const game::InventoryItemSO* held = EquippedItemOfTraps();
+            if (held == nullptr || held->Id() != m_kind || m_tries >= PLACE_TRIES) {
+                Debug::Log(Format("Autoplay: gives up placing {0}", game::ItemIdsName(m_kind)));
+                Finish();
+                return true;
+            }
+            platform::Transform* attack =
+                game::play::Hud()->transform()->Find("Weapons/Melee Button");
+            ++m_tries;
+            m_carriedBefore = CarriedUnits(m_kind);
+            m_phase = Phase::Placing;
+            m_phaseSince = now;
+            if (!Press(TouchOfTraps(attack)))
+                m_phase = Phase::InHand;
+            return true;
+        }
+        case Phase::Placing: {
+            // The unit placed leaves the hand.
+            if (CarriedUnits(m_kind) < m_carriedBefore) {
+                const game::TrapInstance* placed =
+                    game::play::Nearest<game::TrapInstance>([this](game::TrapInstance* trap) {
+                        return trap->m_itemIds == m_kind && trap->PlacedByHuman() &&
+                               !trap->IsTriggered();
+                    });
+                const platform::Vector3 at =
+                    placed != nullptr ? placed->transform()->position() : game::play::SurvivorAt();
+                Debug::Log(Format("Autoplay: places {0} at ({1:F1}, {2:F1})",
+                                  game::ItemIdsName(m_kind), at.x, at.z));
+                Finish();
+                return true;
+            }
+            // A refused spot (too near another trap): it tries again.
+            if (now - m_phaseSince >= PLACE_WAIT_SECONDS) {
+                m_phase = Phase::InHand;
+                m_phaseSince = now - IN_HAND_SECONDS;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace survivor

@@ -23,7 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/AutoplayMatch.h"
 #include "app/PlayDriver.h"
+#include "app/TrapPlayKit.h"
 #include "combat/Damage.h"
 #include "combat/IRangeWeaponListener.h"
 #include "combat/RangedWeapon.h"
@@ -32,7 +34,9 @@
 #include "flow/CreateMatchInitBootstrap.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
+#include "needs/PickupSource.h"
 #include "online/NakamaSessionManager.h"
+#include "platform/codec/Base64.h"
 #include "platform/core/NetworkReachability.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/gameserver/GameServerSocket.h"
@@ -44,6 +48,7 @@
 #include "platform/time/Time.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/AttachableEntity.h"
 #include "realtime/EntityDamagePacketParameter.h"
 #include "realtime/MovementPacketParameter.h"
 #include "realtime/MultiplayerGameController.h"
@@ -104,6 +109,9 @@ struct OtherDevice {
     // The survivors' records the match told of (their own devices'
     // registrations).
     std::vector<nlohmann::json> survivorRecords;
+    // The last record heard of each entity, registered or modified, by
+    // local id.
+    std::map<std::string, nlohmann::json> records;
     int movementIndex = 0;
 };
 
@@ -261,6 +269,11 @@ protected:
                     for (const nlohmann::json& record : message["entities"])
                         if (record.value("overrideData", false))
                             other.survivorRecords.push_back(record);
+                for (const char* key : {"entities", "modified"})
+                    if (message.is_object() && message.contains(key) && message[key].is_array())
+                        for (const nlohmann::json& record : message[key])
+                            if (record.is_object() && record.contains("localId"))
+                                other.records[record["localId"].get<std::string>()] = record;
             }
             if (data.opCode <= 0)
                 return;
@@ -351,6 +364,10 @@ protected:
     }
     void OtherDeviceSends(RTOpCodes op, const std::vector<uint8_t>& bytes) {
         m_other->socket->SendMatchData(m_other->matchId, static_cast<int64_t>(op), bytes);
+    }
+    void OtherDeviceSends(RTOpCodes op, const nlohmann::json& message) {
+        const std::string text = message.dump();
+        OtherDeviceSends(op, std::vector<uint8_t>(text.begin(), text.end()));
     }
 
     // Bea's survivor walks from `from` to `to` in `count` movement samples
@@ -698,6 +715,113 @@ TEST_F(TwoDevicesMatchPlayTest, AShotOfTheOtherDeviceIsReplayedHereAndItsHitTake
     EXPECT_NEAR(target->GetHealth(), before - hit, 0.01f) << "the hit's health goes once";
     if (weapon)
         weapon->RemoveListener(&counter);
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// A trap placed on either device stands on the other at the same place, and
+// once its owner takes it up again it is gone from both.
+TEST_F(TwoDevicesMatchPlayTest, ATrapPlacedOnOneDeviceStandsOnTheOtherUntilItsOwnerTakesItUp) {
+    platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    HostMission1WithBea();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = m_other->session.UserId();
+    OtherDeviceRegistersItsSurvivor(p::SurvivorAt() + platform::Vector3(0.0f, 0.0f, 3.0f));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Pump([&] {
+        return Registered(bea) != nullptr && Registered(bea)->GetSurvivor() != nullptr;
+    })) << "Bea's survivor stands in the level";
+    const int beaSurvivorId = OtherSurvivorId();
+    ASSERT_GE(beaSurvivorId, 0);
+    auto placement = [](const nlohmann::json& record) {
+        std::vector<uint8_t> bytes;
+        const bool decoded = platform::Base64::Decode(record.value("base64", std::string()), bytes);
+        platform::GameObject* object = platform::GameObject::Create("Placement");
+        auto* entity = object->AddComponent<AttachableEntity>();
+        entity->SetRegisterInClientOnStart(false);
+        platform::BinaryReader reader(bytes);
+        const bool read = decoded && entity->ReadBytes(&reader);
+        const platform::Vector3 at = entity->SpawnPos();
+        platform::Object::DestroyImmediate(object);
+        return read ? at : platform::Vector3(-999.0f, -999.0f, -999.0f);
+    };
+    auto trapWithId = [](const std::string& localId) {
+        return p::PlacedTrapWhere(ItemIds::SpikeTrap, [&](TrapInstance* trap) {
+            const auto* entity = trap->GetComponent<ServerEntity>();
+            return entity != nullptr && entity->LocalId() == localId;
+        });
+    };
+
+    // The host's trap: Bea's device hears its record, placed where it lies.
+    TrapInstance* own = nullptr;
+    p::PlaceTrapFromHand(ItemIds::SpikeTrap, own);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string ownId = own->GetComponent<ServerEntity>()->LocalId();
+    const platform::Vector3 ownAt = own->transform()->position();
+    ASSERT_TRUE(Pump([&] { return m_other->records.count(ownId) != 0; }))
+        << "Bea hears of " << ownId;
+    const nlohmann::json heard = m_other->records[ownId];
+    // Armed: no state yet, or 0; a spent trap's would be 2 or more.
+    EXPECT_LE(heard.value("state", 0), TrapInstance::STATE_ARMED) << heard.dump();
+    EXPECT_EQ(heard.value("type", nlohmann::json()).dump(), "\"SpikeTrap\"");
+    const platform::Vector3 heardAt = placement(heard);
+    EXPECT_LT(p::FlatDistance(heardAt, ownAt), 0.01f)
+        << "at (" << heardAt.x << ", " << heardAt.z << ") for (" << ownAt.x << ", " << ownAt.z
+        << ")";
+    EXPECT_NEAR(heardAt.y, ownAt.y, 0.01f);
+
+    // Bea's trap, a few metres off: it stands here at its place, hers.
+    const std::string beaTrapId = bea + ":tr0";
+    const platform::Vector3 beaTrapAt = ownAt + platform::Vector3(3.0f, 0.0f, 0.0f);
+    {
+        platform::GameObject* object = platform::GameObject::Create("Bea's placement");
+        auto* entity = object->AddComponent<AttachableEntity>();
+        entity->SetRegisterInClientOnStart(false);
+        object->transform()->SetPosition(beaTrapAt);
+        std::vector<uint8_t> bytes;
+        platform::BinaryWriter writer(bytes);
+        entity->WriteBytes(writer);
+        platform::Object::DestroyImmediate(object);
+        OtherDeviceSends(RTOpCodes::RegisterEntities,
+                         nlohmann::json::array({{{"localId", beaTrapId},
+                                                 {"type", "SpikeTrap"},
+                                                 {"state", 0},
+                                                 {"base64", platform::Base64::Encode(bytes)}}}));
+    }
+    ASSERT_TRUE(Pump([&] { return trapWithId(beaTrapId) != nullptr; }))
+        << "Bea's trap stands here; " << p::DescribeScreen();
+    TrapInstance* hers = trapWithId(beaTrapId);
+    EXPECT_LT(p::FlatDistance(hers->transform()->position(), beaTrapAt), 0.01f);
+    EXPECT_FALSE(hers->IsOwnerByLocalPlayer());
+    EXPECT_FALSE(hers->IsTriggered());
+    survivor::AutoplayMatchLog matchLog;
+    ASSERT_TRUE(Pump([&] {
+        matchLog.AfterFrame();
+        return log.Contains("Match: Bea's trap SpikeTrap appears at");
+    }));
+    EXPECT_TRUE(log.Contains(platform::Format(
+        "Match: Bea's trap SpikeTrap appears at ({0:F1}, {1:F1})", beaTrapAt.x, beaTrapAt.z)));
+
+    // Bea takes hers up again: it is gone here.
+    for (int state : {1, 2})
+        OtherDeviceSends(RTOpCodes::EntityInteraction, {{"id", hers->GetEntityId()},
+                                                        {"lid", beaTrapId},
+                                                        {"uid", beaSurvivorId},
+                                                        {"st", state}});
+    EXPECT_TRUE(Pump([&] { return trapWithId(beaTrapId) == nullptr; }))
+        << "Bea's trap is gone here once she took it up";
+
+    // The host takes its own up with the contextual button: Bea hears it
+    // taken.
+    ASSERT_TRUE(p::WalkToward(
+        *own->gameObject(), [] { return p::Offered<PickupSource>(); }, 600))
+        << "the trap's pickup is offered; " << p::DescribeScreen();
+    ASSERT_TRUE(p::PressContextual());
+    ASSERT_TRUE(Pump([&] { return p::CarriedTraps(ItemIds::SpikeTrap) == 1; }))
+        << "the trap is back in the bag; " << p::DescribeScreen();
+    EXPECT_TRUE(Pump([&] { return trapWithId(ownId) == nullptr; })) << "and gone from the level";
+    EXPECT_TRUE(Pump([&] { return m_other->records[ownId].value("state", -1) == 2; }))
+        << "Bea hears it taken: " << m_other->records[ownId].dump();
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

@@ -946,6 +946,8 @@ platform::Routine AutoplayDriver::Watch::PlayLevel() {
             continue;
         }
         if (AutoButtonShown() && ((!ignoreEnemies && EnemyEngaged()) || levelTaps == 0)) {
+            if (levelTaps == 0)
+                co_await ReadyTrap();
             co_await ReadyRangedWeapon();
             if (!SameVisit(v))
                 co_return;

@@ -1,5 +1,7 @@
 #include "app/AutoplayTraps.h"
 
+#include "app/AutoplayWatch.h"
+
 #include <string>
 
 #include "app/PlayView.h"
@@ -19,6 +21,8 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
+#include "screens/SurvivorInventoryWindow.h"
+#include "ui/windows/WindowDirectory.h"
 
 namespace survivor {
 
@@ -28,6 +32,8 @@ using platform::Format;
 namespace {
 
 constexpr int TRAP_TAP_POINTER_ID = 7;
+// The equipment's secondary slot: it takes a weapon or a usable item.
+constexpr int TRAP_SECONDARY_SLOT = 2;
 
 bool IsTrapItem(const game::InventoryItemSO* item) {
     return dynamic_cast<const game::AttachableItemSO*>(item) != nullptr;
@@ -79,6 +85,18 @@ int AutoplayTrapPlacer::CarriedUnits(game::ItemIds kind) {
     return count;
 }
 
+int AutoplayTrapPlacer::TrapStackToReady() const {
+    const game::Survivor* body = game::play::Body();
+    const game::Inventory* bag = body != nullptr ? body->GetBag() : nullptr;
+    if (bag == nullptr || m_doneIn.Get() == game::LevelInitBootstrap::Active() ||
+        game::play::EquipmentButtonHolding(IsTrapItem) != nullptr)
+        return -1;
+    for (int i = 0; i < bag->SlotCount(); ++i)
+        if (!bag->GetSlot(i)->IsEmpty() && IsTrapItem(bag->GetSlot(i)->InventoryItem()))
+            return i;
+    return -1;
+}
+
 bool AutoplayTrapPlacer::Press(platform::TouchButton* button) {
     if (button == nullptr)
         return false;
@@ -119,6 +137,9 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
             if (now < m_nextLook)
                 return false;
             m_nextLook = now + LOOK_SECONDS;
+            // Not while a window covers the HUD (the campaign readies items).
+            if (game::WindowDirectory::GetWindowTypeOpen() != game::WindowTypes::None)
+                return false;
             game::EquipmentUIButton* trapButton = game::play::EquipmentButtonHolding(IsTrapItem);
             platform::TouchButton* touch = TouchOfTraps(trapButton);
             if (touch == nullptr)
@@ -177,6 +198,29 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
         }
     }
     return false;
+}
+
+// A trap the bag carries onto the secondary slot as a player does: the HUD
+// menu's inventory entry, the bag's stack dragged onto the slot (a healing
+// item it held goes to the bag, and is readied again once the slot is
+// empty), the window closed. The trap placer then places it.
+platform::Routine AutoplayDriver::Watch::ReadyTrap() {
+    const int stack = traps.TrapStackToReady();
+    if (stack < 0)
+        co_return;
+    co_await OpenFromMenu("Menu/Background/Inventory", game::WindowTypes::SurvivalInventory);
+    auto* window =
+        game::play::OpenWindow<game::SurvivorInventoryWindow>(game::WindowTypes::SurvivalInventory);
+    if (!opened || window == nullptr)
+        co_return;
+    const game::InventorySlot* slot = game::play::Body()->GetBag()->GetSlot(stack);
+    const std::string what = slot != nullptr && slot->InventoryItem() != nullptr
+                                 ? std::string(game::ItemIdsName(slot->InventoryItem()->Id()))
+                                 : std::string("the trap");
+    if (Dragged(window->BagUI(), stack, window->EquipmentUI(), TRAP_SECONDARY_SLOT))
+        Debug::Log("Autoplay: readies " + what + " in the secondary slot");
+    co_await platform::NextFrame{};
+    co_await CloseOwnWindow(game::WindowTypes::SurvivalInventory);
 }
 
 }  // namespace survivor

@@ -35,6 +35,9 @@ public:
 
     // Units of `kind` in the survivor's bag and equipment; 0 without one.
     static int CarriedUnits(game::ItemIds kind);
+    // The bag's first stack of a trap; -1 when none, or when a HUD weapon
+    // button already holds one or this level visit's trap is placed.
+    int TrapStackToReady() const;
 
 private:
     enum class Phase { Look, InHand, Placing };

@@ -197,6 +197,9 @@ struct AutoplayDriver::Watch {
     platform::Routine WalkIntoExit(platform::Ref<platform::GameObject> exit);
     platform::Routine ReadyRangedWeapon();
     platform::Routine ReadyHealingItem();
+    // A trap carried in the bag onto the secondary slot, once per level
+    // visit, for the trap placer to place (AutoplayTraps.cpp).
+    platform::Routine ReadyTrap();
     platform::Routine TutorialByHand();
     platform::Routine Settle();
     // The HUD menu's entry at `entry` tapped, until the window of `type`

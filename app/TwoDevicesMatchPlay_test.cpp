@@ -46,6 +46,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
+#include "player/AutoplayAI.h"
 #include "player/EquipmentHelper.h"
 #include "player/SurvivorPlayer.h"
 #include "realtime/AttachableEntity.h"
@@ -113,6 +114,8 @@ struct OtherDevice {
     // local id.
     std::map<std::string, nlohmann::json> records;
     int movementIndex = 0;
+    // The shots heard, as their packets read.
+    std::vector<ShotPacketParameter> shots;
 };
 
 // Serves the other device's callbacks every frame, whoever steps the
@@ -279,6 +282,9 @@ protected:
                 return;
             ++other.heard[data.opCode];
             std::string error;
+            if (ShotPacketParameter shot; data.opCode == static_cast<int64_t>(RTOpCodes::Shot) &&
+                                          shot.FromBytes(data.data, false, error))
+                other.shots.push_back(shot);
             if (data.opCode == static_cast<int64_t>(RTOpCodes::PlayerMovement))
                 if (const auto* sample = static_cast<const PlayerMovementParameter*>(
                         other.movement.Receive(data.data, data.presence.userId, error));
@@ -628,8 +634,9 @@ TEST_F(TwoDevicesMatchPlayTest, TheOtherDeviceHearsTheHostPlayAndItsLeaveLeavesT
 // Bea fires her pistol at a zombie that runs here: her shot reaches this
 // device and her survivor's copy of the weapon replays it, its bullet taking
 // no health (a remote doer's hit); the health goes once, when her device's
-// damage packet for the hit comes round through the server.
-TEST_F(TwoDevicesMatchPlayTest, AShotOfTheOtherDeviceIsReplayedHereAndItsHitTakesHealthOnce) {
+// damage packet for the hit comes round through the server. And this
+// survivor's shots reach her device.
+TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitTakesHealthOnce) {
     platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
     const platform::Random::ScopedSeed seed(p::PlaySeed(5));
     // The host carries a pistol in the main weapon slot; Bea's survivor
@@ -716,6 +723,22 @@ TEST_F(TwoDevicesMatchPlayTest, AShotOfTheOtherDeviceIsReplayedHereAndItsHitTake
     if (weapon)
         weapon->RemoveListener(&counter);
     EXPECT_EQ(p::LoggedErrors(log), "");
+
+    // The other way: this survivor's own play fights with its pistol, and
+    // each shot goes out to Bea's device under its match id.
+    int survivorId = -1;
+    ASSERT_TRUE(p::Body()->GetComponent<ServerEntity>()->TryToGetServerId(survivorId));
+    // The server hands every device its own shots back too: Bea's is not
+    // what this part listens for.
+    m_other->shots.clear();
+    ASSERT_TRUE(p::PressHud("Actions/Auto Button")) << p::DescribeScreen();
+    const auto* autoplay = p::Body()->GetComponent<AutoplayAI>();
+    ASSERT_TRUE(autoplay != nullptr && autoplay->IsPlaying()) << "the auto button starts it";
+    ASSERT_TRUE(Pump([&] { return !m_other->shots.empty(); }, 40.0))
+        << "Bea hears this survivor shoot; " << p::DescribeScreen();
+    const ShotPacketParameter& heard = m_other->shots.front();
+    EXPECT_EQ(heard.ShooterId, survivorId);
+    EXPECT_EQ(heard.WeaponId, ItemIds::RangedPistolP30);
 }
 
 // A trap placed on either device stands on the other at the same place, and

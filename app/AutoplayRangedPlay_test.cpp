@@ -1,9 +1,10 @@
 // The automatic play with a ranged weapon in the bag: before its first fight
 // it readies the weapon in the main weapon slot through the inventory window,
 // as a player does, and then its survivor's own play aims, shoots and
-// reloads with it.
+// reloads with it (under simple controls, which this start has on).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/RunnerTestSupport.h"
@@ -54,34 +55,41 @@ private:
 
 using AutoplayRangedPlayTest = runner_test::RunnerShippedGameTest;
 
-TEST_F(AutoplayRangedPlayTest, APistolInTheBagIsReadiedAndTheSurvivorShootsAndReloadsWithIt) {
-    seed::SeedOptions seeded;
-    seeded.assetsDir = options.assetsDir;
-    seeded.dataDir = options.dataDir;
-    seeded.items = {{game::ItemIds::RangedPistolP30, 1}};
-    seeded.seed = 1;
-    std::string error;
-    {
-        platform::LogCapture quiet;
-        ASSERT_EQ(seed::SeedSave(seeded, error), 0) << error;
+// A pistol fires once per press of the fire button, an automatic rifle while
+// the button is held: the automatic play works both triggers.
+TEST_F(AutoplayRangedPlayTest, ARangedWeaponInTheBagIsReadiedAndTheSurvivorShootsAndReloadsWithIt) {
+    for (const game::ItemIds weapon :
+         {game::ItemIds::RangedPistolP30, game::ItemIds::RangedRifleAK47}) {
+        const std::string name(game::ItemIdsName(weapon));
+        std::filesystem::remove_all(options.dataDir);
+        seed::SeedOptions seeded;
+        seeded.assetsDir = options.assetsDir;
+        seeded.dataDir = options.dataDir;
+        seeded.items = {{weapon, 1}};
+        seeded.seed = 1;
+        std::string error;
+        {
+            platform::LogCapture quiet;
+            ASSERT_EQ(seed::SeedSave(seeded, error), 0) << name << ": " << error;
+        }
+        options.scene = "City";
+        options.autoplay = true;
+        options.seed = 1;
+        options.seconds = 240.0;
+        RangedUse use;
+        options.afterFrame = [&use] {
+            use.Follow();
+            return use.shots >= 3 && use.reloads >= 1;
+        };
+        platform::LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0) << name;
+        EXPECT_TRUE(log.Contains("Autoplay: readies " + name + " in the main weapon slot")) << name;
+        EXPECT_EQ(use.held, weapon) << name;
+        EXPECT_GE(use.shots, 3) << name << ": the survivor's own play shoots";
+        EXPECT_GE(use.reloads, 1) << name << ": and reloads";
+        for (const platform::LogEntry& entry : log.Entries())
+            EXPECT_EQ(entry.type, platform::LogType::Log) << name << ": " << entry.message;
     }
-    options.scene = "City";
-    options.autoplay = true;
-    options.seed = 1;
-    options.seconds = 240.0;
-    RangedUse use;
-    options.afterFrame = [&use] {
-        use.Follow();
-        return use.shots >= 3 && use.reloads >= 1;
-    };
-    platform::LogCapture log;
-    ASSERT_EQ(survivor::Run(options), 0);
-    EXPECT_TRUE(log.Contains("Autoplay: readies RangedPistolP30 in the main weapon slot"));
-    EXPECT_EQ(use.held, game::ItemIds::RangedPistolP30);
-    EXPECT_GE(use.shots, 3) << "the survivor's own play shoots";
-    EXPECT_GE(use.reloads, 1) << "and reloads";
-    for (const platform::LogEntry& entry : log.Entries())
-        EXPECT_EQ(entry.type, platform::LogType::Log) << entry.message;
 }
 
 }  // namespace

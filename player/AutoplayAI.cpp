@@ -868,6 +868,11 @@ void AutoplayAI::UpdateFight() {
         }
         input->SetAimAxisInput(stick);
     }
+    // An automatic weapon fires while its trigger is held: under simple
+    // controls only the fire button holds it (the aim stick alone fires it
+    // only without them), so the button stays down while in range.
+    if (!m_isMeleeWeapon && m_isAutomaticWeapon && inRange && input != nullptr)
+        input->SetFireButton(true);
     if (!inRange || m_timer < m_attackDeltaTime)
         return;
     m_timer = 0.0f;

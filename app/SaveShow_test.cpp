@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,8 +41,9 @@ constexpr std::string_view kSurvivorId = "survivor-unique-7";
 class SaveShowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id too: suites of other build folders run at once.
         root = std::filesystem::temp_directory_path() /
-               ("survivor_save_show_" +
+               ("survivor_save_show_" + std::to_string(::getpid()) + "_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Backup");

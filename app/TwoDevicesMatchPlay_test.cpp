@@ -283,7 +283,7 @@ protected:
             ++other.heard[data.opCode];
             std::string error;
             if (ShotPacketParameter shot; data.opCode == static_cast<int64_t>(RTOpCodes::Shot) &&
-                                          shot.FromBytes(data.data, false, error))
+                                          shot.FromBytes(data.data, error))
                 other.shots.push_back(shot);
             if (data.opCode == static_cast<int64_t>(RTOpCodes::PlayerMovement))
                 if (const auto* sample = static_cast<const PlayerMovementParameter*>(
@@ -631,23 +631,28 @@ TEST_F(TwoDevicesMatchPlayTest, TheOtherDeviceHearsTheHostPlayAndItsLeaveLeavesT
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 
-// Bea fires her pistol at a zombie that runs here: her shot reaches this
-// device and her survivor's copy of the weapon replays it, its bullet taking
-// no health (a remote doer's hit); the health goes once, when her device's
-// damage packet for the hit comes round through the server. And this
-// survivor's shots reach her device.
-TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitTakesHealthOnce) {
+// Bea fires her weapon at a zombie that runs here: her shot reaches this
+// device and her survivor's copy of the weapon replays it, its projectiles
+// taking no health (a remote doer's hits); the health goes once, when her
+// device's damage packet for the hit comes round through the server. And
+// this survivor's shots reach her device. A pistol's shot carries its target,
+// a shotgun's the random value and spread its pellets fan out by.
+class TwoDevicesShotTest : public TwoDevicesMatchPlayTest,
+                           public ::testing::WithParamInterface<ItemIds> {};
+
+TEST_P(TwoDevicesShotTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitTakesHealthOnce) {
+    const ItemIds gun = GetParam();
     platform::LogCapture log(std::getenv("TWO_DEVICES_ECHO") != nullptr);
     const platform::Random::ScopedSeed seed(p::PlaySeed(5));
-    // The host carries a pistol in the main weapon slot; Bea's survivor
+    // The host carries the weapon in the main weapon slot; Bea's survivor
     // record is the host's, so her survivor holds one too.
-    HostMission1WithBea([] {
+    HostMission1WithBea([gun] {
         Inventory* bag = nullptr;
         ASSERT_TRUE(p::Player()->InventoryPool().GetFirstInventoryOfType(InventoryTypes::Bag, bag));
-        int pistols = 1;
-        ASSERT_TRUE(bag->AddItems(ItemIds::RangedPistolP30, pistols, false));
+        int guns = 1;
+        ASSERT_TRUE(bag->AddItems(gun, guns, false));
         int stack = -1;
-        ASSERT_TRUE(bag->GetItemIndex(ItemIds::RangedPistolP30, stack));
+        ASSERT_TRUE(bag->GetItemIndex(gun, stack));
         p::EquipFromBag(stack, 1);
     });
     ASSERT_FALSE(HasFatalFailure());
@@ -662,8 +667,8 @@ TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitT
         const auto* hands = body != nullptr ? body->GetComponent<EquipmentHelper>() : nullptr;
         pistol = hands != nullptr ? dynamic_cast<RangedWeapon*>(hands->PrimaryItem()) : nullptr;
         return pistol != nullptr;
-    })) << "Bea's survivor holds her pistol";
-    ASSERT_EQ(pistol->GetUniqueItemId(), ItemIds::RangedPistolP30);
+    })) << "Bea's survivor holds her weapon";
+    ASSERT_EQ(pistol->GetUniqueItemId(), gun);
     platform::Ref<RangedWeapon> weapon = pistol;
     ShotCounter counter;
     pistol->RegisterListener(&counter);
@@ -686,22 +691,27 @@ TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitT
     // Her shot, as her burst module sends it: aimed at the zombie's chest.
     ShotPacketParameter shot;
     shot.ShooterId = beaId;
-    shot.WeaponId = ItemIds::RangedPistolP30;
+    shot.WeaponId = gun;
     shot.ShotOrigin = beaAt + platform::Vector3(0.0f, 1.4f, 0.0f);
     const platform::Vector3 offset(0.0f, 1.0f, 0.0f);
     shot.ShotDirection = (zombie->transform()->position() + offset - shot.ShotOrigin).normalized();
     shot.Multishot = ShotPacketParameter::UsesMultishotLayout(shot.WeaponId);
-    ASSERT_FALSE(shot.Multishot);
-    shot.HasTarget = true;
-    shot.TargetId = zombieId;
-    shot.TargetOffset = offset;
+    if (shot.Multishot) {
+        shot.RandomValue = 0.37f;
+        shot.Spread = 0.2f;
+    } else {
+        shot.HasTarget = true;
+        shot.TargetId = zombieId;
+        shot.TargetOffset = offset;
+    }
+    EXPECT_EQ(shot.Multishot, gun != ItemIds::RangedPistolP30);
     OtherDeviceSends(RTOpCodes::Shot, shot.ToBytes());
-    ASSERT_TRUE(Pump([&] { return counter.shots > 0; })) << "her pistol replays the shot";
-    // The bullet's flight: a remote doer's hit takes nothing here.
+    ASSERT_TRUE(Pump([&] { return counter.shots > 0; })) << "her weapon replays the shot";
+    // The flight: a remote doer's hits take nothing here.
     p::Step(30);
     EXPECT_EQ(counter.shots, 1);
     ASSERT_TRUE(target);
-    EXPECT_EQ(target->GetHealth(), before) << "the replayed bullet took health";
+    EXPECT_EQ(target->GetHealth(), before) << "the replayed shot took health";
 
     // Her device's damage packet for the hit: the health goes, once.
     const float hit = std::min(5.0f, before / 4.0f);
@@ -724,7 +734,7 @@ TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitT
         weapon->RemoveListener(&counter);
     EXPECT_EQ(p::LoggedErrors(log), "");
 
-    // The other way: this survivor's own play fights with its pistol, and
+    // The other way: this survivor's own play fights with its weapon, and
     // each shot goes out to Bea's device under its match id.
     int survivorId = -1;
     ASSERT_TRUE(p::Body()->GetComponent<ServerEntity>()->TryToGetServerId(survivorId));
@@ -738,8 +748,14 @@ TEST_F(TwoDevicesMatchPlayTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitT
         << "Bea hears this survivor shoot; " << p::DescribeScreen();
     const ShotPacketParameter& heard = m_other->shots.front();
     EXPECT_EQ(heard.ShooterId, survivorId);
-    EXPECT_EQ(heard.WeaponId, ItemIds::RangedPistolP30);
+    EXPECT_EQ(heard.WeaponId, gun);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guns, TwoDevicesShotTest,
+                         ::testing::Values(ItemIds::RangedPistolP30, ItemIds::RangedShotgunMP133),
+                         [](const ::testing::TestParamInfo<ItemIds>& info) {
+                             return std::string(ItemIdsName(info.param));
+                         });
 
 // A trap placed on either device stands on the other at the same place, and
 // once its owner takes it up again it is gone from both.

@@ -13,6 +13,7 @@
 #include "actors/stats/ActorStatModule.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/MeleeWeapon.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/HearingListener.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NPCMovementController.h"
@@ -320,30 +321,9 @@ TEST_F(BehaviorTasksTest, NPCMoveCountsStandingStillAsDoneAndFollowsThePathToIts
 // The attack task runs while the enemy melee attack it started plays; a
 // target without a server id is logged and attacked all the same.
 TEST_F(BehaviorTasksTest, MeleeAttackRunsWhileTheAttackSequencePlays) {
-    WriteFile("definitions/stats/MeleeAttackSpeed.json",
-              R"({ "type": "ActorStatSO", "m_actorStatType": "MeleeAttackSpeed" })");
-    WriteFile("definitions/attacks/SwipeAnim.json", R"({ "type": "MeleeAttackAnimationSO",
-        "m_attackDurationSecs": 1, "m_damageStartSecs": 0.2, "m_damageEndSecs": 0.6 })");
-    WriteFile("definitions/attacks/Swipe.json", R"({ "type": "MeleeAttackSO",
-        "m_animationSO": "attacks/SwipeAnim", "m_damageArc": 120, "m_maxAttackDistance": 2 })");
+    game::testing::WriteBitingZombie(
+        [this](const std::string& path, const std::string& text) { WriteFile(path, text); });
     platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
-    WriteFile("templates/Claws.json", R"({ "name": "Claws", "components": [
-        { "type": "MeleeWeapon", "m_damageType": "Melee", "m_comboAttacks": ["attacks/Swipe"] } ] })");
-    WriteFile("templates/MeleeAttackAction.json",
-              R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
-    WriteFile("templates/EnemyMeleeAttack.json", R"({ "name": "EnemyMeleeAttack",
-        "components": [ { "type": "EnemyMeleeAttackSequence", "sequenceType": "MeleeWeapon",
-          "sequencePriority": "Priority3",
-          "m_attackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" } } ] })");
-    WriteFile("templates/Biter.json", R"({ "name": "Zombie", "components": [
-        { "type": "ServerEntity" },
-        { "type": "ActorStatModule", "m_actorStats": [
-            { "m_actorStatSo": "stats/MeleeAttackSpeed", "m_baseValue": 1 } ] },
-        { "type": "NPCBrain", "m_doDamageTo": ["Player"], "m_weapon": "Claws" },
-        { "type": "NPCMovementController" },
-        { "type": "ActionControllerPlayer" },
-        { "type": "SequencePlayer", "sequenceTemplates": ["EnemyMeleeAttack"] },
-        { "type": "ActorStateSwitcher" } ] })");
     GameObject* managers = GameObject::Create("Managers");
     managers->AddComponent<ActionContainer>();
 

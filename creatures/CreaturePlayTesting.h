@@ -90,4 +90,37 @@ inline void MoveNearZoneSurvivor(GridEntity& zone, const platform::Vector3& at, 
     platform::Engine::RunFrames(frames, 0.02f);
 }
 
+// A zombie that strikes with claws, as files a fixture writes under its
+// folder (`write(path, text)`): the template "Biter" (its brain's weapon
+// "Claws"; a strike sequence "EnemyMeleeAttack" playing the action
+// "MeleeAttackAction" with the one attack "attacks/Swipe", a 1 s swipe that
+// hurts from 0.2 to 0.6 s within 2 m) and the definitions under
+// "definitions", which the fixture reads as its definitions folder.
+template <class Write>
+void WriteBitingZombie(Write&& write) {
+    write("definitions/stats/MeleeAttackSpeed.json",
+          R"({ "type": "ActorStatSO", "m_actorStatType": "MeleeAttackSpeed" })");
+    write("definitions/attacks/SwipeAnim.json", R"({ "type": "MeleeAttackAnimationSO",
+        "m_attackDurationSecs": 1, "m_damageStartSecs": 0.2, "m_damageEndSecs": 0.6 })");
+    write("definitions/attacks/Swipe.json", R"({ "type": "MeleeAttackSO",
+        "m_animationSO": "attacks/SwipeAnim", "m_damageArc": 120, "m_maxAttackDistance": 2 })");
+    write("templates/Claws.json", R"({ "name": "Claws", "components": [
+        { "type": "MeleeWeapon", "m_damageType": "Melee", "m_comboAttacks": ["attacks/Swipe"] } ] })");
+    write("templates/MeleeAttackAction.json",
+          R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
+    write("templates/EnemyMeleeAttack.json", R"({ "name": "EnemyMeleeAttack",
+        "components": [ { "type": "EnemyMeleeAttackSequence", "sequenceType": "MeleeWeapon",
+          "sequencePriority": "Priority3",
+          "m_attackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" } } ] })");
+    write("templates/Biter.json", R"({ "name": "Zombie", "components": [
+        { "type": "ServerEntity" },
+        { "type": "ActorStatModule", "m_actorStats": [
+            { "m_actorStatSo": "stats/MeleeAttackSpeed", "m_baseValue": 1 } ] },
+        { "type": "NPCBrain", "m_doDamageTo": ["Player"], "m_weapon": "Claws" },
+        { "type": "NPCMovementController" },
+        { "type": "ActionControllerPlayer" },
+        { "type": "SequencePlayer", "sequenceTemplates": ["EnemyMeleeAttack"] },
+        { "type": "ActorStateSwitcher" } ] })");
+}
+
 }  // namespace game::testing

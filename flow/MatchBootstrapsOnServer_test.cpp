@@ -212,9 +212,40 @@ protected:
         PeerJoins(id);
     }
 
+    // The game in "Home", signed in, with the forest mission (its level
+    // "Forest Level" has a day-and-night manager) and the bootstraps of a
+    // join; the other device signed in too.
+    void StartForestGame() {
+        m_forest.m_missionId = "m_forest";
+        m_forest.m_missionType = MissionTypes::CampaignMission;
+        m_forest.m_sceneName = "Forest Level";
+        MissionDirectory::Initialize({&m_forest});
+        platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
+        LoadingScreen::ResetOnInit();
+        for (const char* name : {"Empty", "Home", "Admin"})
+            WriteScene(name);
+        WriteScene("Forest Level", R"(, "components": [ {"type": "DayNightManager"} ])");
+        m_loader = StartLoadingFromHome();
+        ASSERT_NE(m_loader, nullptr);
+        ASSERT_TRUE(Pump([this] { return !m_loader->IsRunning(); }));
+
+        GameObject* persistent = GameObject::Create("Persistent");
+        m_join = persistent->AddComponent<JoinMatchInitBootstrap>();
+        m_controller = persistent->AddComponent<MultiplayerGameController>();
+        auto* player = persistent->AddComponent<SurvivorPlayer>();
+        m_session = GameSession();
+        player->SetupPlayer(true, 0, "Ann", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
+        SignInPeer();
+    }
+
     std::unique_ptr<devserver::DevServer> m_server;
     std::thread m_thread;
     Peer m_peer;
+    MissionConfig m_forest;
+    LoadingInitBootstrap* m_loader = nullptr;
+    JoinMatchInitBootstrap* m_join = nullptr;
+    MultiplayerGameController* m_controller = nullptr;
+    NakamaSessionManager* m_session = nullptr;
 };
 
 TEST_F(MatchBootstrapsOnServerTest, APrivateMatchCreatedHereIsJoinedByTheOtherDevice) {
@@ -293,27 +324,12 @@ TEST_F(MatchBootstrapsOnServerTest, APrivateMatchCreatedHereIsJoinedByTheOtherDe
 
 TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnlyAMissionLevel) {
     Start({});
-    MissionConfig forest;
-    forest.m_missionId = "m_forest";
-    forest.m_missionType = MissionTypes::CampaignMission;
-    forest.m_sceneName = "Forest Level";
-    MissionDirectory::Initialize({&forest});
-    platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
-    LoadingScreen::ResetOnInit();
-    for (const char* name : {"Empty", "Home", "Admin"})
-        WriteScene(name);
-    WriteScene("Forest Level", R"(, "components": [ {"type": "DayNightManager"} ])");
-    LoadingInitBootstrap* loader = StartLoadingFromHome();
-    ASSERT_NE(loader, nullptr);
-    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
-
-    GameObject* persistent = GameObject::Create("Persistent");
-    auto* join = persistent->AddComponent<JoinMatchInitBootstrap>();
-    auto* controller = persistent->AddComponent<MultiplayerGameController>();
-    auto* player = persistent->AddComponent<SurvivorPlayer>();
-    NakamaSessionManager* session = GameSession();
-    player->SetupPlayer(true, 0, "Ann", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
-    SignInPeer();
+    StartForestGame();
+    ASSERT_FALSE(HasFatalFailure());
+    LoadingInitBootstrap* loader = m_loader;
+    JoinMatchInitBootstrap* join = m_join;
+    MultiplayerGameController* controller = m_controller;
+    NakamaSessionManager* session = m_session;
 
     struct Case {
         const char* scene;
@@ -371,34 +387,17 @@ TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnly
 // which the other device hears as this player's leave.
 TEST_F(MatchBootstrapsOnServerTest, LeavingTheMatchsLevelForAnotherSceneLeavesTheMatch) {
     Start({});
-    MissionConfig forest;
-    forest.m_missionId = "m_forest";
-    forest.m_missionType = MissionTypes::CampaignMission;
-    forest.m_sceneName = "Forest Level";
-    MissionDirectory::Initialize({&forest});
-    platform::PlayerPrefs::SetInt(LoadingScreen::FIRST_TIME_KEY, 1);
-    LoadingScreen::ResetOnInit();
-    for (const char* name : {"Empty", "Home"})
-        WriteScene(name);
-    WriteScene("Forest Level");
-    LoadingInitBootstrap* loader = StartLoadingFromHome();
-    ASSERT_NE(loader, nullptr);
-    ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
-
-    GameObject* persistent = GameObject::Create("Persistent");
-    auto* join = persistent->AddComponent<JoinMatchInitBootstrap>();
-    auto* controller = persistent->AddComponent<MultiplayerGameController>();
-    auto* player = persistent->AddComponent<SurvivorPlayer>();
-    NakamaSessionManager* session = GameSession();
-    player->SetupPlayer(true, 0, "Ann", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
-    SignInPeer();
+    StartForestGame();
+    ASSERT_FALSE(HasFatalFailure());
+    LoadingInitBootstrap* loader = m_loader;
+    NakamaSessionManager* session = m_session;
     MissionData mission;
     mission.SetMissionId("m_forest");
     mission.SetSceneName("Forest Level");
-    PeerCreates(controller->GetMissionConfigBase64(&mission));
+    PeerCreates(m_controller->GetMissionConfigBase64(&mission));
     ASSERT_TRUE(JoinMatchInitBootstrap::JoinToPrivateMatch(m_peer.matchId, m_peer.session.UserId(),
                                                            "Peer"));
-    ASSERT_TRUE(Pump([join] { return !join->IsRunning(); }, 30.0));
+    ASSERT_TRUE(Pump([this] { return !m_join->IsRunning(); }, 30.0));
     ASSERT_TRUE(Pump([loader] { return !loader->IsRunning(); }));
     ASSERT_EQ(SceneManager::GetActiveScene().name(), "Forest Level");
     ASSERT_EQ(session->GetRTState(), RTState::InMatch);

@@ -14,11 +14,11 @@
 #include "combat/AmmoModule.h"
 #include "combat/BasicDamageTarget.h"
 #include "combat/HealthComponent.h"
-#include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
+#include "creatures/CreaturePlayTesting.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/VisualController.h"
 #include "creatures/VisualTarget.h"
@@ -779,46 +779,14 @@ TEST_F(AutoplayPlayTest, AHalfEmptyGunIsReloadedOnTheWayButNotInAFight) {
 class AutoplayStruckByCopyTest : public AutoplayPlayTest {
 protected:
     void WriteContent() override {
-        WriteFile("definitions/stats/strike.json", R"({ "assets": [
-          { "id": "StoppingPower", "type": "ActorStatSO", "m_actorStatType": "StoppingPower" },
-          { "id": "Durability", "type": "ActorStatSO", "m_actorStatType": "Durability" },
-          { "id": "MeleeAttackSpeed", "type": "ActorStatSO",
-            "m_actorStatType": "MeleeAttackSpeed" } ] })");
-        WriteFile("definitions/attacks/SwipeAnim.json",
-                  R"({ "type": "MeleeAttackAnimationSO", "m_attackDurationSecs": 1,
-                       "m_damageStartSecs": 0.2, "m_damageEndSecs": 0.6,
-                       "m_attackDir": "Center" })");
-        WriteFile("definitions/attacks/Swipe.json",
-                  R"({ "type": "MeleeAttackSO", "m_animationSO": "attacks/SwipeAnim",
-                       "m_damageArc": 120, "m_maxAttackDistance": 4 })");
-        WriteFile("templates/Claws.json", R"({ "name": "Claws", "components": [
-          { "type": "ActorStatModule", "m_actorStats": [
-              { "m_actorStatSo": "stats/Damage", "m_baseValue": 10 },
-              { "m_actorStatSo": "stats/StoppingPower", "m_baseValue": 1 },
-              { "m_actorStatSo": "stats/Durability", "m_baseValue": 1 } ] },
-          { "type": "MeleeWeapon", "m_damageType": "Melee", "m_comboAttacks": ["attacks/Swipe"] }
-        ] })");
-        WriteFile("templates/MeleeAttackAction.json",
-                  R"({ "name": "Attack", "components": [ { "type": "MeleeAttackAction" } ] })");
-        WriteFile("templates/EnemyMeleeAttack.json", R"({ "name": "EnemyMeleeAttack",
-          "components": [ { "type": "EnemyMeleeAttackSequence", "sequenceType": "MeleeWeapon",
-            "sequencePriority": "Priority3",
-            "m_attackStep": { "m_meleeAttackActionPrefab": "MeleeAttackAction" } } ] })");
-        WriteFile("templates/CopiedZombie.json", R"({ "name": "Zombie", "components": [
-          { "type": "ServerEntity" },
-          { "type": "ActorStatModule", "m_actorStats": [
-              { "m_actorStatSo": "stats/MeleeAttackSpeed", "m_baseValue": 1 } ] },
-          { "type": "NPCBrain", "m_doDamageTo": ["Player"] },
-          { "type": "NPCMovementController" },
-          { "type": "ActionControllerPlayer" },
-          { "type": "SequencePlayer", "sequenceTemplates": ["EnemyMeleeAttack"] },
-          { "type": "ActorStateSwitcher" } ] })");
+        testing::WriteBitingZombie(
+            [this](const std::string& path, const std::string& text) { WriteFile(path, text); });
     }
     // A copy of a creature another device runs, `at`, with its claws.
     NPCBrain* Copy(const Vector3& at, int serverId) {
         if (vision == nullptr)
             vision = GameObject::Create("Vision")->AddComponent<VisualController>();
-        GameObject* zombie = platform::Instantiate("CopiedZombie");
+        GameObject* zombie = platform::Instantiate("Biter");
         zombie->transform()->SetPosition(at);
         auto* entity = zombie->GetComponent<ServerEntity>();
         entity->SetServerId(serverId);
@@ -826,9 +794,6 @@ protected:
         zombie->AddComponent<BasicDamageTarget>()->Initialize(100);
         auto* brain = zombie->GetComponent<NPCBrain>();
         zombie->GetComponent<ActorStateSwitcher>()->Initialize(zombie);
-        auto* claws = platform::Instantiate("Claws")->GetComponent<MeleeWeapon>();
-        claws->SetOwner(brain);
-        brain->SetWeapon(claws);
         vision->RegisterVisualTarget(zombie->AddComponent<VisualTarget>(), true);
         return brain;
     }

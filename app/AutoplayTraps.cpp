@@ -14,6 +14,7 @@
 #include "items/inventory/InventorySlot.h"
 #include "platform/core/Format.h"
 #include "platform/input/TouchControls.h"
+#include "platform/input/TouchJoystick.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int TRAP_TAP_POINTER_ID = 7;
 // The equipment's secondary slot: it takes a weapon or a usable item.
 constexpr int TRAP_SECONDARY_SLOT = 2;
+// How long the campaign waits for a readied trap to be placed.
+constexpr float TRAP_PLACE_WAIT_SECONDS = 15.0f;
 
 bool IsTrapItem(const game::InventoryItemSO* item) {
     return dynamic_cast<const game::AttachableItemSO*>(item) != nullptr;
@@ -97,6 +100,27 @@ int AutoplayTrapPlacer::TrapStackToReady() const {
     return -1;
 }
 
+bool AutoplayTrapPlacer::HasTrapToPlace() const {
+    return m_doneIn.Get() != game::LevelInitBootstrap::Active() &&
+           game::play::EquipmentButtonHolding(IsTrapItem) != nullptr;
+}
+
+void AutoplayTrapPlacer::HoldStick(float x, float z) {
+    if (platform::TouchJoystick* held = m_stick.Get()) {
+        held->Release();
+        m_stick.Reset();
+    }
+    if (x == 0.0f && z == 0.0f)
+        return;
+    game::PlayerUI* hud = game::play::Hud();
+    platform::GameObject* object = hud != nullptr ? hud->MovementJoystick() : nullptr;
+    auto* joystick = object != nullptr ? object->GetComponent<platform::TouchJoystick>() : nullptr;
+    if (joystick == nullptr)
+        return;
+    joystick->Touch(TRAP_TAP_POINTER_ID + 1, platform::Vector2(x, z));
+    m_stick = joystick;
+}
+
 bool AutoplayTrapPlacer::Press(platform::TouchButton* button) {
     if (button == nullptr)
         return false;
@@ -106,6 +130,7 @@ bool AutoplayTrapPlacer::Press(platform::TouchButton* button) {
 }
 
 void AutoplayTrapPlacer::Finish() {
+    HoldStick(0.0f, 0.0f);
     m_doneIn = game::LevelInitBootstrap::Active();
     m_phase = Phase::Look;
     if (platform::TouchButton* back = m_weaponBack.Get();
@@ -126,6 +151,7 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
     const game::PlayerDamageTarget* health = game::play::Health();
     if (!levelLive || level == nullptr || body == nullptr || health == nullptr ||
         health->IsDead()) {
+        HoldStick(0.0f, 0.0f);
         m_phase = Phase::Look;
         return false;
     }
@@ -158,10 +184,18 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
             // The attack button places it once it has come to hand.
             if (now - m_phaseSince < IN_HAND_SECONDS)
                 return true;
-            const game::InventoryItemSO* held = EquippedItemOfTraps();
-            if (held == nullptr || held->Id() != m_kind || m_tries >= PLACE_TRIES) {
+            if (m_tries >= PLACE_TRIES) {
                 Debug::Log(Format("Autoplay: gives up placing {0}", game::ItemIdsName(m_kind)));
                 Finish();
+                return true;
+            }
+            const game::InventoryItemSO* held = EquippedItemOfTraps();
+            if (held == nullptr || held->Id() != m_kind) {
+                // Not in hand yet (the hand was busy): its button again.
+                ++m_tries;
+                m_phaseSince = now;
+                Press(TouchOfTraps(game::play::EquipmentButtonHolding(
+                    [this](const game::InventoryItemSO* item) { return item->Id() == m_kind; })));
                 return true;
             }
             platform::Transform* attack =
@@ -189,11 +223,23 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
                 Finish();
                 return true;
             }
-            // A refused spot (too near another trap): it tries again.
+            // A refused spot (too near another trap, one another player
+            // placed where both survivors came in): a few steps aside, then
+            // it tries again.
             if (now - m_phaseSince >= PLACE_WAIT_SECONDS) {
-                m_phase = Phase::InHand;
-                m_phaseSince = now - IN_HAND_SECONDS;
+                const platform::Vector3 forward = body->transform()->forward();
+                HoldStick(-forward.z, forward.x);
+                m_phase = Phase::StepAside;
+                m_phaseSince = now;
             }
+            return true;
+        }
+        case Phase::StepAside: {
+            if (now - m_phaseSince < STEP_ASIDE_SECONDS)
+                return true;
+            HoldStick(0.0f, 0.0f);
+            m_phase = Phase::InHand;
+            m_phaseSince = now;
             return true;
         }
     }
@@ -203,11 +249,20 @@ bool AutoplayTrapPlacer::AfterFrame(bool levelLive) {
 // A trap the bag carries onto the secondary slot as a player does: the HUD
 // menu's inventory entry, the bag's stack dragged onto the slot (a healing
 // item it held goes to the bag, and is readied again once the slot is
-// empty), the window closed. The trap placer then places it.
+// empty), the window closed. Then the campaign waits while the trap placer
+// places it.
 platform::Routine AutoplayDriver::Watch::ReadyTrap() {
     const int stack = traps.TrapStackToReady();
-    if (stack < 0)
-        co_return;
+    if (stack >= 0)
+        co_await ReadyTrapFromBag(stack);
+    // The trap goes down before the survivor's own play takes its hands.
+    const int v = visit;
+    const float until = platform::Time::time() + TRAP_PLACE_WAIT_SECONDS;
+    while (visit == v && traps.HasTrapToPlace() && platform::Time::time() < until)
+        co_await platform::NextFrame{};
+}
+
+platform::Routine AutoplayDriver::Watch::ReadyTrapFromBag(int stack) {
     co_await OpenFromMenu("Menu/Background/Inventory", game::WindowTypes::SurvivalInventory);
     auto* window =
         game::play::OpenWindow<game::SurvivorInventoryWindow>(game::WindowTypes::SurvivalInventory);

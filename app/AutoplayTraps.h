@@ -10,6 +10,7 @@
 
 namespace platform {
 class TouchButton;
+class TouchJoystick;
 }  // namespace platform
 
 namespace game {
@@ -26,6 +27,9 @@ public:
     static constexpr float IN_HAND_SECONDS = 0.5f;
     static constexpr float PLACE_WAIT_SECONDS = 3.0f;
     static constexpr int PLACE_TRIES = 3;
+    // A refused spot (too near another trap) is left with the stick for
+    // this long before the next try.
+    static constexpr float STEP_ASIDE_SECONDS = 1.2f;
 
     // After every frame, before the campaign steps; `levelLive` when a
     // mission level is played. True while it has the survivor's hands (a
@@ -38,11 +42,15 @@ public:
     // The bag's first stack of a trap; -1 when none, or when a HUD weapon
     // button already holds one or this level visit's trap is placed.
     int TrapStackToReady() const;
+    // A HUD weapon button holds a trap this level visit has yet to place.
+    bool HasTrapToPlace() const;
 
 private:
-    enum class Phase { Look, InHand, Placing };
+    enum class Phase { Look, InHand, Placing, StepAside };
 
     bool Press(platform::TouchButton* button);
+    // The thumb on the HUD's stick toward (x, z); (0, 0) lifts it.
+    void HoldStick(float x, float z);
     // Done for this level visit: the weapon held before back in hand.
     void Finish();
 
@@ -51,6 +59,7 @@ private:
     platform::Ref<game::LevelInitBootstrap> m_doneIn;
     platform::Ref<platform::TouchButton> m_pressed;  // held since the last frame
     platform::Ref<platform::TouchButton> m_weaponBack;
+    platform::Ref<platform::TouchJoystick> m_stick;  // while the thumb is on it
     game::ItemIds m_kind = game::ItemIds::None;
     int m_carriedBefore = 0;
     int m_tries = 0;

@@ -198,8 +198,10 @@ struct AutoplayDriver::Watch {
     platform::Routine ReadyRangedWeapon();
     platform::Routine ReadyHealingItem();
     // A trap carried in the bag onto the secondary slot, once per level
-    // visit, for the trap placer to place (AutoplayTraps.cpp).
+    // visit, and the wait while the trap placer places it
+    // (AutoplayTraps.cpp).
     platform::Routine ReadyTrap();
+    platform::Routine ReadyTrapFromBag(int stack);
     platform::Routine TutorialByHand();
     platform::Routine Settle();
     // The HUD menu's entry at `entry` tapped, until the window of `type`

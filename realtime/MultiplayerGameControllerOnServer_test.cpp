@@ -353,6 +353,20 @@ TEST_F(MultiplayerGameControllerOnServerTest,
     EXPECT_EQ(ToastsWith("Bravo is joining the game"), 1) << "Bravo is not made again";
     EXPECT_TRUE(local->IsHost());
     EXPECT_FALSE(Registered(bravoId)->IsHost());
+    // A record of Alpha's survivor that its device sent before leaving comes
+    // after the leave: Alpha is not made again, and nothing is an error.
+    {
+        platform::LogCapture late;
+        MatchEntityData record;
+        record.id = 900;
+        record.localId = alphaId;
+        record.type = ItemIds::SurvivorPlayerMale;
+        ServerEntities::EntityModificationReceivedFromServer(record);
+        Settle();
+        EXPECT_EQ(Registered(alphaId), nullptr);
+        EXPECT_FALSE(late.Contains(platform::LogType::Error, "[ERROR]"));
+        EXPECT_EQ(ToastsWith("Alpha is joining the game"), 1);
+    }
 
     // Leaving the match takes every remote player out.
     bool done = false;

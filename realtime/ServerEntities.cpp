@@ -340,6 +340,14 @@ void ServerEntities::CreatePlayerFromEntityData(const MatchEntityData& record) {
     const RTPlayerData* player =
         session != nullptr ? session->GetMatchPlayer(record.localId) : nullptr;
     const MultiplayerGameController* controller = MultiplayerGameController::Instance();
+    if (player != nullptr && !player->m_isConnected) {
+        // The last records of a device can come after its leave, which took
+        // its player out: the survivor is not made again.
+        platform::Debug::Log(
+            platform::Format("The player {0} has left the match: its survivor is not made from {1}",
+                             record.localId, record.ToString()));
+        return;
+    }
     if (player == nullptr || controller == nullptr) {
         platform::Debug::LogError(platform::Format(
             "[ERROR] Before creating a player with EntityData: {0} the player should exist in the "

@@ -635,7 +635,11 @@ void AutoplayAI::OnPathComplete(const platform::Path& path) {
 
 bool AutoplayAI::IsHeldInPlace() const {
     const HumanController* movement = m_movementController.Get();
-    return movement != nullptr && !movement->CanApplyAnimatorMovement();
+    if (movement != nullptr && !movement->CanApplyAnimatorMovement())
+        return true;
+    // A bandage being put on may stand the survivor still for its animation.
+    const SurvivorInventoryUser* user = m_inventoryUser.Get();
+    return user != nullptr && user->WaitingForConsumable() != ItemIds::None;
 }
 
 void AutoplayAI::UpdateMove() {

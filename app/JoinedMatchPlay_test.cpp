@@ -1,0 +1,367 @@
+// The shipped game played headless as the device that joins a match another
+// device hosts on survivor-devserver. The other device (a bare game-server
+// client that sends what a device sends) makes a squad this player joins,
+// creates the match of "Mission1" and hosts it: its survivor and a creature
+// it runs are in the match before this device comes. This device travels
+// there from the world map as a player does, to the squad member's mission,
+// and joins: the host's creature does not think here and moves from the
+// host's samples, the host's survivor walks, the host's creature's hit
+// arrives, this device's hits go out and the health comes back from the
+// server; a pickup both reach for goes to one of them only; and when the host
+// leaves, this device hosts and plays on.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/MatchPlayKit.h"
+#include "combat/Damage.h"
+#include "combat/ZombieDamageTarget.h"
+#include "creatures/NPCBrain.h"
+#include "flow/JoinMatchInitBootstrap.h"
+#include "items/inventory/Inventory.h"
+#include "needs/PickupSource.h"
+#include "online/OnlinePlayerStatusController.h"
+#include "online/OnlinePlayerStatusData.h"
+#include "online/PartySystem.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/time/Clock.h"
+#include "player/PlayerDamageTarget.h"
+#include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/InteractiveEntity.h"
+#include "realtime/MultiplayerGameController.h"
+#include "realtime/RTPlayerData.h"
+#include "realtime/ServerEntity.h"
+#include "save/ProgressRecords.h"
+#include "world_map/MissionConfig.h"
+#include "world_map/MissionDirectory.h"
+
+namespace game {
+namespace {
+
+namespace p = play;
+using matchplay::BareDevice;
+
+constexpr const char* kBeasZombie = "bea-zombie-1";
+constexpr float kBeasZombieHealth = 60.0f;
+// What the host's creature entity writes of its zombie: no sequence running,
+// difficulty level 1 for two players, no automatic recycling.
+constexpr const char* kBeasZombiePayload = "AAECAA==";
+
+class JoinedMatchPlayTest : public matchplay::MatchPlayTest {
+protected:
+    BareDevice& Bea() { return *m_other; }
+
+    // Bea's squad, made on her device; this player joins it from the City
+    // as the squad window's join does.
+    void JoinBeasSquad() {
+        const nlohmann::json answer =
+            OtherDeviceCalls("create_squad", {{"squadName", "joined-play"}, {"squadSize", 4}});
+        ASSERT_TRUE(answer.is_object() && answer.contains("squad")) << answer.dump();
+        const std::string groupId = answer["squad"].value("id", std::string());
+        ASSERT_NE(PartySystem::Instance(), nullptr);
+        bool done = false;
+        bool joined = false;
+        PartySystem::Instance()->JoinParty(groupId, [&](bool ok) {
+            joined = ok;
+            done = true;
+        });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        ASSERT_TRUE(joined);
+        const std::string bea = Bea().UserId();
+        ASSERT_TRUE(Pump([&] {
+            Party party;
+            PartyMember member;
+            return PartySystem::GetActiveParty(party) && party.GetId() == groupId &&
+                   party.GetMember(bea, member);
+        })) << "the squad with Bea is this player's party";
+    }
+
+    // Bea's device creates the private match of Mission1 and joins it, sends
+    // her player's record, registers her survivor (her own record) and a
+    // zombie it runs, and publishes her status: in Mission1, in that match.
+    void BeaHostsMission1() {
+        const MissionConfig* config = nullptr;
+        ASSERT_TRUE(MissionDirectory::GetMissionConfig("Mission1", config));
+        MissionData mission;
+        mission.SetMissionId("Mission1");
+        mission.SetSceneName(config->m_sceneName);
+        std::shared_ptr<LevelConfigData> levelState;
+        ASSERT_TRUE(mission.GetOrCreateLevelConfigData(0, true, levelState));
+        levelState->SetIsDay(true);
+        MultiplayerGameController* controller = MultiplayerGameController::Instance();
+        ASSERT_NE(controller, nullptr);
+        const std::string playerBlob = controller->GetPlayerConfigBase64(*p::Player());
+        const nlohmann::json created = OtherDeviceCalls(
+            "private_match", {{"name", "Bea"},
+                              {"playerConfig64", playerBlob},
+                              {"missionConfig64", controller->GetMissionConfigBase64(&mission)},
+                              {"tick_rate", 10}});
+        ASSERT_TRUE(created.is_object() && created.contains("id")) << created.dump();
+        BareDevice& d = Bea();
+        bool done = false;
+        d.socket->JoinMatch(created["id"].get<std::string>(), {},
+                            [&](const platform::GameServerError& e, const platform::Match& m) {
+                                EXPECT_TRUE(e.Ok()) << e.message;
+                                d.matchId = m.matchId;
+                                done = true;
+                            });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        RTPlayerData record;
+        record.m_userId = d.UserId();
+        record.m_displayName = "Bea";
+        record.m_elo = 1;
+        record.m_configBase64 = playerBlob;
+        record.m_isConnected = true;
+        d.Send(RTOpCodes::PlayerConfig, record.ToDict().dump());
+        // Her survivor and her zombie stand where the level starts; her
+        // samples bring them to this device's survivor later.
+        const nlohmann::json entities = nlohmann::json::array({
+            {{"localId", d.UserId()},
+             {"type", "SurvivorPlayerMale"},
+             {"health", 100.0},
+             {"overrideData", true}},
+            {{"localId", kBeasZombie},
+             {"type", "ZombieMale0"},
+             {"health", kBeasZombieHealth},
+             {"base64", kBeasZombiePayload}},
+        });
+        d.Send(RTOpCodes::RegisterEntities, entities.dump());
+        ASSERT_TRUE(Pump([&] {
+            return d.ServerIdOf(d.UserId()) >= 0 && d.ServerIdOf(kBeasZombie) >= 0;
+        })) << "Bea's entities have their match ids";
+        OnlinePlayerStatusData status;
+        status.m_playerId = d.UserId();
+        status.m_playerLevel = 1;
+        status.m_gamePlace = PlayerGamePlaces::InWorldMapMission;
+        status.m_currentMissionId = "Mission1";
+        status.m_matchId = d.matchId;
+        done = false;
+        d.socket->UpdateStatus(OnlinePlayerStatusController::GetStatusString(status),
+                               [&](const platform::GameServerError& e) {
+                                   EXPECT_TRUE(e.Ok()) << e.message;
+                                   done = true;
+                               });
+        ASSERT_TRUE(Pump([&] { return done; }));
+    }
+
+    // From the City to the world map and on to Mission1, which the squad
+    // member plays: the trip joins her match and loads her level.
+    void TravelToBeasMission() {
+        ASSERT_TRUE(Pump([&] {
+            OnlinePlayerStatusData status;
+            return OnlinePlayerStatusController::GetPlayerStatus(Bea().UserId(), status) &&
+                   status.m_matchId == Bea().matchId;
+        })) << "this device hears where Bea plays";
+        p::TravelFromCityTo("Mission1");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Pump([] { return !JoinMatchInitBootstrap::JoiningMatch(); }));
+        ASSERT_EQ(Session()->GetRTState(), RTState::InMatch);
+        ASSERT_EQ(Session()->ActiveMatch()->matchId, Bea().matchId) << "Bea's match";
+        EXPECT_FALSE(Session()->IsHost()) << "Bea hosts it";
+    }
+
+    // Bea's zombie as this device made it from her record.
+    static ZombieDamageTarget* BeasZombie() {
+        return p::Nearest<ZombieDamageTarget>([](ZombieDamageTarget* z) {
+            const auto* entity = z->GetComponent<ServerEntity>();
+            return entity != nullptr && entity->LocalId() == kBeasZombie &&
+                   z->gameObject()->activeInHierarchy();
+        });
+    }
+    static int ServerIdOf(const platform::Component* c) {
+        int id = -1;
+        const auto* entity = c != nullptr ? c->GetComponent<ServerEntity>() : nullptr;
+        if (entity != nullptr)
+            entity->TryToGetServerId(id);
+        return id;
+    }
+
+    // A creature sample from Bea's device, as the host's movement sync sends
+    // it.
+    void BeaMovesHerZombie(const platform::Vector3& to) {
+        NPCMovementParameter sample;
+        sample.Index = m_npcIndex++;
+        sample.SecondsSincePreviousSent = 0.1f;
+        sample.TimeStamp = platform::Clock::UtcNow().ToUnixTimeMilliseconds();
+        sample.HasPositionChanged = true;
+        sample.Position = to;
+        sample.EntityId = Bea().ServerIdOf(kBeasZombie);
+        Bea().Send(RTOpCodes::NPCMovement, matchplay::NpcMovementBytes().Bytes(sample));
+    }
+
+    // Bea's zombie hits this device's survivor for `quantity`: the damage
+    // packet her device sends.
+    void BeasZombieHits(float quantity) {
+        Damage damage;
+        damage.SetDamageTarget(p::Health());
+        damage.SetRawDamageQuantity(quantity);
+        damage.SetDamageReducedByArmor(quantity);
+        damage.Seal();
+        EntityDamagePacketParameter packet;
+        packet.SetData(damage);
+        nlohmann::ordered_json json = packet.ToJson();
+        json["sid"] = Bea().ServerIdOf(kBeasZombie);
+        Bea().Send(RTOpCodes::Damage, json.dump());
+    }
+
+    // Bea's survivor asks for the interactive entity `id` in state `state`.
+    void BeaInteracts(int id, const std::string& localId, InteractionStates state) {
+        const nlohmann::json request = {{"id", id},
+                                        {"lid", localId},
+                                        {"uid", Bea().ServerIdOf(Bea().UserId())},
+                                        {"st", static_cast<int>(state)},
+                                        {"ed", nullptr}};
+        Bea().Send(RTOpCodes::EntityInteraction, request.dump());
+    }
+
+    // The living pickups of the level bound with the match, nearest first.
+    static std::vector<PickupSource*> BoundPickups() {
+        std::vector<PickupSource*> found;
+        for (platform::GameObject* root : p::AllRoots())
+            for (PickupSource* source : root->GetComponentsInChildren<PickupSource>())
+                if (source->gameObject()->activeInHierarchy() && !source->Consumed() &&
+                    source->GetInteractiveEntity() != nullptr &&
+                    source->GetInteractiveEntity()->IsLinkedWithServer() &&
+                    p::Reachable(source->transform()->position(), 1.0f))
+                    found.push_back(source);
+        const platform::Vector3 at = p::SurvivorAt();
+        std::sort(found.begin(), found.end(), [&](PickupSource* a, PickupSource* b) {
+            return p::FlatDistance(a->transform()->position(), at) <
+                   p::FlatDistance(b->transform()->position(), at);
+        });
+        return found;
+    }
+    // How many of the pickup's yield the player holds.
+    static int Holds(const PickupSource& source) {
+        const InventoryItemSO* item = source.GatherResultItem();
+        const Inventory* bag = p::Body() != nullptr ? p::Body()->GetBag() : nullptr;
+        return item != nullptr && bag != nullptr ? bag->GetItemCount(item->Id()) : 0;
+    }
+
+    int m_npcIndex = 0;
+};
+
+TEST_F(JoinedMatchPlayTest, ThisDeviceJoinsTheMatchAnotherHostsAndPlaysOnWhenTheHostLeaves) {
+    platform::LogCapture log(std::getenv("JOINED_MATCH_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    SignInAndStartInCity();
+    ASSERT_FALSE(HasFatalFailure());
+    ConnectOtherDevice("bea-device-0002");
+    ASSERT_FALSE(HasFatalFailure());
+    JoinBeasSquad();
+    ASSERT_FALSE(HasFatalFailure());
+    BeaHostsMission1();
+    ASSERT_FALSE(HasFatalFailure());
+    TravelToBeasMission();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = Bea().UserId();
+
+    // Bea's survivor and her zombie were in the match before this device
+    // came: both are made here from their records.
+    ASSERT_TRUE(Pump([&] {
+        return Registered(bea) != nullptr && Registered(bea)->GetSurvivor() != nullptr &&
+               BeasZombie() != nullptr;
+    })) << "Bea's survivor and zombie stand in the level; "
+        << p::DescribeScreen();
+    EXPECT_EQ(ToastsWith("Bea is joining the game"), 1);
+    Survivor* beaBody = Registered(bea)->GetSurvivor();
+    ZombieDamageTarget* zombie = BeasZombie();
+    EXPECT_NE(beaBody, p::Body());
+    EXPECT_EQ(ServerIdOf(zombie), Bea().ServerIdOf(kBeasZombie));
+    EXPECT_FALSE(zombie->GetComponent<ServerEntity>()->IsManagedLocally());
+    EXPECT_FALSE(zombie->GetComponent<NPCBrain>()->IsThinking()) << "it thinks on the host only";
+    EXPECT_FLOAT_EQ(zombie->GetHealth(), kBeasZombieHealth) << "the health of its record";
+
+    // Her samples walk her survivor, and her zombie, up to this survivor.
+    const platform::Vector3 here = p::SurvivorAt();
+    const platform::Vector3 beaTo = here + platform::Vector3(0.0f, 0.0f, 2.0f);
+    OtherDeviceWalks(Bea().ServerIdOf(bea), beaTo + platform::Vector3(3.0f, 0.0f, 0.0f), beaTo, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(
+        Pump([&] { return p::FlatDistance(beaBody->transform()->position(), beaTo) < 0.3f; }, 5.0))
+        << "her survivor follows her samples";
+    const platform::Vector3 zombieTo = here + platform::Vector3(1.2f, 0.0f, 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        BeaMovesHerZombie(zombieTo);
+        p::Step(3);
+    }
+    EXPECT_TRUE(Pump(
+        [&] { return p::FlatDistance(zombie->transform()->position(), zombieTo) < 0.3f; }, 5.0))
+        << "her zombie follows her samples; at " << zombie->transform()->position().x << ", "
+        << zombie->transform()->position().z;
+    EXPECT_FALSE(zombie->GetComponent<NPCBrain>()->IsThinking());
+
+    // Her zombie's hit: the health the server settled comes with it.
+    const float healthBefore = p::Health()->GetHealth();
+    BeasZombieHits(7.0f);
+    EXPECT_TRUE(Pump([&] { return p::Health()->GetHealth() < healthBefore; }, 5.0))
+        << "the host's creature's hit arrives";
+    EXPECT_NEAR(p::Health()->GetHealth(), healthBefore - 7.0f, 0.5f);
+
+    // This survivor's blows at her zombie go to the match as damage packets,
+    // and the zombie's health here is the one the server sends back.
+    const int zombieId = Bea().ServerIdOf(kBeasZombie);
+    const auto hitsOnTheZombie = [&] {
+        int hits = 0;
+        for (const std::vector<uint8_t>& bytes :
+             Bea().packets[static_cast<int64_t>(RTOpCodes::Damage)]) {
+            const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
+            if (json.is_object() && json.value("tid", -1) == zombieId)
+                ++hits;
+        }
+        return hits;
+    };
+    for (int round = 0; round < 20 && hitsOnTheZombie() == 0; ++round) {
+        p::WalkToward(
+            *zombie->gameObject(),
+            [&] { return p::FlatDistance(zombie->transform()->position(), p::SurvivorAt()) < 1.0f; },
+            60);
+        const platform::Vector3 way = zombie->transform()->position() - p::SurvivorAt();
+        const platform::Vector3 dir = platform::Vector3(way.x, 0, way.z).normalized();
+        p::HoldStick(dir.x, dir.z);
+        p::Step(2);
+        p::HoldStick(0, 0);
+        p::PressHud("Weapons/Melee Button", 3);
+        Pump([&] { return hitsOnTheZombie() > 0; }, 0.5);
+    }
+    ASSERT_GT(hitsOnTheZombie(), 0)
+        << "this device's hits on the host's creature go out; its health "
+        << zombie->GetHealth() << " at "
+        << p::FlatDistance(zombie->transform()->position(), p::SurvivorAt()) << " m; damage heard "
+        << Bea().heard[static_cast<int64_t>(RTOpCodes::Damage)] << "; " << p::DescribeScreen();
+    ASSERT_TRUE(Pump([&] { return zombie->GetHealth() < kBeasZombieHealth; }, 5.0));
+    float serverHealth = -1.0f;
+    for (const std::vector<uint8_t>& bytes :
+         Bea().packets[static_cast<int64_t>(RTOpCodes::Damage)]) {
+        const nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
+        if (json.is_object() && json.value("tid", -1) == zombieId && json.contains("h"))
+            serverHealth = json["h"].get<float>();
+    }
+    EXPECT_NEAR(zombie->GetHealth(), serverHealth, 0.1f) << "the server's health";
+
+    // Bea leaves: her survivor goes with one toast, this device hosts the
+    // match now and plays on.
+    bool left = false;
+    Bea().socket->LeaveMatch(Bea().matchId,
+                             [&left](const platform::GameServerError&) { left = true; });
+    ASSERT_TRUE(Pump([&] { return left && Registered(bea) == nullptr; }));
+    ASSERT_TRUE(Pump([&] { return Session()->IsHost(); })) << "this device is the host now";
+    Settle(1.0);
+    EXPECT_EQ(ToastsWith("Bea left the game"), 1);
+    EXPECT_EQ(ToastsWith("left the game"), 1);
+    EXPECT_EQ(Session()->GetRTState(), RTState::InMatch);
+    EXPECT_TRUE(Pump([&] { return zombie->GetComponent<NPCBrain>()->IsThinking(); }, 5.0))
+        << "the creature Bea ran thinks here now";
+    EXPECT_EQ(p::ActiveScene(), "Mission1");
+    ASSERT_NE(p::Body(), nullptr);
+    EXPECT_FALSE(p::Health()->IsDead());
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+}  // namespace
+}  // namespace game

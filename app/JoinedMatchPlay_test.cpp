@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MatchPlayKit.h"
@@ -22,7 +24,10 @@
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCBrain.h"
 #include "flow/JoinMatchInitBootstrap.h"
+#include "items/definitions/ItemIds.h"
 #include "items/inventory/Inventory.h"
+#include "needs/ContextualActionSource.h"
+#include "needs/ContextualActionUser.h"
 #include "needs/PickupSource.h"
 #include "online/OnlinePlayerStatusController.h"
 #include "online/OnlinePlayerStatusData.h"
@@ -165,6 +170,20 @@ protected:
         EXPECT_FALSE(Session()->IsHost()) << "Bea hosts it";
     }
 
+    // Signed in, in the City, in Bea's squad; she hosts Mission1 and this
+    // device travels to it and joins.
+    void JoinBeasMatchFromTheCity() {
+        SignInAndStartInCity();
+        ASSERT_FALSE(HasFatalFailure());
+        ConnectOtherDevice("bea-device-0002");
+        ASSERT_FALSE(HasFatalFailure());
+        JoinBeasSquad();
+        ASSERT_FALSE(HasFatalFailure());
+        BeaHostsMission1();
+        ASSERT_FALSE(HasFatalFailure());
+        TravelToBeasMission();
+    }
+
     // Bea's zombie as this device made it from her record.
     static ZombieDamageTarget* BeasZombie() {
         return p::Nearest<ZombieDamageTarget>([](ZombieDamageTarget* z) {
@@ -209,24 +228,38 @@ protected:
         Bea().Send(RTOpCodes::Damage, json.dump());
     }
 
-    // Bea's survivor asks for the interactive entity `id` in state `state`.
-    void BeaInteracts(int id, const std::string& localId, InteractionStates state) {
+    // Bea's survivor asks for `entity` (this device's copy of it) in state
+    // `state`; while the match does not know it yet, her request carries
+    // its registration record, as a device's request for an unbound entity
+    // does.
+    void BeaInteracts(const InteractiveEntity& entity, InteractionStates state) {
+        const std::string& localId = entity.LocalId();
+        const int id = Bea().ServerIdOf(localId);
+        nlohmann::json record = nullptr;
+        if (id < 0) {
+            const platform::Vector3 at = entity.transform()->position();
+            record = {{"localId", localId},
+                      {"type", ToString(entity.Type())},
+                      {"x", at.x},
+                      {"y", at.y},
+                      {"z", at.z}};
+        }
         const nlohmann::json request = {{"id", id},
                                         {"lid", localId},
                                         {"uid", Bea().ServerIdOf(Bea().UserId())},
                                         {"st", static_cast<int>(state)},
-                                        {"ed", nullptr}};
+                                        {"ed", record}};
         Bea().Send(RTOpCodes::EntityInteraction, request.dump());
     }
 
-    // The living pickups of the level bound with the match, nearest first.
-    static std::vector<PickupSource*> BoundPickups() {
+    // The level's pickups still there that the survivor can walk to,
+    // nearest first.
+    static std::vector<PickupSource*> PickupsToWalkTo() {
         std::vector<PickupSource*> found;
         for (platform::GameObject* root : p::AllRoots())
             for (PickupSource* source : root->GetComponentsInChildren<PickupSource>())
                 if (source->gameObject()->activeInHierarchy() && !source->Consumed() &&
                     source->GetInteractiveEntity() != nullptr &&
-                    source->GetInteractiveEntity()->IsLinkedWithServer() &&
                     p::Reachable(source->transform()->position(), 1.0f))
                     found.push_back(source);
         const platform::Vector3 at = p::SurvivorAt();
@@ -236,28 +269,47 @@ protected:
         });
         return found;
     }
-    // How many of the pickup's yield the player holds.
-    static int Holds(const PickupSource& source) {
-        const InventoryItemSO* item = source.GatherResultItem();
+    // How many of `item` the survivor's bag holds.
+    static int Holds(const InventoryItemSO* item) {
         const Inventory* bag = p::Body() != nullptr ? p::Body()->GetBag() : nullptr;
         return item != nullptr && bag != nullptr ? bag->GetItemCount(item->Id()) : 0;
+    }
+
+    // Walks up to `source` until the contextual button offers it, stopping
+    // within `stopAt` metres; whether it is offered.
+    bool WalkUntilOffered(PickupSource& source, float stopAt) {
+        auto* user = p::Body()->GetComponent<ContextualActionUser>();
+        auto* offered = source.GetComponent<ContextualActionSource>();
+        platform::Ref<PickupSource> ref(&source);
+        p::WalkToward(
+            *source.gameObject(),
+            [&] {
+                return ref.Get() == nullptr || p::FlatDistance(ref.Get()->transform()->position(),
+                                                               p::SurvivorAt()) < stopAt;
+            },
+            600);
+        return user != nullptr && offered != nullptr &&
+               Pump([&] { return user->ActiveContextualActionSource() == offered; }, 3.0);
     }
 
     int m_npcIndex = 0;
 };
 
+// The results a pickup's entity reports on this device.
+struct InteractionResults {
+    std::vector<InteractiveEntity::InteractionResult> seen;
+    void OnResult(InteractiveEntity::InteractionResult result, int /*client*/, int /*server*/) {
+        seen.push_back(result);
+    }
+    bool Saw(InteractiveEntity::InteractionResult result) const {
+        return std::find(seen.begin(), seen.end(), result) != seen.end();
+    }
+};
+
 TEST_F(JoinedMatchPlayTest, ThisDeviceJoinsTheMatchAnotherHostsAndPlaysOnWhenTheHostLeaves) {
     platform::LogCapture log(std::getenv("JOINED_MATCH_ECHO") != nullptr);
     const platform::Random::ScopedSeed seed(p::PlaySeed(5));
-    SignInAndStartInCity();
-    ASSERT_FALSE(HasFatalFailure());
-    ConnectOtherDevice("bea-device-0002");
-    ASSERT_FALSE(HasFatalFailure());
-    JoinBeasSquad();
-    ASSERT_FALSE(HasFatalFailure());
-    BeaHostsMission1();
-    ASSERT_FALSE(HasFatalFailure());
-    TravelToBeasMission();
+    JoinBeasMatchFromTheCity();
     ASSERT_FALSE(HasFatalFailure());
     const std::string bea = Bea().UserId();
 
@@ -319,7 +371,9 @@ TEST_F(JoinedMatchPlayTest, ThisDeviceJoinsTheMatchAnotherHostsAndPlaysOnWhenThe
     for (int round = 0; round < 20 && hitsOnTheZombie() == 0; ++round) {
         p::WalkToward(
             *zombie->gameObject(),
-            [&] { return p::FlatDistance(zombie->transform()->position(), p::SurvivorAt()) < 1.0f; },
+            [&] {
+                return p::FlatDistance(zombie->transform()->position(), p::SurvivorAt()) < 1.0f;
+            },
             60);
         const platform::Vector3 way = zombie->transform()->position() - p::SurvivorAt();
         const platform::Vector3 dir = platform::Vector3(way.x, 0, way.z).normalized();
@@ -330,10 +384,10 @@ TEST_F(JoinedMatchPlayTest, ThisDeviceJoinsTheMatchAnotherHostsAndPlaysOnWhenThe
         Pump([&] { return hitsOnTheZombie() > 0; }, 0.5);
     }
     ASSERT_GT(hitsOnTheZombie(), 0)
-        << "this device's hits on the host's creature go out; its health "
-        << zombie->GetHealth() << " at "
-        << p::FlatDistance(zombie->transform()->position(), p::SurvivorAt()) << " m; damage heard "
-        << Bea().heard[static_cast<int64_t>(RTOpCodes::Damage)] << "; " << p::DescribeScreen();
+        << "this device's hits on the host's creature go out; its health " << zombie->GetHealth()
+        << " at " << p::FlatDistance(zombie->transform()->position(), p::SurvivorAt())
+        << " m; damage heard " << Bea().heard[static_cast<int64_t>(RTOpCodes::Damage)] << "; "
+        << p::DescribeScreen();
     ASSERT_TRUE(Pump([&] { return zombie->GetHealth() < kBeasZombieHealth; }, 5.0));
     float serverHealth = -1.0f;
     for (const std::vector<uint8_t>& bytes :
@@ -360,6 +414,103 @@ TEST_F(JoinedMatchPlayTest, ThisDeviceJoinsTheMatchAnotherHostsAndPlaysOnWhenThe
     EXPECT_EQ(p::ActiveScene(), "Mission1");
     ASSERT_NE(p::Body(), nullptr);
     EXPECT_FALSE(p::Health()->IsDead());
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// Both devices reach for one pickup: the match grants it to the first
+// request only. Bea's request goes first while this survivor is on its way
+// to a pickup, so this device's own request meets her grant: its action ends
+// and the player gets nothing, and her completion takes the pickup away
+// here. At the next pickup this device asks first: Bea's request is refused
+// (her device alone hears the record naming this survivor), and the player
+// gets the yield.
+TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
+    platform::LogCapture log(std::getenv("JOINED_MATCH_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    JoinBeasMatchFromTheCity();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Pump([&] { return ServerIdOf(p::Body()) >= 0; }));
+    const int mine = ServerIdOf(p::Body());
+    ASSERT_GE(PickupsToWalkTo().size(), 2u) << "the level has two pickups to walk to";
+
+    // Bea goes first.
+    platform::Ref<PickupSource> first(PickupsToWalkTo().front());
+    InteractiveEntity* firstEntity = first.Get()->GetInteractiveEntity();
+    const std::string firstId = firstEntity->LocalId();
+    InteractionResults firstResults;
+    firstEntity->AddInteractionResultCallback(&firstResults, &InteractionResults::OnResult);
+    const platform::Ref<InteractiveEntity> firstRef(firstEntity);
+    const InventoryItemSO* firstItem = first.Get()->GatherResultItem();
+    const int firstHeld = Holds(firstItem);
+    ASSERT_TRUE(WalkUntilOffered(*first.Get(), 1.8f)) << p::DescribeScreen();
+    // Her request reaches the match first; this player presses the button,
+    // which still offers the pickup, at once.
+    BeaInteracts(*firstEntity, InteractionStates::Interacting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(p::PressContextual());
+    const int beasSurvivor = Bea().ServerIdOf(Bea().UserId());
+    ASSERT_TRUE(Pump([&] { return firstEntity->ServerUser() == beasSurvivor; }, 5.0))
+        << "this device hears that the match granted it to Bea";
+    Settle(0.5);
+    ASSERT_NE(first.Get(), nullptr);
+    EXPECT_EQ(firstEntity->ServerState(), InteractionStates::Interacting);
+    EXPECT_EQ(firstEntity->ClientState(), InteractionStates::None) << "no request of its own";
+    EXPECT_FALSE(first.Get()->Consumed());
+    EXPECT_EQ(Holds(firstItem), firstHeld) << "the loser gets nothing";
+    EXPECT_NE(p::Body()->GetComponent<ContextualActionUser>()->ActiveContextualActionSource(),
+              first.Get()->GetComponent<ContextualActionSource>())
+        << "the button no longer offers it";
+    // Bea takes longer than a request's time-out: this device has no request
+    // to give up, and the pickup stays hers.
+    const float longAfter = platform::Time::time() + InteractiveEntity::INTERACTION_TIME_OUT + 1.0f;
+    ASSERT_TRUE(Pump([&] { return platform::Time::time() > longAfter; }, 30.0));
+    EXPECT_EQ(firstEntity->ServerUser(), beasSurvivor);
+    EXPECT_FALSE(firstEntity->CanInteract());
+    BeaInteracts(*firstEntity, InteractionStates::InteractionCompleted);
+    ASSERT_TRUE(Pump([&] { return first.Get() == nullptr || first.Get()->Consumed(); }, 5.0))
+        << "Bea's completion takes it away here";
+    EXPECT_TRUE(
+        firstResults.Saw(InteractiveEntity::InteractionResult::RemotePlayerCompletedInteraction));
+    if (InteractiveEntity* gone = firstRef.Get())
+        gone->RemoveInteractionResultCallback(&firstResults, &InteractionResults::OnResult);
+    EXPECT_EQ(Bea().records[firstId].value("base64", std::string()),
+              std::to_string(Bea().ServerIdOf(Bea().UserId())));
+
+    // This device goes first.
+    std::vector<PickupSource*> left = PickupsToWalkTo();
+    ASSERT_FALSE(left.empty());
+    platform::Ref<PickupSource> second(left.front());
+    const std::string secondId = second.Get()->GetInteractiveEntity()->LocalId();
+    const InventoryItemSO* secondItem = second.Get()->GatherResultItem();
+    const int secondHeld = Holds(secondItem);
+    const int yield = second.Get()->Quantity();
+    InteractiveEntity* secondEntity = second.Get()->GetInteractiveEntity();
+    ASSERT_TRUE(WalkUntilOffered(*second.Get(), 1.8f)) << p::DescribeScreen();
+    ASSERT_TRUE(p::PressContextual());
+    ASSERT_TRUE(Pump(
+        [&] {
+            return second.Get() == nullptr ||
+                   secondEntity->ClientState() != InteractionStates::None;
+        },
+        5.0));
+    const size_t beforeRefusal = Bea().systemMessages.size();
+    BeaInteracts(*secondEntity, InteractionStates::Interacting);
+    ASSERT_TRUE(Pump([&] { return second.Get() == nullptr || second.Get()->Consumed(); }, 10.0))
+        << "this device's pickup completes; " << p::DescribeScreen();
+    EXPECT_GE(Holds(secondItem), secondHeld + yield) << "the winner gets the yield";
+    bool refusedToBea = false;
+    for (size_t i = beforeRefusal; i < Bea().systemMessages.size(); ++i) {
+        const nlohmann::json& m = Bea().systemMessages[i];
+        if (m.contains("modified"))
+            for (const nlohmann::json& r : m["modified"])
+                if (r.value("localId", std::string()) == secondId && r.value("state", -1) == 1 &&
+                    r.value("base64", std::string()) == std::to_string(mine))
+                    refusedToBea = true;
+    }
+    EXPECT_TRUE(refusedToBea) << "Bea's device hears the record naming this survivor";
+    EXPECT_TRUE(Pump([&] { return Bea().records[secondId].value("state", -1) == 2; }, 5.0))
+        << "Bea's device hears this survivor's completion";
+    EXPECT_EQ(Bea().records[secondId].value("base64", std::string()), std::to_string(mine));
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

@@ -560,6 +560,11 @@ void Survivor::ChangeStateForContextualAction(ContextualActionSource* source) {
                 toasts->ShowError(message, true, false);
             return;
         }
+        // Taken since the contextual-action user last looked (in a match,
+        // another player's device was granted it): the press does nothing,
+        // and the user's next look no longer offers it.
+        if (!target->CanBeInteracted(GetComponent<ContextualActionUser>()))
+            return;
     }
     BaseSequence* running = nullptr;
     if (const SequencePlayer* sequences = m_sequencePlayer.Get();

@@ -132,9 +132,11 @@ protected:
 
 private:
     InteractionPacketSO* PacketSO();
-    // The request differs from a decision that is not final.
+    // A request of this device differs from a decision that is not final.
+    // Without a request of its own (another device interacting, however
+    // long) there is nothing to wait for.
     bool TimeOutApplies() const {
-        return m_clientState != m_serverState &&
+        return m_clientState != InteractionStates::None && m_clientState != m_serverState &&
                m_serverState != InteractionStates::InteractionCompleted;
     }
 

@@ -271,6 +271,17 @@ TEST_F(InteractiveEntityOnServerTest, UnansweredRequestTimesOut) {
     EXPECT_TRUE(log.Contains(platform::LogType::Warning, "Non controlled case"));
     EXPECT_TRUE(entity->CanInteract());
     EXPECT_TRUE(heard->results.empty());
+
+    // Another device interacting, however long, is no request of this one:
+    // nothing times out, and the object stays taken here.
+    platform::LogCapture later;
+    entity->ReadBytesFromServer(Record(9, 1, "12"), true, nullptr);
+    for (int i = 0; i < 60; ++i)
+        platform::Engine::RunFrame(0.25f);
+    EXPECT_EQ(entity->ServerState(), States::Interacting);
+    EXPECT_EQ(entity->ServerUser(), 12);
+    EXPECT_FALSE(entity->CanInteract());
+    EXPECT_FALSE(later.Contains(platform::LogType::Error, "timeout"));
 }
 
 // In a match, the record the match holds for a gather source this device

@@ -7,8 +7,10 @@
 // and joins: the host's creature does not think here and moves from the
 // host's samples, the host's survivor walks, the host's creature's hit
 // arrives, this device's hits go out and the health comes back from the
-// server; a pickup both reach for goes to one of them only; and when the host
-// leaves, this device hosts and plays on.
+// server; a pickup both reach for goes to one of them only; when the host
+// leaves, this device hosts and plays on; and when this device's network goes
+// mid-match, it plays on offline with the host's creature and saves what it
+// gained.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +34,7 @@
 #include "online/OnlinePlayerStatusController.h"
 #include "online/OnlinePlayerStatusData.h"
 #include "online/PartySystem.h"
+#include "platform/core/NetworkReachability.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/time/Clock.h"
@@ -512,6 +515,59 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
         << "Bea's device hears this survivor's completion";
     EXPECT_EQ(Bea().records[secondId].value("base64", std::string()), std::to_string(mine));
     EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// This device loses its network in the match it joined: the host leaves its
+// level with one toast, the creature the host ran thinks here now, and the
+// player kills it offline and walks out; the save on disk holds the kill's
+// experience. (The level played is the host's mission record, which the
+// match sent: its level state is not this player's to keep.)
+TEST_F(JoinedMatchPlayTest, AJoinedDeviceThatLosesItsNetworkPlaysOnWithTheHostsCreature) {
+    platform::LogCapture log(std::getenv("JOINED_MATCH_ECHO") != nullptr);
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    JoinBeasMatchFromTheCity();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string bea = Bea().UserId();
+    ASSERT_TRUE(Pump([&] { return Registered(bea) != nullptr && BeasZombie() != nullptr; }));
+    ZombieDamageTarget* zombie = BeasZombie();
+    ASSERT_FALSE(zombie->GetComponent<NPCBrain>()->IsThinking());
+
+    // The network goes; Bea's device, which shares this process's network,
+    // stays quiet.
+    m_otherListens = false;
+    platform::Network::SetInternetReachability(platform::NetworkReachability::NotReachable);
+    ASSERT_TRUE(Pump([&] {
+        return Session()->GetRTState() != RTState::InMatch && Registered(bea) == nullptr;
+    })) << "the match is over here";
+    Settle(0.5);
+    EXPECT_EQ(ToastsWith("Bea left the game"), 1);
+    EXPECT_EQ(ToastsWith("left the game"), 1);
+    EXPECT_EQ(p::ActiveScene(), "Mission1");
+    ASSERT_EQ(BeasZombie(), zombie) << "her zombie stays in the level";
+    EXPECT_TRUE(zombie->GetComponent<NPCBrain>()->IsThinking()) << "offline it thinks here";
+
+    // Offline, the player kills it and walks out to the world map, which
+    // saves.
+    const float before = p::Player()->Experience();
+    p::KillNearest<ZombieDamageTarget>("Weapons/Melee Button", 3, 1.6f,
+                                       "the host's zombie, offline",
+                                       [](ZombieDamageTarget* z) { return z == BeasZombie(); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(p::Player()->Experience(), before);
+    p::WalkOutToTheWorldMap("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    p::Step(30);
+    const nlohmann::json saved = p::ShownSave(FileSaveModes::Plain);
+    ASSERT_TRUE(saved.is_object() && saved.contains("body")) << "the save on disk reads";
+    EXPECT_GE(saved["body"]["m_serializablePlayer"].value("m_experience", -1.0f),
+              p::Player()->Experience() - 0.01f)
+        << "the kill's experience is saved";
+    // Offline, the only errors are the session's failed sign-ins, retried.
+    std::string errors = p::LoggedErrors(log);
+    for (size_t at;
+         (at = errors.find("\n  Authentication Failed. Trying again in ")) != std::string::npos;)
+        errors.erase(at, errors.find('\n', at + 1) - at);
+    EXPECT_EQ(errors, "");
 }
 
 }  // namespace

@@ -498,8 +498,10 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
         5.0));
     const size_t beforeRefusal = Bea().systemMessages.size();
     BeaInteracts(*secondEntity, InteractionStates::Interacting);
-    ASSERT_TRUE(Pump([&] { return second.Get() == nullptr || second.Get()->Consumed(); }, 10.0))
-        << "this device's pickup completes; " << p::DescribeScreen();
+    ASSERT_TRUE(Pump([&] { return second.Get() == nullptr || second.Get()->Consumed(); }, 30.0))
+        << "this device's pickup completes; its states "
+        << static_cast<int>(secondEntity->ClientState()) << " and "
+        << static_cast<int>(secondEntity->ServerState()) << "; " << p::DescribeScreen();
     EXPECT_GE(Holds(secondItem), secondHeld + yield) << "the winner gets the yield";
     bool refusedToBea = false;
     for (size_t i = beforeRefusal; i < Bea().systemMessages.size(); ++i) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +296,20 @@ protected:
                Pump([&] { return user->ActiveContextualActionSource() == offered; }, 3.0);
     }
 
+    // Bea's device alone hears the server, with no frame of this device's,
+    // until done() holds.
+    bool BeaHears(const std::function<bool()>& done, double seconds = 10.0) {
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            Bea().client->DispatchCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     int m_npcIndex = 0;
 };
 
@@ -447,11 +462,13 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
     const int firstHeld = Holds(firstItem);
     ASSERT_TRUE(WalkUntilOffered(*first.Get(), 1.8f)) << p::DescribeScreen();
     // Her request reaches the match first; this player presses the button,
-    // which still offers the pickup, at once.
+    // which still offers the pickup, before this device's next frame.
     BeaInteracts(*firstEntity, InteractionStates::Interacting);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(p::PressContextual());
     const int beasSurvivor = Bea().ServerIdOf(Bea().UserId());
+    ASSERT_TRUE(BeaHears([&] {
+        return Bea().RecordField(firstId, "base64") == std::to_string(beasSurvivor);
+    })) << "the match grants Bea's request";
+    ASSERT_TRUE(p::PressContextual());
     ASSERT_TRUE(Pump([&] { return firstEntity->ServerUser() == beasSurvivor; }, 5.0))
         << "this device hears that the match granted it to Bea";
     Settle(0.5);
@@ -476,7 +493,7 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
         firstResults.Saw(InteractiveEntity::InteractionResult::RemotePlayerCompletedInteraction));
     if (InteractiveEntity* gone = firstRef.Get())
         gone->RemoveInteractionResultCallback(&firstResults, &InteractionResults::OnResult);
-    EXPECT_EQ(Bea().records[firstId].value("base64", std::string()),
+    EXPECT_EQ(Bea().RecordField(firstId, "base64"),
               std::to_string(Bea().ServerIdOf(Bea().UserId())));
 
     // This device goes first.
@@ -490,12 +507,10 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
     InteractiveEntity* secondEntity = second.Get()->GetInteractiveEntity();
     ASSERT_TRUE(WalkUntilOffered(*second.Get(), 1.8f)) << p::DescribeScreen();
     ASSERT_TRUE(p::PressContextual());
-    ASSERT_TRUE(Pump(
-        [&] {
-            return second.Get() == nullptr ||
-                   secondEntity->ClientState() != InteractionStates::None;
-        },
-        5.0));
+    // Bea's request comes while the match has granted this survivor's.
+    ASSERT_TRUE(
+        Pump([&] { return second.Get() == nullptr || secondEntity->ServerUser() == mine; }, 10.0))
+        << "the match grants this survivor's request";
     const size_t beforeRefusal = Bea().systemMessages.size();
     BeaInteracts(*secondEntity, InteractionStates::Interacting);
     ASSERT_TRUE(Pump([&] { return second.Get() == nullptr || second.Get()->Consumed(); }, 30.0))
@@ -513,9 +528,9 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
                     refusedToBea = true;
     }
     EXPECT_TRUE(refusedToBea) << "Bea's device hears the record naming this survivor";
-    EXPECT_TRUE(Pump([&] { return Bea().records[secondId].value("state", -1) == 2; }, 5.0))
+    EXPECT_TRUE(Pump([&] { return Bea().RecordField(secondId, "state") == 2; }, 5.0))
         << "Bea's device hears this survivor's completion";
-    EXPECT_EQ(Bea().records[secondId].value("base64", std::string()), std::to_string(mine));
+    EXPECT_EQ(Bea().RecordField(secondId, "base64"), std::to_string(mine));
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

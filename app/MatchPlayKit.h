@@ -97,6 +97,11 @@ struct BareDevice {
         const auto it = records.find(localId);
         return it != records.end() && it->second.contains("id") ? it->second["id"].get<int>() : -1;
     }
+    // The field `key` of the record of `localId`; null when there is none.
+    nlohmann::json RecordField(const std::string& localId, const char* key) const {
+        const auto it = records.find(localId);
+        return it != records.end() && it->second.contains(key) ? it->second[key] : nlohmann::json();
+    }
     void Send(RTOpCodes op, std::span<const uint8_t> bytes) const {
         socket->SendMatchData(matchId, static_cast<int64_t>(op), bytes);
     }

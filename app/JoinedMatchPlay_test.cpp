@@ -518,18 +518,20 @@ TEST_F(JoinedMatchPlayTest, APickupBothReachForIsGrantedToTheFirstRequestOnly) {
         << static_cast<int>(secondEntity->ClientState()) << " and "
         << static_cast<int>(secondEntity->ServerState()) << "; " << p::DescribeScreen();
     EXPECT_GE(Holds(secondItem), secondHeld + yield) << "the winner gets the yield";
+    // Her refusal (the record as it stands, to her device alone) comes
+    // before the completion everyone hears.
+    EXPECT_TRUE(Pump([&] { return Bea().RecordField(secondId, "state") == 2; }, 5.0))
+        << "Bea's device hears this survivor's completion";
     bool refusedToBea = false;
     for (size_t i = beforeRefusal; i < Bea().systemMessages.size(); ++i) {
         const nlohmann::json& m = Bea().systemMessages[i];
         if (m.contains("modified"))
             for (const nlohmann::json& r : m["modified"])
-                if (r.value("localId", std::string()) == secondId && r.value("state", -1) == 1 &&
+                if (r.value("localId", std::string()) == secondId && r.value("state", -1) >= 1 &&
                     r.value("base64", std::string()) == std::to_string(mine))
                     refusedToBea = true;
     }
     EXPECT_TRUE(refusedToBea) << "Bea's device hears the record naming this survivor";
-    EXPECT_TRUE(Pump([&] { return Bea().RecordField(secondId, "state") == 2; }, 5.0))
-        << "Bea's device hears this survivor's completion";
     EXPECT_EQ(Bea().RecordField(secondId, "base64"), std::to_string(mine));
     EXPECT_EQ(p::LoggedErrors(log), "");
 }

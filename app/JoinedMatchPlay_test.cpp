@@ -166,8 +166,14 @@ protected:
             return OnlinePlayerStatusController::GetPlayerStatus(Bea().UserId(), status) &&
                    status.m_matchId == Bea().matchId;
         })) << "this device hears where Bea plays";
-        p::TravelFromCityTo("Mission1");
+        // The join waits on the server: frames are given wall time.
+        p::Step(50);
+        p::WalkOutToTheWorldMap("City");
         ASSERT_FALSE(HasFatalFailure());
+        p::TapTravelOnTheWorldMap("Mission1");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Pump([] { return p::MissionLevelBuilt("Mission1"); }, 60.0))
+            << "the level of Bea's mission is built; " << p::DescribeScreen();
         ASSERT_TRUE(Pump([] { return !JoinMatchInitBootstrap::JoiningMatch(); }));
         ASSERT_EQ(Session()->GetRTState(), RTState::InMatch);
         ASSERT_EQ(Session()->ActiveMatch()->matchId, Bea().matchId) << "Bea's match";

@@ -519,9 +519,16 @@ inline void WalkOutToTheWorldMap(const std::string& from) {
         << "the world map after " << from << ": " << DescribeScreen();
 }
 
+// The mission's level is loaded and built, with the survivor and the HUD.
+inline bool MissionLevelBuilt(const std::string& missionId) {
+    const LevelInitBootstrap* level = LevelInitBootstrap::Active();
+    return Arrived(missionId) && level != nullptr && level->HasFinished() && Body() != nullptr &&
+           Hud() != nullptr;
+}
+
 // On the world map, a tap on the mission's marker and on its window's travel
-// button, until the mission's level is built.
-inline void TravelFromWorldMapTo(const std::string& missionId) {
+// button.
+inline void TapTravelOnTheWorldMap(const std::string& missionId) {
     const std::string marker = missionId + " Marker/Button";
     ASSERT_TRUE(StepUntil([&marker] { return FindShown(marker) != nullptr; }, 100))
         << "world map: the marker " << marker << "; " << DescribeScreen();
@@ -530,13 +537,14 @@ inline void TravelFromWorldMapTo(const std::string& missionId) {
     ASSERT_NE(info, nullptr) << "world map: the mission's window; " << DescribeScreen();
     ASSERT_TRUE(info->Mission() != nullptr && info->Mission()->m_missionId == missionId);
     ASSERT_TRUE(Tap(info->TravelButton())) << "world map: the travel button; " << DescribeScreen();
-    ASSERT_TRUE(StepUntil(
-        [&missionId] {
-            const LevelInitBootstrap* level = LevelInitBootstrap::Active();
-            return Arrived(missionId) && level != nullptr && level->HasFinished() &&
-                   Body() != nullptr && Hud() != nullptr;
-        },
-        3000))
+}
+
+// On the world map, the travel to the mission, until its level is built.
+inline void TravelFromWorldMapTo(const std::string& missionId) {
+    TapTravelOnTheWorldMap(missionId);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(StepUntil([&missionId] { return MissionLevelBuilt(missionId); }, 3000))
         << "mission: the level is built; " << DescribeScreen();
 }
 

@@ -279,6 +279,11 @@ DeathSequence* PlayerDamageTarget::RunningDeathSequence() const {
 }
 
 void PlayerDamageTarget::Revive(bool fromLocalSource) {
+    // Dead for good (the time ran out, or nobody was left to revive it): a
+    // revive that comes late, as a packet sent before the end, brings
+    // nobody back; the death was already processed.
+    if (m_killed && m_state == PlayerDeathStates::FinalDeath)
+        return;
     BasicDamageTarget::Revive(fromLocalSource);
     if (SendAsPacket(fromLocalSource))
         return;

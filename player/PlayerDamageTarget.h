@@ -82,7 +82,8 @@ public:
     // with the icon off, the base kill, and the death sequence, downed when
     // another living player of the team is registered.
     void Kill(const Damage& damage) override;
-    // The base revive; unless it went out as a packet: the running death
+    // Nothing once the survivor died for good. The base revive; unless it
+    // went out as a packet: the running death
     // sequence is cancelled, the local player plays "Revive", and the
     // survivor is alive again.
     void Revive(bool fromLocalSource) override;

@@ -1,0 +1,78 @@
+// The texts the game shows a player by their keys (toasts, window titles,
+// waiting messages, the level-up banner) resolve to a text in every shipped
+// language: a key without an entry reaches the screen as the key itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/Application.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "ui/localization/LocalizationManager.h"
+#include "ui/localization/VantorLocalization.h"
+
+namespace game {
+namespace {
+
+struct ShownKey {
+    std::string_view key;
+    std::string_view where;
+};
+
+// Keys the code hands to the HUD or a window; each was shown as itself.
+constexpr ShownKey kShownKeys[] = {
+    {"ATTACHABLE_LIMIT", "toast: a trap that cannot be placed there"},
+    {"CHEST_MANAGEMENT_WINDOW_TITLE", "title of a chest's and a production's window"},
+    {"LOOT_WINDOW_TITLE", "title of a dead enemy's loot window"},
+    {"COMING_SOON", "toast of a squad point in a scene"},
+    {"CONTEXTUAL_PERMISSION_DENIED_ERROR", "toast: another player's container"},
+    {"CREATE_MATCH_TITLE", "waiting window while the match is created"},
+    {"CREATE_MATCH_MSG", "waiting window while the match is created"},
+    {"GATE_LEVEL_ERROR", "toast: a gate that needs a higher level"},
+    {"NECESSARY_TOOL_ERROR", "toast: a gather source that needs a tool"},
+    {"NEED_STAY_IN_CITY", "toast of the commander button outside the city"},
+    {"NO_SPACE", "toast: no room for what is gathered"},
+    {"RELOAD_KEY", "toast of a shot without ammunition"},
+    {"ABILITY_POINT_KEY", "level-up banner"},
+    {"LEARNING_POINT_NAME", "level-up banner"},
+};
+
+class ShownTextsTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_previousDataPath = platform::Application::dataPath();
+        platform::Application::SetDataPath(std::filesystem::path(SURVIVOR_ASSETS_DIR));
+    }
+    void TearDown() override {
+        platform::Application::SetDataPath(m_previousDataPath);
+        EngineTest::TearDown();
+    }
+
+private:
+    std::filesystem::path m_previousDataPath;
+};
+
+TEST_F(ShownTextsTest, EveryShownKeyHasATextInEveryLanguage) {
+    auto* manager =
+        platform::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
+    for (const LocalizationManager::Language& language : LocalizationManager::LANGUAGES) {
+        manager->LoadLanguageV2(language.name);
+        ASSERT_EQ(manager->GetLanguageLoaded(), language.name);
+        for (const ShownKey& shown : kShownKeys) {
+            const std::string text = manager->GetText(shown.key);
+            EXPECT_FALSE(text.empty() || text == shown.key)
+                << language.name << ": " << shown.key << " (" << shown.where << ")";
+        }
+        // The gate's level goes into its text.
+        const std::vector<std::string> level{"17"};
+        EXPECT_NE(VantorLocalization::Get("GATE_LEVEL_ERROR", level).find("17"), std::string::npos)
+            << language.name;
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -53,6 +53,8 @@ std::string EntityNameOfMatch(int serverId) {
 }  // namespace
 
 AutoplayMatchLog::~AutoplayMatchLog() {
+    if (m_sentHandle >= 0)
+        game::RTPacketManager::DebugUnsubscribeToPacketSent(m_sentHandle);
     if (game::RTPacketManager* packets = m_packets.Get()) {
         packets->UnsubscribeListener(game::RTOpCodes::Shot, this);
         packets->UnsubscribeListener(game::RTOpCodes::Damage, this);
@@ -67,6 +69,23 @@ void AutoplayMatchLog::AfterFrame() {
 }
 
 void AutoplayMatchLog::Listen() {
+    // This device's own shots, as it sends them (the match relays a shot to
+    // the other devices only).
+    if (m_sentHandle < 0)
+        m_sentHandle = game::RTPacketManager::DebugSubscribeToPacketSent(
+            [this](const game::RTBasePacketSO&, const game::RTPacketManager::DebugPacket& sent) {
+                if (sent.m_opCode != game::RTOpCodes::Shot)
+                    return;
+                ++m_ownShots;
+                const float now = platform::Time::time();
+                if (now - m_ownShotLineAt < MATCH_LINE_SECONDS)
+                    return;
+                Debug::Log(
+                    Format("Match: this device sends its survivor's shot{0}",
+                           m_ownShots > 1 ? Format(" ({0} shots)", m_ownShots) : std::string()));
+                m_ownShots = 0;
+                m_ownShotLineAt = now;
+            });
     game::RTPacketManager* packets = game::RTPacketManager::Instance();
     if (packets == m_packets.Get())
         return;

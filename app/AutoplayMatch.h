@@ -2,7 +2,8 @@
 // the other players of its match, as it learns it. Their survivors moving
 // (the copy following their samples), shooting (a shot record received) and
 // hitting (a damage record whose doer is their survivor); this device's own
-// hits as the server hands them back to every device; and, on a device
+// hits as the server hands them back to every device and its own shots as
+// it sends them; and, on a device
 // that does not run the creatures, each creature moving from the host's
 // samples while its own brain rests; and the traps the others place.
 #pragma once
@@ -65,6 +66,9 @@ private:
     std::map<std::string, Other> m_others;  // by player id
     int m_ownHits = 0;                      // since the last line of this device's own hits
     float m_ownHitLineAt = -100.0f;
+    int m_ownShots = 0;  // since the last line of this device's own shots
+    float m_ownShotLineAt = -100.0f;
+    int m_sentHandle = -1;  // the packet manager's sent-packet callback
     // Creatures already told of, by their object's instance; and where each
     // was when first seen.
     std::set<int> m_creaturesTold;

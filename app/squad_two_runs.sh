@@ -42,6 +42,18 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { cat "$work/server.log"; echo "squad: the devserver did not start" >&2; exit 1; }
 
+# With SQUAD_GIVE="ITEM:N ..." both players start from a save that carries
+# those items too (a gun, a trap), written by survivor-seed-save beside the
+# game; both logs must then show the other's shots and traps as well.
+give=()
+for item in ${SQUAD_GIVE:-}; do give+=(--give "$item"); done
+if [ "${#give[@]}" -gt 0 ]; then
+    for i in 1 2; do
+        "$(dirname "$survivor")/survivor-seed-save" --data "$work/data$i" "${give[@]}" \
+            >"$work/seed$i.log" 2>&1 || { cat "$work/seed$i.log"; echo "squad: seeding failed" >&2; exit 1; }
+    done
+fi
+
 run() {
     "$survivor" run --server "127.0.0.1:$port" --squad two-runs --scene City --autoplay \
         --seconds "$2" --seed "$1" --data "$work/data$1" >"$work/run$1.log" 2>&1
@@ -96,6 +108,14 @@ for i in 1 2; do
     fi
     if grep -q "Match: the server tells this device's hit on" <<<"$together"; then
         grep -qE "Match: .*'s survivor hits" "$log" || fail "run $i never saw the other's survivor hit"
+    fi
+    if [ "${#give[@]}" -gt 0 ]; then
+        if grep -q "Match: this device sends its survivor's shot" <<<"$together"; then
+            grep -qE "Match: .*'s survivor shoots" "$log" || fail "run $i never saw the other's survivor shoot"
+        fi
+        if grep -q "Autoplay: places " <<<"$together"; then
+            grep -qE "Match: .*'s trap .* appears at" "$log" || fail "run $i never saw the other's trap"
+        fi
     fi
     if grep -E '\[(WARNING|ERROR)\]' "$log"; then
         fail "run $i printed a warning or an error"

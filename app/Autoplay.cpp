@@ -11,10 +11,13 @@
 #include "app/AutoplayWatch.h"
 #include "app/PlayView.h"
 #include "app/SaveShow.h"
+#include "combat/DamageTarget.h"
 #include "combat/DeathWindow.h"
+#include "combat/DyingPopup.h"
 #include "combat/HealthComponent.h"
 #include "combat/NPCDamageTarget.h"
 #include "creatures/NPCBrain.h"
+#include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
 #include "items/definitions/InventoryItemSO.h"
@@ -37,6 +40,7 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "screens/InventoryLootWindow.h"
+#include "ui/GameUI.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 #include "ui/widgets/VantorButton.h"
@@ -419,6 +423,28 @@ bool AutoplayDriver::Watch::AnswerWindow() {
     return true;
 }
 
+bool AutoplayDriver::Watch::AnswerDying() {
+    game::GameUI* ui = game::GameUI::IsAvailable() ? game::GameUI::Instance() : nullptr;
+    game::DyingPopup* popup = ui != nullptr ? ui->DyingOverlay() : nullptr;
+    if (popup == nullptr || !popup->gameObject()->activeInHierarchy())
+        return false;
+    LiftStick();
+    MarkProgress();
+    if (const game::GameController* controller = game::GameController::Instance()) {
+        for (const game::SurvivorPlayer* player : controller->Players()) {
+            const game::Survivor* survivor = player != nullptr ? player->GetSurvivor() : nullptr;
+            const game::DamageTarget* target =
+                survivor != nullptr ? survivor->GetComponent<game::DamageTarget>() : nullptr;
+            if (target != nullptr && !player->IsLocalPlayer() && !target->IsDead())
+                return true;
+        }
+    }
+    game::VantorButton* giveUp = popup->DieNowButton();
+    if (giveUp != nullptr && Tappable(giveUp))
+        Tap(*giveUp, "give up: nobody is left in the match to revive the survivor");
+    return true;
+}
+
 // --- The driver -------------------------------------------------------------------
 
 AutoplayDriver::AutoplayDriver() : m_watch(std::make_unique<Watch>()) {
@@ -491,7 +517,7 @@ void AutoplayDriver::AfterFrame() {
         return;
     }
     w.Watchdog();
-    if (w.AnswerWindow())
+    if (w.AnswerWindow() || w.AnswerDying())
         return;
     if (w.traps.AfterFrame(MissionLevelLive())) {
         w.LiftStick();

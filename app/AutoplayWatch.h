@@ -164,6 +164,9 @@ struct AutoplayDriver::Watch {
     void Follow();
     // Answers a window that stands in the way; true while one is open.
     bool AnswerWindow();
+    // Downed in a match: waits while another player in it could revive the
+    // survivor, and gives up once nobody is left to. True while downed.
+    bool AnswerDying();
     void OnState(int state);
     void MarkProgress();
     void Watchdog();

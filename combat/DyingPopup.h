@@ -29,6 +29,8 @@ public:
     void UpdateTimeLeft(float timeNormalized, float totalTime);
     // Gives up: the main local player's survivor plays its final death now.
     void OnDieNowButton();
+    // The give-up button; null while the popup has none.
+    VantorButton* DieNowButton() const { return m_dieNowButton.Get(); }
 
     platform::Image* CircleBorderWithTime() const { return m_circleBorderWithTime.Get(); }
     platform::Text* TimeLeftLabel() const { return m_timeLeftLabel.Get(); }

@@ -179,6 +179,9 @@ void RTPacketManager::UnsubscribeListener(RTOpCodes opCode, IRTPacketListener* l
         *entry = nullptr;
         slot->m_entityListeners[static_cast<size_t>(position)] = nullptr;
         m_listenersEmptied = true;
+        // The index keeps the listener itself: a nested delivery must not
+        // reach it through the index.
+        slot->m_routesDirty = true;
     } else {
         listeners.erase(entry);
         slot->m_entityListeners.erase(slot->m_entityListeners.begin() + position);
@@ -309,9 +312,13 @@ void RTPacketManager::DeliverPacketToListeners(RTOpCodes opCode,
     if (slot == nullptr)
         return;
     ++m_deliveries;
-    const auto* movement = RoutesByEntity(opCode)
-                               ? dynamic_cast<const BaseMovementParameter*>(&packetParameter)
-                               : nullptr;
+    const BaseMovementParameter* movement = nullptr;
+    if (opCode == RTOpCodes::NPCMovement)
+        movement = ReceivedParameterAs<NPCMovementParameter>(packetParameter);
+    else if (opCode == RTOpCodes::PlayerMovement)
+        movement = ReceivedParameterAs<PlayerMovementParameter>(packetParameter);
+    if (movement == nullptr && RoutesByEntity(opCode))
+        movement = dynamic_cast<const BaseMovementParameter*>(&packetParameter);
     if (movement != nullptr) {
         DeliverToEntity(*slot, movement->EntityId, packetParameter);
     } else {
@@ -325,16 +332,47 @@ void RTPacketManager::DeliverPacketToListeners(RTOpCodes opCode,
 void RTPacketManager::RebuildRoutes(RtPacketListeners& slot) {
     slot.m_routes.clear();
     slot.m_unrouted.clear();
+    slot.m_routeById.clear();
     for (size_t i = 0; i < slot.m_listeners.size(); ++i) {
         if (slot.m_listeners[i] == nullptr)
             continue;
-        if (const IRTEntityPacketListener* entity = slot.m_entityListeners[i])
-            slot.m_routes.emplace_back(entity->GetEntityId(), static_cast<uint32_t>(i));
+        if (IRTEntityPacketListener* entity = slot.m_entityListeners[i])
+            slot.m_routes.push_back({entity->GetEntityId(), static_cast<uint32_t>(i), entity});
         else
             slot.m_unrouted.push_back(static_cast<uint32_t>(i));
     }
-    std::sort(slot.m_routes.begin(), slot.m_routes.end());
+    std::sort(slot.m_routes.begin(), slot.m_routes.end(),
+              [](const RtPacketListeners::Route& a, const RtPacketListeners::Route& b) {
+                  return a.entityId != b.entityId ? a.entityId < b.entityId
+                                                  : a.position < b.position;
+              });
     slot.m_routesDirty = false;
+    if (slot.m_routes.empty())
+        return;
+    // A table a few times the size of the index at the most.
+    const int64_t first = slot.m_routes.front().entityId;
+    const int64_t span = static_cast<int64_t>(slot.m_routes.back().entityId) - first + 1;
+    if (span > 4 * static_cast<int64_t>(slot.m_routes.size()) + 64)
+        return;
+    slot.m_firstRoutedId = static_cast<int>(first);
+    slot.m_routeById.assign(static_cast<size_t>(span), RtPacketListeners::NO_ROUTE);
+    for (size_t r = slot.m_routes.size(); r-- > 0;)
+        slot.m_routeById[static_cast<size_t>(slot.m_routes[r].entityId - first)] =
+            static_cast<uint32_t>(r);
+}
+
+size_t RTPacketManager::FirstRoute(const RtPacketListeners& slot, int entityId) {
+    if (!slot.m_routeById.empty()) {
+        const int64_t offset = static_cast<int64_t>(entityId) - slot.m_firstRoutedId;
+        if (offset < 0 || offset >= static_cast<int64_t>(slot.m_routeById.size()))
+            return slot.m_routes.size();
+        const uint32_t route = slot.m_routeById[static_cast<size_t>(offset)];
+        return route == RtPacketListeners::NO_ROUTE ? slot.m_routes.size() : route;
+    }
+    const auto found = std::lower_bound(
+        slot.m_routes.begin(), slot.m_routes.end(), entityId,
+        [](const RtPacketListeners::Route& route, int id) { return route.entityId < id; });
+    return static_cast<size_t>(found - slot.m_routes.begin());
 }
 
 void RTPacketManager::DeliverToEntity(RtPacketListeners& slot, int entityId,
@@ -348,16 +386,11 @@ void RTPacketManager::DeliverToEntity(RtPacketListeners& slot, int entityId,
     size_t last = 0;
     bool routed = !slot.m_routesDirty;
     if (routed) {
-        const auto begin = slot.m_routes.begin();
-        first = static_cast<size_t>(
-            std::lower_bound(begin, slot.m_routes.end(), std::make_pair(entityId, uint32_t{0})) -
-            begin);
+        first = FirstRoute(slot, entityId);
         last = first;
-        while (last < slot.m_routes.size() && slot.m_routes[last].first == entityId) {
-            const IRTEntityPacketListener* entity =
-                slot.m_entityListeners[slot.m_routes[last].second];
+        while (last < slot.m_routes.size() && slot.m_routes[last].entityId == entityId) {
             // An entity listener whose id changed since the index was built.
-            if (entity != nullptr && entity->GetEntityId() != entityId)
+            if (slot.m_routes[last].listener->GetEntityId() != entityId)
                 routed = false;
             ++last;
         }
@@ -373,8 +406,8 @@ void RTPacketManager::DeliverToEntity(RtPacketListeners& slot, int entityId,
         while (route < last || other < slot.m_unrouted.size()) {
             const bool takeRoute =
                 other == slot.m_unrouted.size() ||
-                (route < last && slot.m_routes[route].second < slot.m_unrouted[other]);
-            Offer(slot, takeRoute ? slot.m_routes[route++].second : slot.m_unrouted[other++],
+                (route < last && slot.m_routes[route].position < slot.m_unrouted[other]);
+            Offer(slot, takeRoute ? slot.m_routes[route++].position : slot.m_unrouted[other++],
                   parameter);
         }
     } else {

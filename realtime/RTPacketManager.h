@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -49,15 +50,40 @@ private:
     // For each entry of m_listeners, the same listener when it is an
     // IRTEntityPacketListener, else null.
     std::vector<IRTEntityPacketListener*> m_entityListeners;
-    // The routing index of an op code routed by entity id: (entity id,
-    // position in m_listeners) of every entity listener, sorted, as the ids
-    // stood when it was built; and the positions of the other listeners,
-    // which get every packet. Rebuilt on the next packet after a change of
-    // the list or a stale entry.
-    std::vector<std::pair<int, uint32_t>> m_routes;
+    // One entity listener in the routing index: its entity id when the
+    // index was built, its position in m_listeners, and the listener.
+    struct Route {
+        int entityId;
+        uint32_t position;
+        IRTEntityPacketListener* listener;
+    };
+    // The routing index of an op code routed by entity id: every entity
+    // listener, sorted by (entity id, position), as the ids stood when it
+    // was built; and the positions of the other listeners, which get every
+    // packet. Rebuilt on the next packet after a change of the list or a
+    // stale entry.
+    std::vector<Route> m_routes;
     std::vector<uint32_t> m_unrouted;
+    // Match entity ids are handed out in sequence, so the ids of the index
+    // mostly span a short range: then, for each id from m_firstRoutedId on,
+    // the position in m_routes of its first entry (NO_ROUTE for none),
+    // which finds an entity without a search. Empty when the ids spread too
+    // far for it; the search serves then.
+    static constexpr uint32_t NO_ROUTE = UINT32_MAX;
+    std::vector<uint32_t> m_routeById;
+    int m_firstRoutedId = 0;
     bool m_routesDirty = true;
 };
+
+// A received record as a P, null when it is none: the exact type is checked
+// first, a single comparison of type identities where a cast would walk the
+// class hierarchy (and compare type names across libraries) on every packet.
+template <class P>
+const P* ReceivedParameterAs(const RTPacketParameter& parameter) {
+    if (typeid(parameter) == typeid(P))
+        return static_cast<const P*>(&parameter);
+    return dynamic_cast<const P*>(&parameter);
+}
 
 class RTPacketManager : public platform::Component {
 public:
@@ -166,6 +192,9 @@ private:
     // Whether the records of an op code go by entity id.
     static bool RoutesByEntity(RTOpCodes opCode);
     static void RebuildRoutes(RtPacketListeners& slot);
+    // The position in the slot's index of the first entry of an entity;
+    // the index's size when it has none.
+    static size_t FirstRoute(const RtPacketListeners& slot, int entityId);
     // Listener `index` of the slot is offered the record when it listens.
     static void Offer(RtPacketListeners& slot, size_t index, const RTPacketParameter& parameter);
     // The walk of a record of entity `entityId` over a routed slot.

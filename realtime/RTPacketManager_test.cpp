@@ -4,6 +4,8 @@
 // packet's asset accepts them.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -54,7 +56,11 @@ public:
     int id;
     std::vector<std::string>& log;
     std::function<void()> onPacket;
-    int GetEntityId() const override { return id; }
+    mutable int idsAsked = 0;
+    int GetEntityId() const override {
+        ++idsAsked;
+        return id;
+    }
     bool IsListening() const override { return true; }
     void PacketReceivedFromServer(const RTPacketParameter& parameter) override {
         log.push_back(
@@ -505,4 +511,69 @@ TEST_F(RTPacketManagerTest, MovementReachesOnlyTheListenersOfItsEntity) {
     EXPECT_EQ(receive(8), (Log{"overseer:8"}));
     EXPECT_EQ(receive(99), (Log{"overseer:99", "unlinked:99"}));
     EXPECT_EQ(receive(12), (Log{"seven:12", "overseer:12"}));
+}
+
+// The index finds an entity whether the match's ids lie close together (a
+// table by id) or far apart (a search), and finds nobody for an id between,
+// below or above them.
+TEST_F(RTPacketManagerTest, MovementFindsItsEntityAmongCloseAndScatteredIds) {
+    struct Case {
+        const char* what;
+        std::vector<int> ids;
+        std::vector<int> strangers;
+    };
+    const Case cases[] = {
+        {"ids in sequence", {100, 101, 102, 104}, {99, 103, 105, 0}},
+        {"ids far apart", {3, 40000, 65535}, {2, 4, 39999, 65534, 70000}},
+    };
+    NPCMovementParameter sample;
+    sample.SecondsSincePreviousSent = 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        std::vector<std::unique_ptr<EntityListener>> listeners;
+        for (int id : c.ids) {
+            listeners.push_back(std::make_unique<EntityListener>("e", id, log));
+            manager->SubscribeListenerOnce(RTOpCodes::NPCMovement, listeners.back().get());
+        }
+        const auto receive = [&](int id) {
+            log.clear();
+            sample.EntityId = id;
+            manager->DeliverPacketToListeners(RTOpCodes::NPCMovement, sample);
+            return log;
+        };
+        for (int id : c.ids)
+            EXPECT_EQ(receive(id), std::vector<std::string>{"e:" + std::to_string(id)}) << id;
+        for (int id : c.strangers)
+            EXPECT_TRUE(receive(id).empty()) << id;
+        for (const auto& listener : listeners)
+            manager->UnsubscribeListener(RTOpCodes::NPCMovement, listener.get());
+    }
+}
+
+// A listener that takes another out while a packet is handed round, then
+// hands that one's packet on itself (a creature's death reaching its
+// neighbour): the inner delivery neither reaches the one taken out nor asks
+// it anything (it may be gone by then).
+TEST_F(RTPacketManagerTest, AListenerTakenOutDuringADeliveryIsNotReachedByANestedOne) {
+    std::vector<std::string> log;
+    EntityListener five("five", 5, log), six("six", 6, log);
+    manager->SubscribeListenerOnce(RTOpCodes::NPCMovement, &five);
+    manager->SubscribeListenerOnce(RTOpCodes::NPCMovement, &six);
+    NPCMovementParameter toSix;
+    toSix.EntityId = 6;
+    int asked = 0;
+    five.onPacket = [&] {
+        manager->UnsubscribeListener(RTOpCodes::NPCMovement, &six);
+        asked = six.idsAsked;
+        manager->DeliverPacketToListeners(RTOpCodes::NPCMovement, toSix);
+    };
+    NPCMovementParameter toFive;
+    toFive.EntityId = 5;
+    manager->DeliverPacketToListeners(RTOpCodes::NPCMovement, toSix);
+    ASSERT_EQ(log, std::vector<std::string>{"six:6"}) << "the index is built";
+    log.clear();
+    manager->DeliverPacketToListeners(RTOpCodes::NPCMovement, toFive);
+    EXPECT_EQ(log, std::vector<std::string>{"five:5"});
+    EXPECT_EQ(six.idsAsked, asked);
 }

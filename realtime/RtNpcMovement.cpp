@@ -160,7 +160,7 @@ void RtNpcMovement::TryToSendMovement(float deltaTime) {
 }
 
 void RtNpcMovement::PacketReceivedFromServer(const RTPacketParameter& parameter) {
-    if (const auto* movement = dynamic_cast<const NPCMovementParameter*>(&parameter))
+    if (const auto* movement = ReceivedParameterAs<NPCMovementParameter>(parameter))
         ReceiveMovement(*movement);
 }
 

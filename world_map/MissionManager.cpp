@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "flow/GameConfig.h"
 #include "flow/JoinMatchInitBootstrap.h"
@@ -17,6 +19,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Clock.h"
 #include "player/SurvivorPlayer.h"
+#include "player/SurvivorUtils.h"
 #include "world_map/EventMissionLauncher.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
@@ -46,30 +49,24 @@ bool IsLastPlayedMission(std::string_view missionId) {
     return player != nullptr && player->UserMissions().LastPlayedMissionId() == missionId;
 }
 
-// A squad member other than this device's player, online, whose last known
-// status has it in the mission's level and in a match other than the one
-// this device plays; false when there is none (or no squad).
-bool FindSquadMemberInMission(std::string_view missionId, platform::GroupUser& member,
+// The first squad member the player can travel to in the mission (online,
+// in its level, in a match other than the one this device plays, its node
+// unlocked here) and that member's match; false when there is none (or no
+// squad).
+bool FindSquadMemberInMission(const MissionConfig& config, platform::GroupUser& member,
                               std::string& matchId) {
     Party party;
     if (!PartySystem::GetActiveParty(party))
         return false;
-    const SurvivorPlayer* local = SurvivorPlayer::MainLocalPlayer();
-    const NakamaSessionManager* session = NakamaSessionManager::Instance();
-    const platform::Match* activeMatch = session != nullptr ? session->ActiveMatch() : nullptr;
-    for (const platform::GroupUser& candidate : party.Members()) {
-        if ((local != nullptr && candidate.user.id == local->PlayerId()) || !candidate.user.online)
-            continue;
-        OnlinePlayerStatusData status;
-        if (!OnlinePlayerStatusController::GetPlayerStatus(candidate.user.id, status) ||
-            !status.InMission() || status.m_currentMissionId != missionId ||
-            !status.InMatch(activeMatch))
-            continue;
-        member = candidate;
-        matchId = status.m_matchId;
-        return true;
-    }
-    return false;
+    std::vector<platform::GroupUser> members;
+    if (SurvivorUtils::GetPartyMembersInMission(&config, &party, true, members) == 0)
+        return false;
+    OnlinePlayerStatusData status;
+    if (!OnlinePlayerStatusController::GetPlayerStatus(members.front().user.id, status))
+        return false;
+    member = members.front();
+    matchId = status.m_matchId;
+    return true;
 }
 
 }  // namespace
@@ -201,7 +198,7 @@ bool MissionManager::TravelToMission(const MissionConfig& config, bool vehicle,
     // match, which loads the level the match's creator plays.
     platform::GroupUser member;
     std::string matchId;
-    if (FindSquadMemberInMission(config.m_missionId, member, matchId)) {
+    if (FindSquadMemberInMission(config, member, matchId)) {
         if (!JoinMatchInitBootstrap::JoinToPrivateMatch(matchId, member.user.id,
                                                         member.user.displayName))
             return false;

@@ -18,6 +18,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/time/Clock.h"
 #include "player/SurvivorPlayer.h"
+#include "save/ProgressRecords.h"
 #include "world_map/MissionConfig.h"
 #include "world_map/MissionDirectory.h"
 
@@ -46,10 +47,12 @@ protected:
         m_mission.m_sceneName = "Mission4";
         m_mission.m_travelCost = 2;
         m_mission.m_travelCostVehicle = 3;
+        m_mission.m_worldMapNodeIndex = 3;
         MissionDirectory::Initialize({&m_mission});
 
         m_player = GameObject::Create("Player")->AddComponent<SurvivorPlayer>();
         m_player->SetupPlayer(true, 0, "Player", "id", 1, 0.0f, Teams::None);
+        m_player->UserMissionConnectionData().AddConnection(ConnectionData(1, 3), false);
         m_global = std::make_unique<Inventory>(InventoryTypes::Global, 2, "Global", 0);
         m_player->InventoryPool().AddInventory(m_global.get());
         m_manager = GameObject::Create("Missions")->AddComponent<MissionManager>();
@@ -202,22 +205,26 @@ TEST_F(MissionManagerTest, TravelJoinsTheMatchOfASquadMemberInThatMissionElseTra
         PlayerGamePlaces place;
         const char* missionId;
         const char* matchId;
+        bool nodeUnlocked;
         bool joins;
     };
     constexpr auto kInMission = PlayerGamePlaces::InWorldMapMission;
     const Case cases[] = {
         {"a member in this mission with a match", true, "u-bo", true, kInMission, "Mission4",
-         "match-7", true},
-        {"a member in another mission", true, "u-bo", true, kInMission, "Mission9", "match-7",
+         "match-7", true, true},
+        {"a member in another mission", true, "u-bo", true, kInMission, "Mission9", "match-7", true,
          false},
         {"a member in this mission without a match", true, "u-bo", true, kInMission, "Mission4", "",
-         false},
+         true, false},
         {"a member not in a mission", true, "u-bo", true, PlayerGamePlaces::WorldMap, "Mission4",
-         "match-7", false},
-        {"a member who went offline", true, "u-bo", false, kInMission, "Mission4", "match-7",
+         "match-7", true, false},
+        {"a member who went offline", true, "u-bo", false, kInMission, "Mission4", "match-7", true,
          false},
-        {"this device's own player", true, "id", true, kInMission, "Mission4", "match-7", false},
-        {"no party", false, "u-bo", true, kInMission, "Mission4", "match-7", false},
+        {"this device's own player", true, "id", true, kInMission, "Mission4", "match-7", true,
+         false},
+        {"no party", false, "u-bo", true, kInMission, "Mission4", "match-7", true, false},
+        {"a member in a mission whose node is still locked here", true, "u-bo", true, kInMission,
+         "Mission4", "match-7", false, false},
     };
     auto* statuses = GameObject::Create("Statuses")->AddComponent<OnlinePlayerStatusController>();
     auto* parties = GameObject::Create("Parties")->AddComponent<PartySystem>();
@@ -242,6 +249,10 @@ TEST_F(MissionManagerTest, TravelJoinsTheMatchOfASquadMemberInThatMissionElseTra
         status.m_currentMissionId = c.missionId;
         status.m_matchId = c.matchId;
         statuses->SavePlayerStatus(status);
+        UserMissionConnectionData connections;
+        if (c.nodeUnlocked)
+            connections.AddConnection(ConnectionData(1, 3), false);
+        m_player->UserMissionConnectionData().OverrideMissions(connections);
         auto* join = GameObject::Create("Persistent")->AddComponent<JoinMatchInitBootstrap>();
 
         std::string errorKey;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/Runner.h"
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
 #include "platform/gameserver/GameServerClient.h"
@@ -66,29 +66,17 @@ protected:
     }
 
     void StartServer() {
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
+        devserver::DevServerOptions o =
+            devserver::testkit::LoopbackServer::Options(SERVER_KEY, HTTP_KEY);
         o.database = (root / "server.db").string();
-        o.moduleDir = SURVIVOR_SERVER_DIR;
-        o.quiet = true;
         // The server keeps the game's clock, which the test fixes: both sides
         // agree on the time, and no date depends on when the suite runs.
         o.clock = [] { return platform::Clock::UtcNow().ToUnixTimeMilliseconds(); };
-        server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
-        port = server->Port();
-        serverThread = std::thread([this] { server->Run(); });
+        ASSERT_TRUE(server.Start(o, error)) << error;
+        port = server.Port();
     }
-    void StopServer() {
-        if (server)
-            server->Stop();
-        if (serverThread.joinable())
-            serverThread.join();
-        server.reset();
-    }
+    void StopServer() { server.Stop(); }
 
     // What the "load_game" procedure answers a forced download by a fresh
     // device of the account that signed in with `uniqueId`.
@@ -159,8 +147,7 @@ protected:
     const game::NakamaSessionManager::AdvancedSettings settings;
     std::filesystem::path root;
     survivor::RunOptions options;
-    std::unique_ptr<devserver::DevServer> server;
-    std::thread serverThread;
+    devserver::testkit::LoopbackServer server;
     uint16_t port = 0;
 };
 

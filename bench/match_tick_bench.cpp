@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "bench/HeapAllocations.h"
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
@@ -34,8 +34,7 @@ constexpr int ENTITIES = 100;
 constexpr int CHANGES = 1000;
 
 struct Setup {
-    std::unique_ptr<devserver::DevServer> server;
-    std::thread thread;
+    devserver::testkit::LoopbackServer server;
     std::filesystem::path data;
     game::NakamaSessionManager* session = nullptr;
     size_t sentBytes = 0;
@@ -59,26 +58,17 @@ bool StartMatch(std::string& error) {
         std::filesystem::temp_directory_path() / ("match_tick_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(g_setup.data);
     platform::Application::SetPersistentDataPath(g_setup.data);
-    devserver::DevServerOptions o;
-    o.port = 0;
-    o.serverKey = "bench-server-key";
-    o.httpKey = "bench-http-key";
-    o.sessionKey = "bench-session-key";
-    o.refreshKey = "bench-refresh-key";
-    o.database = ":memory:";
-    o.moduleDir = SURVIVOR_SERVER_DIR;
-    o.quiet = true;
-    g_setup.server = std::make_unique<devserver::DevServer>(o);
-    if (!g_setup.server->Start(error))
+    const devserver::DevServerOptions o =
+        devserver::testkit::LoopbackServer::Options("bench-server-key", "bench-http-key");
+    if (!g_setup.server.Start(o, error))
         return false;
-    g_setup.thread = std::thread([] { g_setup.server->Run(); });
 
     game::NakamaSessionManager::SetUniqueId("bench-device-0001");
     platform::GameObject* go = platform::GameObject::Create("Session");
     go->SetActive(false);
     auto* session = go->AddComponent<game::NakamaSessionManager>();
     session->SetHosts("127.0.0.1", "127.0.0.1");
-    session->SetPort(g_setup.server->Port());
+    session->SetPort(g_setup.server.Port());
     session->Settings().m_serverKey = o.serverKey;
     session->Settings().m_httpKey = o.httpKey;
     session->Settings().m_joinSystemChat = false;
@@ -107,11 +97,7 @@ bool StartMatch(std::string& error) {
 
 void StopMatch() {
     platform::Engine::Reset();
-    if (g_setup.server)
-        g_setup.server->Stop();
-    if (g_setup.thread.joinable())
-        g_setup.thread.join();
-    g_setup.server.reset();
+    g_setup.server.Stop();
     std::error_code ec;
     std::filesystem::remove_all(g_setup.data, ec);
 }

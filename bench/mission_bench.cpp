@@ -46,7 +46,7 @@
 #include "core/grid/GridManager.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrap.h"
-#include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelConfigAsset.h"
@@ -398,23 +398,14 @@ public:
 
     // The server, and this device signed in with its socket open.
     bool Start(std::string& error) {
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = "bench-server-key";
-        o.httpKey = "bench-http-key";
-        o.sessionKey = "bench-session-key";
-        o.refreshKey = "bench-refresh-key";
-        o.database = ":memory:";
-        o.moduleDir = SURVIVOR_SERVER_DIR;
-        o.quiet = true;
+        devserver::DevServerOptions o =
+            devserver::testkit::LoopbackServer::Options("bench-server-key", "bench-http-key");
         // The level is built faster than real time, and every packet is
         // relayed to every device: the server's guard against a device that
         // does not read would close the sockets during the set-up.
         o.outgoingQueueSize = 100000;
-        m_server = std::make_unique<devserver::DevServer>(o);
-        if (!m_server->Start(error))
+        if (!m_server.Start(o, error))
             return false;
-        m_serverThread = std::thread([this] { m_server->Run(); });
         FeatureConfig::SetServerEnabled(true);
 
         NakamaSessionManager::SetUniqueId("bench-host-device-01");
@@ -422,7 +413,7 @@ public:
         go->SetActive(false);
         auto* session = go->AddComponent<NakamaSessionManager>();
         session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server->Port());
+        session->SetPort(m_server.Port());
         session->Settings().m_serverKey = o.serverKey;
         session->Settings().m_httpKey = o.httpKey;
         session->Settings().m_joinSystemChat = false;
@@ -471,11 +462,7 @@ public:
             m_peerThread.join();
         m_socket.reset();
         m_client.reset();
-        if (m_server)
-            m_server->Stop();
-        if (m_serverThread.joinable())
-            m_serverThread.join();
-        m_server.reset();
+        m_server.Stop();
         FeatureConfig::SetServerEnabled(false);
     }
 
@@ -502,7 +489,7 @@ private:
     bool JoinOtherDevice(const devserver::DevServerOptions& o, const std::string& matchId,
                          std::string& error) {
         platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server->Port());
+        config.port = m_server.Port();
         config.serverKey = o.serverKey;
         config.httpKey = o.httpKey;
         m_client = std::make_unique<platform::GameServerClient>(config);
@@ -549,9 +536,8 @@ private:
         return true;
     }
 
-    std::unique_ptr<devserver::DevServer> m_server;
+    devserver::testkit::LoopbackServer m_server;
     devserver::DevServerOptions m_options;
-    std::thread m_serverThread;
     NakamaSessionManager* m_session = nullptr;
     std::unique_ptr<platform::GameServerClient> m_client;
     std::unique_ptr<platform::GameServerSocket> m_socket;

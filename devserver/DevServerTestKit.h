@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "platform/codec/Base64.h"
 
 namespace devserver::testkit {
@@ -39,32 +40,25 @@ struct Reply {
 class DevServerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_loopback.Stop();
+        m_server = nullptr;
     }
 
     // configure, when given, changes the test's options before the start.
     void StartServer(const std::string& moduleDir = SURVIVOR_SERVER_DIR,
                      const std::function<void(devserver::DevServerOptions&)>& configure = {}) {
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
+        devserver::DevServerOptions o = LoopbackServer::Options(SERVER_KEY, HTTP_KEY);
         o.sessionKey = "test-session-key";
         o.refreshKey = "test-refresh-key";
         o.tokenExpirySeconds = 60;
         o.refreshExpirySeconds = 600;
         o.moduleDir = moduleDir;
-        o.quiet = true;
         o.clock = [this] { return m_nowMs.load(); };
         if (configure)
             configure(o);
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_loopback.Start(o, error)) << error;
+        m_server = m_loopback.Server();
     }
 
     Reply Request(http::verb method, const std::string& target, const std::string& body = "",
@@ -136,8 +130,9 @@ protected:
     }
 
     std::atomic<int64_t> m_nowMs{1'700'000'000'123};
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    LoopbackServer m_loopback;
+    // The running server, owned by m_loopback; null before the start.
+    devserver::DevServer* m_server = nullptr;
 };
 
 // A realtime socket of one session, synchronous.

@@ -1,6 +1,7 @@
-// survivor-devserver on a free loopback port, on its own thread, for the
-// game's tests that play against it: the shipped server modules, copied
-// into the test's folder, and a database there.
+// survivor-devserver on the loopback address, on its own thread, for the
+// tests and benches that play against it: the options they share, and a
+// start that copies the shipped server modules into a test's folder with a
+// database there.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,37 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
     ~LoopbackServer() { Stop(); }
 
+    // A free port, no log lines, the shipped server modules where they are,
+    // a database in memory, the given keys and signing keys made from the
+    // server key; callers change what their test needs before the start.
+    static DevServerOptions Options(const std::string& serverKey, const std::string& httpKey) {
+        DevServerOptions o;
+        o.port = 0;
+        o.serverKey = serverKey;
+        o.httpKey = httpKey;
+        o.sessionKey = serverKey + "-session";
+        o.refreshKey = serverKey + "-refresh";
+        o.moduleDir = SURVIVOR_SERVER_DIR;
+        o.quiet = true;
+        return o;
+    }
+
+    // Starts a server with these options and serves on a thread of its own
+    // until Stop. False, with the reason, when it does not start; a server
+    // already running is stopped first.
+    bool Start(const DevServerOptions& options, std::string& error) {
+        Stop();
+        m_server = std::make_unique<DevServer>(options);
+        if (!m_server->Start(error)) {
+            m_server.reset();
+            return false;
+        }
+        m_thread = std::thread([this] { m_server->Run(); });
+        return true;
+    }
+
+    // The shipped modules copied into root/modules, the database in
+    // root/server.db, sessions valid for ten minutes.
     bool Start(const std::filesystem::path& root, const std::string& serverKey,
                const std::string& httpKey, std::string& error) {
         namespace fs = std::filesystem;
@@ -29,22 +61,12 @@ public:
             if (entry.path().extension() == ".lua")
                 fs::copy_file(entry.path(), modules / entry.path().filename(),
                               fs::copy_options::overwrite_existing);
-        DevServerOptions o;
-        o.port = 0;
-        o.serverKey = serverKey;
-        o.httpKey = httpKey;
-        o.sessionKey = serverKey + "-session";
-        o.refreshKey = serverKey + "-refresh";
+        DevServerOptions o = Options(serverKey, httpKey);
         o.tokenExpirySeconds = 600;
         o.refreshExpirySeconds = 600;
         o.database = (root / "server.db").string();
         o.moduleDir = modules.string();
-        o.quiet = true;
-        m_server = std::make_unique<DevServer>(o);
-        if (!m_server->Start(error))
-            return false;
-        m_thread = std::thread([this] { m_server->Run(); });
-        return true;
+        return Start(o, error);
     }
 
     void Stop() {
@@ -55,7 +77,10 @@ public:
         m_server.reset();
     }
 
+    bool Running() const { return m_server != nullptr; }
     uint16_t Port() const { return m_server != nullptr ? m_server->Port() : 0; }
+    // The running server; null before a start and after Stop.
+    DevServer* Server() const { return m_server.get(); }
 
 private:
     std::unique_ptr<DevServer> m_server;

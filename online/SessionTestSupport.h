@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/LoopbackServer.h"
 #include "devserver/Store.h"
 #include "online/NakamaSessionManager.h"
 #include "online/PlatformSignIn.h"
@@ -130,32 +131,22 @@ protected:
     }
 
     void StartServer(bool scriptedUploads = false, uint16_t port = 0) {
-        devserver::DevServerOptions o;
+        devserver::DevServerOptions o =
+            devserver::testkit::LoopbackServer::Options(SERVER_KEY, HTTP_KEY);
         o.port = port;
-        o.serverKey = SERVER_KEY;
-        o.httpKey = HTTP_KEY;
         o.sessionKey = "session-signing-key";
         o.refreshKey = "refresh-signing-key";
         o.tokenExpirySeconds = m_tokenExpirySeconds;
         o.refreshExpirySeconds = 600;
         o.database = m_database;
         o.moduleDir = ModuleDir(scriptedUploads);
-        o.quiet = true;
         o.clock = [this] { return m_serverMs.load(); };
-        m_server = std::make_unique<devserver::DevServer>(o);
         std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_port = m_server->Port();
-        m_thread = std::thread([this] { m_server->Run(); });
+        ASSERT_TRUE(m_server.Start(o, error)) << error;
+        m_port = m_server.Port();
     }
 
-    void StopServer() {
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
-    }
+    void StopServer() { m_server.Stop(); }
 
     // The device's and the server's clocks move together.
     void AdvanceClocks(double seconds) {
@@ -259,8 +250,7 @@ protected:
     int m_events = 0;
     std::string m_database;
     std::vector<std::string> m_tokens;
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
+    devserver::testkit::LoopbackServer m_server;
     uint16_t m_port = 0;
     int m_tokenExpirySeconds = 60;
 };

@@ -331,10 +331,14 @@ std::vector<ZombieDamageTarget*> PlaceZombies(const std::vector<Placement>& plac
     return zombies;
 }
 
-// The main local survivor, spawned as the loading screen spawns it.
+// The main local survivor, spawned as the loading screen spawns it. Signed
+// in, its player id is the account's user id, as on a device: a match names
+// its players by user id, and a survivor under any other id is not this
+// device's own player there.
 Survivor* SpawnSurvivor(SerializableGameData& record) {
     platform::Input::AddPlayer(0);
-    record.SerializablePlayer().SetPlayerId(std::string("player-1"));
+    const std::string userId = NakamaSessionManager::UserId();
+    record.SerializablePlayer().SetPlayerId(userId.empty() ? std::string("player-1") : userId);
     record.SerializablePlayer().SetPlayerName(std::string("Ana"));
     bool done = false;
     bool spawned = false;

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "app/AutoplayMatch.h"
+#include "app/MatchPlayKit.h"
 #include "app/PlayDriver.h"
 #include "app/TrapPlayKit.h"
 #include "combat/Damage.h"
 #include "combat/IRangeWeaponListener.h"
 #include "combat/RangedWeapon.h"
 #include "combat/ZombieDamageTarget.h"
-#include "devserver/DevServer.h"
 #include "flow/CreateMatchInitBootstrap.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
@@ -57,31 +57,12 @@
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "realtime/ShotPacketParameter.h"
-#include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
-#include "services/FeatureConfig.h"
-#include "ui/toasts/MessageTemplateUI.h"
 
 namespace game {
 namespace {
 
 namespace p = play;
-
-constexpr const char* kTwoDevicesServerKey = "two-devices-server-key";
-constexpr const char* kTwoDevicesHttpKey = "two-devices-http-key";
-
-// The survivor's movement packet, written as a device's movement sync
-// writes it.
-class MovementWriter : public PlayerMovementPacketSO {
-public:
-    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
-        std::vector<uint8_t> bytes;
-        platform::BinaryWriter writer(bytes);
-        std::string json;
-        WriteBytes(sample, writer, json);
-        return bytes;
-    }
-};
 
 // Counts the shots a weapon fires, its replayed ones included.
 class ShotCounter : public IRangeWeaponListener {
@@ -95,220 +76,61 @@ public:
     int shots = 0;
 };
 
-// The other device: its own account and socket, and what it heard.
-struct OtherDevice {
-    std::unique_ptr<platform::GameServerClient> client;
-    std::unique_ptr<platform::GameServerSocket> socket;
-    platform::GameSession session;
-    std::string matchId;
-    std::vector<std::string> leftMatch;  // user ids of the presence leaves heard
-    std::string closed;                  // why its socket closed, once it did
-    std::map<int64_t, int> heard;        // game packets heard, by op code
-    // Where the survivors' movement packets put each entity (by server id).
-    std::map<int, platform::Vector3> movedTo;
-    PlayerMovementPacketSO movement;
-    // The survivors' records the match told of (their own devices'
-    // registrations).
-    std::vector<nlohmann::json> survivorRecords;
-    // The last record heard of each entity, registered or modified, by
-    // local id.
-    std::map<std::string, nlohmann::json> records;
-    int movementIndex = 0;
-    // The shots heard, as their packets read.
-    std::vector<ShotPacketParameter> shots;
-};
-
-// Serves the other device's callbacks every frame, whoever steps the
-// frames (the play kit's walks and fights too), unless it is told to stay
-// quiet; and keeps the save manager on the online provider.
-class OtherDeviceFrames : public platform::Component {
-public:
-    std::function<void()> m_everyFrame;
-    void Update() override {
-        if (m_everyFrame)
-            m_everyFrame();
-    }
-};
-
-class TwoDevicesMatchPlayTest : public p::ShippedGameTest {
+class TwoDevicesMatchPlayTest : public matchplay::MatchPlayTest {
 protected:
-    void SetUp() override {
-        ShippedGameTest::SetUp();
-        FeatureConfig::SetServerEnabled(true);
-        devserver::DevServerOptions o;
-        o.port = 0;
-        o.serverKey = kTwoDevicesServerKey;
-        o.httpKey = kTwoDevicesHttpKey;
-        o.sessionKey = "two-devices-session-key";
-        o.refreshKey = "two-devices-refresh-key";
-        o.tokenExpirySeconds = 3600;
-        o.refreshExpirySeconds = 3600;
-        o.database = (Root() / "server.db").string();
-        o.moduleDir = SURVIVOR_SERVER_DIR;
-        o.quiet = std::getenv("TWO_DEVICES_SERVER_LOG") == nullptr;
-        m_server = std::make_unique<devserver::DevServer>(o);
-        std::string error;
-        ASSERT_TRUE(m_server->Start(error)) << error;
-        m_thread = std::thread([this] { m_server->Run(); });
-        platform::GameObject* frames = platform::GameObject::Create("Other Device Frames");
-        platform::GameObject::DontDestroyOnLoad(frames);
-        frames->AddComponent<OtherDeviceFrames>()->m_everyFrame = [this] {
-            WatchSaveManager();
-            if (m_other && m_otherListens)
-                m_other->client->DispatchCallbacks();
-            NoteToasts();
-            // In a match the frames keep a pace a server can follow: unpaced,
-            // a fight's frames send a second's worth of ticks in a few
-            // milliseconds, and the server closes the sockets it cannot
-            // write to as fast.
-            if (NakamaSessionManager::IsOnlineMatch())
-                std::this_thread::sleep_for(std::chrono::milliseconds(8));
-        };
-    }
-    void TearDown() override {
-        platform::Network::SetInternetReachability(
-            platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-        if (m_other) {
-            m_other->socket.reset();
-            m_other->client.reset();
-        }
-        EndGame();
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_server.reset();
-        platform::Time::SetTimeScale(1.0f);
-        ShippedGameTest::TearDown();
-    }
+    using MatchPlayTest::OtherDeviceWalks;
 
-    // Frames of the game, each given a little wall time so that the server
-    // answers within them, until done() holds; the frames' own hook serves
-    // the other device and notes the toasts of the frame before.
-    bool Pump(const std::function<bool()>& done, double seconds = 20.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            p::Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        // The hook runs before what the last frame showed.
-        NoteToasts();
-        return true;
+    // The survivors' records the match told the other device of (their own
+    // devices' registrations, overrideData).
+    std::vector<nlohmann::json> SurvivorRecordsHeard() const {
+        std::vector<nlohmann::json> records;
+        for (const nlohmann::json& message : m_other->systemMessages)
+            if (message.contains("entities") && message["entities"].is_array())
+                for (const nlohmann::json& record : message["entities"])
+                    if (record.is_object() && record.value("overrideData", false))
+                        records.push_back(record);
+        return records;
     }
-    void NoteToasts() {
-        for (platform::GameObject* root : p::AllRoots())
-            for (const MessageTemplateUI* toast :
-                 root->GetComponentsInChildren<MessageTemplateUI>())
-                if (toast->gameObject()->activeInHierarchy() && toast->Text() != nullptr &&
-                    m_seenToasts.insert(toast->gameObject()->GetInstanceID()).second)
-                    m_toasts.push_back(toast->Text()->text());
-    }
-    int ToastsWith(const std::string& text) const {
-        return static_cast<int>(std::count_if(m_toasts.begin(), m_toasts.end(), [&](auto& t) {
-            return t.find(text) != std::string::npos;
-        }));
-    }
-
-    // The device's session, made before the first scene as the runner makes
-    // it, signed in; saves go through the online provider once the save
-    // manager exists (WatchSaveManager).
-    void SignIn() {
-        platform::GameObject* go = platform::GameObject::Create("Game Server Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetHostType(HostType::Development);
-        session->SetPort(m_server->Port());
-        session->Settings().m_scheme = "http";
-        session->Settings().m_serverKey = kTwoDevicesServerKey;
-        session->Settings().m_httpKey = kTwoDevicesHttpKey;
-        session->Settings().m_joinSystemChat = false;
-        session->SetAutoConnect(true);
-        go->SetActive(true);
-        m_session = session;
-        ASSERT_TRUE(Pump([] { return NakamaSessionManager::IsDataReady(); }))
-            << "state " << static_cast<int>(session->State());
-        // As a run with a server does: the game's player is the account's
-        // user, the id a match names it by.
-        platform::PlayerPrefs::SetString(GameInitBootstrap::USER_ID_KEY,
-                                         NakamaSessionManager::UserId());
-    }
-    void WatchSaveManager() {
-        SaveGameManager* manager = SaveGameManager::Instance();
-        if (manager != nullptr && manager != m_manager.Get()) {
-            m_manager = manager;
-            manager->SetLocalSaveGameProvider(&m_provider);
-        }
-    }
-    NakamaSessionManager* Session() const { return m_session.Get(); }
-
-    void ConnectOtherDevice(const std::string& customId) {
-        m_other = std::make_unique<OtherDevice>();
-        OtherDevice& d = *m_other;
-        platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server->Port());
-        config.serverKey = kTwoDevicesServerKey;
-        config.httpKey = kTwoDevicesHttpKey;
-        d.client = std::make_unique<platform::GameServerClient>(config);
-        bool done = false;
-        d.client->AuthenticateCustom(
-            customId, customId, true,
-            [&](const platform::GameServerError& e, const platform::GameSession& s) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                d.session = s;
-                done = true;
-            });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        d.socket = d.client->CreateSocket();
-        d.socket->OnMatchData.Subscribe(this, [this](const platform::MatchData& data) {
-            OtherDevice& other = *m_other;
-            if (data.opCode == static_cast<int64_t>(RTOpCodes::SystemMessage)) {
-                const nlohmann::json message = nlohmann::json::parse(
-                    std::string(data.data.begin(), data.data.end()), nullptr, false);
-                if (message.is_object() && message.contains("entities"))
-                    for (const nlohmann::json& record : message["entities"])
-                        if (record.value("overrideData", false))
-                            other.survivorRecords.push_back(record);
-                for (const char* key : {"entities", "modified"})
-                    if (message.is_object() && message.contains(key) && message[key].is_array())
-                        for (const nlohmann::json& record : message[key])
-                            if (record.is_object() && record.contains("localId"))
-                                other.records[record["localId"].get<std::string>()] = record;
-            }
-            if (data.opCode <= 0)
-                return;
-            ++other.heard[data.opCode];
+    // The shots the other device heard, from the `from`th on, as read.
+    std::vector<ShotPacketParameter> ShotsHeard(size_t from = 0) const {
+        std::vector<ShotPacketParameter> shots;
+        const auto it = m_other->packets.find(static_cast<int64_t>(RTOpCodes::Shot));
+        if (it == m_other->packets.end())
+            return shots;
+        for (size_t i = from; i < it->second.size(); ++i) {
+            ShotPacketParameter shot;
             std::string error;
-            if (ShotPacketParameter shot; data.opCode == static_cast<int64_t>(RTOpCodes::Shot) &&
-                                          shot.FromBytes(data.data, error))
-                other.shots.push_back(shot);
-            if (data.opCode == static_cast<int64_t>(RTOpCodes::PlayerMovement))
-                if (const auto* sample = static_cast<const PlayerMovementParameter*>(
-                        other.movement.Receive(data.data, data.presence.userId, error));
-                    sample != nullptr && sample->HasPositionChanged)
-                    other.movedTo[sample->EntityId] = sample->Position;
-        });
-        d.socket->OnMatchPresence.Subscribe(this, [this](const platform::MatchPresenceEvent& e) {
-            for (const platform::UserPresence& leave : e.leaves)
-                m_other->leftMatch.push_back(leave.userId);
-        });
-        d.socket->OnClosed.Subscribe(this, [this](const platform::GameServerError& e) {
-            m_other->closed = e.message.empty() ? "closed" : e.message;
-        });
-        done = false;
-        d.socket->Connect(d.session, true, 10.0, [&](const platform::GameServerError& e) {
-            EXPECT_TRUE(e.Ok()) << e.message;
-            done = true;
-        });
-        ASSERT_TRUE(Pump([&] { return done; }));
+            if (shot.FromBytes(it->second[i], error))
+                shots.push_back(shot);
+        }
+        return shots;
     }
+    size_t ShotCountHeard() const {
+        const auto it = m_other->packets.find(static_cast<int64_t>(RTOpCodes::Shot));
+        return it != m_other->packets.end() ? it->second.size() : 0;
+    }
+    // Where the last movement sample the other device heard of entity `id`
+    // put it; false before any.
+    bool MovedToHeard(int id, platform::Vector3& at) const {
+        const auto it = m_other->packets.find(static_cast<int64_t>(RTOpCodes::PlayerMovement));
+        bool found = false;
+        if (it != m_other->packets.end())
+            for (const std::vector<uint8_t>& bytes : it->second) {
+                PlayerMovementParameter sample;
+                std::string error;
+                if (sample.FromBytes(bytes, error) && sample.EntityId == id &&
+                    sample.HasPositionChanged) {
+                    at = sample.Position;
+                    found = true;
+                }
+            }
+        return found;
+    }
+
     // The other device joins the match and sends its player's record (-8),
     // as a device's join does.
     void OtherDeviceJoins(const std::string& matchId, const std::string& name) {
-        OtherDevice& d = *m_other;
+        matchplay::BareDevice& d = *m_other;
         bool done = false;
         d.socket->JoinMatch(matchId, {},
                             [&](const platform::GameServerError& e, const platform::Match& m) {
@@ -334,15 +156,17 @@ protected:
     // (the player's record, overrideData), with the payload of the host's
     // survivor record (the same equipment and look), standing at `at`.
     void OtherDeviceRegistersItsSurvivor(const platform::Vector3& at) {
-        OtherDevice& d = *m_other;
+        matchplay::BareDevice& d = *m_other;
         const std::string me = NakamaSessionManager::UserId();
+        std::vector<nlohmann::json> heard;
         ASSERT_TRUE(Pump([&] {
-            return std::any_of(
-                d.survivorRecords.begin(), d.survivorRecords.end(),
-                [&](const nlohmann::json& r) { return r.value("localId", "") == me; });
+            heard = SurvivorRecordsHeard();
+            return std::any_of(heard.begin(), heard.end(), [&](const nlohmann::json& r) {
+                return r.value("localId", "") == me;
+            });
         })) << "Bea hears the host's survivor record";
         nlohmann::json record =
-            *std::find_if(d.survivorRecords.begin(), d.survivorRecords.end(),
+            *std::find_if(heard.begin(), heard.end(),
                           [&](const nlohmann::json& r) { return r.value("localId", "") == me; });
         record.erase("id");
         record["localId"] = d.session.UserId();
@@ -357,11 +181,11 @@ protected:
 
     // The match id of Bea's survivor, once the match has told it.
     int OtherSurvivorId() {
-        OtherDevice& d = *m_other;
+        matchplay::BareDevice& d = *m_other;
         const std::string bea = d.session.UserId();
         int entityId = -1;
         EXPECT_TRUE(Pump([&] {
-            for (const nlohmann::json& r : d.survivorRecords)
+            for (const nlohmann::json& r : SurvivorRecordsHeard())
                 if (r.value("localId", "") == bea && r.contains("id"))
                     entityId = r["id"].get<int>();
             return entityId >= 0;
@@ -369,41 +193,20 @@ protected:
         return entityId;
     }
     void OtherDeviceSends(RTOpCodes op, const std::vector<uint8_t>& bytes) {
-        m_other->socket->SendMatchData(m_other->matchId, static_cast<int64_t>(op), bytes);
+        m_other->Send(op, bytes);
     }
     void OtherDeviceSends(RTOpCodes op, const nlohmann::json& message) {
-        const std::string text = message.dump();
-        OtherDeviceSends(op, std::vector<uint8_t>(text.begin(), text.end()));
+        m_other->Send(op, message.dump());
     }
 
     // Bea's survivor walks from `from` to `to` in `count` movement samples
     // a tenth of a second apart, each sent a few frames after the last.
     void OtherDeviceWalks(const platform::Vector3& from, const platform::Vector3& to, int count) {
-        OtherDevice& d = *m_other;
         const int entityId = OtherSurvivorId();
         ASSERT_GE(entityId, 0);
-        MovementWriter writer;
-        for (int i = 0; i < count; ++i) {
-            PlayerMovementParameter sample;
-            sample.Index = d.movementIndex++;
-            sample.SecondsSincePreviousSent = 0.1f;
-            sample.TimeStamp = platform::Clock::UtcNow().ToUnixTimeMilliseconds();
-            sample.HasPositionChanged = true;
-            const float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 1;
-            sample.Position = from + (to - from) * t;
-            sample.EntityId = entityId;
-            const std::vector<uint8_t> bytes = writer.Bytes(sample);
-            d.socket->SendMatchData(d.matchId, static_cast<int64_t>(RTOpCodes::PlayerMovement),
-                                    bytes);
-            p::Step(3);
-        }
+        OtherDeviceWalks(entityId, from, to, count);
     }
 
-    static SurvivorPlayer* Registered(const std::string& userId) {
-        SurvivorPlayer* player = nullptr;
-        GameController* game = GameController::Instance();
-        return game != nullptr && game->GetPlayerById(userId, player) ? player : nullptr;
-    }
     static std::string LocalIdOf(const ZombieDamageTarget* zombie) {
         const auto* entity = zombie->GetComponent<ServerEntity>();
         return entity != nullptr ? entity->LocalId() : std::string();
@@ -445,15 +248,7 @@ protected:
     // created here; Bea's device joins and her player is made here.
     // `beforeMatch` runs in the level before the match is created.
     void HostMission1WithBea(const std::function<void()>& beforeMatch = {}) {
-        SignIn();
-        ASSERT_FALSE(HasFatalFailure());
-        platform::PlayerPrefs::SetString("CONFIG_JSON", R"({"m_skipFtue": true})");
-        ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
-        WatchSaveManager();
-        ASSERT_TRUE(Pump([] { return p::Arrived("City"); })) << p::DescribeScreen();
-        p::ArriveInCity("after the start");
-        ASSERT_FALSE(HasFatalFailure());
-        p::AnswerTheNotificationsPrompt();
+        SignInAndStartInCity();
         ASSERT_FALSE(HasFatalFailure());
         p::TravelFromCityTo("Mission1");
         ASSERT_FALSE(HasFatalFailure());
@@ -481,16 +276,6 @@ protected:
         EXPECT_FALSE(Registered(bea)->IsLocalPlayer());
         EXPECT_EQ(ToastsWith("Bea is joining the game"), 1);
     }
-
-    std::unique_ptr<devserver::DevServer> m_server;
-    std::thread m_thread;
-    platform::Ref<NakamaSessionManager> m_session;
-    platform::Ref<SaveGameManager> m_manager;
-    OnlineSaveGameProvider m_provider;
-    std::unique_ptr<OtherDevice> m_other;
-    bool m_otherListens = true;
-    std::set<int> m_seenToasts;
-    std::vector<std::string> m_toasts;
 };
 
 TEST_F(TwoDevicesMatchPlayTest, ADeviceThatLosesItsNetworkMidMatchPlaysOnOfflineAndSavesItsGains) {
@@ -601,8 +386,8 @@ TEST_F(TwoDevicesMatchPlayTest, TheOtherDeviceHearsTheHostPlayAndItsLeaveLeavesT
     p::Step(5);
     ASSERT_GT(p::FlatDistance(from, p::SurvivorAt()), 1.0f) << "the stick walks the survivor";
     ASSERT_TRUE(Pump([&] {
-        const auto it = m_other->movedTo.find(survivorId);
-        return it != m_other->movedTo.end() && p::FlatDistance(it->second, p::SurvivorAt()) < 0.5f;
+        platform::Vector3 at;
+        return MovedToHeard(survivorId, at) && p::FlatDistance(at, p::SurvivorAt()) < 0.5f;
     })) << "Bea hears the survivor's samples up to where it stands";
 
     // A fight: the hits go out, and so do the samples of the creatures,
@@ -740,13 +525,13 @@ TEST_P(TwoDevicesShotTest, ShotsReachTheOtherDeviceBothWaysAndAReplayedHitTakesH
     ASSERT_TRUE(p::Body()->GetComponent<ServerEntity>()->TryToGetServerId(survivorId));
     // The server hands every device its own shots back too: Bea's is not
     // what this part listens for.
-    m_other->shots.clear();
+    const size_t shotsBefore = ShotCountHeard();
     ASSERT_TRUE(p::PressHud("Actions/Auto Button")) << p::DescribeScreen();
     const auto* autoplay = p::Body()->GetComponent<AutoplayAI>();
     ASSERT_TRUE(autoplay != nullptr && autoplay->IsPlaying()) << "the auto button starts it";
-    ASSERT_TRUE(Pump([&] { return !m_other->shots.empty(); }, 40.0))
+    ASSERT_TRUE(Pump([&] { return !ShotsHeard(shotsBefore).empty(); }, 40.0))
         << "Bea hears this survivor shoot; " << p::DescribeScreen();
-    const ShotPacketParameter& heard = m_other->shots.front();
+    const ShotPacketParameter heard = ShotsHeard(shotsBefore).front();
     EXPECT_EQ(heard.ShooterId, survivorId);
     EXPECT_EQ(heard.WeaponId, gun);
 }

@@ -6,6 +6,7 @@
 #include "creatures/NPCBrain.h"
 #include "flow/GameController.h"
 #include "flow/PlayerInitBootstrap.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -63,6 +64,10 @@ AutoplayMatchLog::~AutoplayMatchLog() {
 
 void AutoplayMatchLog::AfterFrame() {
     Listen();
+    // Out of a match there are no other players' survivors or traps, and
+    // every creature is this device's own.
+    if (!game::NakamaSessionManager::IsOnlineMatch())
+        return;
     FollowOthers();
     FollowCreatures();
     FollowTraps();

@@ -256,10 +256,14 @@ TEST_F(AttachableEntityOnServerTest, APickupIsCreditedToThePickerOnEveryDevice) 
               (std::vector<Result>{Result::LocalPlayerCanInteract,
                                    Result::LocalPlayerCanCompleteInteraction}));
     EXPECT_EQ(onTheirTrap->lastServer, survivorId);
-    // The other device hears who took it, with the placement bytes kept.
+    // The other device hears who took it, with the placement bytes kept. Its
+    // copy of the record may still be on the way when this device has its
+    // answer.
+    ASSERT_TRUE(Pump([&] {
+        const nlohmann::json* record = PeerRecord("player-p:tr2");
+        return record != nullptr && record->value("state", -1) == 2;
+    }));
     const nlohmann::json* taken = PeerRecord("player-p:tr2");
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->value("state", -1), 2);
     EXPECT_EQ(taken->value("user", -1), survivorId);
     EXPECT_EQ(taken->value("base64", std::string()), pending.base64);
 

@@ -141,12 +141,12 @@ protected:
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         WriteFile("templates/Equipment Button.json", kButton);
 
-        palette.m_frameItemRarityColors = {Color(0.1f, 0.1f, 0.1f), Color(0.2f, 0.2f, 0.2f),
-                                           Color(0.3f, 0.3f, 0.3f), Color(0.4f, 0.4f, 0.4f),
-                                           Color(0.5f, 0.5f, 0.5f)};
-        palette.m_glowItemRarityColors = {Color(0.0f, 0.0f, 0.1f), Color(0.0f, 0.0f, 0.2f),
-                                          Color(0.0f, 0.0f, 0.3f), Color(0.0f, 0.0f, 0.4f),
-                                          Color(0.0f, 0.0f, 0.5f)};
+        palette.m_itemsRarityFrameColorsPalette = {Color(0.1f, 0.1f, 0.1f), Color(0.2f, 0.2f, 0.2f),
+                                                   Color(0.3f, 0.3f, 0.3f), Color(0.4f, 0.4f, 0.4f),
+                                                   Color(0.5f, 0.5f, 0.5f)};
+        palette.m_itemsRarityGlowColorsPalette = {Color(0.0f, 0.0f, 0.1f), Color(0.0f, 0.0f, 0.2f),
+                                                  Color(0.0f, 0.0f, 0.3f), Color(0.0f, 0.0f, 0.4f),
+                                                  Color(0.0f, 0.0f, 0.5f)};
         auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
         database->SetGameColors(&palette);
 
@@ -269,8 +269,9 @@ TEST_F(EquipmentUIButtonTest,
     EXPECT_FLOAT_EQ(Get<platform::Slider>("Weapon/Life/Slider")->value(), 0.4f);
     EXPECT_FALSE(Shown("Weapon/Ammo")) << "a melee weapon has no magazine";
     EXPECT_FALSE(Shown("Weapon/Quantity"));
-    EXPECT_EQ(Get<Image>("Frame")->color(), palette.m_frameItemRarityColors[2]);
-    EXPECT_EQ(Get<Image>("Glow")->color(), palette.m_glowItemRarityColors[2]);
+    // The knife is R2, the second entry of each rarity palette.
+    EXPECT_EQ(Get<Image>("Frame")->color(), palette.m_itemsRarityFrameColorsPalette[1]);
+    EXPECT_EQ(Get<Image>("Glow")->color(), palette.m_itemsRarityGlowColorsPalette[1]);
 
     // Another slot in the hands, a tool, and the rarity glow switched off.
     button->SetShowRarityGlow(false);
@@ -281,8 +282,8 @@ TEST_F(EquipmentUIButtonTest,
     EXPECT_FALSE(Shown("Highlight"));
     EXPECT_TRUE(Shown("Weapon"));
     EXPECT_EQ(Get<Image>("Weapon/Icon")->sprite(), "icon-pickaxe");
-    EXPECT_EQ(Get<Image>("Frame")->color(), palette.m_frameItemRarityColors[0]);
-    EXPECT_EQ(Get<Image>("Glow")->color(), palette.m_glowItemRarityColors[0]);
+    EXPECT_EQ(Get<Image>("Frame")->color(), palette.m_itemsRarityFrameColorsPalette[0]);
+    EXPECT_EQ(Get<Image>("Glow")->color(), palette.m_itemsRarityGlowColorsPalette[0]);
 }
 
 TEST_F(EquipmentUIButtonTest, ThrowablesShowTheirStackCountAndRedrawWhenItChanges) {

@@ -63,7 +63,7 @@ protected:
             "m_difficultyLevel": { "m_levelMode": "UseFixedLevel", "m_levelValue": 10 } })");
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
 
-        m_palette.m_levelDifficultyColors = {kEasy, kNormal, kHard, kImpossible};
+        m_palette.m_difficultyLevelColor = {kEasy, kNormal, kHard, kImpossible};
         auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
         database->SetGameColors(&m_palette);
 

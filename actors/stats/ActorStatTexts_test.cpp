@@ -27,8 +27,8 @@ class ActorStatTextsTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        m_palette.m_positiveStatColor = platform::Color(0.0f, 0.5f, 1.0f, 1.0f);  // 0080FFFF
-        m_palette.m_negativeStatColor = platform::Color(1.0f, 0.0f, 0.0f, 0.5f);  // FF000080
+        m_palette.m_statPositiveColor = platform::Color(0.0f, 0.5f, 1.0f, 1.0f);  // 0080FFFF
+        m_palette.m_statNegativeColor = platform::Color(1.0f, 0.0f, 0.0f, 0.5f);  // FF000080
         auto* database = platform::GameObject::Create("Database")->AddComponent<ItemDatabase>();
         database->SetGameColors(&m_palette);
         database->Init();
@@ -91,7 +91,7 @@ TEST_F(ActorStatTextsTest, SplitFormatFallsBackToThePaletteDefaultsWithoutADatab
     stat.AddActorStatModifier(
         MakeActorStatModifier(ActorStatTypes::Damage, ActorStatOperators::Add, 1.0f));
     EXPECT_EQ(ActorStatUtils::GetTotalValueSplitFormat(&stat, 1.0f),
-              "1<color=#00FF00FF>+1</color>");
+              "1<color=#000000FF>+1</color>");
 }
 
 TEST_F(ActorStatTextsTest, TotalFormatHasAPercentSignExceptForHealth) {

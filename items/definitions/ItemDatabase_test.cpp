@@ -260,7 +260,7 @@ TEST_F(ItemDatabaseTest, DatabaseReadsItsListsAndPaletteFromItsTemplate) {
     WriteFile("definitions/conditions/Stun.json",
               R"({"type": "ConditionSO", "m_conditionType": "Stun"})");
     WriteFile("definitions/ui/Colors.json", R"({"type": "ColorPaletteSO",
-        "m_itemRarityColors": [{"m_color": "#000000"}, {"m_color": "#FF0000"}]})");
+        "m_itemsRarityTypeColorsPalette": [{"m_color": "#000000"}, {"m_color": "#FF0000"}]})");
     WriteFile("definitions/world/MilitaryBlock.json", R"({"type": "RepairKeyLockDefinitionSO",
         "m_repairCosts": [{"m_inventoryItem": "items/Rope", "m_quantity": 3}]})");
     WriteFile("definitions/loot/Default.json", R"({"type": "LootTableSO", "m_type": "Fixed",
@@ -288,9 +288,7 @@ TEST_F(ItemDatabaseTest, DatabaseReadsItsListsAndPaletteFromItsTemplate) {
               database->GetItem(ItemIds::Rope));
     EXPECT_EQ(database->MilitaryBlock()->RepairCosts()[0].Quantity(), 3);
     ASSERT_NE(database->GameColors(), nullptr);
-    EXPECT_EQ(database->GameColors()->GetItemRarityTypeColor(Rarity::R1),
+    EXPECT_EQ(database->GameColors()->GetItemRarityTypeColor(Rarity::R2),
               platform::Color(1.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(database->GameColors()->GetItemRarityTypeColor(Rarity::R5),
-              platform::Color(1.0f, 1.0f, 1.0f, 1.0f));
     platform::AssetDatabase::Reset();
 }

@@ -274,7 +274,7 @@ protected:
             {"name": "Danger", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
             {"name": "Chunk", "components": [{"type": "RectTransform", "sizeDelta": [0, 12],
               "anchoredPosition": [0, 5]}, {"type": "Image", "color": [1, 0, 0, 1]}]}]})");
-        m_palette.m_levelDifficultyColors = {
+        m_palette.m_difficultyLevelColor = {
             {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}, {1, 0, 0, 1}};
         m_database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
         m_database->SetItems({&m_zombie});

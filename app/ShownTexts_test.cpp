@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "city_survivors/CitySurvivorEnums.h"
+#include "city_survivors/CitySurvivorIdCode.h"
+#include "city_survivors/CitySurvivorStatsData.h"
 #include "platform/io/Application.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -38,6 +41,8 @@ constexpr ShownKey kShownKeys[] = {
     {"RELOAD_KEY", "toast of a shot without ammunition"},
     {"ABILITY_POINT_KEY", "level-up banner"},
     {"LEARNING_POINT_NAME", "level-up banner"},
+    {"_DISCARD", "title of the confirmation to turn a recruit away"},
+    {"DISCARD_SURVIVOR_QUESTION_KEY", "question of the confirmation to turn a recruit away"},
 };
 
 class ShownTextsTest : public platform::testkit::EngineTest {
@@ -66,6 +71,16 @@ TEST_F(ShownTextsTest, EveryShownKeyHasATextInEveryLanguage) {
             const std::string text = manager->GetText(shown.key);
             EXPECT_FALSE(text.empty() || text == shown.key)
                 << language.name << ": " << shown.key << " (" << shown.where << ")";
+        }
+        // Every language a survivor can speak, as its identity line shows it.
+        for (const auto& [name, type] : EnumNames(SurvivorLanguageTypes{})) {
+            if (type == SurvivorLanguageTypes::None)
+                continue;
+            CitySurvivorStatsData stats;
+            stats.SetSurvivorLanguageType(type);
+            const std::string key = CitySurvivorIdCode::LanguageKey(stats);
+            const std::string text = manager->GetText(key);
+            EXPECT_FALSE(text.empty() || text == key) << language.name << ": " << key;
         }
         // The gate's level goes into its text.
         const std::vector<std::string> level{"17"};

@@ -29,6 +29,7 @@
 #include "player/PlayerDamageTarget.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "ui/toasts/MessageTemplateUI.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/WorldMapConnection.h"
@@ -114,6 +115,16 @@ inline platform::GameObject* FindShown(std::string_view path) {
 // "Close" or "Cancel", however deep its panels nest it); null if none.
 inline platform::GameObject* FindBelow(const platform::Component& under, std::string_view path) {
     return detail::FindShownBelow(under.transform(), path);
+}
+
+// A toast on screen shows exactly `text`.
+inline bool ToastShows(std::string_view text) {
+    for (platform::GameObject* root : AllRoots())
+        for (const MessageTemplateUI* toast : root->GetComponentsInChildren<MessageTemplateUI>())
+            if (toast->gameObject()->activeInHierarchy() && toast->Text() != nullptr &&
+                toast->Text()->text() == text)
+                return true;
+    return false;
 }
 
 // What the screen shows, for failure messages: the active scene, the open

@@ -16,6 +16,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/TextCase.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,8 @@ constexpr ShownKey kShownKeys[] = {
     {"LEARNING_POINT_NAME", "level-up banner"},
     {"_DISCARD", "title of the confirmation to turn a recruit away"},
     {"DISCARD_SURVIVOR_QUESTION_KEY", "question of the confirmation to turn a recruit away"},
+    {"CITY_SURVIVORS_MANAGEMENT_WINDOW_TITLE", "title of the survivors management window"},
+    {"MAX_CS_REACHED_MSG_KEY", "toast: a survivor switched on with every bed taken"},
 };
 
 class ShownTextsTest : public platform::testkit::EngineTest {
@@ -79,6 +82,12 @@ TEST_F(ShownTextsTest, EveryShownKeyHasATextInEveryLanguage) {
             CitySurvivorStatsData stats;
             stats.SetSurvivorLanguageType(type);
             const std::string key = CitySurvivorIdCode::LanguageKey(stats);
+            const std::string text = manager->GetText(key);
+            EXPECT_FALSE(text.empty() || text == key) << language.name << ": " << key;
+        }
+        // A survivor's profession is shown by the key of its value's name.
+        for (const auto& [name, profession] : kCitySurvivorProfessionTypesNames) {
+            const std::string key = ToUpperInvariant(name) + "_KEY";
             const std::string text = manager->GetText(key);
             EXPECT_FALSE(text.empty() || text == key) << language.name << ": " << key;
         }

@@ -99,6 +99,8 @@ public:
                    const LootTableSO* survivorItems, const CitySurvivorStatsTableSO* stats);
     void SetMaxPointsPerAttribute(int32_t maxPoints) { m_maxPointsPerAttribute = maxPoints; }
     void SetBedsConfig(const BedsConfigDataSO* beds) { m_bedsConfigDataSO = beds; }
+    // What the city's bed count reads; null without a beds asset.
+    const BedsConfigDataSO* BedsConfig() const { return m_bedsConfigDataSO; }
     void SetReductionTimeCurves(std::vector<const CitySurvivorsReductionTimeCurveSO*> curves) {
         m_citySurvivorsReductionTimeCurves = std::move(curves);
     }

@@ -87,11 +87,8 @@ bool PlayerOpenWindowSequence::OpenWindow(const PlayerOpenWindowSequenceParam& p
         case WindowTypes::CitySurvivorsManagement: {
             if (player == nullptr)
                 return false;
-            std::vector<CitySurvivorData*> survivors;
-            for (const auto& survivor : player->CityData().m_citySurvivorsData)
-                survivors.push_back(survivor.get());
-            return WindowDirectory::OpenCitySurvivorManagementWindow(mode, std::move(survivors),
-                                                                     player->PlayerId(), window);
+            return WindowDirectory::OpenCitySurvivorManagementWindow(
+                mode, &player->CityData().m_citySurvivorsData, player->PlayerId(), window);
         }
         case WindowTypes::PartySystemWindow:
             return WindowDirectory::OpenPartySystemWindow(window);

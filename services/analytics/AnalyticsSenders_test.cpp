@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "city_survivors/CitySurvivorData.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -59,6 +60,21 @@ TEST_F(AnalyticsSendersTest, EachSenderSendsItsEventWithItsFieldsInOrder) {
          },
          "receive_survivor",
          {{"survivor_id", std::string("survivor_7")}, {"hired", true}}},
+        {[] {
+             // Without a main player the city's totals read 0.
+             CitySurvivorData survivor(1, "survivor_9", Rarity::R3);
+             int total = 0;
+             survivor.AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, 2, total);
+             survivor.AddPointsToAttribute(CitySurvivorAttributeTypes::Intelligence, 1, total);
+             MerkaAnalyticsUtils::SendManageSurvivorAnalytics(survivor, true);
+         },
+         "manage_survivor",
+         {{"survivor_id", std::string("survivor_9")},
+          {"survivor_rarity", std::string("R3")},
+          {"survivor_points", std::string("2_0_1_0")},
+          {"prev_player_surv_points", std::string("0_0_0_0")},
+          {"new_player_surv_points", std::string("0_0_0_0")},
+          {"enabled", int32_t{1}}}},
         {[] { MerkaAnalyticsUtils::SendLevelUnlockNameAnalytics("ftue"); },
          "level_unlock",
          {{"level_name", std::string("ftue")}}},

@@ -2,8 +2,13 @@
 // mission, the city), which the inline senders of the header need not know.
 #include "services/analytics/MerkaAnalyticsUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "city/CityData.h"
+#include "city_survivors/CitySurvivorData.h"
+#include "core/util/KQZ_Extensions.h"
 #include "flow/LevelInitBootstrap.h"
 #include "platform/core/RunState.h"
 #include "platform/scene/SceneManager.h"
@@ -122,6 +127,51 @@ void MerkaAnalyticsUtils::SendEndLevelAnalytics() {
     NamedAnalyticsEvent::Track(
         "level_end", {{"level_name", place == LevelPlace::City ? std::string(CITY_CODE) : code},
                       {"seconds", WholeSeconds(seconds)}});
+}
+
+namespace {
+
+// The survivor summaries' attribute order.
+constexpr CitySurvivorAttributeTypes kManageSurvivorAttributes[] = {
+    CitySurvivorAttributeTypes::Crafting, CitySurvivorAttributeTypes::Military,
+    CitySurvivorAttributeTypes::Intelligence, CitySurvivorAttributeTypes::Survival};
+
+template <class F>
+std::string JoinManageSurvivorPoints(F&& pointsOf) {
+    std::string joined;
+    for (CitySurvivorAttributeTypes type : kManageSurvivorAttributes) {
+        if (!joined.empty())
+            joined += '_';
+        joined += std::to_string(pointsOf(type));
+    }
+    return joined;
+}
+
+}  // namespace
+
+void MerkaAnalyticsUtils::SendManageSurvivorAnalytics(const CitySurvivorData& citySurvivorData,
+                                                      bool enabled) {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    auto cityTotal = [player](CitySurvivorAttributeTypes type) {
+        return player != nullptr ? player->CityData().GetAllActivePoints(type).NormalPoints : 0;
+    };
+    const std::string now = JoinManageSurvivorPoints(cityTotal);
+    const std::string before = JoinManageSurvivorPoints([&](CitySurvivorAttributeTypes type) {
+        const int own = citySurvivorData.GetAttributesPoints(type);
+        if (own < 1)
+            return 0;
+        return std::max(0, enabled ? cityTotal(type) - own : cityTotal(type) + own);
+    });
+    NamedAnalyticsEvent::Track(
+        "manage_survivor",
+        {{"survivor_id", citySurvivorData.UniqueID()},
+         {"survivor_rarity", KQZ_Extensions::NameOf(citySurvivorData.Rarity())},
+         {"survivor_points", JoinManageSurvivorPoints([&](CitySurvivorAttributeTypes type) {
+              return citySurvivorData.GetAttributesPoints(type);
+          })},
+         {"prev_player_surv_points", before},
+         {"new_player_surv_points", now},
+         {"enabled", int32_t{enabled ? 1 : 0}}});
 }
 
 }  // namespace game

@@ -36,6 +36,8 @@
 
 namespace game {
 
+class CitySurvivorData;
+
 // Where the experience of a gain came from, for the level-up report.
 enum class XPSources : int32_t {
     Loot = 0,
@@ -143,6 +145,10 @@ public:
     }
     // "receive_survivor" for the survivor last stored, hired or turned away.
     static void SendReceiveSurvivorAnalytics(bool hired);
+    // "manage_survivor" once the city has switched a survivor: its id,
+    // rarity and points, the main player's city totals before and after the
+    // switch, and 1 when it was activated.
+    static void SendManageSurvivorAnalytics(const CitySurvivorData& citySurvivorData, bool enabled);
     // "level_unlock" with the unlocked level's name.
     static void SendLevelUnlockNameAnalytics(const std::string& levelName);
     // "level_unlock" with the level code of a newly unlocked world-map node.

@@ -163,12 +163,12 @@ bool WindowDirectory::OpenGeneralCraftingWindow(
     return Open(WindowTypes::Crafting, openMode, std::move(parameters), window);
 }
 
-bool WindowDirectory::OpenCitySurvivorManagementWindow(WindowOpenModes openMode,
-                                                       std::vector<CitySurvivorData*> survivors,
-                                                       std::string_view playerId, Window*& window) {
+bool WindowDirectory::OpenCitySurvivorManagementWindow(
+    WindowOpenModes openMode, std::vector<std::unique_ptr<CitySurvivorData>>* survivors,
+    std::string_view playerId, Window*& window) {
     auto parameters = MakeWindowParameters();
     parameters->Set("PlayerPeerId", playerId);
-    parameters->Set("CITY_SURVIVORS_LIST", std::move(survivors));
+    parameters->Set("CITY_SURVIVORS_LIST", survivors);
     return Open(WindowTypes::CitySurvivorsManagement, openMode, std::move(parameters), window);
 }
 

@@ -96,9 +96,13 @@ public:
                                           std::vector<const CraftRecipeSO*> craftRecipesSO,
                                           const CraftingWindowOpenParam& craftingWindowOpenParam,
                                           Window*& window);
-    static bool OpenCitySurvivorManagementWindow(WindowOpenModes openMode,
-                                                 std::vector<CitySurvivorData*> survivors,
-                                                 std::string_view playerId, Window*& window);
+    // `survivors` is the player's own city list (not owned): the window
+    // sorts it in place, so the city keeps the order the player chose, and
+    // a survivor expelled meanwhile is gone from it when the window is shown
+    // again.
+    static bool OpenCitySurvivorManagementWindow(
+        WindowOpenModes openMode, std::vector<std::unique_ptr<CitySurvivorData>>* survivors,
+        std::string_view playerId, Window*& window);
     static bool OpenCitySurvivorConfigWindow(WindowOpenModes openMode,
                                              SurvivorPlayer* survivorPlayer,
                                              CitySurvivorData* citySurvivorData, Window*& window);

@@ -7,13 +7,17 @@
 #include <utility>
 
 #include "app/Runner.h"
+#include "city_survivors/CitySurvivorData.h"
+#include "city_survivors/CitySurvivorFactoryManager.h"
 #include "flow/CityInitBootstrap.h"
 #include "flow/LoadingInitBootstrap.h"
+#include "items/definitions/ConsumableSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "platform/core/Event.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -65,7 +69,8 @@ constexpr double SEED_GAME_SECONDS_LIMIT = 300.0;
 // provider is back and the run ends.
 class Seeding {
 public:
-    explicit Seeding(const std::vector<SeedItem>& items) : m_items(items) {}
+    Seeding(const std::vector<SeedItem>& items, int survivors)
+        : m_items(items), m_survivors(survivors) {}
 
     bool AfterFrame() {
         switch (m_phase) {
@@ -137,6 +142,8 @@ private:
                                            game::ItemIdsName(item.id), item.count));
             Debug::Log(Format("Seed: {0} x{1} in the bag", game::ItemIdsName(item.id), item.count));
         }
+        if (!HireSurvivors())
+            return true;
         game::SaveGameManager* manager = game::SaveGameManager::Instance();
         m_sceneProvider = manager->LocalSaveGameProvider();
         m_savedConnection = manager->GameSaved().Connect([this](bool stored) { m_saved = stored; });
@@ -144,6 +151,33 @@ private:
         m_saved.reset();
         manager->SaveGame(true, true, false, false);
         return false;
+    }
+
+    // False (the run ends, the reason kept) when a survivor can't be had.
+    bool HireSurvivors() {
+        if (m_survivors <= 0)
+            return true;
+        game::CitySurvivorFactoryManager* factory = game::CitySurvivorFactoryManager::Instance();
+        const game::ItemDatabase* database = game::ItemDatabase::Instance();
+        const auto* walkie = database != nullptr
+                                 ? database->GetItem<game::WalkieSO>(game::ItemIds::Walkie1)
+                                 : nullptr;
+        if (factory == nullptr || walkie == nullptr)
+            return !Failed(true, "the game has no survivor factory or walkie-talkie to draw from");
+        for (int i = 0; i < m_survivors; ++i) {
+            const int32_t seed = platform::Random::Range(0, std::numeric_limits<int32_t>::max());
+            std::unique_ptr<game::CitySurvivorData> drawn =
+                factory->GenerateCitySurvivorData(walkie->CitySurvivorGenerationData(), seed);
+            game::CitySurvivorData* hired =
+                drawn != nullptr ? factory->SaveCitySurvivorData(*drawn) : nullptr;
+            if (hired == nullptr)
+                return !Failed(true, Format("survivor {0} could not be drawn and hired", i + 1));
+            // Set on the record, past the city's bed check: the seed's city
+            // has no bunkhouse, and the survivors are there to walk in it.
+            hired->SetCitySurvivorActive(true);
+            Debug::Log(Format("Seed: survivor {0} in the city", hired->Name()));
+        }
+        return true;
     }
 
     bool SaveForServerRuns() {
@@ -158,6 +192,7 @@ private:
     }
 
     std::vector<SeedItem> m_items;
+    int m_survivors = 0;
     Phase m_phase = Phase::ReachCity;
     std::string m_error;
     std::optional<bool> m_saved;
@@ -170,7 +205,7 @@ private:
 }  // namespace
 
 int SeedSave(const SeedOptions& options, std::string& error) {
-    Seeding seeding(options.items);
+    Seeding seeding(options.items, options.survivors);
     RunOptions run;
     run.assetsDir = options.assetsDir;
     run.dataDir = options.dataDir;

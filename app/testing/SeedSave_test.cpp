@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,11 +16,14 @@
 
 #include "app/RunnerTestSupport.h"
 #include "app/SaveShow.h"
+#include "city_survivors/CitySurvivor.h"
+#include "city_survivors/CitySurvivorsManager.h"
 #include "flow/CityInitBootstrap.h"
 #include "items/inventory/Inventory.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/core/Event.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "player/SurvivorPlayer.h"
 #include "save/FileSave.h"
@@ -173,6 +177,53 @@ TEST_F(SeedSaveTest, ItemsTheBagCannotHoldFailTheSeedAndSayWhy) {
     EXPECT_EQ(SeedSave(Seed({{game::ItemIds::RangedPistolP30, 500}}), error), 1);
     EXPECT_NE(error.find("the bag has no room for"), std::string::npos) << error;
     EXPECT_NE(error.find("RangedPistolP30 x500"), std::string::npos) << error;
+}
+
+TEST_F(SeedSaveTest, SeededSurvivorsAreSavedAndWalkInTheCityOfTheNextRunWithoutAWarning) {
+    std::string error;
+    SeedOptions seed = Seed({});
+    seed.survivors = 3;
+    {
+        platform::LogCapture quiet;
+        ASSERT_EQ(SeedSave(seed, error), 0) << error;
+    }
+    std::vector<std::string> names;
+    for (const game::FileSaveModes mode :
+         {game::FileSaveModes::Compressed, game::FileSaveModes::Plain}) {
+        const nlohmann::json shown = Shown(mode);
+        ASSERT_TRUE(shown.is_object() && shown["body"].contains("m_survivors"))
+            << game::FileSaveModeName(mode);
+        const nlohmann::json& survivors = shown["body"]["m_survivors"];
+        ASSERT_EQ(survivors.size(), 3u) << game::FileSaveModeName(mode);
+        std::vector<std::string> inMode;
+        for (const nlohmann::json& survivor : survivors) {
+            EXPECT_TRUE(survivor.value("IsActive", false)) << survivor.dump();
+            inMode.push_back(survivor.value("Name", std::string()));
+            EXPECT_FALSE(inMode.back().empty()) << survivor.dump();
+        }
+        if (names.empty())
+            names = inMode;
+        EXPECT_EQ(inMode, names) << "both files hold the same survivors";
+    }
+
+    // The city of the next run walks all three, and nothing in it warns.
+    options.scene = "City";
+    options.autoplay = true;
+    options.seconds = 30.0;
+    size_t walking = 0;
+    options.afterFrame = [&] {
+        if (const auto* manager = game::CitySurvivorsManager::Instance())
+            walking = std::max(walking, manager->CitySurvivorsActive().size());
+        return false;
+    };
+    platform::LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    EXPECT_EQ(walking, 3u);
+    std::string warnings;
+    for (const platform::LogEntry& entry : log.Entries())
+        if (entry.type != platform::LogType::Log)
+            warnings += "\n  " + entry.message;
+    EXPECT_TRUE(warnings.empty()) << warnings;
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "The data folder to write (made when missing)")->required();
     app.add_option("--give", gives,
                    "ITEM_ID:COUNT, an item by its id name put in the bag (repeatable)");
+    int survivors = 0;
+    app.add_option("--survivors", survivors,
+                   "N survivors drawn from the walkie-talkie's tables, hired and active")
+        ->check(CLI::Range(0, 99));
     // No --seed: a seeded run draws the folder's device id from the game's
     // stream, so two folders seeded alike would sign in as one account.
     try {
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     survivor::seed::SeedOptions options;
     options.assetsDir = survivor::DefaultAssetsDir();
     options.dataDir = dataDir;
+    options.survivors = survivors;
     for (const std::string& give : gives) {
         survivor::seed::SeedItem item;
         std::string error;

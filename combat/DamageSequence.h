@@ -86,6 +86,13 @@ public:
     // copies run their step until the stream ends it.
     SequenceSyncReason HaveToSyncSequence(const SequenceParam* newParams,
                                           int newStepIndex) const override;
+    // The reaction a hit of `force` asks of this sequence: a knock-down,
+    // which it has no reaction for, plays as its hardest, the knock-back.
+    // Damage targets ask with it, so a close shotgun blast or a heavy swing
+    // does not end up refused (and logged) by CanBePlayed.
+    static HitForceTypes PlayableHitForce(HitForceTypes force) {
+        return force == HitForceTypes::KnockDown ? HitForceTypes::KnockBack : force;
+    }
     // Only Light and KnockBack.
     ErrorRegistry& CanBePlayed(const std::shared_ptr<DamageSequenceParam>& param) override;
     // Locks all of the owner's movement, then starts the step.

@@ -290,8 +290,12 @@ TEST_F(TargetHitReactionTest, TheHitForceAndFlagsChooseTheReaction) {
         {HitForceTypes::Light, true, true, false, true},
         {HitForceTypes::Light, true, false, false, false},
         {HitForceTypes::KnockBack, false, true, false, true},
+        // A knock-down (a close shotgun blast, a heavy swing) plays the
+        // knock-back: the sequence has no reaction of its own for it.
+        {HitForceTypes::KnockDown, true, true, false, true},
         {HitForceTypes::None, true, true, false, false},
     };
+    platform::LogCapture log;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
@@ -310,6 +314,7 @@ TEST_F(TargetHitReactionTest, TheHitForceAndFlagsChooseTheReaction) {
             EXPECT_EQ(DamageSequenceRuns(target), c.sequence);
         }
     }
+    EXPECT_EQ(log.Count(platform::LogType::Error), 0u);
 }
 
 TEST_F(TargetHitReactionTest, AZombieAtItsStoppingFloorIsKnockedBackEvenByAForcelessHit) {

@@ -132,7 +132,7 @@ bool PlayerDamageTarget::ApplyDamageFinal_(Damage& damage, bool removeHealth, bo
                    affectMovement) {
             m_damageSequenceParam->Recycle(false);
             m_damageSequenceParam->SetSequenceType(SequenceTypes::Damage);
-            m_damageSequenceParam->HitForce = force;
+            m_damageSequenceParam->HitForce = DamageSequence::PlayableHitForce(force);
             m_damageSequenceParam->AttackDirection = damage.AttackDirection();
             m_damageSequenceParam->DamageOrigin = damage.WeaponDamageOrigin();
             m_damageSequenceParam->DamageSourceId = damage.DamageDoerId();

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "app/testing/SeedSave.h"
 #include "city/CityData.h"
 #include "city/CityManager.h"
 #include "city/CommanderManager.h"
@@ -441,6 +443,16 @@ TEST_F(SurvivorsManagementPlayTest, AnEmptyCityShowsOneEmptyPageAndTheActiveColu
     p::StartInCity();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(CityList().empty()) << "a fresh city has no survivors";
+    // An opening for a player the game does not know is refused: nothing
+    // shows.
+    game::Window* refused = nullptr;
+    EXPECT_FALSE(WindowDirectory::OpenCitySurvivorManagementWindow(WindowOpenModes::Single,
+                                                                   &CityList(), "nobody", refused));
+    EXPECT_TRUE(
+        log.Contains(platform::LogType::Error, "[ERROR] Survivor player can not be found."));
+    EXPECT_EQ(Window(), nullptr);
+    log.Clear();
+
     OpenFromTheMenu();
     ASSERT_FALSE(HasFatalFailure());
     SurvivorsManagementWindow* window = Window();
@@ -462,6 +474,49 @@ TEST_F(SurvivorsManagementPlayTest, AnEmptyCityShowsOneEmptyPageAndTheActiveColu
     ASSERT_TRUE(p::Tap(window->ScrollUI()->ReorderByStarsButton()));
     EXPECT_TRUE(ArrowTurned(window->ScrollUI()->ReorderByStarsButton(), 90.0f));
 
+    const std::string errors = p::LoggedErrors(log);
+    EXPECT_TRUE(errors.empty()) << errors;
+}
+
+TEST_F(SurvivorsManagementPlayTest, TheWindowShowsTheSurvivorsAndTheCityOfTheSavedGame) {
+    // A save whose city has three hired survivors, as `survivor save show`
+    // prints it.
+    std::string error;
+    {
+        platform::LogCapture quiet;
+        survivor::seed::SeedOptions seed;
+        seed.assetsDir = Assets();
+        seed.dataDir = platform::Application::persistentDataPath();
+        seed.survivors = 3;
+        seed.seed = 11;
+        ASSERT_EQ(survivor::seed::SeedSave(seed, error), 0) << error;
+    }
+    const nlohmann::json saved = p::ShownSave();
+    ASSERT_TRUE(saved.contains("body") && saved["body"].contains("m_survivors"));
+    std::vector<std::string> names;
+    for (const nlohmann::json& survivor : saved["body"]["m_survivors"])
+        names.push_back(survivor.value("Name", std::string()));
+    ASSERT_EQ(names.size(), 3u);
+
+    EndGame();
+    StartFresh(Root() / "seeded");
+    std::filesystem::copy(Root() / "data", Root() / "seeded",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    platform::LogCapture log(false);
+    p::StartInCity();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    SurvivorsManagementWindow* window = Window();
+    std::vector<std::string> shown = RowNames(*window);
+    shown.erase(std::remove(shown.begin(), shown.end(), std::string()), shown.end());
+    std::vector<std::string> expected = names;
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected) << p::DescribeScreen();
+    EXPECT_EQ(Shown(window->LowerBarUI()->SurvivorsQuantityText()), "3/99");
+    EXPECT_EQ(Shown(window->LowerBarUI()->AvailableBedsText()), "3/0") << "seeded active, no bed";
     const std::string errors = p::LoggedErrors(log);
     EXPECT_TRUE(errors.empty()) << errors;
 }

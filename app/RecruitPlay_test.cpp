@@ -22,8 +22,11 @@
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorPresentationWindow.h"
+#include "city_survivors/CitySurvivorsManagementLowerBarUI.h"
+#include "city_survivors/CitySurvivorsManagementScrollUI.h"
 #include "city_survivors/CitySurvivorsManager.h"
 #include "city_survivors/CommanderModeUI.h"
+#include "city_survivors/SurvivorsManagementWindow.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/inventory/Inventory.h"
 #include "platform/assets/AssetDatabase.h"
@@ -38,6 +41,7 @@
 #include "screens/ItemSlotUI.h"
 #include "screens/SurvivorInventoryWindow.h"
 #include "ui/GameUI.h"
+#include "ui/widgets/WindowHeaderUI.h"
 
 namespace game {
 namespace {
@@ -165,6 +169,16 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
         },
         300))
         << "the recruit's actor; " << p::DescribeScreen();
+
+    // The hire opened the survivors' management window over the rest; the
+    // player closes it.
+    auto* management =
+        p::OpenWindow<SurvivorsManagementWindow>(WindowTypes::CitySurvivorsManagement);
+    ASSERT_NE(management, nullptr)
+        << "the management window after the hire; " << p::DescribeScreen();
+    ASSERT_TRUE(p::Tap(management->CloseButton())) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil([management] { return !management->IsActive(); }, 100));
+    p::Step(5);
 
     if (inventory->IsActive()) {
         ASSERT_TRUE(p::Tap(inventory->transform()->Find("Close"))) << p::DescribeScreen();

@@ -34,6 +34,7 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
+#include "ui/popups/DualOptionPopUp.h"
 #include "ui/popups/PopupsTestSupport.h"
 
 namespace game {
@@ -339,11 +340,19 @@ protected:
 
         m_window = AddWindow<CitySurvivorPresentationWindow>(WindowTypes::CitySurvivorPresentation,
                                                              "Presentation");
-        m_name = Label(m_window, "Name");
-        m_hire = MakeButton(m_window, "Hire");
-        m_discard = MakeButton(m_window, "Discard");
-        m_window->SetParts(m_name, m_hire, m_discard);
-        Start({m_window});
+        auto* passport = Child(m_window->gameObject(), "Passport")
+                             ->AddComponent<CitySurvivorPreviewInfoDataModule>();
+        m_name = Label(passport, "Name");
+        m_hire = MakeButton(passport, "Hire");
+        m_discard = MakeButton(passport, "Discard");
+        passport->SetParts(m_name, m_hire, m_discard);
+        m_window->SetParts(passport, nullptr, {});
+        m_dual = AddWindow<DualOptionPopUp>(WindowTypes::DualOption, "DualOption");
+        m_dual->SetTitleLabel(Label<VantorText>(m_dual, "Title"));
+        m_dual->SetDescriptionLabel(Label<VantorText>(m_dual, "Description"));
+        m_dual->SetAcceptButton(MakeButton(m_dual, "Accept"));
+        m_dual->SetCancelButton(MakeButton(m_dual, "Cancel"));
+        Start({m_window, m_dual});
 
         m_factory = GameObject::Create("Factory")->AddComponent<CitySurvivorFactoryManager>();
         auto* database = GameObject::Create("Database")->AddComponent<ItemDatabase>();
@@ -379,6 +388,7 @@ protected:
     SurvivorPlayer* m_player = nullptr;
     SaveGameManager* m_saves = nullptr;
     CitySurvivorPresentationWindow* m_window = nullptr;
+    DualOptionPopUp* m_dual = nullptr;
     platform::Text* m_name = nullptr;
     VantorButton* m_hire = nullptr;
     VantorButton* m_discard = nullptr;
@@ -418,6 +428,7 @@ TEST_F(WalkieRecruitTest, AShownRecruitSpendsOneWalkieAndHiringPutsItInTheCity) 
         // The city has no bunkhouse: the recruit is hired but takes no bed.
         LogCapture log;
         Tap(m_hire);
+        Frames(100);  // the passport's stamp shows first
         EXPECT_TRUE(log.Contains(
             LogType::Warning,
             "[WARNING] Can not active new city survivor because there are no beds available."));
@@ -432,6 +443,8 @@ TEST_F(WalkieRecruitTest, AShownRecruitSpendsOneWalkieAndHiringPutsItInTheCity) 
     m_user->UseItem(m_bag.GetSlot(0), false, false);
     ASSERT_TRUE(m_window->IsOpened());
     Tap(m_discard);
+    ASSERT_TRUE(m_dual->IsActive()) << "discarding asks first";
+    Tap(m_dual->AcceptButton());
     EXPECT_FALSE(m_window->IsOpened());
     EXPECT_EQ(m_player->CityData().m_citySurvivorsData.size(), 1u);
     EXPECT_EQ(m_bag.GetItemCount(ItemIds::Walkie1), 0);

@@ -1,19 +1,392 @@
 #include "city_survivors/CitySurvivorPresentationWindow.h"
 
+#include <cctype>
 #include <utility>
 
 #include "city/CityData.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorFactoryManager.h"
+#include "city_survivors/CitySurvivorIdCode.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/ColorPaletteSO.h"
+#include "core/util/KQZ_Extensions.h"
+#include "items/definitions/GameItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/BatterySavingMode.h"
+#include "presentation/ObjRenderer.h"
 #include "save/SaveGameManager.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
+#include "ui/GameUI.h"
+#include "ui/localization/VantorLocalization.h"
+#include "ui/windows/WindowDirectory.h"
 
 namespace game {
 
+REGISTER_COMPONENT(CitySurvivorEquipmentSlotPreview);
+REGISTER_COMPONENT(CitySurvivorEquipPreviewModule);
+REGISTER_COMPONENT(CitySurvivorPreviewInfoDataModule);
 REGISTER_COMPONENT(CitySurvivorPresentationWindow);
+
+namespace {
+
+// A template's list of paths below the widget, resolved when it wakes.
+template <class T>
+void PresentationReadPaths(platform::JsonReader& reader, std::string_view key,
+                           std::vector<WidgetPart<T>>& parts) {
+    std::vector<std::string> paths;
+    if (!reader.Optional(key, paths))
+        return;
+    parts.clear();
+    for (std::string& path : paths) {
+        WidgetPart<T>& part = parts.emplace_back();
+        part.path = std::move(path);
+        part.named = true;
+    }
+}
+
+template <class T>
+void PresentationSetParts(std::vector<WidgetPart<T>>& parts, const std::vector<T*>& objects) {
+    parts.clear();
+    for (T* object : objects)
+        parts.emplace_back().Set(object);
+}
+
+void PresentationShow(platform::GameObject* object, bool shown) {
+    if (object != nullptr)
+        object->SetActive(shown);
+}
+
+void PresentationShow(platform::Component* part, bool shown) {
+    if (part != nullptr)
+        part->gameObject()->SetActive(shown);
+}
+
+std::string PresentationUpper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const ColorPaletteSO* PresentationPalette() {
+    ItemDatabase* database = ItemDatabase::Instance();
+    return database != nullptr ? database->GameColors() : nullptr;
+}
+
+}  // namespace
+
+// --- One equipment slot of the passport ---
+
+void CitySurvivorEquipmentSlotPreview::Initialize(const InventorySlot* inventorySlot) {
+    const InventoryItemSO* item = inventorySlot != nullptr && !inventorySlot->IsEmpty()
+                                      ? inventorySlot->InventoryItem()
+                                      : nullptr;
+    SetColor(item != nullptr);
+    if (platform::Image* icon = m_icon.Get()) {
+        if (item != nullptr)
+            icon->SetSprite(item->Icon());
+        icon->gameObject()->SetActive(item != nullptr);
+    }
+    PresentationShow(m_emptySlotText.Get(), item == nullptr);
+}
+
+void CitySurvivorEquipmentSlotPreview::SetColor(bool active) {
+    const platform::Color color = active ? m_activeColor : m_inactiveColor;
+    for (const auto& bar : m_bars) {
+        if (platform::Image* image = bar.Get())
+            image->SetColor(color);
+    }
+    if (platform::Text* text = m_emptySlotText.Get())
+        text->SetColor(color);
+}
+
+void CitySurvivorEquipmentSlotPreview::SetParts(platform::Image* icon,
+                                                platform::Text* emptySlotText,
+                                                std::vector<platform::Image*> bars) {
+    m_icon.Set(icon);
+    m_emptySlotText.Set(emptySlotText);
+    PresentationSetParts(m_bars, bars);
+}
+
+void CitySurvivorEquipmentSlotPreview::Awake() {
+    ForEachPart(PartResolver(*this));
+    for (auto& bar : m_bars)
+        bar.Resolve(*this, "m_bars");
+}
+
+void CitySurvivorEquipmentSlotPreview::Deserialize(platform::JsonReader& reader) {
+    ForEachPart(PartReader(reader));
+    PresentationReadPaths(reader, "m_bars", m_bars);
+    reader.Optional("m_activeColor", m_activeColor);
+    reader.Optional("m_inactiveColor", m_inactiveColor);
+}
+
+// --- The passport's equipment row ---
+
+void CitySurvivorEquipPreviewModule::Initialize(const Inventory* inventory) {
+    if (inventory == nullptr)
+        return;
+    const int count = std::min(inventory->SlotCount(), static_cast<int>(m_slots.size()));
+    for (int i = 0; i < count; ++i) {
+        if (CitySurvivorEquipmentSlotPreview* preview = m_slots[i].Get())
+            preview->Initialize(inventory->GetSlot(i));
+    }
+}
+
+void CitySurvivorEquipPreviewModule::SetSlots(
+    const std::vector<CitySurvivorEquipmentSlotPreview*>& slots) {
+    PresentationSetParts(m_slots, slots);
+}
+
+void CitySurvivorEquipPreviewModule::Awake() {
+    for (auto& slot : m_slots)
+        slot.Resolve(*this, "m_slots");
+}
+
+void CitySurvivorEquipPreviewModule::Deserialize(platform::JsonReader& reader) {
+    PresentationReadPaths(reader, "m_slots", m_slots);
+}
+
+// --- The passport ---
+
+std::string CitySurvivorPreviewInfoDataModule::GenerateDni(int seed) {
+    return CitySurvivorIdCode::GenerateDni(seed);
+}
+
+void CitySurvivorPreviewInfoDataModule::Initialize(CitySurvivorPresentationWindow* owner,
+                                                   SurvivorPlayer* player,
+                                                   CitySurvivorData* survivor) {
+    ForEachPart(PartResolver(*this));
+    Bind(true);
+    m_owner = owner;
+    m_player = player;
+    m_citySurvivorData = survivor;
+    if (survivor == nullptr)
+        return;
+    // Both answers of the recruit analytics speak of the recruit shown here,
+    // also before (or without) its model being spawned.
+    MerkaAnalyticsUtils::StoreSurvivorForAnalytics(survivor->UniqueID());
+    RefreshName();
+
+    const ColorPaletteSO* palette = PresentationPalette();
+    if (platform::Text* profession = m_professionText.Get()) {
+        profession->SetText(PresentationUpper(VantorLocalization::Get(
+            PresentationUpper(KQZ_Extensions::NameOf(survivor->ProfessionType())) + "_KEY")));
+    }
+    if (platform::Image* background = m_professionBackground.Get(); background && palette)
+        background->SetColor(palette->GetSurvivorRarityColorForProfession(survivor->Rarity()));
+    if (ProgressBarBlockingUI* stars = m_starsBar.Get())
+        stars->SetPoints(static_cast<int>(survivor->Rarity()), 0);
+    FillAttributes();
+    HideButtons(false);
+
+    PresentationShow(m_hiredStamp.Get(), false);
+    if (CitySurvivorEquipPreviewModule* equip = m_equipPreview.Get())
+        equip->Initialize(survivor->Inventory());
+
+    m_dni = GenerateDni(survivor->ShortSeed());
+    if (platform::Text* dni = m_dniText.Get())
+        dni->SetText(m_dni);
+    RefreshLargeCodeText();
+    if (platform::Image* band = m_passportBand.Get(); band && palette)
+        band->SetColor(palette->GetSurvivorRarityColorForPresentationPassport(survivor->Rarity()));
+}
+
+void CitySurvivorPreviewInfoDataModule::FillAttributes() {
+    static constexpr CitySurvivorAttributeTypes ORDER[4] = {
+        CitySurvivorAttributeTypes::Crafting, CitySurvivorAttributeTypes::Military,
+        CitySurvivorAttributeTypes::Intelligence, CitySurvivorAttributeTypes::Survival};
+    const ColorPaletteSO* palette = PresentationPalette();
+    for (auto& part : m_attributeTexts) {
+        if (platform::Text* text = part.Get())
+            text->SetText("-");
+    }
+    for (const AttributePoints& entry : m_citySurvivorData->AttributePointsList()) {
+        if (entry.CitySurvivorAttributeType() == CitySurvivorAttributeTypes::None) {
+            platform::Debug::LogError("[ERROR] CitySurvivorAttributeType can not be NONE.");
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) {
+            platform::Text* text = m_attributeTexts[i].Get();
+            if (ORDER[i] != entry.CitySurvivorAttributeType() || text == nullptr)
+                continue;
+            text->SetText(std::to_string(entry.Points()));
+            if (palette != nullptr)
+                text->SetColor(palette->GetAttributesPointsColor(false));
+        }
+    }
+}
+
+void CitySurvivorPreviewInfoDataModule::RefreshName() {
+    if (m_citySurvivorData == nullptr)
+        return;
+    if (platform::Text* name = m_nameText.Get())
+        name->SetText(m_citySurvivorData->Name());
+    RefreshLargeCodeText();
+}
+
+void CitySurvivorPreviewInfoDataModule::RefreshLargeCodeText() {
+    if (m_citySurvivorData == nullptr)
+        return;
+    if (m_dni.empty())
+        m_dni = GenerateDni(m_citySurvivorData->ShortSeed());
+    CitySurvivorIdCode::BuildIdentityLine(m_builder, m_dni, GetTocayosCount(),
+                                          m_citySurvivorData->CitySurvivorStatsData());
+    if (platform::Text* line = m_largeCodeText.Get())
+        line->SetText(m_builder);
+}
+
+int CitySurvivorPreviewInfoDataModule::GetTocayosCount() const {
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (m_citySurvivorData == nullptr || player == nullptr)
+        return 0;
+    return CitySurvivorIdCode::GetTocayosCount(*m_citySurvivorData,
+                                               player->CityData().m_citySurvivorsData);
+}
+
+void CitySurvivorPreviewInfoDataModule::GreenClicked(platform::GameObject* /*source*/) {
+    if (m_citySurvivorData == nullptr || !isActiveAndEnabled())
+        return;
+    StartCoroutine(CloseWithHireAnim());
+    MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(true);
+}
+
+platform::Routine CitySurvivorPreviewInfoDataModule::CloseWithHireAnim() {
+    HideButtons(true);
+    PresentationShow(m_hiredStamp.Get(), true);
+    m_stampSound.PlaySound(transform()->position(), DamageGroups::None, HearingIntensities::None);
+    co_await platform::WaitForSeconds(HIRE_STAMP_SECONDS);
+
+    // Closing the window below stops this routine at its next wait, so all
+    // of the hire happens in this one step.
+    CitySurvivorData* survivor = std::exchange(m_citySurvivorData, nullptr);
+    if (CitySurvivorPresentationWindow* owner = m_owner.Get())
+        owner->Close(WindowCloseModes::CloseButton);
+    if (survivor == nullptr)
+        co_return;
+    CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
+    if (factory == nullptr) {
+        platform::Debug::LogError("[ERROR] City survivor factory can not be null.");
+        co_return;
+    }
+    CitySurvivorData* hired = factory->SaveCitySurvivorData(*survivor);
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (hired == nullptr || player == nullptr)
+        co_return;
+    if (factory->SelectCitySurvivor(player->CityData(), *hired, true)) {
+        if (CitySurvivorsManager* manager = CitySurvivorsManager::Instance())
+            manager->CitySurvivorStatusChange(hired);
+    } else {
+        platform::Debug::LogWarning(
+            "[WARNING] Can not active new city survivor because there are no beds available.");
+    }
+    SaveGameManager::MarkChanged();
+    Window* management = nullptr;
+    WindowDirectory::OpenCitySurvivorManagementWindow(WindowOpenModes::Single,
+                                                      &player->CityData().m_citySurvivorsData,
+                                                      player->PlayerId(), management);
+}
+
+void CitySurvivorPreviewInfoDataModule::RedClicked(platform::GameObject* /*source*/) {
+    Window* window = nullptr;
+    WindowDirectory::OpenDualOptionWindow(
+        WindowOpenModes::Overlay, VantorLocalization::Get(DISCARD_TITLE_KEY),
+        VantorLocalization::Get(DISCARD_QUESTION_KEY), "",
+        [self = platform::Ref<CitySurvivorPreviewInfoDataModule>(this)](bool confirmed) {
+            if (CitySurvivorPreviewInfoDataModule* module = self.Get())
+                module->CloseAction(confirmed);
+        },
+        window);
+    m_confirmationWindow = window;
+}
+
+void CitySurvivorPreviewInfoDataModule::CloseAction(bool confirmed) {
+    if (!confirmed)
+        return;
+    m_citySurvivorData = nullptr;
+    if (CitySurvivorPresentationWindow* owner = m_owner.Get())
+        owner->Close(WindowCloseModes::CloseButton);
+}
+
+void CitySurvivorPreviewInfoDataModule::HideButtons(bool hide) {
+    PresentationShow(m_greenButton.Get(), !hide);
+    PresentationShow(m_redButton.Get(), !hide);
+}
+
+platform::Text* CitySurvivorPreviewInfoDataModule::AttributeText(int index) const {
+    return index >= 0 && index < 4 ? m_attributeTexts[index].Get() : nullptr;
+}
+
+void CitySurvivorPreviewInfoDataModule::SetParts(platform::Text* name, VantorButton* green,
+                                                 VantorButton* red) {
+    m_nameText.Set(name);
+    m_greenButton.Set(green);
+    m_redButton.Set(red);
+    Bind(true);
+}
+
+void CitySurvivorPreviewInfoDataModule::SetPassportParts(platform::Text* dni,
+                                                         platform::Text* largeCode,
+                                                         platform::GameObject* hiredStamp,
+                                                         CitySurvivorEquipPreviewModule* equip) {
+    m_dniText.Set(dni);
+    m_largeCodeText.Set(largeCode);
+    m_hiredStamp.Set(hiredStamp);
+    m_equipPreview.Set(equip);
+}
+
+void CitySurvivorPreviewInfoDataModule::Bind(bool bind) {
+    // Rebinding to the same buttons is harmless: a duplicate subscription
+    // is refused.
+    if (bind &&
+        (m_boundGreen.Get() != m_greenButton.Get() || m_boundRed.Get() != m_redButton.Get()))
+        Bind(false);
+    if (bind) {
+        m_boundGreen = m_greenButton.Get();
+        m_boundRed = m_redButton.Get();
+    }
+    if (VantorButton* green = m_boundGreen.Get()) {
+        if (bind)
+            green->OnPointerUpEvent.Subscribe(this,
+                                              &CitySurvivorPreviewInfoDataModule::GreenClicked);
+        else
+            green->OnPointerUpEvent.Unsubscribe(this,
+                                                &CitySurvivorPreviewInfoDataModule::GreenClicked);
+    }
+    if (VantorButton* red = m_boundRed.Get()) {
+        if (bind)
+            red->OnPointerUpEvent.Subscribe(this, &CitySurvivorPreviewInfoDataModule::RedClicked);
+        else
+            red->OnPointerUpEvent.Unsubscribe(this, &CitySurvivorPreviewInfoDataModule::RedClicked);
+    }
+    if (!bind) {
+        m_boundGreen.Reset();
+        m_boundRed.Reset();
+    }
+}
+
+void CitySurvivorPreviewInfoDataModule::Awake() {
+    ForEachPart(PartResolver(*this));
+    Bind(true);
+}
+
+void CitySurvivorPreviewInfoDataModule::OnDestroy() {
+    Bind(false);
+}
+
+void CitySurvivorPreviewInfoDataModule::Deserialize(platform::JsonReader& reader) {
+    ForEachPart(PartReader(reader));
+    m_stampSound.Deserialize(reader, "m_stampSound");
+}
+
+// --- The window ---
 
 CitySurvivorPresentationWindow::CitySurvivorPresentationWindow() {
     SetBackgroundTypes(BackgroundTypes::Default);
@@ -24,92 +397,124 @@ bool CitySurvivorPresentationWindow::Initialize(WindowOpenModes openMode,
                                                 WindowParametersPtr parameters) {
     Window::Initialize(openMode, std::move(parameters));
     ForEachPart(PartResolver(*this));
+    for (auto& graphic : m_rarityGraphics)
+        graphic.Resolve(*this, "m_rarityGraphics");
     CitySurvivorData* survivor = nullptr;
-    if (!GetObjectParameter(CITY_SURVIVOR_DATA, survivor, true))
-        return false;
     SurvivorPlayer* player = nullptr;
-    GetObjectParameter(SURVIVOR_PLAYER, player, false);
-    m_presentationAnim = false;
-    GetValueParameter(PRESENTATION_ANIM, m_presentationAnim, false);
+    bool presentationAnim = false;
+    if (!GetObjectParameter(CITY_SURVIVOR_DATA, survivor, true) ||
+        !GetObjectParameter(SURVIVOR_PLAYER, player, true) ||
+        !GetValueParameter(PRESENTATION_ANIM, presentationAnim, true))
+        return false;
     m_citySurvivorData = survivor;
     m_survivorPlayer = player;
-    if (platform::Text* text = m_nameText.Get())
-        text->SetText(survivor->Name());
+    m_presentationAnim = presentationAnim;
+    InitializeModules(survivor, player);
+
+    if (platform::Text* count = m_survivorsCountText.Get()) {
+        const CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
+        m_builder = std::to_string(player->CityData().GetTotalCitySurvivorsQuantity());
+        m_builder += '/';
+        m_builder +=
+            std::to_string(factory != nullptr ? factory->GetMaxCitySurvivorsAllowedInCity() : 0);
+        count->SetText(m_builder);
+    }
+    if (const ColorPaletteSO* palette = PresentationPalette()) {
+        const platform::Color logo =
+            palette->GetSurvivorRarityColorForPresentationLogo(survivor->Rarity());
+        for (const auto& part : m_rarityGraphics) {
+            if (platform::Graphic* graphic = part.Get())
+                graphic->SetColor({logo.r, logo.g, logo.b, graphic->color().a});
+        }
+    }
     return true;
+}
+
+void CitySurvivorPresentationWindow::InitializeModules(CitySurvivorData* survivor,
+                                                       SurvivorPlayer* player) {
+    if (CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get())
+        info->Initialize(this, player, survivor);
 }
 
 void CitySurvivorPresentationWindow::Open(bool playSound) {
     Window::Open(playSound);
-    Subscribe(true);
+    PresentationShow(m_animationObject.Get(), m_presentationAnim);
+    if (platform::PlayableDirector* director = m_playableDirector.Get()) {
+        if (m_presentationAnim)
+            director->Play();
+        else
+            director->Stop();
+    }
+    m_waitingForModel = m_presentationAnim;
+    m_modelTransform.Reset();
+}
+
+void CitySurvivorPresentationWindow::Update() {
+    if (!m_presentationAnim)
+        return;
+    if (m_waitingForModel) {
+        BatterySavingMode::SetType(BatterySavingMode::TypeEnum::InGame);
+        if (ObjRenderer* renderer = ObjRenderer::Instance())
+            m_modelTransform = renderer->CurrentTarget();
+    } else if (platform::Transform* model = m_modelTransform.Get()) {
+        model->SetLocalEulerAngles(PRESENTATION_ROTATION);
+    }
 }
 
 void CitySurvivorPresentationWindow::Close(WindowCloseModes closeMode) {
+    if (closeMode == WindowCloseModes::AddedToQueue && Parameters() != nullptr)
+        Parameters()->Set(PRESENTATION_ANIM, false);
+    if (ObjRenderer* renderer = ObjRenderer::Instance()) {
+        if (platform::GameObject* camera = renderer->ObjRendererCamera())
+            camera->SetActive(false);
+    }
+    m_modelTransform.Reset();
+    if (GameUI* ui = GameUI::Instance()) {
+        if (BackgroundCamera3D* background = ui->BackgroundCamera()) {
+            background->SetupPlinth(nullptr, nullptr, PLINTH_HEIGHT, PLINTH_PITCH, PLINTH_YAW);
+            background->ClearBackgrounds();
+        }
+    }
+    StopAllCoroutines();
     Window::Close(closeMode);
-    Subscribe(false);
+    if (SaveGameManager* saves = SaveGameManager::Instance())
+        saves->AutoSave(false);
 }
 
-void CitySurvivorPresentationWindow::OnHireClicked(platform::GameObject* /*source*/) {
-    CitySurvivorData* survivor = std::exchange(m_citySurvivorData, nullptr);
-    Close(WindowCloseModes::CloseButton);
-    if (survivor == nullptr)
-        return;
-    CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
-    if (factory == nullptr) {
-        platform::Debug::LogError("[ERROR] City survivor factory can not be null.");
-        return;
-    }
-    CitySurvivorData* hired = factory->SaveCitySurvivorData(*survivor);
-    if (hired == nullptr)
-        return;
-    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
-    if (player != nullptr && factory->SelectCitySurvivor(player->CityData(), *hired, true)) {
-        if (CitySurvivorsManager* manager = CitySurvivorsManager::Instance())
-            manager->CitySurvivorStatusChange(hired);
-    } else {
-        platform::Debug::LogWarning(
-            "[WARNING] Can not active new city survivor because there are no beds available.");
-    }
-    SaveGameManager::MarkChanged();
+platform::Text* CitySurvivorPresentationWindow::NameLabel() const {
+    CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get();
+    return info != nullptr ? info->NameText() : nullptr;
 }
 
-void CitySurvivorPresentationWindow::OnDiscardClicked(platform::GameObject* /*source*/) {
-    m_citySurvivorData = nullptr;
-    Close(WindowCloseModes::CloseButton);
+VantorButton* CitySurvivorPresentationWindow::HireButton() const {
+    CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get();
+    return info != nullptr ? info->GreenButton() : nullptr;
 }
 
-void CitySurvivorPresentationWindow::Subscribe(bool subscribe) {
-    if (subscribe) {
-        Subscribe(false);
-        m_subscribedHire = m_hireButton.Get();
-        m_subscribedDiscard = m_discardButton.Get();
-    }
-    if (VantorButton* button = m_subscribedHire.Get()) {
-        if (subscribe)
-            button->OnClickEvent.Subscribe(this, &CitySurvivorPresentationWindow::OnHireClicked);
-        else
-            button->OnClickEvent.Unsubscribe(this, &CitySurvivorPresentationWindow::OnHireClicked);
-    }
-    if (VantorButton* button = m_subscribedDiscard.Get()) {
-        if (subscribe)
-            button->OnClickEvent.Subscribe(this, &CitySurvivorPresentationWindow::OnDiscardClicked);
-        else
-            button->OnClickEvent.Unsubscribe(this,
-                                             &CitySurvivorPresentationWindow::OnDiscardClicked);
-    }
-    if (!subscribe) {
-        m_subscribedHire.Reset();
-        m_subscribedDiscard.Reset();
-    }
+VantorButton* CitySurvivorPresentationWindow::DiscardButton() const {
+    CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get();
+    return info != nullptr ? info->RedButton() : nullptr;
+}
+
+void CitySurvivorPresentationWindow::SetParts(CitySurvivorPreviewInfoDataModule* info,
+                                              platform::Text* survivorsCount,
+                                              std::vector<platform::Graphic*> rarityGraphics) {
+    m_infoDataModule.Set(info);
+    m_survivorsCountText.Set(survivorsCount);
+    PresentationSetParts(m_rarityGraphics, rarityGraphics);
 }
 
 void CitySurvivorPresentationWindow::Awake() {
     Window::Awake();
     ForEachPart(PartResolver(*this));
+    for (auto& graphic : m_rarityGraphics)
+        graphic.Resolve(*this, "m_rarityGraphics");
 }
 
 void CitySurvivorPresentationWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
     ForEachPart(PartReader(reader));
+    PresentationReadPaths(reader, "m_rarityGraphics", m_rarityGraphics);
 }
 
 }  // namespace game

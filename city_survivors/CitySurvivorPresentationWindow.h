@@ -1,80 +1,286 @@
-// The window that presents a recruit fresh from a walkie-talkie: its name
-// and two buttons, hire (the recruit joins the city and takes a bed when one
-// is free) and discard (the recruit is dropped). The passport look, the
-// stamp and the discard confirmation come with the survivor screens.
+// The window that presents a recruit fresh from a walkie-talkie as a
+// passport: name, profession, rarity stars and colours, attribute points,
+// the equipment the recruit brings, its ID code and identity line. Hiring
+// stamps the passport, then the recruit joins the city (taking a bed when
+// one is free) and the survivors' management window opens; discarding asks
+// first and drops the recruit.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/playables/PlayableDirector.h"
+#include "platform/routine/Routine.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioCue.h"
+#include "screens/ProgressBarBlockingUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
 
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
 namespace game {
 
-struct CitySurvivorData;
+class CitySurvivorData;
+class CitySurvivorPresentationWindow;
+class Inventory;
+class InventorySlot;
 class SurvivorPlayer;
 
-class CitySurvivorPresentationWindow : public Window {
+// One equipment slot of the passport: the item's icon, or a text when the
+// slot is empty, with bars in the active or inactive colour.
+class CitySurvivorEquipmentSlotPreview : public platform::Component {
 public:
-    static constexpr std::string_view CITY_SURVIVOR_DATA = "CITY_SURVIVOR_DATA";
-    static constexpr std::string_view SURVIVOR_PLAYER = "SURVIVOR_PLAYER";
-    static constexpr std::string_view PRESENTATION_ANIM = "PRESENTATION_ANIM";
+    static constexpr platform::Color DEFAULT_ACTIVE_COLOR{0.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr platform::Color DEFAULT_INACTIVE_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
-    CitySurvivorPresentationWindow();
+    // An item shows its icon in the active colour; an empty slot (or none)
+    // hides the icon and shows the empty-slot text, inactive.
+    void Initialize(const InventorySlot* inventorySlot);
+    // The bars and the empty-slot text take the active or inactive colour.
+    void SetColor(bool active);
 
-    // Refused without "CITY_SURVIVOR_DATA"; "SURVIVOR_PLAYER" and
-    // "PRESENTATION_ANIM" are optional.
-    bool Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) override;
-    void Open(bool playSound) override;
-    void Close(WindowCloseModes closeMode) override;
-
-    // Closes, appends the recruit to the main local player's city, activates
-    // it when a bed is free (the city scene then spawns it) and marks the
-    // save changed; without a free bed it stays hired and inactive.
-    void OnHireClicked(platform::GameObject* source);
-    // Closes; the recruit is never stored.
-    void OnDiscardClicked(platform::GameObject* source);
-
-    // Parts set in code win over the template's paths.
-    void SetParts(platform::Text* name, VantorButton* hire, VantorButton* discard) {
-        m_nameText.Set(name);
-        m_hireButton.Set(hire);
-        m_discardButton.Set(discard);
-    }
-
-    CitySurvivorData* PresentedSurvivor() const { return m_citySurvivorData; }
-    bool PresentationAnim() const { return m_presentationAnim; }
-    platform::Text* NameLabel() const { return m_nameText.Get(); }
-    VantorButton* HireButton() const { return m_hireButton.Get(); }
-    VantorButton* DiscardButton() const { return m_discardButton.Get(); }
+    platform::Image* Icon() const { return m_icon.Get(); }
+    platform::Text* EmptySlotText() const { return m_emptySlotText.Get(); }
+    void SetParts(platform::Image* icon, platform::Text* emptySlotText,
+                  std::vector<platform::Image*> bars);
 
     void Awake() override;
-    // The window's fields, and "m_nameText", "m_hireButton",
-    // "m_discardButton" (paths below the window), all optional.
+    // "m_icon", "m_emptySlotText" (paths), "m_bars" (a list of paths),
+    // "m_activeColor", "m_inactiveColor"; all optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_icon, "m_icon");
+        f(m_emptySlotText, "m_emptySlotText");
+    }
+
+    WidgetPart<platform::Image> m_icon;
+    WidgetPart<platform::Text> m_emptySlotText;
+    std::vector<WidgetPart<platform::Image>> m_bars;
+    platform::Color m_activeColor = DEFAULT_ACTIVE_COLOR;
+    platform::Color m_inactiveColor = DEFAULT_INACTIVE_COLOR;
+};
+
+// The passport's row of equipment slots, in the order of the survivor's
+// equipment inventory.
+class CitySurvivorEquipPreviewModule : public platform::Component {
+public:
+    // Slot k of the inventory fills preview k, for every k below both
+    // counts; previews beyond the inventory are left as they are.
+    void Initialize(const Inventory* inventory);
+
+    const std::vector<WidgetPart<CitySurvivorEquipmentSlotPreview>>& Slots() const {
+        return m_slots;
+    }
+    void SetSlots(const std::vector<CitySurvivorEquipmentSlotPreview*>& slots);
+
+    void Awake() override;
+    // "m_slots": a list of paths below the module, optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    std::vector<WidgetPart<CitySurvivorEquipmentSlotPreview>> m_slots;
+};
+
+// The passport of the presented recruit, with the hire (green) and discard
+// (red) buttons.
+class CitySurvivorPreviewInfoDataModule : public platform::Component {
+public:
+    static constexpr std::string_view DISCARD_TITLE_KEY = "_DISCARD";
+    static constexpr std::string_view DISCARD_QUESTION_KEY = "DISCARD_SURVIVOR_QUESTION_KEY";
+    // How long the stamp shows before the window closes and the recruit
+    // joins the city.
+    static constexpr float HIRE_STAMP_SECONDS = 1.5f;
+
+    // Fills the passport: name, profession, stars, attribute points, the
+    // buttons shown, the stamp hidden, the equipment row, the ID code, the
+    // identity line and the band's rarity colour. The recruit becomes the
+    // survivor the recruit analytics speak of.
+    void Initialize(CitySurvivorPresentationWindow* owner, SurvivorPlayer* player,
+                    CitySurvivorData* survivor);
+    // Hire: stamps the passport, then hires (CloseWithHireAnim).
+    void GreenClicked(platform::GameObject* source);
+    // Discard: asks in the two-option window; CloseAction gets the answer.
+    void RedClicked(platform::GameObject* source);
+    // On a confirmed discard the window closes and the recruit is dropped.
+    void CloseAction(bool confirmed);
+    // The buttons hidden, the stamp shown with its sound, a wait, then the
+    // window closed, the recruit appended to the main local player's city
+    // and activated when a bed is free, the save marked changed and the
+    // management window opened on the city's survivors.
+    platform::Routine CloseWithHireAnim();
+    // The name, and the identity line, whose namesake count follows it.
+    void RefreshName();
+    void RefreshLargeCodeText();
+    // Survivors of the main local player's city named exactly like this one.
+    int GetTocayosCount() const;
+    static std::string GenerateDni(int seed);
+
+    CitySurvivorData* Survivor() const { return m_citySurvivorData; }
+    platform::Text* NameText() const { return m_nameText.Get(); }
+    platform::Text* ProfessionText() const { return m_professionText.Get(); }
+    platform::Text* DniText() const { return m_dniText.Get(); }
+    platform::Text* LargeCodeText() const { return m_largeCodeText.Get(); }
+    platform::Text* AttributeText(int index) const;
+    ProgressBarBlockingUI* StarsBar() const { return m_starsBar.Get(); }
+    VantorButton* GreenButton() const { return m_greenButton.Get(); }
+    VantorButton* RedButton() const { return m_redButton.Get(); }
+    platform::GameObject* HiredStamp() const { return m_hiredStamp.Get(); }
+    platform::Image* PassportBand() const { return m_passportBand.Get(); }
+    CitySurvivorEquipPreviewModule* EquipPreview() const { return m_equipPreview.Get(); }
+    // The last two-option window this module opened, while it lives.
+    Window* ConfirmationWindow() const { return m_confirmationWindow.Get(); }
+    AudioCue& StampSound() { return m_stampSound; }
+
+    // Parts set in code win over the template's paths.
+    void SetParts(platform::Text* name, VantorButton* green, VantorButton* red);
+    void SetPassportParts(platform::Text* dni, platform::Text* largeCode,
+                          platform::GameObject* hiredStamp, CitySurvivorEquipPreviewModule* equip);
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Paths below the module, all optional: "m_nameText", "m_professionText",
+    // "m_professionBackground", "m_starsBar", "m_craftingPointsText",
+    // "m_militaryPointsText", "m_intelligencePointsText",
+    // "m_survivalPointsText", "m_greenButton", "m_redButton",
+    // "m_equipPreview", "m_dniText", "m_largeCodeText", "m_hiredStamp",
+    // "m_passportBand"; "m_stampSound" (a sound definition key).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
     template <class F>
     void ForEachPart(F&& f) {
         f(m_nameText, "m_nameText");
-        f(m_hireButton, "m_hireButton");
-        f(m_discardButton, "m_discardButton");
+        f(m_professionText, "m_professionText");
+        f(m_professionBackground, "m_professionBackground");
+        f(m_starsBar, "m_starsBar");
+        f(m_attributeTexts[0], "m_craftingPointsText");
+        f(m_attributeTexts[1], "m_militaryPointsText");
+        f(m_attributeTexts[2], "m_intelligencePointsText");
+        f(m_attributeTexts[3], "m_survivalPointsText");
+        f(m_greenButton, "m_greenButton");
+        f(m_redButton, "m_redButton");
+        f(m_equipPreview, "m_equipPreview");
+        f(m_dniText, "m_dniText");
+        f(m_largeCodeText, "m_largeCodeText");
+        f(m_hiredStamp, "m_hiredStamp");
+        f(m_passportBand, "m_passportBand");
     }
-    void Subscribe(bool subscribe);
+    void Bind(bool bind);
+    void HideButtons(bool hide);
+    void FillAttributes();
 
     WidgetPart<platform::Text> m_nameText;
-    WidgetPart<VantorButton> m_hireButton;
-    WidgetPart<VantorButton> m_discardButton;
-    platform::Ref<VantorButton> m_subscribedHire;
-    platform::Ref<VantorButton> m_subscribedDiscard;
+    WidgetPart<platform::Text> m_professionText;
+    WidgetPart<platform::Image> m_professionBackground;
+    WidgetPart<ProgressBarBlockingUI> m_starsBar;
+    // Crafting, military, intelligence, survival.
+    WidgetPart<platform::Text> m_attributeTexts[4];
+    WidgetPart<VantorButton> m_greenButton;
+    WidgetPart<VantorButton> m_redButton;
+    WidgetPart<CitySurvivorEquipPreviewModule> m_equipPreview;
+    WidgetPart<platform::Text> m_dniText;
+    WidgetPart<platform::Text> m_largeCodeText;
+    WidgetPart<platform::GameObject> m_hiredStamp;
+    WidgetPart<platform::Image> m_passportBand;
+    AudioCue m_stampSound;
+    platform::Ref<VantorButton> m_boundGreen;
+    platform::Ref<VantorButton> m_boundRed;
+    std::string m_builder;
 
-    // Owned by the factory until hired; valid while the window shows it.
+    platform::Ref<CitySurvivorPresentationWindow> m_owner;
+    platform::Ref<SurvivorPlayer> m_player;
+    platform::Ref<Window> m_confirmationWindow;
+    // The factory's (until hired) or the city's record.
+    CitySurvivorData* m_citySurvivorData = nullptr;
+    std::string m_dni;
+};
+
+class CitySurvivorPresentationWindow : public Window {
+public:
+    static constexpr std::string_view CITY_SURVIVOR_DATA = "CITY_SURVIVOR_DATA";
+    static constexpr std::string_view SURVIVOR_PLAYER = "SURVIVOR_PLAYER";
+    static constexpr std::string_view PRESENTATION_ANIM = "PRESENTATION_ANIM";
+    // The plinth of the 3D background, as the survivor windows leave it.
+    static constexpr float PLINTH_HEIGHT = 1.85f;
+    static constexpr float PLINTH_PITCH = 8.0f;
+    static constexpr float PLINTH_YAW = 145.0f;
+    // How the model stands once the presentation has brought it in.
+    static constexpr platform::Vector3 PRESENTATION_ROTATION{7.0f, -170.0f, 0.0f};
+
+    CitySurvivorPresentationWindow();
+
+    // Refused unless "CITY_SURVIVOR_DATA", "SURVIVOR_PLAYER" and
+    // "PRESENTATION_ANIM" are all given.
+    bool Initialize(WindowOpenModes openMode, WindowParametersPtr parameters) override;
+    // With the presentation flag the cinematic plays and the window waits
+    // for the model; without it the cinematic is stopped.
+    void Open(bool playSound) override;
+    // Put aside for a window stacked over it, it comes back without the
+    // presentation. Always: the 3D background released, routines stopped,
+    // an autosave asked for.
+    void Close(WindowCloseModes closeMode) override;
+    void InitializeModules(CitySurvivorData* survivor, SurvivorPlayer* player);
+    void Update() override;
+
+    CitySurvivorData* PresentedSurvivor() const { return m_citySurvivorData; }
+    bool PresentationAnim() const { return m_presentationAnim; }
+    bool WaitingForModel() const { return m_waitingForModel; }
+    CitySurvivorPreviewInfoDataModule* InfoModule() const { return m_infoDataModule.Get(); }
+    platform::Text* NameLabel() const;
+    VantorButton* HireButton() const;
+    VantorButton* DiscardButton() const;
+    platform::Text* SurvivorsCountText() const { return m_survivorsCountText.Get(); }
+    platform::GameObject* AnimationObject() const { return m_animationObject.Get(); }
+    const std::vector<WidgetPart<platform::Graphic>>& RarityGraphics() const {
+        return m_rarityGraphics;
+    }
+
+    // Parts set in code win over the template's paths.
+    void SetParts(CitySurvivorPreviewInfoDataModule* info, platform::Text* survivorsCount,
+                  std::vector<platform::Graphic*> rarityGraphics);
+
+    void Awake() override;
+    // The window's fields, and paths below the window, all optional:
+    // "m_infoDataModule", "m_survivorsCountText", "m_animationObject",
+    // "m_playableDirector", "m_rarityGraphics" (a list of paths).
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_infoDataModule, "m_infoDataModule");
+        f(m_survivorsCountText, "m_survivorsCountText");
+        f(m_animationObject, "m_animationObject");
+        f(m_playableDirector, "m_playableDirector");
+    }
+
+    WidgetPart<CitySurvivorPreviewInfoDataModule> m_infoDataModule;
+    WidgetPart<platform::Text> m_survivorsCountText;
+    WidgetPart<platform::GameObject> m_animationObject;
+    WidgetPart<platform::PlayableDirector> m_playableDirector;
+    std::vector<WidgetPart<platform::Graphic>> m_rarityGraphics;
+
+    // Owned by the factory until hired, then by the city.
     CitySurvivorData* m_citySurvivorData = nullptr;
     platform::Ref<SurvivorPlayer> m_survivorPlayer;
     bool m_presentationAnim = false;
+    bool m_waitingForModel = false;
+    platform::Ref<platform::Transform> m_modelTransform;
+    std::string m_builder;
 };
 
 }  // namespace game

@@ -2,8 +2,12 @@
 
 #include <utility>
 
+#include "city_survivors/NameRules.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "save/SaveGameManager.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
 
 namespace game {
 
@@ -18,16 +22,18 @@ bool EditTextWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr pa
     Window::Initialize(openMode, std::move(parameters));
     // The first opening comes before the window's object was ever active.
     ForEachPart(PartResolver(*this));
+    RememberValidationColor();
     std::string title;
     std::string warning;
     std::string placeHolder;
     Callback callback;
-    GetValueParameter(TITLE_TEXT, title, false);
-    GetValueParameter(WARNING_TEXT, warning, false);
-    GetValueParameter(PLACE_HOLDER_TEXT, placeHolder, false);
-    if (!GetObjectParameter(CALLBACK, callback, true))
+    if (!GetValueParameter(TITLE_TEXT, title, true) ||
+        !GetValueParameter(PLACE_HOLDER_TEXT, placeHolder, true) ||
+        !GetObjectParameter(CALLBACK, callback, true))
         return false;
+    GetValueParameter(WARNING_TEXT, warning, false);
     m_callback = std::move(callback);
+    m_inputValue.clear();
     if (platform::Text* text = m_titleText.Get())
         text->SetText(title);
     if (platform::Text* text = m_placeHolderText.Get())
@@ -38,40 +44,65 @@ bool EditTextWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr pa
     }
     if (platform::InputField* field = m_inputField.Get())
         field->SetTextWithoutNotify("");
-    m_validationMode = false;
-    m_validationMessageValue.clear();
-    if (platform::Transform* area = m_validationArea.Get())
-        area->gameObject()->SetActive(false);
-    SetButtonsInteractable(true, true);
+    ResetValidationMode();
     return true;
 }
 
 void EditTextWindow::Open(bool playSound) {
     Window::Open(playSound);
+    ResetValidationMode();
     Subscribe(true);
+    if (platform::InputField* field = m_inputField.Get())
+        field->ActivateInputField();
 }
 
 void EditTextWindow::Close(WindowCloseModes closeMode) {
+    // A tap on cancel or close ends the edit under way, as any tap off the
+    // field does: the answer carries what was typed.
+    if (platform::InputField* field = m_inputField.Get())
+        field->DeactivateInputField();
     Window::Close(closeMode);
     Subscribe(false);
     if (closeMode == WindowCloseModes::CloseButton)
         Answer(false);
+    m_callback = {};
+}
+
+void EditTextWindow::ResetValidationMode() {
+    m_validationMode = false;
+    m_validationMessageValue.clear();
+    if (platform::GameObject* icon = m_waitingIcon.Get())
+        icon->SetActive(false);
+    if (platform::Transform* area = m_validationArea.Get())
+        area->gameObject()->SetActive(false);
+    if (platform::Text* text = m_validationText.Get())
+        text->SetColor(m_validationColor);
+    SetButtonsInteractable(true, true);
 }
 
 void EditTextWindow::EnableValidationMode(std::string_view message) {
-    m_validationMode = true;
     if (platform::Transform* area = m_validationArea.Get())
         area->gameObject()->SetActive(true);
-    ShowValidationMessage(message, platform::Color::white());
+    ShowValidationMessage(message, m_validationColor);
+    m_validationMode = true;
 }
 
 void EditTextWindow::WaitingValidation(std::string_view message) {
-    ShowValidationMessage(message, platform::Color::white());
+    if (!m_validationMode) {
+        platform::Debug::LogError(
+            "[ERROR] You should call EnableValidationMode before calling this method.");
+        return;
+    }
+    ShowValidationMessage(message, m_validationColor);
+    if (platform::GameObject* icon = m_waitingIcon.Get())
+        icon->SetActive(true);
     SetButtonsInteractable(false, false);
 }
 
 void EditTextWindow::ValidationFinished(std::string_view message, bool success) {
-    ShowValidationMessage(message, success ? platform::Color::white() : platform::Color::red());
+    ShowValidationMessage(message, success ? m_validationColor : m_validationErrorColor);
+    if (platform::GameObject* icon = m_waitingIcon.Get())
+        icon->SetActive(false);
     if (success) {
         m_validationMode = false;
         SetButtonsInteractable(true, false);
@@ -80,20 +111,35 @@ void EditTextWindow::ValidationFinished(std::string_view message, bool success) 
     }
 }
 
+void EditTextWindow::OnEndEdit(const std::string& text) {
+    m_inputValue = text;
+}
+
 void EditTextWindow::OnAcceptClicked(platform::GameObject* /*source*/) {
-    const platform::InputField* field = m_inputField.Get();
-    const std::string text = field != nullptr ? field->text() : std::string();
+    platform::InputField* field = m_inputField.Get();
+    if (field != nullptr)
+        field->DeactivateInputField();
+    const std::string value = m_inputValue;
+    if (const std::string_view broken = NameRules::Check(value); !broken.empty()) {
+        if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance())
+            toasts->ShowError(broken, true, true);
+        if (field != nullptr)
+            field->ActivateInputField();
+        return;
+    }
     if (m_validationMode) {
         // The owner answers through ValidationFinished; the popup stays.
         const Callback callback = m_callback;
         if (callback)
-            callback(true, text);
-        return;
+            callback(true, value);
+    } else {
+        Callback callback = std::exchange(m_callback, {});
+        Close(WindowCloseModes::None);
+        if (callback)
+            callback(true, value);
     }
-    Callback callback = std::exchange(m_callback, {});
-    Close(WindowCloseModes::None);
-    if (callback)
-        callback(true, text);
+    if (SaveGameManager* save = SaveGameManager::Instance())
+        save->SaveGame(true, false, false, false);
 }
 
 void EditTextWindow::OnCancelClicked(platform::GameObject* /*source*/) {
@@ -102,9 +148,8 @@ void EditTextWindow::OnCancelClicked(platform::GameObject* /*source*/) {
 
 void EditTextWindow::Answer(bool accepted) {
     Callback callback = std::exchange(m_callback, {});
-    const platform::InputField* field = m_inputField.Get();
     if (callback)
-        callback(accepted, field != nullptr ? field->text() : std::string());
+        callback(accepted, m_inputValue);
 }
 
 void EditTextWindow::Subscribe(bool subscribe) {
@@ -112,6 +157,7 @@ void EditTextWindow::Subscribe(bool subscribe) {
         Subscribe(false);
         m_subscribedAccept = m_acceptButton.Get();
         m_subscribedCancel = m_cancelButton.Get();
+        m_subscribedField = m_inputField.Get();
     }
     if (VantorButton* button = m_subscribedAccept.Get()) {
         if (subscribe)
@@ -125,9 +171,16 @@ void EditTextWindow::Subscribe(bool subscribe) {
         else
             button->OnClickEvent.Unsubscribe(this, &EditTextWindow::OnCancelClicked);
     }
+    if (platform::InputField* field = m_subscribedField.Get()) {
+        if (subscribe)
+            field->onEndEdit.Subscribe(this, &EditTextWindow::OnEndEdit);
+        else
+            field->onEndEdit.Unsubscribe(this, &EditTextWindow::OnEndEdit);
+    }
     if (!subscribe) {
         m_subscribedAccept.Reset();
         m_subscribedCancel.Reset();
+        m_subscribedField.Reset();
     }
 }
 
@@ -140,21 +193,31 @@ void EditTextWindow::SetButtonsInteractable(bool accept, bool cancel) {
 
 void EditTextWindow::ShowValidationMessage(std::string_view message, platform::Color color) {
     m_validationMessageValue = message;
-    m_validationColor = color;
     if (platform::Text* text = m_validationText.Get()) {
         text->SetText(message);
         text->SetColor(color);
     }
 }
 
+void EditTextWindow::RememberValidationColor() {
+    if (m_validationColorTaken)
+        return;
+    if (platform::Text* text = m_validationText.Get()) {
+        m_validationColor = text->color();
+        m_validationColorTaken = true;
+    }
+}
+
 void EditTextWindow::Awake() {
     Window::Awake();
     ForEachPart(PartResolver(*this));
+    RememberValidationColor();
 }
 
 void EditTextWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
     ForEachPart(PartReader(reader));
+    reader.Optional("m_validationErrorColor", m_validationErrorColor);
 }
 
 }  // namespace game

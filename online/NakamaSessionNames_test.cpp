@@ -239,16 +239,20 @@ protected:
 TEST_F(NakamaSessionNamesOnServerTest, ANameBelongsToOneAccountWhateverItsCase) {
     LogCapture capture;
     NakamaSessionManager* first = SignIn("device-one");
-    const Answer taken = SetUnique(first, "  Mad   Max ");
+    const Answer taken = SetUnique(first, "  MadMax ");
     EXPECT_TRUE(taken.success) << taken.value;
-    EXPECT_EQ(NakamaSessionManager::DisplayName(), "Mad Max");
+    EXPECT_EQ(NakamaSessionManager::DisplayName(), "MadMax");
     // An account with a name keeps it when a default one is asked for.
     const Answer kept = SetDefault(first);
     EXPECT_TRUE(kept.success);
-    EXPECT_EQ(kept.value, "Mad Max");
+    EXPECT_EQ(kept.value, "MadMax");
 
     NakamaSessionManager* second = SignIn("device-two");
-    const Answer refused = SetUnique(second, "mad max");
+    // The server holds display names to the game's name rules too.
+    const Answer blank = SetUnique(second, "Mad Max");
+    EXPECT_FALSE(blank.success);
+    EXPECT_EQ(blank.value, "_NAME_CHARS");
+    const Answer refused = SetUnique(second, "madmax");
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.value, "ALREADY_TAKEN");
     const Answer made = SetDefault(second);

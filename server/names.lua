@@ -5,8 +5,12 @@ name), so no two accounts hold names that differ only in case. The payloads
 are plain text, not JSON.
 
   set_unique_display_name  the name the player typed (the client trims it);
-                           refused with {"error": "FORBIDDEN_NAME"} or
-                           {"error": "ALREADY_TAKEN"}, else no reply.
+                           a name that breaks the game's name rules is
+                           refused with the rule's key, as the client's own
+                           check shows it: {"error": "_NAME_EMPTY"},
+                           "_NAME_LENGTH" or "_NAME_CHARS"; a name another
+                           account holds with {"error": "ALREADY_TAKEN"};
+                           else no reply.
   set_default_name         the prefix of default names; answers
                            {"display_name"} with the prefix and six digits,
                            or the account's display name when it has one.
@@ -16,7 +20,10 @@ local nk = require("nakama")
 local util = require("util")
 
 local COLLECTION = "display_names"
-local MAX_NAME_BYTES = 128
+-- The game's name rules, checked in this order: not blank, at most
+-- MAX_NAME_UNITS characters (counted as the client's text field counts
+-- them, in UTF-16 units), only ASCII letters and digits.
+local MAX_NAME_UNITS = 10
 local MAX_PREFIX_BYTES = 64
 local DEFAULT_ATTEMPTS = 20
 
@@ -72,15 +79,39 @@ local function rename(user_id, name)
     end
 end
 
-local function forbidden(name)
-    return name == "" or #name > MAX_NAME_BYTES or string.find(name, "%c") ~= nil
+-- The client's text field counts a character outside the basic plane as
+-- two; every byte that does not continue a UTF-8 sequence starts one.
+local function utf16_units(text)
+    local units = 0
+    for i = 1, #text do
+        local byte = string.byte(text, i)
+        if byte < 0x80 or byte >= 0xC0 then
+            units = units + (byte >= 0xF0 and 2 or 1)
+        end
+    end
+    return units
+end
+
+-- The key of the first name rule the (trimmed) name breaks, or nil.
+local function broken_name_rule(name)
+    if name == "" then
+        return "_NAME_EMPTY"
+    end
+    if utf16_units(name) > MAX_NAME_UNITS then
+        return "_NAME_LENGTH"
+    end
+    if string.find(name, "^[a-zA-Z0-9]*$") == nil then
+        return "_NAME_CHARS"
+    end
+    return nil
 end
 
 local function set_unique_display_name(context, payload)
     local user_id = util.require_user(context)
     local name = trim(payload or "")
-    if forbidden(name) then
-        return nk.json_encode({ error = "FORBIDDEN_NAME" })
+    local broken = broken_name_rule(name)
+    if broken ~= nil then
+        return nk.json_encode({ error = broken })
     end
     if not reserve(user_id, name) then
         return nk.json_encode({ error = "ALREADY_TAKEN" })

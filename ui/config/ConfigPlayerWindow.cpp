@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "city_survivors/EditTextWindow.h"
+#include "city_survivors/NameRules.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
@@ -267,10 +268,15 @@ void ConfigPlayerWindow::UserNameChangedInServer(bool success, const std::string
     EditTextWindow* editor = m_editTextWindow.Get();
     if (!success) {
         const bool nameRefused = errorMsg == "ALREADY_TAKEN" || errorMsg == "FORBIDDEN_NAME";
+        // The server checks the name rules too and names the broken one.
+        const bool ruleBroken = errorMsg == NameRules::NAME_EMPTY ||
+                                errorMsg == NameRules::NAME_LENGTH ||
+                                errorMsg == NameRules::NAME_CHARS;
         if (editor != nullptr)
             editor->ValidationFinished(
-                VantorLocalization::Get(nameRefused ? CHOOSE_DIFFERENT_USERNAME_ERROR
-                                                    : GENERIC_SERVER_ERROR),
+                VantorLocalization::Get(ruleBroken    ? std::string_view(errorMsg)
+                                        : nameRefused ? CHOOSE_DIFFERENT_USERNAME_ERROR
+                                                      : GENERIC_SERVER_ERROR),
                 false);
         return;
     }

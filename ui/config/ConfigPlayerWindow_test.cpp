@@ -48,7 +48,8 @@ protected:
         return PopupTest::LocalizationText() +
                "PLAYER_NAME,Your name\nUNIQUE_PLAYER_NAME,Pick a name nobody has\n"
                "WAITING_SERVER,Checking\nCHOOSE_DIFFERENT_USERNAME_ERROR,Choose another name\n"
-               "PAYMENT_FAILED_KEY,Something went wrong\nUSERNAME_CHANGED_MSG,Name changed\n";
+               "PAYMENT_FAILED_KEY,Something went wrong\nUSERNAME_CHANGED_MSG,Name changed\n"
+               "_NAME_CHARS,Only letters and digits\n";
     }
 
     void SetUp() override {
@@ -306,7 +307,9 @@ TEST_F(ConfigPlayerWindowTest, TheNameIsValidatedByTheServerAndKeptOnlyWhenAccep
         {R"({"error":"ALREADY_TAKEN"})", "Rook", "Choose another name", false},
         {R"({"error":"FORBIDDEN_NAME"})", "Rook", "Choose another name", false},
         {R"({"error":"DATABASE_DOWN"})", "Rook", "Something went wrong", false},
-        {"", "Mad Max", "Name changed", true},
+        // The server holds the name to the name rules too and names the rule.
+        {R"({"error":"_NAME_CHARS"})", "Rook", "Only letters and digits", false},
+        {"", "MadMax", "Name changed", true},
     };
     ASSERT_TRUE(Open());
     Parts().editNameButton->OnClick();
@@ -317,10 +320,10 @@ TEST_F(ConfigPlayerWindowTest, TheNameIsValidatedByTheServerAndKeptOnlyWhenAccep
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         calls.clear();
-        EnterName("  Mad   Max ");
+        EnterName("MadMax");
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].id, "set_unique_display_name");
-        EXPECT_EQ(calls[0].payload, "Mad Max");
+        EXPECT_EQ(calls[0].payload, "MadMax");
         // The editor waits, buttons off, until the answer comes.
         EXPECT_EQ(editor->ValidationMessage(), "Checking");
         EXPECT_FALSE(editor->AcceptButton()->interactable());
@@ -335,8 +338,8 @@ TEST_F(ConfigPlayerWindowTest, TheNameIsValidatedByTheServerAndKeptOnlyWhenAccep
         EXPECT_TRUE(editor->AcceptButton()->interactable());
         EXPECT_EQ(editor->CancelButton()->interactable(), !c.success);
     }
-    EXPECT_EQ(Parts().altNameText->text(), "MAD MAX");
-    EXPECT_EQ(NakamaSessionManager::DisplayName(), "Mad Max");
+    EXPECT_EQ(Parts().altNameText->text(), "MADMAX");
+    EXPECT_EQ(NakamaSessionManager::DisplayName(), "MadMax");
     EXPECT_TRUE(save->HasPendingSave());
 }
 
@@ -346,7 +349,7 @@ TEST_F(ConfigPlayerWindowTest, ANameRefusedByTheClientNeverReachesTheServer) {
     ASSERT_TRUE(Open());
     window->ChangeUserName();
     LogCapture capture;
-    EnterName("Player 7");
+    EnterName("Player7");
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(player->PlayerName(), "Rook");
     EXPECT_EQ(editor->ValidationMessage(), "Choose another name");
@@ -356,21 +359,27 @@ TEST_F(ConfigPlayerWindowTest, OfflineTheNameIsTakenAtOnceAndTheEditorClosesWhen
     window->SetAutoCloseNameWindowWhenSuccess(true);
     ASSERT_TRUE(Open());
     window->ChangeUserName();
-    EnterName("Mad Max");
-    EXPECT_EQ(player->PlayerName(), "Mad Max");
+    EnterName("MadMax");
+    EXPECT_EQ(player->PlayerName(), "MadMax");
     EXPECT_EQ(editor->ValidationMessage(), "Name changed");
     EXPECT_FALSE(editor->IsOpened());
     EXPECT_TRUE(window->IsActive());
-    EXPECT_EQ(Parts().altNameText->text(), "MAD MAX");
+    EXPECT_EQ(Parts().altNameText->text(), "MADMAX");
 }
 
 TEST_F(ConfigPlayerWindowTest, OfflineABlankNameIsRefused) {
     ASSERT_TRUE(Open());
     window->ChangeUserName();
+    // The editor's name rules refuse it before the window hears of it.
+    LogCapture quiet;
     EnterName("   ");
     EXPECT_EQ(player->PlayerName(), "Rook");
-    EXPECT_EQ(editor->ValidationMessage(), "Choose another name");
+    EXPECT_EQ(editor->ValidationMessage(), "Pick a name nobody has");
     EXPECT_TRUE(editor->IsActive());
+    // Without the editor's check the window refuses it itself.
+    window->OnUserNameChanged(true, "   ");
+    EXPECT_EQ(player->PlayerName(), "Rook");
+    EXPECT_EQ(editor->ValidationMessage(), "Choose another name");
 }
 
 TEST_F(ConfigPlayerWindowTest, AServerAnswerAfterTheWindowWentIsHarmless) {
@@ -378,12 +387,12 @@ TEST_F(ConfigPlayerWindowTest, AServerAnswerAfterTheWindowWentIsHarmless) {
     AddSignedInSession(calls);
     ASSERT_TRUE(Open());
     window->ChangeUserName();
-    EnterName("Mad Max");
+    EnterName("MadMax");
     editor->CloseButton()->OnClick();
     window->CloseButton()->OnClick();
     AnswerNext(calls, "");
     EXPECT_FALSE(editor->IsOpened());
-    EXPECT_EQ(NakamaSessionManager::DisplayName(), "Mad Max");
+    EXPECT_EQ(NakamaSessionManager::DisplayName(), "MadMax");
 }
 
 TEST_F(ConfigPlayerWindowTest, TheTextEditorOutsideValidationAnswersOnceAndCloses) {

@@ -42,8 +42,9 @@ public:
     void Initialize(Inventory* inventory, bool isMainInventory);
     // Binds one slot widget per slot of the inventory, in order, making
     // more from the slot template when the view has too few, and hides the
-    // rest; then redraws the name and colour.
-    void RefreshTemplates();
+    // rest; then redraws the name and colour. A view that shows only some
+    // items filters after this.
+    virtual void RefreshTemplates();
     // Every open inventory view redraws.
     static void RefreshInventoryUI();
 

@@ -15,10 +15,13 @@
 #include <utility>
 
 #include "actors/progress/SkillSO.h"
+#include "city_survivors/CitySurvivorData.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BenchSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/definitions/ItemIds.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventorySlot.h"
 #include "items/inventory/InventoryTypes.h"
 #include "items/shop/ShopContent.h"
 #include "items/tasks/TaskData.h"
@@ -149,6 +152,9 @@ public:
     // rarity and points, the main player's city totals before and after the
     // switch, and 1 when it was activated.
     static void SendManageSurvivorAnalytics(const CitySurvivorData& citySurvivorData, bool enabled);
+    // "expel_survivor" with the survivor's id, rarity, attribute points,
+    // number of equipped items and its preview's attack and armour.
+    static void SendExpelSurvivorAnalytics(const CitySurvivorData& survivor);
     // "level_unlock" with the unlocked level's name.
     static void SendLevelUnlockNameAnalytics(const std::string& levelName);
     // "level_unlock" with the level code of a newly unlocked world-map node.
@@ -414,6 +420,23 @@ inline void MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(bool optionS
 inline void MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(bool hired) {
     NamedAnalyticsEvent::Track("receive_survivor",
                                {{"survivor_id", s_survivorForAnalytics}, {"hired", hired}});
+}
+
+inline void MerkaAnalyticsUtils::SendExpelSurvivorAnalytics(const CitySurvivorData& survivor) {
+    int32_t points = 0;
+    for (const AttributePoints& attribute : survivor.AttributePointsList())
+        points += attribute.Points();
+    int32_t equipped = 0;
+    for (const auto& slot : survivor.Inventory()->GetSlots())
+        if (slot != nullptr && !slot->IsEmpty())
+            ++equipped;
+    NamedAnalyticsEvent::Track("expel_survivor",
+                               {{"survivor_id", survivor.UniqueID()},
+                                {"rarity", static_cast<int32_t>(survivor.Rarity())},
+                                {"points", points},
+                                {"equipment", equipped},
+                                {"attack", int32_t{survivor.CitySurvivorStats().Attack()}},
+                                {"armor", int32_t{survivor.CitySurvivorStats().Armor()}}});
 }
 
 inline void MerkaAnalyticsUtils::SendLevelUnlockNameAnalytics(const std::string& levelName) {

@@ -53,6 +53,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerDamageTarget.h"
@@ -65,6 +66,7 @@
 #include "screens/ItemSlotUI.h"
 #include "screens/RepairWindow.h"
 #include "screens/SurvivorInventoryWindow.h"
+#include "ui/toasts/MessageTemplateUI.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
@@ -117,6 +119,29 @@ inline bool Tap(const platform::GameObject* button) {
 // A tap on the button shown at `path` (see FindShown).
 inline bool Tap(std::string_view path) {
     return Tap(FindShown(path));
+}
+
+// Typing into a text field as on the touch keyboard: a tap gives it the
+// focus, the text goes in, and the keyboard's done ends the edit. False when
+// the field is not shown or takes no taps now.
+inline bool TypeInto(platform::InputField* field, std::string_view text) {
+    if (field == nullptr || !field->gameObject()->activeInHierarchy() || !field->interactable())
+        return false;
+    platform::EventSystem::Click(field->gameObject());
+    field->SetText(text);
+    field->DeactivateInputField();
+    Step(1);
+    return true;
+}
+
+// The texts of the toasts on screen now, oldest first.
+inline std::vector<std::string> ShownToasts() {
+    std::vector<std::string> texts;
+    for (platform::GameObject* root : AllRoots())
+        for (const MessageTemplateUI* toast : root->GetComponentsInChildren<MessageTemplateUI>())
+            if (toast->gameObject()->activeInHierarchy() && toast->Text() != nullptr)
+                texts.push_back(toast->Text()->text());
+    return texts;
 }
 
 // One of the HUD's touch buttons at `path` below the HUD ("Weapons/Melee

@@ -46,6 +46,20 @@ constexpr ShownKey kShownKeys[] = {
     {"DISCARD_SURVIVOR_QUESTION_KEY", "question of the confirmation to turn a recruit away"},
     {"CITY_SURVIVORS_MANAGEMENT_WINDOW_TITLE", "title of the survivors management window"},
     {"MAX_CS_REACHED_MSG_KEY", "toast: a survivor switched on with every bed taken"},
+    {"_NAME_EMPTY", "toast: a blank typed name"},
+    {"_NAME_LENGTH", "toast: a typed name over 10 characters"},
+    {"_NAME_CHARS", "toast: a typed name with other than letters and digits"},
+    {"NEW_NAME_KEY", "placeholder of a survivor's rename"},
+    {"CITY_SURVIVOR_INFO_WINDOW_TITLE_KEY", "title of the survivor configuration window"},
+    {"EXPEL_KEY", "title of the expel confirmation, the expel button"},
+    {"EXPEL_DESCRIPTION_KEY", "description of the expel confirmation"},
+    {"DAYS_IN_SHELTER_KEY", "survivor stats row"},
+    {"LANGUAGE_KEY", "survivor stats row"},
+    {"CITY_SURVIVOR_BAG_KEY", "configuration window's bag button"},
+    {"CRAFTING_KEY", "survivor attribute"},
+    {"MILITARY_KEY", "survivor attribute"},
+    {"INTELLIGENCE_KEY", "survivor attribute"},
+    {"SURVIVAL_KEY", "survivor attribute"},
 };
 
 class ShownTextsTest : public platform::testkit::EngineTest {

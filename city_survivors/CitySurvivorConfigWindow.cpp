@@ -58,8 +58,11 @@ bool CitySurvivorConfigWindow::Initialize(WindowOpenModes openMode,
     }
     m_waitingForModel = true;
 
-    if (WindowHeaderUI* header = m_header.Get())
+    if (WindowHeaderUI* header = m_header.Get()) {
+        if (header->Title() == nullptr)
+            header->SetTitleText(m_headerTitle.Get());
         header->SetTitle(TITLE_KEY);
+    }
     if (CitySurvivorInfoDataModuleUI* info = m_infoModule.Get())
         info->Initialize(this, player, survivor);
     if (CitySurvivorEquipModuleUI* equip = m_equipModule.Get())

@@ -13,10 +13,10 @@
 #include "city_survivors/CitySurvivorPreviewModule.h"
 #include "platform/animation/Animator.h"
 #include "platform/object/Object.h"
-#include "screens/SurvivorCameraHelper.h"
-#include "screens/SurvivorRotateWithDragHelper.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/CitySurvivorThumbnail.h"
+#include "screens/SurvivorCameraHelper.h"
+#include "screens/SurvivorRotateWithDragHelper.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/widgets/WindowHeaderUI.h"
 #include "ui/windows/Window.h"
@@ -84,7 +84,7 @@ public:
     // Waits for the model while the flag is set.
     void Update() override;
     void OnDestroy() override;
-    // The window's fields, and "m_header", "m_infoModule", "m_equipModule",
+    // The window's fields, and "m_header", "m_headerTitle", "m_infoModule", "m_equipModule",
     // "m_bagView", "m_thumbnail", "m_modelRect", "m_animatorToPause" (paths
     // below the window), all optional.
     void Deserialize(platform::JsonReader& reader) override;
@@ -93,6 +93,7 @@ private:
     template <class F>
     void ForEachPart(F&& f) {
         f(m_header, "m_header");
+        f(m_headerTitle, "m_headerTitle");
         f(m_infoModule, "m_infoModule");
         f(m_equipModule, "m_equipModule");
         f(m_bagView, "m_bagView");
@@ -104,6 +105,8 @@ private:
     void WaitForModel();
 
     WidgetPart<WindowHeaderUI> m_header;
+    // The header's title text: the header has not woken at the first opening.
+    WidgetPart<VantorText> m_headerTitle;
     WidgetPart<CitySurvivorInfoDataModuleUI> m_infoModule;
     WidgetPart<CitySurvivorEquipModuleUI> m_equipModule;
     WidgetPart<CitySurvivorInventoryUI> m_bagView;

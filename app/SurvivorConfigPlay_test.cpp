@@ -22,6 +22,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "save/SerializableSurvivorData.h"
+#include "screens/InventoryController.h"
 #include "screens/ItemSlotUI.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/widgets/TextCase.h"
@@ -190,6 +191,8 @@ TEST_F(SurvivorConfigPlayTest, ShowsRenamesEquipsAndExpelsAHiredSurvivor) {
     ASSERT_EQ(hired.size(), 2u);
     for (const auto& survivor : hired)
         EXPECT_NE(survivor->UniqueID(), "config-ash");
+    EXPECT_EQ(InventoryController::Instance()->MainInventory(), nullptr)
+        << "the inventory controller keeps no expelled survivor's equipment";
     for (const auto& actor : manager->CitySurvivorsActive())
         if (actor && actor->gameObject()->activeInHierarchy() && actor->InUse())
             EXPECT_NE(actor->CitySurvivorData()->UniqueID(), "config-ash");

@@ -12,6 +12,7 @@
 #include "player/SurvivorPlayer.h"
 #include "presentation/ObjRenderer.h"
 #include "save/SaveGameManager.h"
+#include "screens/InventoryController.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/widgets/TextCase.h"
@@ -101,6 +102,11 @@ void CitySurvivorInfoDataModuleUI::RedAction(bool confirmed) {
             user != nullptr && user->EditedSurvivor() == survivor)
             user->Initialize(nullptr);
     }
+    // Nor may the inventory controller, which keeps the window's pair until
+    // the next screen sets its own.
+    if (InventoryController* controller = InventoryController::Instance();
+        controller != nullptr && controller->MainInventory() == survivor->Inventory())
+        controller->SetInventories(nullptr, controller->SecondaryInventory());
     // The city's list owns the record: what follows must not read it once
     // it is removed.
     const std::string name = survivor->Name();

@@ -6,17 +6,26 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/PlayDriver.h"
+#include "app/testing/SeedSave.h"
 #include "city/CityData.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorConfigWindow.h"
 #include "city_survivors/CitySurvivorData.h"
+#include "city_survivors/CitySurvivorElementUI.h"
+#include "city_survivors/CitySurvivorsManagementLowerBarUI.h"
+#include "city_survivors/CitySurvivorsManagementScrollUI.h"
 #include "city_survivors/CitySurvivorsManager.h"
 #include "city_survivors/EditTextWindow.h"
+#include "city_survivors/SurvivorsManagementWindow.h"
+#include "core/util/KQZ_Extensions.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventorySlot.h"
 #include "platform/log/Debug.h"
@@ -205,6 +214,78 @@ TEST_F(SurvivorConfigPlayTest, ShowsRenamesEquipsAndExpelsAHiredSurvivor) {
         },
         200))
         << SavedText().substr(0, 2000);
+    EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+TEST_F(SurvivorConfigPlayTest, OpensFromAManagementRowWithASurvivorOfTheSavedGame) {
+    // A save whose city has three hired survivors, as `survivor save show`
+    // prints it.
+    std::string error;
+    {
+        platform::LogCapture quiet;
+        survivor::seed::SeedOptions seed;
+        seed.assetsDir = Assets();
+        seed.dataDir = platform::Application::persistentDataPath();
+        seed.survivors = 3;
+        seed.seed = 7;
+        ASSERT_EQ(survivor::seed::SeedSave(seed, error), 0) << error;
+    }
+    std::vector<std::string> saved;
+    const nlohmann::json seeded = p::ShownSave();
+    for (const nlohmann::json& survivor : seeded["body"]["m_survivors"])
+        saved.push_back(survivor.value("Name", std::string()));
+    ASSERT_EQ(saved.size(), 3u);
+
+    EndGame();
+    StartFresh(Root() / "seeded");
+    std::filesystem::copy(Root() / "data", Root() / "seeded",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    platform::LogCapture log(std::getenv("CONFIG_PLAY_ECHO") != nullptr);
+    p::StartInCity();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The HUD menu's survivors entry, then the first row's information button.
+    p::OpenHudMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(p::Tap("Menu/Background/Survivors")) << p::DescribeScreen();
+    SurvivorsManagementWindow* management = nullptr;
+    ASSERT_TRUE(p::StepUntil(
+        [&management] {
+            management =
+                p::OpenWindow<SurvivorsManagementWindow>(WindowTypes::CitySurvivorsManagement);
+            return management != nullptr;
+        },
+        300))
+        << p::DescribeScreen();
+    CitySurvivorElementUI* row = management->ScrollUI()->CitySurvivorElementsUI().front().Get();
+    ASSERT_NE(row->Survivor(), nullptr);
+    const std::string name = row->Survivor()->Name();
+    EXPECT_NE(std::find(saved.begin(), saved.end(), name), saved.end()) << name;
+    ASSERT_TRUE(p::Tap(row->InfoButton())) << p::DescribeScreen();
+    auto* config = p::OpenWindow<CitySurvivorConfigWindow>(WindowTypes::CitySurvivorConfig);
+    ASSERT_NE(config, nullptr) << p::DescribeScreen();
+    EXPECT_EQ(config->ShownSurvivor(), row->Survivor());
+    EXPECT_EQ(config->InfoModule()->NameText()->text(), name);
+    const std::string professionKey =
+        ToUpperInvariant(KQZ_Extensions::NameOf(row->Survivor()->ProfessionType())) + "_KEY";
+    EXPECT_EQ(config->InfoModule()->ProfessionText()->text(),
+              ToUpperInvariant(VantorLocalization::Get(professionKey)));
+    EXPECT_NE(config->InfoModule()->ProfessionText()->text(), professionKey)
+        << "the profession has a text";
+
+    // Expelled from there, the survivor is gone from the city and the save.
+    ASSERT_TRUE(p::Tap(config->InfoModule()->RedButton())) << p::DescribeScreen();
+    Window* confirm = p::OpenWindow(WindowTypes::DualOption);
+    ASSERT_NE(confirm, nullptr) << p::DescribeScreen();
+    ASSERT_TRUE(p::Tap(confirm->transform()->Find("Panel/Accept"))) << p::DescribeScreen();
+    ASSERT_TRUE(p::StepUntil([config] { return !config->IsActive(); }, 50)) << p::DescribeScreen();
+    EXPECT_EQ(p::Player()->CityData().m_citySurvivorsData.size(), 2u);
+    ASSERT_TRUE(
+        p::StepUntil([] { return p::ShownSave()["body"]["m_survivors"].size() == 2; }, 200));
+    const nlohmann::json after = p::ShownSave();
+    for (const nlohmann::json& survivor : after["body"]["m_survivors"])
+        EXPECT_NE(survivor.value("Name", std::string()), name);
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

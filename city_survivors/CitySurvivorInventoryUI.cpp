@@ -14,6 +14,14 @@ namespace game {
 
 REGISTER_COMPONENT(CitySurvivorInventoryUI);
 
+void CitySurvivorInventoryUI::SetOwner(CitySurvivorConfigWindow* owner) {
+    m_owner = owner;
+}
+
+CitySurvivorConfigWindow* CitySurvivorInventoryUI::Owner() const {
+    return m_owner.Get();
+}
+
 void CitySurvivorInventoryUI::RefreshTemplates() {
     InventoryUI::RefreshTemplates();
     if (m_hideIncompatibleItems)

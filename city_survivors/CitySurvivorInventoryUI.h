@@ -21,8 +21,8 @@ public:
     // Head, Chest, Feet, Legs and MainWeapon.
     static constexpr InventorySlotType DEFAULT_FILTER = static_cast<InventorySlotType>(248);
 
-    void SetOwner(CitySurvivorConfigWindow* owner) { m_owner = owner; }
-    CitySurvivorConfigWindow* Owner() const { return m_owner.Get(); }
+    void SetOwner(CitySurvivorConfigWindow* owner);
+    CitySurvivorConfigWindow* Owner() const;
     // The base redraw, then, with hide-incompatible-items set, the filter.
     void RefreshTemplates() override;
     // Walks the slot views up to the first missing one: a view holding an

@@ -1,6 +1,7 @@
 // The parts the survivor screens share: the attribute element, the
 // information module (shown here through the configuration window's) and
-// the equipment preview's attack and armour.
+// the equipment preview's attack and armour, and the configuration
+// window's bag view with its slot-type filter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,9 +15,14 @@
 #include "city_survivors/CitySurvivorAttributeElementUI.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorInfoDataModuleUI.h"
+#include "city_survivors/CitySurvivorInventoryUI.h"
 #include "city_survivors/CitySurvivorPreviewModule.h"
 #include "city_survivors/ColorPaletteSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/inventory/Inventory.h"
+#include "items/inventory/InventoryItemData.h"
+#include "items/inventory/InventorySlot.h"
+#include "items/inventory/InventoryTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/time/Engine.h"
 #include "ui/popups/PopupsTestSupport.h"
@@ -260,6 +266,56 @@ TEST_F(SurvivorScreenModulesTest, PreviewShowsAttackOnlyWithAWeaponAndArmourAlwa
         ActorStatModifierType::Default);
     platform::Engine::RunFrame(0.02f);
     EXPECT_EQ(preview->ArmorText()->text(), "5.5");
+}
+
+TEST_F(SurvivorScreenModulesTest, TheBagShowsAndEquipsOnlyItemsOfTheEquipmentSlotTypes) {
+    const testing::TestInventoryItemSO food(
+        {ItemIds::None, 5, ItemCategories::Consumable, InventorySlotType::UsableItem});
+    const testing::TestInventoryItemSO helmet(
+        {ItemIds::Tier1Helmet, 1, ItemCategories::Clothes, InventorySlotType::Head});
+    Inventory bag(InventoryTypes::Bag, 4, "Bag", 0);
+    bag.GetSlot(0)->SetInventoryItemData(
+        std::make_shared<InventoryItemData>(&food, 2, Rarity::R1, 1.0f));
+    bag.GetSlot(1)->SetInventoryItemData(
+        std::make_shared<InventoryItemData>(&helmet, 1, Rarity::R1, 1.0f));
+
+    GameObject* go = Child(root, "Bag");
+    auto* view = go->AddComponent<CitySurvivorInventoryUI>();
+    std::vector<ItemSlotUI*> slots;
+    for (int i = 0; i < 4; ++i)
+        slots.push_back(Child(go, "Slot" + std::to_string(i))->AddComponent<ItemSlotUI>());
+    view->SetSlotViews(slots);
+    view->SetButtons(MakeButton(go, "Equip"), MakeButton(go, "Cancel"));
+    view->SetHideIncompatibleItems(true);
+    view->Initialize(&bag, true);
+    EXPECT_FALSE(slots[0]->gameObject()->activeSelf()) << "food is no equipment";
+    EXPECT_TRUE(slots[1]->gameObject()->activeSelf());
+    EXPECT_TRUE(slots[2]->gameObject()->activeSelf()) << "an empty slot keeps its look";
+    EXPECT_TRUE(slots[3]->gameObject()->activeSelf());
+
+    GameObject* equip = view->EquipButtonWidget()->gameObject();
+    GameObject* other = Child(root, "Elsewhere");
+    const struct {
+        const char* what;
+        ItemSlotUI* touched;
+        bool equipShown;
+    } touches[] = {
+        {"the helmet", slots[1], true},
+        {"the food", slots[0], false},
+        {"an empty slot", slots[2], false},
+        {"a slot of another view", other->AddComponent<ItemSlotUI>(), false},
+        {"nothing", nullptr, false},
+    };
+    for (const auto& t : touches) {
+        view->RefreshSelectedItem(t.touched);
+        EXPECT_EQ(equip->activeSelf(), t.equipShown) << t.what;
+    }
+    // Without a selection, or without an owner, nothing moves.
+    view->EquipButton();
+    EXPECT_FALSE(bag.GetSlot(1)->IsEmpty());
+    LogCapture capture;
+    view->CancelButtonPressed();
+    EXPECT_TRUE(capture.Contains(LogType::Error, "[ERROR] You need to set owner."));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Engine.h"
+#include "presentation/CitySurvivorThumbnail.h"
 #include "presentation/ObjRenderer.h"
 #include "presentation/ThumbnailsCache.h"
 #include "save/SerializableSurvivorData.h"
@@ -139,6 +140,50 @@ TEST_F(ObjRendererTest, ASurvivorThatCannotBeBuiltFailsWithoutASlotAndTheQueueGo
     Answer(*ana);
     EXPECT_EQ(ana->Status(), Status::Finished);
     EXPECT_EQ(ana->ThumbnailIndex(), 0) << "the failed request took no slot";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A survivor screen's portrait: rendered once, its model reported once, then
+// shown from the cache.
+TEST_F(ObjRendererTest, AThumbnailReportsTheBuiltModelOnceAndThenShowsTheCachedPortrait) {
+    CitySurvivorData ana = Survivor("ana", ItemIds::CitySurvivorMale1);
+    auto* thumbnail =
+        platform::GameObject::Create("Thumbnail")->AddComponent<CitySurvivorThumbnail>();
+    std::vector<platform::GameObject*> models;
+    thumbnail->Initialize(&ana,
+                          [&models](platform::GameObject* model) { models.push_back(model); });
+    EXPECT_TRUE(thumbnail->IsWaitingForRenderer());
+    EXPECT_EQ(thumbnail->ShownImage(), nullptr);
+    for (int i = 0; i < 120 && thumbnail->IsWaitingForRenderer(); ++i)
+        platform::Engine::RunFrame(1.0f / 30.0f);
+    ASSERT_FALSE(thumbnail->IsWaitingForRenderer());
+    ASSERT_EQ(models.size(), 1u);
+    ASSERT_NE(models[0]->GetComponent<CitySurvivor>(), nullptr);
+    EXPECT_EQ(ana.ThumbnailIndex(), 0) << "the finished portrait's slot is the survivor's";
+    ASSERT_NE(thumbnail->ShownImage(), nullptr);
+    EXPECT_EQ(thumbnail->ShownImage(), m_renderer->CacheManager().GetThumbnail(0));
+
+    // Shown again: the cache answers at once and nothing is built.
+    models.clear();
+    thumbnail->Initialize(&ana,
+                          [&models](platform::GameObject* model) { models.push_back(model); });
+    EXPECT_FALSE(thumbnail->IsWaitingForRenderer());
+    EXPECT_EQ(thumbnail->ShownImage(), m_renderer->CacheManager().GetThumbnail(0));
+    platform::Engine::RunFrames(10, 1.0f / 30.0f);
+    EXPECT_TRUE(models.empty());
+
+    // Closed before the model is built, the screen hears nothing.
+    CitySurvivorData bo = Survivor("bo", ItemIds::CitySurvivorMale1);
+    thumbnail->Initialize(&bo, [&models](platform::GameObject* model) { models.push_back(model); });
+    thumbnail->Close();
+    platform::Engine::RunFrames(30, 1.0f / 30.0f);
+    EXPECT_TRUE(models.empty());
+    EXPECT_EQ(bo.ThumbnailIndex(), -1);
 }
 
 }  // namespace

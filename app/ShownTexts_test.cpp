@@ -40,6 +40,7 @@ constexpr ShownKey kShownKeys[] = {
     {"NEED_STAY_IN_CITY", "toast of the commander button outside the city"},
     {"NO_SPACE", "toast: no room for what is gathered"},
     {"RELOAD_KEY", "toast of a shot without ammunition"},
+    {"RESOURCES_ERROR", "toast: commander repair-all without the resources"},
     {"ABILITY_POINT_KEY", "level-up banner"},
     {"LEARNING_POINT_NAME", "level-up banner"},
     {"_DISCARD", "title of the confirmation to turn a recruit away"},

@@ -4,6 +4,7 @@
 #include "city/BuildingDoor.h"
 #include "city/CityData.h"
 #include "city/CityManager.h"
+#include "city_survivors/CommanderModeUI.h"
 #include "creatures/SplineCollider.h"
 #include "creatures/SurvivorNPCBrain.h"
 #include "needs/VitalCharger.h"
@@ -19,17 +20,16 @@ void Building::Awake() {
     if (auto* outline = gameObject()->GetComponentInChildren<SplineCollider>(true);
         outline != nullptr && !outline->IsInit())
         outline->Init();
-    if (CityManager* city = CityManager::Instance()) {
-        city->OnRepairBuildingDoor.Subscribe(this, [this](const BuildingData& repaired) {
-            if (&repaired == BuildingRecord())
-                RepairDoor();
-        });
-    }
+    // The commander screen's repair-all names the buildings whose door it
+    // mended.
+    CommanderModeUI::OnRepairBuildingDoor.Subscribe(this, [this](const BuildingData& repaired) {
+        if (&repaired == BuildingRecord())
+            RepairDoor();
+    });
 }
 
 void Building::OnDestroy() {
-    if (CityManager* city = CityManager::Instance())
-        city->OnRepairBuildingDoor.Unsubscribe(this);
+    CommanderModeUI::OnRepairBuildingDoor.Unsubscribe(this);
 }
 
 BuildingData* Building::BuildingRecord() const {

@@ -112,11 +112,18 @@ public:
     // side open. False when the grid does not hold the record.
     bool Refresh(const CityItemData& record);
 
+    // The commander view's overlay of the grid's nodes: shown on entering
+    // the view, hidden on leaving it.
+    void ActivateGridView() { m_gridViewActive = true; }
+    void DeactivateGridView() { m_gridViewActive = false; }
+    bool IsGridViewActive() const { return m_gridViewActive; }
+
     // Raised with the nodes whose walkable state may have changed after a
     // piece was placed, moved or removed.
     platform::Event<const CityGridArea&>& OnWalkableChanged() { return m_onWalkableChanged; }
 
 private:
+    bool m_gridViewActive = false;
     struct Node {
         // Compared, never read: the grid does not own the records.
         const CityItemData* m_occupant = nullptr;

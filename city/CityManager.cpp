@@ -11,6 +11,7 @@
 #include "city/CommanderManager.h"
 #include "city/ICommanderViewItem.h"
 #include "city/Wall.h"
+#include "city_survivors/CommanderModeUI.h"
 #include "flow/CityAutoWindowsInitBootstrap.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
@@ -181,7 +182,7 @@ void CityManager::DestroySceneItems() {
 }
 
 void CityManager::RepairBuildingDoor(BuildingData& building) {
-    OnRepairBuildingDoor.Invoke(building);
+    CommanderModeUI::OnRepairBuildingDoor.Invoke(building);
 }
 
 void CityManager::StartEditingBuilding(const BuildingData& building) {

@@ -40,10 +40,6 @@ public:
     static constexpr const char* WALL_TEMPLATE = "CityWall";
     static constexpr const char* ITEM_TEMPLATE = "CityItem";
 
-    // Raised with the building whose door was repaired; each building's
-    // object mends its own.
-    platform::Event<const BuildingData&> OnRepairBuildingDoor;
-
     CityManager();
     ~CityManager() override;
 
@@ -127,7 +123,8 @@ public:
     // grid; false when the city does not hold it. Buildings go with
     // DeleteBuildBuilding.
     bool DeleteCityItem(const CityItemData& item);
-    // Restores the building's door to full life and tells its object.
+    // Raises the commander screen's door repair for the building: its
+    // object restores the door to full life.
     void RepairBuildingDoor(BuildingData& building);
     // A building starts being edited: the survivors holding its stations
     // give them back, not completed.

@@ -5,6 +5,8 @@
 #include "camera_hud/CameraManager.h"
 #include "city/CityManager.h"
 #include "city/ICommanderViewItem.h"
+#include "city_survivors/CitySurvivor.h"
+#include "city_survivors/CitySurvivorCommanderDrag.h"
 #include "city_survivors/CommanderModeUI.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
@@ -27,14 +29,12 @@ REGISTER_COMPONENT(CommanderManager);
 void CommanderManager::Awake() {
     if (!s_instance)
         s_instance = this;
-    // The commander screen's close button ends the view.
-    CommanderModeUI::OnClickClose.Subscribe(this, &CommanderManager::ExitCommanderMode);
 }
 
 void CommanderManager::OnDestroy() {
-    CommanderModeUI::OnClickClose.Unsubscribe(this, &CommanderManager::ExitCommanderMode);
     if (m_inCommanderMode)
         ExitCommanderMode();
+    ListenToScreen(false);
     if (s_instance.Get() == this)
         s_instance.Reset();
 }
@@ -48,6 +48,8 @@ bool CommanderManager::GoToCommanderMode(Survivor* survivor) {
         return false;
     m_inCommanderMode = true;
     m_survivor = survivor;
+    m_itemToPlace = nullptr;
+    ListenToScreen(true);
     if (GameUI* ui = GameUI::Instance()) {
         ui->InitializeUI(GameUiType::CommanderMode);
         ui->RegisterSurvivor(survivor, false);
@@ -64,7 +66,11 @@ bool CommanderManager::ExitCommanderMode() {
     if (!m_inCommanderMode)
         return false;
     m_inCommanderMode = false;
+    ListenToScreen(false);
     m_buildingStep.reset();
+    m_itemToPlace = nullptr;
+    if (CityManager* city = CityManager::Instance())
+        city->Grid().DeactivateGridView();
     Survivor* survivor = m_survivor.Get();
     m_survivor.Reset();
     if (GameUI* ui = GameUI::Instance()) {
@@ -78,6 +84,55 @@ bool CommanderManager::ExitCommanderMode() {
     if (ContextualActionManager* contextual = ContextualActionManager::Instance())
         contextual->ToggleContextualActionFloatingUI(true);
     return true;
+}
+
+void CommanderManager::ListenToScreen(bool listen) {
+    if (listen) {
+        // The screen's close button ends the view.
+        CommanderModeUI::OnClickClose.Subscribe(this, &CommanderManager::ExitCommanderMode);
+        CommanderModeUI::OnItemClicked.Subscribe(this, &CommanderManager::OnItemClicked);
+        CommanderModeUI::OnSurvivalClicked.Subscribe(this, &CommanderManager::OnSurvivalClicked);
+    } else {
+        CommanderModeUI::OnClickClose.Unsubscribe(this, &CommanderManager::ExitCommanderMode);
+        CommanderModeUI::OnItemClicked.Unsubscribe(this, &CommanderManager::OnItemClicked);
+        CommanderModeUI::OnSurvivalClicked.Unsubscribe(this, &CommanderManager::OnSurvivalClicked);
+    }
+}
+
+void CommanderManager::OnItemClicked(const CityItemSO* item) {
+    if (!m_inCommanderMode || item == nullptr)
+        return;
+    m_itemToPlace = item;
+    // A building's blueprint is placed by the building step, its costs shown
+    // on the screen meanwhile.
+    if (dynamic_cast<const BuildingSO*>(item) == nullptr || CityGrid::IsSidePiece(*item))
+        return;
+    const CraftingController* crafting = CraftingController::Instance();
+    if (crafting == nullptr)
+        return;
+    for (const CraftRecipeSO* recipe : crafting->RecipesSO()) {
+        if (recipe == nullptr || recipe->Result() != item)
+            continue;
+        if (StartBuildingPlacement(recipe)) {
+            // Chosen in the bar, not in the building menu: a cancel leaves
+            // the menu closed.
+            ConstructionEditBuildingStep::openCraftingWindowOnCancel = false;
+            if (CommanderModeUI* screen =
+                    GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr)
+                screen->ShowTooltip();
+        }
+        return;
+    }
+}
+
+void CommanderManager::OnSurvivalClicked(CitySurvivorData* survivor) {
+    CommanderModeUI* screen =
+        GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr;
+    if (!m_inCommanderMode || survivor == nullptr || screen == nullptr)
+        return;
+    // The touch surface's selection shows the survivor's marker in the city.
+    if (auto* drag = screen->gameObject()->GetComponentInChildren<CitySurvivorCommanderDrag>(true))
+        drag->SelectSurvivor(*survivor);
 }
 
 void CommanderManager::ToggleItems(bool toggle) {
@@ -128,6 +183,15 @@ bool CommanderManager::CancelBuildingPlacement() {
         return false;
     const bool reopen = m_buildingStep->Cancel();
     m_buildingStep.reset();
+    m_itemToPlace = nullptr;
+    // The bar comes back without a chosen blueprint.
+    if (CommanderModeUI* screen =
+            GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr) {
+        screen->DeselectItem();
+        screen->ToggleOffHighlightedItem();
+        screen->HideTooltip();
+        screen->ShowBar();
+    }
     if (reopen)
         OpenBuildingMenu();
     return true;

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class CityItemSO;
+class CitySurvivorData;
 class CraftRecipeSO;
 class Survivor;
 
@@ -49,16 +51,31 @@ public:
     // asks for it. False without a placement under way.
     bool CancelBuildingPlacement();
 
+    // The commander screen's choices while the view is open: a blueprint or
+    // placeable item to place (a building blueprint starts its placement
+    // step, the screen showing its costs), and a survivor of the survivors
+    // tab to select in the city.
+    void OnItemClicked(const CityItemSO* item);
+    void OnSurvivalClicked(CitySurvivorData* survivor);
+    // The kind of item the screen last asked to place, until the placement
+    // ends or the view closes.
+    const CityItemSO* ItemToPlace() const { return m_itemToPlace; }
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    // Hears the commander screen's close button and choices while the view
+    // is open.
+    void ListenToScreen(bool listen);
+
     // Every commander-view item of the loaded scenes, active or not.
     static void ToggleItems(bool toggle);
 
     bool m_inCommanderMode = false;
     std::unique_ptr<ConstructionEditBuildingStep> m_buildingStep;
     platform::Ref<Survivor> m_survivor;
+    const CityItemSO* m_itemToPlace = nullptr;
 
     static inline platform::Ref<CommanderManager> s_instance;
 };

@@ -6,6 +6,7 @@
 #include "city/CommanderManager.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/CommanderModeUI.h"
 #include "city_survivors/Gestures.h"
 #include "platform/math/Bounds.h"
 #include "platform/object/GameObject.h"
@@ -75,8 +76,12 @@ void CitySurvivorCommanderDrag::Select(CitySurvivor* survivor) {
         return;
     Deselect();
     m_selected = survivor;
-    if (survivor != nullptr)
+    if (survivor != nullptr) {
         survivor->ToggleCommanderActive(true);
+        // The screen shows whom the view holds.
+        if (auto* screen = gameObject()->GetComponentInParent<CommanderModeUI>(true))
+            screen->SelectCurrentSurvivor(survivor->CitySurvivorData());
+    }
     // TODO: the commander camera centres on the selected survivor once the
     // commander screen drives its camera.
 }
@@ -99,10 +104,14 @@ void CitySurvivorCommanderDrag::Deselect() {
     // dropped its markers already.
     if (selected != nullptr && selected->IsInCommanderMode())
         selected->ToggleCommanderActive(false);
+    if (selected != nullptr) {
+        if (auto* screen = gameObject()->GetComponentInParent<CommanderModeUI>(true))
+            screen->DeselectCurrentSurvivor();
+    }
 }
 
 void CitySurvivorCommanderDrag::OnPointerClick(platform::PointerEventData& eventData) {
-    if (!CommanderViewOpen() || Gestures::IsPointerOverUI())
+    if (!CommanderViewOpen() || Gestures::IsLocked())
         return;
     platform::Vector3 floor;
     if (!ScreenPointToFloor(eventData.position, floor))

@@ -1,32 +1,39 @@
 #include "city_survivors/Gestures.h"
 
+#include <vector>
+
 #include "platform/core/RunState.h"
+#include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 
 namespace game {
 
 REGISTER_RUN_STATE_RESET(Gestures::Reset);
 
 void Gestures::ShortLock() {
-    s_lockStart = platform::Time::unscaledTimeAsDouble();
-    s_locked = true;
+    m_nextSelection = platform::Time::unscaledTimeAsDouble() + SHORT_LOCK_SECONDS;
 }
 
-bool Gestures::IsPointerOverUI() {
-    if (!s_locked)
-        return false;
-    const double now = platform::Time::unscaledTimeAsDouble();
-    // A clock that went back (a fresh engine) ends the lock too.
-    if (now < s_lockStart || now - s_lockStart >= SHORT_LOCK_SECONDS) {
-        s_locked = false;
-        return false;
+bool Gestures::IsLocked() {
+    return platform::Time::unscaledTimeAsDouble() < m_nextSelection;
+}
+
+bool Gestures::GetOverGameObject(platform::Vector2 screenPosition) {
+    if (IsLocked())
+        return true;
+    std::vector<platform::RaycastResult> hits;
+    platform::EventSystem::RaycastAll(screenPosition, hits);
+    for (const platform::RaycastResult& hit : hits) {
+        const platform::GameObject* object = hit.gameObject.Get();
+        if (object != nullptr && !object->CompareTag(TAG_TO_AVOID))
+            return true;
     }
-    return true;
+    return false;
 }
 
 void Gestures::Reset() {
-    s_locked = false;
-    s_lockStart = 0.0;
+    m_nextSelection = 0.0;
 }
 
 }  // namespace game

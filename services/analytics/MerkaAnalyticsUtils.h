@@ -126,6 +126,18 @@ public:
                               {"currency_amount", static_cast<int32_t>(cost)}});
     }
 
+    // "repair_base_item" for a placed city item or building door mended: the
+    // item's ItemIds and category names and whether repair-all mended it;
+    // nothing without an item.
+    static void SendRepairBaseItemAnalytics(const GameItemSO* item, bool repairAll) {
+        if (item == nullptr)
+            return;
+        NamedAnalyticsEvent::Track(
+            "repair_base_item", {{"item_id", ToString(item->Id())},
+                                 {"item_category_id", std::string(EnumValueName(item->Category()))},
+                                 {"repair_all", repairAll}});
+    }
+
     // "break_item" with the broken item's ItemIds and category names; nothing
     // without an item.
     static void SendBreakItemAnalytics(const GameItemSO* item);

@@ -126,7 +126,7 @@ TEST_F(VantorButtonTest, ABlockedOrLockedButtonRaisesNothingAndPlaysNothing) {
         button->OnClick();
         EXPECT_TRUE(m_events.empty());
         EXPECT_TRUE(m_played.empty());
-        EXPECT_FALSE(Gestures::IsPointerOverUI());
+        EXPECT_FALSE(Gestures::IsLocked());
         EXPECT_EQ(button->MaterialOf(m_icon), lookBefore);
         GameObject::DestroyImmediate(button->gameObject());
     }
@@ -173,9 +173,9 @@ TEST_F(VantorButtonTest, ACancelIsRaisedOnlyWhileTheButtonCanAct) {
 TEST_F(VantorButtonTest, AClickLocksWorldSelectionForAMoment) {
     VantorButton* button = MakeButton();
     EventSystem::Click(button->gameObject());
-    EXPECT_TRUE(Gestures::IsPointerOverUI());
+    EXPECT_TRUE(Gestures::IsLocked());
     Frames(10, 0.02f);
-    EXPECT_FALSE(Gestures::IsPointerOverUI());
+    EXPECT_FALSE(Gestures::IsLocked());
 }
 
 TEST_F(VantorButtonTest, StateCallsSwapTheMaterialsOfTheButtonsGraphics) {

@@ -103,26 +103,24 @@ void CommanderManager::OnItemClicked(const CityItemSO* item) {
     if (!m_inCommanderMode || item == nullptr)
         return;
     m_itemToPlace = item;
-    // A building's blueprint is placed by the building step, its costs shown
-    // on the screen meanwhile.
-    if (dynamic_cast<const BuildingSO*>(item) == nullptr || CityGrid::IsSidePiece(*item))
-        return;
+    // A building's blueprint is placed by the building step.
     const CraftingController* crafting = CraftingController::Instance();
-    if (crafting == nullptr)
-        return;
-    for (const CraftRecipeSO* recipe : crafting->RecipesSO()) {
-        if (recipe == nullptr || recipe->Result() != item)
-            continue;
-        if (StartBuildingPlacement(recipe)) {
+    if (dynamic_cast<const BuildingSO*>(item) != nullptr && !CityGrid::IsSidePiece(*item) &&
+        crafting != nullptr) {
+        for (const CraftRecipeSO* recipe : crafting->RecipesSO()) {
+            if (recipe == nullptr || recipe->Result() != item)
+                continue;
             // Chosen in the bar, not in the building menu: a cancel leaves
             // the menu closed.
-            ConstructionEditBuildingStep::openCraftingWindowOnCancel = false;
-            if (CommanderModeUI* screen =
-                    GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr)
-                screen->ShowTooltip();
+            if (StartBuildingPlacement(recipe))
+                ConstructionEditBuildingStep::openCraftingWindowOnCancel = false;
+            break;
         }
-        return;
     }
+    // What the chosen kind costs shows while it is placed.
+    if (CommanderModeUI* screen =
+            GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr)
+        screen->ShowTooltip();
 }
 
 void CommanderManager::OnSurvivalClicked(CitySurvivorData* survivor) {

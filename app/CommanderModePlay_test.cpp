@@ -163,12 +163,15 @@ TEST_F(CommanderModePlayTest, RepairAllPaysTheMergedCostsOfEveryBrokenPieceOrNot
     EXPECT_EQ(storage->m_buildingDoorData.m_life, 0);
     EXPECT_TRUE(repair->gameObject()->activeInHierarchy()) << "still to be paid";
 
-    // With it, one tap mends all and takes exactly the price.
-    p::Body()->GetBag()->AddItems(planks->Id(), 7);
+    // One broken wall is taken out meanwhile; with the stock for the rest,
+    // one tap mends all that is left and takes exactly its price.
+    ASSERT_TRUE(city->DeleteCityItem(*walls[1]));
+    walls.pop_back();
+    p::Body()->GetBag()->AddItems(planks->Id(), 2 + 3);
     p::Body()->GetBag()->AddItems(nails->Id(), 1);
     ASSERT_TRUE(p::Tap(repair)) << p::DescribeScreen();
     p::Step(5);
-    for (const CityItemData* mended : {walls[0], walls[1], chest})
+    for (const CityItemData* mended : {walls[0], chest})
         EXPECT_FALSE(mended->m_isDestroyed) << mended->m_uniqueId;
     EXPECT_FALSE(city->Grid().CanCross(20, 20, Directions::Up)) << "the wall closes its side";
     EXPECT_EQ(storage->m_buildingDoorData.m_life, 100);

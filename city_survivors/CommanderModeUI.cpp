@@ -249,6 +249,11 @@ void CommanderModeUI::OnCraftingClicked(platform::GameObject* /*source*/) {
 }
 
 void CommanderModeUI::OnRepairAllClicked(platform::GameObject* /*source*/) {
+    // Priced afresh: a piece taken out of the city since the button was
+    // shown must be neither paid for nor touched.
+    RefreshRepairAllButton();
+    if (m_repairCost.empty())
+        return;
     m_repairTransaction = TransactionUtils::GenerateTransaction(TransactionDefinition(
         REPAIR_ALL_RESULT_ID, TransactionReasons::RepairAll, TransactionResultType::RepairAll,
         REPAIR_ALL_CONTEXT, true, 0.0f, m_repairCost));

@@ -22,11 +22,13 @@
 #include "city/CommanderManager.h"
 #include "city/ConstructionEditBuildingStep.h"
 #include "city_survivors/CitySurvivor.h"
+#include "city_survivors/CitySurvivorConfigWindow.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorElementUI.h"
 #include "city_survivors/CitySurvivorsManagementLowerBarUI.h"
 #include "city_survivors/CitySurvivorsManagementScrollUI.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/ColorPaletteSO.h"
 #include "city_survivors/GlobalAttributePointsUI.h"
 #include "city_survivors/ReorderButtonUI.h"
 #include "city_survivors/SurvivorsManagementWindow.h"
@@ -349,12 +351,16 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
     CitySurvivorElementUI* fay = PageTo(*window, "Fay");
     ASSERT_NE(fay, nullptr) << p::DescribeScreen();
     EXPECT_FALSE(Shown(fay->CheckImage()));
+    EXPECT_EQ(fay->ThumbnailBg()->color(), fay->ThumbnailBgNotSelectedColor());
     EXPECT_EQ(fay->BedSpaceImages().front()->color(), fay->WithSpaceBg()) << "a bed is free";
     ASSERT_TRUE(p::Tap(fay->SelectButton()));
     CitySurvivorData* fayData = fay->Survivor();
     ASSERT_NE(fayData, nullptr);
     EXPECT_TRUE(fayData->Active());
     EXPECT_TRUE(Shown(fay->CheckImage()));
+    EXPECT_EQ(fay->ThumbnailBg()->color(),
+              ItemDatabase::Instance()->GameColors()->GetSurvivorRarityColor(Rarity::R2))
+        << "an active survivor's portrait takes its rarity's colour";
     EXPECT_EQ(Shown(lowerBar->AvailableBedsText()), "6/6");
     EXPECT_TRUE(Shown(lowerBar->LimitNotification()));
     ExpectTotalsShown(*window);
@@ -388,16 +394,31 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
     EXPECT_FALSE(Shown(lowerBar->LimitNotification()));
     ExpectTotalsShown(*window);
 
-    // A window opened in Single mode goes over this one on the second page;
-    // closing it brings the same page back, in the same order.
+    // A survivor's configuration window, opened from its row on the second
+    // page, goes over this one; closing it brings the same page back, in the
+    // same order.
     if (!Shown(window->BackButton()))
         ASSERT_TRUE(p::Tap(window->NextButton()));
     ASSERT_EQ(Shown(window->PageText()), "2/2");
     const std::vector<std::string> order = ListPage(0, static_cast<int>(CityList().size()));
-    game::Window* over = nullptr;
-    ASSERT_TRUE(WindowDirectory::OpenQuestSystemWindow(over)) << p::DescribeScreen();
+    CitySurvivorElementUI* first = window->ScrollUI()->CitySurvivorElementsUI().front().Get();
+    const CitySurvivorData* opened = first->Survivor();
+    CitySurvivorConfigWindow* over = nullptr;
+    auto openConfig = [&](CitySurvivorElementUI* row) {
+        over = nullptr;
+        if (!p::Tap(row->InfoButton()))
+            return false;
+        return p::StepUntil(
+            [&over] {
+                over = p::OpenWindow<CitySurvivorConfigWindow>(WindowTypes::CitySurvivorConfig);
+                return over != nullptr;
+            },
+            100);
+    };
+    ASSERT_TRUE(openConfig(first)) << p::DescribeScreen();
+    EXPECT_EQ(over->ShownSurvivor(), opened) << "the row's survivor";
     EXPECT_FALSE(window->IsActive());
-    EXPECT_TRUE(window->IsOpened()) << "it waits under the other window";
+    EXPECT_TRUE(window->IsOpened()) << "it waits under the configuration window";
     ASSERT_TRUE(p::Tap(over->CloseButton())) << p::DescribeScreen();
     ASSERT_TRUE(p::StepUntil([] { return Window() != nullptr; }, 100)) << p::DescribeScreen();
     EXPECT_EQ(Shown(window->PageText()), "2/2");
@@ -422,11 +443,17 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
     // Survivors who leave the city while another window is over this one
     // (as an expelled one does) take their page with them: the window comes
     // back on the last page there is.
-    ASSERT_TRUE(WindowDirectory::OpenQuestSystemWindow(over)) << p::DescribeScreen();
+    ASSERT_TRUE(openConfig(window->ScrollUI()->CitySurvivorElementsUI().front().Get()))
+        << p::DescribeScreen();
+    // Not the one the configuration window shows.
     while (static_cast<int>(CityList().size()) > rows) {
-        CitySurvivorData& leaving = *CityList().back();
-        CitySurvivorsManager::Instance()->RemoveCitySurvivor(leaving);
-        ASSERT_TRUE(p::Player()->CityData().RemoveCitySurvivor(leaving));
+        auto leaving = std::find_if(CityList().rbegin(), CityList().rend(), [&](const auto& s) {
+            return s.get() != over->ShownSurvivor();
+        });
+        ASSERT_NE(leaving, CityList().rend());
+        CitySurvivorData& record = **leaving;
+        CitySurvivorsManager::Instance()->RemoveCitySurvivor(record);
+        ASSERT_TRUE(p::Player()->CityData().RemoveCitySurvivor(record));
     }
     ASSERT_TRUE(p::Tap(over->CloseButton())) << p::DescribeScreen();
     ASSERT_TRUE(p::StepUntil([] { return Window() != nullptr; }, 100)) << p::DescribeScreen();

@@ -10,14 +10,14 @@
 #include "city_survivors/CitySurvivorAttributeElementUI.h"
 #include "city_survivors/CitySurvivorEnums.h"
 #include "platform/object/Component.h"
-#include "player/SurvivorPlayer.h"
-#include "ui/windows/Window.h"
 #include "platform/object/Object.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "player/SurvivorPlayer.h"
 #include "screens/ProgressBarBlockingUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
+#include "ui/windows/Window.h"
 
 namespace game {
 

@@ -7,10 +7,12 @@
 // city's commander view through its events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/PlayDriver.h"
+#include "camera_hud/CameraManager.h"
 #include "city/CityData.h"
 #include "city/CityGrid.h"
 #include "city/CityManager.h"
@@ -30,6 +32,8 @@
 #include "items/transactions/ResourcesButton.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "save/SerializableSurvivorData.h"
 #include "ui/GameUI.h"
@@ -284,6 +288,16 @@ TEST_F(CommanderModePlayTest, TheBarSlidesAndTheChosenBlueprintDrivesTheViewAndI
     auto* drag = screen->gameObject()->GetComponentInChildren<CitySurvivorCommanderDrag>(true);
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->Selected(), actor);
+    // The view goes to the survivor: the commander camera looks at it.
+    const platform::Vector3 at = actor->transform()->position();
+    platform::Camera* camera = CameraManager::Instance()->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto middleDistance = [&] {
+        const platform::Vector3 shown = camera->WorldToScreenPoint(at);
+        return std::hypot(shown.x - platform::Screen::width() / 2.0f,
+                          shown.y - platform::Screen::height() / 2.0f);
+    };
+    EXPECT_TRUE(p::StepUntil([&] { return middleDistance() < 2.0f; }, 100)) << middleDistance();
 
     ASSERT_TRUE(p::Tap(screen->CloseButton())) << p::DescribeScreen();
     EXPECT_FALSE(commander->IsInCommanderMode());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "camera_hud/CameraManager.h"
+#include "camera_hud/RtsCamera.h"
 #include "city/CityManager.h"
 #include "city/ICommanderViewItem.h"
 #include "city_survivors/CitySurvivor.h"
@@ -128,9 +129,17 @@ void CommanderManager::OnSurvivalClicked(CitySurvivorData* survivor) {
         GameUI::Instance() != nullptr ? GameUI::Instance()->CommanderModeUI() : nullptr;
     if (!m_inCommanderMode || survivor == nullptr || screen == nullptr)
         return;
-    // The touch surface's selection shows the survivor's marker in the city.
-    if (auto* drag = screen->gameObject()->GetComponentInChildren<CitySurvivorCommanderDrag>(true))
-        drag->SelectSurvivor(*survivor);
+    // The touch surface's selection shows the survivor's marker in the city,
+    // and the view goes to where the survivor is.
+    auto* drag = screen->gameObject()->GetComponentInChildren<CitySurvivorCommanderDrag>(true);
+    if (drag == nullptr || !drag->SelectSurvivor(*survivor) || drag->Selected() == nullptr)
+        return;
+    CameraManager* cameras = CameraManager::Instance();
+    const CameraWithType* camera =
+        cameras != nullptr ? cameras->GetCamera(CamerasTypes::CommanderMode) : nullptr;
+    platform::VirtualCamera* view = camera != nullptr ? camera->VirtualCamera() : nullptr;
+    if (auto* rts = view != nullptr ? view->GetComponent<RtsCamera>() : nullptr)
+        rts->GoTo(drag->Selected()->transform()->position(), SURVIVOR_FOCUS_SECONDS);
 }
 
 void CommanderManager::ToggleItems(bool toggle) {

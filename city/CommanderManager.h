@@ -24,6 +24,9 @@ public:
     static constexpr const char* CRAFT_BUILDINGS_WINDOW_TITLE_KEY =
         "CRAFT_BUILDINGS_WINDOW_TITLE_KEY";
 
+    // How long the view takes to go to a survivor chosen in the bar.
+    static constexpr float SURVIVOR_FOCUS_SECONDS = 0.3f;
+
     // The city scene's commander view; null outside the city.
     static CommanderManager* Instance() { return s_instance.Get(); }
 

@@ -82,8 +82,8 @@ void CitySurvivorCommanderDrag::Select(CitySurvivor* survivor) {
         if (auto* screen = gameObject()->GetComponentInParent<CommanderModeUI>(true))
             screen->SelectCurrentSurvivor(survivor->CitySurvivorData());
     }
-    // TODO: the commander camera centres on the selected survivor once the
-    // commander screen drives its camera.
+    // A tap selects what the player sees already, so the view stays; the
+    // commander view goes to a survivor chosen in the bar.
 }
 
 bool CitySurvivorCommanderDrag::SelectSurvivor(const CitySurvivorData& data) {

@@ -4,39 +4,26 @@
 // them; every device credits that survivor, not the trap's owner.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "devserver/LoopbackServer.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
-#include "platform/gameserver/GameServerClient.h"
-#include "platform/gameserver/GameServerSocket.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "realtime/AttachableEntity.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/RTClock.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
-#include "services/FeatureConfig.h"
 
 namespace game {
 namespace {
-
-constexpr const char* SERVER_KEY = "attachable-server-key";
-constexpr const char* HTTP_KEY = "attachable-http-key";
 
 using Result = InteractiveEntity::InteractionResult;
 using States = InteractionStates;
@@ -53,112 +40,8 @@ public:
     int lastServer = -1;
 };
 
-class AttachableEntityOnServerTest : public platform::testkit::EngineTest {
+class AttachableEntityOnServerTest : public testing::MatchOnServerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ServerEntities::ResetAll();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
-    }
-    void TearDown() override {
-        m_peerSocket.reset();
-        m_peerClient.reset();
-        platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        m_server.Stop();
-        EngineTest::TearDown();
-    }
-
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            if (m_peerClient)
-                m_peerClient->DispatchCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    NakamaSessionManager* SignedInSession() {
-        NakamaSessionManager::SetUniqueId("attachable-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = SERVER_KEY;
-        session->Settings().m_httpKey = HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        EXPECT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
-        return session;
-    }
-
-    // The other device, signed in and in the match, keeping every record it
-    // hears of.
-    void PeerJoins(const std::string& matchId) {
-        platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server.Port());
-        config.serverKey = SERVER_KEY;
-        config.httpKey = HTTP_KEY;
-        m_peerClient = std::make_unique<platform::GameServerClient>(config);
-        bool done = false;
-        m_peerClient->AuthenticateCustom(
-            "attachable-peer-0002", "peer", true,
-            [&](const platform::GameServerError& e, const platform::GameSession& s) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                m_peerSession = s;
-                done = true;
-            });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        m_peerSocket = m_peerClient->CreateSocket();
-        m_peerSocket->OnMatchData.Subscribe(this, [this](const platform::MatchData& d) {
-            if (d.opCode != -1)
-                return;
-            const nlohmann::json message =
-                nlohmann::json::parse(std::string(d.data.begin(), d.data.end()));
-            for (const char* key : {"entities", "modified"})
-                if (message.contains(key))
-                    for (const nlohmann::json& record : message[key])
-                        m_peerRecords.push_back(record);
-        });
-        done = false;
-        m_peerSocket->Connect(m_peerSession, true, 10.0, [&](const platform::GameServerError& e) {
-            EXPECT_TRUE(e.Ok()) << e.message;
-            done = true;
-        });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        done = false;
-        m_peerSocket->JoinMatch(matchId, {},
-                                [&](const platform::GameServerError& e, const platform::Match&) {
-                                    EXPECT_TRUE(e.Ok()) << e.message;
-                                    done = true;
-                                });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        m_matchId = matchId;
-    }
-    void PeerSends(int64_t opCode, const nlohmann::json& message) {
-        const std::string text = message.dump();
-        m_peerSocket->SendMatchData(
-            m_matchId, opCode,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    }
-    const nlohmann::json* PeerRecord(const std::string& localId) const {
-        for (auto it = m_peerRecords.rbegin(); it != m_peerRecords.rend(); ++it)
-            if (it->value("localId", std::string()) == localId)
-                return &*it;
-        return nullptr;
-    }
-
     // A trap's entity on this device, its results heard.
     static AttachableEntity* MakeTrap(const std::string& name, TrapResults*& heard) {
         platform::GameObject* object = platform::GameObject::Create(name);
@@ -181,13 +64,6 @@ protected:
         platform::Object::DestroyImmediate(object);
         return platform::Base64::Encode(std::string(bytes.begin(), bytes.end()));
     }
-
-    devserver::testkit::LoopbackServer m_server;
-    std::unique_ptr<platform::GameServerClient> m_peerClient;
-    std::unique_ptr<platform::GameServerSocket> m_peerSocket;
-    platform::GameSession m_peerSession;
-    std::string m_matchId;
-    std::vector<nlohmann::json> m_peerRecords;
 };
 
 // Each survivor picks up the other's trap: the picker's own device lets it
@@ -225,19 +101,22 @@ TEST_F(AttachableEntityOnServerTest, APickupIsCreditedToThePickerOnEveryDevice) 
     ASSERT_TRUE(ownTrap->TryToGetServerId(ownTrapId));
 
     // The other device registers its survivor and places a trap.
-    PeerJoins(session->ActiveMatch()->matchId);
-    PeerSends(-3, nlohmann::json::array(
+    testing::OtherDevice& peer = ConnectDevice("peer-device-0002");
+    Join(peer, session->ActiveMatch()->matchId);
+    ASSERT_FALSE(HasFatalFailure());
+    peer.Send(-3, nlohmann::json::array(
                       {{{"localId", "player-p"}, {"health", 100}, {"overrideData", true}},
                        {{"localId", "player-p:tr2"},
                         {"type", "AntipersonnelMine"},
                         {"state", 0},
-                        {"base64", PlacementAt(platform::Vector3(12.0f, 0.5f, 30.0f))}}}));
+                        {"base64", PlacementAt(platform::Vector3(12.0f, 0.5f, 30.0f))}}})
+                      .dump());
     MatchEntityData pending;
     ASSERT_TRUE(Pump([&] {
-        return PeerRecord("player-p") != nullptr &&
+        return peer.Record("player-p") != nullptr &&
                ServerEntities::GetPendingEntityDataByLocalId("player-p:tr2", pending);
     }));
-    const int peerSurvivorId = PeerRecord("player-p")->value("id", -1);
+    const int peerSurvivorId = peer.Record("player-p")->value("id", -1);
     TrapResults* onTheirTrap = nullptr;
     AttachableEntity* theirTrap = MakeTrap("Their trap", onTheirTrap);
     ASSERT_TRUE(theirTrap->RegisterInClient("player-p:tr2"));
@@ -260,19 +139,21 @@ TEST_F(AttachableEntityOnServerTest, APickupIsCreditedToThePickerOnEveryDevice) 
     // copy of the record may still be on the way when this device has its
     // answer.
     ASSERT_TRUE(Pump([&] {
-        const nlohmann::json* record = PeerRecord("player-p:tr2");
+        const nlohmann::json* record = peer.Record("player-p:tr2");
         return record != nullptr && record->value("state", -1) == 2;
     }));
-    const nlohmann::json* taken = PeerRecord("player-p:tr2");
+    const nlohmann::json* taken = peer.Record("player-p:tr2");
     EXPECT_EQ(taken->value("user", -1), survivorId);
     EXPECT_EQ(taken->value("base64", std::string()), pending.base64);
 
     // The other device's survivor picks up this device's trap: heard here as
     // taken by that survivor.
     for (int state : {1, 2})
-        PeerSends(
+        peer.Send(
             4,
-            {{"id", ownTrapId}, {"lid", "player-g:tr1"}, {"uid", peerSurvivorId}, {"st", state}});
+            nlohmann::json{
+                {"id", ownTrapId}, {"lid", "player-g:tr1"}, {"uid", peerSurvivorId}, {"st", state}}
+                .dump());
     ASSERT_TRUE(Pump([&] { return !onOwnTrap->results.empty(); }));
     EXPECT_EQ(onOwnTrap->results, std::vector<Result>{Result::RemotePlayerCompletedInteraction});
     EXPECT_EQ(onOwnTrap->lastServer, peerSurvivorId);

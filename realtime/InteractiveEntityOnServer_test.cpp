@@ -5,37 +5,27 @@
 // here by the test from the interaction packets the devices send.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "creatures/GatherSourceSpawnPoint.h"
-#include "devserver/LoopbackServer.h"
 #include "flow/LevelConfigData.h"
 #include "items/definitions/GameItemSO.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "realtime/InteractiveEntity.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
-#include "services/FeatureConfig.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
 namespace {
-
-constexpr const char* SERVER_KEY = "interactive-server-key";
-constexpr const char* HTTP_KEY = "interactive-http-key";
 
 using Result = InteractiveEntity::InteractionResult;
 using States = InteractionStates;
@@ -52,51 +42,19 @@ public:
     int lastServer = -1;
 };
 
-class InteractiveEntityOnServerTest : public platform::testkit::EngineTest {
+class InteractiveEntityOnServerTest : public testing::MatchOnServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
-        InMatch();
-    }
-    void TearDown() override {
-        platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        m_server.Stop();
-        EngineTest::TearDown();
-    }
-
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        MatchOnServerTest::SetUp();
+        if (!HasFatalFailure())
+            InMatch();
     }
 
     // The game's session in a private match of its own; the interaction
     // packets are watched on their way out.
     void InMatch() {
-        NakamaSessionManager::SetUniqueId("interactive-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = SERVER_KEY;
-        session->Settings().m_httpKey = HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        ASSERT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
+        NakamaSessionManager* session = SignedInSession();
+        ASSERT_EQ(session->GetRTState(), RTState::SocketConnected);
         bool created = false;
         session->CreatePrivateMatch("", "", nullptr, [&created](bool ok) { created = ok; });
         ASSERT_TRUE(Pump([&] { return created; }));
@@ -135,7 +93,6 @@ protected:
         return record;
     }
 
-    devserver::testkit::LoopbackServer m_server;
     std::vector<nlohmann::json> m_packets;
 };
 

@@ -6,122 +6,39 @@
 // itself out of the level, with one toast.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <set>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/data/GenericDataContainer.h"
-#include "devserver/LoopbackServer.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/assets/AssetDatabase.h"
-#include "platform/gameserver/GameServerClient.h"
-#include "platform/gameserver/GameServerSocket.h"
-#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/physics/LayerSettings.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/ObjectTemplate.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/MultiplayerGameController.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/RtPlayerHeartbeatController.h"
 #include "realtime/ServerEntities.h"
-#include "save/ProgressRecords.h"
-#include "services/FeatureConfig.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 #include "ui/toasts/MessageTemplateUI.h"
 #include "ui/widgets/VantorText.h"
-#include "world_map/MissionDirectory.h"
 
 namespace game {
 namespace {
 
-constexpr const char* CONTROLLER_SERVER_KEY = "controller-server-key";
-constexpr const char* CONTROLLER_HTTP_KEY = "controller-http-key";
-
-// Another device: its own account and socket.
-struct OtherDevice {
-    std::unique_ptr<platform::GameServerClient> client;
-    std::unique_ptr<platform::GameServerSocket> socket;
-    platform::GameSession session;
-    std::string matchId;
-};
-
-class MultiplayerGameControllerOnServerTest : public platform::testkit::EngineTest {
+class MultiplayerGameControllerOnServerTest : public testing::MissionOnServerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ServerEntities::ResetAll();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), CONTROLLER_SERVER_KEY, CONTROLLER_HTTP_KEY, error))
-            << error;
-
-        const std::filesystem::path assets = SURVIVOR_ASSETS_DIR;
-        platform::SceneManager::SetScenesFolder(assets / "scenes");
-        platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
-        platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
-        platform::AnimatorController::SetFolder(assets / "controllers");
-        platform::LayerSettings::Load(assets / "config" / "Layers.json");
-        platform::Application::SetDataPath(assets);
-        platform::Application::SetPersistentDataPath(Root() / "data");
-        platform::PlayerPrefs::DeleteAll();
-        MissionDirectory::Initialize();
-    }
-    void TearDown() override {
-        m_devices.clear();
-        platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        m_server.Stop();
-        MissionDirectory::Reset();
-        platform::PlayerPrefs::DeleteAll();
-        platform::Time::SetTimeScale(1.0f);
-        platform::Application::SetPersistentDataPath({});
-        platform::AnimatorController::SetFolder("assets/controllers");
-        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-        EngineTest::TearDown();
-    }
-
-    // Frames, and the other devices' callbacks, until done() holds. Every
-    // toast shown meanwhile is noted, however soon it goes.
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            for (auto& device : m_devices)
-                device->client->DispatchCallbacks();
-            NoteToasts();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        NoteToasts();
-        return true;
-    }
-    void Settle() {
-        int frames = 0;
-        Pump([&] { return ++frames > 30; });
-    }
+    // Every toast shown while frames are pumped is noted, however soon it
+    // goes.
+    void AfterFrame() override { NoteToasts(); }
     void NoteToasts() {
         ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance();
         platform::Transform* area = toasts != nullptr ? toasts->MessageParent() : nullptr;
@@ -143,115 +60,16 @@ protected:
         return count;
     }
 
-    NakamaSessionManager* SignedInSession() {
-        NakamaSessionManager::SetUniqueId("controller-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = CONTROLLER_SERVER_KEY;
-        session->Settings().m_httpKey = CONTROLLER_HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        EXPECT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
-        return session;
-    }
-
-    // The shipped game objects and the first mission's level, finished.
-    LevelInitBootstrap* BuildMission1() {
-        platform::GameObject::Create("Game Controller")->AddComponent<GameController>();
-        EXPECT_NE(platform::Instantiate("Master Gameplay"), nullptr);
-        platform::Engine::RunFrame(0.02f);
-        EXPECT_TRUE(platform::SceneManager::LoadScene("Mission1"));
-        platform::Engine::RunFrame(0.02f);
-        LevelInitBootstrap* level = LevelInitBootstrap::Active();
-        if (level == nullptr) {
-            ADD_FAILURE() << "Mission1 has no level bootstrap";
-            return nullptr;
-        }
-        auto mission = std::make_shared<MissionData>();
-        mission->SetMissionId("Mission1");
-        const GenericDataContainer data =
-            LevelInitBootstrap::PrepareDataForLoading("Mission1", false, mission);
-        EXPECT_TRUE(level->SetupContextFromLoadingData(&data));
-        level->StartInit(nullptr);
-        EXPECT_TRUE(Pump([level] { return level->HasFinished(); }));
-        return level;
-    }
-
-    OtherDevice& ConnectDevice(const std::string& customId) {
-        auto device = std::make_unique<OtherDevice>();
-        platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server.Port());
-        config.serverKey = CONTROLLER_SERVER_KEY;
-        config.httpKey = CONTROLLER_HTTP_KEY;
-        device->client = std::make_unique<platform::GameServerClient>(config);
-        OtherDevice& d = *device;
-        m_devices.push_back(std::move(device));
-        bool done = false;
-        d.client->AuthenticateCustom(
-            customId, customId, true,
-            [&](const platform::GameServerError& e, const platform::GameSession& s) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                d.session = s;
-                done = true;
-            });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        d.socket = d.client->CreateSocket();
-        done = false;
-        d.socket->Connect(d.session, true, 10.0, [&](const platform::GameServerError& e) {
-            EXPECT_TRUE(e.Ok()) << e.message;
-            done = true;
-        });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        return d;
-    }
-    void Join(OtherDevice& d, const std::string& matchId) {
-        bool done = false;
-        d.socket->JoinMatch(matchId, {},
-                            [&](const platform::GameServerError& e, const platform::Match& m) {
-                                EXPECT_TRUE(e.Ok()) << e.message;
-                                d.matchId = m.matchId;
-                                done = true;
-                            });
-        ASSERT_TRUE(Pump([&] { return done; }));
-    }
-    // The device creates a private match with no mission, with its name and
-    // player blob, and joins it.
-    void CreateMatch(OtherDevice& d, const std::string& name, const std::string& blob) {
-        const nlohmann::json payload = {{"name", name},
-                                        {"playerConfig64", blob},
-                                        {"missionConfig64", "AAE="},
-                                        {"tick_rate", 10}};
-        std::string id;
-        bool done = false;
-        d.client->Rpc(
-            d.session, "private_match", payload.dump(),
-            [&](const platform::GameServerError& e, const platform::RpcResult& r) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                id = nlohmann::json::parse(r.payload, nullptr, false).value("id", std::string());
-                done = true;
-            });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        ASSERT_FALSE(id.empty());
-        Join(d, id);
-    }
     // The device's record (-8) with its display name and player blob.
-    static void SendRecord(OtherDevice& d, const std::string& name, const std::string& blob) {
+    static void SendRecord(testing::OtherDevice& d, const std::string& name,
+                           const std::string& blob) {
         RTPlayerData record;
         record.m_userId = d.session.UserId();
         record.m_displayName = name;
         record.m_elo = 1;
         record.m_configBase64 = blob;
         record.m_isConnected = true;
-        const std::string text = record.ToDict().dump();
-        d.socket->SendMatchData(
-            d.matchId, -8,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        d.Send(-8, record.ToDict().dump());
     }
     static SurvivorPlayer* Registered(const std::string& userId) {
         SurvivorPlayer* player = nullptr;
@@ -259,8 +77,6 @@ protected:
         return game != nullptr && game->GetPlayerById(userId, player) ? player : nullptr;
     }
 
-    devserver::testkit::LoopbackServer m_server;
-    std::vector<std::unique_ptr<OtherDevice>> m_devices;
     std::set<int> m_seenToasts;
     std::vector<std::string> m_toasts;
 };
@@ -299,7 +115,7 @@ TEST_F(MultiplayerGameControllerOnServerTest,
 
     // Alpha creates the match; this device and then Bravo join it.
     platform::LogCapture log;
-    OtherDevice& alpha = ConnectDevice("alpha-device-0001");
+    testing::OtherDevice& alpha = ConnectDevice("alpha-device-0001");
     CreateMatch(alpha, "Alpha", femaleBlob);
     ASSERT_FALSE(HasFatalFailure());
     const std::string alphaId = alpha.session.UserId();
@@ -327,7 +143,7 @@ TEST_F(MultiplayerGameControllerOnServerTest,
     EXPECT_FALSE(local->IsHost());
     EXPECT_EQ(ToastsWith("Alpha is joining the game"), 1);
 
-    OtherDevice& bravo = ConnectDevice("bravo-device-0002");
+    testing::OtherDevice& bravo = ConnectDevice("bravo-device-0002");
     Join(bravo, alpha.matchId);
     ASSERT_FALSE(HasFatalFailure());
     SendRecord(bravo, "Bravo", maleBlob);
@@ -377,7 +193,7 @@ TEST_F(MultiplayerGameControllerOnServerTest,
 
     // Joining another match forgets this one's list: a join that waits for
     // the list to name its player must not take the old list for the answer.
-    OtherDevice& charlie = ConnectDevice("charlie-device-0003");
+    testing::OtherDevice& charlie = ConnectDevice("charlie-device-0003");
     CreateMatch(charlie, "Charlie", maleBlob);
     ASSERT_FALSE(HasFatalFailure());
     bool listedAtJoin = true;
@@ -410,10 +226,10 @@ TEST_F(MultiplayerGameControllerOnServerTest, TheHostPassingBetweenTwoOtherPlaye
     const std::string blob = controller->GetPlayerConfigBase64(*local);
 
     platform::LogCapture log;
-    OtherDevice& alpha = ConnectDevice("alpha-host-0001");
+    testing::OtherDevice& alpha = ConnectDevice("alpha-host-0001");
     CreateMatch(alpha, "Alpha", blob);
     ASSERT_FALSE(HasFatalFailure());
-    OtherDevice& bravo = ConnectDevice("bravo-next-0002");
+    testing::OtherDevice& bravo = ConnectDevice("bravo-next-0002");
     Join(bravo, alpha.matchId);
     ASSERT_FALSE(HasFatalFailure());
     SendRecord(bravo, "Bravo", blob);

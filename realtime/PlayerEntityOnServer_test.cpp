@@ -6,39 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "devserver/LoopbackServer.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
-#include "platform/gameserver/GameServerClient.h"
-#include "platform/gameserver/GameServerSocket.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
-#include "platform/time/Time.h"
 #include "realtime/GameEventEntity.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/MatchEntityDataJson.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/MovementPacketParameter.h"
 #include "realtime/PlayerEntityTesting.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
-#include "services/FeatureConfig.h"
 
 namespace game {
 namespace {
@@ -47,69 +38,18 @@ using nlohmann::json;
 using platform::Vector3;
 using Result = InteractiveEntity::InteractionResult;
 
-constexpr const char* PLAYER_SERVER_KEY = "player-entity-server-key";
-constexpr const char* PLAYER_HTTP_KEY = "player-entity-http-key";
-
 class PickupResults : public platform::Component {
 public:
     void OnResult(Result result, int, int) { results.push_back(result); }
     std::vector<Result> results;
 };
 
-class PlayerEntityOnServerTest : public platform::testkit::EngineTest {
+class PlayerEntityOnServerTest : public testing::MatchOnServerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ServerEntities::ResetAll();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), PLAYER_SERVER_KEY, PLAYER_HTTP_KEY, error)) << error;
-    }
-    void TearDown() override {
-        m_socket.reset();
-        m_client.reset();
-        platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        m_server.Stop();
-        EngineTest::TearDown();
-    }
-
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            if (m_client)
-                m_client->DispatchCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    void Settle() {
-        int frames = 0;
-        Pump([&] { return ++frames > 30; });
-    }
-
     // This device: the game's session, signed in with its socket up, its
     // start-up finished and its packet manager.
     NakamaSessionManager* ThisDevice() {
-        NakamaSessionManager::SetUniqueId("player-entity-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = PLAYER_SERVER_KEY;
-        session->Settings().m_httpKey = PLAYER_HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        EXPECT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
+        NakamaSessionManager* session = SignedInSession();
         platform::GameObject::Create("Init")
             ->AddComponent<GameInitBootstrap>()
             ->FinishInitBootstrap();
@@ -118,74 +58,21 @@ protected:
     }
 
     // The other device: its account and socket, in a private match it
-    // creates; what the match sends it is kept in m_received.
+    // creates; what the match sends it is kept on it.
     std::string OtherDeviceCreatesMatch() {
-        platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server.Port());
-        config.serverKey = PLAYER_SERVER_KEY;
-        config.httpKey = PLAYER_HTTP_KEY;
-        m_client = std::make_unique<platform::GameServerClient>(config);
-        bool done = false;
-        m_client->AuthenticateCustom(
-            "bravo-device-0002", "bravo-device-0002", true,
-            [&](const platform::GameServerError& e, const platform::GameSession& s) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                m_otherSession = s;
-                done = true;
-            });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        m_socket = m_client->CreateSocket();
-        m_socket->OnMatchData.Subscribe(
-            &m_received, [this](const platform::MatchData& d) { m_received.push_back(d); });
-        done = false;
-        m_socket->Connect(m_otherSession, true, 10.0, [&](const platform::GameServerError& e) {
-            EXPECT_TRUE(e.Ok()) << e.message;
-            done = true;
-        });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        const json payload = {{"name", "Bravo"}, {"missionConfig64", "AAE="}, {"tick_rate", 10}};
-        std::string id;
-        done = false;
-        m_client->Rpc(m_otherSession, "private_match", payload.dump(),
-                      [&](const platform::GameServerError& e, const platform::RpcResult& r) {
-                          EXPECT_TRUE(e.Ok()) << e.message;
-                          id = json::parse(r.payload, nullptr, false).value("id", std::string());
-                          done = true;
-                      });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        done = false;
-        m_socket->JoinMatch(id, {},
-                            [&](const platform::GameServerError& e, const platform::Match& m) {
-                                EXPECT_TRUE(e.Ok()) << e.message;
-                                m_matchId = m.matchId;
-                                done = true;
-                            });
-        EXPECT_TRUE(Pump([&] { return done; }));
-        return m_matchId;
+        m_other = &ConnectDevice("bravo-device-0002");
+        CreateMatch(*m_other, "Bravo", "");
+        return m_other->matchId;
     }
-    void OtherSends(int64_t op, std::span<const uint8_t> bytes) {
-        m_socket->SendMatchData(m_matchId, op, bytes);
-    }
-    void OtherSendsText(int64_t op, const std::string& text) {
-        OtherSends(op, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                text.size()));
-    }
+    void OtherSends(int64_t op, std::span<const uint8_t> bytes) { m_other->Send(op, bytes); }
+    void OtherSendsText(int64_t op, const std::string& text) { m_other->Send(op, text); }
     // The entity records the match sent the other device so far.
     std::vector<MatchEntityData> RecordsSeenByOther() const {
         std::vector<MatchEntityData> records;
-        for (const platform::MatchData& d : m_received) {
-            if (d.opCode != -1)
-                continue;
-            const json message = json::parse(d.data.begin(), d.data.end(), nullptr, false);
-            for (const char* key : {"entities", "modified"}) {
-                if (!message.is_object() || !message.contains(key))
-                    continue;
-                for (const json& e : message[key]) {
-                    MatchEntityData record;
-                    if (MatchEntityDataFromJson(e, record))
-                        records.push_back(record);
-                }
-            }
+        for (const json& e : m_other->records) {
+            MatchEntityData record;
+            if (MatchEntityDataFromJson(e, record))
+                records.push_back(record);
         }
         return records;
     }
@@ -196,12 +83,7 @@ protected:
         return false;
     }
 
-    devserver::testkit::LoopbackServer m_server;
-    std::unique_ptr<platform::GameServerClient> m_client;
-    std::unique_ptr<platform::GameServerSocket> m_socket;
-    platform::GameSession m_otherSession;
-    std::string m_matchId;
-    std::vector<platform::MatchData> m_received;
+    testing::OtherDevice* m_other = nullptr;
     testing::PlayerRigMaker m_rigs;
 };
 
@@ -213,7 +95,7 @@ TEST_F(PlayerEntityOnServerTest, EachDeviceDrivesItsOwnSurvivorAndAPickupGoesToO
     session->JoinMatch(matchId, [&joined](bool ok) { joined = ok; });
     ASSERT_TRUE(Pump([&] { return joined && session->GetRTState() == RTState::InMatch; }));
     const std::string me = NakamaSessionManager::UserId();
-    const std::string other = m_otherSession.UserId();
+    const std::string other = m_other->session.UserId();
 
     // This device's survivor registers through the match as its own record.
     testing::PlayerRig mine = m_rigs.Make("Me", true, true);
@@ -253,7 +135,7 @@ TEST_F(PlayerEntityOnServerTest, EachDeviceDrivesItsOwnSurvivorAndAPickupGoesToO
     // This device's movement reaches the other device.
     mine.body->SetPosition(Vector3(2.0f, 0.0f, 5.0f));
     auto movedHere = [&] {
-        for (const platform::MatchData& d : m_received) {
+        for (const platform::MatchData& d : m_other->received) {
             PlayerMovementParameter sample;
             std::string error;
             if (d.opCode == 1 && sample.FromBytes(d.data, error) && sample.EntityId == myId &&
@@ -368,7 +250,7 @@ TEST_F(PlayerEntityOnServerTest, AGuestsHordeEventMeetsAtTheHostsSurvivor) {
     SurvivorPlayer* me =
         game->RegisterNewPlayer(true, "Me", NakamaSessionManager::UserId(), 1, 0.0f, Teams::None);
     SurvivorPlayer* host =
-        game->RegisterNewPlayer(false, "Bravo", m_otherSession.UserId(), 1, 0.0f, Teams::None);
+        game->RegisterNewPlayer(false, "Bravo", m_other->session.UserId(), 1, 0.0f, Teams::None);
     ASSERT_NE(me, nullptr);
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), me);

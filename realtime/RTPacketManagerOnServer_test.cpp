@@ -5,38 +5,26 @@
 // the session's match bytes to the listeners; nothing goes out before the
 // session is in the match.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "combat/BasicDamageTarget.h"
-#include "devserver/LoopbackServer.h"
 #include "flow/GameInitBootstrap.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
-#include "platform/testing/EngineFixture.h"
-#include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "player/SurvivorUtils.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTClock.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntity.h"
 #include "realtime/ShotPacketParameter.h"
-#include "services/FeatureConfig.h"
 
 namespace game {
 namespace {
-
-constexpr const char* SERVER_KEY = "packets-server-key";
-constexpr const char* HTTP_KEY = "packets-http-key";
 
 class HeardPackets : public IRTPacketListener {
 public:
@@ -51,54 +39,7 @@ public:
     bool IsListening() const override { return true; }
 };
 
-class RTPacketManagerOnServerTest : public platform::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
-    }
-    void TearDown() override {
-        platform::Engine::Reset();
-        m_server.Stop();
-        EngineTest::TearDown();
-    }
-
-    // Frames until done() holds, for at most `seconds` of wall time.
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    // The game's session, signed in with its socket open.
-    NakamaSessionManager* SignedInSession() {
-        NakamaSessionManager::SetUniqueId("packets-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = SERVER_KEY;
-        session->Settings().m_httpKey = HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        EXPECT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
-        return session;
-    }
-
-    devserver::testkit::LoopbackServer m_server;
-};
+class RTPacketManagerOnServerTest : public testing::MatchOnServerTest {};
 
 TEST_F(RTPacketManagerOnServerTest, PacketsGoOutOnlyInAMatchAndComeBackToTheListeners) {
     platform::GameObject::Create("Clock")->AddComponent<RTClock>();

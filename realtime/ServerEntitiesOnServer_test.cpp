@@ -7,57 +7,34 @@
 // template, and the match's records of spawn points' creatures tell whether
 // they were killed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "combat/NPCDamageTarget.h"
-#include "core/data/GenericDataContainer.h"
 #include "creatures/NPCSpawnPoint.h"
 #include "creatures/NpcInitBootstrap.h"
-#include "devserver/LoopbackServer.h"
-#include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
 #include "flow/LevelConfigData.h"
 #include "flow/LevelInitBootstrap.h"
 #include "items/definitions/GameItemSO.h"
 #include "online/NakamaSessionManager.h"
-#include "platform/animation/AnimatorController.h"
-#include "platform/assets/AssetDatabase.h"
-#include "platform/gameserver/GameServerClient.h"
-#include "platform/gameserver/GameServerSocket.h"
-#include "platform/io/Application.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
-#include "platform/physics/LayerSettings.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
+#include "realtime/MatchOnServerTestKit.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
-#include "save/ProgressRecords.h"
-#include "services/FeatureConfig.h"
-#include "world_map/MissionDirectory.h"
 
 namespace game {
 namespace {
-
-constexpr const char* SERVER_KEY = "entities-server-key";
-constexpr const char* HTTP_KEY = "entities-http-key";
 
 // An entity kind with one byte of its own: written into every record and
 // read back from every record received.
@@ -83,113 +60,8 @@ protected:
     }
 };
 
-class ServerEntitiesOnServerTest : public platform::testkit::EngineTest {
+class ServerEntitiesOnServerTest : public testing::MatchOnServerTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ServerEntities::ResetAll();
-        FeatureConfig::SetServerEnabled(true);
-        std::string error;
-        ASSERT_TRUE(m_server.Start(Root(), SERVER_KEY, HTTP_KEY, error)) << error;
-    }
-    void TearDown() override {
-        m_peerSocket.reset();
-        m_peerClient.reset();
-        platform::Engine::Reset();
-        ServerEntities::ResetAll();
-        m_server.Stop();
-        EngineTest::TearDown();
-    }
-
-    // Frames (and the other device's callbacks) until done() holds, for at
-    // most `seconds` of wall time.
-    bool Pump(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            platform::Engine::RunFrame(0.02f);
-            if (m_peerClient)
-                m_peerClient->DispatchCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    NakamaSessionManager* SignedInSession() {
-        NakamaSessionManager::SetUniqueId("entities-device-01");
-        platform::GameObject* go = platform::GameObject::Create("Session");
-        go->SetActive(false);
-        auto* session = go->AddComponent<NakamaSessionManager>();
-        session->SetHosts("127.0.0.1", "127.0.0.1");
-        session->SetPort(m_server.Port());
-        session->Settings().m_serverKey = SERVER_KEY;
-        session->Settings().m_httpKey = HTTP_KEY;
-        session->Settings().m_joinSystemChat = false;
-        go->SetActive(true);
-        EXPECT_TRUE(Pump([session] {
-            return NakamaSessionManager::IsReady() &&
-                   session->GetRTState() == RTState::SocketConnected;
-        }));
-        return session;
-    }
-
-    // The other device, signed in and in the match.
-    void PeerJoins(const std::string& matchId) {
-        platform::GameServerConfig config;
-        config.port = static_cast<uint16_t>(m_server.Port());
-        config.serverKey = SERVER_KEY;
-        config.httpKey = HTTP_KEY;
-        m_peerClient = std::make_unique<platform::GameServerClient>(config);
-        bool done = false;
-        m_peerClient->AuthenticateCustom(
-            "entities-peer-0002", "peer", true,
-            [&](const platform::GameServerError& e, const platform::GameSession& s) {
-                EXPECT_TRUE(e.Ok()) << e.message;
-                m_peerSession = s;
-                done = true;
-            });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        m_peerSocket = m_peerClient->CreateSocket();
-        m_peerSocket->OnMatchData.Subscribe(this, [this](const platform::MatchData& d) {
-            if (d.opCode != -1)
-                return;
-            const nlohmann::json message =
-                nlohmann::json::parse(std::string(d.data.begin(), d.data.end()));
-            for (const char* key : {"entities", "modified"})
-                if (message.contains(key))
-                    for (const nlohmann::json& record : message[key])
-                        m_peerRecords.push_back(record);
-        });
-        done = false;
-        m_peerSocket->Connect(m_peerSession, true, 10.0, [&](const platform::GameServerError& e) {
-            EXPECT_TRUE(e.Ok()) << e.message;
-            done = true;
-        });
-        ASSERT_TRUE(Pump([&] { return done; }));
-        done = false;
-        m_peerSocket->JoinMatch(matchId, {},
-                                [&](const platform::GameServerError& e, const platform::Match&) {
-                                    EXPECT_TRUE(e.Ok()) << e.message;
-                                    done = true;
-                                });
-        ASSERT_TRUE(Pump([&] { return done; }));
-    }
-    void PeerSends(int64_t opCode, const nlohmann::json& list) {
-        const std::string text = list.dump();
-        m_peerSocket->SendMatchData(
-            m_matchId, opCode,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    }
-    // The last record the other device received of that local id, or null.
-    const nlohmann::json* PeerRecord(const std::string& localId) const {
-        for (auto it = m_peerRecords.rbegin(); it != m_peerRecords.rend(); ++it)
-            if (it->value("localId", std::string()) == localId)
-                return &*it;
-        return nullptr;
-    }
-
     static ByteEntity* MakeEntity(const std::string& localId) {
         auto* entity = platform::GameObject::Create(localId)->AddComponent<ByteEntity>();
         entity->SetLocalId(localId);
@@ -197,13 +69,6 @@ protected:
         entity->SetIsManagedLocally(true);
         return entity;
     }
-
-    devserver::testkit::LoopbackServer m_server;
-    std::unique_ptr<platform::GameServerClient> m_peerClient;
-    std::unique_ptr<platform::GameServerSocket> m_peerSocket;
-    platform::GameSession m_peerSession;
-    std::string m_matchId;
-    std::vector<nlohmann::json> m_peerRecords;
 };
 
 TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOtherDevice) {
@@ -242,7 +107,7 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
     session->CreatePrivateMatch("", "", &records, [&created](bool ok) { created = ok; });
     ASSERT_TRUE(Pump([&] { return created; }));
     ASSERT_EQ(session->GetRTState(), RTState::InMatch);
-    m_matchId = session->ActiveMatch()->matchId;
+    const std::string matchId = session->ActiveMatch()->matchId;
     ASSERT_TRUE(Pump([&] {
         for (ByteEntity* entity : entities)
             if (!entity->IsLinkedWithServer() || entity->TryingToRegisterInServer())
@@ -251,10 +116,12 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
     })) << "every entity binds to the match";
 
     // The other device joins and knows them under the same ids.
-    PeerJoins(m_matchId);
-    ASSERT_TRUE(Pump([&] { return PeerRecord("chest") != nullptr; }));
+    testing::OtherDevice& peer = ConnectDevice("peer-device-0002");
+    Join(peer, matchId);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Pump([&] { return peer.Record("chest") != nullptr; }));
     for (ByteEntity* entity : entities) {
-        const nlohmann::json* seen = PeerRecord(entity->LocalId());
+        const nlohmann::json* seen = peer.Record(entity->LocalId());
         ASSERT_NE(seen, nullptr) << entity->LocalId();
         int id = -1;
         ASSERT_TRUE(entity->TryToGetServerId(id));
@@ -262,27 +129,28 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
     }
 
     // A change of the door reaches the other device as a modification.
-    m_peerRecords.clear();
+    peer.records.clear();
     entities[0]->value = 7;
     entities[0]->ModifyEntity(ServerEntityModificationTypes::Modification, -1);
     ASSERT_TRUE(Pump([&] {
-        const nlohmann::json* door = PeerRecord("door");
+        const nlohmann::json* door = peer.Record("door");
         return door != nullptr && door->value("base64", std::string()) == "Bw==";
     }));
 
     // The other device changes the crate: the registry applies it as an update.
     int crateId = -1;
     ASSERT_TRUE(entities[1]->TryToGetServerId(crateId));
-    PeerSends(-5, nlohmann::json::array({{{"id", crateId}, {"b64", "CQ=="}, {"st", 3}}}));
+    peer.Send(-5, nlohmann::json::array({{{"id", crateId}, {"b64", "CQ=="}, {"st", 3}}}).dump());
     ASSERT_TRUE(Pump([&] { return !entities[1]->readValues.empty(); }));
     EXPECT_EQ(entities[1]->readValues.back(), 9);
     EXPECT_EQ(entities[1]->ServerEntityData().state, 3);
 
     // Creatures the other device registers and this one lacks are kept
     // pending (outside a scene nothing is created), a dead one as well.
-    PeerSends(-3, nlohmann::json::array(
+    peer.Send(-3, nlohmann::json::array(
                       {{{"id", -1}, {"localId", "wolf-1"}, {"type", "Wolf"}, {"health", 40}},
-                       {{"id", -1}, {"localId", "wolf-2"}, {"type", "Wolf"}, {"health", 0}}}));
+                       {{"id", -1}, {"localId", "wolf-2"}, {"type", "Wolf"}, {"health", 0}}})
+                      .dump());
     MatchEntityData wolf;
     ASSERT_TRUE(
         Pump([&] { return ServerEntities::GetPendingEntityDataByLocalId("wolf-2", wolf); }));
@@ -301,7 +169,8 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
 
     // Another player's survivor skips the pending record and asks the match
     // for its record, which binds it.
-    PeerSends(-3, nlohmann::json::array({{{"id", -1}, {"localId", "player-2"}, {"state", 4}}}));
+    peer.Send(-3,
+              nlohmann::json::array({{{"id", -1}, {"localId", "player-2"}, {"state", 4}}}).dump());
     ASSERT_TRUE(
         Pump([&] { return ServerEntities::GetPendingEntityDataByLocalId("player-2", wolf); }));
     auto* player = platform::GameObject::Create("Player 2")->AddComponent<ByteEntity>();
@@ -322,53 +191,8 @@ TEST_F(ServerEntitiesOnServerTest, LevelEntitiesRebindToTheMatchAndSyncWithTheOt
 // as the loading screen builds it: the gameplay root with its managers, the
 // scene, then the level from its configuration. No survivor stands in it, so
 // its spawn points stay idle.
-class ServerEntitiesInLevelOnServerTest : public ServerEntitiesOnServerTest {
+class ServerEntitiesInLevelOnServerTest : public testing::MissionOnServerTest {
 protected:
-    void SetUp() override {
-        ServerEntitiesOnServerTest::SetUp();
-        const std::filesystem::path assets = SURVIVOR_ASSETS_DIR;
-        platform::SceneManager::SetScenesFolder(assets / "scenes");
-        platform::ObjectTemplate::SetTemplatesFolder(assets / "templates");
-        platform::AssetDatabase::SetDefinitionsFolder(assets / "definitions");
-        platform::AnimatorController::SetFolder(assets / "controllers");
-        platform::LayerSettings::Load(assets / "config" / "Layers.json");
-        platform::Application::SetDataPath(assets);
-        platform::Application::SetPersistentDataPath(Root() / "data");
-        platform::PlayerPrefs::DeleteAll();
-        MissionDirectory::Initialize();
-    }
-    void TearDown() override {
-        ServerEntitiesOnServerTest::TearDown();
-        MissionDirectory::Reset();
-        platform::PlayerPrefs::DeleteAll();
-        platform::Application::SetPersistentDataPath({});
-        platform::AnimatorController::SetFolder("assets/controllers");
-        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
-    }
-
-    LevelInitBootstrap* BuildMission1() {
-        platform::GameObject::Create("Game Controller")->AddComponent<GameController>();
-        EXPECT_NE(platform::Instantiate("Master Gameplay"), nullptr);
-        platform::Engine::RunFrame(0.02f);
-        EXPECT_TRUE(platform::SceneManager::LoadScene("Mission1"));
-        platform::Engine::RunFrame(0.02f);
-        LevelInitBootstrap* level = LevelInitBootstrap::Active();
-        if (level == nullptr) {
-            ADD_FAILURE() << "Mission1 has no level bootstrap";
-            return nullptr;
-        }
-        auto mission = std::make_shared<MissionData>();
-        mission->SetMissionId("Mission1");
-        const GenericDataContainer data =
-            LevelInitBootstrap::PrepareDataForLoading("Mission1", false, mission);
-        EXPECT_TRUE(level->SetupContextFromLoadingData(&data));
-        bool built = false;
-        level->StartInit([&built](bool ok, InitBootstrap*) { built = ok; });
-        EXPECT_TRUE(Pump([level] { return level->HasFinished(); }));
-        EXPECT_TRUE(built) << level->InitErrors().ToString();
-        return level;
-    }
-
     // The level's creature spawn points, each with its local id.
     static std::vector<NPCSpawnPoint*> CreaturePoints() {
         std::vector<NPCSpawnPoint*> points;
@@ -424,14 +248,14 @@ TEST_F(ServerEntitiesInLevelOnServerTest, ACreatureTheOtherDeviceRegistersComesA
     session->CreatePrivateMatch("", "", &records, [&created](bool ok) { created = ok; });
     ASSERT_TRUE(Pump([&] { return created; }));
     ASSERT_EQ(session->GetRTState(), RTState::InMatch);
-    m_matchId = session->ActiveMatch()->matchId;
-    PeerJoins(m_matchId);
+    testing::OtherDevice& peer = ConnectDevice("peer-device-0002");
+    Join(peer, session->ActiveMatch()->matchId);
     ASSERT_FALSE(HasFatalFailure());
 
     // The other device registers a living zombie this one has never seen,
     // the killed creature of one spawn point and the living one of another.
     const std::string zombieId = "peer-zombie-1";
-    PeerSends(
+    peer.Send(
         -3, nlohmann::json::array({{{"id", -1},
                                     {"localId", zombieId},
                                     {"type", "ZombieMale0"},
@@ -447,7 +271,8 @@ TEST_F(ServerEntitiesInLevelOnServerTest, ACreatureTheOtherDeviceRegistersComesA
                                    {{"id", -1},
                                     {"localId", savedDeadId},
                                     {"type", std::string(ToString(savedDead->ItemToSpawn()->Id()))},
-                                    {"health", 30}}}));
+                                    {"health", 30}}})
+                .dump());
 
     // The zombie is made here from the game's template through the creature
     // bootstrap, where the other device placed it, and binds to the match's id.
@@ -473,10 +298,10 @@ TEST_F(ServerEntitiesInLevelOnServerTest, ACreatureTheOtherDeviceRegistersComesA
     EXPECT_FLOAT_EQ(target->GetHealth(), target->GetMaxHealth());
     EXPECT_FALSE(target->IsDead());
     EXPECT_TRUE(entity->IsManagedLocally()) << "the host runs the creatures";
-    ASSERT_TRUE(Pump([&] { return PeerRecord(zombieId) != nullptr; }));
+    ASSERT_TRUE(Pump([&] { return peer.Record(zombieId) != nullptr; }));
     int id = -1;
     ASSERT_TRUE(entity->TryToGetServerId(id));
-    EXPECT_EQ(id, PeerRecord(zombieId)->value("id", -2));
+    EXPECT_EQ(id, peer.Record(zombieId)->value("id", -2));
     EXPECT_EQ(entity->ServerEntityData().type, ItemIds::ZombieMale0);
     MatchEntityData pending;
     EXPECT_FALSE(ServerEntities::GetPendingEntityDataByLocalId(zombieId, pending));

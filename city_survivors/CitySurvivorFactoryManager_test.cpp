@@ -345,7 +345,11 @@ protected:
         m_name = Label(passport, "Name");
         m_hire = MakeButton(passport, "Hire");
         m_discard = MakeButton(passport, "Discard");
-        passport->SetParts(m_name, m_hire, m_discard);
+        CitySurvivorInfoDataModuleBase::Parts parts;
+        parts.nameText = m_name;
+        parts.greenButton = m_hire;
+        parts.redButton = m_discard;
+        passport->SetParts(parts);
         m_window->SetParts(passport, nullptr, {});
         m_dual = AddWindow<DualOptionPopUp>(WindowTypes::DualOption, "DualOption");
         m_dual->SetTitleLabel(Label<VantorText>(m_dual, "Title"));

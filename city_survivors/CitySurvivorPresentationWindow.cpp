@@ -1,6 +1,5 @@
 #include "city_survivors/CitySurvivorPresentationWindow.h"
 
-#include <cctype>
 #include <utility>
 
 #include "city/CityData.h"
@@ -9,7 +8,6 @@
 #include "city_survivors/CitySurvivorIdCode.h"
 #include "city_survivors/CitySurvivorsManager.h"
 #include "city_survivors/ColorPaletteSO.h"
-#include "core/util/KQZ_Extensions.h"
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
@@ -67,12 +65,6 @@ void PresentationShow(platform::GameObject* object, bool shown) {
 void PresentationShow(platform::Component* part, bool shown) {
     if (part != nullptr)
         part->gameObject()->SetActive(shown);
-}
-
-std::string PresentationUpper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 const ColorPaletteSO* PresentationPalette() {
@@ -160,100 +152,59 @@ std::string CitySurvivorPreviewInfoDataModule::GenerateDni(int seed) {
     return CitySurvivorIdCode::GenerateDni(seed);
 }
 
-void CitySurvivorPreviewInfoDataModule::Initialize(CitySurvivorPresentationWindow* owner,
-                                                   SurvivorPlayer* player,
+void CitySurvivorPreviewInfoDataModule::Initialize(Window* owner, SurvivorPlayer* player,
                                                    CitySurvivorData* survivor) {
     ForEachPart(PartResolver(*this));
-    Bind(true);
-    m_owner = owner;
-    m_player = player;
-    m_citySurvivorData = survivor;
+    m_decided = false;
+    m_dni.clear();
+    if (survivor != nullptr) {
+        // Both answers of the recruit analytics speak of the recruit shown
+        // here, also before (or without) its model being spawned.
+        MerkaAnalyticsUtils::StoreSurvivorForAnalytics(survivor->UniqueID());
+        m_dni = GenerateDni(survivor->ShortSeed());
+    }
+    CitySurvivorInfoDataModuleBase::Initialize(owner, player, survivor);
     if (survivor == nullptr)
         return;
-    // Both answers of the recruit analytics speak of the recruit shown here,
-    // also before (or without) its model being spawned.
-    MerkaAnalyticsUtils::StoreSurvivorForAnalytics(survivor->UniqueID());
-    RefreshName();
-
-    const ColorPaletteSO* palette = PresentationPalette();
-    if (platform::Text* profession = m_professionText.Get()) {
-        profession->SetText(PresentationUpper(VantorLocalization::Get(
-            PresentationUpper(KQZ_Extensions::NameOf(survivor->ProfessionType())) + "_KEY")));
-    }
-    if (platform::Image* background = m_professionBackground.Get(); background && palette)
-        background->SetColor(palette->GetSurvivorRarityColorForProfession(survivor->Rarity()));
-    if (ProgressBarBlockingUI* stars = m_starsBar.Get())
-        stars->SetPoints(static_cast<int>(survivor->Rarity()), 0);
-    FillAttributes();
-    HideButtons(false);
-
     PresentationShow(m_hiredStamp.Get(), false);
     if (CitySurvivorEquipPreviewModule* equip = m_equipPreview.Get())
         equip->Initialize(survivor->Inventory());
-
-    m_dni = GenerateDni(survivor->ShortSeed());
     if (platform::Text* dni = m_dniText.Get())
         dni->SetText(m_dni);
     RefreshLargeCodeText();
+    const ColorPaletteSO* palette = PresentationPalette();
     if (platform::Image* band = m_passportBand.Get(); band && palette)
         band->SetColor(palette->GetSurvivorRarityColorForPresentationPassport(survivor->Rarity()));
 }
 
-void CitySurvivorPreviewInfoDataModule::FillAttributes() {
-    static constexpr CitySurvivorAttributeTypes ORDER[4] = {
-        CitySurvivorAttributeTypes::Crafting, CitySurvivorAttributeTypes::Military,
-        CitySurvivorAttributeTypes::Intelligence, CitySurvivorAttributeTypes::Survival};
-    const ColorPaletteSO* palette = PresentationPalette();
-    for (auto& part : m_attributeTexts) {
-        if (platform::Text* text = part.Get())
-            text->SetText("-");
-    }
-    for (const AttributePoints& entry : m_citySurvivorData->AttributePointsList()) {
-        if (entry.CitySurvivorAttributeType() == CitySurvivorAttributeTypes::None) {
-            platform::Debug::LogError("[ERROR] CitySurvivorAttributeType can not be NONE.");
-            continue;
-        }
-        for (int i = 0; i < 4; ++i) {
-            platform::Text* text = m_attributeTexts[i].Get();
-            if (ORDER[i] != entry.CitySurvivorAttributeType() || text == nullptr)
-                continue;
-            text->SetText(std::to_string(entry.Points()));
-            if (palette != nullptr)
-                text->SetColor(palette->GetAttributesPointsColor(false));
-        }
-    }
-}
-
 void CitySurvivorPreviewInfoDataModule::RefreshName() {
-    if (m_citySurvivorData == nullptr)
-        return;
-    if (platform::Text* name = m_nameText.Get())
-        name->SetText(m_citySurvivorData->Name());
+    CitySurvivorInfoDataModuleBase::RefreshName();
     RefreshLargeCodeText();
 }
 
 void CitySurvivorPreviewInfoDataModule::RefreshLargeCodeText() {
-    if (m_citySurvivorData == nullptr)
+    CitySurvivorData* survivor = Survivor();
+    if (survivor == nullptr)
         return;
     if (m_dni.empty())
-        m_dni = GenerateDni(m_citySurvivorData->ShortSeed());
+        m_dni = GenerateDni(survivor->ShortSeed());
     CitySurvivorIdCode::BuildIdentityLine(m_builder, m_dni, GetTocayosCount(),
-                                          m_citySurvivorData->CitySurvivorStatsData());
+                                          survivor->CitySurvivorStatsData());
     if (platform::Text* line = m_largeCodeText.Get())
         line->SetText(m_builder);
 }
 
 int CitySurvivorPreviewInfoDataModule::GetTocayosCount() const {
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
-    if (m_citySurvivorData == nullptr || player == nullptr)
+    if (Survivor() == nullptr || player == nullptr)
         return 0;
-    return CitySurvivorIdCode::GetTocayosCount(*m_citySurvivorData,
-                                               player->CityData().m_citySurvivorsData);
+    return CitySurvivorIdCode::GetTocayosCount(*Survivor(), player->CityData().m_citySurvivorsData);
 }
 
-void CitySurvivorPreviewInfoDataModule::GreenClicked(platform::GameObject* /*source*/) {
-    if (m_citySurvivorData == nullptr || !isActiveAndEnabled())
+void CitySurvivorPreviewInfoDataModule::GreenClicked() {
+    if (Survivor() == nullptr || m_decided || !isActiveAndEnabled())
         return;
+    m_decided = true;
     StartCoroutine(CloseWithHireAnim());
     MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(true);
 }
@@ -266,8 +217,8 @@ platform::Routine CitySurvivorPreviewInfoDataModule::CloseWithHireAnim() {
 
     // Closing the window below stops this routine at its next wait, so all
     // of the hire happens in this one step.
-    CitySurvivorData* survivor = std::exchange(m_citySurvivorData, nullptr);
-    if (CitySurvivorPresentationWindow* owner = m_owner.Get())
+    CitySurvivorData* survivor = Survivor();
+    if (Window* owner = Owner())
         owner->Close(WindowCloseModes::CloseButton);
     if (survivor == nullptr)
         co_return;
@@ -294,7 +245,9 @@ platform::Routine CitySurvivorPreviewInfoDataModule::CloseWithHireAnim() {
                                                       player->PlayerId(), management);
 }
 
-void CitySurvivorPreviewInfoDataModule::RedClicked(platform::GameObject* /*source*/) {
+void CitySurvivorPreviewInfoDataModule::RedClicked() {
+    if (Survivor() == nullptr || m_decided)
+        return;
     Window* window = nullptr;
     WindowDirectory::OpenDualOptionWindow(
         WindowOpenModes::Overlay, VantorLocalization::Get(DISCARD_TITLE_KEY),
@@ -304,32 +257,15 @@ void CitySurvivorPreviewInfoDataModule::RedClicked(platform::GameObject* /*sourc
                 module->CloseAction(confirmed);
         },
         window);
-    m_confirmationWindow = window;
+    m_lastConfirmationWindow = window;
 }
 
 void CitySurvivorPreviewInfoDataModule::CloseAction(bool confirmed) {
-    if (!confirmed)
+    if (!confirmed || m_decided)
         return;
-    m_citySurvivorData = nullptr;
-    if (CitySurvivorPresentationWindow* owner = m_owner.Get())
+    m_decided = true;
+    if (Window* owner = Owner())
         owner->Close(WindowCloseModes::CloseButton);
-}
-
-void CitySurvivorPreviewInfoDataModule::HideButtons(bool hide) {
-    PresentationShow(m_greenButton.Get(), !hide);
-    PresentationShow(m_redButton.Get(), !hide);
-}
-
-platform::Text* CitySurvivorPreviewInfoDataModule::AttributeText(int index) const {
-    return index >= 0 && index < 4 ? m_attributeTexts[index].Get() : nullptr;
-}
-
-void CitySurvivorPreviewInfoDataModule::SetParts(platform::Text* name, VantorButton* green,
-                                                 VantorButton* red) {
-    m_nameText.Set(name);
-    m_greenButton.Set(green);
-    m_redButton.Set(red);
-    Bind(true);
 }
 
 void CitySurvivorPreviewInfoDataModule::SetPassportParts(platform::Text* dni,
@@ -342,46 +278,13 @@ void CitySurvivorPreviewInfoDataModule::SetPassportParts(platform::Text* dni,
     m_equipPreview.Set(equip);
 }
 
-void CitySurvivorPreviewInfoDataModule::Bind(bool bind) {
-    // Rebinding to the same buttons is harmless: a duplicate subscription
-    // is refused.
-    if (bind &&
-        (m_boundGreen.Get() != m_greenButton.Get() || m_boundRed.Get() != m_redButton.Get()))
-        Bind(false);
-    if (bind) {
-        m_boundGreen = m_greenButton.Get();
-        m_boundRed = m_redButton.Get();
-    }
-    if (VantorButton* green = m_boundGreen.Get()) {
-        if (bind)
-            green->OnPointerUpEvent.Subscribe(this,
-                                              &CitySurvivorPreviewInfoDataModule::GreenClicked);
-        else
-            green->OnPointerUpEvent.Unsubscribe(this,
-                                                &CitySurvivorPreviewInfoDataModule::GreenClicked);
-    }
-    if (VantorButton* red = m_boundRed.Get()) {
-        if (bind)
-            red->OnPointerUpEvent.Subscribe(this, &CitySurvivorPreviewInfoDataModule::RedClicked);
-        else
-            red->OnPointerUpEvent.Unsubscribe(this, &CitySurvivorPreviewInfoDataModule::RedClicked);
-    }
-    if (!bind) {
-        m_boundGreen.Reset();
-        m_boundRed.Reset();
-    }
-}
-
 void CitySurvivorPreviewInfoDataModule::Awake() {
+    CitySurvivorInfoDataModuleBase::Awake();
     ForEachPart(PartResolver(*this));
-    Bind(true);
-}
-
-void CitySurvivorPreviewInfoDataModule::OnDestroy() {
-    Bind(false);
 }
 
 void CitySurvivorPreviewInfoDataModule::Deserialize(platform::JsonReader& reader) {
+    CitySurvivorInfoDataModuleBase::Deserialize(reader);
     ForEachPart(PartReader(reader));
     m_stampSound.Deserialize(reader, "m_stampSound");
 }
@@ -432,6 +335,8 @@ bool CitySurvivorPresentationWindow::Initialize(WindowOpenModes openMode,
 
 void CitySurvivorPresentationWindow::InitializeModules(CitySurvivorData* survivor,
                                                        SurvivorPlayer* player) {
+    if (CitySurvivorPreviewModule* preview = m_previewModule.Get())
+        preview->Initialize(this, survivor);
     if (CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get())
         info->Initialize(this, player, survivor);
 }
@@ -464,6 +369,8 @@ void CitySurvivorPresentationWindow::Update() {
 void CitySurvivorPresentationWindow::Close(WindowCloseModes closeMode) {
     if (closeMode == WindowCloseModes::AddedToQueue && Parameters() != nullptr)
         Parameters()->Set(PRESENTATION_ANIM, false);
+    if (CitySurvivorPreviewModule* preview = m_previewModule.Get())
+        preview->ClearCitySurvivorInstance();
     if (ObjRenderer* renderer = ObjRenderer::Instance()) {
         if (platform::GameObject* camera = renderer->ObjRendererCamera())
             camera->SetActive(false);

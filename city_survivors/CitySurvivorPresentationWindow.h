@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "city_survivors/CitySurvivorInfoDataModuleBase.h"
+#include "city_survivors/CitySurvivorPreviewModule.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioCue.h"
-#include "screens/ProgressBarBlockingUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
@@ -96,8 +97,9 @@ private:
 };
 
 // The passport of the presented recruit, with the hire (green) and discard
-// (red) buttons.
-class CitySurvivorPreviewInfoDataModule : public platform::Component {
+// (red) buttons; name, profession, stars and attributes as every survivor
+// screen shows them.
+class CitySurvivorPreviewInfoDataModule : public CitySurvivorInfoDataModuleBase {
 public:
     static constexpr std::string_view DISCARD_TITLE_KEY = "_DISCARD";
     static constexpr std::string_view DISCARD_QUESTION_KEY = "DISCARD_SURVIVOR_QUESTION_KEY";
@@ -105,16 +107,14 @@ public:
     // joins the city.
     static constexpr float HIRE_STAMP_SECONDS = 1.5f;
 
-    // Fills the passport: name, profession, stars, attribute points, the
-    // buttons shown, the stamp hidden, the equipment row, the ID code, the
-    // identity line and the band's rarity colour. The recruit becomes the
-    // survivor the recruit analytics speak of.
-    void Initialize(CitySurvivorPresentationWindow* owner, SurvivorPlayer* player,
-                    CitySurvivorData* survivor);
+    // The base passport, then the stamp hidden, the equipment row, the ID
+    // code, the identity line and the band's rarity colour. The recruit
+    // becomes the survivor the recruit analytics speak of.
+    void Initialize(Window* owner, SurvivorPlayer* player, CitySurvivorData* survivor) override;
     // Hire: stamps the passport, then hires (CloseWithHireAnim).
-    void GreenClicked(platform::GameObject* source);
+    void GreenClicked() override;
     // Discard: asks in the two-option window; CloseAction gets the answer.
-    void RedClicked(platform::GameObject* source);
+    void RedClicked() override;
     // On a confirmed discard the window closes and the recruit is dropped.
     void CloseAction(bool confirmed);
     // The buttons hidden, the stamp shown with its sound, a wait, then the
@@ -123,39 +123,27 @@ public:
     // management window opened on the city's survivors.
     platform::Routine CloseWithHireAnim();
     // The name, and the identity line, whose namesake count follows it.
-    void RefreshName();
+    void RefreshName() override;
     void RefreshLargeCodeText();
     // Survivors of the main local player's city named exactly like this one.
     int GetTocayosCount() const;
     static std::string GenerateDni(int seed);
 
-    CitySurvivorData* Survivor() const { return m_citySurvivorData; }
-    platform::Text* NameText() const { return m_nameText.Get(); }
-    platform::Text* ProfessionText() const { return m_professionText.Get(); }
     platform::Text* DniText() const { return m_dniText.Get(); }
     platform::Text* LargeCodeText() const { return m_largeCodeText.Get(); }
-    platform::Text* AttributeText(int index) const;
-    ProgressBarBlockingUI* StarsBar() const { return m_starsBar.Get(); }
-    VantorButton* GreenButton() const { return m_greenButton.Get(); }
-    VantorButton* RedButton() const { return m_redButton.Get(); }
     platform::GameObject* HiredStamp() const { return m_hiredStamp.Get(); }
     platform::Image* PassportBand() const { return m_passportBand.Get(); }
     CitySurvivorEquipPreviewModule* EquipPreview() const { return m_equipPreview.Get(); }
     // The last two-option window this module opened, while it lives.
-    Window* ConfirmationWindow() const { return m_confirmationWindow.Get(); }
+    Window* ConfirmationWindow() const { return m_lastConfirmationWindow.Get(); }
     AudioCue& StampSound() { return m_stampSound; }
 
     // Parts set in code win over the template's paths.
-    void SetParts(platform::Text* name, VantorButton* green, VantorButton* red);
     void SetPassportParts(platform::Text* dni, platform::Text* largeCode,
                           platform::GameObject* hiredStamp, CitySurvivorEquipPreviewModule* equip);
 
     void Awake() override;
-    void OnDestroy() override;
-    // Paths below the module, all optional: "m_nameText", "m_professionText",
-    // "m_professionBackground", "m_starsBar", "m_craftingPointsText",
-    // "m_militaryPointsText", "m_intelligencePointsText",
-    // "m_survivalPointsText", "m_greenButton", "m_redButton",
+    // The base's parts, and paths below the module, all optional:
     // "m_equipPreview", "m_dniText", "m_largeCodeText", "m_hiredStamp",
     // "m_passportBand"; "m_stampSound" (a sound definition key).
     void Deserialize(platform::JsonReader& reader) override;
@@ -163,50 +151,24 @@ public:
 private:
     template <class F>
     void ForEachPart(F&& f) {
-        f(m_nameText, "m_nameText");
-        f(m_professionText, "m_professionText");
-        f(m_professionBackground, "m_professionBackground");
-        f(m_starsBar, "m_starsBar");
-        f(m_attributeTexts[0], "m_craftingPointsText");
-        f(m_attributeTexts[1], "m_militaryPointsText");
-        f(m_attributeTexts[2], "m_intelligencePointsText");
-        f(m_attributeTexts[3], "m_survivalPointsText");
-        f(m_greenButton, "m_greenButton");
-        f(m_redButton, "m_redButton");
         f(m_equipPreview, "m_equipPreview");
         f(m_dniText, "m_dniText");
         f(m_largeCodeText, "m_largeCodeText");
         f(m_hiredStamp, "m_hiredStamp");
         f(m_passportBand, "m_passportBand");
     }
-    void Bind(bool bind);
-    void HideButtons(bool hide);
-    void FillAttributes();
 
-    WidgetPart<platform::Text> m_nameText;
-    WidgetPart<platform::Text> m_professionText;
-    WidgetPart<platform::Image> m_professionBackground;
-    WidgetPart<ProgressBarBlockingUI> m_starsBar;
-    // Crafting, military, intelligence, survival.
-    WidgetPart<platform::Text> m_attributeTexts[4];
-    WidgetPart<VantorButton> m_greenButton;
-    WidgetPart<VantorButton> m_redButton;
     WidgetPart<CitySurvivorEquipPreviewModule> m_equipPreview;
     WidgetPart<platform::Text> m_dniText;
     WidgetPart<platform::Text> m_largeCodeText;
     WidgetPart<platform::GameObject> m_hiredStamp;
     WidgetPart<platform::Image> m_passportBand;
     AudioCue m_stampSound;
-    platform::Ref<VantorButton> m_boundGreen;
-    platform::Ref<VantorButton> m_boundRed;
     std::string m_builder;
-
-    platform::Ref<CitySurvivorPresentationWindow> m_owner;
-    platform::Ref<SurvivorPlayer> m_player;
-    platform::Ref<Window> m_confirmationWindow;
-    // The factory's (until hired) or the city's record.
-    CitySurvivorData* m_citySurvivorData = nullptr;
     std::string m_dni;
+    // Set once the hire or the discard has begun: the recruit is no longer
+    // the passport's to act on.
+    bool m_decided = false;
 };
 
 class CitySurvivorPresentationWindow : public Window {
@@ -233,6 +195,7 @@ public:
     // presentation. Always: the 3D background released, routines stopped,
     // an autosave asked for.
     void Close(WindowCloseModes closeMode) override;
+    // The preview module (the model's attack and armour) and the passport.
     void InitializeModules(CitySurvivorData* survivor, SurvivorPlayer* player);
     void Update() override;
 
@@ -240,6 +203,7 @@ public:
     bool PresentationAnim() const { return m_presentationAnim; }
     bool WaitingForModel() const { return m_waitingForModel; }
     CitySurvivorPreviewInfoDataModule* InfoModule() const { return m_infoDataModule.Get(); }
+    CitySurvivorPreviewModule* PreviewModule() const { return m_previewModule.Get(); }
     platform::Text* NameLabel() const;
     VantorButton* HireButton() const;
     VantorButton* DiscardButton() const;
@@ -255,7 +219,7 @@ public:
 
     void Awake() override;
     // The window's fields, and paths below the window, all optional:
-    // "m_infoDataModule", "m_survivorsCountText", "m_animationObject",
+    // "m_infoDataModule", "m_previewModule", "m_survivorsCountText", "m_animationObject",
     // "m_playableDirector", "m_rarityGraphics" (a list of paths).
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -263,12 +227,14 @@ private:
     template <class F>
     void ForEachPart(F&& f) {
         f(m_infoDataModule, "m_infoDataModule");
+        f(m_previewModule, "m_previewModule");
         f(m_survivorsCountText, "m_survivorsCountText");
         f(m_animationObject, "m_animationObject");
         f(m_playableDirector, "m_playableDirector");
     }
 
     WidgetPart<CitySurvivorPreviewInfoDataModule> m_infoDataModule;
+    WidgetPart<CitySurvivorPreviewModule> m_previewModule;
     WidgetPart<platform::Text> m_survivorsCountText;
     WidgetPart<platform::GameObject> m_animationObject;
     WidgetPart<platform::PlayableDirector> m_playableDirector;

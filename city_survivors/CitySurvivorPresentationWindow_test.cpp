@@ -60,8 +60,11 @@ protected:
                                                            "Presentation");
         passport = Child(window->gameObject(), "Passport")
                        ->AddComponent<CitySurvivorPreviewInfoDataModule>();
-        passport->SetParts(Label(passport, "Name"), MakeButton(passport, "Hire"),
-                           MakeButton(passport, "Discard"));
+        CitySurvivorInfoDataModuleBase::Parts parts;
+        parts.nameText = Label(passport, "Name");
+        parts.greenButton = MakeButton(passport, "Hire");
+        parts.redButton = MakeButton(passport, "Discard");
+        passport->SetParts(parts);
         auto* equipment = Child(passport->gameObject(), "Equipment")
                               ->AddComponent<CitySurvivorEquipPreviewModule>();
         std::vector<CitySurvivorEquipmentSlotPreview*> slots;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "city/CityData.h"
+#include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorFactoryManager.h"
 #include "city_survivors/CitySurvivorIdCode.h"
@@ -313,6 +314,13 @@ bool CitySurvivorPresentationWindow::Initialize(WindowOpenModes openMode,
     m_survivorPlayer = player;
     m_presentationAnim = presentationAnim;
     InitializeModules(survivor, player);
+    if (CitySurvivorThumbnail* thumbnail = m_thumbnail.Get()) {
+        platform::Ref<CitySurvivorPresentationWindow> self(this);
+        thumbnail->Initialize(survivor, [self](platform::GameObject* model) {
+            if (CitySurvivorPresentationWindow* window = self.Get())
+                window->OnModelSpawned(model);
+        });
+    }
 
     if (platform::Text* count = m_survivorsCountText.Get()) {
         const CitySurvivorFactoryManager* factory = CitySurvivorFactoryManager::Instance();
@@ -339,6 +347,13 @@ void CitySurvivorPresentationWindow::InitializeModules(CitySurvivorData* survivo
         preview->Initialize(this, survivor);
     if (CitySurvivorPreviewInfoDataModule* info = m_infoDataModule.Get())
         info->Initialize(this, player, survivor);
+}
+
+void CitySurvivorPresentationWindow::OnModelSpawned(platform::GameObject* model) {
+    CitySurvivor* citySurvivor = model != nullptr ? model->GetComponent<CitySurvivor>() : nullptr;
+    CitySurvivorPreviewModule* preview = m_previewModule.Get();
+    if (citySurvivor != nullptr && preview != nullptr)
+        preview->SetCitySurvivorInstance(citySurvivor);
 }
 
 void CitySurvivorPresentationWindow::Open(bool playSound) {
@@ -371,6 +386,8 @@ void CitySurvivorPresentationWindow::Close(WindowCloseModes closeMode) {
         Parameters()->Set(PRESENTATION_ANIM, false);
     if (CitySurvivorPreviewModule* preview = m_previewModule.Get())
         preview->ClearCitySurvivorInstance();
+    if (CitySurvivorThumbnail* thumbnail = m_thumbnail.Get())
+        thumbnail->Close();
     if (ObjRenderer* renderer = ObjRenderer::Instance()) {
         if (platform::GameObject* camera = renderer->ObjRendererCamera())
             camera->SetActive(false);

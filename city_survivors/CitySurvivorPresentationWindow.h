@@ -21,6 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "presentation/AudioCue.h"
+#include "presentation/CitySurvivorThumbnail.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
@@ -198,12 +199,16 @@ public:
     // The preview module (the model's attack and armour) and the passport.
     void InitializeModules(CitySurvivorData* survivor, SurvivorPlayer* player);
     void Update() override;
+    // The portrait renderer's model of the recruit: a survivor's model goes
+    // to the preview module, which reads its attack and armour.
+    void OnModelSpawned(platform::GameObject* model);
 
     CitySurvivorData* PresentedSurvivor() const { return m_citySurvivorData; }
     bool PresentationAnim() const { return m_presentationAnim; }
     bool WaitingForModel() const { return m_waitingForModel; }
     CitySurvivorPreviewInfoDataModule* InfoModule() const { return m_infoDataModule.Get(); }
     CitySurvivorPreviewModule* PreviewModule() const { return m_previewModule.Get(); }
+    CitySurvivorThumbnail* Thumbnail() const { return m_thumbnail.Get(); }
     platform::Text* NameLabel() const;
     VantorButton* HireButton() const;
     VantorButton* DiscardButton() const;
@@ -219,8 +224,8 @@ public:
 
     void Awake() override;
     // The window's fields, and paths below the window, all optional:
-    // "m_infoDataModule", "m_previewModule", "m_survivorsCountText", "m_animationObject",
-    // "m_playableDirector", "m_rarityGraphics" (a list of paths).
+    // "m_infoDataModule", "m_previewModule", "m_thumbnail", "m_survivorsCountText",
+    // "m_animationObject", "m_playableDirector", "m_rarityGraphics" (a list of paths).
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -228,6 +233,7 @@ private:
     void ForEachPart(F&& f) {
         f(m_infoDataModule, "m_infoDataModule");
         f(m_previewModule, "m_previewModule");
+        f(m_thumbnail, "m_thumbnail");
         f(m_survivorsCountText, "m_survivorsCountText");
         f(m_animationObject, "m_animationObject");
         f(m_playableDirector, "m_playableDirector");
@@ -235,6 +241,7 @@ private:
 
     WidgetPart<CitySurvivorPreviewInfoDataModule> m_infoDataModule;
     WidgetPart<CitySurvivorPreviewModule> m_previewModule;
+    WidgetPart<CitySurvivorThumbnail> m_thumbnail;
     WidgetPart<platform::Text> m_survivorsCountText;
     WidgetPart<platform::GameObject> m_animationObject;
     WidgetPart<platform::PlayableDirector> m_playableDirector;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "city_survivors/ColorPaletteSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/inventory/IInventoryUser.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryFeedback.h"
@@ -258,6 +260,13 @@ TEST_F(InventoryScreensTest, AViewBindsOneSlotWidgetPerSlotAndFollowsRefreshes) 
 }
 
 TEST_F(InventoryScreensTest, AChestViewShowsItsNameAndColourAndStoresTheAcceptedOnes) {
+    // The chest window's swatch i shows the palette's chest colour i - 1: the
+    // view wears that one for colour index i.
+    ColorPaletteSO palette;
+    palette.m_chestColorsPalette = {platform::Color(1, 0, 0), platform::Color(0, 1, 0),
+                                    platform::Color(0, 0, 1), platform::Color(1, 1, 0)};
+    StartDatabase();
+    ItemDatabase::Instance()->SetGameColors(&palette);
     GameObject* go = GameObject::Create("ChestView");
     auto* view = go->AddComponent<InventoryUI>();
     auto* name = GameObject::Create("Name")->AddComponent<platform::Text>();
@@ -267,7 +276,7 @@ TEST_F(InventoryScreensTest, AChestViewShowsItsNameAndColourAndStoresTheAccepted
     view->Initialize(&chest, false);
     EXPECT_FALSE(name->text().empty()) << "an unnamed chest shows the localized default";
     EXPECT_EQ(view->ShownName(), name->text());
-    EXPECT_EQ(logo->color(), InventoryUI::CHEST_COLORS[2]);
+    EXPECT_EQ(logo->color(), platform::Color(0, 1, 0));
     EXPECT_TRUE(button->gameObject()->activeSelf());
 
     view->NameAndColorAccepted(false, "Tools", 4);
@@ -277,7 +286,7 @@ TEST_F(InventoryScreensTest, AChestViewShowsItsNameAndColourAndStoresTheAccepted
     EXPECT_EQ(chest.InventoryName(), "Tools");
     EXPECT_EQ(chest.ColorIndex(), 4);
     EXPECT_EQ(name->text(), "Tools");
-    EXPECT_EQ(name->color(), InventoryUI::CHEST_COLORS[4]);
+    EXPECT_EQ(name->color(), platform::Color(1, 1, 0));
     EXPECT_EQ(refreshes, 1) << "the save is marked changed";
     EXPECT_FALSE(view->OpenNameAndColorPopUp()) << "no game UI, no pop-up";
 

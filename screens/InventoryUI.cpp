@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "camera_hud/HudWrites.h"
+#include "city_survivors/ColorPaletteSO.h"
+#include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryFeedback.h"
 #include "platform/codec/JsonReader.h"
@@ -105,11 +107,15 @@ void InventoryUI::ShowNameAndColor() {
         hud::SetActive(button->gameObject(), chest);
     if (!chest)
         return;
+    // Colour index 0 is no colour of its own; index i is the palette's chest
+    // colour the chest window's swatch i shows, entry i - 1, so the chest
+    // wears the colour the player picked.
     const int index = m_inventory->ColorIndex();
-    const platform::Color color =
-        CHEST_COLORS[index >= 0 && index < static_cast<int>(CHEST_COLORS.size())
-                         ? static_cast<size_t>(index)
-                         : 0];
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const ColorPaletteSO* palette = database != nullptr ? database->GameColors() : nullptr;
+    const platform::Color color = index >= 1 && palette != nullptr
+                                      ? palette->GetChestColor(index - 1)
+                                      : platform::Color(1.0f, 1.0f, 1.0f, 1.0f);
     if (platform::Text* name = m_nameText.Get()) {
         hud::SetText(name, ShownName());
         hud::SetColor(name, color);

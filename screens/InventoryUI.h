@@ -3,7 +3,6 @@
 // name-and-colour button that renames and recolours the chest.
 #pragma once
 
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,16 +24,6 @@ class InventoryUI : public platform::Component {
 public:
     // The localization key of a chest that has no name of its own.
     static constexpr std::string_view DEFAULT_CHEST_NAME_KEY = "_CHEST";
-    // The chest colours by colour index, for the logo and the name; an index
-    // outside the table shows the first.
-    static constexpr std::array<platform::Color, 6> CHEST_COLORS = {{
-        {1.0f, 1.0f, 1.0f, 1.0f},
-        {0.90f, 0.30f, 0.24f, 1.0f},
-        {0.18f, 0.80f, 0.44f, 1.0f},
-        {0.20f, 0.60f, 0.86f, 1.0f},
-        {0.95f, 0.77f, 0.06f, 1.0f},
-        {0.61f, 0.35f, 0.71f, 1.0f},
-    }};
 
     // Binds the view to the inventory (null shows nothing) and redraws it.
     // The inventory belongs to its owner; the screen rebinds or closes the

@@ -929,9 +929,16 @@ void PlayerUI::OnCraftingButton() {
 }
 
 void PlayerUI::OnSurvivorsButton() {
+    // Without a survivor the window opens on the main player's city itself,
+    // as the survivor's open-window sequence opens it.
     OpenWindow(WindowTypes::CitySurvivorsManagement, [] {
-        WindowDirectory::OpenWindowByEnum(WindowTypes::CitySurvivorsManagement,
-                                          WindowOpenModes::Overlay, {});
+        SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+        if (player == nullptr)
+            return;
+        Window* window = nullptr;
+        WindowDirectory::OpenCitySurvivorManagementWindow(WindowOpenModes::Single,
+                                                          &player->CityData().m_citySurvivorsData,
+                                                          player->PlayerId(), window);
     });
 }
 

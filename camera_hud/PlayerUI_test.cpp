@@ -492,7 +492,8 @@ TEST_F(PlayerUITest, WithoutASurvivorTheInventoryButtonOpensTheQuestsAndInboxCle
     GameObject* directoryObject = Child(root, "Directory");
     auto* directory = directoryObject->AddComponent<WindowDirectory>();
     std::vector<Window*> windows;
-    for (WindowTypes kind : {WindowTypes::QuestSystemWindow, WindowTypes::Shop}) {
+    for (WindowTypes kind : {WindowTypes::QuestSystemWindow, WindowTypes::Shop,
+                             WindowTypes::CitySurvivorsManagement}) {
         GameObject* go = GameObject::Create("Window");
         go->transform()->SetParent(directoryObject->transform(), false);
         auto* window = go->AddComponent<ProbeWindow>();
@@ -520,6 +521,22 @@ TEST_F(PlayerUITest, WithoutASurvivorTheInventoryButtonOpensTheQuestsAndInboxCle
     EXPECT_TRUE(shop->GetValueParameter("Tab", tab, false));
     EXPECT_EQ(tab, "Inbox");
     EXPECT_EQ(platform::PlayerPrefs::GetInt("TooltipShop", -1), 0);
+
+    // The main player without a body: the survivors entry opens the
+    // management window on that player's city.
+    shop->Close(WindowCloseModes::NonUserControlled);
+    quests->Close(WindowCloseModes::NonUserControlled);
+    player->SetSurvivor(nullptr);
+    player->SetupPlayer(true, 0, "Ada", "ada", 3, 0.0f, Teams::None);
+    ASSERT_EQ(SurvivorPlayer::MainLocalPlayer(), player);
+    log.Clear();
+    hud->OnSurvivorsButton();
+    auto* survivors = static_cast<ProbeWindow*>(windows[2]);
+    EXPECT_EQ(survivors->openCalls, 1);
+    std::string peer;
+    EXPECT_TRUE(survivors->GetValueParameter("PlayerPeerId", peer, false));
+    EXPECT_EQ(peer, "ada");
+    EXPECT_EQ(log.Count(platform::LogType::Error), 0u);
 }
 
 TEST_F(PlayerUITest, TouchControlsWithoutTheirObjectAreReported) {

@@ -9,6 +9,7 @@
 #include "city/CommanderManager.h"
 #include "city/Wall.h"
 #include "city_survivors/CommanderModeUIWidgets.h"
+#include "city_survivors/HeaderConstructionTabsUI.h"
 #include "flow/GameConfig.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/crafting/CraftingController.h"
@@ -120,9 +121,15 @@ Survivor* CommanderModeUI::RegisteredSurvivor() const {
 void CommanderModeUI::Refresh() {
     if (!m_survivor)
         return;
-    // TODO: initialise the construction tabs with this screen, the crafting
-    // controller's recipes (the player's level adding the records it needs)
-    // and the player's survivors, once the tabs exist.
+    m_headerConstructionTabsUI.Resolve(*this, "m_headerConstructionTabsUI");
+    game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get();
+    CraftingController* crafting = CraftingController::Instance();
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (tabs != nullptr && crafting != nullptr && player != nullptr) {
+        const std::vector<const CraftRecipeSO*> recipes = crafting->RecipesSO();
+        crafting->AddNewRecipesDataIfNeed(recipes, player->Level());
+        tabs->Initialize(this, recipes, &player->CityData().m_citySurvivorsData);
+    }
     RefreshRepairAllButton();
     RefreshLimits();
 }
@@ -159,24 +166,37 @@ void CommanderModeUI::HideTooltip() {
         tooltip->Hide();
 }
 
+game::HeaderConstructionTabsUI* CommanderModeUI::HeaderConstructionTabsUI() const {
+    return m_headerConstructionTabsUI.Get();
+}
+
 void CommanderModeUI::ToggleOffHighlightedItem() {
-    // TODO: the blueprint list's highlight, once the construction tabs exist.
+    if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
+        if (CityItemBluePrintsUI* blueprints = tabs->CityItemBluePrintsUI())
+            blueprints->ToggleOffHighlightedItem();
 }
 
 void CommanderModeUI::RefreshMiscBar() {
-    // TODO: the placeable-items tab, once the construction tabs exist.
+    if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
+        tabs->RefreshMiscBar();
 }
 
-void CommanderModeUI::SelectCurrentSurvivor(CitySurvivorData* /*survivor*/) {
-    // TODO: the survivor tooltip and the survivors tab, once they exist.
+void CommanderModeUI::SelectCurrentSurvivor(CitySurvivorData* survivor) {
+    // TODO: the survivor tooltip, once it exists.
+    if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
+        tabs->SelectCurrentSurvivor(survivor);
 }
 
 void CommanderModeUI::DeselectCurrentSurvivor() {
-    // TODO: the survivor tooltip and the survivors tab, once they exist.
+    // TODO: the survivor tooltip, once it exists.
+    if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
+        tabs->DeselectCurrentSurvivor();
 }
 
 void CommanderModeUI::ItemClicked(const CityItemSO* cityItem) {
     m_selectedBluePrint = cityItem;
+    if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
+        tabs->RefreshSelectedItem(true);
     OnItemClicked.Invoke(cityItem);
 }
 
@@ -413,6 +433,7 @@ ResourcesButton* CommanderModeUI::RepairAllCost() const {
 
 void CommanderModeUI::Awake() {
     ForEachPart(PartResolver(*this));
+    m_headerConstructionTabsUI.Resolve(*this, "m_headerConstructionTabsUI");
 }
 
 void CommanderModeUI::OnEnable() {

@@ -270,9 +270,9 @@ TEST_F(ShippedContentTest, TheShippedGameUiHoldsTheWholeHudTheDowningPopupAndThe
     EXPECT_NE(death->BackToCityButton()->Button(), nullptr);
 }
 
-// Every shipped recipe can be crafted, makes an item no other recipe makes
-// (the player's records name recipes by result), and every recipe an item
-// definition names resolves.
+// Every shipped recipe can be crafted, makes an item no other learnt recipe
+// makes (the player's records name recipes by result), and every recipe an
+// item definition names resolves.
 TEST_F(ShippedContentTest, EveryShippedRecipeIsValidAndTheOnlyOneOfItsResult) {
     const std::vector<const game::CraftRecipeSO*> recipes =
         AssetDatabase::LoadAll<game::CraftRecipeSO>("recipes");
@@ -280,7 +280,10 @@ TEST_F(ShippedContentTest, EveryShippedRecipeIsValidAndTheOnlyOneOfItsResult) {
     std::set<game::ItemIds> results;
     for (const game::CraftRecipeSO* recipe : recipes) {
         EXPECT_TRUE(game::CraftingController::IsValid(recipe)) << recipe->key();
-        if (recipe->Result() != nullptr) {
+        // A repair recipe is never learnt, so it keeps no record: it may mend
+        // what another recipe makes.
+        if (recipe->Result() != nullptr &&
+            recipe->RecipeType() != game::RecipeTypes::RepairBlueprint) {
             EXPECT_TRUE(results.insert(recipe->Result()->Id()).second) << recipe->key();
         }
     }

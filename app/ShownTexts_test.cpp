@@ -61,6 +61,7 @@ constexpr ShownKey kShownKeys[] = {
     {"MILITARY_KEY", "survivor attribute"},
     {"INTELLIGENCE_KEY", "survivor attribute"},
     {"SURVIVAL_KEY", "survivor attribute"},
+    {"INSTANT_KEY", "time of a recipe that takes none, beside its costs"},
 };
 
 class ShownTextsTest : public platform::testkit::EngineTest {

@@ -107,6 +107,9 @@ void CitySurvivorsSlotUI::Clicked(platform::GameObject* /*source*/) {
 
 void CitySurvivorsScrollUI::Initialize(const SurvivorList* survivors) {
     m_survivors = survivors;
+    // The list may be filled while it is hidden, before it ever woke.
+    for (WidgetPart<CitySurvivorsSlotUI>& part : m_citySurvivorsSlots)
+        part.Resolve(*this, "m_citySurvivorsSlots");
     const int beds = CitySurvivorsScrollAvailableBeds();
     const std::vector<CitySurvivorsSlotUI*> slots = Slots();
     size_t next = 0;

@@ -224,10 +224,14 @@ bool HeaderConstructionTabsUI::Initialize(CommanderModeUI* owner,
 
     bool defenseTabOk = false;
     if (RecipeTabButton* defenseTab = m_defenseTabButton.Get()) {
-        defenseTabOk = defenseTab->Initialize(
+        const bool filled = defenseTab->Initialize(
             m_bluePrintsModuleUI.Get(), m_defenseRecipes,
             [](const CraftRecipeSO* a, const CraftRecipeSO* b) { return SortRecipes(a, b) < 0; },
             false, HeaderTabsPlayerId());
+        // A city without defence blueprints yet still has a working bar: an
+        // empty tab is no failure, a tab without its list is.
+        defenseTabOk =
+            filled || (m_defenseRecipes.empty() && m_bluePrintsModuleUI.Get() != nullptr);
     } else {
         platform::Debug::LogError("BlueprintsButton can not be null.");
     }

@@ -106,6 +106,7 @@ bool SimpleItemSlotsUI::Initialize(CommanderModeUI* owner,
     m_owner = owner;
     m_initialized = owner != nullptr;
     m_autoSelectFirstItem = autoSelectFirstItem;
+    ResolveSlots();
     SetItems(items);
     return m_initialized;
 }
@@ -115,45 +116,41 @@ void SimpleItemSlotsUI::SetItems(const std::vector<const GameItemSO*>* items) {
         platform::Debug::LogWarning("ItemsSO is null.");
         return;
     }
+    ResolveSlots();
     const std::vector<SimpleItemSlotUI*> slots = Slots();
     if (items->size() > slots.size()) {
         platform::Debug::LogError("[ERROR] More items than templates in the " + TypeName() + ".");
         return;
     }
     const InventoryPool* pool = InventoryPool::GetMainInventoryPool();
+    // The slots follow the list's order, so the tab's sort order is what the
+    // player sees; an item listed again (one entry per stack) keeps its slot.
+    std::vector<bool> shownNow(slots.size(), false);
     size_t next = 0;
     for (const GameItemSO* listed : *items) {
         const auto* item = dynamic_cast<const game::InventoryItemSO*>(listed);
         const int quantity = item != nullptr && pool != nullptr ? pool->GetQuantityOfItem(item) : 0;
         if (quantity <= 0)
             continue;
-        SimpleItemSlotUI* shown = nullptr;
-        for (SimpleItemSlotUI* slot : slots) {
-            if (slot->InventoryItemSO() == item) {
-                shown = slot;
-                break;
-            }
-        }
-        if (shown != nullptr) {
-            shown->SetItem(item, quantity);
-        } else if (next < slots.size()) {
-            slots[next]->SetItem(item, quantity);
-            ++next;
-        }
+        bool already = false;
+        for (size_t i = 0; i < next && !already; ++i)
+            already = slots[i]->InventoryItemSO() == item;
+        if (already || next >= slots.size())
+            continue;
+        slots[next]->SetItem(item, quantity);
+        shownNow[next++] = true;
     }
-    for (size_t i = items->size(); i < slots.size(); ++i) {
-        SimpleItemSlotUI* slot = slots[i];
-        const game::InventoryItemSO* shown = slot->InventoryItemSO();
-        bool listed = false;
-        for (const GameItemSO* item : *items)
-            listed = listed || (shown != nullptr && item == shown);
-        if (shown == nullptr || !listed)
-            slot->Clear();
+    // Every other slot is cleared, wherever it stands: one still showing an
+    // item that was placed would offer the player what it no longer owns.
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (!shownNow[i])
+            slots[i]->Clear();
     }
 }
 
 void SimpleItemSlotsUI::RefreshSelectedItem(const ItemAndQuantity& itemAndQuantity) {
     const game::InventoryItemSO* item = itemAndQuantity.InventoryItem();
+    ResolveSlots();
     const std::vector<SimpleItemSlotUI*> slots = Slots();
     SimpleItemSlotUI* found = nullptr;
     for (SimpleItemSlotUI* slot : slots) {
@@ -224,6 +221,11 @@ void SimpleItemSlotsUI::SetSlots(const std::vector<SimpleItemSlotUI*>& slots) {
 }
 
 void SimpleItemSlotsUI::Awake() {
+    ResolveSlots();
+}
+
+void SimpleItemSlotsUI::ResolveSlots() {
+    // The list may be filled while it is hidden, before it ever woke.
     for (WidgetPart<SimpleItemSlotUI>& part : m_simpleItemSlots)
         part.Resolve(*this, "m_simpleItemSlots");
     BindSlots();
@@ -246,6 +248,7 @@ void SimpleItemSlotsUI::Deserialize(platform::JsonReader& reader) {
 }
 
 void SimpleItemSlotsUI::BindSlots() {
+    UnbindSlots();
     for (SimpleItemSlotUI* slot : Slots()) {
         slot->OnItemSelected.Subscribe(this, &SimpleItemSlotsUI::OnCraftingItemClicked);
         m_boundSlots.emplace_back(slot);

@@ -117,6 +117,7 @@ public:
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
+    void ResolveSlots();
     void BindSlots();
     void UnbindSlots();
 

@@ -13,6 +13,7 @@
 #include "items/transactions/TransactionConfirmationWindow.h"
 #include "items/transactions/TransactionUtils.h"
 #include "platform/log/Debug.h"
+#include "platform/log/RichText.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -30,6 +31,12 @@ using platform::LogType;
 namespace {
 
 using game::testing::RecordingTracker;
+
+// What a player reads of a text: its colour tags take no room.
+std::string Shown(const platform::Text* text) {
+    return text != nullptr ? platform::RenderRichText(text->text(), platform::RichTextMode::Strip)
+                           : std::string("(no text)");
+}
 
 // A shown item: an icon, a category and a rarity.
 class ShownItemSO : public InventoryItemSO {
@@ -277,7 +284,7 @@ TEST_F(TransactionWindowsTest, TheUsualSettlementPaysTheShortfallOnceTheRealConv
     EXPECT_EQ(conversion->CurrentTransaction(), t);
     EXPECT_EQ(conversion->HardCoinsText()->text(), "10");
     ASSERT_EQ(conversion->NeededResources()->ShownRows(), 1);
-    EXPECT_EQ(conversion->NeededResources()->RowQuantity(0)->text(), "4/6");
+    EXPECT_EQ(Shown(conversion->NeededResources()->RowQuantity(0)), "4/6");
     EXPECT_TRUE(results.empty());
 
     conversion->AcceptButton()->OnClick();
@@ -300,8 +307,8 @@ TEST_F(TransactionWindowsTest, ConfirmationShowsTheItemBoughtAgainstItsFullCosts
     EXPECT_FALSE(confirmation->WeaponImage()->gameObject()->activeSelf());
     const ResourceRequireModule* needed = confirmation->NeededResources();
     ASSERT_EQ(needed->ShownRows(), 2);
-    EXPECT_EQ(needed->RowQuantity(0)->text(), "4/10");
-    EXPECT_EQ(needed->RowQuantity(1)->text(), "0/2");
+    EXPECT_EQ(Shown(needed->RowQuantity(0)), "4/10");
+    EXPECT_EQ(Shown(needed->RowQuantity(1)), "0/2");
     const PlayerHardCoinsUILabel* label = confirmation->HardCoinsLabel();
     EXPECT_TRUE(label->gameObject()->activeSelf());
     EXPECT_EQ(label->BoundInventory(), &global);

@@ -11,19 +11,21 @@ REGISTER_COMPONENT(BuildingTaskFloating);
 
 void BuildingTaskFloating::SetValue(float value) {
     m_value = std::clamp(value, 0.0f, 1.0f);
-    if (platform::Slider* slider = m_slider.Get())
-        slider->SetValue(m_value);
+    ForEachPart(PartResolver(*this));
+    if (platform::Image* progress = m_progressImage.Get())
+        progress->SetFillAmount(m_value);
 }
 
 void BuildingTaskFloating::SetIcon(const std::string& sprite) {
     m_icon = sprite;
-    if (platform::Image* image = m_iconImage.Get())
+    ForEachPart(PartResolver(*this));
+    if (platform::Image* image = m_taskIcon.Get())
         image->SetSprite(sprite);
 }
 
-void BuildingTaskFloating::SetParts(platform::Slider* slider, platform::Image* icon) {
-    m_slider.Set(slider);
-    m_iconImage.Set(icon);
+void BuildingTaskFloating::SetParts(platform::Image* progress, platform::Image* icon) {
+    m_progressImage.Set(progress);
+    m_taskIcon.Set(icon);
 }
 
 void BuildingTaskFloating::Awake() {

@@ -1,38 +1,41 @@
-// The floating progress display of a building or crafting task: a bar that
-// shows how far the task has come and the icon of what it makes.
+// The badge over a building or a station while it works on a task: the icon
+// of what the task makes and a progress image that fills as it goes.
 #pragma once
 
 #include <string>
 
 #include "platform/object/Component.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Slider.h"
 #include "ui/widgets/WidgetPaths.h"
 
 namespace game {
 
 class BuildingTaskFloating : public platform::Component {
 public:
-    // 0..1, clamped.
+    // The progress image's fill amount, 0..1 (clamped).
     void SetValue(float value);
     float Value() const { return m_value; }
+    // The task icon's sprite.
     void SetIcon(const std::string& sprite);
     const std::string& Icon() const { return m_icon; }
-    void SetParts(platform::Slider* slider, platform::Image* icon);
+    platform::Image* ProgressImage() const { return m_progressImage.Get(); }
+    platform::Image* TaskIcon() const { return m_taskIcon.Get(); }
+    // Parts set in code win over the template's paths.
+    void SetParts(platform::Image* progress, platform::Image* icon);
 
     void Awake() override;
-    // "m_slider", "m_icon": paths below the display, optional.
+    // "m_progressImage", "m_icon": paths below the badge, optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
     template <class F>
     void ForEachPart(F&& f) {
-        f(m_slider, "m_slider");
-        f(m_iconImage, "m_icon");
+        f(m_progressImage, "m_progressImage");
+        f(m_taskIcon, "m_icon");
     }
 
-    WidgetPart<platform::Slider> m_slider;
-    WidgetPart<platform::Image> m_iconImage;
+    WidgetPart<platform::Image> m_progressImage;
+    WidgetPart<platform::Image> m_taskIcon;
     float m_value = 0.0f;
     std::string m_icon;
 };

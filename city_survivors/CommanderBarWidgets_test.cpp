@@ -13,6 +13,7 @@
 #include "city/CityData.h"
 #include "city/CityItemSO.h"
 #include "city_survivors/BedsConfigDataSO.h"
+#include "city_survivors/BuildingTaskFloating.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorFactoryManager.h"
 #include "city_survivors/CitySurvivorsScrollUI.h"
@@ -277,6 +278,24 @@ TEST_F(CommanderBarTest, CostsAgainstOneInventoryPairEachCellWithItsSlotOrLogThe
     module->Initialize({{m_stone, 4}, {m_stone, 1}}, repair);
     EXPECT_TRUE(log.Contains("Item assigned in template 0:"));
     EXPECT_EQ(module->Templates()[1]->GetSlot(), repair.GetSlot(1));
+}
+
+// --- The task badge ---
+
+TEST_F(CommanderBarTest, TheTaskBadgeFillsItsProgressImageAndShowsTheTaskIcon) {
+    auto* badge = Instantiate<BuildingTaskFloating>("FireplaceCookingFloating");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->ProgressImage(), nullptr);
+    const struct {
+        float value, fill;
+    } cases[] = {{0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.5f, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        badge->SetValue(c.value);
+        EXPECT_FLOAT_EQ(badge->ProgressImage()->fillAmount(), c.fill) << c.value;
+        EXPECT_FLOAT_EQ(badge->Value(), c.fill) << c.value;
+    }
+    badge->SetIcon("Icons/GrilledMeat");
+    EXPECT_EQ(badge->TaskIcon()->sprite(), "Icons/GrilledMeat");
 }
 
 // --- The placeable items' slots ---

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CityPlayKit.h"
 #include "app/PlayDriver.h"
 #include "camera_hud/CameraManager.h"
 #include "camera_hud/MenuDropdownWindow.h"
@@ -82,40 +83,10 @@ TEST_F(RecruitPlayTest, AWalkieTalkieUsedFromTheBagCallsARecruitWhoIsHiredAndSav
     ASSERT_FALSE(HasFatalFailure());
     p::Step(50);
 
-    // A bunkhouse, for beds: the HUD menu's commander entry, then the
-    // blueprint placed on a free node and paid from the bag. (The commander
-    // screen's construction tabs come later; the building menu's order
-    // starts the placement they drive.)
-    Inventory* bag = p::Body()->GetBag();
-    bag->AddItems(ItemIds::Wood1Log, 20);
-    bag->AddItems(ItemIds::Stone1, 10);
-    p::OpenHudMenu();
+    // A bunkhouse, for beds, built from the commander view.
+    p::BuildBunkhouse();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(p::Tap("Menu/Background/Commander")) << p::DescribeScreen();
     CommanderManager* commander = CommanderManager::Instance();
-    ASSERT_TRUE(p::StepUntil([commander] { return commander->IsInCommanderMode(); }, 100))
-        << p::DescribeScreen();
-    ASSERT_TRUE(commander->StartBuildingPlacement(
-        platform::AssetDatabase::Load<CraftRecipeSO>("recipes/Bunkhouse1Level1")))
-        << "the bunkhouse's blueprint; " << p::DescribeScreen();
-    ConstructionEditBuildingStep* step = commander->BuildingStep();
-    ASSERT_NE(step, nullptr);
-    ASSERT_EQ(step->MoveGhost(20, 20), PlacementResult::Ok);
-    BuildingData* bunkhouse = nullptr;
-    ASSERT_EQ(step->Confirm([&bunkhouse](BuildingData* placed) { bunkhouse = placed; }),
-              PlacementResult::Ok);
-    ASSERT_NE(bunkhouse, nullptr);
-    const std::string bunkhouseId = bunkhouse->m_uniqueId;
-    ASSERT_TRUE(commander->ExitCommanderMode());
-    // The construction's ten minutes pass on the device's clock.
-    platform::Clock::Advance(platform::TimeSpan::FromSeconds(601.0));
-    ASSERT_TRUE(p::StepUntil(
-        [&bunkhouseId] {
-            const BuildingData* built = p::Player()->CityData().GetBuildingData(bunkhouseId);
-            return built != nullptr && !built->m_buildingInConstruction;
-        },
-        600))
-        << "the bunkhouse is built; " << p::DescribeScreen();
 
     // A walkie-talkie found on a trip, in the bag.
     p::Body()->GetBag()->AddItems(ItemIds::Walkie1, 1);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CityPlayKit.h"
 #include "app/PlayDriver.h"
-#include "app/testing/SeedSave.h"
 #include "city/CityData.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorConfigWindow.h"
@@ -220,16 +220,8 @@ TEST_F(SurvivorConfigPlayTest, ShowsRenamesEquipsAndExpelsAHiredSurvivor) {
 TEST_F(SurvivorConfigPlayTest, OpensFromAManagementRowWithASurvivorOfTheSavedGame) {
     // A save whose city has three hired survivors, as `survivor save show`
     // prints it.
-    std::string error;
-    {
-        platform::LogCapture quiet;
-        survivor::seed::SeedOptions seed;
-        seed.assetsDir = Assets();
-        seed.dataDir = platform::Application::persistentDataPath();
-        seed.survivors = 3;
-        seed.seed = 7;
-        ASSERT_EQ(survivor::seed::SeedSave(seed, error), 0) << error;
-    }
+    p::SeedSurvivorsSave(Assets(), platform::Application::persistentDataPath(), 3, 7);
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<std::string> saved;
     const nlohmann::json seeded = p::ShownSave();
     for (const nlohmann::json& survivor : seeded["body"]["m_survivors"])

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CityPlayKit.h"
 #include "app/PlayDriver.h"
-#include "app/testing/SeedSave.h"
 #include "city/CityData.h"
 #include "city/CityManager.h"
 #include "city/CommanderManager.h"
@@ -86,37 +86,6 @@ protected:
 
     using List = std::vector<std::unique_ptr<CitySurvivorData>>;
     static List& CityList() { return p::Player()->CityData().m_citySurvivorsData; }
-
-    // A bunkhouse (six beds) placed from the commander view and built.
-    static void BuildBunkhouse() {
-        Inventory* bag = p::Body()->GetBag();
-        bag->AddItems(ItemIds::Wood1Log, 20);
-        bag->AddItems(ItemIds::Stone1, 10);
-        p::OpenHudMenu();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(p::Tap("Menu/Background/Commander")) << p::DescribeScreen();
-        CommanderManager* commander = CommanderManager::Instance();
-        ASSERT_TRUE(p::StepUntil([commander] { return commander->IsInCommanderMode(); }, 100));
-        ASSERT_TRUE(commander->StartBuildingPlacement(
-            platform::AssetDatabase::Load<CraftRecipeSO>("recipes/Bunkhouse1Level1")));
-        ConstructionEditBuildingStep* step = commander->BuildingStep();
-        ASSERT_NE(step, nullptr);
-        ASSERT_EQ(step->MoveGhost(20, 20), PlacementResult::Ok);
-        BuildingData* placed = nullptr;
-        ASSERT_EQ(step->Confirm([&placed](BuildingData* building) { placed = building; }),
-                  PlacementResult::Ok);
-        ASSERT_NE(placed, nullptr);
-        const std::string id = placed->m_uniqueId;
-        ASSERT_TRUE(commander->ExitCommanderMode());
-        platform::Clock::Advance(platform::TimeSpan::FromSeconds(601.0));
-        ASSERT_TRUE(p::StepUntil(
-            [&id] {
-                const BuildingData* built = p::Player()->CityData().GetBuildingData(id);
-                return built != nullptr && !built->m_buildingInConstruction;
-            },
-            600))
-            << "the bunkhouse is built; " << p::DescribeScreen();
-    }
 
     // The survivors as the city's list holds hired ones.
     static void HireSurvivors() {
@@ -232,7 +201,7 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
     p::StartInCity();
     ASSERT_FALSE(HasFatalFailure());
     p::Step(50);
-    BuildBunkhouse();
+    p::BuildBunkhouse();
     ASSERT_FALSE(HasFatalFailure());
     HireSurvivors();
     ASSERT_FALSE(HasFatalFailure());
@@ -508,16 +477,8 @@ TEST_F(SurvivorsManagementPlayTest, AnEmptyCityShowsOneEmptyPageAndTheActiveColu
 TEST_F(SurvivorsManagementPlayTest, TheWindowShowsTheSurvivorsAndTheCityOfTheSavedGame) {
     // A save whose city has three hired survivors, as `survivor save show`
     // prints it.
-    std::string error;
-    {
-        platform::LogCapture quiet;
-        survivor::seed::SeedOptions seed;
-        seed.assetsDir = Assets();
-        seed.dataDir = platform::Application::persistentDataPath();
-        seed.survivors = 3;
-        seed.seed = 11;
-        ASSERT_EQ(survivor::seed::SeedSave(seed, error), 0) << error;
-    }
+    p::SeedSurvivorsSave(Assets(), platform::Application::persistentDataPath(), 3, 11);
+    ASSERT_FALSE(HasFatalFailure());
     const nlohmann::json saved = p::ShownSave();
     ASSERT_TRUE(saved.contains("body") && saved["body"].contains("m_survivors"));
     std::vector<std::string> names;

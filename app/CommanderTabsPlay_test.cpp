@@ -15,7 +15,11 @@
 #include "city/CityItemSO.h"
 #include "city/CommanderManager.h"
 #include "city/ConstructionEditBuildingStep.h"
+#include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
+#include "city_survivors/CitySurvivorFactoryManager.h"
+#include "city_survivors/CitySurvivorTooltip.h"
+#include "city_survivors/CitySurvivorsManager.h"
 #include "city_survivors/CitySurvivorsScrollUI.h"
 #include "city_survivors/CommanderModeUI.h"
 #include "city_survivors/HeaderConstructionTabsUI.h"
@@ -28,6 +32,7 @@
 #include "platform/math/Random.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Text.h"
+#include "save/SerializableSurvivorData.h"
 #include "screens/RecipeItemUITemplate.h"
 #include "ui/GameUI.h"
 
@@ -90,15 +95,25 @@ protected:
             600))
             << "the bunkhouse is built; " << p::DescribeScreen();
     }
-    // A hired survivor as the city's list keeps it.
+    // A hired survivor as the save gives it back; an active one is switched
+    // on against the beds as the management window does, and walks in.
     static CitySurvivorData& Hire(const char* name, bool active) {
+        SerializableSurvivorData record;
+        record.SetUniqueID(CitySurvivorData::NewUniqueID());
+        record.SetName(name);
+        record.SetIsActive(false);
+        record.SetType(ItemIds::CitySurvivorMale1);
         auto& survivors = p::Player()->CityData().m_citySurvivorsData;
         survivors.push_back(
-            std::make_unique<CitySurvivorData>(static_cast<int32_t>(survivors.size()) + 1,
-                                               CitySurvivorData::NewUniqueID(), Rarity::R2));
-        survivors.back()->SetName(name);
-        survivors.back()->SetActive(active);
-        return *survivors.back();
+            std::make_unique<CitySurvivorData>(record, static_cast<int>(survivors.size())));
+        CitySurvivorData& hired = *survivors.back();
+        if (active) {
+            EXPECT_TRUE(CitySurvivorFactoryManager::Instance()->SelectCitySurvivor(
+                p::Player()->CityData(), hired, true))
+                << name;
+            CitySurvivorsManager::Instance()->CitySurvivorStatusChange(&hired);
+        }
+        return hired;
     }
     static std::string Lists(const HeaderConstructionTabsUI* bar) {
         std::string shown;
@@ -130,6 +145,14 @@ TEST_F(CommanderTabsPlayTest, TheBarListsBlueprintsItemsAndSurvivorsAndEachEntry
     Hire("Ben", false);
     CitySurvivorData& cyd = Hire("Cyd", true);
     Hire("Dov", true);
+    ASSERT_TRUE(p::StepUntil(
+        [&cyd] {
+            CitySurvivor* actor = nullptr;
+            return CitySurvivorsManager::Instance()->GetCitySurvivorInScene(cyd, actor, true) &&
+                   actor != nullptr && actor->gameObject()->activeInHierarchy();
+        },
+        300))
+        << "Cyd walks in the city; " << p::DescribeScreen();
 
     std::vector<const CityItemSO*> placed;
     CommanderModeUI::OnItemClicked.Subscribe(
@@ -209,6 +232,15 @@ TEST_F(CommanderTabsPlayTest, TheBarListsBlueprintsItemsAndSurvivorsAndEachEntry
     EXPECT_TRUE(selected.empty()) << "an open place selects nobody";
     ASSERT_TRUE(p::Tap(places[1]));
     EXPECT_EQ(selected, (std::vector<CitySurvivorData*>{&cyd}));
+    // The view selects her: her card shows her name and passport line.
+    CitySurvivorTooltip* card = screen->SurvivorTooltip();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(p::StepUntil([card] { return card->gameObject()->activeInHierarchy(); }, 30));
+    EXPECT_EQ(card->NameText()->text(), "Cyd");
+    EXPECT_EQ(card->Survivor(), &cyd);
+    EXPECT_NE(card->LargeCodeText()->text().find(CitySurvivorTooltip::GenerateDni(cyd.ShortSeed())),
+              std::string::npos);
+    EXPECT_TRUE(places[1]->IsGlowing());
     EXPECT_NE(&ada, &cyd);
 
     // Back on the defence tab the blueprints return.

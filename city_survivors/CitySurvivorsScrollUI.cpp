@@ -11,6 +11,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/CitySurvivorThumbnail.h"
 
 namespace game {
 
@@ -50,6 +51,8 @@ void CitySurvivorsSlotUI::Initialize(CitySurvivorData* survivor, platform::Color
     CitySurvivorsSlotShow(m_lockGameObject.Get(), false);
     if (platform::Text* name = m_nameText.Get())
         name->SetText(survivor != nullptr ? survivor->Name() : std::string());
+    if (CitySurvivorThumbnail* thumbnail = m_thumbnail.Get())
+        thumbnail->Initialize(survivor, nullptr);
     if (platform::Image* background = m_background.Get())
         background->SetColor(backgroundColor);
 }
@@ -58,6 +61,9 @@ void CitySurvivorsSlotUI::InitializeAsEmpty(bool isLocked) {
     ForEachPart(PartResolver(*this));
     m_isEmpty = true;
     m_data = nullptr;
+    // The portrait holds its survivor until closed.
+    if (CitySurvivorThumbnail* thumbnail = m_thumbnail.Get())
+        thumbnail->Close();
     CitySurvivorsSlotShow(m_emptyGameObject.Get(), true);
     CitySurvivorsSlotShow(m_fullGameObject.Get(), false);
     CitySurvivorsSlotShow(m_lockGameObject.Get(), isLocked);
@@ -66,6 +72,10 @@ void CitySurvivorsSlotUI::InitializeAsEmpty(bool isLocked) {
 void CitySurvivorsSlotUI::ToggleGlow(bool toggle) {
     ForEachPart(PartResolver(*this));
     CitySurvivorsSlotShow(m_glow.Get(), toggle);
+}
+
+CitySurvivorThumbnail* CitySurvivorsSlotUI::Thumbnail() const {
+    return m_thumbnail.Get();
 }
 
 bool CitySurvivorsSlotUI::IsLocked() const {

@@ -20,6 +20,7 @@
 namespace game {
 
 class CitySurvivorData;
+class CitySurvivorThumbnail;
 class CommanderModeUI;
 
 // One place of the list: a survivor's name and portrait, or the empty look
@@ -41,6 +42,7 @@ public:
 
     VantorButton* Button() const { return m_button.Get(); }
     platform::Text* NameText() const { return m_nameText.Get(); }
+    CitySurvivorThumbnail* Thumbnail() const;
     platform::Image* Background() const { return m_background.Get(); }
     platform::GameObject* FullObject() const { return m_fullGameObject.Get(); }
     platform::GameObject* EmptyObject() const { return m_emptyGameObject.Get(); }
@@ -49,7 +51,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // "m_background", "m_button", "m_glow", "m_nameText", "m_fullGameObject",
+    // "m_background", "m_button", "m_glow", "m_nameText", "m_thumbnail",
+    // "m_fullGameObject",
     // "m_emptyGameObject", "m_lockGameObject" (paths below the slot), all
     // optional.
     void Deserialize(platform::JsonReader& reader) override;
@@ -61,6 +64,7 @@ private:
         f(m_button, "m_button");
         f(m_glow, "m_glow");
         f(m_nameText, "m_nameText");
+        f(m_thumbnail, "m_thumbnail");
         f(m_fullGameObject, "m_fullGameObject");
         f(m_emptyGameObject, "m_emptyGameObject");
         f(m_lockGameObject, "m_lockGameObject");
@@ -71,6 +75,7 @@ private:
     WidgetPart<VantorButton> m_button;
     WidgetPart<platform::GameObject> m_glow;
     WidgetPart<platform::Text> m_nameText;
+    WidgetPart<CitySurvivorThumbnail> m_thumbnail;
     WidgetPart<platform::GameObject> m_fullGameObject;
     WidgetPart<platform::GameObject> m_emptyGameObject;
     WidgetPart<platform::GameObject> m_lockGameObject;

@@ -10,12 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "actors/stats/ActorStatModule.h"
+#include "actors/stats/ActorStatSO.h"
+#include "actors/stats/ActorStatUtils.h"
 #include "city/CityData.h"
 #include "city/CityItemSO.h"
 #include "city_survivors/BedsConfigDataSO.h"
 #include "city_survivors/BuildingTaskFloating.h"
+#include "city_survivors/CitySurvivorAttributeElementUI.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorFactoryManager.h"
+#include "city_survivors/CitySurvivorIdCode.h"
+#include "city_survivors/CitySurvivorTooltip.h"
 #include "city_survivors/CitySurvivorsScrollUI.h"
 #include "city_survivors/ColorPaletteSO.h"
 #include "city_survivors/CommanderModeUI.h"
@@ -25,6 +31,7 @@
 #include "core/timing/DateTimeUtils.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BuildingSO.h"
+#include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryItemData.h"
@@ -36,6 +43,7 @@
 #include "player/SurvivorPlayer.h"
 #include "screens/RecipeItemUITemplate.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/widgets/TextCase.h"
 
 namespace game {
 namespace {
@@ -603,6 +611,80 @@ TEST_F(CommanderTabsTest, ABarMissingAListSaysWhichAndStaysUninitialised) {
     EXPECT_TRUE(log.Contains("MaterialsButton can not be null."));
     EXPECT_TRUE(log.Contains("BluePrintsModuleUI can not be null."));
     EXPECT_FALSE(bare->Initialized());
+}
+
+// --- The survivor tooltip ---
+
+class TooltipWeaponSO : public EquipableItemSO {
+public:
+    TooltipWeaponSO(const ActorStatSO* damage, float value) {
+        m_id = ItemIds::MeleeBluntOnehandCrowbar;
+        m_category = ItemCategories::Weapon;
+        m_slotType = InventorySlotType::MainWeapon;
+        m_icon = "Icons/Crowbar";
+        m_serializableActorStats = {{damage, value}};
+    }
+};
+
+TEST_F(CommanderBarTest, TheTooltipShowsTheSurvivorItsWeaponAndItsAttributesSpecialFirst) {
+    auto* tooltip = Instantiate<CitySurvivorTooltip>("CitySurvivorTooltip");
+    ASSERT_NE(tooltip, nullptr);
+    ActorStatSO damage;
+    damage.m_actorStatType = ActorStatTypes::Damage;
+    damage.m_maxValue = 1000.0f;
+    const TooltipWeaponSO crowbar(&damage, 12.0f);
+    auto& survivors = m_player->CityData().m_citySurvivorsData;
+    survivors.push_back(std::make_unique<CitySurvivorData>(1, "a", Rarity::R2));
+    survivors.push_back(std::make_unique<CitySurvivorData>(2, "b", Rarity::R1));
+    CitySurvivorData& eve = *survivors[0];
+    eve.SetName("Eve");
+    survivors[1]->SetName("Eve");  // a namesake
+    eve.SetShortSeed(4242);
+    eve.SetProfession(CitySurvivorProfessionTypes::Doctor);
+    int total = 0;
+    eve.AddPointsToAttribute(CitySurvivorAttributeTypes::Military, 7, total);
+    eve.AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, 3, total);
+    eve.SetEquipableItem(&crowbar, InventorySlotType::MainWeapon);
+    tooltip->gameObject()->SetActive(true);  // shown once before, with some armour
+    ASSERT_NE(tooltip->ArmorText(), nullptr);
+    tooltip->ArmorText()->SetText("before");
+
+    tooltip->Initialize(&eve);
+    EXPECT_TRUE(tooltip->gameObject()->activeSelf());
+    EXPECT_EQ(tooltip->NameText()->text(), "Eve");
+    EXPECT_EQ(tooltip->ProfessionText()->text(),
+              ToUpperInvariant(VantorLocalization::Get("DOCTOR_KEY")));
+    EXPECT_EQ(tooltip->ProfessionBackground()->color(),
+              m_palette.GetSurvivorRarityColorForProfession(Rarity::R2));
+    EXPECT_EQ(tooltip->ThumbnailBackground()->color(),
+              m_palette.GetSurvivorRarityColorForProfession(Rarity::R2));
+    // Only a weapon: its icon replaces the placeholder, the armour keeps its.
+    EXPECT_TRUE(tooltip->WeaponImage()->gameObject()->activeSelf());
+    EXPECT_EQ(tooltip->WeaponImage()->sprite(), "Icons/Crowbar");
+    EXPECT_FALSE(tooltip->WeaponPlaceholder()->activeSelf());
+    EXPECT_TRUE(tooltip->ArmorPlaceholder()->activeSelf());
+    EXPECT_FALSE(tooltip->ArmorImage()->gameObject()->activeSelf());
+    EXPECT_EQ(tooltip->AttackText()->text(),
+              ActorStatUtils::GetTotalValueSplitFormat(
+                  ItemDatabase::Instance()->GetActorStatModulePreview(crowbar)->GetActorStat(
+                      ActorStatTypes::Damage, false),
+                  1.0f));
+    EXPECT_NE(tooltip->AttackText()->text().find("12"), std::string::npos);
+    EXPECT_EQ(tooltip->ArmorText()->text(), "before") << "no chest item leaves the armour text";
+    // The first attribute of the list is the special one.
+    EXPECT_EQ(tooltip->MilitaryElement()->ValueText()->text(), "7");
+    EXPECT_EQ(tooltip->MilitaryElement()->TypeCodeText()->text(), "S");
+    EXPECT_EQ(tooltip->CraftingElement()->ValueText()->text(), "3");
+    EXPECT_EQ(tooltip->CraftingElement()->TypeCodeText()->text(), "N");
+    EXPECT_EQ(tooltip->SurvivalElement()->ValueText()->text(), "-") << "cleared";
+    // The identity line is the passport's, with the one namesake.
+    EXPECT_EQ(tooltip->GetTocayosCount(), 1);
+    EXPECT_EQ(tooltip->LargeCodeText()->text(),
+              CitySurvivorIdCode::GetIdentityLine(eve, survivors));
+    EXPECT_EQ(CitySurvivorTooltip::GenerateDni(4242), CitySurvivorIdCode::GenerateDni(4242));
+
+    tooltip->Close();
+    EXPECT_FALSE(tooltip->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "city/CityManager.h"
 #include "city/CommanderManager.h"
 #include "city/Wall.h"
+#include "city_survivors/CitySurvivorTooltip.h"
 #include "city_survivors/CommanderModeUIWidgets.h"
 #include "city_survivors/HeaderConstructionTabsUI.h"
 #include "flow/GameConfig.h"
@@ -170,6 +171,10 @@ game::HeaderConstructionTabsUI* CommanderModeUI::HeaderConstructionTabsUI() cons
     return m_headerConstructionTabsUI.Get();
 }
 
+CitySurvivorTooltip* CommanderModeUI::SurvivorTooltip() const {
+    return m_survivorTooltip.Get();
+}
+
 void CommanderModeUI::ToggleOffHighlightedItem() {
     if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
         if (CityItemBluePrintsUI* blueprints = tabs->CityItemBluePrintsUI())
@@ -182,13 +187,17 @@ void CommanderModeUI::RefreshMiscBar() {
 }
 
 void CommanderModeUI::SelectCurrentSurvivor(CitySurvivorData* survivor) {
-    // TODO: the survivor tooltip, once it exists.
+    m_survivorTooltip.Resolve(*this, "m_survivorTooltip");
+    if (CitySurvivorTooltip* tooltip = m_survivorTooltip.Get())
+        tooltip->Initialize(survivor);
     if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
         tabs->SelectCurrentSurvivor(survivor);
 }
 
 void CommanderModeUI::DeselectCurrentSurvivor() {
-    // TODO: the survivor tooltip, once it exists.
+    m_survivorTooltip.Resolve(*this, "m_survivorTooltip");
+    if (CitySurvivorTooltip* tooltip = m_survivorTooltip.Get())
+        tooltip->Close();
     if (game::HeaderConstructionTabsUI* tabs = m_headerConstructionTabsUI.Get())
         tabs->DeselectCurrentSurvivor();
 }
@@ -434,6 +443,7 @@ ResourcesButton* CommanderModeUI::RepairAllCost() const {
 void CommanderModeUI::Awake() {
     ForEachPart(PartResolver(*this));
     m_headerConstructionTabsUI.Resolve(*this, "m_headerConstructionTabsUI");
+    m_survivorTooltip.Resolve(*this, "m_survivorTooltip");
 }
 
 void CommanderModeUI::OnEnable() {

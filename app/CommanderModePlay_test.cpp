@@ -22,8 +22,10 @@
 #include "city_survivors/CitySurvivorCommanderDrag.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorsManager.h"
+#include "city_survivors/CitySurvivorsScrollUI.h"
 #include "city_survivors/CommanderModeUI.h"
 #include "city_survivors/CommanderModeUIWidgets.h"
+#include "city_survivors/HeaderConstructionTabsUI.h"
 #include "city_survivors/ResourceRequireModule.h"
 #include "items/crafting/CraftRecipeSO.h"
 #include "items/definitions/BuildingSO.h"
@@ -281,9 +283,14 @@ TEST_F(CommanderModePlayTest, TheBarSlidesAndTheChosenBlueprintDrivesTheViewAndI
     screen->ShowTooltip();
     EXPECT_FALSE(tooltip->IsShown());
 
-    // A survivor chosen in the bar (the survivors tab's choice) is selected
-    // in the city.
-    screen->SurvivalClicked(ana);
+    // A survivor chosen in the bar's survivors tab is selected in the city.
+    HeaderConstructionTabsUI* tabs = screen->HeaderConstructionTabsUI();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(p::Tap(tabs->SurvivorsTab())) << p::DescribeScreen();
+    ASSERT_FALSE(tabs->SurvivorsList()->Slots().empty());
+    CitySurvivorsSlotUI* slot = tabs->SurvivorsList()->Slots().front();
+    ASSERT_EQ(slot->Data(), ana);
+    ASSERT_TRUE(p::Tap(slot->Button())) << p::DescribeScreen();
     EXPECT_TRUE(actor->CommanderSelectedMarker()->activeSelf());
     auto* drag = screen->gameObject()->GetComponentInChildren<CitySurvivorCommanderDrag>(true);
     ASSERT_NE(drag, nullptr);

@@ -203,8 +203,9 @@ TEST_F(SurvivorConfigPlayTest, ShowsRenamesEquipsAndExpelsAHiredSurvivor) {
     EXPECT_EQ(InventoryController::Instance()->MainInventory(), nullptr)
         << "the inventory controller keeps no expelled survivor's equipment";
     for (const auto& actor : manager->CitySurvivorsActive())
-        if (actor && actor->gameObject()->activeInHierarchy() && actor->InUse())
+        if (actor && actor->gameObject()->activeInHierarchy() && actor->InUse()) {
             EXPECT_NE(actor->CitySurvivorData()->UniqueID(), "config-ash");
+        }
 
     ASSERT_TRUE(p::StepUntil(
         [] {

@@ -304,8 +304,9 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
         EXPECT_TRUE(sortedBy(column, column.ascending));
         EXPECT_TRUE(ArrowTurned(column.button, 90.0f)) << "up";
         for (const Column& other : columns)
-            if (other.button != column.button)
+            if (other.button != column.button) {
                 EXPECT_FALSE(other.button->Arrow()->activeSelf()) << other.name;
+            }
         EXPECT_EQ(RowNames(*window), ListPage(0, rows)) << "the page shows the new order";
         ASSERT_TRUE(p::Tap(column.button));
         EXPECT_TRUE(sortedBy(column, !column.ascending)) << "reversed";
@@ -366,8 +367,9 @@ TEST_F(SurvivorsManagementPlayTest, ThePlayerPagesSortsAndSwitchesSurvivorsAgain
     // A survivor's configuration window, opened from its row on the second
     // page, goes over this one; closing it brings the same page back, in the
     // same order.
-    if (!Shown(window->BackButton()))
+    if (!Shown(window->BackButton())) {
         ASSERT_TRUE(p::Tap(window->NextButton()));
+    }
     ASSERT_EQ(Shown(window->PageText()), "2/2");
     const std::vector<std::string> order = ListPage(0, static_cast<int>(CityList().size()));
     CitySurvivorElementUI* first = window->ScrollUI()->CitySurvivorElementsUI().front().Get();

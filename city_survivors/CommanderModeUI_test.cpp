@@ -80,8 +80,9 @@ TEST_F(CommanderLimitsTest, RowsShowTheCountsAgainstTheLimitsAndHideEmptyKinds) 
         const int row = static_cast<int>(c.row);
         ASSERT_NE(m_widget->RowObject(c.row), nullptr) << row;
         EXPECT_EQ(m_widget->RowObject(c.row)->activeSelf(), c.shown) << row;
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             EXPECT_EQ(m_widget->RowText(c.row)->text(), c.text) << row;
+        }
         const platform::Color colour =
             c.atLimit ? m_widget->ErrorColor() : m_widget->DefaultColor();
         EXPECT_EQ(m_widget->RowText(c.row)->color(), colour) << row;

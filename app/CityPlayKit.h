@@ -22,6 +22,21 @@
 
 namespace game::play {
 
+// A shipped game on a device whose clock stands at a fixed day and moves only
+// as the test advances it: timed tasks such as a construction follow it.
+class CityClockPlayTest : public ShippedGameTest {
+protected:
+    void SetUp() override {
+        platform::Clock::SetUtcNow(
+            platform::DateTime(2026, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
+        ShippedGameTest::SetUp();
+    }
+    void TearDown() override {
+        ShippedGameTest::TearDown();
+        platform::Clock::UseSystemClock();
+    }
+};
+
 // A bunkhouse (its beds) placed on a free node from the HUD menu's commander
 // entry, paid from the bag, and built once its ten minutes pass on the
 // device's clock. Callers check HasFatalFailure() after it.

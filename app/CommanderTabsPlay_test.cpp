@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CityPlayKit.h"
 #include "app/PlayDriver.h"
 #include "city/CityData.h"
 #include "city/CityItemSO.h"
@@ -41,18 +42,12 @@ namespace {
 
 namespace p = play;
 
-class CommanderTabsPlayTest : public p::ShippedGameTest {
+class CommanderTabsPlayTest : public p::CityClockPlayTest {
 protected:
-    void SetUp() override {
-        platform::Clock::SetUtcNow(
-            platform::DateTime(2026, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
-        p::ShippedGameTest::SetUp();
-    }
     void TearDown() override {
         CommanderModeUI::OnItemClicked.Unsubscribe(this);
         CommanderModeUI::OnSurvivalClicked.Unsubscribe(this);
-        p::ShippedGameTest::TearDown();
-        platform::Clock::UseSystemClock();
+        p::CityClockPlayTest::TearDown();
     }
 
     // Enters the commander view from the HUD menu.
@@ -64,36 +59,6 @@ protected:
         CommanderManager* commander = CommanderManager::Instance();
         ASSERT_TRUE(p::StepUntil([commander] { return commander->IsInCommanderMode(); }, 100))
             << p::DescribeScreen();
-    }
-    // A bunkhouse placed in the commander view, paid from the bag, and built
-    // once its construction time has passed on the device's clock.
-    static void BuildBunkhouse() {
-        Inventory* bag = p::Body()->GetBag();
-        bag->AddItems(ItemIds::Wood1Log, 20);
-        bag->AddItems(ItemIds::Stone1, 10);
-        EnterCommanderView();
-        if (::testing::Test::HasFatalFailure())
-            return;
-        CommanderManager* commander = CommanderManager::Instance();
-        ASSERT_TRUE(commander->StartBuildingPlacement(
-            platform::AssetDatabase::Load<CraftRecipeSO>("recipes/Bunkhouse1Level1")));
-        ASSERT_EQ(commander->BuildingStep()->MoveGhost(20, 20), PlacementResult::Ok);
-        BuildingData* bunkhouse = nullptr;
-        ASSERT_EQ(commander->BuildingStep()->Confirm(
-                      [&bunkhouse](BuildingData* placed) { bunkhouse = placed; }),
-                  PlacementResult::Ok);
-        ASSERT_NE(bunkhouse, nullptr);
-        const std::string id = bunkhouse->m_uniqueId;
-        ASSERT_TRUE(p::Tap(GameUI::Instance()->CommanderModeUI()->CloseButton()));
-        ASSERT_TRUE(p::StepUntil([commander] { return !commander->IsInCommanderMode(); }, 100));
-        platform::Clock::Advance(platform::TimeSpan::FromSeconds(601.0));
-        ASSERT_TRUE(p::StepUntil(
-            [&id] {
-                const BuildingData* built = p::Player()->CityData().GetBuildingData(id);
-                return built != nullptr && !built->m_buildingInConstruction;
-            },
-            600))
-            << "the bunkhouse is built; " << p::DescribeScreen();
     }
     // A hired survivor as the save gives it back; an active one is switched
     // on against the beds as the management window does, and walks in.
@@ -136,7 +101,7 @@ TEST_F(CommanderTabsPlayTest, TheBarListsBlueprintsItemsAndSurvivorsAndEachEntry
     p::StartInCity();
     ASSERT_FALSE(HasFatalFailure());
     p::Step(30);
-    BuildBunkhouse();  // six beds
+    p::BuildBunkhouse();  // six beds
     ASSERT_FALSE(HasFatalFailure());
     Inventory* bag = p::Body()->GetBag();
     bag->AddItems(ItemIds::AnchorableChestLevel1, 2);

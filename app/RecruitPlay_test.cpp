@@ -49,18 +49,8 @@ namespace {
 
 namespace p = play;
 
-class RecruitPlayTest : public p::ShippedGameTest {
+class RecruitPlayTest : public p::CityClockPlayTest {
 protected:
-    // The device's clock, which timed tasks such as a construction follow.
-    void SetUp() override {
-        platform::Clock::SetUtcNow(
-            platform::DateTime(2026, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
-        p::ShippedGameTest::SetUp();
-    }
-    void TearDown() override {
-        p::ShippedGameTest::TearDown();
-        platform::Clock::UseSystemClock();
-    }
     // The body of the save on disk, as `survivor save show` prints it.
     static nlohmann::json SavedBody() {
         const nlohmann::json saved = p::ShownSave();

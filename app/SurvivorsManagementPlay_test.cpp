@@ -72,18 +72,8 @@ constexpr HiredSurvivor kHired[] = {
     {"qix", Rarity::R3, false, {5, 0, 2, 0}}, {"hal", Rarity::R4, false, {0, 3, 4, 2}},
 };
 
-class SurvivorsManagementPlayTest : public p::ShippedGameTest {
+class SurvivorsManagementPlayTest : public p::CityClockPlayTest {
 protected:
-    void SetUp() override {
-        platform::Clock::SetUtcNow(
-            platform::DateTime(2026, 6, 1, 12, 0, 0, 0, platform::DateTimeKind::Utc));
-        p::ShippedGameTest::SetUp();
-    }
-    void TearDown() override {
-        p::ShippedGameTest::TearDown();
-        platform::Clock::UseSystemClock();
-    }
-
     using List = std::vector<std::unique_ptr<CitySurvivorData>>;
     static List& CityList() { return p::Player()->CityData().m_citySurvivorsData; }
 

@@ -647,7 +647,10 @@ TEST_F(RunnerShippedGameTest, AServerStoppedMidRunLeavesTheGamePlayingAndSavingL
                   c.inLevel);
         EXPECT_TRUE(log.Contains("Loaded scene 'FTUE Level'"));
         EXPECT_GE(record.framesAfter, 300) << "the frames stopped with the server";
-        EXPECT_EQ(record.savesAfter, std::vector<bool>{c.saveReported});
+        // The save asked after the stop reports as the case says; the game
+        // may save again later in the run on its own.
+        ASSERT_FALSE(record.savesAfter.empty());
+        EXPECT_EQ(record.savesAfter.front(), c.saveReported);
         EXPECT_EQ(CountContaining(log, "Loaded scene 'Splash'"), 1u) << "the game started over";
         EXPECT_FALSE(log.Contains("Loaded scene 'Kicked Out Screen'"));
         // The session's retry schedule, not a retry every frame.

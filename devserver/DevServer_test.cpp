@@ -645,3 +645,27 @@ TEST_F(DevServerTest, SocketRefusesBadTokensAndSharesStatus) {
 }
 
 }  // namespace
+
+// The administrator flag is the server's: the accounts its options list get
+// it at sign-in, the others lose it, and a client cannot write it.
+TEST_F(DevServerTest, TheAdministratorFlagFollowsTheServersListOnly) {
+    StartServer(SURVIVOR_SERVER_DIR,
+                [](devserver::DevServerOptions& o) { o.admins = {"support-desk"}; });
+    const auto isAdmin = [this](const std::string& token) {
+        const Reply r = Request(http::verb::get, "/v2/account", "", Bearer(token));
+        EXPECT_EQ(r.status, 200) << r.text;
+        const json metadata = json::parse(r.body["user"].value("metadata", std::string("{}")));
+        return metadata.value("is_admin", false);
+    };
+    const std::string admin = Token("support-desk");
+    const std::string player = Token("plain-player");
+    EXPECT_TRUE(isAdmin(admin));
+    EXPECT_FALSE(isAdmin(player));
+
+    const Reply update =
+        Request(http::verb::put, "/v2/account",
+                R"({"display_name":"Sneaky","metadata":"{\"is_admin\":true}"})", Bearer(player));
+    EXPECT_EQ(update.status, 200) << update.text;
+    EXPECT_FALSE(isAdmin(player));
+    EXPECT_FALSE(isAdmin(Token("plain-player")));
+}

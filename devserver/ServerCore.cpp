@@ -1,5 +1,6 @@
 #include "devserver/ServerCore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -200,10 +201,35 @@ bool ServerCore::Authenticate(AuthKind kind, const std::string& id, const std::s
         created = true;
         LogInfo("Created account " + account.id);
     }
+    if (!ApplyAdminFlag(account))
+        return Fail(error, ErrorCode::Internal, "Error finding or creating user account.");
     reply = {{"created", created},
              {"token", IssueToken(account, vars, false)},
              {"refresh_token", IssueToken(account, vars, true)}};
     return true;
+}
+
+bool ServerCore::ApplyAdminFlag(Account& account) {
+    const auto& admins = m_options.admins;
+    const auto named = [&admins](const std::string& name) {
+        return !name.empty() && std::find(admins.begin(), admins.end(), name) != admins.end();
+    };
+    const bool listed = named(account.id) || named(account.username) || named(account.customId);
+    nlohmann::json metadata = nlohmann::json::parse(account.metadata, nullptr, false);
+    if (!metadata.is_object())
+        metadata = nlohmann::json::object();
+    const auto flag = metadata.find("is_admin");
+    // Nothing to write when a listed account has the flag, or an unlisted
+    // one has no "is_admin" at all.
+    if (listed ? (flag != metadata.end() && *flag == true) : flag == metadata.end())
+        return true;
+    if (listed)
+        metadata["is_admin"] = true;
+    else
+        metadata.erase("is_admin");
+    account.metadata = metadata.dump();
+    account.updateTime = NowSeconds();
+    return m_store.UpdateAccount(account);
 }
 
 bool ServerCore::Link(const std::string& userId, AuthKind kind, const std::string& id,

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
                    "Running matches one user may have created; one past this is refused")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    app.add_option("--admin", o.admins,
+                   "Account with the administrator flag (user id, user name or custom id); "
+                   "may be given more than once");
     app.add_flag("--quiet", o.quiet, "Log nothing");
     CLI11_PARSE(app, argc, argv);
 

@@ -31,6 +31,29 @@ function M.require_server(context)
     end
 end
 
+-- Whether the user's account carries the administrator flag, which only
+-- the server writes ("is_admin" in the account's metadata).
+function M.is_admin(user_id)
+    if user_id == nil or user_id == "" then
+        return false
+    end
+    local ok, account = pcall(nk.account_get_id, user_id)
+    local metadata = ok and account.user.metadata
+    return type(metadata) == "table" and metadata.is_admin == true
+end
+
+-- Procedures of the support tools: an administrator's session, or a
+-- server-to-server call (the http key); every other player is refused.
+function M.require_admin(context)
+    if context.user_id == nil or context.user_id == "" then
+        return nil
+    end
+    if not M.is_admin(context.user_id) then
+        error({ "this procedure is for administrators only", M.PERMISSION_DENIED })
+    end
+    return context.user_id
+end
+
 -- Collections only the server writes, each with the reason a client's write
 -- is refused with.
 local server_written = {}

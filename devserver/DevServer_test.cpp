@@ -647,7 +647,7 @@ TEST_F(DevServerTest, SocketRefusesBadTokensAndSharesStatus) {
 }  // namespace
 
 // The administrator flag is the server's: the accounts its options list get
-// it at sign-in, the others lose it, and a client cannot write it.
+// it at sign-in, and a client cannot write it.
 TEST_F(DevServerTest, TheAdministratorFlagFollowsTheServersListOnly) {
     StartServer(SURVIVOR_SERVER_DIR,
                 [](devserver::DevServerOptions& o) { o.admins = {"support-desk"}; });

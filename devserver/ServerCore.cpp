@@ -214,19 +214,15 @@ bool ServerCore::ApplyAdminFlag(Account& account) {
     const auto named = [&admins](const std::string& name) {
         return !name.empty() && std::find(admins.begin(), admins.end(), name) != admins.end();
     };
-    const bool listed = named(account.id) || named(account.username) || named(account.customId);
+    if (!named(account.id) && !named(account.username) && !named(account.customId))
+        return true;
     nlohmann::json metadata = nlohmann::json::parse(account.metadata, nullptr, false);
     if (!metadata.is_object())
         metadata = nlohmann::json::object();
     const auto flag = metadata.find("is_admin");
-    // Nothing to write when a listed account has the flag, or an unlisted
-    // one has no "is_admin" at all.
-    if (listed ? (flag != metadata.end() && *flag == true) : flag == metadata.end())
+    if (flag != metadata.end() && *flag == true)
         return true;
-    if (listed)
-        metadata["is_admin"] = true;
-    else
-        metadata.erase("is_admin");
+    metadata["is_admin"] = true;
     account.metadata = metadata.dump();
     account.updateTime = NowSeconds();
     return m_store.UpdateAccount(account);

@@ -72,8 +72,8 @@ struct DevServerOptions {
     size_t maxMatchesPerUser = DEFAULT_MAX_MATCHES_PER_USER;
     // Accounts with the administrator flag, each named by its user id, user
     // name or custom id. The flag ("is_admin" in the account's metadata) is
-    // the server's to write: every sign-in sets it on a listed account and
-    // takes it from one that is no longer listed.
+    // the server's to write (clients cannot write metadata): every sign-in
+    // sets it on a listed account.
     std::vector<std::string> admins;
     bool quiet = false;         // no log lines on standard error
     bool stopOnSignal = false;  // SIGINT and SIGTERM end Run (the program, not tests)
@@ -210,8 +210,8 @@ public:
     static std::string IsoTime(int64_t unixSeconds);
 
 private:
-    // Brings the account's "is_admin" metadata in line with the admins of
-    // the options; false when the account could not be written.
+    // Sets "is_admin" in the metadata of an account the options list as an
+    // admin; false when the account could not be written.
     bool ApplyAdminFlag(Account& account);
     std::string IssueToken(const Account& account, const nlohmann::json& vars, bool refresh);
 

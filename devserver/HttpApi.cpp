@@ -242,7 +242,12 @@ HttpResponse UpdateAccount(ServerCore& core, const Call& call) {
     HttpResponse refusal;
     if (!FindAccount(core, call, account, refusal))
         return refusal;
-    const json body = ObjectBody(call.request.body);
+    // The module's hook may refuse or change the update (display names keep
+    // to the same reservation as the name procedures).
+    json body = ObjectBody(call.request.body);
+    ApiError error;
+    if (!core.Lua().BeforeRequest("UpdateAccount", call.caller, body, error))
+        return ErrorResponse(error);
     const auto update = [&](const char* key, std::string& field) {
         if (auto it = body.find(key); it != body.end() && !it->is_null())
             field = it->get<std::string>();
@@ -262,6 +267,7 @@ HttpResponse UpdateAccount(ServerCore& core, const Call& call) {
     account.updateTime = core.NowSeconds();
     if (!core.Data().UpdateAccount(account))
         return HttpApi::Error(ErrorCode::Internal, "Error while trying to update account.");
+    core.Lua().AfterRequest("UpdateAccount", call.caller, json::object(), body);
     return Ok(json::object());
 }
 

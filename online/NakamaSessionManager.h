@@ -573,6 +573,37 @@ public:
     void SetDefaultDisplayName(DisplayNameCallback callback);
     // End of the display names block.
 
+    // Display names and link codes.
+public:
+    // The spacing, in unscaled seconds, of the link-code calls.
+    static constexpr double RPC_DELTA_TIME = 3.0;
+    // (found, the account's user id; empty when not found)
+    using FindUserCallback = std::function<void(bool found, const std::string& userId)>;
+    // (success, the code; 0 when the server gave none)
+    using LinkCodeCallback = std::function<void(bool success, int linkCode)>;
+
+    // "find_user_by_display_name" with the trimmed name (the support tools'
+    // look-up); an empty name is refused. Calls back exactly once.
+    void FindUserByDisplayName(const std::string& displayName, FindUserCallback callback);
+    // "generate_link_code": a code another device enters to continue on
+    // this account. Calls back exactly once; (false, 0) at once within
+    // RPC_DELTA_TIME of the last link-code call.
+    void GenerateLinkCode(LinkCodeCallback callback);
+    // "validate_link_code" with "code_" and the code; once the server took
+    // it, calls back true and reconnects, and the sign-in follows the link to
+    // the code's account. Spaced like GenerateLinkCode; callback may be empty.
+    void ValidateLinkCode(int linkCode, DoneCallback callback);
+
+private:
+    // Takes the next link-code turn: false, changing nothing, while the
+    // last call is less than RPC_DELTA_TIME ago.
+    bool TakeLinkAttempt();
+
+    // Unscaled time of the earliest next link-code call; kept for the app's
+    // lifetime and shared by both link-code calls.
+    double m_nextLinkAttempt = 0.0;
+    // End of the display names and link codes block.
+
     // Squad groups (NakamaSessionGroups.cpp)
 public:
     static constexpr const char* CREATE_SQUAD_RPC = "create_squad";

@@ -1,7 +1,10 @@
-// The display-name operations of the session: the player's unique name and
-// the server-made default name.
+// The display-name operations of the session: the player's unique name, the
+// server-made default name and the look-up by name; and the two steps of
+// linking an account by code.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -31,6 +34,19 @@ std::string TextOf(const ServerDictionary& reply, const char* key) {
         return {};
     auto it = reply.find(key);
     return it != reply.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The reply's "link_code", or 0 when it holds no whole number an int takes.
+int LinkCodeOf(const ServerDictionary& reply) {
+    if (!reply.is_object())
+        return 0;
+    auto it = reply.find("link_code");
+    if (it == reply.end() || !it->is_number_integer())
+        return 0;
+    const int64_t code = it->get<int64_t>();
+    return code >= std::numeric_limits<int>::min() && code <= std::numeric_limits<int>::max()
+               ? static_cast<int>(code)
+               : 0;
 }
 
 }  // namespace
@@ -106,6 +122,67 @@ void NakamaSessionManager::SetDefaultDisplayName(DisplayNameCallback callback) {
             }
             if (callback)
                 callback(success, name);
+        });
+}
+
+void NakamaSessionManager::FindUserByDisplayName(const std::string& displayName,
+                                                 FindUserCallback callback) {
+    if (IsBlank(displayName)) {
+        platform::Debug::LogError("[ERROR]: The display name cannot be empty");
+        if (callback)
+            callback(false, {});
+        return;
+    }
+    const std::string trimmed = TrimDisplayName(displayName);
+    platform::Debug::Log("##### Searching for \"" + trimmed + "\"");
+    RPC("find_user_by_display_name", trimmed,
+        [callback = std::move(callback)](bool success, const ServerDictionary& reply) {
+            const std::string userId = success ? TextOf(reply, "user_id") : std::string();
+            if (callback)
+                callback(!userId.empty(), userId);
+        });
+}
+
+bool NakamaSessionManager::TakeLinkAttempt() {
+    const double now = UnscaledNow();
+    if (now < m_nextLinkAttempt)
+        return false;
+    m_nextLinkAttempt = now + RPC_DELTA_TIME;
+    return true;
+}
+
+void NakamaSessionManager::GenerateLinkCode(LinkCodeCallback callback) {
+    if (!TakeLinkAttempt()) {
+        if (callback)
+            callback(false, 0);
+        return;
+    }
+    // A call that cannot start answers false at once through the same path.
+    RPC("generate_link_code", std::string(),
+        [callback = std::move(callback)](bool success, const ServerDictionary& reply) {
+            if (callback)
+                callback(success, success ? LinkCodeOf(reply) : 0);
+        });
+}
+
+void NakamaSessionManager::ValidateLinkCode(int linkCode, DoneCallback callback) {
+    const std::string payload = "code_" + std::to_string(linkCode);
+    if (!TakeLinkAttempt()) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    platform::Ref<NakamaSessionManager> self = this;
+    RPC("validate_link_code", payload,
+        [self, callback = std::move(callback)](bool success, const ServerDictionary&) {
+            if (callback)
+                callback(success);
+            // The account now names the linked one: signing in again, without
+            // the stored token, follows the link.
+            if (success) {
+                if (NakamaSessionManager* me = self.Get())
+                    me->Reconnect();
+            }
         });
 }
 

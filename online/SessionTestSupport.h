@@ -72,10 +72,6 @@ nk.register_rpc(function(context, payload)
   nk.notification_send(context.user_id, "TEST_SUBJECT", { value = payload }, 5, nil, false)
   return nil
 end, "test_notify")
-nk.register_rpc(function(context, _)
-  nk.account_update_id(context.user_id, {})
-  return nil
-end, "unlink_account")
 )";
     if (scriptedUploads) {
         std::ofstream(dir / "zz_test_upload.lua") << R"(
@@ -141,6 +137,8 @@ protected:
         o.database = m_database;
         o.moduleDir = ModuleDir(scriptedUploads);
         o.clock = [this] { return m_serverMs.load(); };
+        if (m_serverOptions)
+            m_serverOptions(o);
         std::string error;
         ASSERT_TRUE(m_server.Start(o, error)) << error;
         m_port = m_server.Port();
@@ -253,6 +251,8 @@ protected:
     devserver::testkit::LoopbackServer m_server;
     uint16_t m_port = 0;
     int m_tokenExpirySeconds = 60;
+    // Changes the options of the next StartServer (administrators, say).
+    std::function<void(devserver::DevServerOptions&)> m_serverOptions;
 };
 
 // A session with its socket open and the system room joined.

@@ -14,6 +14,18 @@ are plain text, not JSON.
   set_default_name         the prefix of default names; answers
                            {"display_name"} with the prefix and six digits,
                            or the account's display name when it has one.
+  find_user_by_display_name  the name (trimmed, without regard to case);
+                           answers {"user_id"} of the account that holds it,
+                           or {} when none does. For the support tools: only
+                           an administrator's session or a server-to-server
+                           call may look players up.
+
+A display name sent on the account route (PUT /v2/account) obeys the same
+rules and reservation: a changed name is trimmed, refused with the rule's key
+or "ALREADY_TAKEN" as the error message, and on success the old name is
+released. The account's own name sent again unchanged (the client sends the
+cached name with every account update) passes as it is, so a server-made
+default name stays.
 ]]
 local nk = require("nakama")
 
@@ -26,6 +38,8 @@ local COLLECTION = "display_names"
 local MAX_NAME_UNITS = 10
 local MAX_PREFIX_BYTES = 64
 local DEFAULT_ATTEMPTS = 20
+-- The status code of a refusal because another account holds the name.
+local ALREADY_EXISTS = 6
 
 -- The client's normal form: no white space at the ends, no run of blanks.
 local function trim(name)
@@ -144,5 +158,68 @@ local function set_default_name(context, payload)
     error({ "no free default name found, try again", util.INVALID_ARGUMENT })
 end
 
+local function find_user_by_display_name(context, payload)
+    util.require_admin(context)
+    local name = trim(payload or "")
+    if name == "" then
+        error({ "invalid payload: expected a display name", util.INVALID_ARGUMENT })
+    end
+    local held = reservation(string.lower(name))
+    if held == nil then
+        return nk.json_encode({})
+    end
+    -- The reservation names the holder; an account that no longer carries
+    -- the name (a rename that failed half way) does not count.
+    local ok, account = pcall(nk.account_get_id, held.value.user_id)
+    local current = ok and account.user.display_name or ""
+    if string.lower(current) ~= string.lower(name) then
+        return nk.json_encode({})
+    end
+    return nk.json_encode({ user_id = held.value.user_id })
+end
+
+-- The account update of a session, before the server applies it: the old
+-- name of every account whose name it changes, released once it succeeded.
+local renamed_from = {}
+
+local function before_update_account(context, request)
+    local user_id = util.require_user(context)
+    local name = request.display_name
+    if name == nil then
+        return request
+    end
+    if type(name) ~= "string" then
+        error({ "display_name must be a string", util.INVALID_ARGUMENT })
+    end
+    local current = nk.account_get_id(user_id).user.display_name or ""
+    if name == current then
+        return request
+    end
+    name = trim(name)
+    local broken = broken_name_rule(name)
+    if broken ~= nil then
+        error({ broken, util.INVALID_ARGUMENT })
+    end
+    if not reserve(user_id, name) then
+        error({ "ALREADY_TAKEN", ALREADY_EXISTS })
+    end
+    request.display_name = name
+    renamed_from[user_id] = current
+    return request
+end
+
+local function after_update_account(context, _, request)
+    local user_id = context.user_id
+    local old = renamed_from[user_id]
+    renamed_from[user_id] = nil
+    if old ~= nil and type(request.display_name) == "string"
+        and string.lower(old) ~= string.lower(request.display_name) then
+        release(user_id, old)
+    end
+end
+
 nk.register_rpc(set_unique_display_name, "set_unique_display_name")
 nk.register_rpc(set_default_name, "set_default_name")
+nk.register_rpc(find_user_by_display_name, "find_user_by_display_name")
+nk.register_req_before(before_update_account, "UpdateAccount")
+nk.register_req_after(after_update_account, "UpdateAccount")

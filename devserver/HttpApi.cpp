@@ -237,33 +237,54 @@ HttpResponse GetAccount(ServerCore& core, const Call& call) {
     return Ok(core.AccountJson(account));
 }
 
+// The account as the update leaves it; false, with the refusal, when the
+// update is malformed or its user name cannot be taken.
+bool ApplyAccountUpdate(ServerCore& core, const json& body, Account& account,
+                        HttpResponse& refusal) {
+    const auto update = [&](const char* key, std::string& field) {
+        if (auto it = body.find(key); it != body.end() && !it->is_null()) {
+            if (!it->is_string()) {
+                refusal = HttpApi::Error(ErrorCode::InvalidArgument, "Invalid request body.");
+                return false;
+            }
+            field = it->get<std::string>();
+        }
+        return true;
+    };
+    const std::string oldName = account.username;
+    if (!update("username", account.username) || !update("display_name", account.displayName) ||
+        !update("avatar_url", account.avatarUrl) || !update("lang_tag", account.langTag) ||
+        !update("location", account.location) || !update("timezone", account.timezone))
+        return false;
+    if (account.username.empty() || account.username.size() > 128) {
+        refusal =
+            HttpApi::Error(ErrorCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
+        return false;
+    }
+    std::string other;
+    if (account.username != oldName && core.Data().FindUserIdByUsername(account.username, other)) {
+        refusal = HttpApi::Error(ErrorCode::AlreadyExists, "Username is already in use.");
+        return false;
+    }
+    return true;
+}
+
 HttpResponse UpdateAccount(ServerCore& core, const Call& call) {
     Account account;
     HttpResponse refusal;
     if (!FindAccount(core, call, account, refusal))
         return refusal;
-    // The module's hook may refuse or change the update (display names keep
-    // to the same reservation as the name procedures).
     json body = ObjectBody(call.request.body);
+    // The route's own refusals come first: the module's hook may reserve
+    // what the update takes (display names keep to the same reservation as
+    // the name procedures), which a later refusal would leave held.
+    if (Account checked = account; !ApplyAccountUpdate(core, body, checked, refusal))
+        return refusal;
     ApiError error;
     if (!core.Lua().BeforeRequest("UpdateAccount", call.caller, body, error))
         return ErrorResponse(error);
-    const auto update = [&](const char* key, std::string& field) {
-        if (auto it = body.find(key); it != body.end() && !it->is_null())
-            field = it->get<std::string>();
-    };
-    const std::string oldName = account.username;
-    update("username", account.username);
-    update("display_name", account.displayName);
-    update("avatar_url", account.avatarUrl);
-    update("lang_tag", account.langTag);
-    update("location", account.location);
-    update("timezone", account.timezone);
-    if (account.username.empty() || account.username.size() > 128)
-        return HttpApi::Error(ErrorCode::InvalidArgument, "Username invalid, must be 1-128 bytes.");
-    std::string other;
-    if (account.username != oldName && core.Data().FindUserIdByUsername(account.username, other))
-        return HttpApi::Error(ErrorCode::AlreadyExists, "Username is already in use.");
+    if (!ApplyAccountUpdate(core, body, account, refusal))
+        return refusal;
     account.updateTime = core.NowSeconds();
     if (!core.Data().UpdateAccount(account))
         return HttpApi::Error(ErrorCode::Internal, "Error while trying to update account.");

@@ -222,6 +222,30 @@ TEST_F(AccountRouteNamesTest, ANameTakenOnTheRouteMovesTheReservation) {
     EXPECT_EQ(Update(rook, {{"display_name", "RookSmith"}}).status, 409);
 }
 
+// An update the route refuses for another field holds no name either.
+TEST_F(AccountRouteNamesTest, AnUpdateRefusedForAnotherFieldReservesNoName) {
+    StartServer();
+    const Reply other = SignIn("names-player-other", "taken-user-name");
+    ASSERT_EQ(other.status, 200) << other.text;
+    const std::string rook = Token("names-player-rook");
+    const std::string ash = Token("names-player-ash");
+
+    const struct {
+        const char* name;
+        json body;
+        int status;
+    } cases[] = {
+        {"a user name in use", {{"display_name", "Rooky"}, {"username", "taken-user-name"}}, 409},
+        {"a field of another type", {{"display_name", "Rooky"}, {"avatar_url", 5}}, 400},
+    };
+    for (const auto& c : cases) {
+        const Reply r = Update(rook, c.body);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.text;
+        EXPECT_EQ(DisplayName(rook), "") << c.name;
+    }
+    EXPECT_EQ(SetName(ash, "Rooky"), "") << "the name was never held for rook";
+}
+
 // The game sends the cached name with every account update: the account's
 // own name, even a server-made default one that a player could not type,
 // goes through unchanged.

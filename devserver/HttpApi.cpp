@@ -9,6 +9,7 @@
 
 #include "devserver/Groups.h"
 #include "devserver/JsonText.h"
+#include "devserver/Leaderboards.h"
 #include "devserver/LuaRuntime.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
@@ -608,6 +609,78 @@ HttpResponse GroupDelete(ServerCore& core, const Call& call) {
     return GroupRequest(core, call, "DeleteGroup", {{"group_id", id}}, DeleteGroupWork);
 }
 
+// Leaderboard records. A player writes only its own record: the owner is
+// always the caller, whatever the body says.
+
+// A 64-bit score of a record write: decimal text, as the client sends
+// 64-bit numbers, or a JSON number; absent is 0, anything else throws and
+// so becomes a bad-request reply.
+int64_t LeaderboardScoreOf(const json& body, const char* key) {
+    auto it = body.find(key);
+    if (it == body.end() || it->is_null())
+        return 0;
+    if (it->is_number_integer() && !(it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX))
+        return it->get<int64_t>();
+    if (!it->is_string())
+        throw std::invalid_argument(key);
+    const std::string& text = it->get_ref<const std::string&>();
+    size_t used = 0;
+    const int64_t value = std::stoll(text, &used);
+    if (used != text.size())
+        throw std::invalid_argument(key);
+    return value;
+}
+
+HttpResponse WriteLeaderboardRecord(ServerCore& core, const Call& call) {
+    if (call.parameter.find('/') != std::string::npos)
+        return NotFound();
+    const json body = ObjectBody(call.request.body);
+    std::string metadata;
+    if (auto it = body.find("metadata"); it != body.end() && !it->is_null()) {
+        if (!it->is_string())
+            return HttpApi::Error(ErrorCode::InvalidArgument,
+                                  "Metadata value must be JSON, if provided.");
+        metadata = it->get<std::string>();
+    }
+    json record;
+    ApiError error;
+    if (!Leaderboards(core).Submit(
+            call.parameter, call.caller.userId, LeaderboardScoreOf(body, "score"),
+            LeaderboardScoreOf(body, "subscore"), metadata, true, record, error))
+        return ErrorResponse(error);
+    return Ok(record);
+}
+
+// "<id>" lists from the top (or the cursor), "<id>/owner/<owner id>" around
+// an owner.
+HttpResponse ListLeaderboardRecords(ServerCore& core, const Call& call) {
+    const std::string& path = call.parameter;
+    const size_t slash = path.find('/');
+    const std::string id = path.substr(0, slash);
+    const int limit = IntParam(call.query, "limit", 10);
+    json reply;
+    ApiError error;
+    if (slash != std::string::npos) {
+        const std::string rest = path.substr(slash + 1);
+        const std::string prefix = "owner/";
+        if (rest.compare(0, prefix.size(), prefix) != 0 || rest.size() == prefix.size() ||
+            rest.find('/', prefix.size()) != std::string::npos)
+            return NotFound();
+        if (!Leaderboards(core).ListAroundOwner(id, rest.substr(prefix.size()), limit, reply,
+                                                error))
+            return ErrorResponse(error);
+        return Ok(reply);
+    }
+    std::vector<std::string> owners;
+    if (auto it = call.query.find("owner_ids"); it != call.query.end())
+        owners = it->second;
+    std::string cursor;
+    FirstParam(call.query, "cursor", cursor);
+    if (!Leaderboards(core).List(id, owners, limit, cursor, reply, error))
+        return ErrorResponse(error);
+    return Ok(reply);
+}
+
 // The game server's public routes that the client uses. The first route
 // whose method and path match takes the request.
 constexpr Route ROUTES[] = {
@@ -631,6 +704,8 @@ constexpr Route ROUTES[] = {
     {"GET", "/v2/group/*", Access::Session, GroupGet},
     {"POST", "/v2/group/*", Access::Session, GroupPost},
     {"DELETE", "/v2/group/*", Access::Session, GroupDelete},
+    {"POST", "/v2/leaderboard/*", Access::Session, WriteLeaderboardRecord},
+    {"GET", "/v2/leaderboard/*", Access::Session, ListLeaderboardRecords},
 };
 
 }  // namespace

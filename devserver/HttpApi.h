@@ -1,7 +1,7 @@
 // The REST API of the development server: the game server's public routes
 // that the client uses (sign-in, session refresh, account and its linked ids,
-// procedure calls, storage, notifications, groups), with its JSON bodies and
-// error replies.
+// procedure calls, storage, notifications, groups, leaderboard records), with
+// its JSON bodies and error replies.
 // Transport-free: the HTTP layer hands in a request and sends the response.
 // The routes are one table in HttpApi.cpp.
 #pragma once

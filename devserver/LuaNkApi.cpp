@@ -8,6 +8,7 @@
 
 #include "devserver/Groups.h"
 #include "devserver/JsonText.h"
+#include "devserver/Leaderboards.h"
 #include "devserver/LuaRuntime.h"
 #include "devserver/LuaValues.h"
 #include "devserver/Matches.h"
@@ -706,6 +707,88 @@ int DispatcherLabel(lua_State* L, ServerCore& core, std::string& err) {
     return 0;
 }
 
+// Leaderboards and the module's read queries.
+
+// leaderboard_create(id, authoritative, sort_order, operator, reset_schedule,
+// metadata): sort_order "desc" (the default) or "asc", operator "best" (the
+// default), "set", "incr" or "decr". A board that exists stays as it is.
+int NkLeaderboardCreate(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "leaderboard_create expects an id";
+        return -1;
+    }
+    LeaderboardInfo board;
+    board.id = ToText(L, 1);
+    board.authoritative = lua_toboolean(L, 2) != 0;
+    std::string sort = "desc";
+    if (!OptionalText(L, 3, sort, err) || !OptionalText(L, 4, board.op, err) ||
+        !OptionalText(L, 5, board.resetSchedule, err))
+        return -1;
+    if (sort != "desc" && sort != "asc") {
+        err = "leaderboard_create expects the sort order desc or asc";
+        return -1;
+    }
+    board.descending = sort == "desc";
+    if (!lua_isnoneornil(L, 6)) {
+        nlohmann::json metadata;
+        if (lua_type(L, 6) != LUA_TTABLE || !ToJson(L, 6, 0, metadata, err)) {
+            if (err.empty())
+                err = "leaderboard_create expects metadata as a table";
+            return -1;
+        }
+        board.metadata = Dump(metadata.is_object() ? metadata : nlohmann::json::object());
+    }
+    ApiError error;
+    if (!Leaderboards(core).Create(board, error))
+        return GroupFailure(error, err, code);
+    return 0;
+}
+
+int NkLeaderboardDelete(lua_State* L, ServerCore& core, std::string& err, ErrorCode& code) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "leaderboard_delete expects an id";
+        return -1;
+    }
+    ApiError error;
+    if (!Leaderboards(core).Delete(ToText(L, 1), error))
+        return GroupFailure(error, err, code);
+    return 0;
+}
+
+// sql_query(query, params): one read-only statement, its values bound from
+// params ("$1", "$2", ... in the text), never spliced into it; the rows as
+// tables by column name (a NULL column is absent).
+int NkSqlQuery(lua_State* L, ServerCore& core, std::string& err) {
+    if (lua_type(L, 1) != LUA_TSTRING) {
+        err = "sql_query expects a query text";
+        return -1;
+    }
+    nlohmann::json params = nlohmann::json::array();
+    if (!lua_isnoneornil(L, 2)) {
+        if (lua_type(L, 2) != LUA_TTABLE || !ToJson(L, 2, 0, params, err)) {
+            if (err.empty())
+                err = "sql_query expects the parameters as a list";
+            return -1;
+        }
+        // An empty table reads as an object.
+        if (params.is_object() && params.empty())
+            params = nlohmann::json::array();
+    }
+    nlohmann::json rows;
+    std::string reason;
+    if (!core.Data().QueryRows(ToText(L, 1), params, rows, reason)) {
+        err = "sql_query: " + reason;
+        return -1;
+    }
+    lua_createtable(L, static_cast<int>(rows.size()), 0);
+    int i = 1;
+    for (const nlohmann::json& row : rows) {
+        PushJson(L, row, 0);
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
 const NkFunction NK_FUNCTIONS[] = {
     {"register_rpc", Wrap<NkRegisterRpc>},
     {"register_req_before", Wrap<NkRegisterReqBefore>},
@@ -734,6 +817,9 @@ const NkFunction NK_FUNCTIONS[] = {
     {"logger_error", Wrap<NkLoggerError>},
     {"base64_encode", Wrap<NkBase64Encode>},
     {"base64_decode", Wrap<NkBase64Decode>},
+    {"leaderboard_create", WrapCoded<NkLeaderboardCreate>},
+    {"leaderboard_delete", WrapCoded<NkLeaderboardDelete>},
+    {"sql_query", Wrap<NkSqlQuery>},
 };
 
 const NkFunction DISPATCHER_FUNCTIONS[] = {

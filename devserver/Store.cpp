@@ -150,6 +150,16 @@ CREATE TABLE IF NOT EXISTS group_edge (
   seq INTEGER PRIMARY KEY AUTOINCREMENT, group_id TEXT NOT NULL REFERENCES group_info(id),
   user_id TEXT NOT NULL, state INTEGER NOT NULL, update_time INTEGER NOT NULL,
   UNIQUE (group_id, user_id));
+CREATE TABLE IF NOT EXISTS leaderboard (
+  id TEXT PRIMARY KEY, authoritative INTEGER NOT NULL, sort_order INTEGER NOT NULL,
+  operator TEXT NOT NULL, reset_schedule TEXT NOT NULL DEFAULT '',
+  metadata TEXT NOT NULL DEFAULT '{}', create_time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS leaderboard_record (
+  leaderboard_id TEXT NOT NULL REFERENCES leaderboard(id), owner_id TEXT NOT NULL,
+  username TEXT NOT NULL DEFAULT '', score INTEGER NOT NULL, subscore INTEGER NOT NULL,
+  num_score INTEGER NOT NULL, metadata TEXT NOT NULL DEFAULT '{}',
+  create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, expiry_time INTEGER NOT NULL,
+  PRIMARY KEY (leaderboard_id, owner_id));
 )";
 
 // Columns added after the first schema, so that older database files open;
@@ -657,6 +667,244 @@ int Store::CountGroupState(const std::string& groupId, int state) {
                 "SELECT COUNT(*) FROM group_edge WHERE group_id = ? AND state = ?");
     s.Bind(1, groupId).Bind(2, int64_t{state});
     return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+}
+
+// Leaderboards.
+
+bool Store::CreateLeaderboard(const LeaderboardInfo& b) {
+    Statement s(m_statements.get(),
+                "INSERT INTO leaderboard (id, authoritative, sort_order, operator, reset_schedule, "
+                "metadata, create_time) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING");
+    s.Bind(1, b.id)
+        .Bind(2, int64_t{b.authoritative ? 1 : 0})
+        .Bind(3, int64_t{b.descending ? 1 : 0});
+    s.Bind(4, b.op).Bind(5, b.resetSchedule).Bind(6, b.metadata).Bind(7, b.createTime);
+    return s.Run();
+}
+
+bool Store::GetLeaderboard(const std::string& id, LeaderboardInfo& out) {
+    Statement s(m_statements.get(),
+                "SELECT id, authoritative, sort_order, operator, reset_schedule, metadata, "
+                "create_time FROM leaderboard WHERE id = ?");
+    s.Bind(1, id);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    out.id = s.Text(0);
+    out.authoritative = s.Int(1) != 0;
+    out.descending = s.Int(2) != 0;
+    out.op = s.Text(3);
+    out.resetSchedule = s.Text(4);
+    out.metadata = s.Text(5);
+    out.createTime = s.Int(6);
+    return true;
+}
+
+bool Store::DeleteLeaderboard(const std::string& id) {
+    if (!Begin())
+        return false;
+    Statement r(m_statements.get(), "DELETE FROM leaderboard_record WHERE leaderboard_id = ?");
+    r.Bind(1, id);
+    bool ok = r.Run();
+    if (ok) {
+        Statement b(m_statements.get(), "DELETE FROM leaderboard WHERE id = ?");
+        b.Bind(1, id);
+        ok = b.Run();
+    }
+    if (!ok || !Commit()) {
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The columns ReadRecordColumns reads, in order, then the rank.
+#define SURVIVOR_RECORD_COLUMNS                                                               \
+    "leaderboard_id, owner_id, username, score, subscore, num_score, metadata, create_time, " \
+    "update_time, expiry_time"
+// The rank order of each sort order: the better pair first, then the
+// earlier one, then the lower owner id, so that ranks never tie.
+#define SURVIVOR_RANK_DESC "score DESC, subscore DESC, update_time ASC, owner_id ASC"
+#define SURVIVOR_RANK_ASC "score ASC, subscore ASC, update_time ASC, owner_id ASC"
+
+LeaderboardRecordRow ReadRecordColumns(const Statement& s) {
+    LeaderboardRecordRow r;
+    r.leaderboardId = s.Text(0);
+    r.ownerId = s.Text(1);
+    r.username = s.Text(2);
+    r.score = s.Int(3);
+    r.subscore = s.Int(4);
+    r.numScore = static_cast<int>(s.Int(5));
+    r.metadata = s.Text(6);
+    r.createTime = s.Int(7);
+    r.updateTime = s.Int(8);
+    r.expiryTime = s.Int(9);
+    r.rank = s.Int(10);
+    return r;
+}
+
+}  // namespace
+
+bool Store::GetLeaderboardRecord(const LeaderboardInfo& board, const std::string& ownerId,
+                                 LeaderboardRecordRow& out) {
+    Statement s(m_statements.get(),
+                board.descending
+                    ? "SELECT * FROM (SELECT " SURVIVOR_RECORD_COLUMNS
+                      ", ROW_NUMBER() OVER (ORDER BY " SURVIVOR_RANK_DESC
+                      ") FROM leaderboard_record WHERE leaderboard_id = ?) WHERE owner_id = ?"
+                    : "SELECT * FROM (SELECT " SURVIVOR_RECORD_COLUMNS
+                      ", ROW_NUMBER() OVER (ORDER BY " SURVIVOR_RANK_ASC
+                      ") FROM leaderboard_record WHERE leaderboard_id = ?) WHERE owner_id = ?");
+    s.Bind(1, board.id).Bind(2, ownerId);
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    out = ReadRecordColumns(s);
+    return true;
+}
+
+bool Store::WriteLeaderboardRecord(const LeaderboardRecordRow& r) {
+    Statement s(m_statements.get(),
+                "INSERT OR REPLACE INTO leaderboard_record (" SURVIVOR_RECORD_COLUMNS
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.Bind(1, r.leaderboardId).Bind(2, r.ownerId).Bind(3, r.username).Bind(4, r.score);
+    s.Bind(5, r.subscore).Bind(6, int64_t{r.numScore}).Bind(7, r.metadata).Bind(8, r.createTime);
+    s.Bind(9, r.updateTime).Bind(10, r.expiryTime);
+    return s.Run();
+}
+
+std::vector<LeaderboardRecordRow> Store::ListLeaderboardRecords(const LeaderboardInfo& board,
+                                                                int offset, int limit) {
+    Statement s(
+        m_statements.get(),
+        board.descending
+            ? "SELECT " SURVIVOR_RECORD_COLUMNS ", ROW_NUMBER() OVER (ORDER BY " SURVIVOR_RANK_DESC
+              ") FROM leaderboard_record WHERE leaderboard_id = ? ORDER BY " SURVIVOR_RANK_DESC
+              " LIMIT ? OFFSET ?"
+            : "SELECT " SURVIVOR_RECORD_COLUMNS ", ROW_NUMBER() OVER (ORDER BY " SURVIVOR_RANK_ASC
+              ") FROM leaderboard_record WHERE leaderboard_id = ? ORDER BY " SURVIVOR_RANK_ASC
+              " LIMIT ? OFFSET ?");
+    s.Bind(1, board.id).Bind(2, int64_t{limit}).Bind(3, int64_t{offset});
+    std::vector<LeaderboardRecordRow> list;
+    while (s.Step() == SQLITE_ROW)
+        list.push_back(ReadRecordColumns(s));
+    return list;
+}
+
+#undef SURVIVOR_RECORD_COLUMNS
+#undef SURVIVOR_RANK_DESC
+#undef SURVIVOR_RANK_ASC
+
+int64_t Store::CountLeaderboardRecords(const std::string& id) {
+    Statement s(m_statements.get(),
+                "SELECT COUNT(*) FROM leaderboard_record WHERE leaderboard_id = ?");
+    s.Bind(1, id);
+    return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+}
+
+bool Store::QueryRows(const std::string& sql, const nlohmann::json& params, nlohmann::json& rows,
+                      std::string& error) {
+    if (!m_db) {
+        error = "the database is not open";
+        return false;
+    }
+    if (!params.is_array()) {
+        error = "the parameters must be a list";
+        return false;
+    }
+    // Prepared afresh: the module's texts vary with its queries, and the
+    // statement cache keeps what it prepares.
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) !=
+            SQLITE_OK ||
+        stmt == nullptr) {
+        error = std::string("the query does not prepare: ") + sqlite3_errmsg(m_db);
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, sqlite3_finalize);
+    for (const char* c = tail; c != nullptr && *c != '\0'; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r' && *c != ';') {
+            error = "only one statement may run";
+            return false;
+        }
+    }
+    if (sqlite3_stmt_readonly(stmt) == 0) {
+        error = "only read-only statements may run";
+        return false;
+    }
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (count != static_cast<int>(params.size())) {
+        error = "the query takes " + std::to_string(count) + " parameters, " +
+                std::to_string(params.size()) + " were given";
+        return false;
+    }
+    // Kept alive until the statement is done: texts are bound without a copy.
+    std::vector<std::string> texts;
+    texts.reserve(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const std::string name = "$" + std::to_string(i + 1);
+        int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+        if (index == 0)
+            index = static_cast<int>(i) + 1;
+        const nlohmann::json& p = params[i];
+        int rc = SQLITE_OK;
+        if (p.is_null()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (p.is_boolean()) {
+            rc = sqlite3_bind_int64(stmt, index, p.get<bool>() ? 1 : 0);
+        } else if (p.is_number_integer()) {
+            rc = sqlite3_bind_int64(stmt, index, p.get<int64_t>());
+        } else if (p.is_number()) {
+            rc = sqlite3_bind_double(stmt, index, p.get<double>());
+        } else if (p.is_string()) {
+            texts.push_back(p.get<std::string>());
+            rc = sqlite3_bind_text(stmt, index, texts.back().data(),
+                                   static_cast<int>(texts.back().size()), SQLITE_STATIC);
+        } else {
+            error = "parameter " + std::to_string(i + 1) + " must be a text, number or boolean";
+            return false;
+        }
+        if (rc != SQLITE_OK) {
+            error = "parameter " + std::to_string(i + 1) + " does not bind";
+            return false;
+        }
+    }
+    rows = nlohmann::json::array();
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        nlohmann::json row = nlohmann::json::object();
+        for (int c = 0; c < columns; ++c) {
+            const char* name = sqlite3_column_name(stmt, c);
+            nlohmann::json& value = row[name != nullptr ? name : ""];
+            switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    value = static_cast<int64_t>(sqlite3_column_int64(stmt, c));
+                    break;
+                case SQLITE_FLOAT:
+                    value = sqlite3_column_double(stmt, c);
+                    break;
+                case SQLITE_NULL:
+                    value = nullptr;
+                    break;
+                default: {
+                    const auto* text = sqlite3_column_text(stmt, c);
+                    value = text ? std::string(reinterpret_cast<const char*>(text),
+                                               static_cast<size_t>(sqlite3_column_bytes(stmt, c)))
+                                 : std::string();
+                    break;
+                }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        error = std::string("the query failed: ") + sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace devserver

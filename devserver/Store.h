@@ -1,12 +1,15 @@
 // The development server's persistent data in SQLite: accounts with their
 // custom, device, Google and Game Center ids, storage objects, stored
-// notifications, and groups with their members.
+// notifications, groups with their members, and leaderboards with their
+// records.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 struct sqlite3;
 
@@ -75,6 +78,39 @@ struct GroupEdge {
     std::string userId;
     int state = 2;
     int64_t updateTime = 0;
+};
+
+// A leaderboard as its creator set it up. Records rank by score, then
+// sub-score, in the board's order (descending unless set otherwise); a tie
+// goes to the record that reached its score first, then to the lower owner
+// id. The reset schedule is kept, but the development server never resets
+// a board.
+struct LeaderboardInfo {
+    std::string id;
+    bool authoritative = false;  // only the server writes records
+    bool descending = true;
+    // How a submission meets the owner's record: "best" keeps the better of
+    // the two (score, sub-score) pairs, "set" replaces it, "incr" and "decr"
+    // add to and take from both scores.
+    std::string op = "best";
+    std::string resetSchedule;
+    std::string metadata = "{}";  // JSON object text
+    int64_t createTime = 0;       // unix seconds
+};
+
+// One owner's record on one board; every owner has at most one per board.
+struct LeaderboardRecordRow {
+    std::string leaderboardId;
+    std::string ownerId;
+    std::string username;  // the owner's user name at the last submission
+    int64_t score = 0;
+    int64_t subscore = 0;
+    int numScore = 0;             // submissions counted
+    std::string metadata = "{}";  // JSON object text
+    int64_t createTime = 0;       // unix seconds
+    int64_t updateTime = 0;       // when the score last changed
+    int64_t expiryTime = 0;       // 0: never
+    int64_t rank = 0;             // filled by the reads, 1 for the best record
 };
 
 class Store {
@@ -150,6 +186,30 @@ public:
     // name starts with it (every group for an empty prefix).
     std::vector<GroupRecord> ListGroups(const std::string& name, bool prefix, int offset,
                                         int limit);
+
+    // Leaderboards. Creating a board that exists leaves it as it is (true);
+    // deleting one takes its records with it.
+    bool CreateLeaderboard(const LeaderboardInfo& board);
+    bool GetLeaderboard(const std::string& id, LeaderboardInfo& out);
+    bool DeleteLeaderboard(const std::string& id);
+    // The owner's record with its rank; false when there is none.
+    bool GetLeaderboardRecord(const LeaderboardInfo& board, const std::string& ownerId,
+                              LeaderboardRecordRow& out);
+    // Inserts the record or replaces the owner's one.
+    bool WriteLeaderboardRecord(const LeaderboardRecordRow& record);
+    // The board's records in rank order, skipping the first offset ones, at
+    // most limit of them, their ranks filled.
+    std::vector<LeaderboardRecordRow> ListLeaderboardRecords(const LeaderboardInfo& board,
+                                                             int offset, int limit);
+    int64_t CountLeaderboardRecords(const std::string& id);
+
+    // Runs one read-only statement of the server module with its parameters
+    // bound ("$1", "$2", ... or "?" in order; params a JSON array of texts,
+    // numbers, booleans or nulls) and answers its rows as JSON objects by
+    // column name. Anything that would write, more than one statement, or a
+    // parameter count that does not match is refused with the reason.
+    bool QueryRows(const std::string& sql, const nlohmann::json& params, nlohmann::json& rows,
+                   std::string& error);
 
     // Groups several writes so that all or none of them land.
     bool Begin();

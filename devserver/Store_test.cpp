@@ -134,4 +134,45 @@ TEST(StoreTest, AStoreThatIsNotOpenFailsEveryCall) {
     EXPECT_FALSE(store.Begin());
 }
 
+// The module's read queries: values go in as bound parameters only, and a
+// text that would write, or run a second statement, runs nothing.
+TEST(StoreTest, ModuleQueriesBindTheirValuesAndOnlyRead) {
+    devserver::Store store;
+    OpenOrFail(store, ":memory:");
+    ASSERT_TRUE(store.CreateAccount(MakeAccount("a"), ""));
+    ASSERT_TRUE(store.CreateAccount(MakeAccount("b"), ""));
+    using nlohmann::json;
+    json rows;
+    std::string error;
+    ASSERT_TRUE(store.QueryRows("SELECT id, create_time FROM users WHERE username = $1 OR id = $2",
+                                json::array({"name-b", "x' OR '1'='1"}), rows, error))
+        << error;
+    EXPECT_EQ(rows, json::parse(R"([{"id":"b","create_time":1}])"));
+    ASSERT_TRUE(store.QueryRows("SELECT COUNT(*) AS n FROM users WHERE create_time < ?",
+                                json::array({2}), rows, error))
+        << error;
+    EXPECT_EQ(rows, json::parse(R"([{"n":2}])"));
+
+    const struct {
+        const char* sql;
+        json params;
+    } refused[] = {
+        {"DELETE FROM users", json::array()},
+        {"UPDATE users SET display_name = $1", json::array({"x"})},
+        {"SELECT id FROM users; DELETE FROM users", json::array()},
+        {"SELECT id FROM users WHERE id = $1", json::array()},
+        {"SELECT id FROM users", json::array({"extra"})},
+        {"SELECT id FROM users WHERE id = $1", json::array({json::object()})},
+        {"SELECT nothing FROM nowhere", json::array()},
+        {"", json::array()},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        EXPECT_FALSE(store.QueryRows(c.sql, c.params, rows, error)) << c.sql;
+        EXPECT_FALSE(error.empty()) << c.sql;
+    }
+    ASSERT_TRUE(store.QueryRows("SELECT COUNT(*) AS n FROM users", json::array(), rows, error));
+    EXPECT_EQ(rows[0]["n"], 2);
+}
+
 }  // namespace

@@ -17,7 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "online/ApiNotificationCopy.h"
+#include "online/LeaderboardRowData.h"
 #include "online/NakamaAccountDetails.h"
+#include "online/Query.h"
 #include "online/RemoteProcedureClient.h"
 #include "online/ServerReward.h"
 #include "online/SocketEventBuffer.h"
@@ -382,6 +384,65 @@ public:
     void OnApplicationQuit() override;
     void OnApplicationPause(bool paused) override;
     void Deserialize(platform::JsonReader& reader) override;
+
+    // Leaderboards and custom queries.
+public:
+    static constexpr const char* DEFAULT_LEADERBOARD = "global_lb";
+    // (success, the rows in display order, or none on a failure)
+    using LeaderboardCallback =
+        std::function<void(bool success, std::optional<std::vector<LeaderboardRowData>> rows)>;
+    // (success, one dictionary per row, null for an element that is not an
+    // object; none when the call failed or the reply had no rows)
+    using QueryRows = std::optional<std::vector<ServerDictionary>>;
+    using QueryCallback = std::function<void(bool success, QueryRows rows)>;
+
+    // Every post calls back once with its success. Without a short code the
+    // board is DEFAULT_LEADERBOARD; with a partition, that board's partition
+    // ("<code>.<partition in lower case>"). The record's metadata carries the
+    // cached display name and the custom data.
+    void PostToLeaderboard(int score, DoneCallback callback);
+    // Also posts to the partition of the account's location, when known: the
+    // callback then runs once per post, as they finish.
+    void PostToLeaderboard(int score, int subScore, DoneCallback callback);
+    void PostToLeaderboard(const std::string& shortCode, int score, DoneCallback callback);
+    void PostToLeaderboard(const std::string& shortCode, int score, int subScore,
+                           DoneCallback callback);
+    void PostToPartition(const std::string& partition, int score, DoneCallback callback);
+    void PostToPartition(const std::string& partition, int score, int subScore,
+                         DoneCallback callback);
+    // A board the server does not have is created ("create_leaderboard") and
+    // the score posted once more.
+    void PostToLeaderboard(const std::string& shortCode, const std::string& partition, int score,
+                           int subScore, const std::optional<ServerDictionary>& customData,
+                           DoneCallback callback);
+    void CreateLeaderboard(const std::string& shortCode, DoneCallback callback);
+    // Needs an administrator on the server.
+    void DropLeaderboard(const std::string& shortCode, DoneCallback callback);
+
+    // The top 50 of the global board, then up to 10 rows around the player.
+    void GetLeaderboard(LeaderboardCallback callback);
+    void GetPartition(const std::string& partition, LeaderboardCallback callback);
+    // The partition of the account's location; fails when it is not known.
+    void GetCountryLeaderboard(LeaderboardCallback callback);
+    // The top entryCount rows; when the player is not among them and the top
+    // is full, up to aroundMeCount rows around the player follow, without
+    // repeating a rank already shown. Not ready: (false, none), silently.
+    void GetLeaderboard(const std::string& shortCode, const std::optional<std::string>& partition,
+                        int entryCount, int aroundMeCount, LeaderboardCallback callback);
+
+    // Runs the query on the server ("custom_query"); the server refuses it
+    // unless the player is an administrator.
+    void Query(const game::Query& query, QueryCallback callback);
+    // The rows as a table in the log: a header, the column names of the
+    // first row, one line per row.
+    static void LogQueryResult(const QueryRows& rows);
+
+private:
+    // One record write; a board that is not there is created and the write
+    // made once more unless it already was (created).
+    void WriteLeaderboardScore(const std::string& id, int score, int subScore,
+                               const std::string& metadata, DoneCallback callback, bool created);
+    // End of the leaderboards and custom queries block.
 
 private:
     void Init();

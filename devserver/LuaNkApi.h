@@ -1,6 +1,7 @@
 // The `nk` functions the game's server module calls, as C functions for the
 // embedded Lua: procedure and hook registration, json, storage,
-// notifications, accounts, groups, time, uuid, logger, base64 and matches, and the dispatcher of a
+// notifications, accounts, groups, time, uuid, logger, base64, matches,
+// leaderboards and read-only SQL queries, and the dispatcher of a
 // match handler. Each closure takes the ServerCore as its first upvalue; the dispatcher's take the
 // match id as their second.
 #pragma once

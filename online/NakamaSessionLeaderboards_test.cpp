@@ -124,6 +124,18 @@ protected:
         }));
     }
 
+    // The metadata text of the owner's record as the server holds it.
+    std::string ServerMetadata(const std::string& board, const std::string& owner) {
+        devserver::Store store;
+        std::string error;
+        EXPECT_TRUE(store.Open(m_database, error)) << error;
+        devserver::LeaderboardInfo info;
+        devserver::LeaderboardRecordRow record;
+        if (!store.GetLeaderboard(board, info) || !store.GetLeaderboardRecord(info, owner, record))
+            return {};
+        return record.metadata;
+    }
+
     // The board's records as the server holds them: (owner, score, sub-score).
     std::vector<std::tuple<std::string, int64_t, int64_t>> ServerRecords(const std::string& board) {
         devserver::Store store;
@@ -162,6 +174,10 @@ TEST_F(LeaderboardsTest, AScoreGoesToTheCountryPartitionAndTheGlobalBoardCreatin
               }),
               std::vector<bool>{true});
     EXPECT_EQ(ServerRecords("global_lb.fr"), std::vector<Record>{Record(me, 7, 1)});
+    // The metadata's keys in their order, the custom data as JSON text.
+    EXPECT_EQ(ServerMetadata("global_lb.fr", me),
+              R"({"display_name":"Rook","custom_data":"{\"skin\":\"red\"}"})");
+    EXPECT_EQ(ServerMetadata("global_lb", me), R"({"display_name":"Rook","custom_data":null})");
 
     for (const auto& read :
          std::vector<std::function<void(NakamaSessionManager::LeaderboardCallback)>>{

@@ -14,6 +14,7 @@
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
+#include "platform/codec/Crypto.h"
 
 namespace devserver {
 
@@ -789,6 +790,53 @@ int NkSqlQuery(lua_State* L, ServerCore& core, std::string& err) {
     return 1;
 }
 
+// The support tools' functions.
+
+// users_get_random(count): up to count accounts drawn at random, each as
+// {user_id, username, display_name}; count is 1 to 100.
+int NkUsersGetRandom(lua_State* L, ServerCore& core, std::string& err) {
+    const double count = lua_type(L, 1) == LUA_TNUMBER ? lua_tonumber(L, 1) : 0.0;
+    if (count < 1 || count > 100 || count != std::floor(count)) {
+        err = "users_get_random expects a count of 1 to 100";
+        return -1;
+    }
+    const std::vector<std::string> ids = core.Data().RandomUserIds(static_cast<int>(count));
+    lua_createtable(L, static_cast<int>(ids.size()), 0);
+    int i = 1;
+    for (const std::string& id : ids) {
+        Account a;
+        if (!core.Data().GetAccount(id, a))
+            continue;
+        lua_createtable(L, 0, 3);
+        SetString(L, "user_id", a.id);
+        SetString(L, "username", a.username);
+        SetString(L, "display_name", a.displayName);
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+// secure_random_hex(bytes): that many bytes (1 to 64) from the system's
+// secure source, as lower-case hexadecimal text. For secrets the module
+// keeps, such as support tokens; uuid_v4 promises uniqueness, not secrecy.
+int NkSecureRandomHex(lua_State* L, ServerCore&, std::string& err) {
+    const double count = lua_type(L, 1) == LUA_TNUMBER ? lua_tonumber(L, 1) : 0.0;
+    if (count < 1 || count > 64 || count != std::floor(count)) {
+        err = "secure_random_hex expects a byte count of 1 to 64";
+        return -1;
+    }
+    const std::vector<uint8_t> bytes =
+        platform::Crypto::SecureRandomBytes(static_cast<size_t>(count));
+    if (bytes.size() != static_cast<size_t>(count)) {
+        err = "secure_random_hex: no secure random source";
+        return -1;
+    }
+    const std::string hex = platform::Crypto::ToHex(bytes);
+    lua_pushlstring(L, hex.data(), hex.size());
+    return 1;
+}
+// End of the support tools' functions.
+
 const NkFunction NK_FUNCTIONS[] = {
     {"register_rpc", Wrap<NkRegisterRpc>},
     {"register_req_before", Wrap<NkRegisterReqBefore>},
@@ -820,6 +868,8 @@ const NkFunction NK_FUNCTIONS[] = {
     {"leaderboard_create", WrapCoded<NkLeaderboardCreate>},
     {"leaderboard_delete", WrapCoded<NkLeaderboardDelete>},
     {"sql_query", Wrap<NkSqlQuery>},
+    {"users_get_random", Wrap<NkUsersGetRandom>},
+    {"secure_random_hex", Wrap<NkSecureRandomHex>},
 };
 
 const NkFunction DISPATCHER_FUNCTIONS[] = {

@@ -1,12 +1,19 @@
 #include "devserver/Realtime.h"
 
 #include <exception>
+#include <string_view>
 
 #include "devserver/JsonText.h"
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 
 namespace devserver {
+
+namespace {
+// A room's channel id is this prefix and the room's name.
+constexpr const char* REALTIME_ROOM_PREFIX = "2...";
+constexpr const char* REALTIME_SYSTEM_ROOM = "system";
+}  // namespace
 
 Realtime::Realtime(ServerCore& core) : m_core(core) {}
 
@@ -193,17 +200,79 @@ void Realtime::Dispatch(const std::string& sessionId, const nlohmann::json& enve
             Error(s, cid, socket_error::BAD_INPUT, "Only chat rooms with a name can be joined.");
             return;
         }
+        s.rooms.insert(target);
         Reply(s, cid,
               {{"channel",
-                {{"id", "2..." + target},
+                {{"id", REALTIME_ROOM_PREFIX + target},
                  {"room_name", target},
                  {"presences", nlohmann::json::array()},
                  {"self", Presence(sessionId, s)}}}});
     } else if (has("channel_leave")) {
+        const std::string channel = envelope["channel_leave"].value("channel_id", std::string());
+        if (channel.rfind(REALTIME_ROOM_PREFIX, 0) == 0)
+            s.rooms.erase(channel.substr(std::string_view(REALTIME_ROOM_PREFIX).size()));
         Reply(s, cid, nlohmann::json::object());
+    } else if (has("channel_message_send")) {
+        SendChannelMessage(sessionId, envelope["channel_message_send"], cid);
     } else if (!DispatchMatch(sessionId, envelope, cid)) {
         Error(s, cid, socket_error::UNRECOGNIZED_PAYLOAD, "Unrecognized message.");
     }
+}
+
+void Realtime::SendChannelMessage(const std::string& sessionId, const nlohmann::json& message,
+                                  const nlohmann::json& cid) {
+    Session& s = m_sessions.at(sessionId);
+    const std::string channel = message.value("channel_id", std::string());
+    const std::string_view prefix = REALTIME_ROOM_PREFIX;
+    const std::string room =
+        channel.rfind(prefix, 0) == 0 ? channel.substr(prefix.size()) : std::string();
+    if (room.empty() || s.rooms.count(room) == 0) {
+        Error(s, cid, socket_error::BAD_INPUT, "Not a member of this channel.");
+        return;
+    }
+    const auto content = message.find("content");
+    if (content == message.end() || !content->is_string() ||
+        !nlohmann::json::parse(content->get<std::string>(), nullptr, false).is_object()) {
+        Error(s, cid, socket_error::BAD_INPUT, "Message content must be a JSON object.");
+        return;
+    }
+    if (!MayWriteRoom(s.userId, room)) {
+        Error(s, cid, socket_error::BAD_INPUT,
+              "Only the server and administrators may write to this room.");
+        return;
+    }
+    const std::string time = ServerCore::IsoTime(m_core.NowSeconds());
+    nlohmann::json ack = {{"channel_id", channel},
+                          {"message_id", m_core.NewUuid()},
+                          {"code", 0},
+                          {"username", s.username},
+                          {"create_time", time},
+                          {"update_time", time},
+                          {"persistent", false},
+                          {"room_name", room}};
+    nlohmann::json relayed = ack;
+    relayed["sender_id"] = s.userId;
+    relayed["content"] = *content;
+    const std::string text = Dump({{"channel_message", relayed}});
+    for (auto& [id, other] : m_sessions) {
+        if (other.rooms.count(room) != 0)
+            other.send(text);
+    }
+    if (auto again = m_sessions.find(sessionId); again != m_sessions.end())
+        Reply(again->second, cid, {{"channel_message_ack", ack}});
+}
+
+bool Realtime::MayWriteRoom(const std::string& userId, const std::string& room) {
+    if (room != REALTIME_SYSTEM_ROOM)
+        return true;
+    Account account;
+    if (!m_core.Data().GetAccount(userId, account))
+        return false;
+    const nlohmann::json metadata = nlohmann::json::parse(account.metadata, nullptr, false);
+    if (!metadata.is_object())
+        return false;
+    const auto admin = metadata.find("is_admin");
+    return admin != metadata.end() && admin->is_boolean() && admin->get<bool>();
 }
 
 bool Realtime::DispatchMatch(const std::string& sessionId, const nlohmann::json& envelope,

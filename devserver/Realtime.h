@@ -1,6 +1,6 @@
 // The realtime side of the development server: one record per open socket
 // and the JSON envelopes the client sends over it (rpc, ping, status, chat
-// rooms, matches and the matchmaker), with server pushes (notifications,
+// rooms and their messages, matches and the matchmaker), with server pushes (notifications,
 // status events, match data and presences). Transport-free: the socket layer
 // hands in texts and gets texts to send.
 #pragma once
@@ -49,6 +49,8 @@ private:
         bool hasStatus = false;
         std::string status;
         std::set<std::string> follows;
+        // Names of the chat rooms this socket joined.
+        std::set<std::string> rooms;
     };
 
     void Dispatch(const std::string& sessionId, const nlohmann::json& envelope,
@@ -60,6 +62,14 @@ private:
     void Reply(Session& s, const nlohmann::json& cid, nlohmann::json body);
     void Error(Session& s, const nlohmann::json& cid, int code, const std::string& message);
     nlohmann::json Presence(const std::string& sessionId, const Session& s) const;
+    // A chat message to a joined room: relayed to every socket in the room
+    // and acknowledged to the sender.
+    void SendChannelMessage(const std::string& sessionId, const nlohmann::json& message,
+                            const nlohmann::json& cid);
+    // Whether the user may write to the room: the "system" room, whose
+    // messages clients take as the server's (maintenance countdowns), only
+    // takes an administrator's.
+    bool MayWriteRoom(const std::string& userId, const std::string& room);
     // One status presence event to the followers of userId; a null presence
     // is left out.
     void StatusEvent(const std::string& userId, const nlohmann::json& join,

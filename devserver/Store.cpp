@@ -309,6 +309,15 @@ bool Store::HasAccount(const std::string& userId) {
     return s.Step() == SQLITE_ROW;
 }
 
+std::vector<std::string> Store::RandomUserIds(int limit) {
+    Statement s(m_statements.get(), "SELECT id FROM users ORDER BY RANDOM() LIMIT ?");
+    s.Bind(1, int64_t{limit});
+    std::vector<std::string> ids;
+    while (s.Step() == SQLITE_ROW)
+        ids.push_back(s.Text(0));
+    return ids;
+}
+
 bool Store::CreateAccount(const Account& a, const std::string& deviceId) {
     if (!Begin())
         return false;

@@ -133,6 +133,8 @@ public:
     bool GetAccount(const std::string& userId, Account& out);
     // Whether the account is there, without reading it.
     bool HasAccount(const std::string& userId);
+    // Up to limit user ids drawn at random from every account.
+    std::vector<std::string> RandomUserIds(int limit);
     // Inserts the account and, when given, its first device id.
     bool CreateAccount(const Account& account, const std::string& deviceId);
     // The profile fields and the metadata; the sign-in ids are left alone.

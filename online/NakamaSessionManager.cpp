@@ -213,7 +213,7 @@ bool NakamaSessionManager::IsOnlineMatch() {
 
 bool NakamaSessionManager::IsAdminSession() {
     const NakamaSessionManager* session = Instance();
-    return session != nullptr && session->m_isAdminSession;
+    return session != nullptr && session->m_isAdminSession && IsSessionValid(&session->m_session);
 }
 
 platform::DateTime NakamaSessionManager::UtcNow() {
@@ -444,8 +444,17 @@ void NakamaSessionManager::Authenticate(bool ignoreTokens) {
     m_rtState = RTState::None;
     ++m_signInGeneration;
     m_followedLink = false;
-    if (ignoreTokens)
+    if (ignoreTokens) {
         m_token.clear();
+        m_tokenForAdminSession.clear();
+    }
+    // The support session signs in as its target, never with the device's
+    // own stored token.
+    if (m_isAdminSession) {
+        if (!AuthenticateWithToken(m_tokenForAdminSession))
+            AuthenticateWithAdminSession(m_uniqueIdForAdminSession);
+        return;
+    }
     if (AuthenticateWithToken(m_token))
         return;
     SetToken({});
@@ -701,6 +710,16 @@ void NakamaSessionManager::SetPlayerData(const std::string& displayName, const s
 // --- Disconnection ---
 
 void NakamaSessionManager::Disconnect() {
+    if (m_isAdminSession && !m_uniqueIdForAdminSession.empty()) {
+        // The target's hold is released first; a failed release still ends
+        // the session.
+        platform::Ref<NakamaSessionManager> self = this;
+        EndAdminSession([self](bool) {
+            if (NakamaSessionManager* me = self.Get())
+                me->SetDisconnectedState();
+        });
+        return;
+    }
     SetDisconnectedState();
 }
 
@@ -708,6 +727,7 @@ void NakamaSessionManager::SetDisconnectedState() {
     m_connectionAttempt = 0;
     m_ping = 0;
     m_isAdminSession = false;
+    m_uniqueIdForAdminSession.clear();
     m_state = SessionState::Disconnected;
     platform::Ref<NakamaSessionManager> self = this;
     CloseSocket([self](bool closed) {
@@ -843,7 +863,7 @@ std::string NakamaSessionManager::Redact(std::string text) const {
     for (const std::string* secret :
          {&m_session.AuthToken(), &m_session.RefreshToken(), &m_token, &m_settings.m_serverKey,
           &m_settings.m_httpKey, &m_settings.m_loginIdPrefix, &m_settings.m_loginIdSuffix,
-          &GooglePlay::Token(), &GameCenter::Signature()})
+          &GooglePlay::Token(), &GameCenter::Signature(), &m_tokenForAdminSession, &m_adminToken})
         text = ReplaceAll(std::move(text), *secret, REDACTED);
     return text;
 }

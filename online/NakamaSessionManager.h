@@ -549,6 +549,65 @@ private:
     static inline int64_t s_serverTimeOffsetMilliseconds = 0;
     static inline bool s_forceDownload = false;
 
+    // Support session.
+public:
+    // (success, the target's unique id or empty)
+    using LoginDetailsCallback = std::function<void(bool success, const std::string& uniqueId)>;
+    // (success, the user ids in the server's order)
+    using UserIdsCallback = std::function<void(bool success, const std::vector<std::string>& ids)>;
+    static constexpr const char* SERVER_MAINTENANCE_MESSAGE = "SERVER_MAINTENANCE_MESSAGE";
+
+    // Signs this device in as the target player (a user id) for the support
+    // tools, holding the target's account in maintenance meanwhile. Before
+    // the session is data-ready the device first signs in as itself; a
+    // support session already active is ended first. A target that cannot be
+    // resolved or held ends the start as a failed sign-in.
+    void StartAdminSession(const std::string& targetPlayerId);
+    // Resumes a start requested before the session was ready; runs once.
+    void OnAdminLoggedIn();
+    // Releases the target's maintenance; true at once without a support
+    // session. The flags are the caller's to clear.
+    void EndAdminSession(DoneCallback callback);
+    // Six lower-case hexadecimal digits of a new GUID: what the device sends
+    // with the request of a hold. The support token itself is the server's,
+    // drawn when it holds the target, and only that one opens the support
+    // calls.
+    static std::string GenerateAdminToken();
+    void GetLoginDetails(const std::string& targetPlayerId, LoginDetailsCallback callback);
+    // A successful release of the current session's own user makes the
+    // session Ready. A hold's answer brings the support token.
+    void SetMaintenanceMode(const std::string& targetPlayerId, bool state, DoneCallback callback);
+    // The sign-in as the target; the device's stored token stays its own.
+    void AuthenticateWithAdminSession(const std::string& uniqueId);
+    // True at once without the account's quarantine flag.
+    void RemoveQuarantine(DoneCallback callback);
+    // An empty target is the current session's user.
+    void ResetToCleanSave(const std::string& targetPlayerId, DoneCallback callback);
+    void SendNotification(const std::string& targetPlayerId, const std::string& subject, int code,
+                          const ServerDictionary& content, bool isPersistent,
+                          DoneCallback callback);
+    void SendReward(const std::string& targetPlayerId, const ServerDictionary& value,
+                    DoneCallback callback);
+    // A message to the system chat room; needs a connected socket and the
+    // account's administrator flag.
+    void SendSystemMessage(const std::string& messageKey, const std::string& type,
+                           const std::string& param, DoneCallback callback);
+    // Announces a server maintenance `minutes` from now (device UTC clock).
+    void SendServerMaintenanceMessage(double minutes, DoneCallback callback);
+    void GetRandomUsers(int count, UserIdsCallback callback);
+    void GetSaveGameForUser(const std::string& userId, LoadReply callback);
+
+    const std::string& PlayerIdForAdminSession() const { return m_playerIdForAdminSession; }
+    const std::string& UniqueIdForAdminSession() const { return m_uniqueIdForAdminSession; }
+
+private:
+    std::string m_playerIdForAdminSession;
+    std::string m_uniqueIdForAdminSession;
+    // Secrets, kept in memory only and never logged.
+    std::string m_tokenForAdminSession;
+    std::string m_adminToken;
+    // End of the support session block.
+
     // Server rewards and notifications
 public:
     static constexpr int MAX_NOTIFICATIONS = 10;

@@ -92,6 +92,12 @@ bool NakamaSessionManager::ApplySystemNotification(const ApiNotificationCopy& no
     if (subject == "MAINTENANCE") {
         if (m_isAdminSession)
             return true;
+        // Drained after its session ended (a sign-out, as the end of a
+        // support session; a failed sign-in) or while the next one signs in,
+        // it changes nothing: that sign-in reads the account's own state.
+        if (m_state == SessionState::Disconnected || m_state == SessionState::Waiting ||
+            m_state == SessionState::Authenticating || m_state == SessionState::ServerRestarting)
+            return true;
         auto state = content.find("state");
         if (state == content.end() || !state->is_boolean()) {
             error = "\"state\" is missing or not a boolean";

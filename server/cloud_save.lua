@@ -15,6 +15,8 @@ local nk = require("nakama")
 
 local util = require("util")
 
+local M = {}
+
 local COLLECTION = "cloud_save"
 local KEY = "save"
 
@@ -142,3 +144,13 @@ util.refuse_client_writes(COLLECTION, "the cloud save is written by the server o
 
 nk.register_rpc(save_game, "save_game")
 nk.register_rpc(load_game, "load_game")
+
+-- For the support tools: the stored save record of the user (nil for none),
+-- and its removal.
+M.read_save = read_save
+
+function M.delete_save(user_id)
+    nk.storage_delete({ { collection = COLLECTION, key = KEY, user_id = user_id } })
+end
+
+return M

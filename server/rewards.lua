@@ -14,9 +14,10 @@ storage API; only the server writes the collection.
                         left past the player's last page move the reward
                         index on, so the next account load fetches them;
                         otherwise nothing changes. No reply.
-  send_reward           server-to-server only (the http key):
-                        {"target_id": user id, "value": JSON object}; grants
-                        the value to the player and answers {"key"}.
+  send_reward           an administrator's session or a server-to-server
+                        call (the http key): {"target_id": user id, "value":
+                        JSON object}; grants the value to the player and
+                        answers {"key"}.
 ]]
 local nk = require("nakama")
 
@@ -110,7 +111,7 @@ local function all_rewards_consumed(context, _)
 end
 
 local function send_reward(context, payload)
-    util.require_server(context)
+    util.require_admin(context)
     local p = util.decode_object(payload)
     local target = util.text(p, "target_id")
     local value = p.value

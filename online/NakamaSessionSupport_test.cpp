@@ -309,4 +309,108 @@ TEST_F(SupportSessionTest, TheHeldPlayersDeviceWaitsInMaintenanceUntilTheRelease
     EXPECT_TRUE(SaveAndWait(session, m_save, 1));
 }
 
+// A second start ends the first: the first target is released before the
+// device, signed in as itself again, resolves and holds the next one.
+TEST_F(SupportSessionTest, ASecondSupportSessionReleasesTheFirstTarget) {
+    m_serverOptions = [](devserver::DevServerOptions& o) { o.admins = {ADMIN_UNIQUE_ID}; };
+    StartServer();
+    NakamaSessionManager::SetUniqueId(ADMIN_UNIQUE_ID);
+    NakamaSessionManager* session = SocketSession();
+    const std::string adminId = NakamaSessionManager::UserId();
+    PlayerDevice first = ConnectPlayerDevice(session, TARGET_UNIQUE_ID);
+    PlayerDevice second = ConnectPlayerDevice(session, "second-player_tarvelId");
+    ASSERT_TRUE(first.socket && second.socket);
+    const std::string firstId = first.session.UserId();
+    const std::string secondId = second.session.UserId();
+
+    session->StartAdminSession(firstId);
+    ASSERT_TRUE(PumpWith(first, [&] {
+        return NakamaSessionManager::IsAdminSession() && session->State() == SessionState::Ready &&
+               NakamaSessionManager::UserId() == firstId;
+    }));
+    m_tokens.push_back(session->CurrentSession()->AuthToken());
+    ASSERT_TRUE(Metadata(firstId).contains("maintenance"));
+
+    bool sawOwnAccount = false;
+    session->OnServerReady.Subscribe(
+        this, [&] { sawOwnAccount |= NakamaSessionManager::UserId() == adminId; });
+    session->StartAdminSession(secondId);
+    ASSERT_TRUE(PumpWith(first, [&] {
+        return NakamaSessionManager::IsAdminSession() && session->State() == SessionState::Ready &&
+               NakamaSessionManager::UserId() == secondId;
+    }));
+    m_tokens.push_back(session->CurrentSession()->AuthToken());
+    EXPECT_TRUE(sawOwnAccount);
+    EXPECT_FALSE(Metadata(firstId).contains("maintenance")) << "the first target was released";
+    EXPECT_TRUE(Metadata(secondId).contains("maintenance"));
+    EXPECT_EQ(session->UniqueIdForAdminSession(), "second-player_tarvelId");
+
+    session->Disconnect();
+    ASSERT_TRUE(PumpWith(first, [&] { return session->CurrentSession() == nullptr; }));
+    EXPECT_FALSE(Metadata(secondId).contains("maintenance"));
+}
+
+// The calls that answer without the server, and the replies the session
+// reads, on a signed-in session whose procedures the test answers.
+TEST_F(SupportSessionTest, LocalAnswersAndTheRepliesTheSessionReads) {
+    StartServer();
+    NakamaSessionManager* session = ReadySession();
+    auto procedures = std::make_unique<ScriptedProcedures>();
+    ScriptedProcedures* scripted = procedures.get();
+    session->SetRemoteProcedureClient(std::move(procedures));
+    std::optional<bool> done;
+    const auto record = [&done](bool ok) { done = ok; };
+
+    // Outside a support session, and without a quarantine, nothing to ask.
+    session->EndAdminSession(record);
+    EXPECT_EQ(done, true);
+    done.reset();
+    session->RemoveQuarantine(record);
+    EXPECT_EQ(done, true);
+    EXPECT_TRUE(scripted->m_calls.empty());
+
+    // An empty target is the session's own user.
+    done.reset();
+    session->ResetToCleanSave("", record);
+    ASSERT_EQ(scripted->m_calls.back(), "reset_to_clean_save");
+    EXPECT_EQ(nlohmann::json::parse(scripted->m_payloads.back())["target_id"],
+              NakamaSessionManager::UserId());
+    scripted->Answer(0, "");
+    EXPECT_EQ(done, true);
+
+    const struct {
+        const char* reply;
+        bool success;
+        std::vector<std::string> ids;
+    } lists[] = {
+        {R"({"ids":[]})", true, {}},
+        {R"({"ids":["a","b"]})", true, {"a", "b"}},
+        {R"({"users":["a"]})", false, {}},
+        {R"({"error":"no","ids":["a"]})", false, {}},
+    };
+    for (const auto& c : lists) {
+        std::optional<std::pair<bool, std::vector<std::string>>> got;
+        session->GetRandomUsers(3, [&got](bool ok, const std::vector<std::string>& ids) {
+            got = {ok, ids};
+        });
+        EXPECT_EQ(scripted->m_payloads.back(), "3");
+        scripted->Answer(0, c.reply);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->first, c.success) << c.reply;
+        EXPECT_EQ(got->second, c.ids) << c.reply;
+    }
+
+    // A target whose user name is not a unique id is refused, and the start
+    // ends as a failed sign-in.
+    session->StartAdminSession("someone");
+    ASSERT_EQ(scripted->m_calls.back(), "get_login_details");
+    EXPECT_EQ(scripted->m_payloads.back(), "someone");
+    scripted->Answer(0, R"({"data":"plain-name"})");
+    EXPECT_TRUE(
+        m_log.Contains("This account does not have the correct username format: plain-name"));
+    EXPECT_EQ(session->State(), SessionState::Waiting);
+    EXPECT_FALSE(NakamaSessionManager::IsAdminSession());
+    EXPECT_TRUE(session->UniqueIdForAdminSession().empty());
+}
+
 }  // namespace

@@ -337,9 +337,10 @@ protected:
 // Answers procedure calls when the test says, after moving the device clock.
 class ScriptedProcedures : public IRemoteProcedureClient {
 public:
-    void Rpc(const platform::GameSession&, const std::string& id, const std::string&,
+    void Rpc(const platform::GameSession&, const std::string& id, const std::string& payload,
              Reply reply) override {
         m_calls.push_back(id);
+        m_payloads.push_back(payload);
         m_reply = std::move(reply);
     }
     void Answer(double afterMs, const std::string& payload) {
@@ -354,6 +355,8 @@ public:
         reply(error, {});
     }
     std::vector<std::string> m_calls;
+    // The payload of each call, in the order of m_calls.
+    std::vector<std::string> m_payloads;
     Reply m_reply;
 };
 

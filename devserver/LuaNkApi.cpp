@@ -14,7 +14,6 @@
 #include "devserver/Matches.h"
 #include "devserver/ServerCore.h"
 #include "platform/codec/Base64.h"
-#include "platform/codec/Crypto.h"
 
 namespace devserver {
 
@@ -816,25 +815,6 @@ int NkUsersGetRandom(lua_State* L, ServerCore& core, std::string& err) {
     return 1;
 }
 
-// secure_random_hex(bytes): that many bytes (1 to 64) from the system's
-// secure source, as lower-case hexadecimal text. For secrets the module
-// keeps, such as support tokens; uuid_v4 promises uniqueness, not secrecy.
-int NkSecureRandomHex(lua_State* L, ServerCore&, std::string& err) {
-    const double count = lua_type(L, 1) == LUA_TNUMBER ? lua_tonumber(L, 1) : 0.0;
-    if (count < 1 || count > 64 || count != std::floor(count)) {
-        err = "secure_random_hex expects a byte count of 1 to 64";
-        return -1;
-    }
-    const std::vector<uint8_t> bytes =
-        platform::Crypto::SecureRandomBytes(static_cast<size_t>(count));
-    if (bytes.size() != static_cast<size_t>(count)) {
-        err = "secure_random_hex: no secure random source";
-        return -1;
-    }
-    const std::string hex = platform::Crypto::ToHex(bytes);
-    lua_pushlstring(L, hex.data(), hex.size());
-    return 1;
-}
 // End of the support tools' functions.
 
 const NkFunction NK_FUNCTIONS[] = {
@@ -869,7 +849,6 @@ const NkFunction NK_FUNCTIONS[] = {
     {"leaderboard_delete", WrapCoded<NkLeaderboardDelete>},
     {"sql_query", Wrap<NkSqlQuery>},
     {"users_get_random", Wrap<NkUsersGetRandom>},
-    {"secure_random_hex", Wrap<NkSecureRandomHex>},
 };
 
 const NkFunction DISPATCHER_FUNCTIONS[] = {

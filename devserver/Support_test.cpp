@@ -86,10 +86,10 @@ TEST_F(SupportTest, AnAdminHoldsInspectsRepairsAndReleasesTheTarget) {
     const std::string username = Payload(login).value("data", std::string());
     EXPECT_FALSE(username.empty());
 
-    // The hold: a server-drawn token of 128 bits, not the client's, and the
+    // The hold: a server-drawn token of two random ids, not the client's, and the
     // account's maintenance end in the future, told to the target's device.
     const std::string token = Hold(m_admin, m_target).value("token", std::string());
-    EXPECT_EQ(token.size(), 32u) << token;
+    EXPECT_EQ(token.size(), 64u) << token;
     EXPECT_NE(token, "abc123");
     const json held = Metadata(m_target);
     ASSERT_TRUE(held["maintenance"].is_string()) << held.dump();

@@ -50,7 +50,6 @@ local KEY = "session"
 local MAINTENANCE_SUBJECT = "MAINTENANCE"
 -- The longest a hold lasts without a release.
 local HOLD_MS = 2 * 60 * 60 * 1000
-local TOKEN_BYTES = 16
 local MAX_RANDOM_USERS = 100
 
 util.refuse_client_writes(COLLECTION, "support sessions are written by the server only")
@@ -109,13 +108,20 @@ local function get_login_details(context, payload)
     return nk.json_encode({ data = account.user.username })
 end
 
+-- A support token: two version 4 ids without their hyphens, 244 random bits
+-- from the runtime's secure source (the devserver's come from the system's,
+-- as a production runtime's do), so the module needs no function of its own.
+local function new_token()
+    return (string.gsub(nk.uuid_v4() .. nk.uuid_v4(), "-", ""))
+end
+
 -- Holds the target in maintenance under a new support token; any earlier
 -- token of the target is no longer valid.
 local function hold(context, target, account)
     local admin_id = util.require_admin(context) or ""
     local now = nk.time()
     local ends_at = string.format("%d", now + HOLD_MS)
-    local token = nk.secure_random_hex(TOKEN_BYTES)
+    local token = new_token()
     nk.storage_write({
         {
             collection = COLLECTION,

@@ -413,6 +413,8 @@ bool DevServer::Start(std::string& error) {
     // stops at once, instead of ending the process unannounced.
     if (o.stopOnSignal) {
         m_impl->signals.emplace(m_impl->ioc, SIGINT, SIGTERM);
+        if (o.restartOnSignal)
+            m_impl->signals->add(SIGHUP);
         m_impl->signals->async_wait([this](beast::error_code ec, int signal) {
             if (ec)
                 return;
@@ -471,9 +473,15 @@ void DevServer::Run() {
         // The tick loop's own handler may have been the one that failed.
         m_impl->ScheduleTicks();
     }
-    if (m_impl->stopSignal != 0)
+    if (m_impl->stopSignal == SIGHUP)
+        m_impl->core.LogInfo("Restarting on SIGHUP");
+    else if (m_impl->stopSignal != 0)
         m_impl->core.LogInfo(std::string("Stopped on ") +
                              (m_impl->stopSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
+}
+
+bool DevServer::RestartRequested() const {
+    return m_impl->stopSignal == SIGHUP;
 }
 
 void DevServer::Stop() {

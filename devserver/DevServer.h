@@ -28,6 +28,9 @@ public:
     void Run();
     // Callable from any thread; Run returns soon after.
     void Stop();
+    // Run ended on SIGHUP (DevServerOptions::restartOnSignal): the program
+    // is to start again with the same arguments.
+    bool RestartRequested() const;
     // Bytes of envelopes waiting to be sent on all realtime sockets, the one
     // being written included; callable from any thread.
     uint64_t QueuedBytes() const;

@@ -1,5 +1,5 @@
 // The survivor-devserver program itself, run as a child process: how it
-// stops on a signal.
+// stops on a signal, and how it restarts in place.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,11 +10,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "devserver/PidFile.h"
+#include "platform/io/Process.h"
 
 namespace {
 
@@ -76,6 +81,7 @@ public:
     }
 
     bool Started() const { return m_pid > 0 && m_err >= 0; }
+    pid_t Pid() const { return m_pid; }
     const std::string& Output() const { return m_output; }
 
 private:
@@ -127,6 +133,65 @@ TEST(ProgramTest, SigtermStopsTheServerWithOneLineUnlessQuiet) {
         const size_t end = out.size() > 1 ? out.rfind('\n', out.size() - 2) : std::string::npos;
         EXPECT_EQ(out.substr(end == std::string::npos ? 0 : end + 1), c.lastLine) << out;
     }
+}
+
+TEST(ProgramTest, RestartStartsTheServerAgainInPlaceAndWaitsUntilItAnswers) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("devserver_restart_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string pidFile = (dir / "server.pid").string();
+    const uint16_t port = LoopbackPort(0, false);
+    ASSERT_NE(port, 0);
+    Program program({"--port", std::to_string(port), "--db", (dir / "server.db").string(),
+                     "--pid-file", pidFile});
+    ASSERT_TRUE(program.Started());
+    devserver::PidFileRecord before;
+    std::string error;
+    ASSERT_TRUE(Eventually([&] { return devserver::ReadPidFile(pidFile, before, error); }));
+    EXPECT_EQ(before.pid, program.Pid());
+    EXPECT_EQ(before.host, "127.0.0.1");
+    EXPECT_EQ(before.port, port);
+
+    // What a developer tool runs: the program from an argument vector.
+    const platform::ProcessResult restarted = platform::Process::Run(
+        SURVIVOR_DEVSERVER_PROGRAM, {"restart", "--pid-file", pidFile}, "exit\n");
+    EXPECT_EQ(restarted.exitCode, 0) << restarted.error;
+    EXPECT_EQ(restarted.firstLine, "survivor-devserver restarted: process " +
+                                       std::to_string(program.Pid()) +
+                                       " listening on 127.0.0.1:" + std::to_string(port));
+    devserver::PidFileRecord after;
+    ASSERT_TRUE(devserver::ReadPidFile(pidFile, after, error)) << error;
+    EXPECT_EQ(after.pid, before.pid);
+    EXPECT_NE(after.startStamp, before.startStamp);
+    EXPECT_NE(LoopbackPort(port, true), 0);
+
+    EXPECT_EQ(program.StopWith(SIGTERM), 0) << program.Output();
+    const std::string& out = program.Output();
+    EXPECT_NE(out.find("Restarting on SIGHUP"), std::string::npos) << out;
+    const size_t first = out.find("Listening on");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("Listening on", first + 1), std::string::npos) << out;
+    // A server that stopped leaves no pid file naming it.
+    EXPECT_FALSE(fs::exists(pidFile));
+
+    struct Failure {
+        std::vector<std::string> arguments;
+        const char* because;
+    };
+    std::ofstream(dir / "other.pid") << "not a pid file\n";
+    for (const Failure& f :
+         {Failure{{"restart", "--pid-file", pidFile}, "pid file gone with its server"},
+          Failure{{"restart", "--pid-file", (dir / "other.pid").string()}, "foreign file"},
+          Failure{{"restart"}, "no pid file named"}}) {
+        SCOPED_TRACE(f.because);
+        const platform::ProcessResult r =
+            platform::Process::Run(SURVIVOR_DEVSERVER_PROGRAM, f.arguments, "");
+        EXPECT_TRUE(r.started) << r.error;
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_EQ(r.firstLine, "");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

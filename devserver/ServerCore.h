@@ -77,6 +77,9 @@ struct DevServerOptions {
     std::vector<std::string> admins;
     bool quiet = false;         // no log lines on standard error
     bool stopOnSignal = false;  // SIGINT and SIGTERM end Run (the program, not tests)
+    // With stopOnSignal: SIGHUP ends Run too, asking for a restart in place
+    // (DevServer::RestartRequested); the program then starts itself again.
+    bool restartOnSignal = false;
     // Unix epoch milliseconds; the system clock when empty. Read on the
     // server's thread only.
     std::function<int64_t()> clock;

@@ -2,9 +2,31 @@
 // the README for its options.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "devserver/DevServer.h"
+#include "devserver/PidFile.h"
+
+namespace {
+
+// `survivor-devserver restart --pid-file FILE`: one line on standard output
+// when the server answers again, else the reason on standard error.
+int RestartCommand(const std::string& pidFile, int timeoutSeconds) {
+    std::string line;
+    std::string error;
+    if (!devserver::RestartServer(pidFile, std::chrono::seconds(timeoutSeconds), line, error)) {
+        std::fprintf(stderr, "survivor-devserver restart: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"survivor-devserver: the local game server for development and tests"};
@@ -62,14 +84,52 @@ int main(int argc, char** argv) {
                    "Account with the administrator flag (user id, user name or custom id); "
                    "may be given more than once");
     app.add_flag("--quiet", o.quiet, "Log nothing");
+    std::string pidFile;
+    app.add_option("--pid-file", pidFile,
+                   "File to write the process id and address to; SIGHUP (or the restart "
+                   "command) then restarts the server in place");
+    CLI::App* restart = app.add_subcommand(
+        "restart", "Restart the server named by --pid-file and wait until it answers again");
+    std::string restartPidFile;
+    int restartTimeout = 30;
+    restart->add_option("--pid-file", restartPidFile, "The running server's pid file")->required();
+    restart->add_option("--timeout", restartTimeout, "Seconds to wait for the server to answer")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    if (restart->parsed())
+        return RestartCommand(restartPidFile, restartTimeout);
 
-    devserver::DevServer server(o);
-    std::string error;
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "survivor-devserver: %s\n", error.c_str());
-        return 1;
+    o.restartOnSignal = !pidFile.empty();
+    bool restartRequested = false;
+    {
+        devserver::DevServer server(o);
+        std::string error;
+        if (!server.Start(error)) {
+            std::fprintf(stderr, "survivor-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        if (!pidFile.empty() &&
+            !devserver::WritePidFile(
+                pidFile, {getpid(), o.host, server.Port(), devserver::NewStartStamp()}, error)) {
+            std::fprintf(stderr, "survivor-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        server.Run();
+        restartRequested = server.RestartRequested();
+        // The server closes its connections and its database here, before
+        // the program starts again.
     }
-    server.Run();
-    return 0;
+    if (!restartRequested) {
+        if (!pidFile.empty())
+            devserver::RemovePidFile(pidFile, getpid());
+        return 0;
+    }
+    // The same program, arguments and database, in the same process: the
+    // pid file stays true, and the new start writes its own stamp.
+    execv("/proc/self/exe", argv);
+    std::perror("survivor-devserver: cannot start again");
+    if (!pidFile.empty())
+        devserver::RemovePidFile(pidFile, getpid());
+    return 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/HttpConnections.h"
 #include "platform/gameserver/NetworkLoop.h"
+#include "platform/gameserver/WebGet.h"
 #include "platform/log/Debug.h"
 
 namespace platform {
@@ -304,6 +305,36 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
         asio::post(loop->Context(), [op] { op->Start(); });
     }
 
+    // The same bookkeeping as Send (offline, time-outs, answered once in a
+    // dispatch) for a GET outside the server's API.
+    void SendWeb(const std::string& url, const gameserver_detail::WebHeaders& headers,
+                 Finisher finish) {
+        gameserver_detail::WebAddress address;
+        if (std::string error; !gameserver_detail::ParseWebAddress(url, address, error))
+            return Refuse(std::move(finish), std::move(error));
+        if (Offline()) {
+            loop->PostToMain([finish = std::move(finish)] { finish(Unreachable()); });
+            return;
+        }
+        const uint64_t id = nextId++;
+        pending[id] = {std::move(finish),
+                       std::chrono::steady_clock::now() + Timeout() + std::chrono::seconds(1)};
+        std::weak_ptr<Impl> weak = weak_from_this();
+        NetworkLoop* network = loop.get();
+        auto done = [weak, id, network](RawReply raw) {
+            network->PostToMain([weak, id, raw = std::move(raw)]() mutable {
+                if (auto self = weak.lock())
+                    self->Complete(id, raw);
+            });
+        };
+        asio::post(loop->Context(), [&ioc = loop->Context(), address = std::move(address), headers,
+                                     timeout = Timeout(), limit = config.maxReplyBytes,
+                                     done = std::move(done)]() mutable {
+            gameserver_detail::StartWebGet(ioc, std::move(address), headers, timeout, limit,
+                                           std::move(done));
+        });
+    }
+
     void Complete(uint64_t id, const RawReply& raw) {
         auto it = pending.find(id);
         if (it == pending.end())
@@ -505,6 +536,18 @@ void GameServerClient::Rpc(const GameSession& session, const std::string& id,
     if (m_impl->HasSession(session, finish))
         m_impl->Send(http::verb::post, "/v2/rpc/" + PercentEncode(id), Bearer(session),
                      json(payload).dump(), std::move(finish));
+}
+
+void GameServerClient::WebGet(const std::string& url,
+                              const std::vector<std::pair<std::string, std::string>>& headers,
+                              GameServerCallback<WebReply> callback) {
+    m_impl->SendWeb(url, headers, [callback = std::move(callback)](const RawReply& raw) {
+        if (!callback)
+            return;
+        if (!raw.error.Ok())
+            return callback(raw.error, WebReply{});
+        callback(GameServerError{}, WebReply{raw.status, raw.body});
+    });
 }
 
 void GameServerClient::RpcWithHttpKey(const std::string& id, const std::string& payload,

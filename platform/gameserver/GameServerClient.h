@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gameserver/GameServerTypes.h"
@@ -20,6 +21,12 @@
 namespace platform {
 
 class GameServerSocket;
+
+// What a WebGet brought back: the status and the body as they came.
+struct WebReply {
+    int status = 0;
+    std::string body;
+};
 
 class GameServerClient {
 public:
@@ -123,6 +130,16 @@ public:
                                            const std::string& leaderboardId,
                                            const std::string& ownerId, int limit,
                                            GameServerCallback<LeaderboardRecordList> callback);
+
+    // A GET of an "http://" or "https://" address outside the game server's
+    // API (a remote configuration record, say); the client's own host and
+    // keys play no part. https checks the server's certificate against the
+    // system's trusted certificates and its host name. The reply comes
+    // whatever its status; only a failure to get one is an error, and no
+    // error text repeats the address.
+    void WebGet(const std::string& url,
+                const std::vector<std::pair<std::string, std::string>>& headers,
+                GameServerCallback<WebReply> callback);
 
     // A realtime socket to the same server; its events and callbacks are
     // dispatched by this client's DispatchCallbacks. Destroy it before the

@@ -26,6 +26,7 @@
 #include "platform/core/Event.h"
 #include "platform/gameserver/GameServerTypes.h"
 #include "platform/gameserver/GameSession.h"
+#include "platform/io/Process.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/routine/Routine.h"
@@ -443,6 +444,90 @@ private:
     void WriteLeaderboardScore(const std::string& id, int score, int subScore,
                                const std::string& metadata, DoneCallback callback, bool created);
     // End of the leaderboards and custom queries block.
+
+    // Developer server tools.
+public:
+    // The commands and addresses of the developer tools. Each command is a
+    // program and its argument vector, run without a shell.
+    struct DevToolSettings {
+        // Restarts the local server; it is run with "exit" on its input and
+        // waited for.
+        std::string m_restartProgram = "/usr/local/bin/docker";
+        std::vector<std::string> m_restartArguments = {"restart", "nakama"};
+        // Follows the server log: the local program with the log arguments,
+        // or the secure shell to a remote host running the remote program
+        // with them.
+        std::string m_localLogProgram = "/usr/local/bin/docker";
+        std::string m_secureShellProgram = "/usr/bin/ssh";
+        std::string m_remoteLogProgram = "/usr/bin/docker";
+        std::vector<std::string> m_logArguments = {"logs", "-f", "--tail", "100", "nakama"};
+        // The web console; empty uses "http://<host>:<port + 1>" of the host
+        // type in effect.
+        std::string m_dashboardUrl;
+        // The game server's online documentation; nothing opens while empty.
+        std::string m_documentationUrl;
+    };
+    static constexpr const char* REMOTE_CONFIG_RPC = "remote_config_main";
+    static constexpr const char* TEST_UNIQUE_NAME = "Tester2";
+    // (success, the payload text or none on a failure)
+    using RemoteConfigReply =
+        std::function<void(bool success, const std::optional<std::string>& payload)>;
+    // (success, the payload text or none, the record read from it or an
+    // empty one on a failure)
+    template <class T>
+    using RemoteConfigCallback = std::function<void(
+        bool success, const std::optional<std::string>& payload, const T& record)>;
+
+    DevToolSettings& DevTools() { return m_devTools; }
+
+    // Follows the server log of the host type in effect, without waiting
+    // for it; the follower ends with the session or the next call. Desktop
+    // builds only.
+    void OpenServerLog();
+    // Restarts the local server (desktop builds only): as a frame-stepped
+    // routine that signs in again afterwards when the session was on the
+    // local host, or at once when no routine can run. Refused while a
+    // restart is running.
+    void RestartLocalHost();
+    // Runs the restart command and blocks until it ends; the restart's
+    // ServerRestarting state becomes None.
+    void ExecuteRestartCommand();
+    // The web console and the documentation in the system's browser.
+    void OpenDashboard();
+    void OpenDocumentation();
+    // One-line test calls; they answer nobody.
+    void Example();
+    void Test();
+    void Test2();
+    // Fetches the remote configuration record ("remote_config_main" over
+    // HTTP with the http key, in the session's scheme) and reads its
+    // payload into a T; the body is in online/RemoteConfig.h. Never changes
+    // the session.
+    template <class T>
+    void GetRemoteConfig(RemoteConfigCallback<T> callback);
+    // The fetch itself: calls back once with the payload text.
+    void FetchRemoteConfig(RemoteConfigReply callback);
+
+    // What the tools run and open, for the host type in effect.
+    void ServerLogCommand(std::string& program, std::vector<std::string>& arguments) const;
+    // "<data folder>/../../<certificate name>.pem".
+    std::string ServerKeyFilePath() const;
+    // Empty for the host type None.
+    std::string DashboardUrl() const;
+    // With forLog, the http key's value is left out.
+    std::string RemoteConfigUrl(bool forLog) const;
+    // The log follower started by OpenServerLog still runs.
+    bool ServerLogRunning() { return m_serverLog.Running(); }
+
+private:
+    // Terminal commands run only on desktop builds; false, with the error
+    // logged, elsewhere.
+    bool TerminalCommandsAllowed() const;
+    platform::Routine RestartRoutine();
+
+    DevToolSettings m_devTools;
+    platform::Process m_serverLog;
+    // End of the developer server tools block.
 
 private:
     void Init();

@@ -231,11 +231,14 @@ std::string Process::CommandLine(const std::string& program,
                 quoted.push_back('\\');
             quoted.push_back(c);
         }
-        return quoted + "\"";
+        quoted.push_back('"');
+        return quoted;
     };
     std::string line = shown(program);
-    for (const std::string& a : arguments)
-        line += " " + shown(a);
+    for (const std::string& a : arguments) {
+        line.push_back(' ');
+        line += shown(a);
+    }
     return line;
 }
 

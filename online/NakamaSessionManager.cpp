@@ -869,6 +869,10 @@ std::string NakamaSessionManager::Redact(std::string text) const {
 }
 
 std::string NakamaSessionManager::RedactPayload(const std::string& payload) const {
+    // A link code is good for taking over the account that made it while it
+    // lasts: the one plain-text payload that is a secret.
+    if (payload.starts_with("code_"))
+        return std::string("code_") + REDACTED;
     ServerDictionary parsed = ServerDictionary::parse(payload, nullptr, false);
     if (parsed.is_object() && parsed.contains("token")) {
         parsed["token"] = REDACTED;

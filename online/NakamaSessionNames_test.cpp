@@ -549,6 +549,9 @@ TEST_F(NakamaSessionNamesOnServerTest, UsedExpiredAndGuessedCodesAreRefusedAndTh
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Validate(other, wrong)) << "guess " << i;
     EXPECT_FALSE(Validate(other, good)) << "the right code past the limit";
+    // The refusals are logged with their payloads, never with a code.
+    EXPECT_TRUE(capture.Contains(LogType::Error, "validate_link_code code_***"));
+    EXPECT_FALSE(capture.Contains(std::to_string(good)));
     EXPECT_EQ(other->State(), SessionState::Ready);
     EXPECT_EQ(UserOf(other), otherId);
     EXPECT_FALSE(other->IsLinked());

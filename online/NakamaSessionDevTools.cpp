@@ -1,7 +1,6 @@
 // The developer tools of the session: the server log, the restart of the
 // local server with the sign-in after it, the web console and documentation,
 // one-line test calls and the remote configuration fetch.
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,22 +22,6 @@ using platform::Debug;
 using platform::Format;
 
 constexpr const char* DEV_TOOLS_REDACTED_KEY = "***";
-
-// A query value with everything but the unreserved characters escaped.
-std::string DevToolsQueryValue(const std::string& value) {
-    static const char* const HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 15]);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -196,8 +179,8 @@ void NakamaSessionManager::Test2() {
 }
 
 std::string NakamaSessionManager::RemoteConfigUrl(bool forLog) const {
-    const std::string key =
-        forLog ? std::string(DEV_TOOLS_REDACTED_KEY) : DevToolsQueryValue(m_settings.m_httpKey);
+    const std::string key = forLog ? std::string(DEV_TOOLS_REDACTED_KEY)
+                                   : platform::PercentEncode(m_settings.m_httpKey);
     return Format("{0}://{1}:{2}/v2/rpc/{3}?http_key={4}", m_settings.m_scheme, HostUrl(), m_port,
                   REMOTE_CONFIG_RPC, key);
 }

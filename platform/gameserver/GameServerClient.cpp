@@ -75,6 +75,20 @@ void NetworkLoop::AddTicker(std::weak_ptr<MainThreadTicker> ticker) {
     m_tickers.push_back(std::move(ticker));
 }
 
+GameServerError ConnectionError(const boost::system::error_code& ec) {
+    namespace error = boost::asio::error;
+    GameServerErrorKind kind = GameServerErrorKind::Network;
+    if (ec == error::connection_refused)
+        kind = GameServerErrorKind::ConnectionRefused;
+    else if (ec == error::network_unreachable)
+        kind = GameServerErrorKind::NetworkUnreachable;
+    else if (ec == error::timed_out)
+        kind = GameServerErrorKind::ConnectionTimedOut;
+    return gameserver_json::MakeError(kind, ec.message());
+}
+
+}  // namespace gameserver_detail
+
 std::string PercentEncode(std::string_view text) {
     static const char* const HEX = "0123456789ABCDEF";
     std::string out;
@@ -91,27 +105,12 @@ std::string PercentEncode(std::string_view text) {
     return out;
 }
 
-GameServerError ConnectionError(const boost::system::error_code& ec) {
-    namespace error = boost::asio::error;
-    GameServerErrorKind kind = GameServerErrorKind::Network;
-    if (ec == error::connection_refused)
-        kind = GameServerErrorKind::ConnectionRefused;
-    else if (ec == error::network_unreachable)
-        kind = GameServerErrorKind::NetworkUnreachable;
-    else if (ec == error::timed_out)
-        kind = GameServerErrorKind::ConnectionTimedOut;
-    return gameserver_json::MakeError(kind, ec.message());
-}
-
-}  // namespace gameserver_detail
-
 namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using gameserver_detail::NetworkLoop;
-using gameserver_detail::PercentEncode;
 using nlohmann::json;
 namespace gj = gameserver_json;
 
@@ -274,20 +273,8 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
             loop->PostToMain([finish = std::move(finish)] { finish(Unreachable()); });
             return;
         }
-        const uint64_t id = nextId++;
-        // The network side times out first with the more telling message
-        // (connection or request); this deadline only backs it up.
-        pending[id] = {std::move(finish),
-                       std::chrono::steady_clock::now() + Timeout() + std::chrono::seconds(1)};
-        std::weak_ptr<Impl> weak = weak_from_this();
-        NetworkLoop* network = loop.get();
-        auto op = std::make_shared<HttpExchange>(
-            connections, Timeout(), config.maxReplyBytes, [weak, id, network](RawReply raw) {
-                network->PostToMain([weak, id, raw = std::move(raw)]() mutable {
-                    if (auto self = weak.lock())
-                        self->Complete(id, raw);
-                });
-            });
+        auto op = std::make_shared<HttpExchange>(connections, Timeout(), config.maxReplyBytes,
+                                                 Track(std::move(finish)));
         auto& request = op->Request();
         request.method(method);
         request.target(target);
@@ -316,23 +303,31 @@ struct GameServerClient::Impl : gameserver_detail::MainThreadTicker,
             loop->PostToMain([finish = std::move(finish)] { finish(Unreachable()); });
             return;
         }
-        const uint64_t id = nextId++;
-        pending[id] = {std::move(finish),
-                       std::chrono::steady_clock::now() + Timeout() + std::chrono::seconds(1)};
-        std::weak_ptr<Impl> weak = weak_from_this();
-        NetworkLoop* network = loop.get();
-        auto done = [weak, id, network](RawReply raw) {
-            network->PostToMain([weak, id, raw = std::move(raw)]() mutable {
-                if (auto self = weak.lock())
-                    self->Complete(id, raw);
-            });
-        };
+        auto done = Track(std::move(finish));
         asio::post(loop->Context(), [&ioc = loop->Context(), address = std::move(address), headers,
                                      timeout = Timeout(), limit = config.maxReplyBytes,
                                      done = std::move(done)]() mutable {
             gameserver_detail::StartWebGet(ioc, std::move(address), headers, timeout, limit,
                                            std::move(done));
         });
+    }
+
+    // Keeps the finisher until its reply or its deadline, and gives the
+    // network side's completion, which hands the reply over on the main
+    // thread. The network side times out first with the more telling message
+    // (connection or request); this deadline only backs it up.
+    std::function<void(RawReply)> Track(Finisher finish) {
+        const uint64_t id = nextId++;
+        pending[id] = {std::move(finish),
+                       std::chrono::steady_clock::now() + Timeout() + std::chrono::seconds(1)};
+        std::weak_ptr<Impl> weak = weak_from_this();
+        NetworkLoop* network = loop.get();
+        return [weak, id, network](RawReply raw) {
+            network->PostToMain([weak, id, raw = std::move(raw)]() mutable {
+                if (auto self = weak.lock())
+                    self->Complete(id, raw);
+            });
+        };
     }
 
     void Complete(uint64_t id, const RawReply& raw) {

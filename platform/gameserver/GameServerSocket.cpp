@@ -335,9 +335,9 @@ struct GameServerSocket::Core : gameserver_detail::MainThreadTicker,
         state = State::Connecting;
         connectCallback = std::move(callback);
         connectDeadline = Clock::now() + Timeout(timeoutSeconds);
-        const std::string target =
-            std::string("/ws?lang=en&status=") + (appearOnline ? "true" : "false") +
-            "&format=json&token=" + gameserver_detail::PercentEncode(session.AuthToken());
+        const std::string target = std::string("/ws?lang=en&status=") +
+                                   (appearOnline ? "true" : "false") +
+                                   "&format=json&token=" + PercentEncode(session.AuthToken());
         std::weak_ptr<Core> weak = weak_from_this();
         NetworkLoop* network = loop.get();
         const uint64_t gen = generation;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -338,5 +339,8 @@ struct ChannelMessageAck {
     bool persistent = false;
     std::string roomName;
 };
+
+// Query and path text: everything but the unreserved characters is escaped.
+std::string PercentEncode(std::string_view text);
 
 }  // namespace platform

@@ -52,9 +52,6 @@ private:
     std::thread m_thread;
 };
 
-// Query and path text: everything but the unreserved characters is escaped.
-std::string PercentEncode(std::string_view text);
-
 // A connection that failed or broke, as its kind (refused, unreachable,
 // timed out, or another loss) with the system's text for it.
 GameServerError ConnectionError(const boost::system::error_code& ec);

@@ -81,7 +81,8 @@ protected:
 TEST_F(LeaderboardsTest, RecordsRankByScoreThenSubScoreAndKeepEachPlayersBest) {
     StartServer();
     std::vector<Player> players;
-    for (const char* id : {"lb-player-a", "lb-player-b", "lb-player-c", "lb-player-d", "lb-player-e"})
+    for (const char* id :
+         {"lb-player-a", "lb-player-b", "lb-player-c", "lb-player-d", "lb-player-e"})
         players.push_back(NewPlayer(id));
     const Player& a = players[0];
 

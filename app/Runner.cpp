@@ -25,6 +25,7 @@
 #include "online/NakamaSessionManager.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Format.h"
 #include "platform/core/NetworkReachability.h"
 #include "platform/input/Input.h"
@@ -582,6 +583,7 @@ int Run(const RunOptions& options) {
     SceneManager::SetScenesFolder(options.assetsDir / "scenes");
     ObjectTemplate::SetTemplatesFolder(options.assetsDir / "templates");
     AssetDatabase::SetDefinitionsFolder(options.assetsDir / "definitions");
+    Resources::SetFolder(options.assetsDir / "resources");
     AnimatorController::SetFolder(options.assetsDir / "controllers");
 
     const std::filesystem::path dataPath = Application::persistentDataPath();

@@ -32,6 +32,7 @@ constexpr ShownKey kShownKeys[] = {
     {"CHEST_MANAGEMENT_WINDOW_TITLE", "title of a chest's and a production's window"},
     {"LOOT_WINDOW_TITLE", "title of a dead enemy's loot window"},
     {"COMING_SOON", "toast of a squad point in a scene"},
+    {"SHOP_COMING_SOON_KEY", "toast of the skills button while the skill tree is off"},
     {"CONTEXTUAL_PERMISSION_DENIED_ERROR", "toast: another player's container"},
     {"CREATE_MATCH_TITLE", "waiting window while the match is created"},
     {"CREATE_MATCH_MSG", "waiting window while the match is created"},

@@ -26,6 +26,7 @@
 #include "platform/io/Application.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEvents.h"
@@ -36,6 +37,8 @@
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
 #include "screens/SurvivorInventoryWindow.h"
+#include "services/FeatureConfig.h"
+#include "ui/toasts/MessageTemplateUI.h"
 #include "ui/widgets/VantorButton.h"
 #include "ui/windows/WindowDirectory.h"
 
@@ -290,6 +293,43 @@ TEST_F(InventoryPlayTest, AFingerOpensTheInventoryFromTheHudMenuAndWearsAHelmetB
     window->CloseButton()->OnClick();
     ASSERT_TRUE(RunUntil([&] { return !OpenWindowSequenceRunning(); }));
     EXPECT_FALSE(shadow->gameObject()->activeSelf());
+}
+
+TEST_F(InventoryPlayTest, WithTheSkillTreeOffTheSkillsButtonIsGreyAndItsPressSaysComingSoon) {
+    struct RestoreSkillTree {
+        ~RestoreSkillTree() { FeatureConfig::SetSkillTreeEnabled(true); }
+    } restore;
+    FeatureConfig::SetSkillTreeEnabled(false);
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5, kFrame);
+
+    PlayerUI* hud = PlayerUI::Instance();
+    ASSERT_NE(hud, nullptr);
+    hud->OnInventoryButton();
+    ASSERT_TRUE(RunUntil([&] { return OpenWindow() != nullptr; }));
+    SurvivorInventoryWindow* window = OpenWindow();
+    VantorButton* skills = window->SkillsButton();
+    ASSERT_NE(skills, nullptr) << "the shipped window has its skills button";
+    const platform::Image* image = skills->GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->color(), platform::Color(0.5f, 0.5f, 0.5f, 1.0f));
+
+    EXPECT_TRUE(platform::EventSystem::Click(skills->gameObject()));
+    const auto toastShown = [] {
+        for (const platform::Scene& scene : platform::SceneManager::LoadedScenesWithPersistent())
+            for (platform::GameObject* root : scene.GetRootGameObjects())
+                for (const MessageTemplateUI* toast :
+                     root->GetComponentsInChildren<MessageTemplateUI>())
+                    if (toast->gameObject()->activeInHierarchy() && toast->Text() != nullptr &&
+                        toast->Text()->text() == "Coming soon")
+                        return true;
+        return false;
+    };
+    EXPECT_TRUE(RunUntil(toastShown)) << "the press says the skill tree is coming soon";
+    EXPECT_EQ(WindowDirectory::GetWindowTypeOpen(), WindowTypes::SurvivalInventory)
+        << "no skill-tree window opens";
+    EXPECT_EQ(OpenWindow(), window);
 }
 
 }  // namespace

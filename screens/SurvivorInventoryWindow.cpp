@@ -16,7 +16,10 @@
 #include "player/SurvivorUtils.h"
 #include "screens/InventoryController.h"
 #include "screens/SurvivorCameraHelper.h"
+#include "services/FeatureConfig.h"
 #include "ui/localization/VantorLocalization.h"
+#include "ui/toasts/ImportantInfoMessageManager.h"
+#include "ui/windows/WindowDirectory.h"
 
 namespace game {
 
@@ -160,6 +163,31 @@ void SurvivorInventoryWindow::SetParts(InventoryUI* bagUI, InventoryUI* equipmen
 void SurvivorInventoryWindow::Awake() {
     Window::Awake();
     ForEachPart(PartResolver(*this));
+    VantorButton* skills = m_skillsButton.Get();
+    if (skills == nullptr)
+        return;
+    skills->OnClickEvent.Subscribe(this, &SurvivorInventoryWindow::SkillsClicked);
+    m_boundSkillsButton = skills;
+    if (!FeatureConfig::SkillTreeEnabled()) {
+        if (platform::Image* image = skills->GetComponent<platform::Image>())
+            image->SetColor(platform::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    }
+}
+
+void SurvivorInventoryWindow::OnDestroy() {
+    if (VantorButton* bound = m_boundSkillsButton.Get())
+        bound->OnClickEvent.Unsubscribe(this, &SurvivorInventoryWindow::SkillsClicked);
+    m_boundSkillsButton.Reset();
+    Window::OnDestroy();
+}
+
+void SurvivorInventoryWindow::SkillsClicked(platform::GameObject* /*source*/) {
+    if (!FeatureConfig::SkillTreeEnabled()) {
+        if (ImportantInfoMessageManager* toasts = ImportantInfoMessageManager::Instance())
+            toasts->ShowMessage(VantorLocalization::Get(SKILLS_COMING_SOON_KEY), true);
+        return;
+    }
+    WindowDirectory::OpenWindowByEnum(WindowTypes::SkillTree, WindowOpenModes::Single, nullptr);
 }
 
 void SurvivorInventoryWindow::Deserialize(platform::JsonReader& reader) {

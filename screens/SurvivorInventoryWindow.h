@@ -12,6 +12,7 @@
 #include "screens/InventoryButtonsController.h"
 #include "screens/InventoryUI.h"
 #include "screens/SurvivorRotateWithDragHelper.h"
+#include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 #include "ui/windows/Window.h"
 
@@ -26,6 +27,8 @@ public:
     // The key of the opening's table: the Survivor shown.
     static constexpr std::string_view SURVIVOR = "Survivor";
     static constexpr std::string_view TITLE_KEY = "INVENTORY_WINDOW_TITLE";
+    // Said by a press of the skills button while the skill tree is switched off.
+    static constexpr std::string_view SKILLS_COMING_SOON_KEY = "SHOP_COMING_SOON_KEY";
     // The stats panel's lines; "[VALUE]": the survivor's total of that stat.
     static constexpr std::string_view HEALTH_STAT_KEY = "INVENTORY_STAT_HEALTH";
     static constexpr std::string_view ARMOR_STAT_KEY = "INVENTORY_STAT_ARMOR";
@@ -61,15 +64,19 @@ public:
     SurvivorRotateWithDragHelper* RotateHelper() const { return m_rotateHelper.Get(); }
     platform::Text* Title() const { return m_title.Get(); }
     platform::Text* Stats() const { return m_stats.Get(); }
+    // Opens the skill tree, or, while the skill tree is switched off, greyed
+    // and saying it is coming soon.
+    VantorButton* SkillsButton() const { return m_skillsButton.Get(); }
     void SetParts(InventoryUI* bagUI, InventoryUI* equipmentUI, InventoryButtonsController* buttons,
                   SurvivorRotateWithDragHelper* rotateHelper, platform::Text* title);
 
     void Awake() override;
+    void OnDestroy() override;
     // The stats follow what the equipment does to them once it is applied.
     void LateUpdate() override;
     // The window's fields, and "m_bagUI", "m_equipmentUI", "m_buttons",
-    // "m_rotateHelper", "m_title", "m_stats" (paths below the window), all
-    // optional.
+    // "m_rotateHelper", "m_title", "m_stats", "m_skillsButton" (paths below the
+    // window), all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -81,8 +88,10 @@ private:
         f(m_rotateHelper, "m_rotateHelper");
         f(m_title, "m_title");
         f(m_stats, "m_stats");
+        f(m_skillsButton, "m_skillsButton");
     }
     void RefreshStats();
+    void SkillsClicked(platform::GameObject* source);
 
     WidgetPart<InventoryUI> m_bagUI;
     WidgetPart<InventoryUI> m_equipmentUI;
@@ -90,6 +99,8 @@ private:
     WidgetPart<SurvivorRotateWithDragHelper> m_rotateHelper;
     WidgetPart<platform::Text> m_title;
     WidgetPart<platform::Text> m_stats;
+    WidgetPart<VantorButton> m_skillsButton;
+    platform::Ref<VantorButton> m_boundSkillsButton;
 
     platform::Ref<Survivor> m_survivor;
     // Owned by the survivor; valid while the window is open.

@@ -1,9 +1,11 @@
 #include "platform/services/DeviceInfo.h"
 
+#include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -38,11 +40,25 @@ std::string HostName() {
     return std::string(name.data());
 }
 
+std::string HostUserName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::array<char, 4096> buffer{};
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr)
+        return found->pw_name;
+    for (const char* variable : {"USER", "LOGNAME"})
+        if (const char* value = std::getenv(variable); value != nullptr)
+            return value;
+    return "";
+}
+
 struct DeviceState {
     std::string model = "Headless";
     std::string operatingSystem = HostOperatingSystem();
     std::string uniqueIdentifier = HostMachineId();
     std::string name = HostName();
+    std::string userName = HostUserName();
 };
 
 DeviceState& State() {
@@ -114,6 +130,14 @@ const std::string& DeviceInfo::deviceName() {
 
 void DeviceInfo::SetDeviceName(std::string_view name) {
     State().name = name;
+}
+
+const std::string& DeviceInfo::userName() {
+    return State().userName;
+}
+
+void DeviceInfo::SetUserName(std::string_view name) {
+    State().userName = name;
 }
 
 void DeviceInfo::Reset() {

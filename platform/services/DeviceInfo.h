@@ -1,6 +1,6 @@
 // Facts about the device the game runs on, as support mails and analytics
-// report them: the model, the operating system and a stable identifier of
-// the device. Headless, each has a default read from the host; the runner
+// report them: the model, the operating system, its user and a stable
+// identifier of the device. Headless, each has a default read from the host; the runner
 // and tests may set them.
 #pragma once
 
@@ -39,6 +39,10 @@ public:
     // "<unknown>" when the host reports none.
     static const std::string& deviceName();
     static void SetDeviceName(std::string_view name);
+    // The operating system's name of the user the game runs as: the host's
+    // login name of the effective user unless set; "" when the host knows none.
+    static const std::string& userName();
+    static void SetUserName(std::string_view name);
 
     // Back to the host's defaults.
     static void Reset();

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <string>
 #include <vector>
 
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/testing/EngineFixture.h"
@@ -67,6 +72,19 @@ TEST(ShareSheetTest, StartedRequestsAreKeptInOrderUntilReset) {
     ShareSheet::Reset();
     EXPECT_TRUE(ShareSheet::Started().empty());
     EXPECT_EQ(ShareSheet::PackageName(), "com.survivor.game");
+}
+
+TEST(DeviceInfoTest, TheUserNameIsTheEffectiveUsersLoginNameUntilSet) {
+    DeviceInfo::Reset();
+    const passwd* self = getpwuid(geteuid());
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(DeviceInfo::userName(), std::string(self->pw_name));
+    EXPECT_FALSE(DeviceInfo::userName().empty());
+
+    DeviceInfo::SetUserName("tester");
+    EXPECT_EQ(DeviceInfo::userName(), "tester");
+    DeviceInfo::Reset();
+    EXPECT_EQ(DeviceInfo::userName(), std::string(self->pw_name));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <vector>
 
 #include "platform/io/Application.h"
@@ -118,14 +121,20 @@ TEST_F(DeviceSettingsTest, TheFrameRateIsStoredOnlyWhenItChanges) {
     EXPECT_EQ(FPSController::TargetFrameRate(), 60);
 }
 
-TEST_F(DeviceSettingsTest, VolumesSetTheMixerInDecibelsWithAFloorAndAreStored) {
+TEST_F(DeviceSettingsTest, VolumesSetTheMixerInDecibelsAreSilentAtZeroAndAreStored) {
+    const float silence = -std::numeric_limits<float>::infinity();
     const std::vector<std::pair<float, float>> table = {
-        {1.0f, 0.0f}, {0.1f, -20.0f}, {0.01f, -40.0f}, {0.0f, -80.0f}, {-1.0f, -80.0f}};
+        {1.0f, 0.0f}, {0.1f, -20.0f}, {0.01f, -40.0f}, {0.0f, silence}, {-1.0f, silence}};
     for (const auto& [volume, level] : table) {
         SoundManager::SetMusicVolume(volume);
         SoundManager::SetFXVolume(volume);
-        EXPECT_NEAR(SoundManager::MusicMixerLevel(), level, 1e-4f) << volume;
-        EXPECT_NEAR(SoundManager::FXMixerLevel(), level, 1e-4f) << volume;
+        if (std::isinf(level)) {
+            EXPECT_EQ(SoundManager::MusicMixerLevel(), level) << volume;
+            EXPECT_EQ(SoundManager::FXMixerLevel(), level) << volume;
+        } else {
+            EXPECT_NEAR(SoundManager::MusicMixerLevel(), level, 1e-4f) << volume;
+            EXPECT_NEAR(SoundManager::FXMixerLevel(), level, 1e-4f) << volume;
+        }
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MUSIC_VOLUME_KEY"), volume);
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("FX_VOLUME_KEY"), volume);
     }

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+using AudioTest = testkit::EngineTest;
+
+// A one-second clip stepped in 0.1 s frames: where the source stands after
+// 0.6 s and after 1.2 s of real time.
+TEST_F(AudioTest, ASourceAdvancesInRealTimeAndStopsAtTheClipsEnd) {
+    const AudioClip second(1.0f);
+    struct Case {
+        const char* name;
+        bool withClip;
+        bool loop;
+        float pitch;
+        float timeScale;
+        bool playingAtSixTenths;
+        bool playingAfter;
+        float timeAfter;
+    };
+    const Case cases[] = {
+        {"one-shot", true, false, 1.0f, 1.0f, true, false, 0.0f},
+        {"looping wraps", true, true, 1.0f, 1.0f, true, true, 0.2f},
+        {"pitch 2 ends in half the time", true, false, 2.0f, 1.0f, false, false, 0.0f},
+        {"paused game", true, false, 1.0f, 0.0f, true, false, 0.0f},
+        {"no clip has no end", false, false, 1.0f, 1.0f, true, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(c.timeScale);
+        auto* source = GameObject::Create("Source")->AddComponent<AudioSource>();
+        source->SetClip(c.withClip ? &second : nullptr);
+        source->SetLoop(c.loop);
+        source->SetPitch(c.pitch);
+        source->Play();
+        Frames(6, 0.1f);
+        EXPECT_EQ(source->isPlaying(), c.playingAtSixTenths);
+        Frames(6, 0.1f);
+        EXPECT_EQ(source->isPlaying(), c.playingAfter);
+        EXPECT_NEAR(source->time(), c.timeAfter, 1e-3f);
+        EXPECT_EQ(source->playCount(), 1);
+        GameObject::DestroyImmediate(source->gameObject());
+        Time::SetTimeScale(1.0f);
+    }
+}
+
+TEST_F(AudioTest, AStoppedSourcePlaysAgainFromTheStart) {
+    const AudioClip second(1.0f);
+    auto* source = GameObject::Create("Source")->AddComponent<AudioSource>();
+    source->SetClip(&second);
+    source->SetLoop(false);
+    source->Play();
+    Frames(20, 0.1f);
+    ASSERT_FALSE(source->isPlaying());
+    source->Play();
+    Frames(5, 0.1f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5f, 1e-3f);
+    EXPECT_EQ(source->playCount(), 2);
+    source->gameObject()->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, TheMixerSetsOnlyItsExposedParameters) {
+    AudioMixer mixer({"Master", "Music"}, {"MasterVolume"});
+    EXPECT_EQ(mixer.FindGroup("Music")->name(), "Music");
+    EXPECT_EQ(mixer.FindGroup("UI"), nullptr);
+    float value = 7.0f;
+    EXPECT_FALSE(mixer.SetFloat("FXVolume", -10.0f));
+    EXPECT_FALSE(mixer.GetFloat("FXVolume", value));
+    EXPECT_EQ(value, 7.0f);
+    EXPECT_TRUE(mixer.SetFloat("MasterVolume", -20.0f));
+    ASSERT_TRUE(mixer.GetFloat("MasterVolume", value));
+    EXPECT_EQ(value, -20.0f);
+}
+
+}  // namespace
+}  // namespace platform

@@ -319,7 +319,13 @@ TEST_F(NakamaSessionDevToolsTest, RestartingTheLocalServerSignsInAgainOnTheResta
         EXPECT_GT(next, at) << step;
         at = std::max(at, next);
     }
-    EXPECT_EQ(m_log.Count(LogType::Error), 0u);
+    // A socket the session opens while the server is going down can be
+    // closed under it: the session opens another one on its schedule (seen
+    // about once in 24 runs under load). No other error may show.
+    for (const auto& entry : m_log.Entries()) {
+        if (entry.message.find("Socket closed Context: OpenSocket") == std::string::npos)
+            EXPECT_NE(entry.type, LogType::Error) << entry.message;
+    }
     server.Stop();
 }
 

@@ -323,8 +323,9 @@ TEST_F(NakamaSessionDevToolsTest, RestartingTheLocalServerSignsInAgainOnTheResta
     // closed under it: the session opens another one on its schedule (seen
     // about once in 24 runs under load). No other error may show.
     for (const auto& entry : m_log.Entries()) {
-        if (entry.message.find("Socket closed Context: OpenSocket") == std::string::npos)
+        if (entry.message.find("Socket closed Context: OpenSocket") == std::string::npos) {
             EXPECT_NE(entry.type, LogType::Error) << entry.message;
+        }
     }
     server.Stop();
 }

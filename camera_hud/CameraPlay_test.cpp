@@ -61,8 +61,10 @@ constexpr const char* kCameraLevel = R"({ "objects": [
 ] })";
 
 constexpr const char* kCues = R"({ "assets": [
-  { "id": "Shout", "type": "AudioCueSO", "m_hearingIntensity": "Loud" },
-  { "id": "Silent", "type": "AudioCueSO" }
+  { "id": "Clip", "type": "AudioClip", "m_length": 1 },
+  { "id": "Shout", "type": "AudioCueSO", "m_hearingIntensity": "Loud",
+    "m_playList": { "m_soundList": ["audio/Clip"] } },
+  { "id": "Silent", "type": "AudioCueSO", "m_playList": { "m_soundList": ["audio/Clip"] } }
 ] })";
 
 // One object of the shipped gameplay root, as a template of its own.

@@ -7,6 +7,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/AudioCueTesting.h"
 
 using namespace game;
 
@@ -53,7 +54,7 @@ protected:
         const IntensityFXs* fx = library->GetFX(library->gameObject(), type, intensity, a, b);
         return fx != nullptr && !fx->m_particles.empty() ? fx->m_particles[0] : "none";
     }
-    AudioCueSO cue;
+    game::testing::PlayableCueSO cue;
     FXHitLibrarySO table;
     FXHitLibrary* library = nullptr;
 };

@@ -105,9 +105,11 @@ protected:
         EngineTest::SetUp();
         WriteFile("definitions/stats/weapon.json",
                   testing::StatTypesFile(HeldWeaponStats().Names()));
+        WriteFile("definitions/audio/Clip.json", R"({ "type": "AudioClip", "m_length": 0.5 })");
         for (const char* cue : kCues)
-            WriteFile(std::string("definitions/audio/") + cue + ".json",
-                      R"({ "type": "AudioCueSO" })");
+            WriteFile(
+                std::string("definitions/audio/") + cue + ".json",
+                R"({ "type": "AudioCueSO", "m_playList": { "m_soundList": ["audio/Clip"] } })");
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         WriteFile("controllers/Holder.json", kHolderController);
         WriteFile("controllers/Bow.json", Shipped("controllers/Bow.json"));

@@ -8,6 +8,7 @@
 
 #include "creatures/HearingController.h"
 #include "creatures/HearingListener.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
@@ -48,6 +49,7 @@ protected:
         platform::JsonReader reader(node, "cue.json", "", errors);
         definition->Deserialize(reader);
         EXPECT_TRUE(reader.Finish());
+        definition->SetPlayList({false, {&clip}});
         return definition;
     }
 
@@ -75,6 +77,7 @@ protected:
 
     SoundManager* sounds = nullptr;
     HearingController* hearing = nullptr;
+    const platform::AudioClip clip{10.0f};
     std::unique_ptr<AudioCueSO> oneShot;
     std::unique_ptr<AudioCueSO> loop;
 };

@@ -24,6 +24,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
 #include "realtime/ServerEntity.h"
 
@@ -285,8 +286,8 @@ TEST_F(NPCBrainThinkTest, TheAlertCuePlaysOnceWhenASoundOrATargetIsFirstSelected
     std::vector<const AudioCueSO*> played;
     sounds->OnSoundPlayed.Subscribe(
         &played, [&played](const AudioCueSO* cue, Vector3) { played.push_back(cue); });
-    AudioCueSO alert;
-    AudioCueSO chase;
+    game::testing::PlayableCueSO alert;
+    game::testing::PlayableCueSO chase;
     brain->AlertSound().SetAudioCueSO(&alert);
     brain->ChaseSound().SetAudioCueSO(&chase);
 
@@ -381,7 +382,7 @@ TEST_F(NPCBrainThinkTest, TheIdleCueFirstPlaysFourSecondsIntoIdlenessThenEveryFo
     auto* sounds = GameObject::Create("Sound")->AddComponent<SoundManager>();
     int plays = 0;
     sounds->OnSoundPlayed.Subscribe(&plays, [&plays](const AudioCueSO*, Vector3) { ++plays; });
-    AudioCueSO idle;
+    game::testing::PlayableCueSO idle;
     brain->IdleSound().SetAudioCueSO(&idle);
     Frames(79, 0.05f);
     EXPECT_EQ(plays, 0) << "3.95 s";

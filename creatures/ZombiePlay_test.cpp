@@ -22,6 +22,7 @@
 #include "creatures/NPCBrain.h"
 #include "creatures/OutlineSpline.h"
 #include "creatures/VisualTarget.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Random.h"
@@ -88,13 +89,14 @@ protected:
         loud = Cue("Loud");
     }
 
-    static std::unique_ptr<AudioCueSO> Cue(const char* intensity) {
+    std::unique_ptr<AudioCueSO> Cue(const char* intensity) const {
         auto definition = std::make_unique<AudioCueSO>();
         platform::ContentErrors errors;
         const nlohmann::json node = {{"m_hearingIntensity", intensity}};
         platform::JsonReader reader(node, "noise.json", "", errors);
         definition->Deserialize(reader);
         EXPECT_TRUE(reader.Finish()) << errors.ToString();
+        definition->SetPlayList({false, {&clip}});
         return definition;
     }
 
@@ -123,6 +125,7 @@ protected:
         return std::abs(p.x) < kWallHalfWidth + r && std::abs(p.z - kWallZ) < kWallHalfDepth + r;
     }
 
+    const platform::AudioClip clip{10.0f};
     std::unique_ptr<AudioCueSO> loud;
     GameObject* zombie = nullptr;
     NPCBrain* brain = nullptr;

@@ -27,9 +27,11 @@ class FeetControllerTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        WriteFile("definitions/audio/Clip.json", R"({ "type": "AudioClip", "m_length": 0.3 })");
         for (const char* cue : {"Step", "Wood", "Water", "Sneak", "SneakWater"})
-            WriteFile(std::string("definitions/audio/") + cue + ".json",
-                      R"({ "type": "AudioCueSO" })");
+            WriteFile(
+                std::string("definitions/audio/") + cue + ".json",
+                R"({ "type": "AudioCueSO", "m_playList": { "m_soundList": ["audio/Clip"] } })");
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         WriteFile("templates/Walker.json", R"({ "name": "Walker", "components": [
             { "type": "GroundRaycaster" },

@@ -7,6 +7,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
@@ -31,8 +32,8 @@ protected:
         fx.Entries() = {first, second};
     }
 
-    AudioCueSO swing;
-    AudioCueSO crack;
+    game::testing::PlayableCueSO swing;
+    game::testing::PlayableCueSO crack;
     AnimationSyncFX fx;
     std::vector<char> played;
 };

@@ -1,4 +1,5 @@
 #include "presentation/SoundManager.h"
+#include "presentation/AudioCueTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ namespace {
 using SoundManagerTest = platform::testkit::EngineTest;
 
 TEST_F(SoundManagerTest, ACuePlaysOnlyWithADefinitionAndAManager) {
-    const AudioCueSO definition;
+    const game::testing::PlayableCueSO definition;
     struct Case {
         const char* name;
         bool withManager;
@@ -350,13 +351,13 @@ TEST_F(SoundManagerTest, MusicFadesInStepByStepAndCrossFadesToTheNextClip) {
 // A looping play keeps its source to itself until the cue stops it.
 TEST_F(SoundManagerTest, ALoopingPlayKeepsItsSourceUntilItsCueStopsIt) {
     platform::GameObject::Create("Sounds")->AddComponent<SoundManager>();
-    AudioCueSO looping;
+    game::testing::PlayableCueSO looping;
     platform::ContentErrors errors;
     const nlohmann::json node = {{"m_loop", true}};
     platform::JsonReader reader(node, "cue.json", "", errors);
     looping.Deserialize(reader);
     ASSERT_TRUE(reader.Finish());
-    const AudioCueSO once;
+    const game::testing::PlayableCueSO once;
 
     AudioCue engine(&looping);
     AudioCue shotA(&once);

@@ -123,7 +123,9 @@ const Shape kDefinitions[] = {
         "m_minDamageTimeThreshold": 1, "m_maxDamageTimeThreshold": 2,
         "m_chargedAttackTimeDamageCurve": [[0, 0.1], [1, 0.1]],
         "m_perfectHitDistanceStart": 0.5 })"},
-    {"audio/Hit", R"({ "type": "AudioCueSO" })"},
+    {"audio/Hit",
+     R"({ "type": "AudioCueSO", "m_playList": { "m_soundList": ["audio/HitClip"] } })"},
+    {"audio/HitClip", R"({ "type": "AudioClip", "m_length": 0.3 })"},
 };
 
 // Weapon stats: damage 20, stopping power 10, wear 2 of 40 durability a hit.

@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
@@ -117,8 +118,8 @@ protected:
         return frame;
     }
 
-    AudioCueSO throwSound;
-    AudioCueSO voice;
+    game::testing::PlayableCueSO throwSound;
+    game::testing::PlayableCueSO voice;
     SoundManager* sounds = nullptr;
     GameObject* survivor = nullptr;
     TestThrower* thrower = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/LayerMask.h"
+#include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
@@ -235,8 +236,8 @@ TEST_F(RewardsWindowTest, ACardPlaysTheCueOfItsItemsRarity) {
     std::vector<const AudioCueSO*> played;
     sounds->OnSoundPlayed.Subscribe(
         this, [&played](const AudioCueSO* cue, platform::Vector3) { played.push_back(cue); });
-    const AudioCueSO cues[5];
-    const AudioCueSO randomCue;
+    const game::testing::PlayableCueSO cues[5];
+    const game::testing::PlayableCueSO randomCue;
     auto* card = GameObject::Create("Card")->AddComponent<ShopRewardUI>();
     for (int i = 0; i < 5; ++i)
         card->ItemsRaritySounds()[i].SetAudioCueSO(&cues[i]);

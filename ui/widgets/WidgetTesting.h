@@ -24,9 +24,12 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        WriteFile("definitions/Sounds/GeneralClick.json", R"({"type": "AudioCueSO"})");
-        WriteFile("definitions/Sounds/Tap.json", R"({"type": "AudioCueSO"})");
-        WriteFile("definitions/Sounds/Release.json", R"({"type": "AudioCueSO"})");
+        WriteFile("definitions/Sounds/Click.json", R"({"type": "AudioClip", "m_length": 0.2})");
+        constexpr std::string_view kCue =
+            R"({"type": "AudioCueSO", "m_playList": {"m_soundList": ["Sounds/Click"]}})";
+        WriteFile("definitions/Sounds/GeneralClick.json", kCue);
+        WriteFile("definitions/Sounds/Tap.json", kCue);
+        WriteFile("definitions/Sounds/Release.json", kCue);
         WriteFile("definitions/DisabledButtonMaterial.json", R"({"type": "UIMaterial"})");
         WriteFile("definitions/RequireSomethingButtonMaterial.json", R"({"type": "UIMaterial"})");
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");

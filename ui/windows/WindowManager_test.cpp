@@ -17,6 +17,7 @@
 #include "platform/ui/UiTesting.h"
 #include "player/Survivor.h"
 #include "presentation/AudioCue.h"
+#include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
 #include "ui/GameUI.h"
 #include "ui/widgets/VantorButton.h"
@@ -555,8 +556,8 @@ TEST_F(WindowManagerTest, TopPriorityInfoWindowDrawsAboveAllUntilItsLevelCloses)
 
 TEST_F(WindowManagerTest, OnlyThePlayersOwnClosesPlayTheCloseSound) {
     GameObject::Create("Sound")->AddComponent<SoundManager>();
-    AudioCueSO openCue;
-    AudioCueSO closeCue;
+    game::testing::PlayableCueSO openCue;
+    game::testing::PlayableCueSO closeCue;
     std::vector<const AudioCueSO*> played;
     auto connection = SoundManager::Instance()->OnSoundPlayed.Connect(
         [&](const AudioCueSO* cue, platform::Vector3) { played.push_back(cue); });

@@ -394,9 +394,11 @@ void AttachObjectPlaceStep::Spawn() {
     m_isWaitingForHitEvent = false;
     DropHitSubscription();
     if (!m_triggerToEnd && m_placementSound.GetAudioCueSO() != nullptr) {
-        if (const platform::Transform* tr = OwnerTransform())
+        if (const platform::Transform* tr = OwnerTransform()) {
             m_placementSound.PlaySound(tr->position(), DamageGroups::None,
                                        HearingIntensities::None);
+            m_isPlayingSound = m_placementSound.GetAudioCueSO()->Loop();
+        }
     }
     StopLoopingSound();
     AttachObjectSequence* sequence = AttachSequence();
@@ -459,8 +461,9 @@ void AttachObjectPlaceStep::DropHitSubscription() {
 }
 
 void AttachObjectPlaceStep::StopLoopingSound() {
-    // TODO: the looping cue's source stops here once sound cues can loop and
-    // be stopped (presentation/AudioCue); until then a cue plays once.
+    const AudioCueSO* cue = m_placementSound.GetAudioCueSO();
+    if (m_isPlayingSound && cue != nullptr && cue->Loop())
+        m_placementSound.StopSound();
     m_isPlayingSound = false;
 }
 

@@ -1,23 +1,45 @@
 #include "combat/ShootContinuousModule.h"
 
+#include <string>
+
 #include "combat/AmmoModule.h"
 #include "combat/BaseProjectile.h"
 #include "combat/ProjectileManager.h"
 #include "combat/RangedWeapon.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/SoundManager.h"
 
 namespace game {
 
 REGISTER_COMPONENT(ShootContinuousModule);
 
+namespace {
+void ReadClip(platform::JsonReader& reader, std::string_view key, const platform::AudioClip*& out) {
+    std::string clipKey;
+    if (!reader.Optional(key, clipKey) || clipKey.empty())
+        return;
+    out = platform::AssetDatabase::Load<platform::AudioClip>(clipKey, &reader.Errors());
+    if (out == nullptr)
+        reader.Error(key, "clip '" + clipKey + "' couldn't be loaded");
+}
+
+platform::AudioSource* PlayClip(const platform::AudioClip* clip, const platform::Vector3& at) {
+    SoundManager* sounds = SoundManager::Instance();
+    return sounds != nullptr ? sounds->Play3DSound(clip, at, SoundMangerAudiomixers::NORMAL)
+                             : nullptr;
+}
+}  // namespace
+
 void ShootContinuousModule::Deserialize(platform::JsonReader& reader) {
-    m_startSound.Deserialize(reader, "m_startSound");
-    m_loopSound.Deserialize(reader, "m_loopSound");
-    m_endSound.Deserialize(reader, "m_endSound");
+    ReadClip(reader, "m_startSound", m_startSound);
+    ReadClip(reader, "m_loopSound", m_loopSound);
+    ReadClip(reader, "m_endSound", m_endSound);
 }
 
 void ShootContinuousModule::StartShooting() {
@@ -40,13 +62,11 @@ void ShootContinuousModule::StartShooting() {
                           weapon->GeneratePartialDamage());
     m_projectile = projectile;
     m_shootingStarted = true;
-    // TODO: the NORMAL mixer group waits for the sound manager's mixer
-    // groups (presentation 0.18); the muzzle flash for the particle
-    // manager's effect cache (presentation 0.1).
-    m_startSound.PlaySound(origin->position(), DamageGroups::None, HearingIntensities::None);
-    if (m_loopSound.GetAudioCueSO() != nullptr) {
-        m_loopSound.PlaySound(origin->position(), DamageGroups::None, HearingIntensities::None);
-        m_shootingLoopAudio = m_loopSound.MyAudioSource();
+    // TODO: the muzzle flash waits for the particle manager's effect cache
+    // (presentation 0.1).
+    PlayClip(m_startSound, origin->position());
+    if (m_loopSound != nullptr) {
+        m_shootingLoopAudio = PlayClip(m_loopSound, origin->position());
         if (platform::AudioSource* loop = m_shootingLoopAudio.Get())
             loop->SetLoop(true);
     }
@@ -85,8 +105,11 @@ void ShootContinuousModule::StopShooting() {
     }
     m_projectile = nullptr;
     if (wasShooting)
-        m_endSound.PlaySound(transform()->position(), DamageGroups::None, HearingIntensities::None);
-    if (platform::AudioSource* loop = m_shootingLoopAudio.Get())
+        PlayClip(m_endSound, transform()->position());
+    // Stopped only while it still plays the loop: a pooled source may have
+    // gone to another sound since.
+    platform::AudioSource* loop = m_shootingLoopAudio.Get();
+    if (loop != nullptr && loop->clip() == m_loopSound)
         loop->Stop();
     m_shootingLoopAudio = nullptr;
 }

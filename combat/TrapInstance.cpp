@@ -611,8 +611,8 @@ void TrapInstance::StopTriggerActions() {
         if (platform::GameObject* warning = m_enableObjectOnTrigger.Get())
             warning->SetActive(false);
     }
-    // TODO: the cue's sound stops once played cues can be stopped
-    // (presentation/AudioCue).
+    if (m_isPlayingSound)
+        m_triggerSound.StopSound();
     m_isPlayingSound = false;
 }
 

@@ -15,11 +15,14 @@
 #include "core/pools/PoolInstances.h"
 #include "needs/ContextualActionUser.h"
 #include "needs/PickupSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsTesting.h"
 #include "platform/time/Engine.h"
 #include "player/Survivor.h"
+#include "presentation/AudioCueTesting.h"
+#include "presentation/SoundManager.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
@@ -252,6 +255,24 @@ TEST_F(TrapInstanceTest, TheBlastIsTheTrapsOwn) {
     EXPECT_EQ(trap->GetDamageDoerType(), DamageDoerTypes::LocalDamageDoer);
 }
 
+TEST_F(TrapInstanceTest, TheWarningSoundStopsWhenTheWarningEnds) {
+    platform::GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    const game::testing::PlayableCueSO warning(10.0f);
+    TrapInstance* trap = MakeTrap(false);
+    trap->m_triggerDelay = 1.0f;
+    trap->m_triggerSound.SetAudioCueSO(&warning);
+    trap->Init(nullptr, false);
+    trap->Trigger(false, false);
+    platform::AudioSource* source = trap->m_triggerSound.MyAudioSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(trap->IsPlayingSound());
+    platform::Engine::RunFrames(40, DT);
+    EXPECT_TRUE(source->isPlaying()) << "0.8 s: still warning";
+    platform::Engine::RunFrames(10, DT);
+    EXPECT_FALSE(source->isPlaying()) << "the warning ends 0.1 s before the blast";
+    EXPECT_FALSE(trap->IsPlayingSound());
+}
+
 TEST_F(TrapInstanceTest, AShotTrapGoesOffAtOnceWithoutWarning) {
     TrapInstance* trap = MakeTrap(true);
     trap->Init(nullptr, false);
@@ -378,7 +399,7 @@ TEST_F(TrapInstanceTest, AReceivedStateSpendsOrFiresTheCopy) {
         {TrapInstance::STATE_TRIGGERED_AT_ONCE, true, true, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.index << (c.isUpdate ? " update" : " first read"));
+        SCOPED_TRACE(::testing::Message() << c.index << (c.isUpdate ? " update" : " first read"));
         TrapInstance* trap = MakeTrap(true);
         trap->Init(nullptr, false);
         trap->ReadServerStateIndex(c.index, c.isUpdate);
@@ -549,7 +570,7 @@ TEST(TrapInstanceDisplayTest, ArcOutlinesRunFromTheCentreAcrossTheArcAndBack) {
     const Case cases[] = {
         {60.0f, false, 16}, {10.0f, false, 7}, {60.0f, true, 17}, {62.5f, false, 16}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.arc << (c.wall ? " wall" : ""));
+        SCOPED_TRACE(::testing::Message() << c.arc << (c.wall ? " wall" : ""));
         const auto points = TrapInstance::ArcOutlinePoints(2.0f, c.arc, c.wall, 1.5f);
         ASSERT_EQ(points.size(), c.count);
         const size_t first = c.wall ? 1 : 0;

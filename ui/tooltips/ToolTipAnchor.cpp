@@ -3,11 +3,14 @@
 #include <string>
 
 #include "core/pools/Prefabs.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/SoundManager.h"
 #include "ui/widgets/VantorButton.h"
 
 namespace game {
@@ -91,7 +94,13 @@ void JQWTooltipButton::Hide() {
 
 platform::Routine JQWTooltipButton::ShowWithDelay() {
     co_await platform::WaitForSeconds(secondsToEnable);
+    PlayTooltipSound();
     ShowToolTip();
+}
+
+void JQWTooltipButton::PlayTooltipSound() const {
+    if (SoundManager* sounds = SoundManager::Instance())
+        sounds->Play2DSound(tooltipSound, SoundMangerAudiomixers::UI);
 }
 
 void HolderTooltipButton::OnPressButton(platform::GameObject* /*source*/, bool isPressed) {
@@ -117,8 +126,7 @@ platform::Routine HolderTooltipButton::ShowForHolderWithDelay() {
         HideAllTooltips();
         co_return;
     }
-    // TODO: the tooltip sound as a 2D sound on the UI mixer, with the sound
-    // manager's 2D play.
+    PlayTooltipSound();
     BeforeDelayedShow();
     ShowToolTip();
 }
@@ -142,7 +150,13 @@ void JQWTooltipButton::OnDestroy() {
 
 void JQWTooltipButton::Deserialize(platform::JsonReader& reader) {
     DeserializeAnchor(reader);
-    reader.Optional("tooltipSound", tooltipSound);
+    std::string soundKey;
+    if (reader.Optional("tooltipSound", soundKey) && !soundKey.empty()) {
+        tooltipSound =
+            platform::AssetDatabase::Load<platform::AudioClip>(soundKey, &reader.Errors());
+        if (tooltipSound == nullptr)
+            reader.Error("tooltipSound", "clip '" + soundKey + "' couldn't be loaded");
+    }
     reader.Optional("tooltipEnabled", tooltipEnabled);
     reader.Optional("secondsToEnable", secondsToEnable);
     reader.Optional("hideOnRelease", hideOnRelease);

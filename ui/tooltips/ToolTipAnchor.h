@@ -12,8 +12,9 @@
 #include "ui/widgets/VantorButton.h"
 
 namespace platform {
+class AudioClip;
 class GameObject;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -68,7 +69,7 @@ public:
     // component" and stays inert.
     void Awake() override;
     void OnDestroy() override;
-    // The anchor's fields and "tooltipSound", "tooltipEnabled",
+    // The anchor's fields and "tooltipSound" (a clip key), "tooltipEnabled",
     // "secondsToEnable", "hideOnRelease", all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
@@ -77,8 +78,10 @@ protected:
     bool ReadyToShow() const;
     // Waits the hold time in game time, then shows the tooltip.
     platform::Routine ShowWithDelay();
+    // The tooltip's sound, 2D on the UI mixer group; nothing without one.
+    void PlayTooltipSound() const;
 
-    std::string tooltipSound;
+    const platform::AudioClip* tooltipSound = nullptr;  // an asset, not owned
     platform::Ref<VantorButton> btn;
     bool tooltipEnabled = true;
     float secondsToEnable = 0.15f;

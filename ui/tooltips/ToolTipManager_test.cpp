@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Bounds.h"
 #include "platform/object/GameObject.h"
@@ -9,6 +16,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "presentation/SoundManager.h"
 #include "ui/tooltips/ToolTipAnchor.h"
 #include "ui/tooltips/ToolTipManager.h"
 #include "ui/tooltips/TooltipTestSupport.h"
@@ -230,6 +238,30 @@ TEST_F(TooltipButtonTest, OpensAfterTheHoldTimeAndClosesOnRelease) {
     EXPECT_FLOAT_EQ(m_button->InstancedTooltip()->MyRectTransform()->worldRect().y, 330);
     platform::EventSystem::PointerUp(m_target->gameObject());
     EXPECT_FALSE(TipShown());
+}
+
+TEST_F(TooltipButtonTest, ItsSoundPlaysIn2DOnTheInterfaceGroupAsTheTooltipOpens) {
+    const nlohmann::json fields = {{"tooltipSound", "Sounds/Click"}};
+    platform::ContentErrors errors;
+    platform::JsonReader reader(fields, "button.json", "", errors);
+    m_button->Deserialize(reader);
+    ASSERT_TRUE(reader.Finish()) << errors.ToString();
+    const auto* click = platform::AssetDatabase::Load<platform::AudioClip>("Sounds/Click");
+    const auto playedClick = [click] {
+        std::vector<const platform::AudioSource*> played;
+        for (const auto& source : SoundManager::Instance()->GeneralPool().GetPool())
+            if (source && source->clip() == click && source->playCount() > 0)
+                played.push_back(source.Get());
+        return played;
+    };
+    Hold(2);
+    EXPECT_TRUE(playedClick().empty()) << "not before the hold time";
+    Frames(3, 0.05f);
+    ASSERT_TRUE(TipShown());
+    const auto played = playedClick();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_FLOAT_EQ(played[0]->spatialBlend(), 0.0f);
+    EXPECT_EQ(played[0]->outputAudioMixerGroup(), SoundManager::Mixer().FindGroup("UI"));
 }
 
 TEST_F(TooltipButtonTest, ButtonWithoutTemplateOrButtonComplains) {

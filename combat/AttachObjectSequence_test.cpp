@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "actors/actions/AnimationNotifier.h"
@@ -26,6 +27,8 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/io/BinaryStream.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -43,6 +46,7 @@
 #include "player/HumanController.h"
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/Survivor.h"
+#include "presentation/SoundManager.h"
 #include "ui/floating/FloatingUIManager.h"
 #include "ui/floating/GenericFloatingTaskUI.h"
 
@@ -210,6 +214,10 @@ protected:
                   R"({ "type": "ActorStatSO", "m_actorStatType": "PreparationTime" })");
         WriteFile("definitions/stats/StoppingPower.json",
                   R"({ "type": "ActorStatSO", "m_actorStatType": "StoppingPower" })");
+        WriteFile("definitions/audio/Drill.json", R"({ "assets": [
+            { "id": "DrillClip", "type": "AudioClip", "m_length": 0.4 },
+            { "id": "Drill", "type": "AudioCueSO", "m_loop": true,
+              "m_playList": { "m_soundList": ["audio/DrillClip"] } } ] })");
         platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
         platform::AnimatorController::SetFolder(Root() / "controllers");
         WriteFile("controllers/Placer.json", kController);
@@ -482,6 +490,42 @@ TEST_F(AttachObjectSequenceTest, PlacingOnTheGroundSpawnsTheObjectAndAimsAgain) 
     EXPECT_EQ(local.rigidbody->constraints(), platform::RigidbodyConstraints::FreezeRotationX)
         << "the body's own constraints come back";
     EXPECT_FALSE(local.input->DisableCrouch());
+}
+
+TEST_F(AttachObjectSequenceTest, APlacementsLoopingSoundPlaysUntilTheObjectIsPlaced) {
+    std::string sequence = kSequence;
+    const std::string step = R"({ "m_animName": "Place" })";
+    const std::string withSound = R"({ "m_animName": "Place", "m_placementSound": "audio/Drill" })";
+    for (size_t at = sequence.find(step); at != std::string::npos; at = sequence.find(step, at))
+        sequence.replace(at, step.size(), withSound);
+    WriteFile("templates/AttachSequence.json", sequence);
+    GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    const auto* drill = platform::AssetDatabase::Load<platform::AudioClip>("audio/DrillClip");
+    ASSERT_NE(drill, nullptr);
+    const auto drilling = [drill]() -> platform::AudioSource* {
+        for (const auto& source : SoundManager::Instance()->GeneralPool().GetPool())
+            if (source && source->clip() == drill && source->isPlaying())
+                return source.Get();
+        return nullptr;
+    };
+
+    Actor local = MakeSurvivor("Local", true);
+    Play(local);
+    Frames(1, kFrame);
+    Tap(local);
+    AttachObjectPlaceStep* ground = local.sequence->PlacementStep(AttachObjectSequence::Ground);
+    ASSERT_EQ(local.sequence->StepIndex(), ground->Index());
+    platform::AudioSource* source = drilling();
+    ASSERT_NE(source, nullptr) << "the placement sound starts with the step";
+    EXPECT_TRUE(source->loop());
+    EXPECT_TRUE(ground->IsPlayingSound());
+    Frames(20, kFrame);
+    EXPECT_EQ(drilling(), source) << "1 s in, past the clip's length, it still loops";
+    for (int i = 0; i < 60 && local.sequence->StepIndex() != 0; ++i)
+        Frames(1, kFrame);
+    ASSERT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(drilling(), nullptr) << "placed: the loop stops";
+    EXPECT_FALSE(ground->IsPlayingSound());
 }
 
 TEST_F(AttachObjectSequenceTest, PushingTheStickForTenFramesCancelsThePlacement) {

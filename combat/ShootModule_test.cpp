@@ -24,6 +24,9 @@
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/ItemDatabase.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
@@ -31,6 +34,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/SpreadController.h"
 #include "player/SpreadSO.h"
+#include "presentation/SoundManager.h"
 #include "realtime/RTPacketManager.h"
 
 using namespace game;
@@ -384,14 +388,16 @@ TEST_F(ShootModuleTest, AShotSentThroughTheMatchIsReplayedByThePeersCopy) {
 // and a pooled laser.
 class ShootContinuousModuleTest : public ShootModuleTest {
 protected:
-    RangedWeapon* HoldBeam() {
+    // `sounds`: further fields of the shoot module.
+    RangedWeapon* HoldBeam(const std::string& sounds = "") {
         Define({"RangedRifleMP5", 1, 1, 0.1f});
         WriteFile("templates/Beam.json", R"({ "name": "Beam", "components": [
             { "type": "LaserProjectile", "m_poolQuantity": 2, "m_damageRateSeconds": 0.2 } ] })");
         WriteFile("templates/BeamGun.json", R"({ "name": "BeamGun", "components": [
             { "type": "ActorStatModule" },
             { "type": "ProgressiveAmmo", "m_consumptionTime": 10 },
-            { "type": "ShootContinuousModule" }, { "type": "SpreadController" },
+            { "type": "ShootContinuousModule" )" +
+                                                sounds + R"( }, { "type": "SpreadController" },
             { "type": "RangedWeapon", "m_inventoryItemSO": "items/RangedRifleMP5",
               "m_projectile": "Beam", "m_maxBulletDistance": 20 } ] })");
         RangedWeapon* gun = Hold("BeamGun", local);
@@ -443,6 +449,45 @@ TEST_F(ShootContinuousModuleTest, AHeldBeamDrainsItsHeldTimeAndStaysOneProjectil
     module->StopShooting();
     module->StopShooting();  // a second stop changes nothing
     EXPECT_EQ(projectiles->ActiveCount(), liveBefore);
+}
+
+TEST_F(ShootContinuousModuleTest, ItsClipsPlayIn3DOnTheNormalGroupAndTheLoopEndsWithTheBeam) {
+    GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    WriteFile("definitions/audio/beam.json", R"({ "assets": [
+        { "id": "BeamStart", "type": "AudioClip", "m_length": 0.3 },
+        { "id": "BeamHum", "type": "AudioClip", "m_length": 0.5 },
+        { "id": "BeamEnd", "type": "AudioClip", "m_length": 0.3 } ] })");
+    RangedWeapon* gun = HoldBeam(R"(, "m_startSound": "audio/BeamStart",
+        "m_loopSound": "audio/BeamHum", "m_endSound": "audio/BeamEnd")");
+    auto* module = dynamic_cast<ShootContinuousModule*>(gun->GetShootModule());
+    ASSERT_NE(module, nullptr);
+    const auto playing = [](const char* clip) -> platform::AudioSource* {
+        const auto* wanted = platform::AssetDatabase::Load<platform::AudioClip>(clip);
+        for (const auto& source : SoundManager::Instance()->GeneralPool().GetPool())
+            if (source && source->clip() == wanted && source->isPlaying())
+                return source.Get();
+        return nullptr;
+    };
+    const platform::AudioMixerGroup* normal = SoundManager::Mixer().FindGroup("Normal");
+
+    module->StartShooting();
+    const Vector3 muzzle = gun->GetDamageOriginTransform()->position();
+    for (const char* clip : {"audio/BeamStart", "audio/BeamHum"}) {
+        SCOPED_TRACE(clip);
+        platform::AudioSource* source = playing(clip);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->outputAudioMixerGroup(), normal);
+        EXPECT_FLOAT_EQ(source->spatialBlend(), 1.0f);
+        EXPECT_LT(Vector3::Distance(source->transform()->position(), muzzle), 1e-5f);
+    }
+    platform::AudioSource* hum = playing("audio/BeamHum");
+    EXPECT_TRUE(hum->loop());
+
+    module->CustomUpdate(0.02f, false);
+    EXPECT_FALSE(hum->isPlaying());
+    platform::AudioSource* end = playing("audio/BeamEnd");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->transform()->position(), module->transform()->position());
 }
 
 TEST_F(ShootContinuousModuleTest, TwoRunsOfOneSeedHoldTheSameBeam) {

@@ -197,10 +197,13 @@ void AudioCue::ShowDebug(const platform::Vector3& position) const {
     platform::Debug::Log(platform::Format(
         "AudioCue - {0} [{1}] : {2}",
         cue.SoundSpaceType() == SoundSpaceTypes::Sound_3D ? "3D" : "2D", cue.name(), clipName));
+    // Without a floating UI there is nowhere to show a label.
+    if (!FloatingUIManager::IsAvailable())
+        return;
     if (!s_debugAudioCueLabel)
         s_debugAudioCueLabel = Prefabs::Get("Floating UI Debug Label");
     const platform::GameObject* labelTemplate = s_debugAudioCueLabel.Get();
-    if (labelTemplate == nullptr || !FloatingUIManager::IsAvailable())
+    if (labelTemplate == nullptr)
         return;
     platform::GameObject* dummy = platform::GameObject::Create("dummy");
     dummy->transform()->SetPosition(position);

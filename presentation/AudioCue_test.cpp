@@ -393,6 +393,23 @@ TEST_F(AudioCueContentTest, ACueFileReadsEveryFieldAndItsClips) {
     EXPECT_TRUE(bare->PlayList().SoundList().empty());
 }
 
+TEST_F(AudioCueContentTest, WhileDebuggingEveryPlayIsLoggedWithItsSpaceCueAndClip) {
+    WriteFile("definitions/audio/Shot.json",
+              R"({ "type": "AudioCueSO", "m_soundSpaceType": "Sound_2D",
+        "m_playList": { "m_soundList": ["audio/clips/Shot2"] } })");
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    AudioCue cue(platform::AssetDatabase::Load<AudioCueSO>("audio/Shot"));
+    platform::LogCapture log;
+    cue.PlaySound({}, DamageGroups::None, HearingIntensities::None);
+    EXPECT_TRUE(log.Entries().empty()) << "off unless switched on";
+    AudioCue::DebugAudioCues = true;
+    cue.PlaySound({}, DamageGroups::None, HearingIntensities::None);
+    AudioCue::DebugAudioCues = false;
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "AudioCue - 2D [Shot] : Shot2");
+}
+
 TEST_F(AudioCueContentTest, AMistakeInACueFileIsNamedAndTheCueRefused) {
     struct Case {
         const char* text;

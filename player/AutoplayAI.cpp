@@ -699,8 +699,17 @@ void AutoplayAI::UpdateArrive() {
         if (IContextualActionTarget* target = source->ContextualTarget()) {
             const ErrorRegistry& errors = target->CheckForErrorsBeforeTriggered(gameObject());
             if (errors.HasErrors()) {
-                platform::Debug::LogError(
-                    platform::Format("[ERROR] This contextual has errors: {0}", errors.ToString()));
+                // What a spawn point holds comes only as the survivor nears
+                // it, so its refusal (a chest with the bag full) could not be
+                // weighed before the walk: no fault, it finds the next target.
+                if (WalkedToASpawnPoint())
+                    platform::Debug::Log(platform::Format(
+                        "Autoplay: what the spawn point brought refuses the survivor ({0}); "
+                        "finding a new target",
+                        errors.GetError(0).Description));
+                else
+                    platform::Debug::LogError(platform::Format(
+                        "[ERROR] This contextual has errors: {0}", errors.ToString()));
                 SetState(State::Search);
                 return;
             }
@@ -739,6 +748,12 @@ bool AutoplayAI::WalkedToTargetIsTaken() const {
             return !source->gameObject()->activeInHierarchy() || !CanInteract(source->gameObject());
     }
     return false;
+}
+
+bool AutoplayAI::WalkedToASpawnPoint() const {
+    // The node keeps its grid entity's type by the grid's name for it.
+    return m_currentNode && m_currentNode->m_type == AutoplayNodeType::Default &&
+           m_currentNode->m_typeStr == "SpawnPoint";
 }
 
 void AutoplayAI::UpdateGather() {

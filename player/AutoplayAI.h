@@ -185,6 +185,7 @@ private:
     bool TryStepBack();
     bool CanInteract(platform::GameObject* object) const;
     bool WalkedToTargetIsTaken() const;
+    bool WalkedToASpawnPoint() const;
     bool LootCanBeTaken(const Inventory& loot) const;
     void RemoveTested(const std::string& id);
 

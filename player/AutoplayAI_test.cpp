@@ -18,6 +18,7 @@
 #include "core/grid/GridEntity.h"
 #include "core/grid/GridManager.h"
 #include "core/input/InputController.h"
+#include "creatures/BaseSpawnPoint.h"
 #include "creatures/CreaturePlayTesting.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/VisualController.h"
@@ -467,6 +468,60 @@ TEST_F(AutoplayPlayTest, ASourceThatWouldRefuseTheSurvivorWeighsNothing) {
     source->refuse = false;
     node = AutoplayNode::FromEntity(*entity, Position());
     EXPECT_FLOAT_EQ(autoplay->GetWeight(*entity, found, node), item.m_weight);
+}
+
+// What a spawn point holds (a chest) comes only when the survivor is near, so
+// a refusal once there (the bag full) is not known before the walk: the
+// survivor looks for the next target without reporting an error.
+// A spawn point whose object the test places itself.
+class PlacedSpawnPoint : public BaseSpawnPoint {
+public:
+    void SpawnPointTriggered(const Survivors&, LevelConfigData*) override {}
+    bool IsConsumed(LevelConfigData*) override { return false; }
+    bool InUse() const override { return true; }
+    bool IsCompatibleWithItem(const GameItemSO*) const override { return true; }
+};
+
+TEST_F(AutoplayPlayTest, ARefusalOfWhatASpawnPointBroughtIsNoErrorAndTheSearchGoesOn) {
+    class ChestItem : public InventoryItemSO {
+    public:
+        ChestItem() { m_id = ItemIds::HardCoin; }
+    };
+    EmptyGrid();
+    auto* user = survivor->gameObject()->AddComponent<ContextualActionUser>();
+    user->Initialize();
+    GameObject::Create("Contextual")->AddComponent<ContextualActionManager>();
+    const ChestItem chestItem;
+    GameObject* point = GameObject::Create("Chest point");
+    point->SetActive(false);
+    point->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    auto* spawnPoint = point->AddComponent<PlacedSpawnPoint>();
+    spawnPoint->SetType(EntityType::SpawnPoint);
+    spawnPoint->SetItemToSpawn(&chestItem);
+    point->SetActive(true);
+    spawnPoint->Initialize(0, nullptr, nullptr, nullptr);
+    // The chest it brought, refusing the survivor.
+    GameObject* chest = GameObject::Create("Chest");
+    chest->SetActive(false);
+    chest->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    chest->AddComponent<RefusingSource>();
+    chest->AddComponent<ServerEntity>();
+    chest->SetActive(true);
+    AutoplayItem item;
+    item.m_type = ItemIds::HardCoin;
+    autoplay->AutoplayItems().push_back(item);
+    Frames(1, kFrame);
+
+    platform::LogCapture capture;
+    autoplay->Play();
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() == State::Arrive; }));
+    ASSERT_TRUE(autoplay->CurrentNode().has_value());
+    EXPECT_EQ(autoplay->CurrentNode()->m_typeStr, "SpawnPoint");
+    ASSERT_TRUE(RunUntil([&] { return autoplay->CurrentState() != State::Arrive; }));
+    EXPECT_FALSE(capture.Contains("This contextual has errors"));
+    EXPECT_TRUE(capture.Contains("what the spawn point brought refuses the survivor (NO_SPACE)"));
+    EXPECT_EQ(capture.Count(platform::LogType::Error), 0u);
+    EXPECT_NE(autoplay->CurrentState(), State::Gather);
 }
 
 // The user's last sample, taken at the start of the way, picked a source

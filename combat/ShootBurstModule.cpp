@@ -287,7 +287,11 @@ void ShootBurstModule::PacketReceivedFromServer(const ShotPacketParameter& packe
         ServerEntity* entity = nullptr;
         if (ServerEntities::GetEntityByServerId(packet.TargetId, entity) && entity != nullptr)
             target = entity->GetComponent<DamageTarget>();
-        if (target == nullptr)
+        // A target the match knows but this device has not made yet (a
+        // creature far from its survivor, still a pending record) is no
+        // fault: the shot goes on without it, as for a missing one.
+        if (target == nullptr &&
+            ServerEntities::GetPendingEntityByServerId(packet.TargetId) == nullptr)
             platform::Debug::LogWarning(platform::Format(
                 "[WARNING] Received a shot with a target but it doesn't exist. TargetId: {0} ",
                 packet.TargetId));

@@ -35,7 +35,9 @@
 #include "player/SpreadController.h"
 #include "player/SpreadSO.h"
 #include "presentation/SoundManager.h"
+#include "realtime/MatchEntityData.h"
 #include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntities.h"
 
 using namespace game;
 using platform::GameObject;
@@ -319,6 +321,24 @@ TEST_F(ShootModuleTest, AReceivedShotIsReplayedOnlyByTheShootersOwnWeapon) {
         if (*c.log != '\0') {
             EXPECT_TRUE(log.Contains(c.log));
         }
+    }
+
+    // A target the match knows that this device has not made yet (a
+    // creature far from its survivor) is no fault: the bullet flies on
+    // without it and nothing is logged.
+    {
+        MatchEntityData far;
+        far.id = 43;
+        far.localId = "ZM43";
+        far.type = ItemIds::ZombieMale0;
+        ServerEntities::FakeEntityModification(far);
+        ASSERT_NE(ServerEntities::GetPendingEntityByServerId(43), nullptr);
+        shot.TargetId = 43;
+        platform::LogCapture log;
+        const std::vector<Vector3> fired =
+            Fired([&] { Module(copy)->PacketReceivedFromServer(shot); });
+        EXPECT_EQ(fired.size(), 1u);
+        EXPECT_FALSE(log.Contains("Received a shot with a target"));
     }
 
     // A multishot record has no room for a target: its flag alone names

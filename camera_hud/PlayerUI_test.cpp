@@ -443,16 +443,21 @@ TEST_F(PlayerUITest, ReliefButtonsRaiseTheConditionTheNeedGivesAtItsMinimum) {
     hud->RegisterSurvivor(survivor, true);
 
     struct Case {
-        void (PlayerUI::*press)();
+        bool pee;
         VitalStateTypes need;
         ConditionTypes relief;
     };
-    const Case cases[] = {{&PlayerUI::OnPeeButton, VitalStateTypes::Pee, ConditionTypes::Pee},
-                          {&PlayerUI::OnPooButton, VitalStateTypes::Poo, ConditionTypes::Poo}};
+    const Case cases[] = {{true, VitalStateTypes::Pee, ConditionTypes::Pee},
+                          {false, VitalStateTypes::Poo, ConditionTypes::Poo}};
     for (const Case& c : cases) {
         VitalState* need = vitals->GetVitalState(c.need);
         need->SetValue(20.0f);
-        (hud->*c.press)();
+        // Called by name: GCC 12's null check misreads a call through a
+        // member pointer at -O1 as a member access through a null fixture.
+        if (c.pee)
+            hud->OnPeeButton();
+        else
+            hud->OnPooButton();
         EXPECT_FLOAT_EQ(need->ActualValue(), 100.0f) << static_cast<int>(c.need);
         EXPECT_TRUE(conditions->HasCondition(c.relief)) << static_cast<int>(c.need);
     }

@@ -54,12 +54,12 @@ case "$mode" in
     install_missing
     # Optimised a little (-O1): under the sanitizers an unoptimised game runs
     # about four times slower, in the suite and in the runs made with this build.
-    # Optimising turns on two flow warnings that GCC 12 raises falsely inside
-    # the standard library (std::regex, vector::resize); the unoptimised build
+    # Optimising turns on flow warnings that GCC 12 raises falsely inside the
+    # standard library (std::regex, vector::resize); the unoptimised build
     # never ran them, and the sanitizers check those paths as they run.
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURVIVOR_SANITIZE=ON \
-      -DSURVIVOR_SHARED_LIBS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -Wno-maybe-uninitialized -Wno-stringop-overflow"
+      -DSURVIVOR_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -Wno-maybe-uninitialized \
+      -Wno-stringop-overflow -Wno-array-bounds"
     cmake --build build/test -j "$(jobs)"
     ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 600
     ;;

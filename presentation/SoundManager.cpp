@@ -3,16 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Time.h"
 #include "presentation/AudioCue.h"
 
@@ -25,11 +28,55 @@ REGISTER_RUN_STATE_RESET(SoundManager::ResetMixer);
 
 // ---- the mixer and its levels ----
 
-platform::AudioMixer& SoundManager::Mixer() {
-    static platform::AudioMixer mixer(
-        {"Normal", "Low", "Footsteps", "Ambience", "Jingle", "UI", "Music"},
-        {"MasterVolume", "FXVolume", "MusicVolume", "Ambience", "MasterPitch"});
+namespace {
+constexpr std::pair<std::string_view, SoundMangerAudiomixers> kSoundMixerNames[] = {
+    {"NORMAL", SoundMangerAudiomixers::NORMAL},
+    {"LOW", SoundMangerAudiomixers::LOW},
+    {"FOOTSTEPS", SoundMangerAudiomixers::FOOTSTEPS},
+    {"AMBIENCE", SoundMangerAudiomixers::AMBIENCE},
+    {"JINGLE", SoundMangerAudiomixers::JINGLE},
+    {"UI", SoundMangerAudiomixers::UI},
+    {"MUSIC", SoundMangerAudiomixers::MUSIC},
+};
+static_assert(std::size(kSoundMixerNames) == SoundManager::MIXER_VALUES);
+
+// The parameters the volume setters name.
+constexpr std::string_view kSoundExposedParameters[] = {"MasterVolume", "FXVolume", "MusicVolume",
+                                                        "Ambience", "MasterPitch"};
+}  // namespace
+
+const platform::AudioMixer& SoundManager::StandbyMixer() {
+    static const platform::AudioMixer mixer(
+        {}, std::vector<std::string>(std::begin(kSoundExposedParameters),
+                                     std::end(kSoundExposedParameters)));
     return mixer;
+}
+
+const platform::AudioMixer& SoundManager::Mixer() {
+    const SoundManager* manager = Instance();
+    if (manager != nullptr && manager->masterAudioMixer != nullptr)
+        return *manager->masterAudioMixer;
+    return StandbyMixer();
+}
+
+void SoundManager::CopyLevels(const platform::AudioMixer& from, const platform::AudioMixer& to) {
+    for (std::string_view parameter : kSoundExposedParameters) {
+        float value = 0.0f;
+        if (from.GetFloat(parameter, value))
+            to.SetFloat(parameter, value);
+    }
+}
+
+bool SoundManager::TryGetGroup(SoundMangerAudiomixers mixer,
+                               const platform::AudioMixerGroup*& group) const {
+    group = nullptr;
+    if (masterAudioMixer == nullptr)
+        return true;
+    const auto index = static_cast<size_t>(mixer);
+    if (index >= m_groupsDictionary.size())
+        return false;
+    group = m_groupsDictionary[index];
+    return group != nullptr;
 }
 
 float SoundManager::MixerLevel(std::string_view parameter) {
@@ -39,7 +86,7 @@ float SoundManager::MixerLevel(std::string_view parameter) {
 }
 
 void SoundManager::ResetMixer() {
-    Mixer().ClearFloats();
+    StandbyMixer().ClearFloats();
     s_hasBeenDestroyed = false;
 }
 
@@ -84,15 +131,6 @@ void SoundManager::SetPitch(float value) {
 
 void SoundManager::SaveMasterVolume() const {
     platform::PlayerPrefs::SetFloat("SoundManagerVolume", masterVolume);
-}
-
-const platform::AudioMixerGroup* SoundManager::Group(SoundMangerAudiomixers mixer) const {
-    static constexpr std::string_view kGroupNames[] = {"Normal", "Low", "Footsteps", "Ambience",
-                                                       "Jingle", "UI",  "Music"};
-    const auto index = static_cast<size_t>(mixer);
-    if (index >= std::size(kGroupNames))
-        return nullptr;
-    return Mixer().FindGroup(kGroupNames[index]);
 }
 
 // ---- the pools ----
@@ -190,8 +228,21 @@ SoundManager* SoundManager::Instance() {
 }
 
 void SoundManager::Awake() {
-    if (s_instance.Get() == nullptr)
+    if (s_instance.Get() == nullptr) {
         s_instance = this;
+        // Volumes set before this manager (by the options) carry over.
+        if (masterAudioMixer != nullptr)
+            CopyLevels(StandbyMixer(), *masterAudioMixer);
+    }
+    if (!m_referenceAudioSourcePath.empty()) {
+        platform::Transform* found = transform()->Find(m_referenceAudioSourcePath);
+        m_referenceAudioSource =
+            found != nullptr ? found->gameObject()->GetComponent<platform::AudioSource>() : nullptr;
+        if (!m_referenceAudioSource)
+            platform::Debug::LogError("[ERROR] SoundManager " + gameObject()->name() +
+                                      ": no reference audio source at '" +
+                                      m_referenceAudioSourcePath + "'; using a plain 3D one");
+    }
     // The template every pooled source copies; its distance settings are
     // the defaults for 3D sounds.
     if (!m_referenceAudioSource) {
@@ -225,6 +276,15 @@ void SoundManager::Awake() {
         }
     }
 
+    m_groupsDictionary.fill(nullptr);
+    for (const AudioToEnum& row : m_groups) {
+        const auto index = static_cast<size_t>(row.audioGroupSoundManger);
+        if (index < m_groupsDictionary.size())
+            m_groupsDictionary[index] = row.audioGroup;
+    }
+
+    const platform::AudioMixerGroup* musicGroup = nullptr;
+    TryGetGroup(SoundMangerAudiomixers::MUSIC, musicGroup);
     // The music sources belong to this manager and go with it: a manager
     // per scene would otherwise leave five more sources behind every load.
     for (int index = 0; index < MUSIC_AUDIO_SOURCES; ++index) {
@@ -232,7 +292,7 @@ void SoundManager::Awake() {
             platform::GameObject::Create("Music_" + std::to_string(index));
         holder->transform()->SetParent(transform(), false);
         auto* source = holder->AddComponent<platform::AudioSource>();
-        source->SetOutputAudioMixerGroup(Group(SoundMangerAudiomixers::MUSIC));
+        source->SetOutputAudioMixerGroup(musicGroup);
         source->SetPitch(1.0f);
         source->SetLoop(true);
         source->SetVolume(0.0f);
@@ -245,6 +305,15 @@ void SoundManager::Awake() {
 
 void SoundManager::Start() {
     SetInitialAudioVolume();
+    // After the stored volumes, so the mute holds for the run and the
+    // player's stored master volume is left as it was.
+    const std::string& user = platform::DeviceInfo::userName();
+    for (const std::string& name : deviceNamesToStopSound) {
+        if (name == user) {
+            SetVolume(0.0f);
+            break;
+        }
+    }
 }
 
 void SoundManager::SetInitialAudioVolume() {
@@ -286,8 +355,11 @@ void SoundManager::Update() {
 void SoundManager::OnDestroy() {
     m_fades.clear();
     s_hasBeenDestroyed = true;
-    if (s_instance.Get() == this)
+    if (s_instance.Get() == this) {
+        if (masterAudioMixer != nullptr)
+            CopyLevels(*masterAudioMixer, StandbyMixer());
         s_instance.Reset();
+    }
 }
 
 void SoundManager::Deserialize(platform::JsonReader& reader) {
@@ -297,6 +369,48 @@ void SoundManager::Deserialize(platform::JsonReader& reader) {
     reader.Optional("defaultMasterVolume", defaultMasterVolume);
     reader.Optional("defaultFXVolume", defaultFXVolume);
     reader.Optional("defaultMusicVolume", defaultMusicVolume);
+    reader.Optional("deviceNamesToStopSound", deviceNamesToStopSound);
+    reader.Optional("m_referenceAudioSource", m_referenceAudioSourcePath);
+
+    std::string mixerKey;
+    if (reader.Optional("masterAudioMixer", mixerKey) && !mixerKey.empty()) {
+        masterAudioMixer =
+            platform::AssetDatabase::Load<platform::AudioMixer>(mixerKey, &reader.Errors());
+        if (masterAudioMixer == nullptr)
+            reader.Error("masterAudioMixer", "'" + mixerKey + "' couldn't be loaded");
+    }
+    for (std::string_view parameter : kSoundExposedParameters) {
+        if (masterAudioMixer != nullptr && !masterAudioMixer->IsExposed(parameter))
+            reader.Error("masterAudioMixer",
+                         "'" + mixerKey + "' does not expose '" + std::string(parameter) + "'");
+    }
+    if (reader.Has("m_groups") && masterAudioMixer == nullptr && mixerKey.empty())
+        reader.Error("m_groups", "needs the masterAudioMixer its groups belong to");
+    reader.Array(
+        "m_groups",
+        [this](platform::JsonReader& row, size_t) {
+            AudioToEnum entry;
+            std::string groupName;
+            const bool read = row.RequiredEnum("audioGroupSoundManger", entry.audioGroupSoundManger,
+                                               kSoundMixerNames) &
+                              row.Required("audioGroup", groupName);
+            if (!read || masterAudioMixer == nullptr)
+                return;
+            entry.audioGroup = masterAudioMixer->FindGroup(groupName);
+            if (entry.audioGroup == nullptr) {
+                row.Error("audioGroup",
+                          "'" + masterAudioMixer->key() + "' has no group '" + groupName + "'");
+                return;
+            }
+            for (const AudioToEnum& other : m_groups) {
+                if (other.audioGroupSoundManger == entry.audioGroupSoundManger) {
+                    row.Error("audioGroupSoundManger", "is routed twice");
+                    return;
+                }
+            }
+            m_groups.push_back(entry);
+        },
+        false);
 }
 
 // ---- playing ----
@@ -308,7 +422,9 @@ platform::AudioSource* SoundManager::MainPlaySound(const platform::AudioClip* cl
                                                    const AudioCue3DSettings* settings) {
     if (clip == nullptr)
         return nullptr;
-    const platform::AudioMixerGroup* group = Group(mixer);
+    const platform::AudioMixerGroup* group = nullptr;
+    if (!TryGetGroup(mixer, group))
+        return nullptr;
     platform::AudioSource* source =
         persistent ? m_persistentPool.getAudioSource() : m_generalPool.getAudioSource();
     if (source == nullptr) {
@@ -518,6 +634,35 @@ std::vector<platform::AudioSource*> SoundManager::GetSceneAudioSources(
         }
     }
     return sources;
+}
+
+// ---- over the registered manager ----
+
+platform::AudioSource* SoundManagerExtensions::PlaySound(
+    std::span<const platform::AudioClip* const> clips, const platform::Vector3& position,
+    SoundMangerAudiomixers mixer) {
+    if (clips.empty())
+        return nullptr;
+    const int index = platform::Random::Range(0, static_cast<int>(clips.size()));
+    return PlaySound(clips[static_cast<size_t>(index)], position, mixer);
+}
+
+AudioCue* SoundManagerExtensions::PlaySound(std::span<AudioCue> cues,
+                                            const platform::Vector3& position,
+                                            SoundMangerAudiomixers /*mixer*/) {
+    if (cues.empty())
+        return nullptr;
+    AudioCue& cue =
+        cues[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(cues.size())))];
+    cue.PlaySound(position, DamageGroups::None, HearingIntensities::None);
+    return &cue;
+}
+
+platform::AudioSource* SoundManagerExtensions::PlaySound(const platform::AudioClip* clip,
+                                                         const platform::Vector3& position,
+                                                         SoundMangerAudiomixers mixer) {
+    SoundManager* manager = SoundManager::Instance();
+    return manager != nullptr ? manager->Play3DSound(clip, position, mixer) : nullptr;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ class AudioMixerGroup;
 
 namespace game {
 
+class AudioCue;
 class AudioCueSO;
 
 // The mixer groups a sound can be routed to; stored in definition assets.
@@ -39,6 +41,13 @@ enum class SoundMangerAudiomixers : int32_t {
     JINGLE = 4,
     UI = 5,
     MUSIC = 6,
+};
+
+// One row of the mixer-group table: the mixer group that sounds of a
+// SoundMangerAudiomixers value go to.
+struct AudioToEnum {
+    SoundMangerAudiomixers audioGroupSoundManger = SoundMangerAudiomixers::NORMAL;
+    const platform::AudioMixerGroup* audioGroup = nullptr;  // owned by its mixer
 };
 
 // A fade: how long it lasts and the volume factor over normalised time 0..1
@@ -81,6 +90,8 @@ public:
     static constexpr int MAX_GENERAL_AUDIO_SOURCES = 25;
     static constexpr int MAX_PERSISTANT_AUDIO_SOURCES = 2;
     static constexpr int MUSIC_AUDIO_SOURCES = 5;
+    // How many SoundMangerAudiomixers values there are.
+    static constexpr size_t MIXER_VALUES = 7;
 
     // A set of pooled sources, in creation order, made under `parent` as
     // copies of the template.
@@ -117,7 +128,8 @@ public:
     // The single play path: `clip` at `location` on a source of the general
     // (or persistent) pool routed to `mixer`; 2D sounds are fully
     // non-spatial, 3D ones follow the spatial blend by distance. The source,
-    // or null when nothing played (no clip, no source).
+    // or null when nothing played (no clip, a mixer value the group table
+    // does not route, no source). An unrouted value takes no source.
     platform::AudioSource* MainPlaySound(const platform::AudioClip* clip,
                                          const platform::Vector3& location, bool loop, float pitch,
                                          float volume, bool is2D, SoundMangerAudiomixers mixer,
@@ -186,10 +198,14 @@ public:
     // Sets the exposed parameter to 20·log10(volume) decibels; a volume of 0
     // (or below) is silence, minus infinity.
     static void SetVolumeInAudioMixer(float volume, std::string_view parameter);
-    // The mixer the sounds go through: groups "Normal", "Low", "Footsteps",
-    // "Ambience", "Jingle", "UI" and "Music", and the exposed parameters
-    // "MasterVolume", "FXVolume", "MusicVolume", "Ambience" and "MasterPitch".
-    static platform::AudioMixer& Mixer();
+    // The mixer the sounds go through and whose exposed parameters
+    // "MasterVolume", "FXVolume", "MusicVolume", "Ambience" and "MasterPitch"
+    // the volumes set: the registered manager's masterAudioMixer. Before a
+    // manager with a mixer is registered (the options may set volumes
+    // first), a stand-by mixer with just those parameters and no group keeps
+    // the levels; the manager's mixer takes them over when it registers and
+    // hands them back when it goes.
+    static const platform::AudioMixer& Mixer();
     // An exposed parameter's value; 0 until set.
     static float MixerLevel(std::string_view parameter);
     static float MusicMixerLevel() { return MixerLevel("MusicVolume"); }
@@ -202,6 +218,16 @@ public:
     // and the minimap shows no noise waves.
     bool UseHearingSystem() const { return m_useHearingSystem; }
     void SetUseHearingSystem(bool use) { m_useHearingSystem = use; }
+
+    // The mixer this manager's sounds are routed through; null for a manager
+    // made without one, whose sounds all go to the default output.
+    const platform::AudioMixer* MasterAudioMixer() const { return masterAudioMixer; }
+    // The group sounds of `mixer` go to; false when the group table does not
+    // route the value (such sounds are not played). Without a mixer every
+    // value goes to the default output (null).
+    bool TryGetGroup(SoundMangerAudiomixers mixer, const platform::AudioMixerGroup*& group) const;
+    // Operating-system user names whose runs start muted.
+    std::vector<std::string> deviceNamesToStopSound;
 
     const AudioSourcePool& GeneralPool() const { return m_generalPool; }
     const AudioSourcePool& PersistentPool() const { return m_persistentPool; }
@@ -218,8 +244,13 @@ public:
     void RemoveAudioPool(const platform::AudioSource* source, const AudioNotifyOnDestroy& notify);
 
     // Fields "m_useHearingSystem", "masterVolume", "pitch",
-    // "defaultMasterVolume", "defaultFXVolume", "defaultMusicVolume", all
-    // optional.
+    // "defaultMasterVolume", "defaultFXVolume", "defaultMusicVolume",
+    // "deviceNamesToStopSound", "masterAudioMixer" (an AudioMixer key),
+    // "m_groups" (rows of "audioGroupSoundManger", a SoundMangerAudiomixers
+    // name, and "audioGroup", a group of masterAudioMixer) and
+    // "m_referenceAudioSource" (the path below the manager of the template
+    // source), all optional. Without a reference source the manager makes a
+    // plain 3D one.
     void Deserialize(platform::JsonReader& reader) override;
 
     // Raised for every cue play started, with its definition and position;
@@ -229,7 +260,7 @@ public:
     // Registers this manager (a second one stays unregistered) and makes
     // every pooled source.
     void Awake() override;
-    // The stored volumes.
+    // The stored volumes; a run on a listed user's device is then muted.
     void Start() override;
     // Applies masterVolume and pitch when changed, and steps the fades.
     void Update() override;
@@ -247,9 +278,15 @@ private:
     };
     void StepFade(Fade& fade, float deltaTime);
     void SetInitialAudioVolume();
-    const platform::AudioMixerGroup* Group(SoundMangerAudiomixers mixer) const;
+    static const platform::AudioMixer& StandbyMixer();
+    // Copies the levels of the parameters both mixers expose.
+    static void CopyLevels(const platform::AudioMixer& from, const platform::AudioMixer& to);
 
     bool m_useHearingSystem = false;
+    const platform::AudioMixer* masterAudioMixer = nullptr;  // an asset, not owned
+    std::vector<AudioToEnum> m_groups;
+    std::array<const platform::AudioMixerGroup*, MIXER_VALUES> m_groupsDictionary{};
+    std::string m_referenceAudioSourcePath;
     float m_previousVolume = 0.0f;
     float m_previousPitch = 0.0f;
     platform::Ref<platform::AudioSource> m_referenceAudioSource;
@@ -264,6 +301,26 @@ private:
 
     static inline platform::Ref<SoundManager> s_instance;
     static inline bool s_hasBeenDestroyed = false;
+};
+
+// Plays over the registered manager; none of these raises hearing events
+// except through a cue. Each answers null when nothing was played or picked
+// (no manager, an empty list).
+class SoundManagerExtensions {
+public:
+    // One of `clips`, picked uniformly, like Play3DSound(clip, position, mixer).
+    static platform::AudioSource* PlaySound(std::span<const platform::AudioClip* const> clips,
+                                            const platform::Vector3& position,
+                                            SoundMangerAudiomixers mixer);
+    // One of `cues`, picked uniformly, played through the cue at `position`
+    // with no side and no hearing intensity; `mixer` is not used (the cue
+    // has its own). The picked cue.
+    static AudioCue* PlaySound(std::span<AudioCue> cues, const platform::Vector3& position,
+                               SoundMangerAudiomixers mixer);
+    // Like Play3DSound(clip, position, mixer).
+    static platform::AudioSource* PlaySound(const platform::AudioClip* clip,
+                                            const platform::Vector3& position,
+                                            SoundMangerAudiomixers mixer);
 };
 
 }  // namespace game

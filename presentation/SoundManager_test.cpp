@@ -10,14 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "presentation/AudioCue.h"
@@ -256,12 +261,14 @@ TEST_F(SoundManagerTest, VolumesGoToTheMixerInDecibelsAndSomeAreStored) {
         SCOPED_TRACE(c.name);
         c.set(*manager, c.value);
         const float level = SoundManager::MixerLevel(c.parameter);
-        if (std::isinf(c.level))
+        if (std::isinf(c.level)) {
             EXPECT_EQ(level, c.level);
-        else
+        } else {
             EXPECT_NEAR(level, c.level, 1e-4f);
-        if (c.key != nullptr)
+        }
+        if (c.key != nullptr) {
             EXPECT_FLOAT_EQ(platform::PlayerPrefs::GetFloat(c.key), c.value);
+        }
     }
     EXPECT_EQ(manager->masterVolume, 0.0f);
     EXPECT_FALSE(platform::PlayerPrefs::HasKey("SoundManagerVolume"));
@@ -378,6 +385,251 @@ TEST_F(SoundManagerTest, ALoopingPlayKeepsItsSourceUntilItsCueStopsIt) {
     AudioCue next(&looping);
     next.PlaySound({4, 0, 0}, DamageGroups::None, HearingIntensities::None);
     EXPECT_NE(next.MyAudioSource(), nullptr);
+}
+
+// A manager as content makes it: a mixer asset, a group table that leaves
+// some values unrouted, and a reference source with its own distances.
+class ContentSoundManagerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+        WriteFile("definitions/audio/Mixer.json", R"({ "type": "AudioMixer",
+            "m_groups": ["Effects", "Voices", "Music"],
+            "m_exposedParameters": ["MasterVolume", "FXVolume", "MusicVolume", "Ambience",
+                                    "MasterPitch"] })");
+    }
+    void TearDown() override {
+        platform::DeviceInfo::Reset();
+        EngineTest::TearDown();
+        platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
+    }
+
+    // The manager of a template whose SoundManager has `fields` besides the
+    // mixer and table below.
+    SoundManager* Make(const nlohmann::json& fields = nlohmann::json::object()) {
+        nlohmann::json component = {
+            {"type", "SoundManager"},
+            {"masterAudioMixer", "audio/Mixer"},
+            {"m_groups",
+             {{{"audioGroupSoundManger", "NORMAL"}, {"audioGroup", "Effects"}},
+              {{"audioGroupSoundManger", "FOOTSTEPS"}, {"audioGroup", "Effects"}},
+              {{"audioGroupSoundManger", "UI"}, {"audioGroup", "Voices"}},
+              {{"audioGroupSoundManger", "MUSIC"}, {"audioGroup", "Music"}}}},
+            {"m_referenceAudioSource", "Reference"}};
+        component.update(fields);
+        const nlohmann::json sounds = {{"name", "Sounds"},
+                                       {"components", {component}},
+                                       {"children",
+                                        {{{"name", "Reference"},
+                                          {"active", false},
+                                          {"components",
+                                           {{{"type", "AudioSource"},
+                                             {"loop", false},
+                                             {"spatialBlend", 1},
+                                             {"maxDistance", 40},
+                                             {"rolloffMode", "Linear"},
+                                             {"dopplerLevel", 0},
+                                             {"customSpatialBlendCurve", {{0, 0}, {3, 1}}}}}}}}}};
+        // Templates are read once: each manager gets its own.
+        const std::string name = "Sounds" + std::to_string(m_made++);
+        WriteFile("templates/" + name + ".json", sounds.dump());
+        platform::GameObject* go = platform::Instantiate(name);
+        return go != nullptr ? go->GetComponent<SoundManager>() : nullptr;
+    }
+
+private:
+    int m_made = 0;
+};
+
+// What the table makes of each mixer value: routed ones play through their
+// group; an unrouted one plays nothing and takes no source, silently.
+TEST_F(ContentSoundManagerTest, TheGroupTableRoutesEachValueAndAnUnroutedOneTakesNoSource) {
+    platform::LogCapture log;
+    SoundManager* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    const platform::AudioMixer* mixer = manager->MasterAudioMixer();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(&SoundManager::Mixer(), mixer);
+    struct Case {
+        SoundMangerAudiomixers value;
+        const char* group;  // null: not routed
+    };
+    const Case cases[] = {
+        {SoundMangerAudiomixers::NORMAL, "Effects"}, {SoundMangerAudiomixers::FOOTSTEPS, "Effects"},
+        {SoundMangerAudiomixers::UI, "Voices"},      {SoundMangerAudiomixers::LOW, nullptr},
+        {SoundMangerAudiomixers::AMBIENCE, nullptr}, {SoundMangerAudiomixers::JINGLE, nullptr},
+    };
+    const platform::AudioClip clip(5.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.value));
+        platform::AudioSource* source = manager->Play3DSound(&clip, {1, 0, 0}, c.value);
+        if (c.group == nullptr) {
+            EXPECT_EQ(source, nullptr);
+        } else {
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->outputAudioMixerGroup(), mixer->FindGroup(c.group));
+        }
+    }
+    int taken = 0;
+    for (const auto& ref : manager->GeneralPool().GetPool())
+        taken += ref->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(taken, 3) << "one source per routed play, none for the others";
+    for (const auto& ref : manager->MusicSources())
+        EXPECT_EQ(ref->outputAudioMixerGroup(), mixer->FindGroup("Music"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ContentSoundManagerTest, PooledSourcesCopyTheReferenceSourceFromContent) {
+    SoundManager* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    for (const auto& ref : manager->GeneralPool().GetPool()) {
+        EXPECT_EQ(ref->maxDistance(), 40.0f);
+        EXPECT_EQ(ref->rolloffMode(), platform::AudioRolloffMode::Linear);
+    }
+    const platform::AudioClip clip(5.0f);
+    platform::AudioSource* spatial =
+        manager->Play3DSound(&clip, {2, 0, 0}, SoundMangerAudiomixers::NORMAL);
+    ASSERT_NE(spatial, nullptr);
+    EXPECT_EQ(spatial->maxDistance(), 40.0f);
+    EXPECT_EQ(spatial->dopplerLevel(), 0.0f);
+    EXPECT_FLOAT_EQ(spatial->customSpatialBlendCurve().Evaluate(3.0f), 1.0f)
+        << "the reference's blend by distance";
+    EXPECT_NEAR(spatial->customSpatialBlendCurve().Evaluate(1.5f), 0.5f, 0.1f);
+    EXPECT_TRUE(manager->GetSceneAudioSources(true).empty())
+        << "the template is not a scene source";
+
+    platform::LogCapture log;
+    SoundManager* wrong = Make({{"m_referenceAudioSource", "Nowhere"}});
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "no reference audio source at 'Nowhere'"));
+    EXPECT_EQ(wrong->GeneralPool().GetPool().size(), 25u) << "a plain template stands in";
+}
+
+TEST_F(ContentSoundManagerTest, ABrokenMixerOrGroupTableIsReportedWithItsField) {
+    WriteFile("definitions/audio/Quiet.json",
+              R"({ "type": "AudioMixer", "m_groups": ["Effects"],
+                   "m_exposedParameters": ["MasterVolume"] })");
+    struct Case {
+        const char* name;
+        nlohmann::json fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown group",
+         {{"m_groups", {{{"audioGroupSoundManger", "NORMAL"}, {"audioGroup", "Nope"}}}}},
+         "has no group 'Nope'"},
+        {"unknown value",
+         {{"m_groups", {{{"audioGroupSoundManger", "LOUD"}, {"audioGroup", "Music"}}}}},
+         "audioGroupSoundManger"},
+        {"a value twice",
+         {{"m_groups",
+           {{{"audioGroupSoundManger", "UI"}, {"audioGroup", "Music"}},
+            {{"audioGroupSoundManger", "UI"}, {"audioGroup", "Voices"}}}}},
+         "is routed twice"},
+        {"table without a mixer",
+         {{"masterAudioMixer", ""},
+          {"m_groups", {{{"audioGroupSoundManger", "UI"}, {"audioGroup", "Music"}}}}},
+         "needs the masterAudioMixer"},
+        {"a mixer missing a parameter",
+         {{"masterAudioMixer", "audio/Quiet"}, {"m_groups", nlohmann::json::array()}},
+         "does not expose 'FXVolume'"},
+        {"no such mixer", {{"masterAudioMixer", "audio/None"}}, "'audio/None' couldn't be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::LogCapture log;
+        Make(c.fields);
+        EXPECT_TRUE(log.Contains(c.error)) << "the error names what is wrong";
+    }
+}
+
+TEST_F(ContentSoundManagerTest, VolumesSetBeforeTheManagerCarryOverToItsMixerAndBack) {
+    Frames(1);
+    SoundManager::SetFXVolume(0.1f);
+    SoundManager* manager = Make();
+    ASSERT_NE(manager, nullptr);
+    float level = 0.0f;
+    ASSERT_TRUE(manager->MasterAudioMixer()->GetFloat("FXVolume", level));
+    EXPECT_NEAR(level, -20.0f, 1e-4f);
+    SoundManager::SetMusicVolume(0.01f);
+    const platform::AudioMixer* mixer = manager->MasterAudioMixer();
+    ASSERT_TRUE(mixer->GetFloat("MusicVolume", level));
+    EXPECT_NEAR(level, -40.0f, 1e-4f);
+    platform::GameObject::DestroyImmediate(manager->gameObject());
+    EXPECT_NE(&SoundManager::Mixer(), mixer);
+    EXPECT_NEAR(SoundManager::MusicMixerLevel(), -40.0f, 1e-4f);
+}
+
+// A run on a listed user's device is muted from its first frame; the
+// player's stored master volume is left for other runs.
+TEST_F(ContentSoundManagerTest, AListedUsersRunStartsMuted) {
+    struct Case {
+        const char* name;
+        const char* user;
+        float master;
+    };
+    const Case cases[] = {{"listed", "qa-bench", 0.0f}, {"not listed", "player", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PlayerPrefs::DeleteAll();
+        platform::PlayerPrefs::SetFloat("SoundManagerVolume", 0.5f);
+        platform::DeviceInfo::SetUserName(c.user);
+        SoundManager* manager =
+            Make({{"masterVolume", 0.5f}, {"deviceNamesToStopSound", {"office", "qa-bench"}}});
+        ASSERT_NE(manager, nullptr);
+        Frames(1);
+        EXPECT_EQ(manager->masterVolume, c.master);
+        EXPECT_EQ(SoundManager::MixerLevel("MasterVolume"), MixerDecibels(c.master));
+        Frames(3);
+        EXPECT_EQ(manager->masterVolume, c.master) << "the mute holds";
+        EXPECT_FLOAT_EQ(platform::PlayerPrefs::GetFloat("SoundManagerVolume"), 0.5f);
+        platform::GameObject::DestroyImmediate(manager->gameObject());
+    }
+}
+
+TEST_F(SoundManagerTest, TheExtensionsPickUniformlyAndPlayOverTheRegisteredManager) {
+    const platform::AudioClip a(1.0f), b(1.0f), c(1.0f);
+    const platform::AudioClip* clips[] = {&a, &b, &c};
+    const AudioCueSO definition;
+    AudioCue cues[] = {AudioCue(&definition), AudioCue(&definition)};
+    EXPECT_EQ(SoundManagerExtensions::PlaySound(clips, {}, SoundMangerAudiomixers::NORMAL), nullptr)
+        << "no manager";
+    EXPECT_EQ(SoundManagerExtensions::PlaySound(&a, {}, SoundMangerAudiomixers::NORMAL), nullptr);
+
+    SoundManager* manager = MakeSoundManager();
+    EXPECT_EQ(SoundManagerExtensions::PlaySound(std::span<const platform::AudioClip* const>(), {},
+                                                SoundMangerAudiomixers::NORMAL),
+              nullptr);
+    EXPECT_EQ(SoundManagerExtensions::PlaySound(std::span<AudioCue>(), {},
+                                                SoundMangerAudiomixers::NORMAL),
+              nullptr);
+    platform::Random::InitState(7);
+    int picked[3] = {};
+    for (int i = 0; i < 90; ++i) {
+        platform::AudioSource* source =
+            SoundManagerExtensions::PlaySound(clips, {0, 0, 2}, SoundMangerAudiomixers::LOW);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->spatialBlend(), 1.0f) << "a 3D sound";
+        for (int k = 0; k < 3; ++k)
+            picked[k] += source->clip() == clips[k] ? 1 : 0;
+        source->Stop();
+    }
+    EXPECT_EQ(picked[0] + picked[1] + picked[2], 90);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(picked[k], 15) << "clip " << k;
+
+    // The cue plays itself; the form answers which one it picked.
+    int cuePicks[2] = {};
+    for (int i = 0; i < 40; ++i) {
+        AudioCue* cue =
+            SoundManagerExtensions::PlaySound(cues, {4, 0, 0}, SoundMangerAudiomixers::UI);
+        ASSERT_TRUE(cue == &cues[0] || cue == &cues[1]);
+        ++cuePicks[cue - cues];
+    }
+    EXPECT_GT(cuePicks[0], 5);
+    EXPECT_GT(cuePicks[1], 5);
+    (void)manager;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "items/inventory/InventorySlot.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/io/Application.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -36,6 +37,7 @@
 #include "screens/InventoryController.h"
 #include "screens/InventoryUI.h"
 #include "screens/ItemSlotUI.h"
+#include "screens/SkillWindow.h"
 #include "screens/SurvivorInventoryWindow.h"
 #include "services/FeatureConfig.h"
 #include "ui/toasts/MessageTemplateUI.h"
@@ -82,6 +84,14 @@ constexpr const char* kGear = R"({ "assets": [
       { "m_actorStatSo": "gear/ArmorAdd", "m_baseValue": 4.5 } ] }
 ] })";
 
+// One skill for the skill tree to show.
+constexpr const char* kSkills = R"({ "assets": [
+  { "id": "Sturdy1", "type": "SkillSO", "m_type": 1, "m_familyType": 1, "m_typeGrouped": 1,
+    "m_nameKey": "SKILL_STURDY_NAME", "m_descKey": "SKILL_STURDY_DESC", "m_skillPointCost": 1,
+    "m_statsModifiers": [ { "m_actorStatType": "Health", "m_actorStatOperator": "Add",
+                            "m_value": 10 } ] }
+] })";
+
 nlohmann::json ReadJson(const fs::path& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in);
@@ -107,6 +117,7 @@ protected:
                  fs::copy_options::recursive);
         WriteFile("definitions/inventories/player.json", kInventories);
         WriteFile("definitions/gear/gear.json", kGear);
+        WriteFile("definitions/skills/skills.json", kSkills);
         // The shipped survivor's way of opening windows.
         nlohmann::json survivorTemplate = nlohmann::json::parse(testing::kSurvivor);
         for (auto& component : survivorTemplate["components"])
@@ -126,7 +137,10 @@ protected:
         fs::copy(kAssets / "localization", Root() / "localization", fs::copy_options::recursive);
         level["objects"].push_back(
             {{"name", "SceneManagers"},
-             {"components", {{{"type", "LocalizationManager"}}, {{"type", "WindowManager"}}}}});
+             {"components",
+              {{{"type", "LocalizationManager"}},
+               {{"type", "WindowManager"}},
+               {{"type", "SkillDatabase"}, {"m_skills", {"skills/Sturdy1"}}}}}});
         level["objects"].push_back(ShippedGameUi());
         WriteFile("scenes/Level.json", level.dump());
     }
@@ -330,6 +344,33 @@ TEST_F(InventoryPlayTest, WithTheSkillTreeOffTheSkillsButtonIsGreyAndItsPressSay
     EXPECT_EQ(WindowDirectory::GetWindowTypeOpen(), WindowTypes::SurvivalInventory)
         << "no skill-tree window opens";
     EXPECT_EQ(OpenWindow(), window);
+}
+
+TEST_F(InventoryPlayTest, WithTheSkillTreeOnTheSkillsButtonOpensTheSkillTree) {
+    FeatureConfig::SetSkillTreeEnabled(true);
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5, kFrame);
+
+    PlayerUI::Instance()->OnInventoryButton();
+    ASSERT_TRUE(RunUntil([&] { return OpenWindow() != nullptr; }));
+    VantorButton* skills = OpenWindow()->SkillsButton();
+    ASSERT_NE(skills, nullptr);
+    const platform::Image* image = skills->GetComponent<platform::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->color(), platform::Color(0.5f, 0.5f, 0.5f, 1.0f)) << "not greyed";
+
+    platform::LogCapture log;
+    // The tree opens on the press and hides the inventory under it, so the
+    // event system's own answer (a click on a still shown button) says
+    // nothing here.
+    platform::EventSystem::Click(skills->gameObject());
+    auto* tree = WindowDirectory::GetWindowByType<SkillWindow>(WindowTypes::SkillTree);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(RunUntil([tree] { return tree->IsOpened(); })) << "the press opens the skill tree";
+    EXPECT_TRUE(tree->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(skills->gameObject()->activeInHierarchy()) << "the inventory waits under it";
+    EXPECT_FALSE(log.Contains("The skill tree needs")) << "the fixture gives what it needs";
 }
 
 }  // namespace

@@ -1,11 +1,52 @@
 #include "platform/audio/AudioSource.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/codec/CurveReader.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 
 namespace platform {
+
+REGISTER_COMPONENT(AudioSource);
+
+namespace {
+constexpr std::pair<std::string_view, AudioRolloffMode> kRolloffModes[] = {
+    {"Logarithmic", AudioRolloffMode::Logarithmic},
+    {"Linear", AudioRolloffMode::Linear},
+    {"Custom", AudioRolloffMode::Custom},
+};
+}  // namespace
+
+void AudioSource::Deserialize(JsonReader& reader) {
+    std::string clipKey;
+    if (reader.Optional("clip", clipKey) && !clipKey.empty()) {
+        m_clip = AssetDatabase::Load<AudioClip>(clipKey, &reader.Errors());
+        if (m_clip == nullptr)
+            reader.Error("clip", "'" + clipKey + "' couldn't be loaded");
+    }
+    float volume = m_volume;
+    if (reader.Optional("volume", volume))
+        SetVolume(volume);
+    reader.Optional("pitch", m_pitch);
+    reader.Optional("loop", m_loop);
+    float blend = m_spatialBlend;
+    if (reader.Optional("spatialBlend", blend))
+        SetSpatialBlend(blend);
+    reader.Optional("minDistance", m_minDistance);
+    reader.Optional("maxDistance", m_maxDistance);
+    if (m_minDistance < 0.0f || m_maxDistance < m_minDistance)
+        reader.Error("maxDistance", "distances must be 0 <= minDistance <= maxDistance");
+    reader.OptionalEnum("rolloffMode", m_rolloffMode, kRolloffModes);
+    reader.Optional("spread", m_spread);
+    reader.Optional("dopplerLevel", m_dopplerLevel);
+    ReadAnimationCurve(reader, "customSpatialBlendCurve", m_spatialBlendCurve);
+}
 
 void AudioSource::SetClip(const AudioClip* clip) {
     if (clip != m_clip)

@@ -3,7 +3,9 @@
 // keeps the play state that game code drives and advances it every frame in
 // real time (pitch times the unscaled frame time): a one-shot stops at the
 // clip's end, a looping one wraps. A source without a clip has no end and
-// plays until stopped.
+// plays until stopped. Scenes and templates author its settings:
+//   { "type": "AudioSource", "loop": false, "spatialBlend": 1, "maxDistance": 40,
+//     "rolloffMode": "Linear", "customSpatialBlendCurve": [[0, 0], [5, 1]] }
 #pragma once
 
 #include <algorithm>
@@ -64,6 +66,11 @@ public:
     // template source has them.
     void CopySettingsFrom(const AudioSource& other);
 
+    // Fields "clip" (an AudioClip key), "volume", "pitch", "loop",
+    // "spatialBlend", "minDistance", "maxDistance", "rolloffMode"
+    // ("Logarithmic", "Linear", "Custom"), "spread", "dopplerLevel" and
+    // "customSpatialBlendCurve", all optional.
+    void Deserialize(JsonReader& reader) override;
     void Update() override;
     void OnDisable() override { Stop(); }
 

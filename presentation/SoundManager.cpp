@@ -504,21 +504,6 @@ platform::AudioSource* SoundManager::Play3DSound(const platform::AudioClip* clip
     return MainPlaySound(clip, position, loop, pitchValue, volume, false, mixer, false, settings);
 }
 
-platform::AudioSource* SoundManager::Play(const AudioCueSO& cue,
-                                          const platform::Vector3& position) {
-    OnSoundPlayed.Invoke(&cue, position);
-    platform::AudioSource* source = m_generalPool.getAudioSource();
-    if (source == nullptr) {
-        platform::Debug::LogError("[ERROR] You have run out of audiosources pool");
-        return nullptr;
-    }
-    source->Stop();
-    source->SetLoop(cue.Loop());
-    source->transform()->SetPosition(position);
-    source->Play();
-    return source;
-}
-
 // ---- music and fades ----
 
 platform::AudioSource* SoundManager::PlayMusic(const platform::AudioClip* clip, float volume,

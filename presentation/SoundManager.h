@@ -157,10 +157,6 @@ public:
     platform::AudioSource* PlayMusic(const platform::AudioClip* clip, float volume,
                                      const AudioFade& fadeIn, const AudioFade& fadeOut);
 
-    // Starts one play of a cue definition at `position` on a pooled source,
-    // looping as the definition says, and returns that source.
-    platform::AudioSource* Play(const AudioCueSO& cue, const platform::Vector3& position);
-
     void Stop(platform::AudioSource* source);
     // Stops general sources playing `clip`: the first one, or all of them.
     void Stop(const platform::AudioClip* clip, bool stopAll);

@@ -285,12 +285,12 @@ void SoundManager::Awake() {
 
     const platform::AudioMixerGroup* musicGroup = nullptr;
     TryGetGroup(SoundMangerAudiomixers::MUSIC, musicGroup);
-    // The music sources belong to this manager and go with it: a manager
-    // per scene would otherwise leave five more sources behind every load.
+    // Root objects kept across scene loads, so music plays on through a
+    // loading; they are this manager's and go when it goes.
     for (int index = 0; index < MUSIC_AUDIO_SOURCES; ++index) {
         platform::GameObject* holder =
             platform::GameObject::Create("Music_" + std::to_string(index));
-        holder->transform()->SetParent(transform(), false);
+        platform::GameObject::DontDestroyOnLoad(holder);
         auto* source = holder->AddComponent<platform::AudioSource>();
         source->SetOutputAudioMixerGroup(musicGroup);
         source->SetPitch(1.0f);
@@ -354,6 +354,10 @@ void SoundManager::Update() {
 
 void SoundManager::OnDestroy() {
     m_fades.clear();
+    for (const auto& ref : m_musicPoolSystem) {
+        if (ref)
+            platform::Object::Destroy(ref->gameObject());
+    }
     s_hasBeenDestroyed = true;
     if (s_instance.Get() == this) {
         if (masterAudioMixer != nullptr)

@@ -22,6 +22,8 @@
 #include "platform/object/Transform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneRoots.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
@@ -106,6 +108,9 @@ TEST_F(SoundManagerTest, EverySourceIsMadeAtCreationAndNoneAfter) {
         platform::AudioSource* source = manager->MusicSources()[i].Get();
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->gameObject()->name(), "Music_" + std::to_string(i));
+        EXPECT_EQ(source->transform()->parent(), nullptr) << "a root object";
+        EXPECT_EQ(source->gameObject()->scene().handle(),
+                  platform::SceneRoots::DontDestroyOnLoadHandle());
         EXPECT_EQ(source->outputAudioMixerGroup(), music);
         EXPECT_TRUE(source->loop());
         EXPECT_EQ(source->volume(), 0.0f);
@@ -120,6 +125,31 @@ TEST_F(SoundManagerTest, EverySourceIsMadeAtCreationAndNoneAfter) {
                              SoundMangerAudiomixers::NORMAL, nullptr);
     Frames(3);
     EXPECT_EQ(CountSourcesUnder(*manager), made);
+}
+
+// The manager lives for the app run: music plays on through a scene load,
+// and the music sources go with their manager.
+TEST_F(SoundManagerTest, MusicPlaysOnThroughASceneLoadAndGoesWithItsManager) {
+    WriteFile("scenes/Next.json", R"({ "objects": [ { "name": "Ground" } ] })");
+    SoundManager* manager = MakeSoundManager();
+    platform::GameObject::DontDestroyOnLoad(manager->gameObject());
+    const platform::AudioClip song(60.0f);
+    const AudioFade fade{0.5f, platform::AnimationCurve::Linear(0, 0, 1, 1)};
+    platform::AudioSource* playing = manager->PlayMusic(&song, 1.0f, fade, fade);
+    ASSERT_NE(playing, nullptr);
+    const int made = CountSourcesUnder(*manager);
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Next"));
+    Frames(5);
+    ASSERT_EQ(SoundManager::Instance(), manager);
+    ASSERT_TRUE(manager->MusicSources()[0]);
+    EXPECT_TRUE(playing->isPlaying());
+    EXPECT_EQ(CountSourcesUnder(*manager), made) << "no source made for the new scene";
+
+    const auto music = manager->MusicSources();
+    platform::GameObject::DestroyImmediate(manager->gameObject());
+    Frames(1);
+    for (const auto& ref : music)
+        EXPECT_FALSE(ref);
 }
 
 // Which general source a new sound takes, with the first `playing` sources

@@ -5,6 +5,7 @@
 #include "camera_hud/CameraShakeController.h"
 #include "camera_hud/DragCamera.h"
 #include "camera_hud/ImpulseListenerAtTarget.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
@@ -209,9 +210,11 @@ void CameraManager::Init() {
         m_activeCamera.Reset();
         ToggleCamera(CamerasTypes::CombatNear, true);
     }
-    // TODO: the audio listener among the main camera's children once the
-    // audio stand-in has a listener (platform/audio); until then only the one
-    // given through SetAudioListener follows the player.
+    if (!m_audioListener) {
+        if (auto* listener =
+                camera->gameObject()->GetComponentInChildren<platform::AudioListener>())
+            m_audioListener = listener->transform();
+    }
 }
 
 CameraWithType* CameraManager::GetCamera(CamerasTypes type) {

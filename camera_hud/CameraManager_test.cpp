@@ -9,6 +9,7 @@
 #include "camera_hud/CameraShakeController.h"
 #include "camera_hud/DragCamera.h"
 #include "camera_hud/ImpulseListenerAtTarget.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/Transform.h"
@@ -286,6 +287,20 @@ TEST_F(CameraManagerTest, TheAudioListenerStaysOnThePlayer) {
     player->SetPosition(Vector3(4.0f, 0.0f, 2.0f));
     Frames(1, kFrame);
     ExpectNear(listener->position(), player->position());
+}
+
+TEST_F(CameraManagerTest, WithoutOneSetTheListenerAmongTheMainCamerasChildrenFollowsThePlayer) {
+    GameObject* ears = GameObject::Create("Audio Listener");
+    ears->AddComponent<platform::AudioListener>();
+    ears->transform()->SetParent(mainCamera, false);
+    CameraManager* manager = MakeManager({CamerasTypes::CombatNear});
+    manager->Init();
+    EXPECT_EQ(manager->AudioListener(), ears->transform());
+    manager->SetupPlayer(player);
+    player->SetPosition(Vector3(4.0f, 0.0f, 2.0f));
+    // Once the camera it hangs from has settled over the player.
+    Frames(8, kFrame);
+    ExpectNear(ears->transform()->position(), player->position());
 }
 
 TEST_F(CameraManagerTest, TheFollowCamerasTakeTheSurvivorsCameraTarget) {

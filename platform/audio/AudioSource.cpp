@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/codec/CurveReader.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -14,6 +15,8 @@
 namespace platform {
 
 REGISTER_COMPONENT(AudioSource);
+// Here, where every game that plays sound links it in.
+REGISTER_COMPONENT(AudioListener);
 
 namespace {
 constexpr std::pair<std::string_view, AudioRolloffMode> kRolloffModes[] = {

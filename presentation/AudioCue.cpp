@@ -33,20 +33,6 @@ constexpr std::pair<std::string_view, SoundSpaceTypes> kSoundSpaceTypesNames[] =
     {"Sound_2D", SoundSpaceTypes::Sound_2D},
     {"Sound_3D", SoundSpaceTypes::Sound_3D},
 };
-constexpr std::pair<std::string_view, SoundMangerAudiomixers> kMixerNames[] = {
-    {"NORMAL", SoundMangerAudiomixers::NORMAL},
-    {"LOW", SoundMangerAudiomixers::LOW},
-    {"FOOTSTEPS", SoundMangerAudiomixers::FOOTSTEPS},
-    {"AMBIENCE", SoundMangerAudiomixers::AMBIENCE},
-    {"JINGLE", SoundMangerAudiomixers::JINGLE},
-    {"UI", SoundMangerAudiomixers::UI},
-    {"MUSIC", SoundMangerAudiomixers::MUSIC},
-};
-constexpr std::pair<std::string_view, platform::AudioRolloffMode> kRolloffModeNames[] = {
-    {"Logarithmic", platform::AudioRolloffMode::Logarithmic},
-    {"Linear", platform::AudioRolloffMode::Linear},
-    {"Custom", platform::AudioRolloffMode::Custom},
-};
 
 constexpr float DEBUG_LABEL_SECONDS = 4.0f;
 constexpr float DEBUG_DUMMY_SECONDS = 4.1f;
@@ -81,7 +67,7 @@ void AudioCueSO::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_hearingIntensity", m_hearingIntensity, kHearingIntensitiesNames);
     reader.Optional("m_hearingTimeEnabled", m_hearingTimeEnabled);
     reader.OptionalEnum("m_soundSpaceType", m_soundSpaceType, kSoundSpaceTypesNames);
-    reader.OptionalEnum("m_mixer", m_mixer, kMixerNames);
+    reader.OptionalEnum("m_mixer", m_mixer, kSoundMangerAudiomixersNames);
     reader.Optional("m_loop", m_loop);
     ReadFade(reader, "m_fadeIn", m_fadeIn);
     ReadFade(reader, "m_fadeOut", m_fadeOut);
@@ -112,7 +98,8 @@ void AudioCueSO::Deserialize(platform::JsonReader& reader) {
             game::AudioCue3DSettings& settings = m_audioCue3DSettings;
             node.Optional("m_dopplerLevel", settings.m_dopplerLevel);
             node.Optional("m_spread", settings.m_spread);
-            node.OptionalEnum("m_rolloffMode", settings.m_rolloffMode, kRolloffModeNames);
+            node.OptionalEnum("m_rolloffMode", settings.m_rolloffMode,
+                              platform::kAudioRolloffModeNames);
             node.Optional("m_minDistance", settings.m_minDistance);
             node.Optional("m_maxDistance", settings.m_maxDistance);
         },

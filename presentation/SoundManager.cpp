@@ -29,16 +29,7 @@ REGISTER_RUN_STATE_RESET(SoundManager::ResetMixer);
 // ---- the mixer and its levels ----
 
 namespace {
-constexpr std::pair<std::string_view, SoundMangerAudiomixers> kSoundMixerNames[] = {
-    {"NORMAL", SoundMangerAudiomixers::NORMAL},
-    {"LOW", SoundMangerAudiomixers::LOW},
-    {"FOOTSTEPS", SoundMangerAudiomixers::FOOTSTEPS},
-    {"AMBIENCE", SoundMangerAudiomixers::AMBIENCE},
-    {"JINGLE", SoundMangerAudiomixers::JINGLE},
-    {"UI", SoundMangerAudiomixers::UI},
-    {"MUSIC", SoundMangerAudiomixers::MUSIC},
-};
-static_assert(std::size(kSoundMixerNames) == SoundManager::MIXER_VALUES);
+static_assert(std::size(kSoundMangerAudiomixersNames) == SoundManager::MIXER_VALUES);
 
 // The parameters the volume setters name.
 constexpr std::string_view kSoundExposedParameters[] = {"MasterVolume", "FXVolume", "MusicVolume",
@@ -396,7 +387,7 @@ void SoundManager::Deserialize(platform::JsonReader& reader) {
             AudioToEnum entry;
             std::string groupName;
             const bool read = row.RequiredEnum("audioGroupSoundManger", entry.audioGroupSoundManger,
-                                               kSoundMixerNames) &
+                                               kSoundMangerAudiomixersNames) &
                               row.Required("audioGroup", groupName);
             if (!read || masterAudioMixer == nullptr)
                 return;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -41,6 +42,17 @@ enum class SoundMangerAudiomixers : int32_t {
     JINGLE = 4,
     UI = 5,
     MUSIC = 6,
+};
+// The names content gives them by.
+inline constexpr std::pair<std::string_view, SoundMangerAudiomixers>
+    kSoundMangerAudiomixersNames[] = {
+        {"NORMAL", SoundMangerAudiomixers::NORMAL},
+        {"LOW", SoundMangerAudiomixers::LOW},
+        {"FOOTSTEPS", SoundMangerAudiomixers::FOOTSTEPS},
+        {"AMBIENCE", SoundMangerAudiomixers::AMBIENCE},
+        {"JINGLE", SoundMangerAudiomixers::JINGLE},
+        {"UI", SoundMangerAudiomixers::UI},
+        {"MUSIC", SoundMangerAudiomixers::MUSIC},
 };
 
 // One row of the mixer-group table: the mixer group that sounds of a

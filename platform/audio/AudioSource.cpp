@@ -18,14 +18,6 @@ REGISTER_COMPONENT(AudioSource);
 // Here, where every game that plays sound links it in.
 REGISTER_COMPONENT(AudioListener);
 
-namespace {
-constexpr std::pair<std::string_view, AudioRolloffMode> kRolloffModes[] = {
-    {"Logarithmic", AudioRolloffMode::Logarithmic},
-    {"Linear", AudioRolloffMode::Linear},
-    {"Custom", AudioRolloffMode::Custom},
-};
-}  // namespace
-
 void AudioSource::Deserialize(JsonReader& reader) {
     std::string clipKey;
     if (reader.Optional("clip", clipKey) && !clipKey.empty()) {
@@ -45,7 +37,7 @@ void AudioSource::Deserialize(JsonReader& reader) {
     reader.Optional("maxDistance", m_maxDistance);
     if (m_minDistance < 0.0f || m_maxDistance < m_minDistance)
         reader.Error("maxDistance", "distances must be 0 <= minDistance <= maxDistance");
-    reader.OptionalEnum("rolloffMode", m_rolloffMode, kRolloffModes);
+    reader.OptionalEnum("rolloffMode", m_rolloffMode, kAudioRolloffModeNames);
     reader.Optional("spread", m_spread);
     reader.Optional("dopplerLevel", m_dopplerLevel);
     ReadAnimationCurve(reader, "customSpatialBlendCurve", m_spatialBlendCurve);

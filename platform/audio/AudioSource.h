@@ -9,6 +9,8 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "platform/math/AnimationCurve.h"
 #include "platform/object/Component.h"
@@ -19,6 +21,12 @@ class AudioClip;
 class AudioMixerGroup;
 
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
+// The names content gives them by.
+inline constexpr std::pair<std::string_view, AudioRolloffMode> kAudioRolloffModeNames[] = {
+    {"Logarithmic", AudioRolloffMode::Logarithmic},
+    {"Linear", AudioRolloffMode::Linear},
+    {"Custom", AudioRolloffMode::Custom},
+};
 
 class AudioSource : public Component {
 public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/PlayDriver.h"
 #include "camera_hud/MiniMap.h"
@@ -87,6 +88,44 @@ TEST_F(SoundPlayTest, TheSurvivorsShotIsHeardByAZombieInRangeAndPulsesTheMinimap
         [&] { return brain->SelectedHearedSound() != nullptr || brain->OutOfNormalPath(); }, 50))
         << "its brain takes up the sound";
     EXPECT_EQ(p::LoggedErrors(log), "");
+}
+
+// The manager makes its sources once, at start-up: a trip into a mission
+// and a fight there, with its swings, hits and steps, play through them and
+// make no other.
+TEST_F(SoundPlayTest, ATripAndAFightPlayThroughTheSourcesMadeAtStartUp) {
+    platform::LogCapture log;
+    const platform::Random::ScopedSeed seed(p::PlaySeed(5));
+    p::StartInCity();
+    ASSERT_FALSE(HasFatalFailure());
+    const SoundManager* sounds = SoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    const auto sources = [sounds] {
+        std::vector<int> ids;
+        for (const auto* pool : {&sounds->GeneralPool(), &sounds->PersistentPool()}) {
+            for (const auto& source : pool->GetPool())
+                ids.push_back(source ? source->GetInstanceID() : 0);
+        }
+        for (const auto& source : sounds->MusicSources())
+            ids.push_back(source ? source->GetInstanceID() : 0);
+        return ids;
+    };
+    const std::vector<int> atStart = sources();
+    EXPECT_EQ(atStart.size(), 25u + 2u + 5u);
+    const size_t underTheManager =
+        sounds->gameObject()->GetComponentsInChildren<platform::AudioSource>(true).size();
+
+    p::TravelFromCityTo("Mission1");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(SoundManager::Instance(), sounds) << "one manager for the run";
+    p::KillNearest<ZombieDamageTarget>("Weapons/Melee Button", 3, 1.6f, "melee",
+                                       [](ZombieDamageTarget*) { return true; });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(sources(), atStart);
+    EXPECT_EQ(sounds->gameObject()->GetComponentsInChildren<platform::AudioSource>(true).size(),
+              underTheManager);
+    EXPECT_FALSE(log.Contains("No AudioSources available"));
+    EXPECT_FALSE(log.Contains("run out of audiosources"));
 }
 
 TEST_F(SoundPlayTest, ALoopStoppedAfterItsSourceWasTakenOverLeavesTheOtherSoundPlaying) {

@@ -19,8 +19,8 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
 #include "player/SurvivorPlayer.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/FtueLandmark.h"
 #include "ui/GameUI.h"
 #include "ui/localization/LocalizationManager.h"
 

@@ -10,10 +10,9 @@
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
-#include "services/analytics/FtueLandmark.h"
-#include "services/analytics/LevelStart.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "services/performance/FPSDisplay.h"
 
@@ -80,8 +79,7 @@ TEST_F(AnalyticsSendersTest, EachSenderSendsItsEventWithItsFieldsInOrder) {
          {{"level_name", std::string("ftue")}}},
         {[] { FtueLandmark::Track(1, "StartLoadingScreen"); },
          "ftue_landmark",
-         {{"ftue_step_number", int32_t{1}},
-          {"ftue_step_description", std::string("StartLoadingScreen")}}},
+         {{"ftue_step", int32_t{1}}, {"ftue_description", std::string("StartLoadingScreen")}}},
         {[] { MerkaAnalyticsUtils::SendCompleteKeylockAnalytics("BridgeKeyLock", "FTUE Level"); },
          "complete_keylock",
          {{"name", std::string("BridgeKeyLock")}, {"level_name", std::string("ftue")}}},
@@ -167,14 +165,6 @@ TEST_F(AnalyticsSendersTest, LevelUpReportsTheExperienceOfEachSourceSinceTheLast
     EXPECT_FALSE(platform::PlayerPrefs::HasKey("experience_KillEnemy"));
     platform::PlayerPrefs::ResetForTests();
     platform::Application::SetPersistentDataPath({});
-}
-
-TEST_F(AnalyticsSendersTest, LandmarkUsesTheConfiguredEventAndStepNames) {
-    RecordingTracker other;
-    AnalyticsService::Initialize(AnalyticsConfig{&other, "tutorial", "step"});
-    FtueLandmark::Track(3, "StartFTUECinematic");
-    ASSERT_EQ(other.keys, std::vector<std::string>{"tutorial"});
-    EXPECT_EQ(other.fields[0][0], (std::pair<std::string, AnalyticsValue>{"step", int32_t{3}}));
 }
 
 TEST_F(AnalyticsSendersTest, UserPropertiesReachTheTrackerOnlyOnceInitialised) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/log/Debug.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/AnalyticsTestSupport.h"
-#include "services/analytics/FinishTask.h"
 
 using namespace game;
 using platform::LogCapture;

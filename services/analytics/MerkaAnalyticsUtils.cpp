@@ -13,7 +13,7 @@
 #include "platform/core/RunState.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
-#include "services/analytics/LevelStart.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {

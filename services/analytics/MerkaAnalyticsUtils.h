@@ -28,14 +28,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/time/Clock.h"
 #include "platform/time/DateTime.h"
-#include "services/analytics/BuildBaseItem.h"
-#include "services/analytics/CraftItem.h"
-#include "services/analytics/EarnVirtualCurrency.h"
-#include "services/analytics/FinishTask.h"
-#include "services/analytics/LearnRecipe.h"
-#include "services/analytics/LevelUp.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/NamedAnalyticsEvent.h"
-#include "services/analytics/SpendVirtualCurrency.h"
 
 namespace game {
 

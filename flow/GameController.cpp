@@ -29,6 +29,7 @@
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsInit.h"
 #include "services/review/InAppReview.h"
 #include "ui/GameUI.h"
 #include "ui/options/OptionsPopup.h"
@@ -149,8 +150,10 @@ void GameController::OnDestroy() {
 platform::Routine GameController::WaitForDevMode() {
     const float start = platform::Time::unscaledTime();
     while (m_devMode == 0) {
-        // A device whose analytics never answer would stay on the splash.
-        if (platform::Time::unscaledTime() - start > DEV_MODE_TIME_OUT) {
+        // A device whose analytics never answer would stay on the splash. A
+        // comparison under way decides within its own wait.
+        if (platform::Time::unscaledTime() - start > DEV_MODE_TIME_OUT &&
+            !AnalyticsInit::IsComparing()) {
             platform::Debug::LogWarning(
                 platform::Format("[WARNING] The developer mode was not known after {0}s. "
                                  "Going on as a normal device.",

@@ -16,6 +16,8 @@
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AdvertisingId.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
@@ -176,23 +178,62 @@ TEST_F(GameControllerFlowTest, TheStartSceneWaitsForTheDeveloperModeBeforeTheIni
     EXPECT_TRUE(m_init->HasFinished());
 }
 
-// A remote configuration that never answers its fetch: the analytics
-// start-up never decides. Quarter-second frames keep the clock exact, so the
-// limit itself is met.
+// An analytics client that never becomes ready, or a remote configuration
+// that never answers its fetch: the analytics start-up never decides.
+// Quarter-second frames keep the clock exact, so the limit itself is met.
 TEST_F(GameControllerFlowTest, ADeveloperModeThatNeverComesCountsAsANormalDeviceAfterTheLimit) {
-    platform::RemoteConfig::SetFetchAnswer(platform::RemoteConfig::FetchAnswer::None);
+    struct Case {
+        const char* name;
+        platform::DependencyStatus readiness;
+        platform::RemoteConfig::FetchAnswer fetch;
+    };
+    const Case cases[] = {
+        {"never ready", platform::DependencyStatus::UnavailableOther,
+         platform::RemoteConfig::FetchAnswer::Success},
+        {"fetch never ends", platform::DependencyStatus::Available,
+         platform::RemoteConfig::FetchAnswer::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine::Reset();
+        platform::AnalyticsClient::SetDependencyStatus(c.readiness);
+        platform::RemoteConfig::SetFetchAnswer(c.fetch);
+        platform::RemoteConfig::SetPublishedValue(AnalyticsInit::IDFAs, "[]");
+        GameController* controller = MakeController();
+        LogCapture log;
+        GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
+        Frames(1, 0.25f);  // Start: the wait begins
+        Frames(static_cast<int>(GameController::DEV_MODE_TIME_OUT / 0.25f), 0.25f);
+        EXPECT_EQ(controller->DevMode(), 0) << "at exactly the limit";
+        EXPECT_FALSE(m_init->HasFinished());
+        Frames(1, 0.25f);
+        EXPECT_EQ(controller->DevMode(), 1) << "just after";
+        EXPECT_EQ(PlayerPrefs::GetInt("dev_mode", -1), 0);
+        EXPECT_TRUE(m_init->HasFinished());
+        EXPECT_TRUE(log.Contains(LogType::Warning, "The developer mode was not known"));
+        platform::AnalyticsClient::Reset();
+        platform::RemoteConfig::Reset();
+    }
+}
+
+// A device without an advertising id: the comparison runs after its own wait
+// of 60 s of game time, and the controller's limit holds off meanwhile, so
+// the start-up decides, once.
+TEST_F(GameControllerFlowTest, ADeviceWithoutAnAdvertisingIdIsDecidedByTheStartUpAfterItsWait) {
+    platform::RemoteConfig::SetPublishedValue(AnalyticsInit::IDFAs, "[]");
+    platform::AdvertisingId::SetFailure("no store services");
     GameController* controller = MakeController();
-    GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
-    Frames(1, 0.25f);  // Start: the wait begins
     LogCapture log;
-    Frames(static_cast<int>(GameController::DEV_MODE_TIME_OUT / 0.25f), 0.25f);
-    EXPECT_EQ(controller->DevMode(), 0) << "at exactly the limit";
+    GameObject::Create("Analytics")->AddComponent<AnalyticsInit>();
+    Frames(4 * 59, 0.25f);
+    EXPECT_EQ(controller->DevMode(), 0);
     EXPECT_FALSE(m_init->HasFinished());
-    Frames(1, 0.25f);
-    EXPECT_EQ(controller->DevMode(), 1) << "just after";
-    EXPECT_EQ(PlayerPrefs::GetInt("dev_mode", -1), 0);
+    Frames(4 * 2, 0.25f);
+    EXPECT_EQ(controller->DevMode(), 1);
     EXPECT_TRUE(m_init->HasFinished());
-    EXPECT_TRUE(log.Contains(LogType::Warning, "The developer mode was not known"));
+    EXPECT_TRUE(log.Contains("myIDFA: none"));
+    EXPECT_FALSE(log.Contains(LogType::Warning, "The developer mode was not known"));
+    platform::AdvertisingId::Reset();
 }
 
 TEST_F(GameControllerFlowTest, PlayersGetLocalIndicesInOrderAndLeaveTheRegistryDestroyed) {

@@ -36,7 +36,9 @@ bool IDFAWrapper::Parse(const std::string& idfaJson, IDFAWrapper& wrapper, std::
     nlohmann::json root;
     if (!platform::ParseJsonText("{\"data\":" + idfaJson + "}", AnalyticsInit::IDFAs, root,
                                  errors)) {
-        error = errors.ToString();
+        // Not the parser's words: they quote the text around the fault, which
+        // may be a tester's id.
+        error = "the list is not valid JSON";
         return false;
     }
     const auto data = root.find("data");
@@ -147,13 +149,18 @@ void AnalyticsInit::FetchComplete(const platform::ServiceTask& fetchTask) {
 }
 
 platform::Routine AnalyticsInit::CheckIfIDFAIsInRemoteConfig() {
+    // The comparison ends by itself within its wait, so the game controller's
+    // own time-out holds off meanwhile; it ends when the routine does, decided
+    // or not.
+    ++s_comparing;
+    struct ComparingScope {
+        ~ComparingScope() { --s_comparing; }
+    } comparing;
     float waited = 0.0f;
     while ((m_idfaJson.empty() || m_myIDFA.empty()) && waited < IDFA_WAIT_LIMIT) {
         waited += platform::Time::deltaTime();
         co_await platform::NextFrame{};
     }
-    platform::Debug::Log("idfaJson: " + m_idfaJson);
-    platform::Debug::Log("myIDFA: " + m_myIDFA);
     IDFAWrapper wrapper;
     std::string error;
     if (!IDFAWrapper::Parse(m_idfaJson, wrapper, error)) {
@@ -163,11 +170,21 @@ platform::Routine AnalyticsInit::CheckIfIDFAIsInRemoteConfig() {
                                   " is not a list of devices: " + error);
         co_return;
     }
+    // The list names the testers' devices and the id is this device's: the
+    // log says only how many are listed and whether this one is.
+    platform::Debug::Log("idfaJson: " + std::to_string(wrapper.data.size()) + " entries");
+    platform::Debug::Log(std::string("myIDFA: ") + (m_myIDFA.empty() ? "none" : "read"));
     const bool listed = wrapper.Contains(m_myIDFA);
     platform::Debug::Log(std::string("Found idfa: ") + (listed ? "True" : "False"));
     GameController* controller = GameController::Instance();
     if (controller == nullptr) {
         platform::Debug::LogError("[ERROR] There is no GameController to take the developer mode.");
+        co_return;
+    }
+    // A game that went on without the answer keeps the mode it started with.
+    if (controller->DevMode() != 0) {
+        platform::Debug::Log("The developer mode was decided already: " +
+                             std::to_string(controller->DevMode()));
         co_return;
     }
     controller->SetDevMode(listed ? 2 : 1);

@@ -61,9 +61,16 @@ public:
     const std::string& IdfaJson() const { return m_idfaJson; }
     bool FirebaseInit() const { return m_firebaseInit.load(); }
 
+    // An instance is comparing the advertising id with the tester list; the
+    // comparison decides within IDFA_WAIT_LIMIT of game time.
+    static bool IsComparing() { return s_comparing > 0; }
+
     // Forgets the service's initialisation, so each run (and test) starts
     // afresh; Engine::Reset runs it.
-    static void ResetForTests() { s_init = false; }
+    static void ResetForTests() {
+        s_init = false;
+        s_comparing = 0;
+    }
 
 private:
     platform::Routine WaitForFirebaseAndGetRemoteConfig();
@@ -80,6 +87,7 @@ private:
     std::atomic<bool> m_firebaseInit{false};
 
     static inline bool s_init = false;
+    static inline int s_comparing = 0;
 };
 
 }  // namespace game

@@ -67,15 +67,16 @@ TEST_F(AnalyticsInitTest, AListedAdvertisingIdIsATesterAndAnyOtherANormalDevice)
         const char* list;
         const char* id;
         int mode;
+        int entries;
     };
     const Case cases[] = {
-        {R"([{"OWNER": "Ann", "IDFA": "ab-12"}])", "ab-12", 2},
-        {R"([{"OWNER": "Ann", "IDFA": "ab-12"}])", "AB-12", 1},
+        {R"([{"OWNER": "Ann", "IDFA": "ab-12"}])", "ab-12", 2, 1},
+        {R"([{"OWNER": "Ann", "IDFA": "ab-12"}])", "AB-12", 1, 1},
         {R"([{"OWNER": "Ann", "IDFA": "cd-34"}, {"OWNER": "Bob", "IDFA": "ab-12"},
              {"IDFA": "ab-12"}])",
-         "ab-12", 2},
-        {R"([{"OWNER": "ab-12", "IDFA": "cd-34"}])", "ab-12", 1},
-        {"[]", "ab-12", 1},
+         "ab-12", 2, 3},
+        {R"([{"OWNER": "ab-12", "IDFA": "cd-34"}])", "ab-12", 1, 1},
+        {"[]", "ab-12", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.list) + " / " + c.id);
@@ -89,6 +90,12 @@ TEST_F(AnalyticsInitTest, AListedAdvertisingIdIsATesterAndAnyOtherANormalDevice)
         EXPECT_EQ(PlayerPrefs::GetInt("dev_mode", -1), c.mode == 2 ? 1 : 0);
         EXPECT_TRUE(log.Contains(std::string("Found idfa: ") + (c.mode == 2 ? "True" : "False")));
         EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0u);
+        // The log counts the list and says whether this device matched; it
+        // never shows the testers' ids, their owners or this device's id.
+        EXPECT_TRUE(log.Contains("idfaJson: " + std::to_string(c.entries) + " entries"));
+        for (const char* secret : {"ab-12", "AB-12", "cd-34", "Ann", "Bob"}) {
+            EXPECT_FALSE(log.Contains(secret)) << secret;
+        }
         platform::Object::Destroy(init->gameObject());
         Frames(1);
     }
@@ -151,6 +158,8 @@ TEST_F(AnalyticsInitTest, AStartUpThatCannotDecideLeavesTheModeUnknownWithItsErr
          nullptr, 70, "is not a list of devices"},
         {"not a list of records", platform::DependencyStatus::Available,
          RemoteConfig::FetchAnswer::Success, R"(["ab-12"])", 3, "is not a list of devices"},
+        {"not JSON", platform::DependencyStatus::Available, RemoteConfig::FetchAnswer::Success,
+         R"([{"OWNER": "Ann", "IDFA": "ab-12"})", 3, "is not a list of devices"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +176,7 @@ TEST_F(AnalyticsInitTest, AStartUpThatCannotDecideLeavesTheModeUnknownWithItsErr
             EXPECT_TRUE(log.Contains(LogType::Error, c.error));
         }
         EXPECT_EQ(log.Count(LogType::Error), c.error != nullptr ? 1u : 0u);
+        EXPECT_FALSE(log.Contains("ab-12")) << "not even in the parser's error";
         platform::Object::Destroy(init->gameObject());
         Frames(1);
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/Format.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace game {
 
@@ -16,12 +18,32 @@ AnalyticsConfig& State() {
     return config;
 }
 
+EV_FTUE& FtueEvent() {
+    static EV_FTUE event;
+    return event;
+}
+
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
+
+std::string EV_FTUE::GetEventKey() const {
+    return State().FtueEventName;
+}
+
+void EV_FTUE::SetStep(int32_t step) {
+    const std::string& name = State().FtueStepParameterName;
+    for (auto& [field, value] : _fields) {
+        if (field == name) {
+            value = step;
+            return;
+        }
+    }
+    _fields.emplace_back(name, step);
+}
 
 bool AnalyticsService::IsInitialized() {
     const AnalyticsConfig& config = State();
@@ -61,6 +83,29 @@ bool AnalyticsService::TrackEvent(const IAnalyticsEvent& eventToTrack) {
     return true;
 }
 
+bool AnalyticsService::TrackFTUE(int step) {
+    const AnalyticsConfig& config = State();
+    if (IsBlank(config.FtueEventName) || IsBlank(config.FtueStepParameterName)) {
+        platform::Debug::LogError(
+            "[Analytics] Cannot track FTUE steps: Event name and step parameter name not "
+            "properly configured.");
+        return false;
+    }
+    const int last = platform::PlayerPrefs::GetInt(FTUE_PREF_KEY, 0);
+    if (last >= step) {
+        platform::Debug::LogWarning(platform::Format(
+            "[Analytics] Trying to track FTUE Step {0}, but last step tracked is {1}. Skipping.",
+            step, last));
+        return false;
+    }
+    FtueEvent().SetStep(step);
+    if (!TrackEvent(FtueEvent()))
+        return false;
+    platform::PlayerPrefs::SetInt(FTUE_PREF_KEY, step);
+    platform::PlayerPrefs::Save();
+    return true;
+}
+
 bool AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
     if (!IsInitialized()) {
         platform::Debug::LogError(
@@ -73,6 +118,7 @@ bool AnalyticsService::SetUserProperty(const std::string& name, const std::strin
 
 void AnalyticsService::ResetForTests() {
     State() = AnalyticsConfig{};
+    FtueEvent() = EV_FTUE{};
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // one tracker it was initialised with.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "services/analytics/AAnalyticsTracker.h"
@@ -15,6 +16,19 @@ struct AnalyticsConfig {
     AAnalyticsTracker* EventTracker = nullptr;
     std::string FtueEventName;
     std::string FtueStepParameterName;
+};
+
+// The library's own tutorial-step event, reused for every step: its name and
+// its step field's name are the configured ones.
+class EV_FTUE : public IAnalyticsEvent {
+public:
+    std::string GetEventKey() const override;
+    AnalyticsFields GetTrackingFields() const override { return _fields; }
+    // Stores the step under the configured step name, replacing an earlier one.
+    void SetStep(int32_t step);
+
+private:
+    AnalyticsFields _fields;
 };
 
 class AnalyticsService {
@@ -34,6 +48,12 @@ public:
     // Hands the event to the tracker. Before initialisation the event is lost
     // with an error log and false; the caller's operation goes on.
     static bool TrackEvent(const IAnalyticsEvent& eventToTrack);
+    // Tracks a tutorial step with the configured event once per installation
+    // and step order: a step at or below the last one tracked (stored under
+    // FTUE_PREF_KEY) is skipped with a warning. False, with an error, when
+    // the event or step name is blank. The game itself reports its tutorial
+    // with the "ftue_landmark" event instead.
+    static bool TrackFTUE(int step);
     // Hands a user property to the tracker; before initialisation it is lost
     // with an error log and false, like an event.
     static bool SetUserProperty(const std::string& name, const std::string& value);

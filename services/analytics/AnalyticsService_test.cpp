@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/Application.h"
 #include "platform/log/Debug.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/testing/EngineFixture.h"
 #include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/AnalyticsTestSupport.h"
 
@@ -81,4 +84,48 @@ TEST_F(AnalyticsServiceTest, FinishTaskSendsItsFieldsInOrderWithTheirTypes) {
     EXPECT_EQ(std::get<std::string>(f[3].second), "BUILD");
     EXPECT_EQ(f[4].first, "canceled");
     EXPECT_EQ(std::get<int32_t>(f[4].second), 1) << "a flag is an integer, not a bool";
+}
+
+namespace {
+
+class AnalyticsServiceFtueTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Application::SetPersistentDataPath(Root() / "data");
+        platform::PlayerPrefs::ResetForTests();
+    }
+    void TearDown() override {
+        AnalyticsService::ResetForTests();
+        platform::PlayerPrefs::ResetForTests();
+        platform::Application::SetPersistentDataPath({});
+        EngineTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// The library's tutorial steps go out once each, in rising order, under the
+// configured names; a step at or below the last one sends nothing.
+TEST_F(AnalyticsServiceFtueTest, TutorialStepsAreTrackedOnceInRisingOrder) {
+    RecordingTracker tracker;
+    AnalyticsService::Initialize(AnalyticsConfig{&tracker, "tutorial", "step"});
+    LogCapture log;
+    EXPECT_TRUE(AnalyticsService::TrackFTUE(1));
+    EXPECT_TRUE(AnalyticsService::TrackFTUE(3));
+    EXPECT_FALSE(AnalyticsService::TrackFTUE(3));
+    EXPECT_FALSE(AnalyticsService::TrackFTUE(2));
+    EXPECT_EQ(tracker.keys, (std::vector<std::string>{"tutorial", "tutorial"}));
+    EXPECT_EQ(tracker.fields[1], (AnalyticsFields{{"step", int32_t{3}}})) << "one step field";
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(AnalyticsService::FTUE_PREF_KEY), 3);
+    EXPECT_TRUE(log.Contains(LogType::Warning,
+                             "[Analytics] Trying to track FTUE Step 2, but last step tracked is "
+                             "3. Skipping."));
+
+    RecordingTracker unnamed;
+    AnalyticsService::Initialize(AnalyticsConfig{&unnamed, "tutorial", ""});
+    EXPECT_FALSE(AnalyticsService::TrackFTUE(4));
+    EXPECT_TRUE(unnamed.keys.empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "[Analytics] Cannot track FTUE steps"));
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(AnalyticsService::FTUE_PREF_KEY), 3);
 }

@@ -301,6 +301,31 @@ TEST_F(RunnerShippedGameTest, WithoutAServerTheGameReachesTheTutorialOnLocalData
     EXPECT_EQ(lines[3]["parameters"].begin().key(), "player_level");
 }
 
+// What the publisher reads from a fresh game, record for record: the user
+// properties, then the first tutorial landmark with the ten common parameters
+// ahead of its own fields. The clock is fixed, so the install date is the
+// fixture's.
+TEST_F(RunnerShippedGameTest, AFreshGameSendsItsFirstAnalyticsRecordsAsTheFixtureHasThem) {
+    platform::Clock::SetUtcNow(
+        platform::DateTime(2027, 1, 1, 9, 0, 0, 0, platform::DateTimeKind::Utc));
+    options.seed = 1;
+    options.seconds = 60.0;
+    options.step = survivor::RunOptions{}.step;
+    LogCapture log;
+    ASSERT_EQ(survivor::Run(options), 0);
+    std::ifstream fixture(std::filesystem::path(SURVIVOR_APP_TESTDATA_DIR) /
+                          "fresh_game_analytics.jsonl");
+    std::ifstream records(options.dataDir / "analytics.jsonl");
+    ASSERT_TRUE(fixture.is_open());
+    size_t compared = 0;
+    for (std::string expected; std::getline(fixture, expected); ++compared) {
+        std::string record;
+        ASSERT_TRUE(std::getline(records, record)) << "record " << compared << " is missing";
+        EXPECT_EQ(record, expected) << "record " << compared;
+    }
+    EXPECT_GE(compared, 4u);
+}
+
 // With the developer skip in the cached game configuration, a fresh game
 // goes from the splash into "City": the player gets the initial city, the
 // save holds it, and the next run shows the city the save holds.

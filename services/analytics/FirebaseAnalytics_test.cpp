@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +16,18 @@
 #include "items/inventory/InventoryTestSupport.h"
 #include "items/shop/ShopManager.h"
 #include "platform/io/Application.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorTestSupport.h"
+#include "services/analytics/AnalyticsEvents.h"
 #include "services/analytics/AnalyticsService.h"
-#include "services/analytics/NamedAnalyticsEvent.h"
 
 using namespace game;
 using game::testing::TestInventoryItemSO;
@@ -35,6 +38,20 @@ using platform::PlayerPrefs;
 namespace {
 
 using ParameterValue = decltype(AnalyticsParameter::value);
+
+// An event with a field of every boxed type, which no single event of the
+// game has.
+class EveryTypeEvent : public IAnalyticsEvent {
+public:
+    std::string GetEventKey() const override { return "every_type"; }
+    AnalyticsFields GetTrackingFields() const override {
+        return {{"accepted", true},
+                {"tab", std::string("shop")},
+                {"count", int32_t{3}},
+                {"total", int64_t{5000000000}},
+                {"ratio", 0.25f}};
+    }
+};
 
 class FirebaseAnalyticsTest : public platform::testkit::EngineTest {
 protected:
@@ -196,15 +213,11 @@ TEST_F(FirebaseAnalyticsTest, ASurvivorInTheSceneGivesItsStatsAndStoresItsToolsA
 TEST_F(FirebaseAnalyticsTest, AnEventIsLoggedAndSentWithTheCommonParametersFirst) {
     AnalyticsService::Initialize(&FirebaseAnalytics::Instance());
     LogCapture log;
-    ASSERT_TRUE(NamedAnalyticsEvent::Track("rate_us_close", {{"accepted", true},
-                                                             {"tab", std::string("shop")},
-                                                             {"count", int32_t{3}},
-                                                             {"total", int64_t{5000000000}},
-                                                             {"ratio", 0.25f}}));
+    ASSERT_TRUE(AnalyticsService::TrackEvent(EveryTypeEvent()));
 
     const auto& events = platform::AnalyticsClient::LoggedEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].name, "rate_us_close");
+    EXPECT_EQ(events[0].name, "every_type");
     const std::vector<AnalyticsParameter>& sent = events[0].parameters;
     ASSERT_EQ(sent.size(), 15u);
     EXPECT_EQ(sent[0].name, "player_level");
@@ -220,9 +233,37 @@ TEST_F(FirebaseAnalyticsTest, AnEventIsLoggedAndSentWithTheCommonParametersFirst
         EXPECT_EQ(sent[10 + i].value, own[i].second) << own[i].first;
     }
     EXPECT_TRUE(log.Contains(
-        "ANALYTICS: rate_us_close (player_level = 1_0, dev_mode = 0, balance_currency = 0, "
+        "ANALYTICS: every_type (player_level = 1_0, dev_mode = 0, balance_currency = 0, "
         "notif_status = 0, seconds_played = 0, user_equipment = -1_-1_-1_-1_-1, "
         "user_stats = 100_100_100_0_0_0_0_0_0_0_0, user_tools = -1_-1, user_food = -1, "
         "previous_version = -1, accepted = 1, tab = shop, count = 3, total = 5000000000, "
         "ratio = 0.25)"));
+}
+
+// Every event stores the player's last known stats, tools and food and asks
+// for the preferences to be written: the file writer writes them once at the
+// frame's end however many events the frame sent (a level-up sends several),
+// and going to the background writes them before it returns.
+TEST_F(FirebaseAnalyticsTest, TheEventsOfAFrameMakeOneWriteAndGoingToTheBackgroundLosesNone) {
+    AnalyticsService::Initialize(&FirebaseAnalytics::Instance());
+    SurvivorPlayer* player = AddPlayer();
+    const game::testing::SurvivorBody body(12.9f, 3.6f, 87.7f);
+    player->SetSurvivor(body.survivor());
+    // Slow enough that a write is still under way when it is counted.
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::milliseconds(30));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(LevelUp::Track(1, 2, "0_0_0_0_0_0"));
+    EXPECT_EQ(platform::IoWorker::PendingWrites(), 0u) << "nothing written within the frame";
+    platform::IoWorker::EndOfFrame();
+    EXPECT_EQ(platform::IoWorker::PendingWrites(), 1u);
+    platform::IoWorker::Flush();
+    platform::IoWorker::SetWriteDelayForTests(std::chrono::microseconds(0));
+
+    PlayerPrefs::DeleteKey("player_health");
+    ASSERT_TRUE(LevelUp::Track(2, 3, "0_0_0_0_0_0"));
+    platform::Engine::SetApplicationPaused(true);
+    EXPECT_EQ(platform::IoWorker::PendingWrites(), 0u);
+    PlayerPrefs::ResetForTests();  // what the file holds
+    EXPECT_EQ(PlayerPrefs::GetInt("player_health", -1), 87);
+    platform::Engine::SetApplicationPaused(false);
 }

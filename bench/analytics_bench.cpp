@@ -13,7 +13,6 @@
 
 #include "app/Runner.h"
 #include "bench/ShippedContent.h"
-#include "flow/LevelInitBootstrap.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
@@ -27,14 +26,12 @@ namespace {
 
 using namespace platform;
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr int kFrameLimit = 60 * 120;
+constexpr float kStep = bench::kShippedStep;
+constexpr int kFrameLimit = bench::kStartFrameLimit;
 
 bool InLiveGameplay() {
-    const game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
     const game::SurvivorPlayer* player = game::SurvivorPlayer::MainLocalPlayer();
-    return SceneManager::GetActiveScene().name() == "FTUE Level" && level != nullptr &&
-           level->HasFinished() && player != nullptr && player->GetSurvivor() != nullptr;
+    return bench::InTutorialGameplay() && player != nullptr && player->GetSurvivor() != nullptr;
 }
 
 void BM_OneEventWithALiveMainPlayer(benchmark::State& state) {

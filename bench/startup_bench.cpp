@@ -12,7 +12,6 @@
 
 #include "app/Runner.h"
 #include "bench/ShippedContent.h"
-#include "flow/LevelInitBootstrap.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -25,14 +24,10 @@ namespace {
 
 using namespace platform;
 
-constexpr float kStep = 1.0f / 60.0f;
-// Two minutes of game time: a start that takes longer is a failure.
-constexpr int kFrameLimit = 60 * 120;
-bool InLiveGameplay() {
-    const game::LevelInitBootstrap* level = game::LevelInitBootstrap::Active();
-    return SceneManager::GetActiveScene().name() == "FTUE Level" && level != nullptr &&
-           level->HasFinished();
-}
+constexpr float kStep = bench::kShippedStep;
+// A start that takes longer is a failure.
+constexpr int kFrameLimit = bench::kStartFrameLimit;
+using bench::InTutorialGameplay;
 
 double PeakResidentMegabytes() {
     rusage usage{};
@@ -60,12 +55,12 @@ void BM_StartupToLiveGameplay(benchmark::State& state) {
             break;
         }
         frames = 0;
-        while (!InLiveGameplay() && frames < kFrameLimit && !Engine::quitRequested()) {
+        while (!InTutorialGameplay() && frames < kFrameLimit && !Engine::quitRequested()) {
             Engine::RunFrame(kStep);
             ++frames;
         }
         gameSeconds = Time::time();
-        const bool live = InLiveGameplay();
+        const bool live = InTutorialGameplay();
         const std::string stoppedIn = SceneManager::GetActiveScene().name();
 
         state.PauseTiming();

@@ -161,7 +161,7 @@ void CitySurvivorPreviewInfoDataModule::Initialize(Window* owner, SurvivorPlayer
     if (survivor != nullptr) {
         // Both answers of the recruit analytics speak of the recruit shown
         // here, also before (or without) its model being spawned.
-        MerkaAnalyticsUtils::StoreSurvivorForAnalytics(survivor->UniqueID());
+        MerkaAnalyticsUtils::StoreCitySurvivorData(*survivor);
         m_dni = GenerateDni(survivor->ShortSeed());
     }
     CitySurvivorInfoDataModuleBase::Initialize(owner, player, survivor);
@@ -207,7 +207,7 @@ void CitySurvivorPreviewInfoDataModule::GreenClicked() {
         return;
     m_decided = true;
     StartCoroutine(CloseWithHireAnim());
-    MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(true);
+    MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(1);
 }
 
 platform::Routine CitySurvivorPreviewInfoDataModule::CloseWithHireAnim() {

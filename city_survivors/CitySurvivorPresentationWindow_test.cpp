@@ -180,10 +180,18 @@ TEST_F(PresentationWindowTest, RenamingTheRecruitRecountsItsNamesakes) {
 }
 
 TEST_F(PresentationWindowTest, HiringReportsThePresentedRecruit) {
-    MerkaAnalyticsUtils::StoreSurvivorForAnalytics("someone-before");
+    CitySurvivorData before("someone-before");
+    MerkaAnalyticsUtils::StoreCitySurvivorData(before);
+    int total = 0;
+    recruit->AddPointsToAttribute(CitySurvivorAttributeTypes::Survival, 3, total);
+    recruit->AddPointsToAttribute(CitySurvivorAttributeTypes::Crafting, 1, total);
     ASSERT_TRUE(Open());
     Tap(window->HireButton());
-    const AnalyticsFields hired{{"survivor_id", "recruit-1"}, {"hired", true}};
+    // No model was built: the stats read 0.
+    const AnalyticsFields hired{
+        {"survivor_id", std::string("recruit-1")},    {"survivor_rarity", std::string("R3")},
+        {"survivor_points", std::string("1_0_0_3")},  {"survivor_hired", int32_t{1}},
+        {"inventory", std::string("-1_-1_-1_-1_-1")}, {"stats", std::string("0_0")}};
     EXPECT_EQ(tracker.FieldsOf("receive_survivor"), std::vector<AnalyticsFields>{hired});
 }
 

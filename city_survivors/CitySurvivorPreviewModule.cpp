@@ -26,6 +26,8 @@ void CitySurvivorPreviewModule::Initialize(Window* owner, CitySurvivorData* surv
     ForEachPart(PartResolver(*this));
     m_owner = owner;
     m_citySurvivorData = survivor;
+    if (survivor != nullptr)
+        MerkaAnalyticsUtils::StoreCitySurvivorData(*survivor);
     m_inventory = survivor != nullptr ? survivor->Inventory() : nullptr;
     if (m_inventory != nullptr)
         m_inventory->RefreshParentToAllSlots();
@@ -50,8 +52,9 @@ void CitySurvivorPreviewModule::SetCitySurvivorInstance(CitySurvivor* citySurviv
         if (ActorStat* armor = stats->GetActorStat(ActorStatTypes::Armor, false))
             RefreshStatsInfo(*armor);
     }
+    // Stored again now that the model's stats preview is registered.
     if (m_citySurvivorData != nullptr)
-        MerkaAnalyticsUtils::StoreSurvivorForAnalytics(m_citySurvivorData->UniqueID());
+        MerkaAnalyticsUtils::StoreCitySurvivorData(*m_citySurvivorData);
 }
 
 void CitySurvivorPreviewModule::ClearCitySurvivorInstance() {

@@ -326,7 +326,7 @@ void CommanderModeUI::RepairAllCompleted(bool success) {
         if (auto* wall = dynamic_cast<Wall*>(city->GetSceneItem(*item))) {
             wall->Repair();
             MerkaAnalyticsUtils::SendRepairBaseItemAnalytics(
-                database != nullptr ? database->GetItem(item->m_itemId) : nullptr, true);
+                database != nullptr ? database->GetItem(item->m_itemId) : nullptr, 1);
         }
         city->Grid().Refresh(*item);
     }
@@ -336,7 +336,7 @@ void CommanderModeUI::RepairAllCompleted(bool success) {
         OnRepairBuildingDoor.Invoke(*building);
         const GameItemSO* definition =
             database != nullptr ? database->GetItem(building->m_itemId) : nullptr;
-        MerkaAnalyticsUtils::SendRepairBaseItemAnalytics(definition, true);
+        MerkaAnalyticsUtils::SendRepairBaseItemAnalytics(definition, 1);
     }
     m_repairItems.clear();
     m_repairBuildingDoor.clear();

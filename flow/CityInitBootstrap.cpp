@@ -81,10 +81,11 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
     if (VitalChargerManager* chargers = VitalChargerManager::InstanceIfAny())
         chargers->Initialize();
 
-    if (player->IsFtueCompleted())
-        city->InitializeAutoWindowsInitBootstrap();
-    else
+    m_ranFtue = !player->IsFtueCompleted();
+    if (m_ranFtue)
         co_await city->InitializeFtue();
+    else
+        city->InitializeAutoWindowsInitBootstrap();
 
     if (CitySurvivorsManager* survivors = CitySurvivorsManager::Instance()) {
         co_await survivors->Initialize(&player->CityData());

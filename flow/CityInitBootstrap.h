@@ -25,6 +25,10 @@ public:
     static void SetupCityInventories(SurvivorPlayer* player);
     static void RemoveCityInventories(SurvivorPlayer* player);
 
+    // This visit played the city's part of the tutorial, which reports the
+    // city's start itself.
+    bool RanFtue() const { return m_ranFtue; }
+
     void FinishInitBootstrap() override;
     // Takes the chests out of the main local player's pool first.
     void InitBootstrapRecycle(bool recycleAllCall) override;
@@ -35,6 +39,7 @@ protected:
     platform::Routine StartInitRoutine() override;
 
 private:
+    bool m_ranFtue = false;
     static inline platform::Ref<CityInitBootstrap> s_active;
 };
 

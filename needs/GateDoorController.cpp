@@ -97,7 +97,7 @@ const ErrorRegistry& GateDoorController::CheckForErrorsBeforeTriggered(platform:
         PlayPanel("Interact Fail");
     }
     MerkaAnalyticsUtils::SendInteractShortcutAnalytics(
-        ToString(m_unlockType), platform::SceneManager::GetActiveScene().name(), sufficed);
+        ToString(m_unlockType), platform::SceneManager::GetActiveScene().name(), sufficed ? 1 : 0);
     return m_errors;
 }
 

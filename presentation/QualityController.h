@@ -39,6 +39,25 @@ constexpr int QualityToIndex(QualityEnum level) {
     }
     return 3;
 }
+// The level's member name ("VeryLow" .. "Ultra"), as the frame-rate reports
+// send it; "" for a value outside the six.
+constexpr std::string_view QualityName(QualityEnum level) {
+    switch (level) {
+        case QualityEnum::VeryLow:
+            return "VeryLow";
+        case QualityEnum::Low:
+            return "Low";
+        case QualityEnum::Medium:
+            return "Medium";
+        case QualityEnum::High:
+            return "High";
+        case QualityEnum::VeryHigh:
+            return "VeryHigh";
+        case QualityEnum::Ultra:
+            return "Ultra";
+    }
+    return {};
+}
 
 // The scene's quality controller applies levels chosen in the options and
 // stores them; the level in force and the device's maximum are static.

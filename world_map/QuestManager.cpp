@@ -119,7 +119,7 @@ void QuestManager::AddQuantity(const QuestSO& quest, QuestData& record, int quan
     MarkChanged();
     if (record.Quantity() < target)
         return;
-    MerkaAnalyticsUtils::SendCompleteQuestAnalytics(quest.QuestIdValue(), quest.QuestNumber(),
+    MerkaAnalyticsUtils::SendCompleteQuestAnalytics(quest.m_questId, quest.QuestIdName(),
                                                     quest.m_storyId);
     const std::vector<IQuestManagerListener*> listeners = m_listeners;
     for (IQuestManagerListener* listener : listeners)
@@ -209,7 +209,7 @@ void QuestManager::DiscoverNow(const QuestSO& quest) {
     data->Quests().emplace_back(quest.m_questId);
     if (!storyKnown)
         MerkaAnalyticsUtils::SendUnlockStoryAnalytics(quest.m_storyId);
-    MerkaAnalyticsUtils::SendUnlockQuestAnalytics(quest.QuestIdValue(), quest.QuestNumber(),
+    MerkaAnalyticsUtils::SendUnlockQuestAnalytics(quest.m_questId, quest.QuestIdName(),
                                                   quest.m_storyId);
     platform::PlayerPrefs::SetInt(TOOLTIP_QUEST_KEY, 1);
     MarkChanged();
@@ -272,7 +272,8 @@ bool QuestManager::ClaimQuestReward(const QuestSO* quest) {
     // Marked before paying: whatever the payment triggers cannot claim twice.
     record->SetIsRewardClaimed(true);
     quest->m_reward.ApplyRewards(RewardSource(*quest), "");
-    MerkaAnalyticsUtils::SendCollectQuestAnalytics(quest->QuestNumber(), quest->m_storyId);
+    MerkaAnalyticsUtils::SendCollectQuestAnalytics(quest->m_questId, quest->QuestIdName(),
+                                                   quest->m_storyId);
     const StorySO* story = FindStory(quest->m_storyId);
     if (story != nullptr && IsStoryCompleted(story)) {
         const StoryIds storyId = static_cast<StoryIds>(story->m_storyId);

@@ -1,26 +1,19 @@
 #include "world_map/QuestSO.h"
 
-#include <charconv>
-
 #include "items/definitions/GameItemSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDefinitionReader.h"
 #include "items/inventory/InventorySlot.h"
 #include "platform/codec/JsonReader.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/MissionUnlockDefinitionSO.h"
 
 namespace game {
 
 REGISTER_ASSET(QuestSO);
 
-int ParseQuestIdFromName(std::string_view questName) {
-    const size_t at = questName.find("Quest");
-    if (at == std::string_view::npos)
-        return -1;
-    const std::string_view digits = questName.substr(at + 5);
-    int number = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return error == std::errc() && end == digits.data() + digits.size() ? number : -1;
+int QuestSO::QuestNumber() const {
+    return MerkaAnalyticsUtils::ParseQuestIdFromName(name());
 }
 
 void ReadRewardInfoField(platform::JsonReader& reader, std::string_view key, ShopRewardInfo& out) {

@@ -41,10 +41,6 @@ inline constexpr std::pair<std::string_view, QuestTypes> kQuestTypesNames[] = {
     {"Build", QuestTypes::Build},
 };
 
-// The number after "Quest" in a QuestIds member name ("Story3Quest12" is 12);
-// -1 when the name has none.
-int ParseQuestIdFromName(std::string_view questName);
-
 // A reward bundle written as { "m_chestRewardType": a ChestRewardType name,
 // "m_rewards": [ { "m_inventoryItem": item key, "m_quantity": n } ] }, both
 // optional; an absent field leaves an empty bundle.
@@ -68,8 +64,8 @@ public:
 
     // The QuestIds member name: the asset's id.
     const std::string& QuestIdName() const { return name(); }
-    // M of "Story<N>Quest<M>".
-    int QuestNumber() const { return ParseQuestIdFromName(name()); }
+    // M of "Story<N>Quest<M>"; -1 for a name without it.
+    int QuestNumber() const;
     // The quest's QuestIds value as the analytics and preference keys write it.
     int QuestIdValue() const { return static_cast<int>(m_questId); }
 

@@ -4,7 +4,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
-#include "services/analytics/NamedAnalyticsEvent.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 
 namespace game {
 
@@ -43,12 +43,11 @@ float FPSDisplay::MeanFps() const {
     return m_frames > 0 && m_seconds > 0.0 ? static_cast<float>(m_frames / m_seconds) : 0.0f;
 }
 
-void FPSDisplay::SendFPSInfo(const std::string& windowId, bool ftueDone) {
-    NamedAnalyticsEvent::Track(EVENT_KEY, {{WINDOW_ID, windowId},
-                                           {FPS_MIN, MinFps()},
-                                           {FPS_MAX, MaxFps()},
-                                           {FPS_MEAN, MeanFps()},
-                                           {FTUE_DONE, ftueDone}});
+void FPSDisplay::SendFPSInfo(const std::string& windowId, bool /*ftueDone*/) {
+    // Toward zero, as the report's whole numbers are read.
+    MerkaAnalyticsUtils::SendFPSHealthCheckAnalytics(windowId, static_cast<int>(MinFps()),
+                                                     static_cast<int>(MaxFps()),
+                                                     static_cast<int>(MeanFps()));
     Restart();
 }
 

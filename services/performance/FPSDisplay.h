@@ -1,5 +1,6 @@
 // Measures the frame rate while the game runs and reports its minimum,
-// maximum and mean as a health-check event at the moments the game marks.
+// maximum and mean as the "fps_health_check" event at the moments the game
+// marks.
 #pragma once
 
 #include <string>
@@ -11,17 +12,11 @@ namespace game {
 
 class FPSDisplay : public platform::Component {
 public:
-    static constexpr const char* EVENT_KEY = "health_check";
-    static constexpr const char* WINDOW_ID = "window_id";
-    static constexpr const char* FPS_MIN = "fps_min";
-    static constexpr const char* FPS_MAX = "fps_max";
-    static constexpr const char* FPS_MEAN = "fps_mean";
-    static constexpr const char* FTUE_DONE = "ftue_done";
-
     static FPSDisplay* Instance() { return s_instance.Get(); }
 
-    // Sends the frame rates measured since the last report (all 0 when no
-    // frame was measured) with the window id, then starts a new measurement.
+    // Sends the frame rates measured since the last report as whole numbers
+    // (all 0 when no frame was measured) with the window id, then starts a
+    // new measurement.
     void SendFPSInfo(const std::string& windowId, bool ftueDone);
 
     // Frame rates of the running measurement, in frames per second.

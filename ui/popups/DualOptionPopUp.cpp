@@ -128,13 +128,13 @@ void DualOptionPopUp::AcceptButtonClicked(platform::GameObject* /*source*/) {
     if (IsTitled(NOTIFICATIONS_TITLE_KEY))
         NotificationsController::Instance().RequestNotificationPermission(false);
     if (IsTitled(DISCARD))
-        MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(false);
+        MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(0);
     Answer(true);
 }
 
 void DualOptionPopUp::CancelButtonClicked(platform::GameObject* /*source*/) {
     if (IsTitled(NOTIFICATIONS_TITLE_KEY))
-        MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(false);
+        MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(0);
     Answer(false);
 }
 

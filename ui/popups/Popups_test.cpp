@@ -273,8 +273,8 @@ TEST_F(PopupsTest, NotificationsPromptCountsItsOpeningsAndAnswersThePermission) 
     Tap(dual->AcceptButton());
     ASSERT_TRUE(OpenDual("Stay informed", answers));
     Tap(dual->CancelButton());
-    const AnalyticsFields yes{{"option_selected", true}};
-    const AnalyticsFields no{{"option_selected", false}};
+    const AnalyticsFields yes{{"option_selected", int32_t{1}}};
+    const AnalyticsFields no{{"option_selected", int32_t{0}}};
     EXPECT_EQ(tracker.FieldsOf("push_notif_popup"), (std::vector<AnalyticsFields>{yes, no}));
     EXPECT_EQ(answers.options, (std::vector<bool>{true, false}));
 
@@ -287,14 +287,17 @@ TEST_F(PopupsTest, NotificationsPromptCountsItsOpeningsAndAnswersThePermission) 
 }
 
 TEST_F(PopupsTest, AcceptingTheTurnAwayQuestionReportsTheSurvivorNotHired) {
-    MerkaAnalyticsUtils::StoreSurvivorForAnalytics("survivor-7");
+    const CitySurvivorData survivor(7, "survivor-7", Rarity::R2);
+    MerkaAnalyticsUtils::StoreCitySurvivorData(survivor);
     for (bool accept : {false, true}) {
         Answers answers;
         ASSERT_TRUE(OpenDual("Turn away", answers));
         Tap(accept ? dual->AcceptButton() : dual->CancelButton());
     }
-    const AnalyticsFields notHired{{"survivor_id", "survivor-7"}, {"hired", false}};
-    EXPECT_EQ(tracker.FieldsOf("receive_survivor"), std::vector<AnalyticsFields>{notHired});
+    const auto sent = tracker.FieldsOf("receive_survivor");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0].second, AnalyticsValue(std::string("survivor-7")));
+    EXPECT_EQ(sent[0][3], (std::pair<std::string, AnalyticsValue>{"survivor_hired", int32_t{0}}));
 }
 
 TEST_F(PopupsTest, InfoWindowShowsLocalizedTextsAndAcceptCloses) {
@@ -524,7 +527,7 @@ TEST_F(RateUsTest, AGoodRatingAsksTheStoreForAReviewAndALowOneOffersSupport) {
         }
         // Shown once; closed as accepted only by the good rating's review.
         EXPECT_EQ(tracker.FieldsOf("rate_us_view").size(), 1u);
-        const AnalyticsFields closed{{"accepted", c.review}};
+        const AnalyticsFields closed{{"selected_option", int32_t{c.review ? 1 : 0}}};
         EXPECT_EQ(tracker.FieldsOf("rate_us_close"), std::vector<AnalyticsFields>{closed});
         platform::Engine::RunFrame(0.02f);
     }

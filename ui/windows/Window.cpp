@@ -101,7 +101,7 @@ void Window::LogWrongType(std::string_view key, const std::string& typeName,
 void Window::OnCloseButtonClicked(platform::GameObject* /*source*/) {
     Close(WindowCloseModes::CloseButton);
     if (m_windowType == WindowTypes::RateUsWindow)
-        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(false);
+        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(0);
 }
 
 void Window::OnCloseButton() {
@@ -111,7 +111,7 @@ void Window::OnCloseButton() {
 void Window::OnCloseButtonClickedRateUs() {
     Close(WindowCloseModes::CloseButton);
     if (m_windowType == WindowTypes::RateUsWindow)
-        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(true);
+        MerkaAnalyticsUtils::SendRateUsCloseAnalytics(1);
 }
 
 void Window::CleanRaycastTargets() {

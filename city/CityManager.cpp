@@ -29,14 +29,23 @@
 #include "platform/math/Guid.h"
 #include "platform/navigation/GridGraph.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "player/SurvivorPlayer.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/TutorialController.h"
 
 namespace game {
 
 REGISTER_COMPONENT(CityManager);
+
+namespace {
+
+// Set once the city's first tutorial visit has reported the base unlocked.
+constexpr const char* UNLOCK_BASE_LEVEL_KEY = "UnlockBaseLevel";
+
+}  // namespace
 
 CityManager::CityManager() : m_initialCity(std::make_unique<game::CityData>()) {}
 
@@ -216,8 +225,17 @@ void CityManager::ToggleCityItems(bool toggle) {
 platform::Routine CityManager::InitializeFtue() {
     // Reaching the city ends the tutorial: the flag, the first quest and
     // "ftue_completed"; the city's start-up saves them right after.
-    if (SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer())
-        TutorialController::CompleteFtue(*player, nullptr);
+    SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
+    if (player == nullptr || player->IsFtueCompleted())
+        co_return;
+    TutorialController::TrackLandmarkOnce(13, "BaseLoaded");
+    if (!platform::PlayerPrefs::HasKey(UNLOCK_BASE_LEVEL_KEY)) {
+        MerkaAnalyticsUtils::SendLevelUnlockNameAnalytics(TutorialController::CITY_LEVEL_CODE);
+        platform::PlayerPrefs::SetInt(UNLOCK_BASE_LEVEL_KEY, 1);
+    }
+    TutorialController::TrackLevelStart(TutorialController::CITY_LEVEL_CODE,
+                                        TutorialController::FTUE_LEVEL_CODE);
+    TutorialController::CompleteFtue(*player, nullptr);
     co_return;
 }
 
@@ -421,6 +439,9 @@ PlacementResult CityManager::PlaceCityItem(const CityItemSO& item, int nodeX, in
     CityItemData* added = record.get();
     m_cityData->AddCityItemData(std::move(record));
     SpawnSceneItem(*added);
+    // A wall stands at once: its construction takes no time.
+    if (item.Category() == ItemCategories::Wall)
+        MerkaAnalyticsUtils::SendBuildBaseItemAnalytics(&item, 0);
     return PlacementResult::Ok;
 }
 
@@ -488,10 +509,13 @@ PlacementResult CityManager::RotateCityItem(CityItemData& item, Directions rotat
 bool CityManager::DeleteCityItem(const CityItemData& item) {
     if (m_cityData == nullptr)
         return false;
+    const ItemDatabase* database = ItemDatabase::Instance();
+    const GameItemSO* definition = database != nullptr ? database->GetItem(item.m_itemId) : nullptr;
     if (item.m_parentBuilding != nullptr) {
         for (auto& anchored : item.m_parentBuilding->m_anchorsContent) {
             if (anchored.get() == &item) {
                 anchored.reset();
+                MerkaAnalyticsUtils::SendDeleteBaseItemAnalytics(definition);
                 return true;
             }
         }
@@ -505,6 +529,7 @@ bool CityManager::DeleteCityItem(const CityItemData& item) {
     DestroySceneItem(item);
     m_grid.Remove(item);
     items.erase(found);
+    MerkaAnalyticsUtils::SendDeleteBaseItemAnalytics(definition);
     return true;
 }
 

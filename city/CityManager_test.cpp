@@ -18,6 +18,8 @@
 #include "platform/navigation/GridGraph.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 namespace game {
 namespace {
@@ -399,6 +401,29 @@ TEST_F(CityManagerTest, MovingTurningAndDeletingKeepTheWalkableMapInStep) {
     ASSERT_EQ(m_notices.size(), 1u);
     EXPECT_EQ(m_notices[0].m_xSize * m_notices[0].m_zSize, 6);
     EXPECT_TRUE(Snapshot(grid) == Snapshot(CityGrid())) << "the map is the empty city's again";
+}
+
+TEST_F(CityManagerTest, AWallPlacedAndEveryPieceDeletedAreReported) {
+    testing::RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    // A wall stands at once.
+    ASSERT_EQ(Place(kWall2, 2, 12, Directions::Up), PlacementResult::Ok);
+    ASSERT_TRUE(m_manager->DeleteCityItem(*m_wall));
+    ASSERT_TRUE(m_manager->DeleteCityItem(*m_chest));
+    CityItemData stranger("not-placed", 1, 1, kWall, Directions::Up, nullptr, false, nullptr,
+                          false);
+    EXPECT_FALSE(m_manager->DeleteCityItem(stranger));
+    AnalyticsService::ResetForTests();
+
+    const auto item = [](ItemIds id, const char* category) {
+        return AnalyticsFields{{"item_id", ToString(id)},
+                               {"item_category_id", std::string(category)}};
+    };
+    AnalyticsFields wall = item(kWall2, "Wall");
+    wall.emplace_back("time_to_finish", int32_t{0});
+    EXPECT_EQ(tracker.FieldsOf("build_base_item"), std::vector<AnalyticsFields>{wall});
+    EXPECT_EQ(tracker.FieldsOf("delete_base_item"),
+              (std::vector<AnalyticsFields>{item(kWall, "Wall"), item(kChest, "Anchorable")}));
 }
 
 TEST_F(CityManagerTest, LimitsRefuseNewPiecesOnlyOnceTheCountReachesThem) {

@@ -38,6 +38,7 @@
 #include "save/GameStateToGameDataConverter.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/GameUI.h"
 #include "ui/localization/RichTextEscape.h"
 #include "ui/localization/VantorLocalization.h"
@@ -594,8 +595,13 @@ platform::Routine PlayerInitBootstrap::StartInitRoutine() {
         const LevelInitBootstrap* level = LevelInitBootstrap::Active();
         const bool levelEntry = level != nullptr && level->LoadedLevelConfig() != nullptr &&
                                 level->LoadedLevelConfig()->UseLevelEntryAnimation();
-        if (levelEntry || CityInitBootstrap::Active() != nullptr)
-            SceneConnectionManager::SetPlayerSpawnPoint(player, 0, true);
+        const bool city = CityInitBootstrap::Active() != nullptr;
+        const bool throughConnection =
+            (levelEntry || city) && SceneConnectionManager::SetPlayerSpawnPoint(player, 0, true);
+        // A connection that walks the survivor in starts the level as it
+        // arrives; without one the level starts as the survivor stands in it.
+        if (!throughConnection && (level != nullptr || city) && m_isMainLocalPlayer)
+            MerkaAnalyticsUtils::SendStartLevelAnalytics();
     }
 
     if (id != GHOST_PLAYER_ID) {

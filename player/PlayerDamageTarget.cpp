@@ -18,6 +18,7 @@
 #include "core/effects/ParticleSystemManager.h"
 #include "core/grid/GridEntity.h"
 #include "core/pools/Prefabs.h"
+#include "core/util/KQZ_Extensions.h"
 #include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
 #include "flow/PlayerInitBootstrap.h"
@@ -36,9 +37,13 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntities.h"
+#include "realtime/ServerEntity.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/MissionConfig.h"
 
 namespace game {
@@ -232,6 +237,22 @@ bool PlayerDamageTarget::IsLocalPlayerSurvivor() const {
     return survivor != nullptr && survivor->IsLocalPlayer();
 }
 
+namespace {
+
+// The killer as the death report names it: the damage group of its damage
+// target, or else its entity's item type; "" when the match does not know
+// the killer (it already left, or none was recorded).
+std::string KillerName(const Damage& damage) {
+    ServerEntity* killer = nullptr;
+    if (!ServerEntities::GetEntityByServerId(damage.DamageDoerId(), killer) || killer == nullptr)
+        return {};
+    if (const DamageTarget* target = killer->GetComponent<DamageTarget>())
+        return KQZ_Extensions::NameOf(target->DamageGroup());
+    return ToString(killer->Type());
+}
+
+}  // namespace
+
 void PlayerDamageTarget::Kill(const Damage& damage) {
     if (m_killed) {
         platform::Debug::LogError("[ERROR] Can't kill " + gameObject()->name() +
@@ -247,8 +268,8 @@ void PlayerDamageTarget::Kill(const Damage& damage) {
     Survivor* survivor = m_survivor.Get();
     SurvivorPlayer* player = survivor != nullptr ? survivor->Player() : nullptr;
     if (IsLocalPlayerSurvivor()) {
-        // TODO: the death analytics event with the killer's name waits on the
-        // analytics utilities (services/).
+        MerkaAnalyticsUtils::SendDiePlayerAnalytics(
+            KillerName(damage), platform::SceneManager::GetActiveScene().name());
         if (auto* conditions = GetComponent<ConditionController>())
             conditions->RemoveAll(true);
         if (auto* vitals = GetComponent<VitalStatesController>())

@@ -8,6 +8,8 @@
 #include "actors/stats/ActorStatSO.h"
 #include "camera_hud/ArmorStatusUI.h"
 #include "camera_hud/PlayerUI.h"
+#include "combat/BasicDamageTarget.h"
+#include "combat/Damage.h"
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/Prefabs.h"
 #include "items/definitions/EquipableItemSO.h"
@@ -17,9 +19,13 @@
 #include "platform/object/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
+#include "realtime/ServerEntity.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 namespace game {
 namespace {
@@ -144,6 +150,33 @@ TEST_F(PlayerDamageTargetTest, ABreakingPieceBurstsItsParticlesAtItsSlotsHeight)
         slot->SetInventoryItem(nullptr);
     }
     EXPECT_EQ(particles->ParticleObjectReferences().size(), 1u) << "one prepared copy serves all";
+}
+
+TEST_F(PlayerDamageTargetTest, TheLocalPlayersDeathReportsItsKillerAndTheLevel) {
+    testing::RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    target->GetComponent<Survivor>()->SetIsLocalPlayer(true);
+    platform::SceneManager::SetActiveScene(platform::SceneManager::CreateScene("Level 1-1 Forest"));
+    GameObject* zombie = GameObject::Create("Zombie");
+    auto* entity = zombie->AddComponent<ServerEntity>();
+    entity->SetIsManagedLocally(true);
+    ASSERT_TRUE(entity->RegisterInClient("zombie-1"));
+    entity->SetServerId(42);
+    zombie->AddComponent<BasicDamageTarget>()->SetDamageGroup(DamageGroups::Zombie);
+    const Damage bite(1, 42, DamageDoerTypes::RemoteDamageDoer, DamageGroups::Zombie, Vector3(),
+                      DamageSourceTypes::MeleeWeapon, FXMaterials::Metal, FXHitTypes::Blunt,
+                      DeathType::Normal, AmputableOptionTypes::Separate, nullptr, Vector3(),
+                      Vector3(0, 0, 1), 200.0f, 200.0f, AttackDirections::Center,
+                      HitForceTypes::Light, FXHitIntensities::Normal, DamageTypes::Melee,
+                      DeathHitPresetTypes::Generic, false, 0.0f, 0.5f);
+    {
+        platform::LogCapture quiet;
+        target->Kill(bite);
+    }
+    AnalyticsService::ResetForTests();
+    EXPECT_EQ(tracker.FieldsOf("die_player"),
+              (std::vector<AnalyticsFields>{
+                  {{"killed_by", std::string("Zombie")}, {"level_name", std::string("forest")}}}));
 }
 
 }  // namespace

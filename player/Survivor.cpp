@@ -34,6 +34,8 @@
 #include "creatures/SneakAttackReceivedSequence.h"
 #include "flow/GameController.h"
 #include "flow/LevelInitBootstrap.h"
+#include "items/crafting/CraftRecipeSO.h"
+#include "items/crafting/CraftingController.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
@@ -74,6 +76,7 @@
 #include "presentation/RenderNotifier.h"
 #include "realtime/RTPlayerMovement.h"
 #include "realtime/ServerEntity.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
 namespace game {
@@ -733,12 +736,18 @@ void Survivor::RemotelyTriggerAllObjects() {
     m_remotelyTriggeredObjects.clear();
 }
 
-void Survivor::OnLevelUp(int /*oldLevel*/, int /*newLevel*/, PointsData /*pointsData*/) {
-    // TODO: the level-up cue and particle shake (presentation/) and the
-    // recipe-unlock analytics of the new level (services/) once they exist.
+void Survivor::OnLevelUp(int /*oldLevel*/, int newLevel, PointsData /*pointsData*/) {
+    // TODO: the level-up cue and particle shake (presentation/) once they
+    // exist.
     if (HealthComponent* health = GetComponent<HealthComponent>())
         health->RefillHealth();
     UpdateHealthData();
+    if (const CraftingController* crafting = CraftingController::Instance()) {
+        for (const CraftRecipeSO* recipe : crafting->GetNewRecipesInLevel(newLevel)) {
+            if (recipe != nullptr)
+                MerkaAnalyticsUtils::SendUnlockRecipeAnalytics(*recipe);
+        }
+    }
 }
 
 // --- Damage doer ------------------------------------------------------------------

@@ -572,8 +572,8 @@ void SurvivorInventoryUser::UseConsumable(InventorySlot& slot) {
                                 if (Inventory* parent = slotPtr->GetParentInventory())
                                     parent->Refresh();
                             });
-    // TODO: the use-item analytics event for items with a family, once the
-    // analytics helpers send it.
+    if (consumable->FamilyCooldown() != ItemFamilyType::None)
+        MerkaAnalyticsUtils::SendUseItemAnalytics(consumable);
 }
 
 void SurvivorInventoryUser::UseWalkie(InventorySlot& slot) {

@@ -7,6 +7,9 @@
 
 #include "combat/BasicDamageTarget.h"
 #include "combat/HealthComponent.h"
+#include "items/crafting/CraftingController.h"
+#include "items/crafting/CraftingTestSupport.h"
+#include "items/inventory/InventoryTestSupport.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -16,6 +19,8 @@
 #include "player/PlayerCustomizationLibrarySO.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 using namespace game;
 using platform::Vector3;
@@ -136,6 +141,28 @@ TEST_F(SurvivorTest, TheSurvivorLeavesItsRecordsListenersWhenDestroyed) {
     // Nothing may call into the destroyed survivor (the sanitizer would tell).
     player->AddExperience(10.0f, "Reward");
     SUCCEED();
+}
+
+TEST_F(SurvivorTest, ALevelUpReportsEachRecipeTheNewLevelUnlocks) {
+    game::testing::RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    const game::testing::TestInventoryItemSO rope({.id = ItemIds::Rope});
+    const game::testing::TestInventoryItemSO planks(
+        {.id = ItemIds::Wood1Planks, .category = ItemCategories::Tool});
+    const crafting_test::TestRecipe atTwo({.result = &rope, .levelToUnlock = 2});
+    const crafting_test::TestRecipe alsoAtTwo({.result = &planks, .levelToUnlock = 2});
+    const crafting_test::TestRecipe atThree({.result = &rope, .levelToUnlock = 3});
+    auto* crafting = platform::GameObject::Create("Crafting")->AddComponent<CraftingController>();
+    crafting->SetRecipesSO({&atTwo, &atThree, &alsoAtTwo});
+    ASSERT_EQ(CraftingController::Instance(), crafting);
+
+    survivor->OnLevelUp(1, 2, {});
+    AnalyticsService::ResetForTests();
+    EXPECT_EQ(
+        tracker.FieldsOf("unlock_recipe"),
+        (std::vector<AnalyticsFields>{
+            {{"item_id", std::string("Rope")}, {"item_category_id", std::string("Resources")}},
+            {{"item_id", std::string("Wood1Planks")}, {"item_category_id", std::string("Tool")}}}));
 }
 
 namespace {

@@ -350,10 +350,16 @@ void GeneralCraftingWindow::SkipTask(const TaskDataPtr& task) {
             if (GeneralCraftingWindow* window = self.Get())
                 window->RefreshTasks();
             const ItemDatabase* database = ItemDatabase::Instance();
+            const bool building = task->type == TaskTypes::Construction;
+            const int cost = transaction->SkipTimeHardCoins();
             MerkaAnalyticsUtils::SendSpeedUpTaskAnalytics(
                 database != nullptr ? database->GetItem(task->targetId) : nullptr, remaining,
-                task->type == TaskTypes::Construction ? "BUILD" : "CRAFT",
-                transaction->SkipTimeHardCoins());
+                building ? "BUILD" : "CRAFT", cost);
+            // The publisher's context text reads "buiding".
+            if (cost > 0)
+                MerkaAnalyticsUtils::SendSpendVirtualCurrencyAnalytics(
+                    cost, (building ? "skip_buiding_" : "skip_crafting_") +
+                              game::ToString(task->targetId));
         });
 }
 

@@ -261,6 +261,8 @@ int SkillWindow::ResetSkills() {
     for (const SkillSO* skill : learned)
         player->RemoveSkill(skill);
     SaveGameManager::MarkChanged();
+    // Reported from the tab on show; the reset itself costs nothing.
+    MerkaAnalyticsUtils::SendResetSkillTreeAnalytics(m_family, 0);
     Refresh();
     return refund;
 }

@@ -233,6 +233,7 @@ TEST_F(SkillWindowTest, RefusedPurchasesPayNothingAndLearnNothing) {
 
 TEST_F(SkillWindowTest, ResetReturnsThePointsAndRemovesTheModifiers) {
     OpenWindow();
+    m_window->SelectFamily(SkillFamilyType::Tactical);  // the tab on show is reported
     ASSERT_EQ(m_window->Learn(&m_sturdy1), SkillWindow::LearnResult::Learned);
     ASSERT_EQ(m_window->Learn(&m_sturdy2), SkillWindow::LearnResult::Learned);
     ASSERT_EQ(Points(), 1);
@@ -246,6 +247,9 @@ TEST_F(SkillWindowTest, ResetReturnsThePointsAndRemovesTheModifiers) {
     EXPECT_TRUE(m_player->Skills().empty());
     EXPECT_TRUE(m_save->AnythingChanged());
     EXPECT_EQ(m_window->Learn(&m_sturdy2), SkillWindow::LearnResult::TierLocked);
+    EXPECT_EQ(m_tracker.FieldsOf("reset_skill_tree"),
+              (std::vector<AnalyticsFields>{
+                  {{"skill_tree", std::string("TACTICAL")}, {"cost", int32_t{0}}}}));
 }
 
 TEST_F(SkillWindowTest, ResetWithoutRoomForThePointsChangesNothing) {

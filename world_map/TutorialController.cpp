@@ -1,5 +1,6 @@
 #include "world_map/TutorialController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,12 +15,17 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/playables/PlayableDirector.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Clock.h"
+#include "platform/time/DateTime.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
-#include "services/analytics/NamedAnalyticsEvent.h"
+#include "services/analytics/AnalyticsEvents.h"
+#include "services/analytics/MerkaAnalyticsUtils.h"
+#include "services/performance/FPSDisplay.h"
 #include "ui/GameUI.h"
 #include "ui/windows/WindowDirectory.h"
 #include "ui/windows/WindowManager.h"
@@ -37,7 +43,6 @@ namespace {
 
 constexpr const char* FTUE_SCENE = "FTUE Level";
 constexpr const char* CITY_SCENE = "City";
-constexpr const char* FTUE_COMPLETED_EVENT = "ftue_completed";
 
 std::string ActiveSceneName() {
     return platform::SceneManager::GetActiveScene().name();
@@ -185,7 +190,40 @@ void TutorialController::CompleteFtue(SurvivorPlayer& player, const DialogSO* di
     player.SetFtueCompleted(true);
     DiscoverFirstQuest(dialog);
     ShowSections({}, true);
-    NamedAnalyticsEvent::Track(FTUE_COMPLETED_EVENT, {});
+    // The city tutorial plays no video, so none can have been skipped.
+    const GameController* controller = GameController::Instance();
+    FtueCompleted::Track(0, controller != nullptr && controller->FTUEChestInteracted() ? 1 : 0);
+}
+
+void TutorialController::TrackLandmarkOnce(int step, const std::string& description) {
+    if (platform::PlayerPrefs::GetInt(description, 0) != 0)
+        return;
+    FtueLandmark::Track(step, description);
+    // Each landmark closes the frame-rate window opened at the one before.
+    if (FPSDisplay* fps = FPSDisplay::Instance())
+        fps->SendFPSInfo(std::to_string(step - 1) + "_" + std::to_string(step),
+                         step == LAST_LANDMARK);
+    platform::PlayerPrefs::SetInt(description, 1);
+    platform::PlayerPrefs::Save();
+}
+
+void TutorialController::TrackLevelStart(const std::string& levelName, const std::string& from) {
+    LevelStart::Track(levelName, from, -1);
+    platform::PlayerPrefs::SetString(MerkaAnalyticsUtils::LEVEL_START_TIME_KEY,
+                                     platform::Clock::UtcNow().ToString());
+    platform::PlayerPrefs::Save();
+}
+
+void TutorialController::TrackLevelEnd(const std::string& levelName) {
+    platform::DateTime start;
+    int seconds = 0;
+    if (platform::DateTime::TryParse(
+            platform::PlayerPrefs::GetString(MerkaAnalyticsUtils::LEVEL_START_TIME_KEY, ""),
+            start)) {
+        const double elapsed = (platform::Clock::UtcNow() - start).TotalSeconds();
+        seconds = elapsed > 0.0 ? static_cast<int>(std::min(elapsed, 2147483647.0)) : 0;
+    }
+    LevelEnd::Track(levelName, seconds);
 }
 
 std::string TutorialController::SkipWholeFtue() {
@@ -303,6 +341,7 @@ platform::Routine TutorialController::StartInitRoutine() {
     }
     m_currentStep = static_cast<int>(m_steps.size());
     CompleteFirstScene(*player);
+    TrackLevelEnd(FTUE_LEVEL_CODE);
     FinishInitBootstrap();
     if (GameController* controller = GameController::Instance())
         controller->LoadWorldMap(nullptr);
@@ -362,6 +401,8 @@ platform::Routine TutorialController::RunStep(const TutorialStep& step) {
             const platform::Ref<RepairableKeyLock> keyLock = found;
             while (keyLock && !keyLock->IsRepaired())
                 co_await platform::NextFrame{};
+            if (keyLock)
+                TrackLandmarkOnce(9, "RepairBridge");
             co_return;
         }
         case TutorialStepTypes::Cinematic: {

@@ -42,9 +42,22 @@ public:
     static void CompleteFirstScene(SurvivorPlayer& player);
     // The end of the tutorial in the city: the flag set, the first quest of
     // the first story discovered (with `dialog` first, when given), the
-    // HUD's sections on and "ftue_completed" sent. Nothing once the tutorial
-    // is done.
+    // HUD's sections on and "ftue_completed" sent (with whether the tutorial
+    // chest was opened). Nothing once the tutorial is done.
     static void CompleteFtue(SurvivorPlayer& player, const class DialogSO* dialog);
+
+    // The tutorial's landmarks, 1 to 18. Each is reported once per
+    // installation, guarded by a stored flag named like its description, and
+    // closes the frame-rate window "<step - 1>_<step>".
+    static constexpr int LAST_LANDMARK = 18;
+    static void TrackLandmarkOnce(int step, const std::string& description);
+    // The tutorial's own level reports: "level_start" (storing its time) and
+    // "level_end" with the whole seconds since the stored start (0 without a
+    // readable one).
+    static constexpr const char* FTUE_LEVEL_CODE = "ftue";
+    static constexpr const char* CITY_LEVEL_CODE = "base";
+    static void TrackLevelStart(const std::string& levelName, const std::string& from);
+    static void TrackLevelEnd(const std::string& levelName);
 
     // The developer skips. Each gives the error text for the developer
     // console ("NOT IN FTUE LEVEL", "NOT IN MAIN BASE DURING FTUE",

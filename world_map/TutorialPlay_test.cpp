@@ -33,6 +33,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
@@ -272,6 +273,34 @@ TEST_F(TutorialPlayTest, AFreshSaveIsPlayedFromTheFirstStartIntoTheCityWithTheTu
     EXPECT_TRUE(std::any_of(savedQuests.begin(), savedQuests.end(), [first](const QuestData& q) {
         return q.QuestId() == first->m_questId;
     })) << "story 1 quest 1 is discovered in the save";
+
+    // What the publisher saw of the tutorial, in order: each event by its
+    // name and its own fields (after the ten common ones), a level end
+    // without its seconds.
+    std::vector<std::string> seen;
+    for (const platform::AnalyticsEvent& sent : platform::AnalyticsClient::LoggedEvents()) {
+        if (sent.name != "ftue_landmark" && sent.name.rfind("level_", 0) != 0 &&
+            sent.name != "ftue_completed")
+            continue;
+        std::string line = sent.name;
+        const size_t end = sent.name == "level_end" ? 11 : sent.parameters.size();
+        for (size_t i = 10; i < end; ++i) {
+            const auto& value = sent.parameters[i].value;
+            line += " " + (std::holds_alternative<std::string>(value)
+                               ? std::get<std::string>(value)
+                               : std::to_string(std::get<int64_t>(value)));
+        }
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "ftue_landmark 1 StartLoadingScreen", "ftue_landmark 2 ShowFirstTimeScreen",
+                        "level_unlock ftue", "level_start ftue -1 -1",
+                        "ftue_landmark 3 StartFTUECinematic",
+                        // The bridge opens the way on to the second forest.
+                        "level_unlock forest2", "ftue_landmark 9 RepairBridge", "level_end ftue",
+                        "ftue_landmark 10 WorldMap", "ftue_landmark 11 SelectBase",
+                        "ftue_landmark 12 TravelBase", "ftue_landmark 13 BaseLoaded",
+                        "level_unlock base", "level_start base ftue -1", "ftue_completed 0 1"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "world_map/TutorialController.h"
 #include "world_map/WorldMapInitBootstrap.h"
 
 namespace game {
@@ -42,8 +43,12 @@ platform::Routine TutorialWorldMap::StartInitRoutine() {
         co_await platform::NextFrame{};
     }
     BeginState("Show the world map");
+    TutorialController::TrackLandmarkOnce(10, "WorldMap");
     co_await platform::WaitForSeconds{m_showMapSeconds};
+    // The tutorial picks the base for the player and travels there.
+    TutorialController::TrackLandmarkOnce(11, "SelectBase");
     FinishInitBootstrap();
+    TutorialController::TrackLandmarkOnce(12, "TravelBase");
     if (GameController* controller = GameController::Instance())
         controller->LoadCity();
 }

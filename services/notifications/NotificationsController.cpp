@@ -44,6 +44,10 @@ void NotificationsController::Initialize() {
                              ? "[Notifications] Initialised; the app was started from a "
                                "notification."
                              : "[Notifications] Initialised.");
+    // The game posts only the task list's notifications, so a launch from
+    // one of its notifications is a launch from a task's.
+    if (m_startedFromNotification)
+        MerkaAnalyticsUtils::SendPushNotificationEnterAnalytics(TASK_NOTIFICATION_ID);
 }
 
 void NotificationsController::RequestNotificationPermission(bool fromSettings) {
@@ -58,7 +62,7 @@ void NotificationsController::RequestNotificationPermission(bool fromSettings) {
     if (fromSettings)
         RefreshOptionsWindow();
     else
-        MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(true);
+        MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(1);
 }
 
 void NotificationsController::ApplyAnswer(bool granted) {
@@ -69,7 +73,7 @@ void NotificationsController::ApplyAnswer(bool granted) {
             WindowDirectory::OpenNotificationsPopUpInfo();
         return;
     }
-    MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(granted);
+    MerkaAnalyticsUtils::SendPushNotificationPopupAnalytics(granted ? 1 : 0);
 }
 
 void NotificationsController::ResetForTests() {

@@ -19,11 +19,15 @@ public:
     // The system level from which posting notifications needs the runtime
     // permission.
     static constexpr int FIRST_SDK_LEVEL_WITH_PERMISSION = 33;
+    // The id "push_notif_enter" reports for a launch from a task's
+    // notification.
+    static constexpr const char* TASK_NOTIFICATION_ID = "task_completed";
 
     static NotificationsController& Instance();
 
     // Cancels pending local notifications, registers the channel and the tap
-    // handler and reports an app start from a notification.
+    // handler and reports an app start from a notification
+    // ("push_notif_enter").
     void Initialize();
     bool IsInitialized() const { return m_initialized; }
 

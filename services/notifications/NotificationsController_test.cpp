@@ -87,7 +87,26 @@ TEST_F(NotificationsControllerTest, PermissionBranchesSetTheOptionAndReportTheAn
         EXPECT_EQ(notifications.HasPermission(), c.hasPermission || c.answer == A::Granted);
         if (c.expectEvent) {
             ASSERT_EQ(tracker.keys, std::vector<std::string>{"push_notif_popup"});
-            EXPECT_EQ(tracker.fields[0], (AnalyticsFields{{"option_selected", c.expectOption}}));
+            EXPECT_EQ(tracker.fields[0],
+                      (AnalyticsFields{{"option_selected", int32_t{c.expectOption ? 1 : 0}}}));
+        } else {
+            EXPECT_TRUE(tracker.keys.empty());
+        }
+    }
+}
+
+TEST_F(NotificationsControllerTest, AnAppStartFromATaskNotificationIsReportedOnce) {
+    for (bool fromNotification : {false, true}) {
+        SCOPED_TRACE(fromNotification);
+        tracker.Clear();
+        NotificationsController& notifications = NotificationsController::Instance();
+        notifications.ResetForTests();
+        notifications.SetAppStartedFromNotification(fromNotification);
+        notifications.Initialize();
+        if (fromNotification) {
+            ASSERT_EQ(tracker.keys, std::vector<std::string>{"push_notif_enter"});
+            EXPECT_EQ(tracker.fields[0],
+                      (AnalyticsFields{{"push_notif_id", std::string("task_completed")}}));
         } else {
             EXPECT_TRUE(tracker.keys.empty());
         }

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,12 +9,16 @@
 #include "items/definitions/ConsumableSO.h"
 #include "items/definitions/WeaponSO.h"
 #include "items/inventory/Inventory.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
+#include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "save/SaveGameManager.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/analytics/AnalyticsTestSupport.h"
 
 namespace game {
 namespace {
@@ -28,6 +33,11 @@ public:
         m_familyCooldown = family;
         m_cooldown = cooldown;
         m_maxStackPerSlot = maxStack;
+    }
+    // Taken through an animation the survivor waits for.
+    void WaitForAnimation(std::string animName) {
+        m_animName = std::move(animName);
+        m_waitForAnimation = true;
     }
 };
 
@@ -151,6 +161,31 @@ TEST_F(SurvivorInventoryUserTest, EatingTakesOneUnitStartsTheFamilyCooldownAndMa
     EXPECT_EQ(user->GetCooldownByFamily(ItemFamilyType::None), 3.0f);
     std::string error;
     EXPECT_FALSE(user->CanUseItem(bag.GetSlot(0)->InventoryItemData().get(), error, nullptr, true));
+}
+
+// Taking a consumable that waits for its animation reports the use of a
+// healing one; food reports nothing.
+TEST_F(SurvivorInventoryUserTest, AHealingConsumableTakenIsReported) {
+    testing::RecordingTracker tracker;
+    AnalyticsService::Initialize(&tracker);
+    user->Initialize(body->AddComponent<Survivor>());
+    Inventory bag(InventoryTypes::Bag, 4, "Bag", 0);
+    user->SetInventories(nullptr, &bag);
+    TestConsumable bandage(ItemIds::CleanBandage, ItemFamilyType::Health, 2.0f);
+    TestConsumable food(ItemIds::Berries, ItemFamilyType::None, 3.0f);
+    bandage.WaitForAnimation("Use");
+    food.WaitForAnimation("Use");
+    bag.AddItem(0, InventorySlot(InventorySlotType::All, &bandage, 1, Rarity::R1, 1.0f, nullptr));
+    bag.AddItem(1, InventorySlot(InventorySlotType::All, &food, 1, Rarity::R1, 1.0f, nullptr));
+    {
+        platform::LogCapture quiet;
+        user->UseItem(bag.GetSlot(0), false, false);
+        user->UseItem(bag.GetSlot(1), false, false);
+    }
+    AnalyticsService::ResetForTests();
+    EXPECT_EQ(tracker.FieldsOf("use_item"),
+              (std::vector<AnalyticsFields>{{{"item_id", std::string("CleanBandage")},
+                                             {"item_category_id", std::string("Consumable")}}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,10 +12,12 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/SurvivorPlayer.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
+#include "services/performance/FPSDisplay.h"
 #include "world_map/DialogSO.h"
 #include "world_map/TutorialController.h"
 #include "world_map/TutorialStep.h"
@@ -123,6 +126,24 @@ TEST_F(TutorialEndTest, TheTutorialEndsOnceAndAMissingFirstQuestIsReported) {
     EXPECT_EQ(Sent("ftue_completed"), 1u);
     TutorialController::CompleteFtue(*player, nullptr);
     EXPECT_EQ(Sent("ftue_completed"), 1u) << "sent once";
+}
+
+// A landmark is reported once per installation, closing the frame-rate
+// window opened at the landmark before it.
+TEST_F(TutorialEndTest, ALandmarkIsReportedOnceWithItsFrameRateWindow) {
+    platform::PlayerPrefs::ResetForTests();
+    platform::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
+    TutorialController::TrackLandmarkOnce(9, "RepairBridge");
+    TutorialController::TrackLandmarkOnce(9, "RepairBridge");
+    EXPECT_EQ(tracker.keys, (std::vector<std::string>{"ftue_landmark", "fps_health_check"}));
+    EXPECT_EQ(tracker.FieldsOf("ftue_landmark"),
+              (std::vector<AnalyticsFields>{
+                  {{"ftue_step", int32_t{9}}, {"ftue_description", std::string("RepairBridge")}}}));
+    ASSERT_EQ(tracker.FieldsOf("fps_health_check").size(), 1u);
+    EXPECT_EQ(tracker.FieldsOf("fps_health_check")[0][0].second,
+              AnalyticsValue(std::string("8_9")));
+    EXPECT_EQ(platform::PlayerPrefs::GetInt("RepairBridge", 0), 1);
+    platform::PlayerPrefs::ResetForTests();
 }
 
 // The end of the tutorial level opens the bridge at node 1 once, which is

@@ -376,6 +376,14 @@ TEST_F(AnalyticsSendersTest, TasksReportTheirTimesTheirKindAndWhetherTheyWereCan
                                                         {"task_type", S(e.kind)},
                                                         {"canceled", e.canceled}}));
     }
+    // A target the item database does not know ends by its id alone.
+    TaskData unknown(ItemIds::Berries, 1, 10.0, TaskTypes::CraftingPlayer, "p", 1);
+    unknown.status = TaskStatus::Cancelled;
+    MerkaAnalyticsUtils::EndTask(unknown);
+    const AnalyticsFields ended = Only("finish_task");
+    ASSERT_EQ(ended.size(), 5u);
+    EXPECT_EQ(ended[0], (Field{"item_id", S("Berries")}));
+    EXPECT_EQ(ended[1], (Field{"item_category_id", S("")}));
 }
 
 TEST_F(AnalyticsSendersTest, SurvivorReportsSummariseItsPointsEquipmentAndStats) {

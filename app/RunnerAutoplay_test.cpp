@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Runner.h"
@@ -187,6 +189,22 @@ nlohmann::json SavedPlayerIn(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// The "level_start" records of a data folder's analytics, as (level, from).
+std::vector<std::pair<std::string, std::string>> LevelStartsIn(
+    const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::string>> starts;
+    std::ifstream in(folder / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (record.is_object() && record.value("event", "") == "level_start") {
+            const nlohmann::json& parameters = record["parameters"];
+            starts.emplace_back(parameters.value("level_name", "?"),
+                                parameters.value("level_from", "?"));
+        }
+    }
+    return starts;
+}
+
 // The short form of the campaign: a fresh folder plays the tutorial level
 // through its key lock, the city and the world map into a mission; the save
 // then counts the tutorial done and holds the experience gained; a second
@@ -217,6 +235,17 @@ TEST_F(RunnerShippedGameTest, AutoplayPlaysTheTutorialIntoAMissionAndASecondRunG
             EXPECT_EQ(entry.type, LogType::Log) << entry.message;
         }
     }
+    // Each level the campaign entered starts once in the analytics: the
+    // tutorial level, the tutorial's city visit, then the mission, which the
+    // survivor enters standing in it rather than through a connection.
+    const auto starts = LevelStartsIn(options.dataDir);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(starts[0], (std::pair<std::string, std::string>{"ftue", "-1"}));
+    EXPECT_EQ(starts[1], (std::pair<std::string, std::string>{"base", "ftue"}));
+    for (size_t i = 2; i < starts.size(); ++i) {
+        EXPECT_NE(starts[i].first, "base") << "the city started once, from the tutorial";
+    }
+
     const nlohmann::json saved = SavedPlayerIn(options.dataDir);
     ASSERT_TRUE(saved.is_object());
     EXPECT_TRUE(saved.value("m_ftueCompleted", false));

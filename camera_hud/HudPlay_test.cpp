@@ -43,6 +43,7 @@
 #include "platform/playables/PlayableDirector.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTesting.h"
@@ -56,6 +57,17 @@
 
 namespace game {
 namespace {
+
+// The device's battery as the battery saver reads it at its checks; a
+// negative level is a device that reports none.
+void SetDeviceBattery(float level, bool charging) {
+    using platform::BatteryStatus;
+    platform::DeviceInfo::SetBattery(level < 0.0f ? BatteryStatus::Unknown
+                                     : charging   ? BatteryStatus::Charging
+                                                  : BatteryStatus::Discharging,
+                                     level);
+    BatterySavingMode::ReadBattery();
+}
 
 using platform::GameObject;
 using platform::Vector2;
@@ -352,7 +364,7 @@ TEST_F(HudPlayTest, ExperienceFillsTheBarWithADeltaAndALevelUpFlashes) {
 
 TEST_F(HudPlayTest, TheBatteryAndClockShowTheTimeAndALowBatteryInRed) {
     platform::Clock::SetUtcNow(platform::DateTime(2026, 3, 14, 9, 5, 0));
-    BatterySavingMode::SetBatteryStatus(0.1f, false);
+    SetDeviceBattery(0.1f, false);
     PlayHud();
     auto* battery = Widget<BatteryUI>("the battery and clock");
     ASSERT_NE(battery, nullptr);

@@ -14,6 +14,7 @@
 #include "items/inventory/InventorySlot.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Gradient.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
@@ -26,6 +27,17 @@
 
 namespace game {
 namespace {
+
+// The device's battery as the battery saver reads it at its checks; a
+// negative level is a device that reports none.
+void SetDeviceBattery(float level, bool charging) {
+    using platform::BatteryStatus;
+    platform::DeviceInfo::SetBattery(level < 0.0f ? BatteryStatus::Unknown
+                                     : charging   ? BatteryStatus::Charging
+                                                  : BatteryStatus::Discharging,
+                                     level);
+    BatterySavingMode::ReadBattery();
+}
 
 using platform::GameObject;
 using platform::Image;
@@ -112,7 +124,7 @@ TEST_F(HudWidgetsTest, BatteryFillFollowsTheLevelTurnsRedBelowFifteenPercentAndS
     auto* clock = Add<platform::Text>("Clock");
     GameObject* eco = MakeElement(m_canvas, "Eco", {0, 0, 10, 10});
     battery->SetParts(icon, fill, clock, eco);
-    BatterySavingMode::SetBatteryStatus(0.1f, false);
+    SetDeviceBattery(0.1f, false);
     Frames(1);  // Start
     EXPECT_FLOAT_EQ(battery->BatteryFillMax(), 57.0f);
     EXPECT_EQ(clock->text(), "07:04");
@@ -121,7 +133,7 @@ TEST_F(HudWidgetsTest, BatteryFillFollowsTheLevelTurnsRedBelowFifteenPercentAndS
     EXPECT_FALSE(icon->fillCenter()) << "not charging";
     EXPECT_FALSE(eco->activeSelf());
 
-    BatterySavingMode::SetBatteryStatus(0.15f, true);
+    SetDeviceBattery(0.15f, true);
     Frames(60);  // the next check
     EXPECT_TRUE(fill->color() == platform::Color::green()) << "15% is the normal colour";
     EXPECT_TRUE(icon->fillCenter());
@@ -130,11 +142,11 @@ TEST_F(HudWidgetsTest, BatteryFillFollowsTheLevelTurnsRedBelowFifteenPercentAndS
     Frames(1);  // switching battery saving refreshes at once
     EXPECT_TRUE(eco->activeSelf());
 
-    BatterySavingMode::ClearBatteryStatus();
+    SetDeviceBattery(-1.0f, false);
     Frames(60);
     EXPECT_TRUE(battery->UnknownMode());
     EXPECT_TRUE(fill->color() == BatteryUI::UNKNOWN);
-    BatterySavingMode::SetBatteryStatus(0.5f, false);
+    SetDeviceBattery(0.5f, false);
     Frames(60);
     EXPECT_FALSE(battery->UnknownMode());
     EXPECT_TRUE(fill->color() == platform::Color::green()) << "its own colour back";

@@ -38,6 +38,7 @@
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/BatterySavingMode.h"
+#include "presentation/QualityController.h"
 #include "ui/GameUI.h"
 #include "ui/floating/FloatingUI.h"
 #include "ui/floating/FloatingUIManager.h"
@@ -382,6 +383,8 @@ TEST_F(PlayerUITest, TheAutoplayMessagePulsesBetweenItsBounds) {
 }
 
 TEST_F(PlayerUITest, HeavyThrottlingIsToleratedForFourFramesAndThenRestoredEveryFrame) {
+    // Restored play caps the quality while saving, through the controller.
+    platform::GameObject::Create("Quality")->AddComponent<QualityController>();
     hud->RegisterSurvivor(survivor, true);
     LogCapture log;
     BatterySavingMode::SetEnabled(true);

@@ -299,6 +299,9 @@ TEST_F(LoadingInitBootstrapTest, TheFirstRunWaitsForTheFirstTimeScreenThenMeasur
               R"({"name": "First Time", "components": [
                    {"type": "CanvasGroup"}, {"type": "LoadingScreen"}]})");
     loader->SetSplashScreenFirstTimePrefab("First Time");
+    GameObject* quality = GameObject::Create("Quality");
+    quality->AddComponent<QualityController>();
+    GameObject::DontDestroyOnLoad(quality);
     struct Case {
         std::vector<float> frames;  // repeated
         QualityEnum quality;
@@ -331,7 +334,7 @@ TEST_F(LoadingInitBootstrapTest, TheFirstRunWaitsForTheFirstTimeScreenThenMeasur
             platform::Engine::RunFrame(c.frames[static_cast<size_t>(frame) % c.frames.size()]);
         ASSERT_TRUE(loader->HasFinished());
         EXPECT_TRUE(loader->Benchmarked());
-        EXPECT_EQ(QualityController::CurrentQualityLevel(), c.quality);
+        EXPECT_EQ(QualityController::QualityLevel(), c.quality);
         EXPECT_EQ(platform::Time::timeScale(), 1.0f);
         EXPECT_EQ(platform::PlayerPrefs::GetInt(LoadingInitBootstrap::UNLOCK_FTUE_LEVEL_KEY, 0), 1);
         EXPECT_EQ(platform::PlayerPrefs::GetInt(LoadingInitBootstrap::START_FTUE_CINEMATIC_KEY, 0),

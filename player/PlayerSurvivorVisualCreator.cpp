@@ -63,7 +63,7 @@ void PlayerSurvivorVisualCreator::OnDestroy() {
 int PlayerSurvivorVisualCreator::TextureResolution() const {
     if (m_lowResolutionMode)
         return TEXTURE_SIZE_LOW;
-    switch (QualityController::CurrentQualityLevel()) {
+    switch (QualityController::QualityLevel()) {
         case QualityEnum::VeryLow:
         case QualityEnum::Low:
             return TEXTURE_SIZE_LOW;

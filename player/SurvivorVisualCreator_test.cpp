@@ -57,6 +57,7 @@ class VisualCreatorTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        platform::GameObject::Create("Quality")->AddComponent<QualityController>();
         // The smallest atlas keeps the drawing short.
         QualityController::LoadCustomSettings(QualityEnum::Low);
         WriteFile("templates/Body.json",

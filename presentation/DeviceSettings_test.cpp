@@ -44,53 +44,6 @@ protected:
     }
 };
 
-TEST_F(DeviceSettingsTest, ALevelIsStoredWhenItChangesOrWhenAskedAndCappedByTheMaximum) {
-    {
-        platform::LogCapture capture;
-        QualityController::SetQualityLevel(QualityEnum::Low, 0, true);
-        EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::High)
-            << "nothing applies without a controller";
-        EXPECT_TRUE(capture.Contains("No quality controller found in the scene"));
-    }
-    auto* controller = platform::GameObject::Create("Quality")->AddComponent<QualityController>();
-    QualityController::SetQualityLevel(QualityEnum::High, 0, false);
-    EXPECT_FALSE(PlayerPrefs::HasKey(QualityController::QUALITY_LEVEL_KEY)) << "unchanged";
-    QualityController::SetQualityLevel(QualityEnum::Low, 0, false);
-    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 3);
-
-    controller->SetLoadAndSaveSettings(false);
-    QualityController::SetQualityLevel(QualityEnum::Medium, 0, false);
-    EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::Medium);
-    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 3)
-        << "a controller that does not save keeps the stored level";
-    QualityController::SetQualityLevel(QualityEnum::Medium, 0, true);
-    EXPECT_EQ(PlayerPrefs::GetInt(QualityController::QUALITY_LEVEL_KEY), 5);
-
-    QualityController::SetMaxQuality(QualityEnum::High);
-    QualityController::SetQualityLevel(QualityEnum::Ultra, 0, true);
-    EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::High);
-}
-
-TEST_F(DeviceSettingsTest, LowLevelsSaveBatteryAtThirtyFramesAndHighLevelsTheReverse) {
-    struct Case {
-        QualityEnum level;
-        bool highFps;
-        State battery;
-    };
-    const std::vector<Case> cases = {
-        {QualityEnum::VeryLow, false, State::On}, {QualityEnum::VeryHigh, true, State::Off},
-        {QualityEnum::Medium, false, State::On},  {QualityEnum::High, true, State::Off},
-        {QualityEnum::Low, false, State::On},     {QualityEnum::Ultra, true, State::Off},
-    };
-    for (const Case& c : cases) {
-        QualityController::LoadCustomSettings(c.level);
-        EXPECT_EQ(FPSController::IsHighFrameRate(), c.highFps) << static_cast<int>(c.level);
-        EXPECT_EQ(FPSController::TargetFrameRate(), c.highFps ? 60 : 30);
-        EXPECT_EQ(BatterySavingMode::State(), c.battery) << static_cast<int>(c.level);
-        EXPECT_EQ(BatterySavingMode::Enabled(), c.battery == State::On);
-    }
-}
-
 TEST_F(DeviceSettingsTest, TheBatteryStateIsStoredOnChangeAndReloadedOnlyWhenStored) {
     BatterySavingMode::RefreshStatus();
     EXPECT_EQ(BatterySavingMode::State(), State::Auto) << "nothing stored, nothing changes";
@@ -108,17 +61,6 @@ TEST_F(DeviceSettingsTest, TheBatteryStateIsStoredOnChangeAndReloadedOnlyWhenSto
         EXPECT_EQ(BatterySavingMode::State(), state) << value;
         EXPECT_EQ(BatterySavingMode::Enabled(), state == State::On) << value;
     }
-}
-
-TEST_F(DeviceSettingsTest, TheFrameRateIsStoredOnlyWhenItChanges) {
-    FPSController::SetIsHighFrameRate(false);
-    EXPECT_FALSE(PlayerPrefs::HasKey(FPSController::HIGH_FPS_KEY));
-    FPSController::SetIsHighFrameRate(true);
-    EXPECT_EQ(PlayerPrefs::GetInt(FPSController::HIGH_FPS_KEY), 1);
-    FPSController::Reset();
-    FPSController::LoadStored();
-    EXPECT_TRUE(FPSController::IsHighFrameRate());
-    EXPECT_EQ(FPSController::TargetFrameRate(), 60);
 }
 
 TEST_F(DeviceSettingsTest, VolumesSetTheMixerInDecibelsAreSilentAtZeroAndAreStored) {

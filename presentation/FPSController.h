@@ -1,41 +1,44 @@
-// The rendering frame rate: high (60 frames a second) or normal (30). The
-// choice is the device's, kept in the stored preferences under "HIGH_FPS".
+// The frame rate the engine aims for, from the player's choice of a high
+// frame rate and from the battery saver: 60 frames a second without waiting
+// for the vertical blank, or 30 waiting for two.
 #pragma once
 
 #include <string_view>
 
+#include "platform/object/Component.h"
+
+namespace platform {
+class JsonReader;
+}
+
 namespace game {
 
-class FPSController {
+class FPSController : public platform::Component {
 public:
-    static constexpr std::string_view HIGH_FPS_KEY = "HIGH_FPS";
+    static constexpr std::string_view FPS_KEY = "HIGH_FPS";
     static constexpr int HIGH_FRAME_RATE = 60;
-    static constexpr int NORMAL_FRAME_RATE = 30;
+    static constexpr int LOW_FRAME_RATE = 30;
+    static constexpr int LOW_VSYNC_COUNT = 2;
 
-    FPSController() = delete;
-
+    // The choice in force. A different value is applied and stored under
+    // "HIGH_FPS"; the same value changes nothing.
     static bool IsHighFrameRate() { return s_isHighFrameRate; }
-    // A different value re-applies the frame rate and is stored; the same
-    // value changes nothing.
     static void SetIsHighFrameRate(bool value);
-    // The frame rate in force.
-    static int TargetFrameRate() { return s_targetFrameRate; }
+    // High only while battery saving is not enabled.
+    static void RefreshFrameRate();
 
-    // Takes the stored choice (normal when none is stored) and applies it.
-    static void LoadStored();
-    // Normal frame rate, nothing read; Engine::Reset runs it for each new run.
-    static void Reset() {
-        s_isHighFrameRate = false;
-        s_targetFrameRate = NORMAL_FRAME_RATE;
-    }
+    // The start-up choice, high; Engine::Reset runs it for each new run.
+    static void Reset() { s_isHighFrameRate = true; }
+
+    // Takes the stored choice, or the authored one when none is stored.
+    void Awake() override;
+    // Field "m_highFrameRate", optional.
+    void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    static void Apply() {
-        s_targetFrameRate = s_isHighFrameRate ? HIGH_FRAME_RATE : NORMAL_FRAME_RATE;
-    }
+    bool m_highFrameRate = true;
 
-    static inline bool s_isHighFrameRate = false;
-    static inline int s_targetFrameRate = NORMAL_FRAME_RATE;
+    static inline bool s_isHighFrameRate = true;
 };
 
 }  // namespace game

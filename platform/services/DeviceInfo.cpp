@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/core/Format.h"
+#include "platform/core/RunState.h"
 #include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
@@ -59,6 +60,9 @@ struct DeviceState {
     std::string uniqueIdentifier = HostMachineId();
     std::string name = HostName();
     std::string userName = HostUserName();
+    BatteryStatus batteryStatus = BatteryStatus::Unknown;
+    float batteryLevel = -1.0f;
+    int sdkLevel = 0;
 };
 
 DeviceState& State() {
@@ -140,8 +144,35 @@ void DeviceInfo::SetUserName(std::string_view name) {
     State().userName = name;
 }
 
+BatteryStatus DeviceInfo::batteryStatus() {
+    return State().batteryStatus;
+}
+
+float DeviceInfo::batteryLevel() {
+    return State().batteryLevel;
+}
+
+void DeviceInfo::SetBattery(BatteryStatus status, float level) {
+    State().batteryStatus = status;
+    State().batteryLevel = level;
+}
+
+int DeviceInfo::sdkLevel() {
+    return State().sdkLevel;
+}
+
+void DeviceInfo::SetSdkLevel(int level) {
+    State().sdkLevel = level;
+}
+
 void DeviceInfo::Reset() {
     State() = DeviceState{};
 }
+
+REGISTER_RUN_STATE_RESET([] {
+    State().batteryStatus = BatteryStatus::Unknown;
+    State().batteryLevel = -1.0f;
+    State().sdkLevel = 0;
+});
 
 }  // namespace platform

@@ -4,11 +4,21 @@
 // and tests may set them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// What the device reports of its battery's charge.
+enum class BatteryStatus : int32_t {
+    Unknown = 0,
+    Charging = 1,
+    Discharging = 2,
+    NotCharging = 3,
+    Full = 4
+};
 
 class DeviceInfo {
 public:
@@ -44,7 +54,18 @@ public:
     static const std::string& userName();
     static void SetUserName(std::string_view name);
 
-    // Back to the host's defaults.
+    // The battery: Unknown with a level of -1 unless set, as on a device
+    // that reports none. The level is a fraction, 0 to 1.
+    static BatteryStatus batteryStatus();
+    static float batteryLevel();
+    static void SetBattery(BatteryStatus status, float level);
+    // The version level of the operating system (Android's SDK level); 0
+    // unless set.
+    static int sdkLevel();
+    static void SetSdkLevel(int level);
+
+    // Back to the host's defaults. Engine::Reset puts back the battery and
+    // the version level only: they are the run's, the rest the host's.
     static void Reset();
 };
 

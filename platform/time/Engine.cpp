@@ -9,6 +9,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/FramePacing.h"
 #include "platform/time/Time.h"
 
 namespace platform {
@@ -84,6 +85,7 @@ void Engine::RunFrame(float deltaTime) {
 
     RoutineScheduler::StepEndOfFrame();
     H().endOfFrame.Invoke();
+    FramePacing::EndFrame();
     Lifecycle::ProcessDestroys(Time::s_time);
     // The frame's preference changes go to the file writer in one write;
     // ended writes report to the game.

@@ -486,29 +486,33 @@ TEST_F(AnalyticsSendersTest, UserPropertiesReachTheTrackerOnlyOnceInitialised) {
 TEST_F(AnalyticsSendersTest, FpsHealthCheckSendsWholeRatesTheQualityTheBatterySaverAndVsync) {
     auto* fps = platform::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
     ASSERT_EQ(FPSDisplay::Instance(), fps);
+    platform::GameObject::Create("Quality")->AddComponent<QualityController>();
     QualityController::LoadCustomSettings(QualityEnum::Medium);
+    // Auto at a low level: 30 frames a second on two vertical blanks.
     BatterySavingMode::SetState(BatterySavingMode::StateEnum::Auto);
     tracker.Clear();
     Frames(1, 0.03125f);
     Frames(1, 0.0625f);
     Frames(1, 0.125f);
     fps->SendFPSInfo("1_2", false);
-    // 32, 16 and 8 frames a second; the mean is 3 frames over 0.21875 s,
-    // 13.7, sent toward zero.
+    // Smoothed frame times of 3.1, 9.1 and 20.7 ms: 320, 110.3 and 48.4
+    // frames a second, a mean of 159.6, sent toward zero.
     EXPECT_EQ(Only("fps_health_check"), (AnalyticsFields{{"window_id", S("1_2")},
-                                                         {"fps_mean", int32_t{13}},
-                                                         {"fps_min", int32_t{8}},
-                                                         {"fps_max", int32_t{32}},
+                                                         {"fps_mean", int32_t{159}},
+                                                         {"fps_min", int32_t{48}},
+                                                         {"fps_max", int32_t{320}},
                                                          {"quality_settings", S("Medium")},
                                                          {"battery_mode", S("Auto")},
-                                                         {"vsync", int32_t{0}}}));
+                                                         {"vsync", int32_t{2}}}));
 
-    // A new measurement: nothing measured yet sends zeros, never a division by zero.
+    // A new measurement: nothing measured yet sends a mean of 0, never a
+    // division by zero, with the minimum and maximum as they start.
     fps->SendFPSInfo("2_3", true);
     const AnalyticsFields empty = Only("fps_health_check");
     ASSERT_EQ(empty.size(), 7u);
     EXPECT_EQ(empty[1], (Field{"fps_mean", int32_t{0}}));
-    EXPECT_EQ(empty[2], (Field{"fps_min", int32_t{0}}));
+    EXPECT_EQ(empty[2], (Field{"fps_min", int32_t{60}}));
+    EXPECT_EQ(empty[3], (Field{"fps_max", int32_t{0}}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/time/DateTime.h"
+#include "platform/time/FramePacing.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/BatterySavingMode.h"
 #include "presentation/QualityController.h"
@@ -130,8 +131,9 @@ int CityActiveTotal(CitySurvivorAttributeTypes type) {
 void MerkaAnalyticsUtils::SendFPSHealthCheckAnalytics(const std::string& windowid, int minFPS,
                                                       int maxFPS, int meanFPS) {
     FpsHealthCheck::Track(windowid, meanFPS, minFPS, maxFPS,
-                          std::string(QualityName(QualityController::CurrentQualityLevel())),
-                          std::string(BatterySavingMode::StateName(BatterySavingMode::State())), 0);
+                          std::string(QualityName(QualityController::QualityLevel())),
+                          std::string(BatterySavingMode::StateName(BatterySavingMode::State())),
+                          platform::FramePacing::vSyncCount());
 }
 
 // --- Levels ----------------------------------------------------------------------

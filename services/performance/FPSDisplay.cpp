@@ -1,8 +1,10 @@
 #include "services/performance/FPSDisplay.h"
 
-#include <algorithm>
-
+#include "platform/core/Format.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/time/FramePacing.h"
 #include "platform/time/Time.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 
@@ -11,8 +13,18 @@ namespace game {
 REGISTER_COMPONENT(FPSDisplay);
 
 void FPSDisplay::Awake() {
-    if (!s_instance)
-        s_instance = this;
+    if (s_instance) {
+        platform::GameObject::Destroy(gameObject());
+        return;
+    }
+    s_instance = this;
+    platform::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void FPSDisplay::Start() {
+    m_windowIdNum = platform::PlayerPrefs::GetInt(WINDOW_ID_KEY, 0);
+    m_minFps = START_MIN_FPS;
+    m_maxFps = 0.0f;
 }
 
 void FPSDisplay::OnDestroy() {
@@ -21,41 +33,55 @@ void FPSDisplay::OnDestroy() {
 }
 
 void FPSDisplay::Update() {
-    const float dt = platform::Time::unscaledDeltaTime();
-    // A frame of no length has no rate; counting it would divide by zero.
-    if (!(dt > 0.0f))
-        return;
-    const float fps = 1.0f / dt;
-    if (m_frames == 0) {
-        m_minFps = fps;
-        m_maxFps = fps;
-    } else {
-        m_minFps = std::min(m_minFps, fps);
-        m_maxFps = std::max(m_maxFps, fps);
+    m_deltaTime += (platform::Time::unscaledDeltaTime() - m_deltaTime) * SMOOTHING;
+    // Until a frame has taken time there is no rate; an infinite sample
+    // would make the mean of the whole window infinite.
+    if (m_deltaTime > 0.0f) {
+        const float fps = 1.0f / m_deltaTime;
+        m_totalFps += fps;
+        ++m_frameCount;
+        if (fps > m_maxFps)
+            m_maxFps = fps;
+        else if (fps < m_minFps)
+            m_minFps = fps;
     }
-    ++m_frames;
-    m_seconds += dt;
+    if (!m_startCounting)
+        return;
+    m_cont += platform::Time::deltaTime();
+    if (m_cont >= WINDOW_SECONDS) {
+        ++m_windowIdNum;
+        SendFPSInfo("5min_" + std::to_string(m_windowIdNum), false);
+        platform::PlayerPrefs::SetInt(WINDOW_ID_KEY, m_windowIdNum);
+        platform::PlayerPrefs::Save();
+    }
 }
 
-float FPSDisplay::MeanFps() const {
-    // Frames over the time they took: a mean of the per-frame rates would
-    // overweight the short frames.
-    return m_frames > 0 && m_seconds > 0.0 ? static_cast<float>(m_frames / m_seconds) : 0.0f;
-}
-
-void FPSDisplay::SendFPSInfo(const std::string& windowId, bool /*ftueDone*/) {
-    // Toward zero, as the report's whole numbers are read.
+void FPSDisplay::SendFPSInfo(const std::string& windowId, bool ftueDone) {
+    // A second report in the same frame has no samples: it sends a mean of 0.
+    m_meanFps = m_frameCount > 0 ? m_totalFps / static_cast<float>(m_frameCount) : 0.0f;
     MerkaAnalyticsUtils::SendFPSHealthCheckAnalytics(windowId, static_cast<int>(MinFps()),
                                                      static_cast<int>(MaxFps()),
                                                      static_cast<int>(MeanFps()));
-    Restart();
+    if (ftueDone)
+        ToggleCount();
+    ResetCounters();
 }
 
-void FPSDisplay::Restart() {
-    m_frames = 0;
-    m_minFps = 0.0f;
+void FPSDisplay::ResetCounters() {
+    m_cont = 0.0f;
+    m_totalFps = 0.0f;
+    m_frameCount = 0;
+    m_minFps = START_MIN_FPS;
     m_maxFps = 0.0f;
-    m_seconds = 0.0;
+}
+
+std::string FPSDisplay::ReadoutText() const {
+    const float fps = m_deltaTime > 0.0f ? 1.0f / m_deltaTime : 0.0f;
+    return platform::Format("{0:0.0} ms ({1:0.} fps)", m_deltaTime * 1000.0f, fps) +
+           "\n MaxFrameRate: " + std::to_string(platform::FramePacing::targetFrameRate()) +
+           "\n VSyncCount: " + std::to_string(platform::FramePacing::vSyncCount()) +
+           "\n RenderFrameInterval: " +
+           std::to_string(platform::FramePacing::renderFrameInterval());
 }
 
 }  // namespace game

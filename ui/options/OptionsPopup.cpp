@@ -81,7 +81,7 @@ std::string OptionsPopup::GetQualityString(QualityEnum level) {
 void OptionsPopup::Open() {
     gameObject()->SetActive(true);
     ResolveParts();
-    const QualityEnum quality = QualityController::CurrentQualityLevel();
+    const QualityEnum quality = QualityController::QualityLevel();
     if (platform::Slider* slider = m_qualitySlider.Get())
         slider->SetValueWithoutNotify(static_cast<float>(GetQualityInt(quality)));
     SetText(m_qualityText.Get(), GetQualityString(quality));
@@ -171,7 +171,7 @@ void OptionsPopup::ConfigureAdminSession() {
 void OptionsPopup::OnQualityChanged(float level) {
     QualityController::SetQualityLevel(GetQualityEnum(platform::Mathf::RoundToInt(level)), 0,
                                        false);
-    SetText(m_qualityText.Get(), GetQualityString(QualityController::CurrentQualityLevel()));
+    SetText(m_qualityText.Get(), GetQualityString(QualityController::QualityLevel()));
     if (BatterySavingMode::Enabled())
         BatterySavingMode::StartTransition(QUALITY_TRANSITION_SECONDS);
 }

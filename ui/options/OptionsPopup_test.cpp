@@ -125,13 +125,15 @@ TEST_F(OptionsPopupTest, SlidersRoundHalvesToEvenAndApplyAtOnce) {
                                      {9.0f, QualityEnum::High, "HIGH"}};
     for (const Case& c : cases) {
         popup->OnQualityChanged(c.value);
-        EXPECT_EQ(QualityController::CurrentQualityLevel(), c.level) << c.value;
+        EXPECT_EQ(QualityController::QualityLevel(), c.level) << c.value;
         EXPECT_EQ(TextOf(popup, "Panel/Quality/Value"), c.text) << c.value;
     }
-    // The text follows the level in force: a device maximum caps the choice.
-    QualityController::SetMaxQuality(QualityEnum::High);
+    // The text names the level chosen: a maximum below it caps the settings
+    // drawn with, not the choice.
+    QualityController::SetMaximumQuality(QualityEnum::High);
     popup->OnQualityChanged(5.0f);
-    EXPECT_EQ(TextOf(popup, "Panel/Quality/Value"), "HIGH");
+    EXPECT_EQ(QualityController::QualityLevel(), QualityEnum::Ultra);
+    EXPECT_EQ(TextOf(popup, "Panel/Quality/Value"), "ULTRA");
 
     popup->OnFPSChanged(0.6f);
     EXPECT_TRUE(FPSController::IsHighFrameRate());

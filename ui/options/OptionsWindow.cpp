@@ -292,11 +292,11 @@ void OptionsWindow::RefreshBatteryAndTime() {
 }
 
 void OptionsWindow::RefreshQuality() {
-    const size_t count = QualityController::MaxQuality() == QualityEnum::Ultra
+    const size_t count = QualityController::MaximumQuality() == QualityEnum::Ultra
                              ? QUALITY_VALUES.size()
                              : QUALITY_VALUES.size() - 1;
     FillDropdown(m_qualityDropdown.Get(), m_optionsForDropDowns, QUALITY_VALUES, count,
-                 GetQualityInt(QualityController::CurrentQualityLevel()));
+                 GetQualityInt(QualityController::QualityLevel()));
 }
 
 void OptionsWindow::RefreshFps() {

@@ -365,8 +365,8 @@ TEST_F(OptionsWindowTest, EachChangedSettingIsKeptAndReportedOnceOnClose) {
         {"Quality", "QUALITY_VERY_HIGH",
          [](T& t) { t.Part<platform::Dropdown>("Quality")->SetValue(4); },
          [](T&) {
-             EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::VeryHigh);
-             EXPECT_EQ(platform::PlayerPrefs::GetInt("QUALITY_LEVEL"), 9);
+             EXPECT_EQ(QualityController::QualityLevel(), QualityEnum::VeryHigh);
+             EXPECT_EQ(platform::PlayerPrefs::GetInt("URP_QUALITY"), 9);
          }},
         {"BatterySavingMode", "_ON",
          [](T& t) { t.Part<platform::Dropdown>("BatterySaving")->SetValue(2); },
@@ -489,11 +489,11 @@ TEST_F(OptionsWindowTest, ALanguageOutsideTheTableLoadsTheFirstLanguage) {
 }
 
 TEST_F(OptionsWindowTest, BelowUltraTheQualityListHasFiveEntriesAndTheFifthIsVeryHigh) {
-    QualityController::SetMaxQuality(QualityEnum::VeryHigh);
+    QualityController::SetMaximumQuality(QualityEnum::VeryHigh);
     ASSERT_TRUE(Open());
     EXPECT_EQ(OptionTexts("Quality").size(), 5u);
     Part<platform::Dropdown>("Quality")->SetValue(4);
-    EXPECT_EQ(QualityController::CurrentQualityLevel(), QualityEnum::VeryHigh);
+    EXPECT_EQ(QualityController::QualityLevel(), QualityEnum::VeryHigh);
 }
 
 TEST_F(OptionsWindowTest, QualityIndicesAndLevelsMapBothWaysWithHighForAnythingElse) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "presentation/BatterySavingMode.h"
 #include "presentation/FPSController.h"
+#include "presentation/QualityObject.h"
 
 namespace game {
 namespace {
@@ -354,6 +355,64 @@ TEST_F(QualityControllerTest, ContentNamesAnAssetForEveryLevel) {
     EXPECT_NE(text.find("m_lowQuality.m_lwrpAsset"), std::string::npos) << text;
     EXPECT_NE(text.find("m_veryLowQuality"), std::string::npos) << text;
     EXPECT_EQ(controller->Settings(Q::High)->m_maxScreenHeight, 720);
+}
+
+TEST_F(QualityControllerTest, AQualityObjectShowsItsObjectsOnlyWithinItsRangeOfLevels) {
+    AddController(false);
+    platform::GameObject* shown = platform::GameObject::Create("Grass");
+    auto* object = platform::GameObject::Create("Grass switch")->AddComponent<QualityObject>();
+    object->SetRange(Q::Medium, Q::VeryHigh);
+    object->SetObjects({shown, nullptr});
+    QualityController::SetQualityLevel(Q::VeryLow, 0, false);
+    Frames(1);  // starts at the level in force
+    EXPECT_FALSE(shown->activeSelf());
+    const std::pair<Q, bool> table[] = {{Q::Low, false},   {Q::Medium, true},
+                                        {Q::High, true},   {Q::VeryHigh, true},
+                                        {Q::Ultra, false}, {Q::VeryLow, false}};
+    for (const auto& [level, active] : table) {
+        QualityController::SetQualityLevel(level, 0, false);
+        EXPECT_EQ(shown->activeSelf(), active) << QualityName(level);
+    }
+    platform::GameObject::Destroy(object->gameObject());
+    Frames(1);
+    QualityController::SetQualityLevel(Q::High, 0, false);
+    EXPECT_FALSE(shown->activeSelf()) << "no longer listening";
+}
+
+TEST_F(QualityControllerTest, LowGraphicsObjectsFollowTheirComponentsEnabledState) {
+    platform::GameObject* effect = platform::GameObject::Create("Fog");
+    auto* low = platform::GameObject::Create("Low graphics")->AddComponent<DeactivateLowGraphics>();
+    low->SetObjects({effect});
+    EXPECT_TRUE(effect->activeSelf());
+    low->SetEnabled(false);
+    EXPECT_FALSE(effect->activeSelf());
+    low->SetEnabled(true);
+    EXPECT_TRUE(effect->activeSelf());
+    low->gameObject()->SetActive(false);
+    EXPECT_FALSE(effect->activeSelf());
+}
+
+TEST_F(QualityControllerTest, ContentNamesTheLevelsAndObjectsOfAQualityObject) {
+    platform::GameObject* root = platform::GameObject::Create("Trees");
+    platform::GameObject* child = platform::GameObject::Create("Canopy");
+    child->transform()->SetParent(root->transform());
+    root->SetActive(false);
+    auto* object = root->AddComponent<QualityObject>();
+    nlohmann::json fields = {
+        {"m_minQuality", "High"}, {"m_maxQuality", "Ultra"}, {"m_objects", {"Canopy", "Missing"}}};
+    platform::ContentErrors errors;
+    platform::JsonReader reader(fields, "trees.json", "", errors);
+    object->Deserialize(reader);
+    EXPECT_TRUE(reader.Finish()) << errors.ToString();
+    platform::LogCapture log;
+    root->SetActive(true);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "no object 'Missing'"));
+    AddController(false);
+    QualityController::SetQualityLevel(Q::Medium, 0, false);
+    Frames(1);
+    EXPECT_FALSE(child->activeSelf());
+    QualityController::SetQualityLevel(Q::High, 0, false);
+    EXPECT_TRUE(child->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// Small components that adapt a scene to the device: objects shown only
+// within a range of quality levels, objects that follow a component's own
+// enabled state, and a layer marker for authored data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "presentation/QualityController.h"
+
+namespace platform {
+class GameObject;
+class JsonReader;
+}  // namespace platform
+
+namespace game {
+
+// Shows its objects while the quality level lies in [m_minQuality,
+// m_maxQuality] and hides them otherwise, from its start on.
+class QualityObject : public platform::Component {
+public:
+    void SetRange(QualityEnum minQuality, QualityEnum maxQuality) {
+        m_minQuality = minQuality;
+        m_maxQuality = maxQuality;
+    }
+    void SetObjects(const std::vector<platform::GameObject*>& objects);
+    // Handler of QualityController::OnQualityChanged.
+    void OnQualityChanged(QualityEnum level);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    // Fields "m_minQuality", "m_maxQuality" (level names), "m_objects"
+    // (paths below this object), all optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    QualityEnum m_minQuality = QualityEnum::VeryLow;
+    QualityEnum m_maxQuality = QualityEnum::Ultra;
+    std::vector<std::string> m_objectPaths;
+    std::vector<platform::Ref<platform::GameObject>> m_objects;
+};
+
+// Its objects are active exactly while the component is enabled.
+class DeactivateLowGraphics : public platform::Component {
+public:
+    void SetObjects(const std::vector<platform::GameObject*>& objects);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Field "m_objectsToDeactivate" (paths below this object), optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    void SetAllActive(bool active);
+
+    std::vector<std::string> m_objectPaths;
+    std::vector<platform::Ref<platform::GameObject>> m_objectsToDeactivate;
+};
+
+enum class SRPLayerMask : int32_t {
+    Layer1 = 1,
+    Layer2 = 2,
+    Layer3 = 4,
+    Layer4 = 8,
+    Layer5 = 16,
+    Layer6 = 32,
+    Layer7 = 64,
+};
+
+// A layer marker that nothing reads: authored data only.
+class SRPGraphicLayer : public platform::Component {
+public:
+    int32_t layerMask = 0;
+
+    // Field "layerMask" (the flags as a number), optional.
+    void Deserialize(platform::JsonReader& reader) override;
+};
+
+}  // namespace game

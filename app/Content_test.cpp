@@ -51,10 +51,12 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
+#include "platform/ui/Screen.h"
 #include "player/EquipableItem.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/QualityController.h"
 #include "save/ProgressRecords.h"
 #include "ui/GameUI.h"
 #include "ui/windows/WindowDirectory.h"
@@ -735,5 +737,31 @@ TEST_F(ShippedContentTest, EveryCampaignMissionIsOpenedByAKeyLockInTheMissionBef
                 << " is never reached: no key lock in the level of a mission on a lower node "
                    "opens a connection to it";
         }
+    }
+}
+
+// The shipped quality levels on a 1080-row phone and on a tablet: each
+// names its pipeline asset and draws at a render scale of at least a quarter
+// that never falls as the level rises, Ultra at every row.
+TEST_F(ShippedContentTest, EveryQualityLevelNamesAnAssetAndItsRenderScaleRisesWithTheLevel) {
+    ASSERT_NE(Instantiate("Master Gameplay"), nullptr);
+    ASSERT_NE(game::QualityController::Instance(), nullptr);
+    for (const float dpi : {400.0f, 150.0f}) {
+        Screen::SetResolution(1920, 1080);
+        Screen::SetDpi(dpi);
+        float previous = 0.0f;
+        for (const game::QualityEnum level : game::QUALITY_LEVELS_BY_INDEX) {
+            game::QualityController::SetQualityLevel(level, 0, false);
+            const std::string name(game::QualityName(level));
+            const game::CustomQuality* record = game::QualityController::CurrentQuality();
+            ASSERT_NE(record, nullptr) << name;
+            EXPECT_EQ(game::QualityController::IsTablet(), dpi < 200.0f);
+            EXPECT_FALSE(record->GetAsset(game::QualityController::IsTablet()).empty()) << name;
+            const float scale = game::QualityController::RenderScale();
+            EXPECT_GE(scale, previous) << name << " at " << dpi << " dpi";
+            EXPECT_GE(scale, game::QualityController::MIN_RENDER_SCALE) << name;
+            previous = scale;
+        }
+        EXPECT_FLOAT_EQ(previous, 1.0f) << "Ultra at " << dpi << " dpi";
     }
 }

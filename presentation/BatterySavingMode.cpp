@@ -12,11 +12,14 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/time/FramePacing.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "presentation/FPSController.h"
 
 namespace game {
 
 REGISTER_COMPONENT(BatterySavingMode);
+REGISTER_COMPONENT(BatterySavingScrollProtector);
 
 REGISTER_RUN_STATE_RESET(BatterySavingMode::Reset);
 
@@ -245,6 +248,24 @@ void BatterySavingMode::OnDestroy() {
 
 void BatterySavingMode::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_savingModeInGameQuality", m_savingModeInGameQuality, kQualityNames);
+}
+
+void BatterySavingScrollProtector::Start() {
+    m_scrollRect = GetComponent<platform::ScrollRect>();
+    if (platform::ScrollRect* scroll = m_scrollRect.Get())
+        scroll->onValueChanged.Subscribe(this, &BatterySavingScrollProtector::OnScroll);
+}
+
+void BatterySavingScrollProtector::OnDestroy() {
+    if (platform::ScrollRect* scroll = m_scrollRect.Get())
+        scroll->onValueChanged.Unsubscribe(this, &BatterySavingScrollProtector::OnScroll);
+}
+
+void BatterySavingScrollProtector::OnScroll(platform::Vector2 normalizedPosition) {
+    if (BatterySavingMode::Enabled() &&
+        normalizedPosition.x * normalizedPosition.x + normalizedPosition.y * normalizedPosition.y >=
+            MIN_SQUARED_POSITION)
+        BatterySavingMode::StartTransition(BatterySavingMode::SLEEP_TIME);
 }
 
 }  // namespace game

@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
 #include "presentation/QualityController.h"
 
 namespace platform {
 class JsonReader;
-}
+class ScrollRect;
+}  // namespace platform
 
 namespace game {
 
@@ -101,6 +104,21 @@ private:
     static inline float s_batteryLevel = 0.0f;
     static inline float s_nextCheck = 0.0f;
     static inline float s_nextSleep = 0.0f;
+};
+
+// On a scroll view: a scroll while saving draws at full rate for a quarter
+// of a second.
+class BatterySavingScrollProtector : public platform::Component {
+public:
+    static constexpr float MIN_SQUARED_POSITION = 0.001f;
+
+    void Start() override;
+    void OnDestroy() override;
+    // Handler of the scroll view's value-changed event.
+    void OnScroll(platform::Vector2 normalizedPosition);
+
+private:
+    platform::Ref<platform::ScrollRect> m_scrollRect;
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/FramePacing.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "presentation/FPSController.h"
 #include "presentation/QualityController.h"
 
@@ -213,6 +215,30 @@ TEST_F(BatterySavingModeTest, DestroyingTheSaverDrawsEveryFrameAndForgetsTheSett
     EXPECT_EQ(BatterySavingMode::Type(), Type::InGame);
     EXPECT_TRUE(BatterySavingMode::Auto());
     EXPECT_FALSE(BatterySavingMode::LimitMaxQuality());
+}
+
+TEST_F(BatterySavingModeTest,
+       AScrollWhileSavingDrawsAtFullRateForAQuarterSecondUnlessItStaysAtTheOrigin) {
+    platform::GameObject* list = platform::GameObject::Create("List");
+    auto* scroll = list->AddComponent<platform::ScrollRect>();
+    list->AddComponent<BatterySavingScrollProtector>();
+    Frames(1, kFrame);
+    const struct {
+        bool saving;
+        platform::Vector2 position;
+        bool transition;
+    } cases[] = {{true, {0.0f, 0.0f}, false},
+                 {true, {0.02f, 0.02f}, false},
+                 {true, {0.0f, 0.04f}, true},
+                 {false, {0.5f, 0.5f}, false}};
+    for (const auto& c : cases) {
+        BatterySavingMode::ApplyState(c.saving ? State::On : State::Off);
+        Frames(15, kFrame);  // past the transition of switching saving off
+        ASSERT_FALSE(BatterySavingMode::InTransition());
+        scroll->onValueChanged.Invoke(c.position);
+        EXPECT_EQ(BatterySavingMode::InTransition(), c.transition)
+            << c.saving << " " << c.position.x << "," << c.position.y;
+    }
 }
 
 TEST_F(BatterySavingModeTest, TheFrameRateIsHighOnlyWithoutSaving) {

@@ -12,6 +12,7 @@
 #include "app/PlayDriver.h"
 #include "app/RunnerTestSupport.h"
 #include "platform/input/Input.h"
+#include "platform/log/Debug.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/time/FramePacing.h"
@@ -29,17 +30,21 @@ using platform::FramePacing;
 class BatteryPlayTest : public p::ShippedGameTest {};
 
 TEST_F(BatteryPlayTest, ALowBatteryThrottlesAFullScreenWindowUntilATouchAndChargingNever) {
+    platform::LogCapture log;
     p::StartInCity();
     ASSERT_FALSE(HasFatalFailure());
     // The first start measured a fast device and switched saving off; the
     // player sets it to automatic in the options.
     BatterySavingMode::SetState(BatterySavingMode::StateEnum::Auto);
     DeviceInfo::SetBattery(BatteryStatus::Discharging, 0.10f);
+    const int check = static_cast<int>(BatterySavingMode::DELTA_TIME / p::kStep) + 2;
+    ASSERT_TRUE(p::StepUntil([] { return BatterySavingMode::Enabled(); }, 2 * check))
+        << "engaged in play";
+    EXPECT_EQ(FramePacing::renderFrameInterval(), 1) << "play draws every image";
     p::OpenInventoryWindow();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(BatterySavingMode::Type(), BatterySavingMode::TypeEnum::HeavyThrottling);
 
-    const int check = static_cast<int>(BatterySavingMode::DELTA_TIME / p::kStep) + 2;
     ASSERT_TRUE(p::StepUntil([] { return FramePacing::renderFrameInterval() == 2; }, check))
         << "at the next check; " << p::DescribeScreen();
     const int frames = static_cast<int>(10.0f / p::kStep);
@@ -60,6 +65,7 @@ TEST_F(BatteryPlayTest, ALowBatteryThrottlesAFullScreenWindowUntilATouchAndCharg
     p::Step(frames);
     EXPECT_EQ(FramePacing::framesDrawn() - before, frames) << "charging never throttles";
     EXPECT_FALSE(BatterySavingMode::Enabled());
+    EXPECT_EQ(log.Count(platform::LogType::Error), 0u) << "the HUD never found play throttled";
 }
 
 }  // namespace

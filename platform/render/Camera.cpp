@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
@@ -10,6 +12,31 @@
 namespace platform {
 
 REGISTER_COMPONENT(Camera);
+REGISTER_COMPONENT(AdditionalCameraData);
+
+namespace {
+std::vector<Ref<Camera>>& EnabledCameras() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::GetAllCameras(std::vector<Camera*>& out) {
+    out.clear();
+    for (const Ref<Camera>& ref : EnabledCameras()) {
+        if (Camera* camera = ref.Get())
+            out.push_back(camera);
+    }
+}
+
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(EnabledCameras(),
+                  [this](const Ref<Camera>& camera) { return !camera || camera.Get() == this; });
+}
 
 Camera* Camera::main() {
     for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera")) {
@@ -97,6 +124,26 @@ void Camera::Deserialize(JsonReader& reader) {
     reader.Optional("farClipPlane", m_farClipPlane);
     reader.Optional("orthographic", m_orthographic);
     reader.Optional("orthographicSize", m_orthographicSize);
+    reader.Optional("depth", m_depth);
+    reader.Optional("allowHDR", m_allowHDR);
+    reader.Optional("allowMSAA", m_allowMSAA);
+    reader.Optional("clearsToSkybox", m_clearsToSkybox);
+}
+
+void AdditionalCameraData::Deserialize(JsonReader& reader) {
+    static constexpr std::pair<std::string_view, CameraOverrideOption> kOptions[] = {
+        {"Off", CameraOverrideOption::Off},
+        {"On", CameraOverrideOption::On},
+        {"UsePipelineSettings", CameraOverrideOption::UsePipelineSettings}};
+    reader.OptionalEnum("requiresDepthOption", m_requiresDepthOption, kOptions);
+    reader.OptionalEnum("requiresColorOption", m_requiresColorOption, kOptions);
+    reader.Optional("renderPostProcessing", m_renderPostProcessing);
+    if (reader.Optional("antialiasing", m_antialiasing) &&
+        (m_antialiasing < 0 || m_antialiasing > 2)) {
+        reader.Error("antialiasing", "must be 0, 1 or 2");
+        m_antialiasing = 0;
+    }
+    reader.Optional("renderShadows", m_renderShadows);
 }
 
 }  // namespace platform

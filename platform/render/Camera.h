@@ -7,12 +7,20 @@
 // points are the same with x and y in [0, 1].
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 namespace platform {
+
+class CommandBuffer;
+class RenderTexture;
+struct RenderTargetIdentifier;
 
 class Camera : public Component {
 public:
@@ -61,8 +69,40 @@ public:
     Ray ScreenPointToRay(Vector3 position) const;
     Ray ViewportPointToRay(Vector3 position) const;
 
+    // What the render pipeline reads. Cameras render in rising depth.
+    float depth() const { return m_depth; }
+    void SetDepth(float depth) { m_depth = depth; }
+    bool allowHDR() const { return m_allowHDR; }
+    void SetAllowHDR(bool allow) { m_allowHDR = allow; }
+    bool allowMSAA() const { return m_allowMSAA; }
+    void SetAllowMSAA(bool allow) { m_allowMSAA = allow; }
+    // Whether the camera clears to the sky (else to its colour, or not).
+    bool clearsToSkybox() const { return m_clearsToSkybox; }
+    void SetClearsToSkybox(bool sky) { m_clearsToSkybox = sky; }
+    // Null while the camera renders to the screen.
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return m_targetTexture; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+        m_targetTexture = std::move(texture);
+    }
+    // The part of the screen the camera covers, in [0, 1]; all of it unless set.
+    Rect rect() const { return m_rect; }
+    void SetRect(Rect rect) { m_rect = rect; }
+    // Work run on the camera's final image (recording, screenshots).
+    using CaptureAction = std::function<void(RenderTargetIdentifier, CommandBuffer&)>;
+    const std::vector<CaptureAction>& captureActions() const { return m_captureActions; }
+    void AddCaptureAction(CaptureAction action) { m_captureActions.push_back(std::move(action)); }
+    void ClearCaptureActions() { m_captureActions.clear(); }
+
+    // The enabled cameras, in the order they were enabled (replacing what
+    // `out` held).
+    static void GetAllCameras(std::vector<Camera*>& out);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Fields "fieldOfView", "nearClipPlane", "farClipPlane", "orthographic",
-    // "orthographicSize", all optional.
+    // "orthographicSize", "depth", "allowHDR", "allowMSAA", "clearsToSkybox",
+    // all optional.
     void Deserialize(JsonReader& reader) override;
 
 private:
@@ -73,6 +113,51 @@ private:
     float m_orthographicSize = 5.0f;
     Rect m_pixelRect{0.0f, 0.0f, 1920.0f, 1080.0f};
     float m_aspect = 0.0f;  // 0: follow the pixel rect
+    float m_depth = 0.0f;
+    bool m_allowHDR = true;
+    bool m_allowMSAA = true;
+    bool m_clearsToSkybox = true;
+    std::shared_ptr<RenderTexture> m_targetTexture;
+    Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
+    std::vector<CaptureAction> m_captureActions;
+};
+
+// Which depth or colour copies a camera asks for, against the pipeline
+// asset's settings.
+enum class CameraOverrideOption { Off, On, UsePipelineSettings };
+
+// The render pipeline's extra settings of one camera, on the camera's
+// object; a camera without it takes every default.
+class AdditionalCameraData : public Component {
+public:
+    CameraOverrideOption requiresDepthOption() const { return m_requiresDepthOption; }
+    void SetRequiresDepthOption(CameraOverrideOption option) { m_requiresDepthOption = option; }
+    CameraOverrideOption requiresColorOption() const { return m_requiresColorOption; }
+    void SetRequiresColorOption(CameraOverrideOption option) { m_requiresColorOption = option; }
+    // Setting it overrides the asset's setting.
+    void SetRequiresDepthTexture(bool required) {
+        m_requiresDepthOption = required ? CameraOverrideOption::On : CameraOverrideOption::Off;
+    }
+    // The pipeline's own post-processing (not the game's effects).
+    bool renderPostProcessing() const { return m_renderPostProcessing; }
+    void SetRenderPostProcessing(bool render) { m_renderPostProcessing = render; }
+    // 0 none, 1 fast approximate, 2 subpixel morphological.
+    int antialiasing() const { return m_antialiasing; }
+    void SetAntialiasing(int mode) { m_antialiasing = mode; }
+    bool renderShadows() const { return m_renderShadows; }
+    void SetRenderShadows(bool render) { m_renderShadows = render; }
+
+    // Fields, all optional: "requiresDepthOption", "requiresColorOption"
+    // ("Off", "On", "UsePipelineSettings"), "renderPostProcessing",
+    // "antialiasing" (0 to 2), "renderShadows".
+    void Deserialize(JsonReader& reader) override;
+
+private:
+    CameraOverrideOption m_requiresDepthOption = CameraOverrideOption::UsePipelineSettings;
+    CameraOverrideOption m_requiresColorOption = CameraOverrideOption::UsePipelineSettings;
+    bool m_renderPostProcessing = false;
+    int m_antialiasing = 0;
+    bool m_renderShadows = true;
 };
 
 }  // namespace platform

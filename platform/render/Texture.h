@@ -12,8 +12,40 @@
 
 namespace platform {
 
-// Eight bits per channel; the only format the game draws into.
-enum class RenderTextureFormat { ARGB32 };
+// Eight bits per channel, the only format whose pixels are kept; the
+// half-float colour of HDR cameras and depth-only targets are planned by
+// the render pipeline and hold no pixels here.
+enum class RenderTextureFormat { ARGB32, ARGBHalf, Depth };
+
+enum class TextureDimension { Tex2D, Tex3D, Cube };
+
+enum class TextureWrapMode { Repeat, Clamp };
+
+// What a render target is made as: the render pipeline plans its targets
+// from these, and a render texture can be made from one.
+struct RenderTextureDescriptor {
+    RenderTextureDescriptor() = default;
+    RenderTextureDescriptor(int w, int h, RenderTextureFormat format = RenderTextureFormat::ARGB32,
+                            int depthBits = 0)
+        : width(w), height(h), colorFormat(format), depthBufferBits(depthBits) {}
+
+    int width = 0;
+    int height = 0;
+    RenderTextureFormat colorFormat = RenderTextureFormat::ARGB32;
+    int depthBufferBits = 0;
+    int msaaSamples = 1;
+    // Slices of a 3D texture; 1 otherwise.
+    int volumeDepth = 1;
+    TextureDimension dimension = TextureDimension::Tex2D;
+    bool sRGB = true;
+    bool useMipMap = false;
+    bool autoGenerateMips = false;
+    // Bound as a multisampled texture rather than resolved.
+    bool bindMS = false;
+    bool useDynamicScale = false;
+
+    bool operator==(const RenderTextureDescriptor&) const = default;
+};
 
 // How stored bytes relate to light: sRGB for albedo, linear for data such as
 // normal maps. Mipmaps of an sRGB texture are averaged in linear light.
@@ -75,15 +107,38 @@ class RenderTexture : public Texture {
 public:
     RenderTexture(int width, int height, int depthBits = 0,
                   ColorSpace colorSpace = ColorSpace::sRGB, bool useMipMap = false)
-        : Texture(width, height, colorSpace), m_depthBits(depthBits), m_useMipMap(useMipMap) {}
+        : Texture(width, height, colorSpace) {
+        m_descriptor = RenderTextureDescriptor(this->width(), this->height(),
+                                               RenderTextureFormat::ARGB32, depthBits);
+        m_descriptor.sRGB = colorSpace == ColorSpace::sRGB;
+        m_descriptor.useMipMap = useMipMap;
+    }
+    // A texture as described; a 3D one keeps one slice's pixels.
+    explicit RenderTexture(const RenderTextureDescriptor& descriptor)
+        : Texture(descriptor.width, descriptor.height,
+                  descriptor.sRGB ? ColorSpace::sRGB : ColorSpace::Linear),
+          m_descriptor(descriptor) {}
 
-    int depth() const { return m_depthBits; }
-    bool useMipMap() const { return m_useMipMap; }
+    int depth() const { return m_descriptor.depthBufferBits; }
+    bool useMipMap() const { return m_descriptor.useMipMap; }
     bool autoGenerateMips() const { return false; }
+    const RenderTextureDescriptor& descriptor() const { return m_descriptor; }
+    RenderTextureFormat renderFormat() const { return m_descriptor.colorFormat; }
+    TextureDimension dimension() const { return m_descriptor.dimension; }
+    int volumeDepth() const { return m_descriptor.volumeDepth; }
+    TextureWrapMode wrapMode() const { return m_wrapMode; }
+    void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+
+    // Draws made into it through a material (Graphics::Blit with a
+    // material): headless, their shader mathematics is not run, so this is
+    // what shows that it was drawn.
+    int materialDrawCount() const { return m_materialDraws; }
+    void CountMaterialDraw() { ++m_materialDraws; }
 
 private:
-    int m_depthBits;
-    bool m_useMipMap;
+    RenderTextureDescriptor m_descriptor;
+    TextureWrapMode m_wrapMode = TextureWrapMode::Clamp;
+    int m_materialDraws = 0;
 };
 
 }  // namespace platform

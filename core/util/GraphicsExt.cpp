@@ -4,6 +4,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -11,6 +12,14 @@ namespace game {
 using platform::Matrix4x4;
 using platform::Vector3;
 using platform::Vector4;
+
+void GraphicsExt::Blit3D(const std::shared_ptr<platform::Texture>& source,
+                         platform::RenderTexture* target, platform::Material* material, int pass) {
+    if (target == nullptr || material == nullptr)
+        return;
+    for (int slice = 0; slice < target->volumeDepth(); ++slice)
+        platform::Graphics::Blit(source, *target, *material, pass, slice);
+}
 
 Vector4 GraphicsExt::CameraSpacePlane(const platform::Camera* cam, Vector3 pos, Vector3 normal,
                                       float sideSign, float offset) {

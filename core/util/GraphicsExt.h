@@ -1,10 +1,11 @@
 // Graphics maths the renderer-side code shares: planar-reflection matrices
-// and clip planes, evenly spaced point lists and list shuffles.
+// and clip planes, evenly spaced point lists and list shuffles, and the
+// draw of a 2D strip into every slice of a 3D render texture.
 //
-// TODO: Blit3D, CopyTexture and MAIN_TEX wait for the platform's textures
-// and materials.
+// TODO: CopyTexture and MAIN_TEX wait for the platform's texture copies.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,10 @@
 
 namespace platform {
 class Camera;
+class Material;
 class RectTransform;
+class RenderTexture;
+class Texture;
 }  // namespace platform
 
 namespace game {
@@ -32,6 +36,12 @@ public:
     // its far plane as close to the original as that allows.
     static void CalculateObliqueMatrix(platform::Matrix4x4& projection,
                                        platform::Vector4 clipPlane);
+    // Draws the source through the material's pass into every depth slice
+    // of the 3D target, the source bound as the main texture. Nothing
+    // without a target or a material.
+    static void Blit3D(const std::shared_ptr<platform::Texture>& source,
+                       platform::RenderTexture* target, platform::Material* material, int pass);
+
     // Mirror matrix of the plane (a, b, c, d): a*x + b*y + c*z + d = 0.
     static void CalculateReflectionMatrix(platform::Matrix4x4& reflectionMat,
                                           platform::Vector4 plane);

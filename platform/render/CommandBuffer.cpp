@@ -1,6 +1,7 @@
 #include "platform/render/CommandBuffer.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/RunState.h"
@@ -59,6 +60,14 @@ void CommandBuffer::SetGlobalMatrix(int nameId, const Matrix4x4& value) {
     m_matrices.push_back(value);
 }
 
+void CommandBuffer::SetGlobalVectorArray(int nameId, std::span<const Vector4> values) {
+    Add(RenderCommandType::SetGlobalVectorArray, nameId).shaderPass =
+        static_cast<int>(m_arrayCount);
+    if (m_arrayCount == m_arrays.size())
+        m_arrays.emplace_back();
+    m_arrays[m_arrayCount++].assign(values.begin(), values.end());
+}
+
 void CommandBuffer::EnableShaderKeyword(std::string_view keyword) {
     Add(RenderCommandType::EnableKeyword, Shader::PropertyToID(keyword));
 }
@@ -71,6 +80,28 @@ void CommandBuffer::Draw(int nameId, int layerMask, bool opaque) {
     RenderCommand& command = Add(RenderCommandType::Draw, nameId);
     command.layerMask = layerMask;
     command.opaque = opaque;
+}
+
+namespace {
+std::unordered_map<int, std::vector<Vector4>>& Arrays() {
+    static std::unordered_map<int, std::vector<Vector4>> arrays;
+    return arrays;
+}
+REGISTER_RUN_STATE_RESET(GlobalVectorArrays::Reset);
+}  // namespace
+
+std::span<const Vector4> GlobalVectorArrays::Get(int nameId) {
+    const auto found = Arrays().find(nameId);
+    return found != Arrays().end() ? std::span<const Vector4>(found->second)
+                                   : std::span<const Vector4>();
+}
+
+void GlobalVectorArrays::Set(int nameId, std::span<const Vector4> values) {
+    Arrays()[nameId].assign(values.begin(), values.end());
+}
+
+void GlobalVectorArrays::Reset() {
+    Arrays().clear();
 }
 
 namespace {
@@ -182,6 +213,10 @@ void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& buffer) 
             case RenderCommandType::SetGlobalMatrix:
                 Shader::SetGlobalMatrix(command.nameId,
                                         buffer.m_matrices[static_cast<size_t>(command.shaderPass)]);
+                break;
+            case RenderCommandType::SetGlobalVectorArray:
+                GlobalVectorArrays::Set(command.nameId,
+                                        buffer.m_arrays[static_cast<size_t>(command.shaderPass)]);
                 break;
             case RenderCommandType::EnableKeyword:
                 Shader::EnableKeyword(Shader::PropertyName(command.nameId));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ enum class RenderCommandType {
     SetGlobalFloat,
     SetGlobalVector,
     SetGlobalMatrix,
+    SetGlobalVectorArray,
     EnableKeyword,
     DisableKeyword,
     // Drawing that the plan names but does not detail: objects of a layer
@@ -71,6 +73,7 @@ public:
     void Clear() {
         m_commands.clear();
         m_matrices.clear();
+        m_arrayCount = 0;
     }
 
     void GetTemporaryRT(int nameId, const RenderTextureDescriptor& descriptor,
@@ -86,6 +89,7 @@ public:
     void SetGlobalFloat(int nameId, float value);
     void SetGlobalVector(int nameId, const Vector4& value);
     void SetGlobalMatrix(int nameId, const Matrix4x4& value);
+    void SetGlobalVectorArray(int nameId, std::span<const Vector4> values);
     void EnableShaderKeyword(std::string_view keyword);
     void DisableShaderKeyword(std::string_view keyword);
     // A draw the plan names: its name's id and a layer mask.
@@ -97,7 +101,25 @@ private:
     std::string m_name;
     std::vector<RenderCommand> m_commands;
     std::vector<Matrix4x4> m_matrices;  // SetGlobalMatrix values, by order
+    // SetGlobalVectorArray values; the first m_arrayCount are this
+    // recording's, the rest kept for their storage.
+    std::vector<std::vector<Vector4>> m_arrays;
+    size_t m_arrayCount = 0;
     friend class ScriptableRenderContext;
+};
+
+// The shaders' global vector arrays (light constants), as executed buffers
+// set them; beside Shader's single values.
+class GlobalVectorArrays {
+public:
+    GlobalVectorArrays() = delete;
+    // Empty for an array never set.
+    static std::span<const Vector4> Get(int nameId);
+    static std::span<const Vector4> Get(std::string_view name) {
+        return Get(Shader::PropertyToID(name));
+    }
+    static void Set(int nameId, std::span<const Vector4> values);
+    static void Reset();
 };
 
 // Buffers taken for one piece of work and given back; a buffer given back

@@ -106,4 +106,12 @@ void Graphics::BlitMaskedPart(const Texture* source, RenderTexture& target,
     }
 }
 
+void Graphics::Blit(const std::shared_ptr<Texture>& source, RenderTexture& target,
+                    Material& material, int /*pass*/, int /*slice*/) {
+    material.SetTexture("_MainTex", source);
+    target.CountMaterialDraw();
+    if (source != nullptr && source.get() != &target)
+        Blit(source.get(), target);
+}
+
 }  // namespace platform

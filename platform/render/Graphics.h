@@ -4,6 +4,8 @@
 // the nearest texel.
 #pragma once
 
+#include <memory>
+
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Renderer.h"
@@ -19,6 +21,12 @@ public:
     static void Clear(RenderTexture& target, Color colour);
     // The source stretched over the whole target. No source: nothing is drawn.
     static void Blit(const Texture* source, RenderTexture& target);
+    // The source drawn through a pass of the material into the target (into
+    // one slice of a 3D target), the source bound as "_MainTex". Headless
+    // the material's shader is not run: the draw is counted on the target
+    // (materialDrawCount) and, as a stand-in, the source copied as by Blit.
+    static void Blit(const std::shared_ptr<Texture>& source, RenderTexture& target,
+                     Material& material, int pass, int slice = 0);
 
     // Draws the source into one square of the target, as the part's blit
     // material says:

@@ -14,10 +14,14 @@ struct RenderTargetIdentifier {
     int nameId = 0;
 
     static constexpr RenderTargetIdentifier CameraTarget() { return {}; }
+    // No texture at all: a draw with no input.
+    static constexpr RenderTargetIdentifier None() { return {-1}; }
     bool isCameraTarget() const { return nameId == 0; }
-    // The target's name, or "CameraTarget".
+    // The target's name, "CameraTarget" or "None".
     std::string_view name() const {
-        return nameId == 0 ? std::string_view("CameraTarget") : Shader::PropertyName(nameId);
+        if (nameId == 0)
+            return "CameraTarget";
+        return nameId < 0 ? std::string_view("None") : Shader::PropertyName(nameId);
     }
     bool operator==(const RenderTargetIdentifier&) const = default;
 };

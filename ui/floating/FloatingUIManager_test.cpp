@@ -141,7 +141,11 @@ TEST_F(FloatingUIManagerTest, FogOfWarPushMovesPointsOutwardNearTheCentreOnly) {
 TEST_F(FloatingUIManagerTest, PlacementPushesOnlyWhileTheFogOfWarEffectRuns) {
     GameObject::Create("Cameras")->AddComponent<CameraManager>();
     auto* settings = m_camera->gameObject()->AddComponent<PostProcessingSettings>();
-    settings->m_fogOfWarVector2 = platform::Vector4(1, 1, 1, 0.1f);
+    settings->m_fogOfWarWarp = 0.1f;
+    // Grading alone decides whether the effects after the transparent
+    // objects run: bloom is off and a table is set.
+    settings->m_bloom = false;
+    settings->SetLUT("LUT/Test", 0.0f, false);
     platform::Transform* target = MakeTarget({0.0f, 0.0f, 10.0f});
     FloatingUI* floating = MakeElement();
     floating->SetOffset({2.0f, 2.0f, 0.0f});

@@ -8,6 +8,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderPipelineAsset.h"
@@ -38,27 +39,6 @@ SharedLuts& Shared() {
 REGISTER_RUN_STATE_RESET([] { Shared() = SharedLuts(); });
 
 constexpr int kStripWidth = PostProcessingSettings::LUT_SIZE * PostProcessingSettings::LUT_SIZE;
-
-// TODO: the quality level's switches (QualityController's feature
-// properties and gamma correction) once the quality levels have them.
-bool QualityAllowsPostProcessing() {
-    return true;
-}
-bool QualityAllowsSSAO() {
-    return true;
-}
-bool QualityAllowsSharpening() {
-    return true;
-}
-bool QualityAllowsAntiAliasing() {
-    return true;
-}
-bool QualityAllowsFur() {
-    return true;
-}
-float QualityGammaCorrection() {
-    return 1.0f;
-}
 
 std::unique_ptr<platform::Material> MaterialOf(const std::string& shader) {
     if (shader.empty())
@@ -117,22 +97,23 @@ void PostProcessingSettings::SetBlend(float value) {
 }
 
 bool PostProcessingSettings::HasSSAO() const {
-    return enabled() && QualityAllowsSSAO() && m_ambientOcclusion && !m_shaderSSAO.empty() &&
-           m_hasConfigSSAO && m_configSSAO.m_color.a > 0.0f;
+    return enabled() && QualityController::SSAOEnabled() && m_ambientOcclusion &&
+           !m_shaderSSAO.empty() && m_hasConfigSSAO && m_configSSAO.m_color.a > 0.0f;
 }
 
 bool PostProcessingSettings::HasPostOpaqueFX() const {
-    return enabled() && (HasSSAO() || (QualityAllowsSharpening() && m_sharpening > 0.0f) ||
-                         (QualityAllowsAntiAliasing() && m_antiAliasing));
+    return enabled() &&
+           (HasSSAO() || (QualityController::SharpeningEnabled() && m_sharpening > 0.0f) ||
+            (QualityController::AntiAliasingEnabled() && m_antiAliasing));
 }
 
 bool PostProcessingSettings::HasPostTransparentFX() const {
-    return QualityAllowsPostProcessing() && enabled() &&
+    return QualityController::PostProcessingEnabled() && enabled() &&
            (HasColorCorrection() || (m_bloom && m_intensity > 0.0f));
 }
 
 bool PostProcessingSettings::HasFurFX() const {
-    return QualityAllowsFur() && enabled() && m_fur && m_furShells > 0;
+    return QualityController::FurEnabled() && enabled() && m_fur && m_furShells > 0;
 }
 
 platform::Material* PostProcessingSettings::PostProcessMaterial() {
@@ -168,7 +149,7 @@ std::shared_ptr<platform::Texture> PostProcessingSettings::TextureOf(const std::
 std::shared_ptr<platform::RenderTexture> PostProcessingSettings::LookupTexture3D() {
     if (!m_colorCorrection)
         return nullptr;
-    const float gamma = QualityGammaCorrection();
+    const float gamma = QualityController::GammaCorrection();
     if (!m_blendSet || IsBlendingLut() || std::fabs(m_blend - m_lastBlend) > 0.01f ||
         std::fabs(gamma - m_lastGamma) > 0.01f)
         BlendLut();
@@ -191,7 +172,7 @@ void PostProcessingSettings::BlendLut() {
         m_lutBlend3D->SetWrapMode(platform::TextureWrapMode::Clamp);
     }
     const std::shared_ptr<platform::Texture> primary = TextureOf(m_lut);
-    const float gamma = QualityGammaCorrection();
+    const float gamma = QualityController::GammaCorrection();
     if (m_blendMaterial3D != nullptr) {
         if (!m_blendSet) {
             m_blendMaterial3D->SetTexture("_Tex2", m_lut2.empty() ? primary : TextureOf(m_lut2));
@@ -348,7 +329,7 @@ void PostProcessingSettings::SetTerrainData(const PostProcessingSO* settings, bo
 
 void PostProcessingSettings::ApplyDepthTextureRule() {
     platform::Camera* camera = m_camera.Get();
-    if (camera == nullptr || !m_ambientOcclusion || !QualityAllowsSSAO())
+    if (camera == nullptr || !m_ambientOcclusion || !QualityController::SSAOEnabled())
         return;
     auto* data = camera->GetComponent<platform::AdditionalCameraData>();
     if (data == nullptr)

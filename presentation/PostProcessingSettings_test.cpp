@@ -9,6 +9,7 @@
 #include "platform/render/Texture.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
+#include "presentation/QualityController.h"
 
 using namespace game;
 using Mode = PostProcessingSettings::Mode;
@@ -212,4 +213,28 @@ TEST_F(PostProcessingSettingsTest, TerrainSkinsOverwriteOnlySkinDrivenSettings) 
     EXPECT_EQ(s.LUT(), "");
     s.SetTerrainData(&skin, false);
     EXPECT_EQ(s.LUT(), "LUT/Snow");
+}
+
+TEST_F(PostProcessingSettingsTest, TheQualityLevelWithholdsTheEffectsItDoesNotAllow) {
+    PostProcessingSettings& s = *m_settings;
+    s.SetLUT("LUT/Warm", 0.0f, false);
+    ASSERT_TRUE(s.HasPostTransparentFX() && s.HasSSAO() && s.HasPostOpaqueFX() && s.HasFurFX());
+    platform::GameObject* object = platform::GameObject::Create("Quality");
+    object->SetActive(false);
+    auto* controller = object->AddComponent<QualityController>();
+    controller->SetLoadAndSaveQualitySettings(false);
+    for (QualityEnum level : QUALITY_LEVELS_BY_INDEX)
+        controller->Settings(level)->m_lwrpAsset = "render/pipelines/LowQuality";
+    CustomQuality* low = controller->Settings(QualityEnum::Low);
+    low->m_postProcessing = low->m_SSAO = low->m_fur = false;
+    object->SetActive(true);
+    QualityController::SetQualityLevel(QualityEnum::Low, 0, false);
+    EXPECT_FALSE(s.HasPostTransparentFX());
+    EXPECT_FALSE(s.HasSSAO());
+    EXPECT_FALSE(s.HasFurFX());
+    EXPECT_TRUE(s.HasPostOpaqueFX()) << "sharpening and anti-aliasing are still allowed";
+    low->m_sharpening = low->m_antiAliasing = false;
+    low->m_sharpeningTablet = low->m_antiAliasingTablet = false;
+    QualityController::SetQualityLevel(QualityEnum::Low, 0, false);
+    EXPECT_FALSE(s.HasPostOpaqueFX());
 }

@@ -47,6 +47,8 @@
 #include "platform/navigation/NavigationMesh.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/LayerSettings.h"
+#include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
@@ -758,6 +760,15 @@ TEST_F(ShippedContentTest, EveryQualityLevelNamesAnAssetAndItsRenderScaleRisesWi
             EXPECT_EQ(game::QualityController::IsTablet(), dpi < 200.0f);
             EXPECT_FALSE(record->GetAsset(game::QualityController::IsTablet()).empty()) << name;
             const float scale = game::QualityController::RenderScale();
+            // The level's asset draws the cameras from then on, at its scale.
+            const platform::RenderPipelineAsset* pipeline =
+                platform::GraphicsSettings::renderPipelineAsset();
+            ASSERT_NE(pipeline, nullptr) << name;
+            EXPECT_EQ(pipeline, platform::AssetDatabase::Load<platform::RenderPipelineAsset>(
+                                    record->GetAsset(game::QualityController::IsTablet())))
+                << name;
+            EXPECT_FLOAT_EQ(pipeline->renderScale(), scale) << name;
+            EXPECT_EQ(platform::Shader::globalMaximumLOD(), record->m_maxShaderLOD) << name;
             EXPECT_GE(scale, previous) << name << " at " << dpi << " dpi";
             EXPECT_GE(scale, game::QualityController::MIN_RENDER_SCALE) << name;
             previous = scale;

@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "core/input/InputDevice.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Screen.h"
 #include "presentation/BatterySavingMode.h"
@@ -98,19 +101,29 @@ void QualityController::SetQualityLevel(QualityEnum quality, int screenHeight, b
     s_screenHeight = screenHeight;
 
     platform::Debug::Log("Asset: " + asset);
-    // TODO: make the asset the active pipeline asset at s_renderScale, and
-    // switch the main light's shadows off at VeryLow (soft otherwise), once
-    // platform/render has pipeline assets and the main light exists.
-    if (!asset.empty())
+    // TODO: switch the main light's shadows off at VeryLow (soft otherwise)
+    // once the scene's main light exists.
+    if (!asset.empty()) {
         s_activeAsset = asset;
+        // A key that names no pipeline asset leaves the one in force; the
+        // shipped levels are checked to name theirs.
+        if (platform::AssetDatabase::Exists(asset)) {
+            if (const auto* pipeline =
+                    platform::AssetDatabase::Load<platform::RenderPipelineAsset>(asset)) {
+                pipeline->SetRenderScale(s_renderScale);
+                platform::GraphicsSettings::SetRenderPipelineAsset(pipeline);
+            }
+        }
+    }
 
     s_currentQuality = *record;
     s_qualityLevel = level;
     if ((save || changed) && controller->m_loadAndSaveQualitySettings)
         SaveSettings();
-    // TODO: the opaque-texture switch follows OpaqueTextureEnabled() and the
-    // global maximum shader LOD the record's, once the renderer has both.
+    // TODO: the opaque-texture switch follows OpaqueTextureEnabled() once
+    // the opaque-texture requests exist.
     platform::Debug::Log("OpaqueTexture: ");
+    platform::Shader::SetGlobalMaximumLOD(record->m_maxShaderLOD);
     s_onQualityChanged.Invoke(s_qualityLevel);
 }
 

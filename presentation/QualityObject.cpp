@@ -7,6 +7,9 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/RenderPipelineManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -14,6 +17,7 @@ namespace game {
 REGISTER_COMPONENT(QualityObject);
 REGISTER_COMPONENT(DeactivateLowGraphics);
 REGISTER_COMPONENT(SRPGraphicLayer);
+REGISTER_COMPONENT(OverrideRenderScale);
 
 namespace {
 
@@ -114,6 +118,42 @@ void DeactivateLowGraphics::Deserialize(platform::JsonReader& reader) {
 
 void SRPGraphicLayer::Deserialize(platform::JsonReader& reader) {
     reader.Optional("layerMask", layerMask);
+}
+
+void OverrideRenderScale::Awake() {
+    m_camera = GetComponent<platform::Camera>();
+}
+
+void OverrideRenderScale::OnEnable() {
+    platform::RenderPipelineManager::beginCameraRendering().Subscribe(
+        this, &OverrideRenderScale::SetCustomScale);
+    platform::RenderPipelineManager::endCameraRendering().Subscribe(
+        this, &OverrideRenderScale::ResetCustomScale);
+}
+
+void OverrideRenderScale::OnDisable() {
+    platform::RenderPipelineManager::beginCameraRendering().Unsubscribe(
+        this, &OverrideRenderScale::SetCustomScale);
+    platform::RenderPipelineManager::endCameraRendering().Unsubscribe(
+        this, &OverrideRenderScale::ResetCustomScale);
+}
+
+void OverrideRenderScale::SetCustomScale(platform::ScriptableRenderContext&,
+                                         platform::Camera* camera) {
+    const platform::RenderPipelineAsset* asset = platform::GraphicsSettings::renderPipelineAsset();
+    if (asset != nullptr && camera != nullptr && camera == m_camera.Get())
+        asset->SetRenderScale(m_renderScale);
+}
+
+void OverrideRenderScale::ResetCustomScale(platform::ScriptableRenderContext&,
+                                           platform::Camera* camera) {
+    const platform::RenderPipelineAsset* asset = platform::GraphicsSettings::renderPipelineAsset();
+    if (asset != nullptr && camera != nullptr && camera == m_camera.Get())
+        asset->SetRenderScale(QualityController::RenderScale());
+}
+
+void OverrideRenderScale::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_renderScale", m_renderScale);
 }
 
 }  // namespace game

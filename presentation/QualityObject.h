@@ -12,8 +12,10 @@
 #include "presentation/QualityController.h"
 
 namespace platform {
+class Camera;
 class GameObject;
 class JsonReader;
+class ScriptableRenderContext;
 }  // namespace platform
 
 namespace game {
@@ -79,6 +81,29 @@ public:
 
     // Field "layerMask" (the flags as a number), optional.
     void Deserialize(platform::JsonReader& reader) override;
+};
+
+// Draws its camera at a render scale of its own: while enabled, the active
+// pipeline asset takes m_renderScale as that camera begins rendering and the
+// quality level's scale again as it ends. Other cameras are left alone.
+class OverrideRenderScale : public platform::Component {
+public:
+    float RenderScaleOverride() const { return m_renderScale; }
+    void SetRenderScaleOverride(float scale) { m_renderScale = scale; }
+
+    // Handlers of the pipeline's begin- and end-camera rendering.
+    void SetCustomScale(platform::ScriptableRenderContext& context, platform::Camera* camera);
+    void ResetCustomScale(platform::ScriptableRenderContext& context, platform::Camera* camera);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Field "m_renderScale", optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    platform::Ref<platform::Camera> m_camera;
+    float m_renderScale = 1.0f;
 };
 
 }  // namespace game

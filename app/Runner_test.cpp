@@ -326,6 +326,33 @@ TEST_F(RunnerShippedGameTest, AFreshGameSendsItsFirstAnalyticsRecordsAsTheFixtur
     EXPECT_GE(compared, 4u);
 }
 
+// A first run measures the frame rate on the loading screen and keeps the
+// quality level it picked, with the render height in force and the battery
+// saver that goes with the level: a device drawing 60 frames a second gets
+// Ultra, one drawing 20 Medium with the saver on.
+TEST_F(RunnerShippedGameTest, AFirstRunStoresTheQualityLevelItMeasured) {
+    struct Case {
+        float step;
+        int quality;
+        int batteryMode;
+    };
+    for (const Case c : {Case{1.0f / 60.0f, 20, 0}, Case{1.0f / 20.0f, 5, 2}}) {
+        SCOPED_TRACE(c.step);
+        std::filesystem::remove_all(options.dataDir);
+        options.step = c.step;
+        options.seconds = 10.0;
+        LogCapture log;
+        ASSERT_EQ(survivor::Run(options), 0);
+        std::ifstream prefs(options.dataDir / "prefs.json");
+        const nlohmann::json stored = nlohmann::json::parse(prefs, nullptr, false);
+        ASSERT_TRUE(stored.is_object());
+        const nlohmann::json& ints = stored["ints"];
+        EXPECT_EQ(ints.value("URP_QUALITY", -1), c.quality);
+        EXPECT_EQ(ints.value("URP_RES", -1), 1080) << "the headless screen's rows";
+        EXPECT_EQ(ints.value("BATTERY_MODE", -1), c.batteryMode);
+    }
+}
+
 // With the developer skip in the cached game configuration, a fresh game
 // goes from the splash into "City": the player gets the initial city, the
 // save holds it, and the next run shows the city the save holds.

@@ -51,6 +51,33 @@ constexpr std::pair<std::string_view, ConfigSSAO::Downsample> kDownsample[] = {
     {"x2", ConfigSSAO::Downsample::x2},
     {"x4", ConfigSSAO::Downsample::x4}};
 
+// The bloom and fog-of-war fields a settings asset and a camera's settings
+// share, under the same names.
+template <class T>
+void ReadBloom(platform::JsonReader& reader, T& s) {
+    reader.Optional("m_bloom", s.m_bloom);
+    reader.Optional("m_intensity", s.m_intensity);
+    reader.Optional("m_threshold", s.m_threshold);
+    reader.Optional("m_radius", s.m_radius);
+    reader.Optional("m_iterations", s.m_iterations);
+    reader.Optional("m_antiFlicker", s.m_antiFlicker);
+    reader.Optional("m_radius2", s.m_radius2);
+}
+
+template <class T>
+void ReadFogOfWarLook(platform::JsonReader& reader, T& s) {
+    reader.Optional("m_fogOfWarTint", s.m_fogOfWarTint);
+    reader.Optional("m_fogOfWarTint2", s.m_fogOfWarTint2);
+    reader.Optional("m_fogOfWarNoise", s.m_fogOfWarNoise);
+    reader.Optional("m_fogOfWarDisp", s.m_fogOfWarDisp);
+    reader.Optional("m_fogOfWarScanline", s.m_fogOfWarScanline);
+    reader.Optional("m_fogOfWarScanline2", s.m_fogOfWarScanline2);
+    reader.Optional("m_fogOfWarScanSpeed", s.m_fogOfWarScanSpeed);
+    reader.Optional("m_fogOfWarScanDisp", s.m_fogOfWarScanDisp);
+    reader.Optional("m_fogOfWarScanSpacing", s.m_fogOfWarScanSpacing);
+    reader.Optional("m_fogOfWarWarp", s.m_fogOfWarWarp);
+}
+
 }  // namespace
 
 void ConfigSSAO::Deserialize(platform::JsonReader& reader) {
@@ -63,28 +90,13 @@ void ConfigSSAO::Deserialize(platform::JsonReader& reader) {
 }
 
 void PostProcessingSO::Deserialize(platform::JsonReader& reader) {
-    reader.Optional("m_bloom", m_bloom);
-    reader.Optional("m_intensity", m_intensity);
-    reader.Optional("m_threshold", m_threshold);
-    reader.Optional("m_radius", m_radius);
-    reader.Optional("m_iterations", m_iterations);
-    reader.Optional("m_antiFlicker", m_antiFlicker);
-    reader.Optional("m_radius2", m_radius2);
+    ReadBloom(reader, *this);
     reader.Optional("m_colorCorrection", m_colorCorrection);
     reader.Optional("m_lut", m_lut);
     reader.Optional("m_ambientOcclusion", m_ambientOcclusion);
     reader.Object(
         "m_configSSAO", [this](platform::JsonReader& r) { m_configSSAO.Deserialize(r); }, false);
-    reader.Optional("m_fogOfWarTint", m_fogOfWarTint);
-    reader.Optional("m_fogOfWarTint2", m_fogOfWarTint2);
-    reader.Optional("m_fogOfWarNoise", m_fogOfWarNoise);
-    reader.Optional("m_fogOfWarDisp", m_fogOfWarDisp);
-    reader.Optional("m_fogOfWarScanline", m_fogOfWarScanline);
-    reader.Optional("m_fogOfWarScanline2", m_fogOfWarScanline2);
-    reader.Optional("m_fogOfWarScanSpeed", m_fogOfWarScanSpeed);
-    reader.Optional("m_fogOfWarScanDisp", m_fogOfWarScanDisp);
-    reader.Optional("m_fogOfWarScanSpacing", m_fogOfWarScanSpacing);
-    reader.Optional("m_fogOfWarWarp", m_fogOfWarWarp);
+    ReadFogOfWarLook(reader, *this);
 }
 
 PostProcessingSettings::PostProcessingSettings() = default;
@@ -416,13 +428,7 @@ void PostProcessingSettings::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_depthRange", m_depthRange);
     reader.Optional("m_hdrStart", m_hdrStart);
     reader.Optional("m_hdrRange", m_hdrRange);
-    reader.Optional("m_bloom", m_bloom);
-    reader.Optional("m_intensity", m_intensity);
-    reader.Optional("m_threshold", m_threshold);
-    reader.Optional("m_radius", m_radius);
-    reader.Optional("m_iterations", m_iterations);
-    reader.Optional("m_antiFlicker", m_antiFlicker);
-    reader.Optional("m_radius2", m_radius2);
+    ReadBloom(reader, *this);
     reader.Optional("m_depthOfField", m_depthOfField);
     reader.Optional("m_dofStart", m_dofStart);
     reader.Optional("m_dofEnd", m_dofEnd);
@@ -430,16 +436,7 @@ void PostProcessingSettings::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_dofIntensity", m_dofIntensity);
     reader.Optional("m_fogOfWar", m_fogOfWar);
     reader.Optional("m_fogOfWarMask", m_fogOfWarMask);
-    reader.Optional("m_fogOfWarTint", m_fogOfWarTint);
-    reader.Optional("m_fogOfWarTint2", m_fogOfWarTint2);
-    reader.Optional("m_fogOfWarNoise", m_fogOfWarNoise);
-    reader.Optional("m_fogOfWarDisp", m_fogOfWarDisp);
-    reader.Optional("m_fogOfWarScanline", m_fogOfWarScanline);
-    reader.Optional("m_fogOfWarScanline2", m_fogOfWarScanline2);
-    reader.Optional("m_fogOfWarScanSpeed", m_fogOfWarScanSpeed);
-    reader.Optional("m_fogOfWarScanDisp", m_fogOfWarScanDisp);
-    reader.Optional("m_fogOfWarScanSpacing", m_fogOfWarScanSpacing);
-    reader.Optional("m_fogOfWarWarp", m_fogOfWarWarp);
+    ReadFogOfWarLook(reader, *this);
     reader.Optional("m_colorCorrection", m_colorCorrection);
     reader.Optional("m_lut", m_lut);
     reader.Optional("m_lut2", m_lut2);

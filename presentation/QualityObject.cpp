@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/RenderPipelineManager.h"
+#include "platform/render/ShaderVariantCollection.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace game {
@@ -18,6 +20,7 @@ REGISTER_COMPONENT(QualityObject);
 REGISTER_COMPONENT(DeactivateLowGraphics);
 REGISTER_COMPONENT(SRPGraphicLayer);
 REGISTER_COMPONENT(OverrideRenderScale);
+REGISTER_COMPONENT(PrewarmShaders);
 
 namespace {
 
@@ -154,6 +157,22 @@ void OverrideRenderScale::ResetCustomScale(platform::ScriptableRenderContext&,
 
 void OverrideRenderScale::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_renderScale", m_renderScale);
+}
+
+void PrewarmShaders::Start() {
+    if (m_shaderVariantCollection != nullptr)
+        m_shaderVariantCollection->WarmUp();
+}
+
+void PrewarmShaders::Deserialize(platform::JsonReader& reader) {
+    std::string key;
+    if (!reader.Optional("m_shaderVariantCollection", key) || key.empty())
+        return;
+    m_shaderVariantCollection =
+        platform::AssetDatabase::Load<platform::ShaderVariantCollection>(key, &reader.Errors());
+    if (m_shaderVariantCollection == nullptr)
+        reader.Error("m_shaderVariantCollection",
+                     "'" + key + "' is not a shader variant collection");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ class Camera;
 class GameObject;
 class JsonReader;
 class ScriptableRenderContext;
+class ShaderVariantCollection;
 }  // namespace platform
 
 namespace game {
@@ -104,6 +105,22 @@ public:
 private:
     platform::Ref<platform::Camera> m_camera;
     float m_renderScale = 1.0f;
+};
+
+// Warms up the scene's shader variants once, as the scene starts.
+class PrewarmShaders : public platform::Component {
+public:
+    void SetCollection(const platform::ShaderVariantCollection* collection) {
+        m_shaderVariantCollection = collection;
+    }
+
+    void Start() override;
+    // Field "m_shaderVariantCollection" (an asset key), optional.
+    void Deserialize(platform::JsonReader& reader) override;
+
+private:
+    // Shared content, owned by the asset database.
+    const platform::ShaderVariantCollection* m_shaderVariantCollection = nullptr;
 };
 
 }  // namespace game

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/ShaderVariantCollection.h"
 #include "presentation/QualityController.h"
 #include "presentation/QualityObject.h"
 #include "presentation/render/RenderPlanTesting.h"
@@ -31,6 +36,38 @@ TEST_F(OverrideRenderScaleTest, ItsCameraIsDrawnAtItsOwnScaleAndTheOthersAtTheLe
     override->SetEnabled(false);
     EXPECT_FALSE(Plan(*scaled).MadeTarget("_CameraColorTexture"))
         << "disabled, it overrides nothing";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using PrewarmShadersTest = render_test::RenderPlanTest;
+
+// A scene's collection is warmed up once, when the scene starts; a component
+// without one does nothing, and a key that names no collection is an error
+// of the scene's content.
+TEST_F(PrewarmShadersTest, TheScenesCollectionIsWarmedUpOnceAtItsStart) {
+    Define("render/Variants.json",
+           R"({ "type": "ShaderVariantCollection", "m_shaders": ["FX/Fire"] })");
+    const auto* collection =
+        platform::AssetDatabase::Load<platform::ShaderVariantCollection>("render/Variants");
+    ASSERT_NE(collection, nullptr);
+    auto* prewarm = platform::GameObject::Create("Prewarm")->AddComponent<PrewarmShaders>();
+    prewarm->SetCollection(collection);
+    platform::GameObject::Create("Empty")->AddComponent<PrewarmShaders>();
+    EXPECT_FALSE(collection->isWarmedUp());
+    Frames(3);
+    EXPECT_EQ(collection->warmUps(), 1);
+
+    platform::ContentErrors errors;
+    const nlohmann::json fields = {{"m_shaderVariantCollection", "render/Missing"}};
+    platform::JsonReader reader(fields, "Scene.json", "Prewarm", errors);
+    PrewarmShaders fromContent;
+    fromContent.Deserialize(reader);
+    EXPECT_NE(errors.ToString().find("m_shaderVariantCollection"), std::string::npos);
 }
 
 }  // namespace

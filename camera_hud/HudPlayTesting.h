@@ -10,7 +10,9 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/time/Engine.h"
+#include "presentation/BatterySavingMode.h"
 
 namespace game::testing {
 
@@ -65,6 +67,17 @@ inline void PressContextualButton(const PlayerUI& hud) {
     platform::Engine::RunFrames(2, kHudFrame);
     touch->Release();
     platform::Engine::RunFrames(1, kHudFrame);
+}
+
+// The device's battery as the battery saver reads it at its checks; a
+// negative level is a device that reports none.
+inline void SetDeviceBattery(float level, bool charging) {
+    using platform::BatteryStatus;
+    platform::DeviceInfo::SetBattery(level < 0.0f ? BatteryStatus::Unknown
+                                     : charging   ? BatteryStatus::Charging
+                                                  : BatteryStatus::Discharging,
+                                     level);
+    BatterySavingMode::ReadBattery();
 }
 
 }  // namespace game::testing

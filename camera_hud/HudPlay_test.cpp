@@ -18,6 +18,7 @@
 #include "camera_hud/EquipmentUIButton.h"
 #include "camera_hud/EquipmentUIButtonConsumableState.h"
 #include "camera_hud/EquipmentUIButtonWeaponState.h"
+#include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/MenuDropdownWindow.h"
 #include "camera_hud/MiniMap.h"
 #include "camera_hud/MiniMapMarker.h"
@@ -58,16 +59,7 @@
 namespace game {
 namespace {
 
-// The device's battery as the battery saver reads it at its checks; a
-// negative level is a device that reports none.
-void SetDeviceBattery(float level, bool charging) {
-    using platform::BatteryStatus;
-    platform::DeviceInfo::SetBattery(level < 0.0f ? BatteryStatus::Unknown
-                                     : charging   ? BatteryStatus::Charging
-                                                  : BatteryStatus::Discharging,
-                                     level);
-    BatterySavingMode::ReadBattery();
-}
+using testing::SetDeviceBattery;
 
 using platform::GameObject;
 using platform::Vector2;

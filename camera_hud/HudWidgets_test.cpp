@@ -7,6 +7,7 @@
 #include "camera_hud/ArmorStatusUI.h"
 #include "camera_hud/BatteryUI.h"
 #include "camera_hud/GameplayProgressBarUI.h"
+#include "camera_hud/HudPlayTesting.h"
 #include "camera_hud/PlayerLocationUI.h"
 #include "camera_hud/RevivePlayerTimeLeftForFloatingContextualAction.h"
 #include "combat/DeathSequence.h"
@@ -28,16 +29,7 @@
 namespace game {
 namespace {
 
-// The device's battery as the battery saver reads it at its checks; a
-// negative level is a device that reports none.
-void SetDeviceBattery(float level, bool charging) {
-    using platform::BatteryStatus;
-    platform::DeviceInfo::SetBattery(level < 0.0f ? BatteryStatus::Unknown
-                                     : charging   ? BatteryStatus::Charging
-                                                  : BatteryStatus::Discharging,
-                                     level);
-    BatterySavingMode::ReadBattery();
-}
+using testing::SetDeviceBattery;
 
 using platform::GameObject;
 using platform::Image;

@@ -43,6 +43,7 @@ void Light::Deserialize(JsonReader& reader) {
     reader.Optional("spotAngle", m_spotAngle);
     reader.Optional("innerSpotAngle", m_innerSpotAngle);
     reader.OptionalEnum("shadows", m_shadows, kShadows);
+    reader.Optional("cullingMask", m_cullingMask);
     if (reader.Optional("occlusionMaskChannel", m_bakingOutput.occlusionMaskChannel) &&
         (m_bakingOutput.occlusionMaskChannel < -1 || m_bakingOutput.occlusionMaskChannel > 3)) {
         reader.Error("occlusionMaskChannel", "must be -1 (none) or a channel 0 to 3");

@@ -50,6 +50,9 @@ public:
     void SetShadows(LightShadows shadows) { m_shadows = shadows; }
     const LightBakingOutput& bakingOutput() const { return m_bakingOutput; }
     void SetBakingOutput(const LightBakingOutput& output) { m_bakingOutput = output; }
+    // The layers the light lights, one bit per layer; all by default.
+    int cullingMask() const { return m_cullingMask; }
+    void SetCullingMask(int mask) { m_cullingMask = mask; }
 
     // The enabled lights on active objects, in the order they were enabled.
     static const std::vector<Ref<Light>>& activeLights() { return ActiveList(); }
@@ -58,7 +61,7 @@ public:
     void OnDisable() override;
     // Fields, all optional: "type" ("Spot", "Directional", "Point"),
     // "color", "intensity", "range", "spotAngle", "innerSpotAngle",
-    // "shadows" ("None", "Hard", "Soft"), "occlusionMaskChannel",
+    // "shadows" ("None", "Hard", "Soft"), "cullingMask", "occlusionMaskChannel",
     // "lightmapBakeType" ("Realtime", "Baked", "Mixed").
     void Deserialize(JsonReader& reader) override;
 
@@ -73,6 +76,7 @@ private:
     float m_innerSpotAngle = 21.80208f;
     LightShadows m_shadows = LightShadows::None;
     LightBakingOutput m_bakingOutput;
+    int m_cullingMask = -1;
 };
 
 }  // namespace platform

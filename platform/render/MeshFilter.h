@@ -27,6 +27,10 @@ private:
 class MeshRenderer : public Renderer {
 public:
     ~MeshRenderer() override;
+
+    // The mesh filter's mesh bounds taken through the object's transform
+    // (the box around the eight corners); without a mesh, what SetBounds gave.
+    Bounds bounds() const override;
 };
 
 }  // namespace platform

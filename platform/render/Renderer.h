@@ -2,7 +2,10 @@
 // and textures by shader property id (Shader::PropertyToID), and the shader
 // keywords switched on. The shared material is the template's; reading
 // material() makes the object's own copy, so tinting one body leaves the
-// others alone. Headless: only the values are kept.
+// others alone. A renderer also carries what lighting and shadows make of it:
+// its light-probe use and anchor, its lightmap placement, its shadow modes,
+// a property block on top of its materials, and its world bounds. Headless:
+// only the values are kept.
 #pragma once
 
 #include <algorithm>
@@ -12,8 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 
@@ -130,6 +137,13 @@ private:
     std::vector<std::string> m_keywords;
 };
 
+// How a renderer takes its light from the light probes.
+enum class LightProbeUsage { Off, BlendProbes, UseProxyVolume, CustomProvided };
+enum class ReflectionProbeUsage { Off, BlendProbes, Simple };
+
+// Whether a renderer casts shadows, and whether it is drawn at all otherwise.
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
 class Renderer : public Component {
 public:
     // The first shared material; there is always one.
@@ -166,10 +180,58 @@ public:
     }
     bool HasMaterialInstance() const { return m_hasInstance; }
 
+    // Values on top of the materials. Setting copies the block; getting
+    // copies the renderer's into the one given (an empty block when none
+    // was set).
+    void SetPropertyBlock(const MaterialPropertyBlock& block) {
+        m_propertyBlock = block;
+        m_hasPropertyBlock = true;
+    }
+    void GetPropertyBlock(MaterialPropertyBlock& block) const {
+        if (m_hasPropertyBlock)
+            block = m_propertyBlock;
+        else
+            block.Clear();
+    }
+    bool HasPropertyBlock() const { return m_hasPropertyBlock; }
+
+    LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
+    void SetLightProbeUsage(LightProbeUsage usage) { m_lightProbeUsage = usage; }
+    ReflectionProbeUsage reflectionProbeUsage() const { return m_reflectionProbeUsage; }
+    void SetReflectionProbeUsage(ReflectionProbeUsage usage) { m_reflectionProbeUsage = usage; }
+    // The point the probes are read at instead of the bounds' centre; null
+    // for none.
+    Transform* probeAnchor() const { return m_probeAnchor.Get(); }
+    void SetProbeAnchor(Transform* anchor) { m_probeAnchor = anchor; }
+
+    // Scale (x, y) and offset (z, w) of the renderer in its lightmap.
+    const Vector4& lightmapScaleOffset() const { return m_lightmapScaleOffset; }
+    void SetLightmapScaleOffset(const Vector4& scaleOffset) { m_lightmapScaleOffset = scaleOffset; }
+
+    ShadowCastingMode shadowCastingMode() const { return m_shadowCastingMode; }
+    void SetShadowCastingMode(ShadowCastingMode mode) { m_shadowCastingMode = mode; }
+    bool receiveShadows() const { return m_receiveShadows; }
+    void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
+
+    // The world-space box the renderer covers: what SetBounds gave (a box at
+    // the origin of no size until then). A mesh renderer answers its mesh
+    // filter's mesh instead, when it has one.
+    virtual Bounds bounds() const { return m_bounds; }
+    void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
+
 private:
     std::vector<std::shared_ptr<Material>> m_sharedMaterials{std::make_shared<Material>()};
     Material m_instance;
     bool m_hasInstance = false;
+    MaterialPropertyBlock m_propertyBlock;
+    bool m_hasPropertyBlock = false;
+    LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
+    ReflectionProbeUsage m_reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
+    Ref<Transform> m_probeAnchor;
+    Vector4 m_lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    ShadowCastingMode m_shadowCastingMode = ShadowCastingMode::On;
+    bool m_receiveShadows = true;
+    Bounds m_bounds;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -81,6 +82,50 @@ TEST_F(RendererTest, DestroyedBoneReadsEmpty) {
     EXPECT_FALSE(renderer->bones()[1]);
     EXPECT_EQ(renderer->rootBone(), hip->transform());
     EXPECT_EQ(renderer->sharedMesh()->name(), "Combined");
+}
+
+TEST_F(RendererTest, PropertyBlockIsCopiedInAndOutAndAnEmptyOneIsReadWithoutOne) {
+    auto* renderer = GameObject::Create("Grass")->AddComponent<MeshRenderer>();
+    MaterialPropertyBlock read;
+    read.SetFloat("_Stale", 1.0f);
+    renderer->GetPropertyBlock(read);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_FALSE(renderer->HasPropertyBlock());
+
+    MaterialPropertyBlock block;
+    const std::vector<Vector4> data = {{0.25f, 0, 0, 0}, {0.75f, 0, 0, 0}};
+    block.SetVectorArray("_DataArray", data);
+    block.SetFloat("_SoftFactor", 10.0f);
+    renderer->SetPropertyBlock(block);
+    block.SetFloat("_SoftFactor", 1.0f);  // the renderer kept its own copy
+
+    renderer->GetPropertyBlock(read);
+    EXPECT_FLOAT_EQ(read.GetFloat("_SoftFactor"), 10.0f);
+    ASSERT_EQ(read.GetVectorArray("_DataArray").size(), 2u);
+    EXPECT_FLOAT_EQ(read.GetVectorArray("_DataArray")[1].x, 0.75f);
+    EXPECT_TRUE(read.GetVectorArray("_Missing").empty());
+}
+
+TEST_F(RendererTest, MeshRendererBoundsAreItsMeshBoxTakenThroughTheTransform) {
+    GameObject* terrain = GameObject::Create("Terrain");
+    auto* renderer = terrain->AddComponent<MeshRenderer>();
+    renderer->SetBounds(Bounds(Vector3(1, 2, 3), Vector3(2, 2, 2)));
+    EXPECT_EQ(renderer->bounds().center, Vector3(1, 2, 3));  // no mesh yet
+
+    auto mesh = std::make_shared<Mesh>("Ground");
+    mesh->SetVertices({{0, 0, 0}, {10, 1, 5}});
+    mesh->RecalculateBounds();
+    terrain->AddComponent<MeshFilter>()->SetMesh(mesh);
+    terrain->transform()->SetPosition(Vector3(100, 0, 50));
+    terrain->transform()->SetLocalScale(Vector3(2, 1, 2));
+    terrain->transform()->SetLocalEulerAngles(Vector3(0, 90, 0));
+
+    const Bounds world = renderer->bounds();
+    EXPECT_NEAR(world.min().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(world.max().x, 110.0f, 1e-3f);
+    EXPECT_NEAR(world.min().z, 30.0f, 1e-3f);
+    EXPECT_NEAR(world.max().z, 50.0f, 1e-3f);
+    EXPECT_NEAR(world.max().y, 1.0f, 1e-3f);
 }
 
 }  // namespace

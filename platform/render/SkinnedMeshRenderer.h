@@ -13,9 +13,6 @@
 
 namespace platform {
 
-enum class LightProbeUsage { Off, BlendProbes };
-enum class ReflectionProbeUsage { Off, BlendProbes, Simple };
-
 class SkinnedMeshRenderer : public Renderer {
 public:
     // Meshes are shared assets; empty for none.
@@ -45,10 +42,6 @@ public:
 
     bool updateWhenOffscreen() const { return m_updateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool update) { m_updateWhenOffscreen = update; }
-    LightProbeUsage lightProbeUsage() const { return m_lightProbeUsage; }
-    void SetLightProbeUsage(LightProbeUsage usage) { m_lightProbeUsage = usage; }
-    ReflectionProbeUsage reflectionProbeUsage() const { return m_reflectionProbeUsage; }
-    void SetReflectionProbeUsage(ReflectionProbeUsage usage) { m_reflectionProbeUsage = usage; }
 
 private:
     std::shared_ptr<Mesh> m_sharedMesh;
@@ -56,8 +49,6 @@ private:
     Ref<Transform> m_rootBone;
     std::vector<float> m_blendShapeWeights;
     bool m_updateWhenOffscreen = false;
-    LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;
-    ReflectionProbeUsage m_reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
 };
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // Values given to one draw or one renderer on top of its material: numbers,
-// vectors, vector arrays and textures by shader property id. Grass batches
-// hand their per-instance data to the instanced draw through one; a renderer
-// keeps a copy of the block last assigned to it. Headless: only the values
-// are kept, for tests to read.
+// vectors, vector arrays and textures by shader property id, and the light
+// probes and probe occlusion of a renderer lit by probes of its own. Grass
+// batches hand their per-instance data to the instanced draw through one; a
+// renderer keeps a copy of the block last assigned to it. Headless: only the
+// values are kept, for tests to read.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/render/Shader.h"
+#include "platform/render/SphericalHarmonicsL2.h"
 
 namespace platform {
 
@@ -23,13 +25,15 @@ public:
     // No value of any kind.
     bool isEmpty() const {
         return m_floats.empty() && m_vectors.empty() && m_vectorArrays.empty() &&
-               m_textures.empty();
+               m_textures.empty() && m_shCoefficients.empty() && m_probeOcclusion.empty();
     }
     void Clear() {
         m_floats.clear();
         m_vectors.clear();
         m_vectorArrays.clear();
         m_textures.clear();
+        m_shCoefficients.clear();
+        m_probeOcclusion.clear();
     }
 
     bool HasProperty(int id) const {
@@ -85,6 +89,18 @@ public:
         SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
 
+    // The probe lighting of the instances drawn, one probe (and one occlusion,
+    // a light per channel) each; copied whole, replacing what was there.
+    // Empty when never set.
+    void CopySHCoefficientArraysFrom(std::span<const SphericalHarmonicsL2> probes) {
+        m_shCoefficients.assign(probes.begin(), probes.end());
+    }
+    std::span<const SphericalHarmonicsL2> GetSHCoefficients() const { return m_shCoefficients; }
+    void CopyProbeOcclusionArrayFrom(std::span<const Vector4> occlusion) {
+        m_probeOcclusion.assign(occlusion.begin(), occlusion.end());
+    }
+    std::span<const Vector4> GetProbeOcclusion() const { return m_probeOcclusion; }
+
 private:
     template <class Map, class V>
     static V Find(const Map& map, int id, V fallback) {
@@ -96,6 +112,8 @@ private:
     std::unordered_map<int, Vector4> m_vectors;
     std::unordered_map<int, std::vector<Vector4>> m_vectorArrays;
     std::unordered_map<int, std::shared_ptr<Texture>> m_textures;
+    std::vector<SphericalHarmonicsL2> m_shCoefficients;
+    std::vector<Vector4> m_probeOcclusion;
 };
 
 }  // namespace platform

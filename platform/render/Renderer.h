@@ -169,6 +169,8 @@ public:
         }
         m_sharedMaterials = std::move(materials);
         m_hasInstance = false;
+        m_slotInstances.clear();
+        m_hasSlotInstances = false;
     }
     // The object's own copy, made from the first shared material on first use.
     Material& material() {
@@ -179,6 +181,19 @@ public:
         return m_instance;
     }
     bool HasMaterialInstance() const { return m_hasInstance; }
+    // The object's own copy of every slot, made on first use; the first is
+    // material(). Valid until the shared materials change.
+    std::vector<Material*> materials() {
+        std::vector<Material*> own{&material()};
+        if (!m_hasSlotInstances) {
+            for (size_t slot = 1; slot < m_sharedMaterials.size(); ++slot)
+                m_slotInstances.push_back(*m_sharedMaterials[slot]);
+            m_hasSlotInstances = true;
+        }
+        for (Material& instance : m_slotInstances)
+            own.push_back(&instance);
+        return own;
+    }
 
     // Values on top of the materials. Setting copies the block; getting
     // copies the renderer's into the one given (an empty block when none
@@ -223,6 +238,9 @@ private:
     std::vector<std::shared_ptr<Material>> m_sharedMaterials{std::make_shared<Material>()};
     Material m_instance;
     bool m_hasInstance = false;
+    // Slots after the first, once materials() made them.
+    std::vector<Material> m_slotInstances;
+    bool m_hasSlotInstances = false;
     MaterialPropertyBlock m_propertyBlock;
     bool m_hasPropertyBlock = false;
     LightProbeUsage m_lightProbeUsage = LightProbeUsage::BlendProbes;

@@ -129,3 +129,28 @@ TEST_F(RendererTest, MeshRendererBoundsAreItsMeshBoxTakenThroughTheTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RendererTest, EverySlotHasItsOwnMaterialCopyUntilTheSharedOnesChange) {
+    GameObject* go = GameObject::Create("Wall");
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    auto brick = std::make_shared<Material>("Brick");
+    auto plaster = std::make_shared<Material>("Plaster");
+    renderer->SetSharedMaterials({brick, plaster});
+
+    std::vector<Material*> own = renderer->materials();
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], &renderer->material());
+    EXPECT_EQ(own[1]->name(), "Plaster");
+    own[1]->SetFloat("_SoftFactor", 8.0f);
+    EXPECT_FALSE(plaster->HasProperty("_SoftFactor")) << "the shared material stays as it was";
+    EXPECT_EQ(renderer->materials()[1], own[1]) << "the copies are made once";
+    EXPECT_FLOAT_EQ(renderer->materials()[1]->GetFloat("_SoftFactor"), 8.0f);
+
+    renderer->SetSharedMaterials({plaster});
+    ASSERT_EQ(renderer->materials().size(), 1u);
+    EXPECT_FALSE(renderer->materials()[0]->HasProperty("_SoftFactor"));
+}
+
+}  // namespace

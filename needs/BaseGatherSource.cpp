@@ -22,6 +22,7 @@
 #include "platform/math/Random.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/Survivor.h"
+#include "presentation/render/Batchable.h"
 #include "realtime/ServerEntities.h"
 #include "save/SaveGameManager.h"
 #include "ui/floating/FloatingLabelHelper.h"
@@ -285,12 +286,19 @@ void BaseGatherSource::OnEnable() {
     if (InteractiveEntity* entity = m_interactiveEntity.Get(); entity != nullptr && !m_subscribed)
         m_subscribed =
             entity->AddInteractionResultCallback(this, &BaseGatherSource::OnInteractionResult);
+    SetPartsBaked(true);
 }
 
 void BaseGatherSource::OnDisable() {
     if (InteractiveEntity* entity = m_interactiveEntity.Get(); entity != nullptr && m_subscribed)
         entity->RemoveInteractionResultCallback(this, &BaseGatherSource::OnInteractionResult);
     m_subscribed = false;
+    SetPartsBaked(false);
+}
+
+void BaseGatherSource::SetPartsBaked(bool baked) {
+    for (Batchable* part : gameObject()->GetComponentsInChildren<Batchable>(true))
+        part->SetIsBaked(baked);
 }
 
 void BaseGatherSource::Deserialize(platform::JsonReader& reader) {

@@ -132,6 +132,9 @@ protected:
     int LargestYieldFor(const Survivor& survivor) const;
     // After a remote completion: a pooled loot point with the same yield.
     void GenerateRemoteLootPoint();
+    // The mesh parts under the source (inactive ones too) are drawn by the
+    // static batches while it is enabled, by their own renderers otherwise.
+    void SetPartsBaked(bool baked);
 
     bool m_isCityItem = false;
     ActorStatTypes m_extraYieldStat = ActorStatTypes::None;

@@ -27,6 +27,7 @@
 #include "player/SurvivorPlayFixture.h"
 #include "presentation/CampfireFX.h"
 #include "presentation/RenderNotifier.h"
+#include "presentation/render/Batchable.h"
 #include "realtime/InteractiveEntity.h"
 #include "realtime/ServerEntities.h"
 
@@ -293,6 +294,30 @@ TEST_P(GatherExtraYieldTest, ExtraYieldFollowsTheSurvivorsChance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chances, GatherExtraYieldTest, ::testing::Values(0.0f, 1.0f));
+
+// The mesh parts under a source, inactive ones too, are drawn by the static
+// batches while the source is enabled and by their own renderers otherwise.
+TEST_F(GatherSourceTest, TheSourcesMeshPartsAreBakedWhileItIsEnabled) {
+    Start();
+    if (HasFatalFailure())
+        return;
+    GatherSourceWithHealth* tree = MakeTree(1);
+    std::vector<Batchable*> parts;
+    for (const bool active : {true, false}) {
+        GameObject* child = GameObject::Create("Trunk");
+        child->transform()->SetParent(tree->transform());
+        child->SetActive(active);
+        parts.push_back(child->AddComponent<Batchable>());
+    }
+    tree->SetEnabled(false);
+    for (const Batchable* part : parts)
+        EXPECT_FALSE(part->IsBaked());
+    tree->SetEnabled(true);
+    for (const Batchable* part : parts)
+        EXPECT_TRUE(part->IsBaked());
+    tree->gameObject()->SetActive(false);
+    EXPECT_FALSE(parts[0]->IsBaked()) << "a gathered source's object is switched off";
+}
 
 TEST_F(GatherSourceTest, RestrictedSourceServesOnlyItsUser) {
     Start();

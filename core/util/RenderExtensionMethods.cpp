@@ -1,5 +1,8 @@
 #include "core/util/RenderExtensionMethods.h"
 
+#include <algorithm>
+
+#include "platform/math/Mathf.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 
@@ -104,6 +107,30 @@ bool RenderExtensionMethods::IsInTriangle(Vector2 x, Vector2 p1, Vector2 p2, Vec
     const bool hasNegative = d1 < 0.0f || d2 < 0.0f || d3 < 0.0f;
     const bool hasPositive = d1 > 0.0f || d2 > 0.0f || d3 > 0.0f;
     return !(hasNegative && hasPositive);
+}
+
+platform::Vector4 RenderExtensionMethods::GetAttenuation(platform::LightType type, float range,
+                                                         float spotAngle,
+                                                         std::optional<float> innerSpotAngle) {
+    platform::Vector4 attenuation(0.0f, 1.0f, 0.0f, 1.0f);
+    if (type == platform::LightType::Directional)
+        return attenuation;
+    // The light fades to zero over the last fifth of its range.
+    const float rangeSqr = range * range;
+    attenuation.x = 1.0f / std::max(rangeSqr, 0.0001f);
+    attenuation.y = -rangeSqr / (0.64f * rangeSqr - rangeSqr);
+    if (type == platform::LightType::Spot) {
+        const float outerHalf = spotAngle * platform::Mathf::Deg2Rad * 0.5f;
+        const float cosOuter = std::cos(outerHalf);
+        const float innerHalf = innerSpotAngle.has_value()
+                                    ? *innerSpotAngle * platform::Mathf::Deg2Rad * 0.5f
+                                    : std::atan(std::tan(outerHalf) * (46.0f / 64.0f));
+        const float cosInner = std::cos(innerHalf);
+        const float invRange = 1.0f / std::max(cosInner - cosOuter, 0.001f);
+        attenuation.z = invRange;
+        attenuation.w = -cosOuter * invRange;
+    }
+    return attenuation;
 }
 
 platform::Color RenderExtensionMethods::Mean(std::span<const platform::Color> x) {

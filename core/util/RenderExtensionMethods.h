@@ -1,15 +1,15 @@
 // Geometry the render-side code shares: ground projections of points, rays
 // and the camera's view, flat (x, z) helpers and triangle tests, bounds of
 // point sets, the terrain grid's cell shift, seeded integer draws, colour
-// means and a text dump of 2D arrays.
+// means, a text dump of 2D arrays, a light's attenuation constants and bulk
+// operations on the static scenery's merged meshes.
 //
-// TODO: GetAttenuation, the batched-mesh operations (ClearBatches, Bake,
-// ContainsBatch, RemoveBatch) and ContainsPoint2D wait for the platform's
-// lights, meshes and mesh renderers.
+// TODO: ContainsPoint2D waits for the platform's mesh renderers.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +20,8 @@
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
+#include "platform/render/Light.h"
 
 namespace platform {
 class Camera;
@@ -120,6 +122,51 @@ public:
         return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
     }
 
+    // The render pipeline's attenuation constants of a light: (1 / range²,
+    // the range fade term, spot scale, spot offset); (0, 1, 0, 1) for a
+    // directional light, whose light does not fade, and the spot terms (0, 1)
+    // for a light that is no spot.
+    static platform::Vector4 GetAttenuation(const platform::Light& light) {
+        return GetAttenuation(light.type(), light.range(), light.spotAngle(),
+                              light.innerSpotAngle());
+    }
+    // The same from the light's values. Full cone angles in degrees; without
+    // an inner angle the pipeline's own default cone (46/64 of the outer
+    // tangent) is taken.
+    static platform::Vector4 GetAttenuation(platform::LightType type, float range, float spotAngle,
+                                            std::optional<float> innerSpotAngle);
+
+    // Bulk operations on a list of merged meshes (BatchedMesh), as raw
+    // pointers or Refs; missing entries are skipped. Parts (Batchable) name
+    // their merged mesh by its index in the list (BatchIndex()).
+    template <class List>
+    static void ClearBatches(List& x) {
+        for (auto& entry : x) {
+            if (auto* batched = Present(entry))
+                batched->ClearBatches();
+        }
+    }
+    // Rebuilds every merged mesh now.
+    template <class List>
+    static void Bake(List& x) {
+        for (auto& entry : x) {
+            if (auto* batched = Present(entry))
+                batched->Bake(0.0f);
+        }
+    }
+    // Whether the merged mesh the part's index points at holds the part.
+    template <class List, class Part>
+    static bool ContainsBatch(const List& x, const Part* batch) {
+        auto* batched = At(x, batch);
+        return batched != nullptr && batched->Contains(batch);
+    }
+    // Takes the part out of the merged mesh its index points at.
+    template <class List, class Part>
+    static void RemoveBatch(List& x, Part* batch) {
+        if (auto* batched = At(x, batch))
+            batched->RemoveBatch(batch);
+    }
+
     // The average colour, alpha included; white for no colours.
     static platform::Color Mean(std::span<const platform::Color> x);
 
@@ -141,6 +188,26 @@ public:
     }
 
 private:
+    template <class T>
+    static T* Present(T* x) {
+        return x;
+    }
+    template <class T>
+    static T* Present(const platform::Ref<T>& x) {
+        return x.Get();
+    }
+    // The present merged mesh at the part's index; null for none.
+    template <class List, class Part>
+    static auto* At(const List& x, const Part* batch) {
+        decltype(Present(*std::begin(x))) none = nullptr;
+        if (batch == nullptr)
+            return none;
+        const int index = batch->BatchIndex();
+        if (index < 0 || index >= static_cast<int>(std::size(x)))
+            return none;
+        return Present(x[static_cast<size_t>(index)]);
+    }
+
     // A uniform double in [0, 1) from any engine, the same on every machine.
     template <class Engine>
     static double NextDouble(Engine& x) {

@@ -123,6 +123,25 @@ void AppendSet(std::vector<T>& out, const std::vector<T>& part, size_t before, s
         out.insert(out.end(), part.begin(), part.end());
 }
 
+// The part's vertices (from `before`, `count` of them) moved by the matrix;
+// normals by its inverse transpose, tangent directions by the matrix, both
+// normalised. Sets filled with zeros for the part stay zero.
+void MoveBy(const Matrix4x4& m, size_t before, size_t count, std::vector<Vector3>& vertices,
+            std::vector<Vector3>& normals, std::vector<Vector4>& tangents) {
+    for (size_t i = before; i < before + count; ++i)
+        vertices[i] = m.MultiplyPoint3x4(vertices[i]);
+    if (!normals.empty()) {
+        const Matrix4x4 normalMatrix = m.inverse().transpose();
+        for (size_t i = before; i < before + count; ++i)
+            normals[i] = normalMatrix.MultiplyVector(normals[i]).normalized();
+    }
+    for (size_t i = before; i < before + count && i < tangents.size(); ++i) {
+        const Vector3 t =
+            m.MultiplyVector(Vector3(tangents[i].x, tangents[i].y, tangents[i].z)).normalized();
+        tangents[i] = Vector4(t.x, t.y, t.z, tangents[i].w);
+    }
+}
+
 }  // namespace
 
 Mesh CombineMeshes(std::span<const CombineInstance> parts, std::string_view name) {
@@ -154,6 +173,8 @@ Mesh CombineMeshes(std::span<const CombineInstance> parts, std::string_view name
         vertices.insert(vertices.end(), mesh.vertices().begin(), mesh.vertices().end());
         AppendSet(normals, mesh.normals(), before, count, anyNormals);
         AppendSet(tangents, mesh.tangents(), before, count, anyTangents);
+        if (part.useTransform)
+            MoveBy(part.transform, before, count, vertices, normals, tangents);
         AppendSet(colors, mesh.colors(), before, count, anyColors);
 
         auto moved = [&part](std::vector<Vector2> set) {

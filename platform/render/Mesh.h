@@ -131,6 +131,11 @@ struct CombineInstance {
     // part into its rectangle of a shared atlas.
     Vector2 uvOffset{0.0f, 0.0f};
     float uvScale = 1.0f;
+    // With useTransform the part's vertices are moved by transform (its
+    // local-to-world matrix, so that parts of a scene merge in world space),
+    // its normals and tangents turned by it and normalised again.
+    bool useTransform = false;
+    Matrix4x4 transform = Matrix4x4::identity();
 };
 
 // Appends the parts in order: triangle indices are shifted by the vertices

@@ -71,6 +71,38 @@ TEST(MeshTest, CombineKeepsBoneWeightsSubMeshesAndMovesUvsIntoTheAtlas) {
     EXPECT_EQ(merged.bounds().max(), Vector3(5, 1, 0));
 }
 
+// Scenery merged into one mesh keeps its world placement: each part moved
+// by its own matrix, normals and tangents turned and of unit length again.
+TEST(MeshTest, CombineMovesPartsByTheirMatricesWhenAsked) {
+    Mesh part("Part");
+    ASSERT_TRUE(part.SetVertices({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}));
+    ASSERT_TRUE(part.SetNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}));
+    ASSERT_TRUE(part.SetTangents({{1, 0, 0, -1}, {1, 0, 0, -1}, {1, 0, 0, -1}}));
+    ASSERT_TRUE(part.SetTriangles({0, 1, 2}, 0));
+    CombineInstance moved;
+    moved.mesh = &part;
+    moved.useTransform = true;
+    moved.transform = Matrix4x4::TRS({10, 0, 0}, Quaternion::Euler(0, 0, 90), {2, 2, 2});
+    CombineInstance kept;
+    kept.mesh = &part;
+    kept.transform = moved.transform;
+    const std::vector<CombineInstance> parts{moved, kept};
+
+    const Mesh merged = CombineMeshes(parts, "Merged");
+    ASSERT_EQ(merged.vertexCount(), 6);
+    EXPECT_NEAR(merged.vertices()[0].x, 10.0f, 1e-5f);
+    EXPECT_NEAR(merged.vertices()[0].y, 2.0f, 1e-5f);
+    EXPECT_NEAR(merged.vertices()[1].x, 8.0f, 1e-5f);
+    EXPECT_NEAR(merged.normals()[0].x, -1.0f, 1e-5f) << "turned and of unit length";
+    EXPECT_NEAR(merged.normals()[0].y, 0.0f, 1e-5f);
+    EXPECT_NEAR(merged.tangents()[0].y, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(merged.tangents()[0].w, -1.0f);
+    EXPECT_EQ(merged.vertices()[3], Vector3(1, 0, 0))
+        << "without useTransform the matrix is unused";
+    EXPECT_EQ(merged.normals()[3], Vector3(0, 1, 0));
+    EXPECT_NEAR(merged.bounds().max().x, 10.0f, 1e-5f);
+}
+
 TEST(MeshTest, CombineSkipsMissingPartsAndKeepsUnmappedBones) {
     Mesh part = Quad(0, 6);
     const std::vector<CombineInstance> parts = {{nullptr, 0, {}}, {&part, 0, {1, 2}}};

@@ -56,7 +56,7 @@ public:
     // Any kind of value set under the id.
     bool HasProperty(int id) const {
         return m_colors.contains(id) || m_vectors.contains(id) || m_floats.contains(id) ||
-               m_textures.contains(id);
+               m_textures.contains(id) || m_vectorArrays.contains(id);
     }
     bool HasProperty(std::string_view name) const {
         return HasProperty(Shader::PropertyToID(name));
@@ -114,6 +114,23 @@ public:
         SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
 
+    // Arrays of vectors (a shader's per-light tables); empty for a property
+    // the material lacks.
+    const std::vector<Vector4>& GetVectorArray(int id) const {
+        static const std::vector<Vector4> kNone;
+        const auto found = m_vectorArrays.find(id);
+        return found != m_vectorArrays.end() ? found->second : kNone;
+    }
+    const std::vector<Vector4>& GetVectorArray(std::string_view name) const {
+        return GetVectorArray(Shader::PropertyToID(name));
+    }
+    void SetVectorArray(int id, std::vector<Vector4> values) {
+        m_vectorArrays[id] = std::move(values);
+    }
+    void SetVectorArray(std::string_view name, std::vector<Vector4> values) {
+        SetVectorArray(Shader::PropertyToID(name), std::move(values));
+    }
+
     // Enabling a keyword twice keeps one entry; the order of first enabling
     // is kept.
     void EnableKeyword(std::string_view keyword) {
@@ -134,6 +151,7 @@ private:
     std::unordered_map<int, Vector4> m_vectors;
     std::unordered_map<int, float> m_floats;
     std::unordered_map<int, std::shared_ptr<Texture>> m_textures;
+    std::unordered_map<int, std::vector<Vector4>> m_vectorArrays;
     std::vector<std::string> m_keywords;
 };
 

@@ -15,7 +15,7 @@ namespace platform {
 // Eight bits per channel, the only format whose pixels are kept; the
 // half-float colour of HDR cameras and depth-only targets are planned by
 // the render pipeline and hold no pixels here.
-enum class RenderTextureFormat { ARGB32, ARGBHalf, Depth };
+enum class RenderTextureFormat { ARGB32, ARGBHalf, Depth, ARGBFloat };
 
 enum class TextureDimension { Tex2D, Tex3D, Cube };
 

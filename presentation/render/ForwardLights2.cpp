@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "core/util/RenderExtensionMethods.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/CommandBuffer.h"
 #include "presentation/render/ForwardRendererPasses2.h"
@@ -56,7 +58,6 @@ void ForwardLights2::InitializeLightConstants(const platform::VisibleLight& visi
                                               Vector4& occlusionMaskChannel) {
     position = kDefaultPosition;
     color = kDefaultColor;
-    attenuation = kDefaultAttenuation;
     spotDirection = kDefaultSpotDirection;
     occlusionProbeChannel = kDefaultOcclusionProbeChannel;
     occlusionMaskChannel = kDefaultOcclusionMaskChannel;
@@ -71,23 +72,10 @@ void ForwardLights2::InitializeLightConstants(const platform::VisibleLight& visi
     color = Vector4(visible.finalColor.r, visible.finalColor.g, visible.finalColor.b,
                     visible.finalColor.a);
 
-    if (visible.lightType != platform::LightType::Directional) {
-        const float rangeSqr = visible.range * visible.range;
-        attenuation.x = 1.0f / std::max(rangeSqr, 0.0001f);
-        attenuation.y = -rangeSqr / (0.64f * rangeSqr - rangeSqr);
-    }
-    if (visible.lightType == platform::LightType::Spot) {
-        const float outerHalf = visible.spotAngle * platform::Mathf::Deg2Rad * 0.5f;
-        const float cosOuter = std::cos(outerHalf);
-        const float innerHalf =
-            visible.light != nullptr
-                ? visible.light->innerSpotAngle() * platform::Mathf::Deg2Rad * 0.5f
-                : std::atan(std::tan(outerHalf) * (46.0f / 64.0f));
-        const float cosInner = std::cos(innerHalf);
-        const float invRange = 1.0f / std::max(cosInner - cosOuter, 0.001f);
-        attenuation.z = invRange;
-        attenuation.w = -cosOuter * invRange;
-    }
+    attenuation = RenderExtensionMethods::GetAttenuation(
+        visible.lightType, visible.range, visible.spotAngle,
+        visible.light != nullptr ? std::optional<float>(visible.light->innerSpotAngle())
+                                 : std::nullopt);
     spotDirection = Vector4(-forward.x, -forward.y, -forward.z, 0.0f);
 
     const int channel =

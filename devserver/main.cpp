@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "devserver/DevServer.h"
 #include "devserver/PidFile.h"
+#include "devserver/ServerClock.h"
 
 namespace {
 
@@ -84,6 +86,10 @@ int main(int argc, char** argv) {
                    "Account with the administrator flag (user id, user name or custom id); "
                    "may be given more than once");
     app.add_flag("--quiet", o.quiet, "Log nothing");
+    std::string clockStart;
+    app.add_option("--clock-start", clockStart,
+                   "The server's time at start, in UTC (2027-01-01T00:30:00Z), running on in real "
+                   "time; the system clock when not given");
     std::string pidFile;
     app.add_option("--pid-file", pidFile,
                    "File to write the process id and address to; SIGHUP (or the restart "
@@ -100,6 +106,15 @@ int main(int argc, char** argv) {
     if (restart->parsed())
         return RestartCommand(restartPidFile, restartTimeout);
 
+    if (!clockStart.empty()) {
+        int64_t startMs = 0;
+        std::string error;
+        if (!devserver::ParseUtcTime(clockStart, startMs, error)) {
+            std::fprintf(stderr, "survivor-devserver: --clock-start: %s\n", error.c_str());
+            return 1;
+        }
+        o.clock = devserver::ClockStartingAt(startMs);
+    }
     o.restartOnSignal = !pidFile.empty();
     bool restartRequested = false;
     {

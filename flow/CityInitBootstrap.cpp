@@ -9,7 +9,7 @@
 #include "needs/VitalChargerManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 #include "save/SaveGameManager.h"
 #include "ui/GameUI.h"
 

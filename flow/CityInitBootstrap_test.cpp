@@ -17,7 +17,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 
 using namespace game;
 using platform::GameObject;

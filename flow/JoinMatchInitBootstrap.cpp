@@ -17,7 +17,7 @@
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 #include "realtime/MultiplayerGameController.h"
 #include "realtime/RTPlayerData.h"
 #include "realtime/ServerEntities.h"

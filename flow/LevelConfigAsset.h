@@ -14,7 +14,7 @@
 #include "items/loot/LootOptions.h"
 #include "platform/assets/AssetReference.h"
 #include "platform/assets/ScriptableObject.h"
-#include "presentation/DayNightEnum.h"
+#include "presentation/world/DayNightEnum.h"
 
 namespace game {
 

@@ -24,7 +24,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 #include "realtime/ServerEntities.h"
 #include "save/SaveGameManager.h"
 #include "world_map/MissionDirectory.h"

@@ -20,7 +20,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 #include "realtime/ServerEntities.h"
 #include "world_map/MissionDirectory.h"
 
@@ -176,7 +176,7 @@ TEST_F(LevelInitBootstrapTest, ALevelIsBuiltFromItsConfigurationAndSavedState) {
     const auto* shipped = platform::AssetDatabase::Load<LevelConfigAsset>("levels/Camp");
     ASSERT_NE(level->LoadedLevelConfig(), nullptr);
     EXPECT_NE(level->LoadedLevelConfig(), shipped);
-    EXPECT_EQ(DayNightManager::Instance()->TimeOfDay(), DayNightEnum::Night);
+    EXPECT_FALSE(DayNightManager::IsDay());
 
     // Spawn points first, then level objects; the inactive one gets no index.
     const std::vector<GameObject*> objects = level->LevelObjects();

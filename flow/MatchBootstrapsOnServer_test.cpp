@@ -35,7 +35,7 @@
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/DayNightManager.h"
+#include "presentation/world/DayNightManager.h"
 #include "realtime/MultiplayerGameController.h"
 #include "save/ProgressRecords.h"
 #include "services/FeatureConfig.h"
@@ -367,7 +367,7 @@ TEST_F(MatchBootstrapsOnServerTest, TheJoinerLoadsTheCreatorsMissionLevelAndOnly
                 return session->GetMatchPlayer(NakamaSessionManager::UserId()) != nullptr;
             }));
             ASSERT_NE(DayNightManager::Instance(), nullptr);
-            EXPECT_EQ(DayNightManager::Instance()->TimeOfDay(), DayNightEnum::Night);
+            EXPECT_FALSE(DayNightManager::IsDay());
         } else {
             EXPECT_NE(join->InitErrors().ToString().find(c.error), std::string::npos)
                 << join->InitErrors().ToString();

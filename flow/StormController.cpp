@@ -14,8 +14,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
-#include "presentation/TerrainSkinSO.h"
 #include "presentation/WeatherManager.h"
+#include "presentation/world/TerrainSkinSO.h"
 
 namespace game {
 
@@ -118,7 +118,7 @@ void StormController::Update() {
 }
 
 void StormController::Play() {
-    if (!TerrainSkinSO::m_stormControllerOn)
+    if (!TerrainSkinSO::StormControllerOn())
         return;
     if (m_rainAudioSource) {
         m_rememberedVolume = m_rainAudioSource->volume();

@@ -11,8 +11,8 @@
 #include "platform/render/Shader.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
-#include "presentation/TerrainSkinSO.h"
 #include "presentation/WeatherManager.h"
+#include "presentation/world/TerrainSkinSO.h"
 
 namespace game {
 namespace {
@@ -23,7 +23,7 @@ class StormControllerTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TerrainSkinSO::m_stormControllerOn = true;
+        TerrainSkinSO::SetStormControllerOn(true);
         WeatherManager::m_isRaining = false;
         // Inactive while the settings are made: the pause is drawn on waking.
         platform::GameObject* go = platform::GameObject::Create("Storm");
@@ -40,7 +40,7 @@ protected:
         Frames(1, 0.0f);  // Start rests the cinematic at its beginning
     }
     void TearDown() override {
-        TerrainSkinSO::m_stormControllerOn = true;
+        TerrainSkinSO::SetStormControllerOn(false);
         WeatherManager::m_isRaining = false;
         EngineTest::TearDown();
     }
@@ -109,10 +109,10 @@ TEST_F(StormControllerTest, TheRainFadesInOverTheFadeTimeOfEveryStorm) {
 }
 
 TEST_F(StormControllerTest, ATerrainSkinWithoutStormsKeepsItDryUntilItAllowsThem) {
-    TerrainSkinSO::m_stormControllerOn = false;
+    TerrainSkinSO::SetStormControllerOn(false);
     Frames(40, 0.1f);
     EXPECT_FALSE(storm->IsRaining());
-    TerrainSkinSO::m_stormControllerOn = true;
+    TerrainSkinSO::SetStormControllerOn(true);
     Frames(1, 0.1f);
     EXPECT_TRUE(storm->IsRaining()) << "the run-out pause is checked every frame";
 }

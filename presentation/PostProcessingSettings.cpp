@@ -416,13 +416,11 @@ void PostProcessingSettings::Update() {
 }
 
 void PostProcessingSettings::Deserialize(platform::JsonReader& reader) {
-    static constexpr std::pair<std::string_view, ConfigurationSource> kSources[] = {
-        {"TerrainSkin", ConfigurationSource::TerrainSkin}, {"Custom", ConfigurationSource::Custom}};
     static constexpr std::pair<std::string_view, Mode> kModes[] = {{"Render", Mode::Render},
                                                                    {"DebugDepth", Mode::DebugDepth},
                                                                    {"DebugSSAO", Mode::DebugSSAO},
                                                                    {"DebugHDR", Mode::DebugHDR}};
-    reader.OptionalEnum("m_source", m_source, kSources);
+    reader.OptionalEnum("m_source", m_source, kConfigurationSourceNames);
     reader.OptionalEnum("m_mode", m_mode, kModes);
     reader.Optional("m_depthStart", m_depthStart);
     reader.Optional("m_depthRange", m_depthRange);

@@ -20,6 +20,7 @@
 #include "platform/object/Component.h"
 #include "platform/routine/Routine.h"
 #include "presentation/render/ConfigSSAO.h"
+#include "presentation/world/ConfigurationSource.h"
 
 namespace platform {
 class Camera;
@@ -30,9 +31,6 @@ class Texture;
 }  // namespace platform
 
 namespace game {
-
-// Whether a terrain skin may overwrite a camera's values.
-enum class ConfigurationSource { TerrainSkin = 0, Custom = 1 };
 
 // The post-processing block of a terrain skin, copied into the main
 // camera's settings when the skin is applied.

@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "presentation/BatterySavingMode.h"
 #include "presentation/FPSController.h"
+#include "presentation/world/MainLight.h"
 
 namespace game {
 
@@ -101,10 +102,11 @@ void QualityController::SetQualityLevel(QualityEnum quality, int screenHeight, b
     s_screenHeight = screenHeight;
 
     platform::Debug::Log("Asset: " + asset);
-    // TODO: switch the main light's shadows off at VeryLow (soft otherwise)
-    // once the scene's main light exists.
     if (!asset.empty()) {
         s_activeAsset = asset;
+        // The level asked for decides, not the one the maximum let through.
+        if (MainLight* light = MainLight::Instance())
+            light->ApplyQualityShadows(level);
         // A key that names no pipeline asset leaves the one in force; the
         // shipped levels are checked to name theirs.
         if (platform::AssetDatabase::Exists(asset)) {

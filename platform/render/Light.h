@@ -48,6 +48,9 @@ public:
     void SetInnerSpotAngle(float degrees) { m_innerSpotAngle = degrees; }
     LightShadows shadows() const { return m_shadows; }
     void SetShadows(LightShadows shadows) { m_shadows = shadows; }
+    // How dark its shadows are, 0 (none) to 1; 1 at start.
+    float shadowStrength() const { return m_shadowStrength; }
+    void SetShadowStrength(float strength) { m_shadowStrength = strength; }
     const LightBakingOutput& bakingOutput() const { return m_bakingOutput; }
     void SetBakingOutput(const LightBakingOutput& output) { m_bakingOutput = output; }
     // The layers the light lights, one bit per layer; all by default.
@@ -75,6 +78,7 @@ private:
     float m_spotAngle = 30.0f;
     float m_innerSpotAngle = 21.80208f;
     LightShadows m_shadows = LightShadows::None;
+    float m_shadowStrength = 1.0f;
     LightBakingOutput m_bakingOutput;
     int m_cullingMask = -1;
 };

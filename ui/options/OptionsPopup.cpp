@@ -24,7 +24,7 @@
 #include "presentation/BatterySavingMode.h"
 #include "presentation/BuildingLightmappedPrefab.h"
 #include "presentation/FPSController.h"
-#include "presentation/TerrainSkinSetter.h"
+#include "presentation/world/TerrainSkinSetter.h"
 #include "ui/GameUI.h"
 #include "ui/widgets/OptionalParts.h"
 #include "ui/widgets/TextCase.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "presentation/BuildingLightmappedPrefab.h"
-#include "presentation/TerrainSkinSetter.h"
+#include "presentation/world/TerrainSkinSetter.h"
 #include "ui/GameUI.h"
 #include "ui/options/OptionsTestSupport.h"
 #include "ui/widgets/VantorButton.h"

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "camera_hud/RTSCameraBounds.h"
+#include "core/grid/GridManager.h"
+#include "platform/object/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Shader.h"
+#include "platform/testing/EngineFixture.h"
+#include "presentation/world/SplatMap.h"
+
+namespace game {
+namespace {
+
+using platform::Vector3;
+using platform::Vector4;
+
+Vector4 Global(std::string_view name) {
+    return platform::Shader::GetGlobalVector(platform::Shader::PropertyToID(name));
+}
+
+class SplatMapTest : public platform::testkit::EngineTest {
+protected:
+    // A terrain mesh over the box from min to max.
+    platform::GameObject* Terrain(Vector3 min, Vector3 max) {
+        platform::GameObject* go = platform::GameObject::Create("Terrain");
+        go->SetActive(false);
+        auto mesh = std::make_shared<platform::Mesh>();
+        mesh->SetVertices({min, max});
+        mesh->RecalculateBounds();
+        go->AddComponent<platform::MeshFilter>()->SetMesh(mesh);
+        go->AddComponent<platform::MeshRenderer>();
+        return go;
+    }
+};
+
+// The camera range is the terrain's rectangle grown by the margins; the
+// shaders get the rectangle and the height range.
+TEST_F(SplatMapTest, MarginsGrowTheCameraBoundsAroundTheTerrain) {
+    struct Case {
+        Vector3 min, max;
+        Vector4 margin;
+        Vector3 center, size;
+    } cases[] = {
+        {{0, 0, 0}, {100, 8, 50}, {10, 20, 5, 5}, {55, 0, 25}, {130, 0.1f, 60}},
+        {{-20, -3, 10}, {20, 5, 30}, {0, 0, 0, 0}, {0, 0, 20}, {40, 0.1f, 20}},
+        {{0, 0, 0}, {10, 1, 10}, {0, 0, 10, 0}, {5, 0, 0}, {10, 0.1f, 20}},
+    };
+    for (const Case& c : cases) {
+        platform::GameObject* go = Terrain(c.min, c.max);
+        auto* splat = go->AddComponent<SplatMap>();
+        splat->SetCameraMargin(c.margin);
+        go->SetActive(true);
+        EXPECT_FLOAT_EQ(splat->BoundsCenter().x, c.center.x);
+        EXPECT_FLOAT_EQ(splat->BoundsCenter().y, 0.0f);
+        EXPECT_FLOAT_EQ(splat->BoundsCenter().z, c.center.z);
+        EXPECT_FLOAT_EQ(splat->BoundsSize().x, c.size.x);
+        EXPECT_FLOAT_EQ(splat->BoundsSize().y, 0.1f);
+        EXPECT_FLOAT_EQ(splat->BoundsSize().z, c.size.z);
+        EXPECT_FLOAT_EQ(RTSCameraBounds::BoundsCenter().x, c.center.x);
+        EXPECT_FLOAT_EQ(RTSCameraBounds::BoundsSize().y, c.size.z);
+        const Vector4 rect = Global("_TerrainBounds");
+        EXPECT_FLOAT_EQ(rect.x, c.min.x);
+        EXPECT_FLOAT_EQ(rect.y, c.min.z);
+        EXPECT_FLOAT_EQ(rect.z, c.max.x - c.min.x);
+        EXPECT_FLOAT_EQ(rect.w, c.max.z - c.min.z);
+        const Vector4 heights = Global("_TerrainBounds2");
+        EXPECT_FLOAT_EQ(heights.x, c.max.y - c.min.y);
+        EXPECT_FLOAT_EQ(heights.y, c.min.y);
+        platform::Object::DestroyImmediate(go);
+    }
+}
+
+// A destroyed terrain unsets the camera bounds it set.
+TEST_F(SplatMapTest, ADestroyedTerrainGivesUpItsCameraBounds) {
+    platform::GameObject* go = Terrain({0, 0, 0}, {100, 8, 50});
+    go->AddComponent<SplatMap>();
+    go->SetActive(true);
+    EXPECT_TRUE(RTSCameraBounds::BoundsSet());
+    platform::Object::DestroyImmediate(go);
+    EXPECT_FALSE(RTSCameraBounds::BoundsSet());
+}
+
+}  // namespace
+}  // namespace game

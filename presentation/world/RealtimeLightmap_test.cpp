@@ -179,7 +179,11 @@ TEST_P(LightBurstTest, ABurstOfLightChangesIsBakedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Bursts, LightBurstTest,
                          ::testing::Values(Burst{{0.0f, 0.2f, 0.4f}, 0.65f},
-                                           Burst{{0.0f, 0.2f, 0.4f, 0.6f}, 0.75f}));
+                                           Burst{{0.0f, 0.2f, 0.4f, 0.6f}, 0.75f}),
+                         [](const ::testing::TestParamInfo<Burst>& info) {
+                             return info.index == 0 ? std::string("ThreeChangesWithinTheWait")
+                                                    : std::string("ChangesUntilTheLongestWait");
+                         });
 
 TEST_F(RealtimeLightmapTest, ABakeFillsTheMaterialAndTheGlobalShaderValues) {
     MixedLight* mixed = Light({3, 4, 5}, platform::LightType::Spot);

@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Shader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
@@ -273,6 +274,44 @@ TEST_F(RealtimeLightmapTest, TheFirstLightmapIsTheInstanceUntilDestroyed) {
     EXPECT_EQ(RealtimeLightmap::Instance(), lightmap);
     platform::Object::DestroyImmediate(lightmap->gameObject());
     EXPECT_EQ(RealtimeLightmap::Instance(), nullptr);
+}
+
+// A scene's lightmap finds its camera by path below it; a scene with a
+// broken field is refused, the field named.
+TEST_F(RealtimeLightmapTest, AScenesLightmapReadsItsFields) {
+    const auto scene = [](std::string_view size) {
+        return std::string(R"({ "objects": [ {
+            "name": "Scene Lightmap",
+            "components": [ { "type": "RealtimeLightmap", "m_camera": "Top/Lightmap Camera",
+                              "m_partitionSize": 50, "m_lightCullDistance": 20,
+                              "m_stepScale": 2, "m_lightmapSize": )") +
+               std::string(size) + R"(, "m_blitShader": "Hidden/Realtime Lightmap" } ],
+            "children": [ { "name": "Top", "children": [ { "name": "Lightmap Camera",
+                "components": [ { "type": "Camera", "orthographic": true } ] } ] } ]
+        } ] })";
+    };
+    WriteFile("scenes/Broken.json", scene("0"));
+    WriteFile("scenes/Lit.json", scene("64"));
+    platform::Object::DestroyImmediate(lightmap->gameObject());
+    {
+        platform::LogCapture log;
+        EXPECT_FALSE(platform::SceneManager::LoadScene("Broken"));
+        EXPECT_TRUE(log.Contains(platform::LogType::Error, "m_lightmapSize"));
+    }
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Lit"));
+    RealtimeLightmap* loaded = RealtimeLightmap::Instance();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->LightmapCamera(), nullptr);
+    EXPECT_EQ(loaded->LightmapCamera()->gameObject()->name(), "Lightmap Camera");
+    EXPECT_FLOAT_EQ(loaded->PartitionSize(), 50.0f);
+    EXPECT_FLOAT_EQ(loaded->LightCullDistance(), 20.0f);
+    EXPECT_FLOAT_EQ(loaded->StepScale(), 2.0f);
+
+    lightmap = loaded;
+    Settle();
+    EXPECT_EQ(loaded->Lightmap()->width(), 64);
+    EXPECT_EQ(loaded->Lightmap()->renderFormat(), platform::RenderTextureFormat::ARGBHalf);
+    EXPECT_EQ(loaded->BlitMaterial()->shader()->name(), "Hidden/Realtime Lightmap");
 }
 
 // A baked light with a runtime check turns real-time while it moves (not at

@@ -46,6 +46,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/world/DayNightManager.h"
+#include "presentation/world/TerrainSkinSO.h"
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "save/SaveGameProvider.h"
@@ -75,6 +77,37 @@ void LogShownTexts() {
         }
     }
 }
+
+// The time of day a player sees in the scene, printed when it is set and
+// whenever it or the skin that dresses it changes.
+class TimeOfDayLine {
+public:
+    void AfterFrame() {
+        const game::DayNightManager* manager = game::DayNightManager::Instance();
+        if (manager == nullptr || !game::DayNightManager::IsSet()) {
+            m_last.clear();
+            return;
+        }
+        std::string skin;
+        for (const game::TerrainSkinSetter* setter : {manager->Day(), manager->Night()}) {
+            if (setter != nullptr && setter->IsActive() && setter->Skin() != nullptr) {
+                skin = setter->Skin()->key();
+                break;
+            }
+        }
+        std::string line =
+            game::DayNightManager::IsDay() ? "Time of day: Day" : "Time of day: Night";
+        if (!skin.empty())
+            line += ", skin '" + skin + "'";
+        if (line != m_last) {
+            Debug::Log(line);
+            m_last = std::move(line);
+        }
+    }
+
+private:
+    std::string m_last;
+};
 
 // The run's console: every line starts with the game time of its frame, and
 // the log's developer detail shows only when asked for; both as they were
@@ -662,6 +695,7 @@ int Run(const RunOptions& options) {
         squad.emplace(options.squad);
     const double startTime = Time::time();
     const FrameClock clock(!online);
+    TimeOfDayLine timeOfDay;
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
         if (squad || (online && online->WaitingForServer()))
             RunRealTimeFrame(options.step);
@@ -674,6 +708,7 @@ int Run(const RunOptions& options) {
             developerStart->AfterFrame();
         if (autoplay)
             autoplay->AfterFrame();
+        timeOfDay.AfterFrame();
         if (squad)
             squad->AfterFrame();
         if (options.afterFrame && options.afterFrame())

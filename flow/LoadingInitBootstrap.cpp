@@ -27,6 +27,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Time.h"
+#include "presentation/world/TerrainSkinSO.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 #include "services/analytics/AnalyticsEvents.h"
@@ -398,8 +399,7 @@ platform::Routine LoadingInitBootstrap::StartInitRoutine() {
         }
     }
 
-    // TODO: TerrainSkinSO.CleanSkinData (the global terrain textures and the
-    // current skin id) once the skins apply textures (presentation/).
+    TerrainSkinSO::CleanSkinData();
     LoadingScreen::IncreaseLoadingStep();
     if (ParticleSystemManager* particles = ParticleSystemManager::Instance())
         particles->CleanUp();

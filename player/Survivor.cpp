@@ -74,6 +74,7 @@
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorUtils.h"
 #include "presentation/RenderNotifier.h"
+#include "presentation/world/TorchLight.h"
 #include "realtime/RTPlayerMovement.h"
 #include "realtime/ServerEntity.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
@@ -199,6 +200,9 @@ void Survivor::Initialize(SurvivorPlayer* player) {
 
     if (FeetController* feet = gameObject()->GetComponentInChildren<FeetController>())
         feet->SetIsLocalPlayer(m_isLocalPlayer);
+    // Only the local player's torch lights the shaders' torch values.
+    if (TorchLight* torch = gameObject()->GetComponentInChildren<TorchLight>(true))
+        torch->SetIsLocalPlayer(m_isLocalPlayer);
     gameObject()->SetName(gameObject()->name() +
                           platform::Format(" {0} {1} human: {2}", player->PlayerLocalIndex(),
                                            player->PlayerName(), m_isLocalPlayer));

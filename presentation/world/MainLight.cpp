@@ -91,6 +91,10 @@ void MainLight::SetIsInside(bool isInside) {
         m_fadeInCoroutine = StartCoroutine(Fade(false));
 }
 
+platform::Light* MainLight::GetLight() const {
+    return m_light.Get();
+}
+
 bool MainLight::IsFading() const {
     return IsCoroutineRunning(m_fadeInCoroutine) || IsCoroutineRunning(m_fadeOutCoroutine);
 }

@@ -53,7 +53,7 @@ public:
     float LastIntensity() const { return m_lastIntensity; }
     bool CustomShadowsWereOn() const { return m_customShadowsOn; }
     // The light it drives; null when the object has none.
-    platform::Light* GetLight() const { return m_light.Get(); }
+    platform::Light* GetLight() const;
     bool IsFading() const;
 
     void OnEnable() override;

@@ -5,11 +5,14 @@
 #include "camera_hud/RTSCameraBounds.h"
 #include "core/grid/GridManager.h"
 #include "platform/object/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/testing/EngineFixture.h"
 #include "presentation/world/SplatMap.h"
+#include "presentation/world/SplatMapCamera.h"
 
 namespace game {
 namespace {
@@ -81,6 +84,34 @@ TEST_F(SplatMapTest, ADestroyedTerrainGivesUpItsCameraBounds) {
     EXPECT_TRUE(RTSCameraBounds::BoundsSet());
     platform::Object::DestroyImmediate(go);
     EXPECT_FALSE(RTSCameraBounds::BoundsSet());
+}
+
+// A request redraws the splat texture once, on the next frame: the final
+// texture is drawn through the blit material and becomes the terrain's and
+// the shaders' splat map.
+TEST_F(SplatMapTest, ARequestRedrawsTheSplatTextureOnceOnTheNextFrame) {
+    platform::GameObject* terrain = Terrain({0, 0, 0}, {10, 1, 10});
+    auto* splat = terrain->AddComponent<SplatMap>();
+    terrain->SetActive(true);
+    platform::GameObject* go = platform::GameObject::Create("Splat Camera");
+    go->SetActive(false);
+    auto* camera = go->AddComponent<platform::Camera>();
+    camera->SetTargetTexture(std::make_shared<platform::RenderTexture>(8, 8));
+    auto* splatCamera = go->AddComponent<SplatMapCamera>();
+    auto finalTexture = std::make_shared<platform::RenderTexture>(8, 8);
+    splatCamera->SetTargets(finalTexture, std::make_shared<platform::Material>("Splat Blit"));
+    SplatMapCamera::Refresh();
+    go->SetActive(true);
+    EXPECT_FALSE(SplatMapCamera::RefreshRequested()) << "a camera that wakes clears the request";
+    Frames(2);
+    EXPECT_EQ(finalTexture->materialDrawCount(), 0);
+
+    SplatMapCamera::Refresh();
+    Frames(3);
+    EXPECT_EQ(finalTexture->materialDrawCount(), 1);
+    EXPECT_EQ(splat->Splat(), finalTexture) << "the camera found the scene's splat map";
+    EXPECT_EQ(platform::Shader::GetGlobalTexture(platform::Shader::PropertyToID("_SplatMap")),
+              finalTexture);
 }
 
 }  // namespace

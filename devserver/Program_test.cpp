@@ -195,3 +195,17 @@ TEST(ProgramTest, RestartStartsTheServerAgainInPlaceAndWaitsUntilItAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start time that is not a UTC time stops the program before it listens,
+// with the option named.
+TEST(ProgramTest, AClockStartThatIsNotAUtcTimeIsRefused) {
+    Program program({"--port", "0", "--db", ":memory:", "--clock-start", "2027-13-01T00:00:00Z"});
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.StopWith(0), 1);
+    EXPECT_NE(program.Output().find("--clock-start: '2027-13-01T00:00:00Z'"), std::string::npos)
+        << program.Output();
+}
+
+}  // namespace

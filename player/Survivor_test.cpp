@@ -19,6 +19,7 @@
 #include "player/PlayerCustomizationLibrarySO.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
+#include "presentation/world/TorchLight.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
 
@@ -215,4 +216,22 @@ TEST_F(TemplateTest, AnUnnamedDeviceGivesASurvivorNameAndUnknownIndicesAreKept) 
     EXPECT_GT(player->PlayerName().size(), std::string("Survivor ").size());
     EXPECT_EQ(player->BeardIndex(), 1);
     EXPECT_EQ(player->HairIndex(), 2) << "an index the library lacks leaves the value";
+}
+
+// Only the local player's torch is told it is; a remote survivor's is not.
+TEST_F(SurvivorTest, TheSetUpTellsTheTorchWhetherItIsTheLocalPlayers) {
+    for (bool local : {true, false}) {
+        platform::LogCapture quiet;
+        auto* record = platform::GameObject::Create("Record")->AddComponent<SurvivorPlayer>();
+        record->SetupPlayer(local, 1, "B", "b", 1, 0.0f, Teams::TeamA);
+        platform::GameObject* body = platform::GameObject::Create("Body");
+        auto* other = body->AddComponent<Survivor>();
+        body->AddComponent<BasicDamageTarget>()->Initialize(100.0f);
+        platform::GameObject* hand = platform::GameObject::Create("Torch");
+        hand->transform()->SetParent(body->transform());
+        auto* torch = hand->AddComponent<TorchLight>();
+        torch->SetIsLocalPlayer(!local);
+        other->Initialize(record);
+        EXPECT_EQ(torch->IsLocalPlayer(), local);
+    }
 }

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/testing/EngineFixture.h"
+#include "presentation/world/TerrainSkinSetter.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+
+class TerrainSkinSetterTest : public platform::testkit::EngineTest {
+protected:
+    // A setter with props below it, woken in the given state.
+    TerrainSkinSetter* Setter(bool active) {
+        GameObject* go = GameObject::Create("Winter");
+        go->SetActive(false);
+        props = GameObject::Create("Snow Piles");
+        props->transform()->SetParent(go->transform());
+        auto* setter = go->AddComponent<TerrainSkinSetter>();
+        setter->SetProps(props);
+        setter->SetIsActive(active);
+        return setter;
+    }
+    GameObject* props = nullptr;
+};
+
+// The props show exactly while the setter is active, from its start on.
+TEST_F(TerrainSkinSetterTest, ThePropsShowExactlyWhileTheSetterIsActive) {
+    TerrainSkinSetter* setter = Setter(false);
+    EXPECT_FALSE(setter->gameObject()->activeSelf()) << "withdrawing leaves the object hidden";
+    setter->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(props->activeSelf()) << "an inactive setter hides its props as it starts";
+    setter->SetIsActive(true);
+    EXPECT_TRUE(props->activeSelf());
+    setter->SetIsActive(false);
+    EXPECT_FALSE(props->activeSelf());
+    EXPECT_TRUE(setter->gameObject()->activeSelf()) << "withdrawing keeps the object";
+}
+
+// Activating a setter whose object is hidden shows the object too.
+TEST_F(TerrainSkinSetterTest, ActivatingAlsoActivatesTheSettersObject) {
+    GameObject* go = GameObject::Create("Night");
+    auto* setter = go->AddComponent<TerrainSkinSetter>();
+    Frames(1);
+    go->SetActive(false);
+    setter->SetIsActive(true);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_TRUE(setter->IsActive());
+}
+
+}  // namespace
+}  // namespace game

@@ -15,7 +15,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Screen.h"
 #include "player/Survivor.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/GameUI.h"
 
 namespace game {

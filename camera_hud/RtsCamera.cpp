@@ -20,7 +20,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "presentation/BatterySavingMode.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/windows/WindowManager.h"
 
 namespace game {

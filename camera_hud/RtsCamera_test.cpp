@@ -18,7 +18,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UiTesting.h"
 #include "presentation/BatterySavingMode.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/GameUI.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowManager.h"
@@ -345,8 +345,8 @@ TEST_F(RtsCameraTest, TheCameraFollowsATransformOrTheMouseNearTheScreenEdgesPerF
 }
 
 TEST_F(RtsCameraTest, GoToPlacesTheForwardRayOnThePointAtOnceOrGlidesAlongTheCurve) {
-    platform::GameObject::Create("Terrain")->AddComponent<TerrainManager>()->SetDefaultGroundLevel(
-        2.0f);
+    platform::GameObject::Create("Terrain")->AddComponent<TerrainManager>()->m_defaultGroundLevel =
+        2.0f;
     // Pitched 45 degrees, 10 above the ground at 2: the forward ray meets the
     // ground 10 ahead on z.
     Build({0, 10, 0}, {45, 0, 0});

@@ -21,7 +21,7 @@
 #include "player/Survivor.h"
 #include "presentation/PlanarReflectionSettings.h"
 #include "presentation/PostProcessingSettings.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
 namespace game {

@@ -17,7 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/windows/Window.h"
 #include "ui/windows/WindowDirectory.h"
 #include "ui/windows/WindowManager.h"

@@ -18,7 +18,7 @@
 #include "presentation/BatterySavingMode.h"
 #include "presentation/CustomLightProbeReader.h"
 #include "presentation/PostProcessingSettings.h"
-#include "presentation/TerrainManager.h"
+#include "presentation/world/TerrainManager.h"
 #include "ui/GameUI.h"
 #include "ui/WindowBackground.h"
 #include "ui/background3d/BackgroundCamera3D.h"

@@ -7,6 +7,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "presentation/world/TerrainManager.h"
 
 namespace game {
 
@@ -44,6 +45,9 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
     bool waterSeen = false;
     platform::GameObject* surfaceObject = nullptr;
     GroundType notedType = GroundType::Default;
+    // The top came from the terrain: it was the last layer to raise it, or
+    // nothing raised it.
+    bool terrainTop = true;
     Vector3 point = Vector3::zero();
     platform::Collider* collider = nullptr;
 
@@ -63,6 +67,7 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
                     topHeight = height + EPSILON;
                     topNormal = hit.normal;
                     surfaceObject = object;
+                    terrainTop = false;
                 }
                 break;
             case WATER:
@@ -75,6 +80,7 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
                     topHeight = height;
                     topNormal = hit.normal;
                     notedType = GroundType::Default;
+                    terrainTop = true;
                 }
                 break;
             default:
@@ -88,12 +94,11 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
 
     GroundType type = notedType;
     bool stopForce = false;
-    // TODO: once the terrain carries its grass mask, a top that came from the
-    // terrain (the last layer to raise it, or nothing raised it) is Grass
-    // where TerrainManager::GetIsGrass says so at the point's X and Z; that
-    // test comes after the water one and before the surface object's.
+    const TerrainManager* terrain = TerrainManager::Instance();
     if (underwater) {
         type = GroundType::Water;
+    } else if (terrainTop && terrain != nullptr && terrain->GetIsGrass(point.x, point.z)) {
+        type = GroundType::Grass;
     } else if (surfaceObject != nullptr) {
         surfaceObject->GetComponents(buffers.groundTypes);
         if (!buffers.groundTypes.empty()) {

@@ -8,6 +8,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/physics/PhysicsTesting.h"
+#include "presentation/world/TerrainManager.h"
 
 namespace game {
 namespace {
@@ -133,6 +134,41 @@ TEST_F(PhysicsExtTest, AMissGivesTheEmptyRecord) {
     EXPECT_EQ(data.SurfaceType(), GroundType::Default);
     EXPECT_FALSE(data.StopForceFX());
     EXPECT_FALSE(PhysicsExt::GroundRaycast({30, 0, 0}, data));
+}
+
+TEST_F(PhysicsExtTest, TerrainGroundIsGrassWhereTheTerrainsMaskSaysSo) {
+    struct Case {
+        const char* what;
+        uint8_t mask;     // every byte of the terrain's grass mask
+        float waterTop;   // NaN: no water
+        float objectTop;  // NaN: no default-layer object
+        GroundType type;
+    };
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"grass", 0xFF, none, none, GroundType::Grass},
+        {"no grass", 0x00, none, none, GroundType::Default},
+        {"under water", 0xFF, 0.5f, none, GroundType::Water},
+        {"an object on the grass", 0xFF, none, 0.5f, GroundType::Stone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Engine::Reset();
+        Slab("Terrain", 0.0f, PhysicsExt::TERRAIN, 1.0f);
+        if (!std::isnan(c.waterTop))
+            Slab("Water", c.waterTop, PhysicsExt::WATER);
+        if (!std::isnan(c.objectTop)) {
+            auto* object = Box("Rock", {0, c.objectTop - 0.25f, 0}, {1, 0.5f, 1}, 0);
+            object->gameObject()->AddComponent<SurfaceLabel>()->m_groundType = GroundType::Stone;
+        }
+        auto* terrain =
+            platform::GameObject::Create("Terrain Manager")->AddComponent<TerrainManager>();
+        terrain->SetGrassMask(std::vector<uint8_t>(32, c.mask));
+        terrain->Refresh();
+        RayHitData data;
+        ASSERT_TRUE(PhysicsExt::Raycast({0, 5, 0}, Vector3::down(), data));
+        EXPECT_EQ(data.SurfaceType(), c.type);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,301 @@
+#include "presentation/world/TerrainManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/grid/GridManager.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Shader.h"
+#include "platform/testing/EngineFixture.h"
+
+using namespace game;
+using platform::Vector3;
+using platform::Vector4;
+
+namespace {
+
+// A building filed by hand on the city grid.
+class Building : public IGridEntity {
+public:
+    explicit Building(Vector3 position) : m_position(position) {}
+    EntityType Type() const override { return EntityType::Building; }
+    void SetType(EntityType) override {}
+    EntityIconType Icon() const override { return EntityIconType::None; }
+    void SetIcon(EntityIconType) override {}
+    GridLayerType Layer() const override { return GridLayerType::Other; }
+    void SetLayer(GridLayerType) override {}
+    Vector3 position() override { return m_position; }
+    int GridX() const override { return m_gridX; }
+    int GridY() const override { return m_gridY; }
+    bool IsComponent() const override { return false; }
+    int NearZoneMask() const override { return m_mask; }
+    void SetNearZoneMask(int mask) override { m_mask = mask; }
+    platform::GameObject* SceneObject() const override { return nullptr; }
+    void RemoveFromGrid() override {}
+    void CleanUp() override {}
+
+    Vector3 m_position;
+    int m_gridX = -1;
+    int m_gridY = -1;
+    int m_mask = 0;
+};
+
+bool SameContents(const TerrainGridCell& a, const TerrainGridCell& b) {
+    return a.m_x0 == b.m_x0 && a.m_z0 == b.m_z0 && a.m_x == b.m_x && a.m_z == b.m_z &&
+           a.m_type == b.m_type && a.m_random == b.m_random && a.m_random2 == b.m_random2 &&
+           a.m_random3 == b.m_random3;
+}
+
+class TerrainManagerTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Shader::ResetGlobals();
+        platform::GameObject* go = platform::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        m_camera = go->AddComponent<platform::Camera>();
+        m_camera->SetPixelRect({0.0f, 0.0f, 1920.0f, 1080.0f});
+        // Straight down from 20 above the ground.
+        go->transform()->SetPositionAndRotation({0.0f, 20.0f, 0.0f},
+                                                platform::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    }
+    void TearDown() override {
+        platform::Shader::ResetGlobals();
+        EngineTest::TearDown();
+    }
+    TerrainManager* MakeTerrain() {
+        m_terrain = platform::GameObject::Create("Terrain")->AddComponent<TerrainManager>();
+        return m_terrain;
+    }
+    // The terrain rectangle the splat map publishes.
+    static void SetTerrainBounds(Vector4 bounds) {
+        platform::Shader::SetGlobalVector(platform::Shader::PropertyToID("_TerrainBounds"), bounds);
+    }
+    platform::Transform* View() const { return m_camera->transform(); }
+    void MoveCamera(Vector3 by) {
+        View()->SetPosition(View()->position() + by);
+        Frames(1);
+    }
+    std::vector<TerrainGridCell> Cells() const {
+        std::vector<TerrainGridCell> cells;
+        m_terrain->GridOp([&cells](TerrainGridCell cell) { cells.push_back(cell); });
+        return cells;
+    }
+
+    platform::Camera* m_camera = nullptr;
+    TerrainManager* m_terrain = nullptr;
+};
+
+TEST_F(TerrainManagerTest, GridCoversTheFootprintOnTheLatticeWithEveryFreeCellGrassOfTheDefault) {
+    MakeTerrain()->m_advanced.m_defaultGrassType = 2;
+    Frames(1);
+    ASSERT_TRUE(m_terrain->IsGridReady());
+    const Array2D<TerrainGridCell>& grid = m_terrain->Grid();
+    // The 16:9 view from 20 above, its far edge pushed 7.5 on, grown by 5 on
+    // every side: wider than deep, one cell per unit.
+    EXPECT_GT(grid.GetLength(0), grid.GetLength(1));
+    EXPECT_GT(grid.GetLength(1), 30);
+    EXPECT_FLOAT_EQ(m_terrain->GridSpacing().x, 1.0f);
+    const platform::Bounds& bounds = m_terrain->GridBounds();
+    EXPECT_FLOAT_EQ(bounds.center.x, std::nearbyint(bounds.center.x));
+    EXPECT_FLOAT_EQ(bounds.center.z, std::nearbyint(bounds.center.z));
+
+    int visible = 0;
+    for (const TerrainGridCell& cell : Cells()) {
+        EXPECT_EQ(cell.m_type, 2);
+        EXPECT_LE(std::abs(cell.m_x - cell.m_x0), 1.75f * 0.5f + 1e-4f);
+        EXPECT_GE(cell.m_random3, 0.0f);
+        EXPECT_LE(cell.m_random3, 1.0f);
+        visible += cell.m_isVisible ? 1 : 0;
+    }
+    // The camera sees the middle; the margins lie outside the view.
+    EXPECT_TRUE(m_terrain->GetCell({0.0f, 0.0f, 0.0f}).m_isVisible);
+    EXPECT_GT(visible, 0);
+    EXPECT_LT(visible, grid.GetLength(0) * grid.GetLength(1));
+}
+
+TEST_F(TerrainManagerTest, PositionsOutsideTheGridGiveTheNullCell) {
+    MakeTerrain();
+    EXPECT_TRUE(m_terrain->GetCell({0.0f, 0.0f, 0.0f}).IsNull());  // no grid yet
+    Frames(1);
+    const Array2D<TerrainGridCell>& grid = m_terrain->Grid();
+    const int lastX = grid.GetLength(0) - 1;
+    const int lastZ = grid.GetLength(1) - 1;
+    const TerrainGridCell last = grid(lastX, lastZ);
+    const TerrainGridCell first = grid(0, 0);
+    struct Case {
+        float x, z;
+        bool isNull;
+    };
+    const Case cases[] = {
+        {last.m_x0, last.m_z0, false},         {first.m_x0, first.m_z0, false},
+        {last.m_x0 + 1.0f, last.m_z0, true},  // one beyond the last column
+        {last.m_x0, last.m_z0 + 1.0f, true},  // one beyond the last row
+        {first.m_x0 - 1.0f, first.m_z0, true}, {1e30f, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        const TerrainGridCell cell = m_terrain->GetCell({c.x, 0.0f, c.z});
+        EXPECT_EQ(cell.IsNull(), c.isNull) << c.x << ", " << c.z;
+        if (!c.isNull) {
+            EXPECT_EQ(cell.m_x0, c.x);
+        }
+    }
+    EXPECT_TRUE(std::isnan(TerrainGridCell::NullCell().m_z));
+    EXPECT_FALSE(TerrainGridCell(3.0f, 4.0f).IsNull());
+}
+
+TEST_F(TerrainManagerTest, SlidingShiftsWholeCellsWhileLessThanHalfACellChangesNothing) {
+    MakeTerrain();
+    Frames(1);
+    const std::vector<TerrainGridCell> before = Cells();
+    const Vector3 centre = m_terrain->GridBounds().center;
+
+    MoveCamera({0.4f, 0.0f, 0.0f});
+    EXPECT_EQ(m_terrain->GridBounds().center, centre);
+    const std::vector<TerrainGridCell> still = Cells();
+    for (size_t n = 0; n < before.size(); ++n) {
+        EXPECT_TRUE(SameContents(still[n], before[n]));
+        EXPECT_EQ(still[n].m_isVisible, before[n].m_isVisible);
+    }
+
+    // 0.6 cells on from where the grid was computed: the snapped centre moves
+    // by one cell and the cells move with it.
+    MoveCamera({0.2f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(m_terrain->GridBounds().center.x, centre.x + 1.0f);
+    const std::vector<TerrainGridCell> slid = Cells();
+    const int lengthZ = m_terrain->Grid().GetLength(1);
+    for (size_t n = 0; n + static_cast<size_t>(lengthZ) < before.size(); ++n)
+        EXPECT_TRUE(SameContents(slid[n], before[n + static_cast<size_t>(lengthZ)]));
+    // The newly uncovered column, and every other cell, as a full
+    // computation gives them.
+    m_terrain->RecalculateVisibilityNow();
+    const std::vector<TerrainGridCell> full = Cells();
+    for (size_t n = 0; n < full.size(); ++n)
+        EXPECT_TRUE(SameContents(slid[n], full[n])) << n;
+}
+
+TEST_F(TerrainManagerTest, ACameraAboveTheLastFullHeightRecomputesEveryCellAndOneBelowSteps) {
+    struct Case {
+        float rise;
+        bool recomputed;  // the grid is what a full computation gives
+    };
+    for (const Case c : {Case{3.0f, true}, Case{-3.0f, false}}) {
+        SetUp();
+        MakeTerrain();
+        Frames(1);
+        MoveCamera({1.0f, c.rise, 0.0f});
+        const std::vector<TerrainGridCell> moved = Cells();
+        m_terrain->RecalculateVisibilityNow();
+        const std::vector<TerrainGridCell> full = Cells();
+        int sameVisibility = 0;
+        for (size_t n = 0; n < full.size(); ++n)
+            sameVisibility += moved[n].m_isVisible == full[n].m_isVisible ? 1 : 0;
+        // A step keeps the shifted cells' visibility of the higher view.
+        EXPECT_EQ(sameVisibility == static_cast<int>(full.size()), c.recomputed) << c.rise;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(TerrainManagerTest, ACellUnderACityBuildingGrowsNoGrass) {
+    GridManager* city = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
+    // City cells of 2 units centred on even coordinates.
+    Building building({0.0f, 0.0f, 0.0f});
+    city->RefreshGridPosition(&building, building.m_position, building.m_gridX, building.m_gridY,
+                              building.m_mask);
+    EXPECT_FALSE(TerrainManager::CheckIfCityGridCellIsEmpty(0.5f, -0.5f));
+    EXPECT_TRUE(TerrainManager::CheckIfCityGridCellIsEmpty(10.0f, 10.0f));
+    MakeTerrain();
+    Frames(1);
+    EXPECT_EQ(m_terrain->GetCell({0.0f, 0.0f, 0.0f}).m_type, -1);
+    EXPECT_EQ(m_terrain->GetCell({10.0f, 0.0f, 10.0f}).m_type, 1);
+    city->RemoveFromGrid(&building);
+}
+
+TEST_F(TerrainManagerTest, MaskSideComesFromItsSizeAndBitsPastItsEndReadAsNoGrass) {
+    struct Case {
+        size_t bytes;
+        int side;
+        bool reported;  // the square has more bits than the mask
+    };
+    const Case cases[] = {{32, 16, false}, {35, 17, true}, {33, 16, false},
+                          {50, 20, false}, {1, 3, true},   {2, 4, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        platform::LogCapture log;
+        MakeTerrain()->SetGrassMask(std::vector<uint8_t>(c.bytes, 0xFF));
+        // One mask bit per world unit, from the origin.
+        SetTerrainBounds({0.0f, 0.0f, static_cast<float>(c.side), static_cast<float>(c.side)});
+        Frames(3);
+        EXPECT_EQ(m_terrain->BinaryMaskSize(), c.side) << c.bytes;
+        EXPECT_EQ(log.Count(platform::LogType::Warning), c.reported ? 1u : 0u) << c.bytes;
+        EXPECT_EQ(log.Contains("grass mask"), c.reported);
+        const float last = static_cast<float>(c.side - 1);
+        // Every bit inside the bytes is set; the last bit of the square lies
+        // past their end exactly when the square is too big.
+        EXPECT_TRUE(m_terrain->GetIsGrass(0.0f, 0.0f));
+        EXPECT_EQ(m_terrain->GetIsGrass(last, last), !c.reported) << c.bytes;
+        // Beyond the terrain rectangle: the mask's last row and column.
+        EXPECT_EQ(m_terrain->GetIsGrass(last + 40.0f, last + 40.0f), !c.reported);
+        EXPECT_TRUE(m_terrain->GetIsGrass(-40.0f, 0.0f));
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(TerrainManagerTest, MaskBitsDecideWhichCellsGrowGrass) {
+    // 16 x 16 bits over the rectangle (-8, -8) to (8, 8); bit ix * 16 + iz,
+    // least significant first: only the row ix = 10 (x = 2) is grass.
+    std::vector<uint8_t> mask(32, 0);
+    mask[20] = 0xFF;
+    mask[21] = 0xFF;
+    SetTerrainBounds({-8.0f, -8.0f, 16.0f, 16.0f});
+    MakeTerrain()->SetGrassMask(mask);
+    EXPECT_FALSE(m_terrain->GetIsGrass(2.0f, 0.0f));  // not loaded yet
+    Frames(1);
+    EXPECT_TRUE(m_terrain->GetIsGrass(2.0f, 0.0f));
+    EXPECT_TRUE(m_terrain->GetIsGrass(2.4f, -7.0f));
+    EXPECT_FALSE(m_terrain->GetIsGrass(3.0f, 0.0f));
+    EXPECT_EQ(m_terrain->GetCell({2.0f, 0.0f, 0.0f}).m_type, 1);
+    EXPECT_EQ(m_terrain->GetCell({1.0f, 0.0f, 0.0f}).m_type, -1);
+    EXPECT_EQ(m_terrain->GetCell({-20.0f, 0.0f, 0.0f}).m_type, -1);
+}
+
+TEST_F(TerrainManagerTest, CellsWithinARadiusAndAnAngle) {
+    MakeTerrain();
+    Frames(1);
+    const TerrainGridCell middle = m_terrain->GetCell({0.0f, 0.0f, 0.0f});
+    const Vector3 centre(middle.m_x0, 0.0f, middle.m_z0);
+    const std::vector<TerrainGridCell> round = m_terrain->GetCells(centre, 2.0f);
+    // The lattice points within 2 of a lattice point, the index ranges'
+    // upper ends left out: 11 of them.
+    EXPECT_EQ(round.size(), 11u);
+    for (const TerrainGridCell& cell : round)
+        EXPECT_LE(std::hypot(cell.m_x0 - centre.x, cell.m_z0 - centre.z), 2.0f + 1e-4f);
+    const std::vector<TerrainGridCell> ahead =
+        m_terrain->GetCells(centre, 2.0f, {1.0f, 5.0f, 0.0f}, 50.0f);
+    // Within 50 degrees of +x; the centre itself (direction zero) dropped.
+    for (const TerrainGridCell& cell : ahead)
+        EXPECT_GE(cell.m_x0 - centre.x, std::abs(cell.m_z0 - centre.z) - 1e-4f);
+    EXPECT_EQ(ahead.size(), 3u);  // one on: (1, -1), (1, 0), (1, 1)
+    EXPECT_TRUE(m_terrain->GetCells({1e6f, 0.0f, 0.0f}, 2.0f).empty());
+}
+
+TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {
+    EXPECT_EQ(TerrainManager::GroundLevel(), 0.0f);
+    EXPECT_EQ(TerrainManager::GetCameraTargetGroundLevel(), 0.0f);
+    MakeTerrain()->m_defaultGroundLevel = 1.5f;
+    m_terrain->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+    EXPECT_FLOAT_EQ(TerrainManager::GroundLevel(), 3.5f);
+    EXPECT_FLOAT_EQ(TerrainManager::GetCameraTargetGroundLevel(), 3.5f);
+}
+
+}  // namespace

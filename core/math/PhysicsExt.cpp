@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "core/math/ITerrainGrass.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
-#include "presentation/world/TerrainManager.h"
 
 namespace game {
 
@@ -94,7 +94,7 @@ bool PhysicsExt::Raycast(Vector3 origin, Vector3 direction, RayHitData& data, fl
 
     GroundType type = notedType;
     bool stopForce = false;
-    const TerrainManager* terrain = TerrainManager::Instance();
+    const ITerrainGrass* terrain = ITerrainGrass::Instance();
     if (underwater) {
         type = GroundType::Water;
     } else if (terrainTop && terrain != nullptr && terrain->GetIsGrass(point.x, point.z)) {

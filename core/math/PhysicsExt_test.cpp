@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/math/ITerrainGrass.h"
 #include "platform/object/Component.h"
 #include "platform/physics/PhysicsTesting.h"
-#include "presentation/world/TerrainManager.h"
 
 namespace game {
 namespace {
@@ -136,24 +136,39 @@ TEST_F(PhysicsExtTest, AMissGivesTheEmptyRecord) {
     EXPECT_FALSE(PhysicsExt::GroundRaycast({30, 0, 0}, data));
 }
 
-TEST_F(PhysicsExtTest, TerrainGroundIsGrassWhereTheTerrainsMaskSaysSo) {
+// A terrain whose grass mask is all grass or none.
+class TestGrass : public ITerrainGrass {
+public:
+    bool GetIsGrass(float, float) const override { return m_grass; }
+    bool m_grass = false;
+    static TestGrass* Find() { return s_current; }
+    static inline TestGrass* s_current = nullptr;
+};
+
+TEST_F(PhysicsExtTest, TerrainGroundIsGrassWhereTheTerrainSaysSo) {
     struct Case {
         const char* what;
-        uint8_t mask;     // every byte of the terrain's grass mask
+        bool grass;       // the terrain's answer
         float waterTop;   // NaN: no water
         float objectTop;  // NaN: no default-layer object
         GroundType type;
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"grass", 0xFF, none, none, GroundType::Grass},
-        {"no grass", 0x00, none, none, GroundType::Default},
-        {"under water", 0xFF, 0.5f, none, GroundType::Water},
-        {"an object on the grass", 0xFF, none, 0.5f, GroundType::Stone},
+        {"grass", true, none, none, GroundType::Grass},
+        {"no grass", false, none, none, GroundType::Default},
+        {"under water", true, 0.5f, none, GroundType::Water},
+        {"an object on the grass", true, none, 0.5f, GroundType::Stone},
+        {"an object buried in the grass", true, none, -0.5f, GroundType::Grass},
     };
+    TestGrass terrain;
+    TestGrass::s_current = &terrain;
+    const LoadTimeHook<ITerrainGrass*()>::ScopedOverride hook(
+        ITerrainGrass::FindHook, [] { return static_cast<ITerrainGrass*>(TestGrass::Find()); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::Engine::Reset();
+        terrain.m_grass = c.grass;
         Slab("Terrain", 0.0f, PhysicsExt::TERRAIN, 1.0f);
         if (!std::isnan(c.waterTop))
             Slab("Water", c.waterTop, PhysicsExt::WATER);
@@ -161,14 +176,11 @@ TEST_F(PhysicsExtTest, TerrainGroundIsGrassWhereTheTerrainsMaskSaysSo) {
             auto* object = Box("Rock", {0, c.objectTop - 0.25f, 0}, {1, 0.5f, 1}, 0);
             object->gameObject()->AddComponent<SurfaceLabel>()->m_groundType = GroundType::Stone;
         }
-        auto* terrain =
-            platform::GameObject::Create("Terrain Manager")->AddComponent<TerrainManager>();
-        terrain->SetGrassMask(std::vector<uint8_t>(32, c.mask));
-        terrain->Refresh();
         RayHitData data;
         ASSERT_TRUE(PhysicsExt::Raycast({0, 5, 0}, Vector3::down(), data));
         EXPECT_EQ(data.SurfaceType(), c.type);
     }
+    TestGrass::s_current = nullptr;
 }
 
 }  // namespace

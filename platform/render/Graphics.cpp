@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/RunState.h"
+#include "platform/time/Time.h"
+
 namespace platform {
 
 namespace {
@@ -35,6 +38,19 @@ Color HslToRgb(float h, float s, float l, float a) {
     return {HueToChannel(p, q, h + 1.0f / 3.0f), HueToChannel(p, q, h),
             HueToChannel(p, q, h - 1.0f / 3.0f), a};
 }
+
+// The instanced draws of one frame; a draw in a later frame starts a new list.
+struct FrameDraws {
+    int frame = -1;
+    std::vector<InstancedDraw> draws;
+};
+
+FrameDraws& Draws() {
+    static FrameDraws draws;
+    return draws;
+}
+
+[[maybe_unused]] const bool s_drawsReset = RunState::Register([] { Draws() = FrameDraws(); });
 
 constexpr std::array<const char*, 6> kChannelAdjustments = {"_HSLAAdjustSkin", "_HSLAAdjustA",
                                                             "_HSLAAdjustB",    "_HSLAAdjustC",
@@ -112,6 +128,40 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, RenderTexture& targe
     target.CountMaterialDraw();
     if (source != nullptr && source.get() != &target)
         Blit(source.get(), target);
+}
+
+void Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int submeshIndex,
+                                 const std::shared_ptr<Material>& material,
+                                 std::span<const Matrix4x4> matrices, int count,
+                                 const MaterialPropertyBlock* properties,
+                                 ShadowCastingMode castShadows, bool receiveShadows, int layer) {
+    const size_t instances =
+        count > 0 ? std::min(static_cast<size_t>(count), matrices.size()) : size_t{0};
+    if (mesh == nullptr || material == nullptr || instances == 0)
+        return;
+    FrameDraws& frame = Draws();
+    if (frame.frame != Time::frameCount()) {
+        frame.frame = Time::frameCount();
+        frame.draws.clear();
+    }
+    InstancedDraw& draw = frame.draws.emplace_back();
+    draw.mesh = mesh;
+    draw.submeshIndex = submeshIndex;
+    draw.material = material;
+    draw.matrices.assign(matrices.begin(),
+                         matrices.begin() + static_cast<std::ptrdiff_t>(instances));
+    if (properties != nullptr)
+        draw.properties = *properties;
+    draw.castShadows = castShadows;
+    draw.receiveShadows = receiveShadows;
+    draw.layer = layer;
+    draw.frame = frame.frame;
+}
+
+std::span<const InstancedDraw> Graphics::InstancedDraws() {
+    const FrameDraws& frame = Draws();
+    return frame.frame == Time::frameCount() ? std::span<const InstancedDraw>(frame.draws)
+                                             : std::span<const InstancedDraw>();
 }
 
 }  // namespace platform

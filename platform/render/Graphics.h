@@ -1,17 +1,40 @@
 // The draws into render textures that build a survivor's atlas: clearing,
 // copying, and the masked, recoloured draw of one body part into its
 // rectangle. Headless, each pass is done on the pixels by the CPU, sampling
-// the nearest texel.
+// the nearest texel. Also the instanced draws of the frame (the terrain's
+// grass), recorded for tests to read.
 #pragma once
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
+
+class Mesh;
+
+// One instanced draw as it was asked for: copies of the instances' matrices
+// and of the property block.
+struct InstancedDraw {
+    std::shared_ptr<Mesh> mesh;
+    int submeshIndex = 0;
+    std::shared_ptr<Material> material;
+    std::vector<Matrix4x4> matrices;  // one per instance drawn
+    MaterialPropertyBlock properties;
+    ShadowCastingMode castShadows = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int layer = 0;
+    int frame = 0;  // Time::frameCount when it was drawn
+
+    int count() const { return static_cast<int>(matrices.size()); }
+};
 
 class Graphics {
 public:
@@ -55,6 +78,21 @@ public:
     // lightness plus the offset, with the adjustment's hue and saturation,
     // mixed into the colour by the tint intensity. Alpha is kept.
     static Color AdjustHsla(Color colour, Vector4 adjust);
+
+    // Draws sub-mesh `submeshIndex` of the mesh `count` times, once per
+    // matrix (never more than the matrices given), with the block's values
+    // on top of the material's. Headless nothing is drawn: the draw is
+    // recorded for the current frame. Without mesh, material or instances
+    // nothing is recorded.
+    static void DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int submeshIndex,
+                                  const std::shared_ptr<Material>& material,
+                                  std::span<const Matrix4x4> matrices, int count,
+                                  const MaterialPropertyBlock* properties = nullptr,
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On,
+                                  bool receiveShadows = true, int layer = 0);
+    // The instanced draws of the current frame, in the order they were made;
+    // empty in a frame without any.
+    static std::span<const InstancedDraw> InstancedDraws();
 };
 
 }  // namespace platform

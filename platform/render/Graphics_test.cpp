@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Mesh.h"
+#include "platform/time/Engine.h"
+
 using namespace platform;
 
 namespace {
@@ -170,6 +173,50 @@ TEST(GraphicsBlitTest, PlainBlitStretchesTheSourceOverTheTarget) {
     ExpectPixel(target.GetPixel(2, 0), {0, 255, 0, 255});
     Graphics::Blit(nullptr, target);
     ExpectPixel(target.GetPixel(2, 0), {0, 255, 0, 255});
+}
+
+TEST(GraphicsInstancedTest, DrawsAreRecordedForTheirFrameWithCopiesOfMatricesAndBlock) {
+    Engine::Reset();
+    auto mesh = std::make_shared<Mesh>("Blade");
+    auto material = std::make_shared<Material>("Grass");
+    std::vector<Matrix4x4> matrices(5);
+    matrices[1].m03 = 7.0f;
+    MaterialPropertyBlock block;
+    const std::vector<Vector4> data = {{0.5f, 0, 0, 0}};
+    block.SetVectorArray("_DataArray", data);
+
+    Engine::RunFrame(0.02f);
+    Graphics::DrawMeshInstanced(mesh, 0, material, matrices, 2, &block, ShadowCastingMode::Off,
+                                false, 15);
+    // Counts beyond the matrices, and draws lacking something, are cut or
+    // dropped.
+    Graphics::DrawMeshInstanced(mesh, 0, material, matrices, 9);
+    Graphics::DrawMeshInstanced(mesh, 0, nullptr, matrices, 2);
+    Graphics::DrawMeshInstanced(nullptr, 0, material, matrices, 2);
+    Graphics::DrawMeshInstanced(mesh, 0, material, matrices, 0);
+    matrices[1].m03 = 1.0f;
+    block.Clear();
+
+    std::span<const InstancedDraw> draws = Graphics::InstancedDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].mesh, mesh);
+    EXPECT_EQ(draws[0].material, material);
+    EXPECT_EQ(draws[0].count(), 2);
+    EXPECT_FLOAT_EQ(draws[0].matrices[1].m03, 7.0f);
+    ASSERT_EQ(draws[0].properties.GetVectorArray("_DataArray").size(), 1u);
+    EXPECT_EQ(draws[0].castShadows, ShadowCastingMode::Off);
+    EXPECT_FALSE(draws[0].receiveShadows);
+    EXPECT_EQ(draws[0].layer, 15);
+    EXPECT_EQ(draws[1].count(), 5);
+    EXPECT_TRUE(draws[1].properties.isEmpty());
+
+    // The next frame starts empty and keeps only its own draws.
+    Engine::RunFrame(0.02f);
+    EXPECT_TRUE(Graphics::InstancedDraws().empty());
+    Graphics::DrawMeshInstanced(mesh, 0, material, matrices, 1);
+    EXPECT_EQ(Graphics::InstancedDraws().size(), 1u);
+    Engine::Reset();
+    EXPECT_TRUE(Graphics::InstancedDraws().empty());
 }
 
 }  // namespace

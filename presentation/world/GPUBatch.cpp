@@ -5,6 +5,8 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Shader.h"
 
 namespace game {
 
@@ -51,9 +53,17 @@ void GPUBatch::Fill(const Array2D<TerrainGridCell>& grid, float cameraYaw) {
 }
 
 void GPUBatch::Draw() {
-    // TODO: the instanced draw, once the render layer has material property
-    // blocks (platform/render).
+    if (!m_isEnabled || m_count <= 0 || m_mesh == nullptr || m_material == nullptr)
+        return;
+    static const int dataArrayId = platform::Shader::PropertyToID("_DataArray");
+    if (!m_properties)
+        m_properties.emplace();
+    m_properties->SetVectorArray(dataArrayId, m_dataArray);
     m_hasTransp = m_transpMaterial != nullptr;
+    const std::shared_ptr<platform::Material>& material =
+        m_hasTransp && m_isSSAOActive ? m_transpMaterial : m_material;
+    platform::Graphics::DrawMeshInstanced(m_mesh, 0, material, m_matrices, m_count, &*m_properties,
+                                          platform::ShadowCastingMode::Off, false, m_layer);
 }
 
 void GPUBatch::SetSSAOMode(bool isSSAOActive) {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/math/MinMax.h"
 #include "core/util/Array2D.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "presentation/world/TerrainGridCell.h"
 
 namespace platform {
@@ -94,6 +96,7 @@ private:
     bool m_isEnabled = true;
     std::vector<platform::Matrix4x4> m_matrices;
     std::vector<platform::Vector4> m_dataArray;
+    std::optional<platform::MaterialPropertyBlock> m_properties;  // made on the first draw
     bool m_isSSAOActive = false;
     bool m_hasTransp = false;
     int m_count = 0;

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include "platform/render/Graphics.h"
+#include "platform/render/Mesh.h"
+#include "platform/time/Engine.h"
 
 using namespace game;
 
@@ -127,6 +132,60 @@ TEST(GPUBatchTest, InstancesTurnWithTheCameraStretchAndFlip) {
     EXPECT_FLOAT_EQ(m.m00, 1.0f);
     EXPECT_FLOAT_EQ(m.m02, 0.0f);
     EXPECT_FLOAT_EQ(m.m11, 0.75f);
+}
+
+TEST(GPUBatchTest, DrawsOnceUnshadowedOnItsLayerWithTheTransparentMaterialWhileOcclusionIsOn) {
+    platform::Engine::Reset();
+    GPUBatch batch;
+    batch.m_mesh = std::make_shared<platform::Mesh>("Blade");
+    batch.m_material = std::make_shared<platform::Material>("Grass");
+    batch.m_transpMaterial = std::make_shared<platform::Material>("Grass Transparent");
+    batch.Fill(Row({Grass(1, 2), Grass(3, 4), Grass(5, 6)}), 0.0f);
+    struct Case {
+        bool ssao;
+        bool transparent;  // the batch has a transparent material
+        const char* material;
+    };
+    const Case cases[] = {{false, true, "Grass"},
+                          {true, true, "Grass Transparent"},
+                          {false, true, "Grass"},
+                          {true, false, "Grass"}};
+    for (const Case& c : cases) {
+        if (!c.transparent)
+            batch.m_transpMaterial = nullptr;
+        batch.SetSSAOMode(c.ssao);
+        platform::Engine::RunFrame(0.02f);
+        batch.Draw();
+        const auto draws = platform::Graphics::InstancedDraws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].material->name(), c.material) << c.ssao;
+        EXPECT_EQ(draws[0].count(), 3);
+        EXPECT_EQ(draws[0].submeshIndex, 0);
+        EXPECT_FLOAT_EQ(draws[0].matrices[2].m03, 5.0f);
+        EXPECT_EQ(draws[0].castShadows, platform::ShadowCastingMode::Off);
+        EXPECT_FALSE(draws[0].receiveShadows);
+        EXPECT_EQ(draws[0].layer, 15);
+        const auto data = draws[0].properties.GetVectorArray("_DataArray");
+        ASSERT_EQ(data.size(), static_cast<size_t>(GPUBatch::MAX_BATCH));
+        EXPECT_FLOAT_EQ(data[2].x, 0.25f);
+    }
+
+    // Disabled, empty or without a mesh: no draw.
+    const auto drawsAfter = [](GPUBatch b) {
+        platform::Engine::RunFrame(0.02f);
+        b.Draw();
+        return platform::Graphics::InstancedDraws().size();
+    };
+    GPUBatch off = batch;
+    off.SetIsEnabled(false);
+    EXPECT_EQ(drawsAfter(off), 0u);
+    GPUBatch empty = batch;
+    empty.SetCount(0);
+    EXPECT_EQ(drawsAfter(empty), 0u);
+    GPUBatch meshless = batch;
+    meshless.m_mesh = nullptr;
+    EXPECT_EQ(drawsAfter(meshless), 0u);
+    platform::Engine::Reset();
 }
 
 TEST(GPUBatchTest, TextListsTheBatchSettings) {

@@ -34,6 +34,12 @@ namespace {
 
 constexpr float RECALCULATE_DELAY = 0.15f;
 
+// The ground query reads the grass mask through the scene's terrain.
+ITerrainGrass* FindTerrainGrass() {
+    return TerrainManager::Instance();
+}
+[[maybe_unused]] const bool kGroundFindsTheGrass = ITerrainGrass::FindHook.Set(&FindTerrainGrass);
+
 // Rounds half to even; the value must be finite and within int's range.
 int RoundToInt(float value) {
     return static_cast<int>(std::nearbyint(value));

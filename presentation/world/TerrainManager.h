@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/ITerrainGrass.h"
 #include "core/util/Array2D.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
@@ -29,7 +30,7 @@ namespace game {
 class CustomShadows;
 class TerrainSkinSO;
 
-class TerrainManager : public platform::Component {
+class TerrainManager : public platform::Component, public ITerrainGrass {
 public:
     // Further settings, grouped as the designers see them.
     struct Advanced {
@@ -104,7 +105,7 @@ public:
 
     // Whether the grass mask lets grass grow at a world position (over the
     // terrain rectangle of the last grid update); false without a mask.
-    bool GetIsGrass(float x, float z) const;
+    bool GetIsGrass(float x, float z) const override;
     // True unless a building of the city grid stands on the cell at (x, z).
     static bool CheckIfCityGridCellIsEmpty(float x, float z);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -287,6 +290,28 @@ TEST_F(TerrainManagerTest, CellsWithinARadiusAndAnAngle) {
         EXPECT_GE(cell.m_x0 - centre.x, std::abs(cell.m_z0 - centre.z) - 1e-4f);
     EXPECT_EQ(ahead.size(), 3u);  // one on: (1, -1), (1, 0), (1, 1)
     EXPECT_TRUE(m_terrain->GetCells({1e6f, 0.0f, 0.0f}, 2.0f).empty());
+}
+
+TEST_F(TerrainManagerTest, EachFrameDrawsEveryBatchFromTheVisibleCellsOfItsTypes) {
+    MakeTerrain();
+    for (int mask : {2, 4}) {
+        GPUBatch batch;
+        batch.m_mesh = std::make_shared<platform::Mesh>("Blade");
+        batch.m_material = std::make_shared<platform::Material>("Grass");
+        batch.m_cellTypeMask = mask;
+        m_terrain->m_batches.push_back(batch);
+    }
+    Frames(1);
+    int seen = 0;
+    for (const TerrainGridCell& cell : Cells())
+        seen += cell.m_isVisible && cell.m_type == 1 ? 1 : 0;
+    // Only the short-grass batch has cells to draw.
+    const auto draws = platform::Graphics::InstancedDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].count(), std::min(seen, GPUBatch::MAX_BATCH));
+    EXPECT_EQ(m_terrain->m_batches[1].Count(), 0);
+    Frames(1);
+    EXPECT_EQ(platform::Graphics::InstancedDraws().size(), 1u);
 }
 
 TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {

@@ -74,10 +74,9 @@ void GPUBatch::SetSSAOMode(bool isSSAOActive) {
 }
 
 std::string GPUBatch::ToString() const {
-    // TODO: the atlas's own text once the batch has one.
     return platform::Format("{0},{1},{2},{3},{4},{5},{6}", m_isEnabled, m_isBillboard,
                             m_rotationRange.ToString(), static_cast<int>(m_cellTypeMask),
-                            m_heightScale.ToString(), m_dropRange.ToString(), "");
+                            m_heightScale.ToString(), m_dropRange.ToString(), m_atlas.ToString());
 }
 
 bool GPUBatch::Deserialize(platform::JsonReader& reader) {
@@ -96,6 +95,8 @@ bool GPUBatch::Deserialize(platform::JsonReader& reader) {
     range("m_heightScale", m_heightScale);
     range("m_dropRange", m_dropRange);
     reader.Optional("m_cellTypeMask", m_cellTypeMask.m_mask);
+    reader.Object(
+        "m_atlas", [this](platform::JsonReader& atlas) { m_atlas.Deserialize(atlas); }, false);
     reader.Optional("m_layer", m_layer);
     return reader.Finish();
 }

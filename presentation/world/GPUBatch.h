@@ -13,6 +13,7 @@
 #include "core/util/Array2D.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/MaterialPropertyBlock.h"
+#include "presentation/render/BatchAtlas.h"
 #include "presentation/world/TerrainGridCell.h"
 
 namespace platform {
@@ -73,7 +74,7 @@ public:
 
     // Fields (all optional): "m_name", "m_isEnabled", "m_isBillboard",
     // "m_canFlip", "m_rotationRange", "m_heightScale" and "m_dropRange" (each
-    // [min, max]), "m_cellTypeMask", "m_layer". The mesh and materials are
+    // [min, max]), "m_cellTypeMask", "m_atlas", "m_layer". The mesh and materials are
     // given by code.
     bool Deserialize(platform::JsonReader& reader);
 
@@ -88,8 +89,7 @@ public:
     CellTypeMask m_cellTypeMask;
     MinMaxFloat m_dropRange{0.0f, 1.0f, 0.0f,
                             1.0f};  // cells whose m_random2 lies outside are skipped
-    // TODO: the texture atlas the batch's material picks its sprites from,
-    // once the static batching has BatchAtlas.
+    BatchAtlas m_atlas;             // where the material picks each instance's sprite
     int m_layer = 15;
 
 private:

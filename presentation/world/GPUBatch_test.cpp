@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
@@ -191,8 +192,9 @@ TEST(GPUBatchTest, DrawsOnceUnshadowedOnItsLayerWithTheTransparentMaterialWhileO
 TEST(GPUBatchTest, TextListsTheBatchSettings) {
     GPUBatch batch;
     batch.m_cellTypeMask = 6;
-    EXPECT_EQ(batch.ToString().rfind("True,True,-25,25,6,0.75,1.25,0,1,", 0), 0u)
-        << batch.ToString();
+    batch.m_atlas.m_gridX = 4;
+    EXPECT_EQ(batch.ToString(), "True,True,-25,25,6,0.75,1.25,0,1," + batch.m_atlas.ToString());
+    EXPECT_NE(batch.m_atlas.ToString().find('4'), std::string::npos);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/QualityController.h"
 #include "presentation/render/SSAOFeature.h"
+#include "presentation/world/RealtimeLightmap.h"
 
 namespace game {
 
@@ -379,8 +380,16 @@ void TerrainManager::Init() {
     platform::Debug::Log(
         "Init: Terrain Blending, Grass, Hidden Effects, Realtime Lightmap, Heightmap and Static "
         "Batches");
-    // TODO: configure and rebake the realtime lightmap, then compute the grid
-    // (stopping here without one), once the static batching has it.
+    RealtimeLightmap* lightmap = RealtimeLightmap::Instance();
+    if (lightmap == nullptr)
+        return;
+    lightmap->ConfigureCamera(true);
+    lightmap->RebakeNow();
+    if (!m_hasGrid)
+        CreateGrid();
+    RecalculateVisibilityNow();
+    StartCoroutine(RecalculateLater(RECALCULATE_DELAY));
+    Refresh();
 }
 
 platform::Routine TerrainManager::InitLater(float delay) {

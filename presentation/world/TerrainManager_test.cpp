@@ -1,4 +1,5 @@
 #include "presentation/world/TerrainManager.h"
+#include "presentation/world/RealtimeLightmap.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,38 @@ TEST_F(TerrainManagerTest, EachFrameDrawsEveryBatchFromTheVisibleCellsOfItsTypes
     EXPECT_EQ(m_terrain->m_batches[1].Count(), 0);
     Frames(1);
     EXPECT_EQ(platform::Graphics::InstancedDraws().size(), 1u);
+}
+
+TEST_F(TerrainManagerTest, InitBakesTheRealtimeLightmapAndRecomputesTheGridOnlyWithOne) {
+    for (const bool withLightmap : {false, true}) {
+        SetUp();
+        MakeTerrain();
+        RealtimeLightmap* lightmap = nullptr;
+        if (withLightmap) {
+            platform::GameObject* object = platform::GameObject::Create("Lightmap");
+            lightmap = object->AddComponent<RealtimeLightmap>();
+            platform::GameObject* view = platform::GameObject::Create("Lightmap Camera");
+            view->transform()->SetParent(object->transform());
+            view->transform()->SetPositionAndRotation(
+                {0.0f, 50.0f, 0.0f}, platform::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+            auto* camera = view->AddComponent<platform::Camera>();
+            camera->SetOrthographic(true);
+            lightmap->SetCamera(camera);
+        }
+        Frames(1);
+        // A cell made stale by hand: only a recompute puts it right.
+        platform::LogCapture log;
+        const_cast<TerrainGridCell&>(m_terrain->Grid()(0, 0)).m_type = 5;
+        m_terrain->Init();
+        EXPECT_TRUE(
+            log.Contains("Init: Terrain Blending, Grass, Hidden Effects, Realtime Lightmap"));
+        EXPECT_EQ(m_terrain->Grid()(0, 0).m_type == 5, !withLightmap);
+        if (withLightmap) {
+            EXPECT_TRUE(lightmap->HasBaked());
+        }
+        TearDown();
+    }
+    SetUp();
 }
 
 TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {

@@ -6,6 +6,7 @@
 
 #include "core/grid/GridManager.h"
 #include "core/util/RenderExtensionMethods.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/core/Format.h"
@@ -21,6 +22,7 @@
 #include "presentation/QualityController.h"
 #include "presentation/render/SSAOFeature.h"
 #include "presentation/world/RealtimeLightmap.h"
+#include "presentation/world/TerrainSkinSO.h"
 
 namespace game {
 
@@ -94,17 +96,27 @@ float TerrainManager::GetCameraTargetGroundLevel() {
     return terrain->LocalGroundLevel();
 }
 
-void TerrainManager::SetSkin(TerrainSkinSO* skin) {
+void TerrainManager::SetSkin(const TerrainSkinSO* skin) {
     m_skin = skin;
     ApplySkin(false);
 }
 
-void TerrainManager::ApplySkin(bool /*skipLUT*/) {
+void TerrainManager::ApplySkin(bool skipLUT) {
     if (m_skin == nullptr)
         m_skin = m_advanced.m_defaultSkin;
     if (m_skin == nullptr)
         return;
-    // TODO: the skin's Apply once the skins carry their textures and lights.
+    const int quality = static_cast<int>(QualityController::QualityLevel());
+    const float gamma = QualityController::GammaCorrection();
+    const bool current = m_skinSet && quality == m_lastQuality &&
+                         std::abs(gamma - m_lastGamma) <= 0.01f &&
+                         m_skin->GetInstanceID() == TerrainSkinSO::CurrentSkinId();
+    if (current)
+        return;
+    m_skin->Apply(m_advanced.m_customShadows, skipLUT);
+    m_lastQuality = quality;
+    m_lastGamma = gamma;
+    m_skinSet = true;
 }
 
 void TerrainManager::SetGrassMask(std::vector<uint8_t> bytes) {
@@ -549,6 +561,13 @@ void TerrainManager::Deserialize(platform::JsonReader& reader) {
     reader.Optional("m_defaultGroundLevel", m_defaultGroundLevel);
     reader.Optional("m_squareGrid", m_advanced.m_squareGrid);
     reader.Optional("m_defaultGrassType", m_advanced.m_defaultGrassType);
+    std::string skin;
+    if (reader.Optional("m_defaultSkin", skin) && !skin.empty()) {
+        m_advanced.m_defaultSkin =
+            platform::AssetDatabase::Load<TerrainSkinSO>(skin, &reader.Errors());
+        if (m_advanced.m_defaultSkin == nullptr)
+            reader.Error("m_defaultSkin", "'" + skin + "' is not a terrain skin");
+    }
     reader.Records("m_batches", m_batches, false);
 }
 

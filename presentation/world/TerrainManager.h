@@ -34,7 +34,7 @@ class TerrainManager : public platform::Component, public ITerrainGrass {
 public:
     // Further settings, grouped as the designers see them.
     struct Advanced {
-        TerrainSkinSO* m_defaultSkin = nullptr;  // used when no skin is set; shared, not owned
+        const TerrainSkinSO* m_defaultSkin = nullptr;  // used when no skin is set; shared
         // The canopy-and-cloud shadows the skin switches; not owned.
         CustomShadows* m_customShadows = nullptr;
         // The first construction method makes a square grid.
@@ -55,8 +55,8 @@ public:
     static float GetCameraTargetGroundLevel();
 
     // The skin in use; setting it applies it.
-    TerrainSkinSO* Skin() const { return m_skin; }
-    void SetSkin(TerrainSkinSO* skin);
+    const TerrainSkinSO* Skin() const { return m_skin; }
+    void SetSkin(const TerrainSkinSO* skin);
     // Applies the skin (or the default skin) when the quality level, the
     // gamma correction or the skin applied last have changed, or after a
     // reset of m_skinSet. skipLUT leaves the colour table's blend out.
@@ -131,7 +131,8 @@ public:
     // Fields (all optional): "m_grassMask" (the mask's bytes in Base64),
     // "m_perlin", "m_perlinScale", "m_gridResolution", "m_useNewGridGen",
     // "m_grassDensity", "m_gridExtrude", "m_forwardExtrude",
-    // "m_defaultGroundLevel", "m_squareGrid", "m_defaultGrassType".
+    // "m_defaultGroundLevel", "m_squareGrid", "m_defaultGrassType",
+    // "m_defaultSkin" (a terrain skin's key), "m_batches".
     void Deserialize(platform::JsonReader& reader) override;
 
     // Designer settings.
@@ -178,7 +179,7 @@ private:
     bool m_isSSAOActive = false;
     int m_lastQuality = 0;
     float m_lastGamma = 1.0f;
-    TerrainSkinSO* m_skin = nullptr;
+    const TerrainSkinSO* m_skin = nullptr;  // shared definition, not owned
     std::vector<uint8_t> m_binaryMaskArr;
     int m_binaryMaskSize = 0;
     std::string m_currentSkinLut;

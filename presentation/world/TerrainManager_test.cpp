@@ -1,10 +1,13 @@
 #include "presentation/world/TerrainManager.h"
+#include "presentation/QualityController.h"
 #include "presentation/world/RealtimeLightmap.h"
+#include "presentation/world/TerrainSkinSO.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +348,38 @@ TEST_F(TerrainManagerTest, InitBakesTheRealtimeLightmapAndRecomputesTheGridOnlyW
         TearDown();
     }
     SetUp();
+}
+
+TEST_F(TerrainManagerTest, TheSkinIsAppliedAgainOnlyWhenTheGammaOrTheAppliedSkinChanged) {
+    const int terrainData = platform::Shader::PropertyToID("_TerrainData");
+    TerrainSkinSO summer;
+    TerrainSkinSO winter;
+    MakeTerrain()->m_advanced.m_defaultSkin = &summer;
+    Frames(1);
+    // Without a skin of its own the terrain takes the default one.
+    EXPECT_EQ(m_terrain->Skin(), &summer);
+    EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), summer.GetInstanceID());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"the gamma moved by 0.02", [] { QualityController::SetGammaCorrection(1.02f); }, true},
+        {"another skin was applied", [&] { winter.Apply(nullptr, false); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        // Only an application writes the skin's values again.
+        platform::Shader::SetGlobalVector(terrainData, Vector4());
+        Frames(1);
+        EXPECT_EQ(platform::Shader::GetGlobalVector(terrainData) != Vector4(), c.applied) << c.what;
+        EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), summer.GetInstanceID()) << c.what;
+    }
+    m_terrain->SetSkin(&winter);
+    EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), winter.GetInstanceID());
+    QualityController::SetGammaCorrection(1.0f);
 }
 
 TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {

@@ -14,10 +14,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
-#include "presentation/world/TerrainManager.h"
 #include "presentation/render/Batchable.h"
 #include "presentation/render/BatchedMesh.h"
 #include "presentation/world/MixedLight.h"
+#include "presentation/world/TerrainManager.h"
 
 namespace game {
 

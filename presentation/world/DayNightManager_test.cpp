@@ -150,3 +150,27 @@ TEST_F(DayNightTest, AnObjectHidesAndSwapsItsMaterialByItsFlags) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The debug console's switches force day or night; its clock line tells
+// what the game clock says, whatever was forced.
+TEST_F(DayNightTest, TheDebugSwitchesForceTheTimeOfDayAndTheClockLineTellsTheClock) {
+    auto* manager = GameObject::Create("Day Night")->AddComponent<DayNightManager>();
+    manager->SetSkins(Setter("Day"), Setter("Night"));
+    platform::Clock::SetUtcNow(DateTime(2027, 3, 14, 0, 30, 0, 0, DateTimeKind::Utc));
+    manager->DebugSetDay();
+    EXPECT_TRUE(DayNightManager::IsDay());
+    EXPECT_TRUE(manager->Day()->IsActive());
+    platform::LogCapture log;
+    manager->DebugLogIsDay();
+    EXPECT_TRUE(log.Contains("[Game Clock]: Night"));
+    manager->DebugSetNight();
+    EXPECT_FALSE(DayNightManager::IsDay());
+    EXPECT_TRUE(manager->Night()->IsActive());
+    EXPECT_FALSE(manager->Day()->IsActive());
+}
+
+}  // namespace
+}  // namespace game

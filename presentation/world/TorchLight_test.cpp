@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/codec/ContentError.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Light.h"
@@ -7,6 +12,7 @@
 #include "platform/render/Shader.h"
 #include "platform/testing/EngineFixture.h"
 #include "presentation/QualityController.h"
+#include "presentation/world/DayNightManager.h"
 #include "presentation/world/TerrainSkinSO.h"
 #include "presentation/world/TorchLight.h"
 
@@ -99,6 +105,38 @@ TEST_F(TorchLightTest, OnlyTheLocalPlayersTorchPublishesItsValues) {
     const platform::Vector4 atten = Global("_TORCH_ATTEN");
     EXPECT_FLOAT_EQ(atten.x, 3.5f);
     EXPECT_FLOAT_EQ(atten.w, 6.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The local torch's colour is its day one by day (and without a day and
+// night manager) and its night one by night.
+TEST_F(TorchLightTest, TheTorchsColourFollowsTheTimeOfDay) {
+    TerrainSkinSO::SetPlayerTorchOn(true);
+    platform::GameObject* go = platform::GameObject::Create("Torch");
+    go->SetActive(false);
+    go->AddComponent<platform::Light>();
+    auto* torch = go->AddComponent<TorchLight>();
+    platform::ContentErrors errors;
+    const nlohmann::json fields = {{"m_playerLightDay", "#FFE0A0"},
+                                   {"m_playerLightNight", "#6080FF"}};
+    platform::JsonReader reader(fields, "Torch.json", "TorchLight", errors);
+    torch->Deserialize(reader);
+    ASSERT_TRUE(errors.Empty()) << errors.ToString();
+    torch->SetIsLocalPlayer(true);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Global("_TORCH_COL").z, 0xA0 / 255.0f) << "day without a manager";
+
+    platform::GameObject::Create("Day Night")->AddComponent<DayNightManager>();
+    DayNightManager::SetTimeOfDay(DayNightEnum::Night);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Global("_TORCH_COL").z, 1.0f);
+    EXPECT_FLOAT_EQ(Global("_TORCH_COL").x, 0x60 / 255.0f);
 }
 
 }  // namespace

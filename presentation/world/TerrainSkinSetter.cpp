@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/world/TerrainManager.h"
 #include "presentation/world/TerrainSkinSO.h"
 
 namespace game {
@@ -57,8 +58,11 @@ void TerrainSkinSetter::OnDestroy() {
 }
 
 void TerrainSkinSetter::HandSkinToTerrain() {
-    // TODO: the skin becomes the terrain's (TerrainManager::SetSkin) and
-    // ApplySkin(false) runs, once the terrain holds skins.
+    TerrainManager* terrain = TerrainManager::Instance();
+    if (terrain == nullptr || m_skin == nullptr)
+        return;
+    terrain->SetSkin(m_skin);
+    terrain->ApplySkin(false);
 }
 
 void TerrainSkinSetter::Deserialize(platform::JsonReader& reader) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/world/TerrainManager.h"
+#include "presentation/world/TerrainSkinSO.h"
 #include "presentation/world/TerrainSkinSetter.h"
 
 namespace game {
@@ -49,6 +52,39 @@ TEST_F(TerrainSkinSetterTest, ActivatingAlsoActivatesTheSettersObject) {
     setter->SetIsActive(true);
     EXPECT_TRUE(go->activeSelf());
     EXPECT_TRUE(setter->IsActive());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// An active setter makes its skin the terrain's and applies it, as it starts
+// and on each enabling; the setter activated last wins.
+TEST_F(TerrainSkinSetterTest, AnActiveSetterDressesTheTerrainAndTheLastOneWins) {
+    platform::LogCapture quiet;
+    auto* terrain = GameObject::Create("Terrain")->AddComponent<TerrainManager>();
+    TerrainSkinSO summer;
+    TerrainSkinSO night;
+    auto* day = GameObject::Create("Summer")->AddComponent<TerrainSkinSetter>();
+    day->SetSkin(&summer);
+    GameObject* nightObject = GameObject::Create("Night");
+    nightObject->SetActive(false);
+    auto* dark = nightObject->AddComponent<TerrainSkinSetter>();
+    dark->SetSkin(&night);
+    Frames(1);
+    EXPECT_EQ(terrain->Skin(), &summer);
+    EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), summer.GetInstanceID());
+
+    dark->SetIsActive(true);
+    EXPECT_EQ(terrain->Skin(), &night);
+    EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), night.GetInstanceID());
+
+    day->gameObject()->SetActive(false);
+    day->gameObject()->SetActive(true);
+    EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), summer.GetInstanceID())
+        << "an active setter enabled again hands its skin over";
 }
 
 }  // namespace

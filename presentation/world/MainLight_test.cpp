@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "presentation/QualityController.h"
 #include "presentation/world/MainLight.h"
+#include "presentation/world/TerrainSkinSO.h"
 
 namespace game {
 namespace {
@@ -113,6 +115,29 @@ TEST_F(MainLightTest, TheFadeRunsOnUnscaledTime) {
     main->SetIsInside(true);
     Frames(120, 0.02f);
     EXPECT_FLOAT_EQ(light->intensity(), 0.4f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The sun's animator (its storm flashes) runs exactly while the skin in
+// force allows storms.
+TEST_F(MainLightTest, TheAnimatorRunsWhileTheSkinAllowsStorms) {
+    platform::GameObject* sky = platform::GameObject::Create("Stormy Sun");
+    sky->SetActive(false);
+    sky->AddComponent<platform::Light>();
+    auto* animator = sky->AddComponent<platform::Animator>();
+    auto* stormy = sky->AddComponent<MainLight>();
+    sky->SetActive(true);
+    Frames(1);
+    for (bool storms : {true, false, true}) {
+        TerrainSkinSO::SetStormControllerOn(storms);
+        stormy->Refresh(1.0f, 0.5f, Color::white(), false);
+        EXPECT_EQ(animator->enabled(), storms);
+    }
 }
 
 }  // namespace

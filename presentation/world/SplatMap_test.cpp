@@ -13,6 +13,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "presentation/world/SplatMap.h"
 #include "presentation/world/SplatMapCamera.h"
+#include "presentation/world/TerrainSplatMapController.h"
 
 namespace game {
 namespace {
@@ -112,6 +113,40 @@ TEST_F(SplatMapTest, ARequestRedrawsTheSplatTextureOnceOnTheNextFrame) {
     EXPECT_EQ(splat->Splat(), finalTexture) << "the camera found the scene's splat map";
     EXPECT_EQ(platform::Shader::GetGlobalTexture(platform::Shader::PropertyToID("_SplatMap")),
               finalTexture);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Starting copies the terrain's own texture into the bake camera's target,
+// which the terrain and the bake's object then show; a bake wakes the
+// camera's object.
+TEST_F(SplatMapTest, TheBakeTargetTakesTheTerrainsTextureAndBothShowIt) {
+    platform::GameObject* cameraObject = platform::GameObject::Create("Bake Camera");
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    auto target = std::make_shared<platform::RenderTexture>(4, 4);
+    camera->SetTargetTexture(target);
+    auto* ground = platform::GameObject::Create("Ground")->AddComponent<platform::Renderer>();
+    auto grass = std::make_shared<platform::Texture>(4, 4);
+    grass->Fill(platform::Color32(10, 200, 30, 255));
+    ground->sharedMaterial().SetTexture("_MainTex", grass);
+    auto* original = platform::GameObject::Create("Original")->AddComponent<platform::Renderer>();
+    platform::GameObject* go = platform::GameObject::Create("Splat Controller");
+    go->SetActive(false);
+    auto* controller = go->AddComponent<TerrainSplatMapController>();
+    controller->Set(camera, original, ground);
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(target->GetPixel(1, 1).g, 200);
+    EXPECT_EQ(ground->sharedMaterial().GetTexture("_MainTex"), target);
+    EXPECT_EQ(original->sharedMaterial().GetTexture("_MainTex"), target);
+
+    cameraObject->SetActive(false);
+    controller->BakeTexture();
+    EXPECT_TRUE(cameraObject->activeSelf());
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "platform/math/Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
+#include "platform/render/Light.h"
 #include "platform/routine/Routine.h"
 #include "presentation/world/ConfigurationSource.h"
 
 namespace platform {
 class Animator;
-class Light;
 }  // namespace platform
 
 namespace game {

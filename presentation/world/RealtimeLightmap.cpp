@@ -132,7 +132,8 @@ void RealtimeLightmap::ConfigureCamera(bool resize) {
     platform::Camera* camera = m_camera.Get();
     if (main == nullptr || camera == nullptr)
         return;
-    RenderExtensionMethods::ProjectFrustumToGround(main, m_corners, TerrainManager::GroundLevel());
+    RenderExtensionMethods::ProjectFrustumToGround(main, m_corners,
+                                                   TerrainManager::GetCameraTargetGroundLevel());
     m_bounds = RenderExtensionMethods::GetBounds(m_corners, 0.0f);
     const float size = std::max(m_bounds.size().x, m_bounds.size().z);
     platform::Transform* camTransform = camera->transform();

@@ -19,6 +19,7 @@
 #include "platform/render/Shader.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/PostProcessingSettings.h"
 #include "presentation/QualityController.h"
 #include "presentation/render/SSAOFeature.h"
 #include "presentation/world/RealtimeLightmap.h"
@@ -117,6 +118,12 @@ void TerrainManager::ApplySkin(bool skipLUT) {
     m_lastQuality = quality;
     m_lastGamma = gamma;
     m_skinSet = true;
+}
+
+const std::string& TerrainManager::CurrentSkinLut() const {
+    static const std::string none;
+    const PostProcessingSO* profile = m_skin != nullptr ? m_skin->PostProcessing() : nullptr;
+    return profile != nullptr ? profile->Lut() : none;
 }
 
 void TerrainManager::SetGrassMask(std::vector<uint8_t> bytes) {

@@ -85,9 +85,8 @@ public:
     bool IsInMenu() const { return m_isInMenu; }
 
     // The colour-grading table of the current skin's post-processing; "" when
-    // there is no skin or it has none.
-    // TODO: read from the skin's post-processing once the skins carry it.
-    const std::string& CurrentSkinLut() const { return m_currentSkinLut; }
+    // there is no skin, it has no post-processing or that has no table.
+    const std::string& CurrentSkinLut() const;
 
     // The cell at a world position; the null cell outside the grid or
     // without one.
@@ -182,7 +181,6 @@ private:
     const TerrainSkinSO* m_skin = nullptr;  // shared definition, not owned
     std::vector<uint8_t> m_binaryMaskArr;
     int m_binaryMaskSize = 0;
-    std::string m_currentSkinLut;
 
     static inline platform::Ref<TerrainManager> s_instance;
 };

@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/grid/GridManager.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
@@ -380,6 +382,29 @@ TEST_F(TerrainManagerTest, TheSkinIsAppliedAgainOnlyWhenTheGammaOrTheAppliedSkin
     m_terrain->SetSkin(&winter);
     EXPECT_EQ(TerrainSkinSO::CurrentSkinId(), winter.GetInstanceID());
     QualityController::SetGammaCorrection(1.0f);
+}
+
+TEST_F(TerrainManagerTest, TheCurrentSkinLutIsTheTableOfTheSkinsPostProcessing) {
+    platform::AssetDatabase::SetDefinitionsFolder(Root() / "definitions");
+    WriteFile("definitions/render/Dusk.json",
+              R"({ "type": "PostProcessingSO", "m_lut": "LUT/Dusk" })");
+    WriteFile("definitions/render/Plain.json", R"({ "type": "PostProcessingSO" })");
+    WriteFile("definitions/skins/Dusk.json",
+              R"({ "type": "TerrainSkinSO", "m_postProcessing": "render/Dusk" })");
+    WriteFile("definitions/skins/Plain.json",
+              R"({ "type": "TerrainSkinSO", "m_postProcessing": "render/Plain" })");
+    WriteFile("definitions/skins/Bare.json", R"({ "type": "TerrainSkinSO" })");
+    MakeTerrain();
+    EXPECT_EQ(m_terrain->CurrentSkinLut(), "");  // no skin
+    const std::pair<const char*, const char*> cases[] = {
+        {"skins/Dusk", "LUT/Dusk"}, {"skins/Plain", ""}, {"skins/Bare", ""}};
+    for (const auto& [key, lut] : cases) {
+        const auto* skin = platform::AssetDatabase::Load<TerrainSkinSO>(key);
+        ASSERT_NE(skin, nullptr) << key;
+        m_terrain->SetSkin(skin);
+        EXPECT_EQ(m_terrain->CurrentSkinLut(), lut) << key;
+    }
+    platform::AssetDatabase::SetDefinitionsFolder("assets/definitions");
 }
 
 TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {

@@ -58,6 +58,8 @@ public:
     bool StormController() const { return m_stormController; }
     bool CloudsAndCanopy() const { return m_cloudsAndCanopy; }
     const std::shared_ptr<platform::Material>& SkyboxMaterial() const { return m_skyboxMaterial; }
+    // The camera's post-processing while the skin is applied; null for none.
+    const PostProcessingSO* PostProcessing() const { return m_postProcessing; }
 
     // Every field optional. Textures, the sky material and the reflection
     // cubemap are named ("m_albedo1": "Summer Grass"); "m_postProcessing" is

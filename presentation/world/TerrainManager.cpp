@@ -85,16 +85,18 @@ float TerrainManager::LocalGroundLevel() const {
 
 float TerrainManager::GetCameraTargetGroundLevel() {
     TerrainManager* terrain = Instance();
-    if (terrain == nullptr)
-        return 0.0f;
-    terrain->MainCamera();
-    if (const platform::CameraBrain* brain = terrain->m_brain.Get()) {
+    return terrain != nullptr ? terrain->TargetGroundLevel() : 0.0f;
+}
+
+float TerrainManager::TargetGroundLevel() {
+    MainCamera();
+    if (const platform::CameraBrain* brain = m_brain.Get()) {
         if (const platform::VirtualCamera* live = brain->ActiveVirtualCamera()) {
             if (const platform::Transform* target = live->follow.Get())
                 return target->position().y;
         }
     }
-    return terrain->LocalGroundLevel();
+    return LocalGroundLevel();
 }
 
 void TerrainManager::SetSkin(const TerrainSkinSO* skin) {
@@ -153,10 +155,11 @@ void TerrainManager::Refresh() {
 }
 
 platform::Camera* TerrainManager::MainCamera() {
-    if (!m_camera) {
+    if (!m_camera)
         m_camera = platform::Camera::main();
-        m_brain = m_camera ? m_camera->GetComponent<platform::CameraBrain>() : nullptr;
-    }
+    // The brain may join the camera after the terrain found it.
+    if (!m_brain && m_camera)
+        m_brain = m_camera->GetComponent<platform::CameraBrain>();
     return m_camera.Get();
 }
 
@@ -246,14 +249,7 @@ void TerrainManager::TransformAndCullGrid(bool isSimpleStep) {
     platform::Camera* camera = MainCamera();
     if (camera == nullptr || !m_hasGrid)
         return;
-    float height = LocalGroundLevel();
-    if (const platform::CameraBrain* brain = m_brain.Get()) {
-        if (const platform::VirtualCamera* live = brain->ActiveVirtualCamera()) {
-            if (const platform::Transform* target = live->follow.Get())
-                height = target->position().y;
-        }
-    }
-    if (!Footprint(camera, height))
+    if (!Footprint(camera, TargetGroundLevel()))
         return;
     const platform::Bounds b =
         RenderExtensionMethods::GetBounds(std::span<const Vector3>(m_cornersTmp), m_gridExtrude);

@@ -152,6 +152,9 @@ private:
     void TransformAndCullGrid(bool isSimpleStep);
     void PrepareBatches();
     platform::Camera* MainCamera();
+    // The follow target's height of the brain's live virtual camera, else
+    // LocalGroundLevel.
+    float TargetGroundLevel();
     // The view footprint at the height, its far corners pushed forward; false
     // when the view does not meet the ground (a corner at infinity).
     bool Footprint(platform::Camera* camera, float height);

@@ -20,6 +20,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
@@ -414,6 +415,26 @@ TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {
     m_terrain->transform()->SetPosition({0.0f, 2.0f, 0.0f});
     EXPECT_FLOAT_EQ(TerrainManager::GroundLevel(), 3.5f);
     EXPECT_FLOAT_EQ(TerrainManager::GetCameraTargetGroundLevel(), 3.5f);
+
+    // A live virtual camera following a survivor on a roof at 6: the grid's
+    // footprint is taken at the survivor's height.
+    auto* brain = m_camera->gameObject()->AddComponent<platform::CameraBrain>();
+    platform::GameObject* survivor = platform::GameObject::Create("Survivor");
+    survivor->transform()->SetPosition({0.0f, 6.0f, 0.0f});
+    auto* live = platform::GameObject::Create("Follow")->AddComponent<platform::VirtualCamera>();
+    live->follow = survivor->transform();
+    brain->ManualUpdate(0.02f);
+    ASSERT_EQ(brain->ActiveVirtualCamera(), live);
+    EXPECT_FLOAT_EQ(TerrainManager::GetCameraTargetGroundLevel(), 6.0f);
+}
+
+TEST_F(TerrainManagerTest, FingerprintsListTheGridAndBatchParameters) {
+    MakeTerrain();
+    EXPECT_EQ(m_terrain->HashGridParams(), "30,5,1.75,0.8,False,,True,1");  // no camera yet
+    m_terrain->m_batches.emplace_back();
+    Frames(1);
+    EXPECT_EQ(m_terrain->HashGridParams(), "30,5,1.75,0.8,False,60,False,True,1");
+    EXPECT_EQ(m_terrain->HashBatchParams(), "0,7.5" + m_terrain->m_batches[0].ToString());
 }
 
 }  // namespace

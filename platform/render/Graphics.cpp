@@ -39,9 +39,12 @@ Color HslToRgb(float h, float s, float l, float a) {
             HueToChannel(p, q, h - 1.0f / 3.0f), a};
 }
 
-// The instanced draws of one frame; a draw in a later frame starts a new list.
+// The instanced draws of one frame; a draw in a later frame starts a new
+// list. The records of earlier frames are reused, so that a steady frame
+// allocates nothing.
 struct FrameDraws {
     int frame = -1;
+    size_t used = 0;
     std::vector<InstancedDraw> draws;
 };
 
@@ -142,9 +145,11 @@ void Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int submeshI
     FrameDraws& frame = Draws();
     if (frame.frame != Time::frameCount()) {
         frame.frame = Time::frameCount();
-        frame.draws.clear();
+        frame.used = 0;
     }
-    InstancedDraw& draw = frame.draws.emplace_back();
+    if (frame.used == frame.draws.size())
+        frame.draws.emplace_back();
+    InstancedDraw& draw = frame.draws[frame.used++];
     draw.mesh = mesh;
     draw.submeshIndex = submeshIndex;
     draw.material = material;
@@ -152,6 +157,8 @@ void Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int submeshI
                          matrices.begin() + static_cast<std::ptrdiff_t>(instances));
     if (properties != nullptr)
         draw.properties = *properties;
+    else
+        draw.properties.Clear();
     draw.castShadows = castShadows;
     draw.receiveShadows = receiveShadows;
     draw.layer = layer;
@@ -160,8 +167,9 @@ void Graphics::DrawMeshInstanced(const std::shared_ptr<Mesh>& mesh, int submeshI
 
 std::span<const InstancedDraw> Graphics::InstancedDraws() {
     const FrameDraws& frame = Draws();
-    return frame.frame == Time::frameCount() ? std::span<const InstancedDraw>(frame.draws)
-                                             : std::span<const InstancedDraw>();
+    return frame.frame == Time::frameCount()
+               ? std::span<const InstancedDraw>(frame.draws.data(), frame.used)
+               : std::span<const InstancedDraw>();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
 
 using namespace game;
@@ -426,6 +428,49 @@ TEST_F(TerrainManagerTest, GroundLevelsFollowTheTerrainAndTheCameraTarget) {
     brain->ManualUpdate(0.02f);
     ASSERT_EQ(brain->ActiveVirtualCamera(), live);
     EXPECT_FLOAT_EQ(TerrainManager::GetCameraTargetGroundLevel(), 6.0f);
+}
+
+// A scene's terrain reads its settings, its mask in Base64 and its batches;
+// a broken mask or batch refuses the scene, the field named.
+TEST_F(TerrainManagerTest, AScenesTerrainReadsItsFields) {
+    const auto scene = [](std::string_view mask, std::string_view layer) {
+        return std::string(R"({ "objects": [ { "name": "Terrain", "components": [ {
+            "type": "TerrainManager", "m_grassMask": ")") +
+               std::string(mask) + R"(", "m_grassDensity": 2, "m_defaultGroundLevel": 0.5,
+            "m_defaultGrassType": 2,
+            "m_batches": [ { "m_name": "Tufts", "m_cellTypeMask": 4, "m_dropRange": [0.1, 0.9],
+                             "m_atlas": { "m_type": "Grid", "m_gridX": 4 }, "m_layer": )" +
+               std::string(layer) + " } ] } ] } ] }";
+    };
+    // 32 bytes of grass (0xFF each).
+    const std::string mask = "//////////////////////////////////////////8=";
+    WriteFile("scenes/Broken.json", scene("not base64!", "15"));
+    WriteFile("scenes/BrokenBatch.json", scene("", "\"fifteen\""));
+    {
+        platform::LogCapture log;
+        EXPECT_FALSE(platform::SceneManager::LoadScene("Broken"));
+        EXPECT_TRUE(log.Contains(platform::LogType::Error, "m_grassMask"));
+        EXPECT_FALSE(platform::SceneManager::LoadScene("BrokenBatch"));
+        EXPECT_TRUE(log.Contains(platform::LogType::Error, "m_layer"));
+    }
+    WriteFile("scenes/Grass.json", scene(mask, "12"));
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Grass"));
+    Frames(1);
+    TerrainManager* loaded = TerrainManager::Instance();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->BinaryMaskSize(), 16);
+    EXPECT_FLOAT_EQ(loaded->m_grassDensity, 2.0f);
+    EXPECT_FLOAT_EQ(TerrainManager::GroundLevel(), 0.5f);
+    EXPECT_EQ(loaded->m_advanced.m_defaultGrassType, 2);
+    ASSERT_EQ(loaded->m_batches.size(), 1u);
+    const GPUBatch& batch = loaded->m_batches[0];
+    EXPECT_EQ(batch.m_name, "Tufts");
+    EXPECT_EQ(static_cast<int>(batch.m_cellTypeMask), 4);
+    EXPECT_FLOAT_EQ(batch.m_dropRange.Min(), 0.1f);
+    EXPECT_FLOAT_EQ(batch.m_dropRange.Max(), 0.9f);
+    EXPECT_EQ(batch.m_atlas.m_type, BatchAtlas::Type::Grid);
+    EXPECT_EQ(batch.m_atlas.m_gridX, 4);
+    EXPECT_EQ(batch.m_layer, 12);
 }
 
 TEST_F(TerrainManagerTest, FingerprintsListTheGridAndBatchParameters) {

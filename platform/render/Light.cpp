@@ -36,7 +36,8 @@ void Light::Deserialize(JsonReader& reader) {
         {"Realtime", LightmapBakeType::Realtime},
         {"Baked", LightmapBakeType::Baked},
         {"Mixed", LightmapBakeType::Mixed}};
-    reader.OptionalEnum("type", m_type, kTypes);
+    // "type" names the component itself.
+    reader.OptionalEnum("lightType", m_type, kTypes);
     reader.Optional("color", m_color);
     reader.Optional("intensity", m_intensity);
     reader.Optional("range", m_range);

@@ -62,7 +62,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // Fields, all optional: "type" ("Spot", "Directional", "Point"),
+    // Fields, all optional: "lightType" ("Spot", "Directional", "Point"),
     // "color", "intensity", "range", "spotAngle", "innerSpotAngle",
     // "shadows" ("None", "Hard", "Soft"), "cullingMask", "occlusionMaskChannel",
     // "lightmapBakeType" ("Realtime", "Baked", "Mixed").

@@ -16,9 +16,9 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/FeetController.h"
 #include "player/Survivor.h"
-#include "presentation/BuildingLightmappedPrefab.h"
 #include "presentation/PlanarReflectionSettings.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/world/BuildingLightmappedPrefab.h"
 
 namespace game {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(LevelTriggersTest, TheRoofStaysOpenUntilTheLastInteriorVolumeIsLeft) {
     auto* roof = house->AddComponent<BuildingLightmappedPrefab>();
     platform::GameObject* ceiling = platform::GameObject::Create("Ceiling");
     ceiling->transform()->SetParent(house->transform(), false);
-    roof->AddRoofPart(ceiling);
+    roof->SetRoofObjects(ceiling, nullptr, nullptr);
     BuildingInteriorTrigger* rooms[2];
     for (auto*& room : rooms) {
         platform::GameObject* volume = platform::GameObject::Create("Room");

@@ -6,7 +6,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "presentation/BuildingLightmappedPrefab.h"
+#include "presentation/world/BuildingLightmappedPrefab.h"
 
 namespace game {
 

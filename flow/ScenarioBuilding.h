@@ -8,7 +8,7 @@
 #include "camera_hud/CameraManager.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
-#include "presentation/BuildingLightmappedPrefab.h"
+#include "presentation/world/BuildingLightmappedPrefab.h"
 
 namespace game {
 

@@ -9,15 +9,20 @@
 #include "actors/stats/ActorAnchorModule.h"
 #include "actors/stats/ActorStatModule.h"
 #include "actors/stats/ActorStatSO.h"
+#include "core/pools/AssetLoader.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/inventory/Inventory.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Engine.h"
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorUtils.h"
+#include "presentation/world/CustomLightProbeReader.h"
 
 namespace game {
 namespace {
@@ -320,6 +325,35 @@ TEST_F(EquipmentTest, AnObjectThatShowsTheStackIsReusedAndSwappedWithoutLoading)
             [&called](EquipableItem* item, bool success) { called = item == nullptr && !success; }),
         -1);
     EXPECT_TRUE(called);
+}
+
+TEST_F(EquipmentTest, ALoadedItemsLightProbeReaderFollowsTheSurvivors) {
+    WriteFile("templates/Lantern.json", R"({"name": "Lantern", "components": [
+        {"type": "ActorStatModule"}, {"type": "EquipableItem"}, {"type": "MeshRenderer"},
+        {"type": "CustomLightProbeReader"}]})");
+    GameObject::Create("Loader")->AddComponent<AssetLoader>();
+    auto* survivorReader = survivor->gameObject()->AddComponent<CustomLightProbeReader>();
+    struct LanternSO : EquipableItemSO {
+        LanternSO() {
+            m_id = ItemIds::RangedRifleAK47;
+            m_slotType = InventorySlotType::MainWeapon;
+            m_itemTemplate = platform::AssetReference("templates/Lantern");
+        }
+    } lantern;
+    auto data = std::make_shared<InventoryItemData>(&lantern, 1, Rarity::R1, 1.0f);
+
+    platform::LogCapture log;
+    EquipableItem* equipped = nullptr;
+    SurvivorUtils::InstantiateAndEquipWeapon<EquipableItem>(
+        data, survivor->gameObject(), false,
+        [&equipped](EquipableItem* item, bool success) { equipped = success ? item : nullptr; });
+    ASSERT_TRUE(platform::Engine::RunUntil([&equipped] { return equipped != nullptr; }, 30, 0.02f));
+    auto* reader = equipped->GetComponent<CustomLightProbeReader>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Parent(), survivorReader);
+    EXPECT_EQ(reader->GetRenderer(), equipped->GetComponent<platform::MeshRenderer>());
+    EXPECT_TRUE(log.Contains(platform::LogType::Log,
+                             "templates/Lantern has been equipped with a CustomLightProbeReader"));
 }
 
 }  // namespace

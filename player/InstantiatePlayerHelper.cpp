@@ -25,7 +25,7 @@
 #include "player/PlayerSurvivorVisualCreator.h"
 #include "player/SkinnedMeshCombiner.h"
 #include "player/SurvivorCloth.h"
-#include "presentation/CustomLightProbeReader.h"
+#include "presentation/world/CustomLightProbeReader.h"
 
 namespace game {
 
@@ -374,9 +374,9 @@ platform::Routine InstantiatePlayerHelper::CreatePlayerRoutine(InstantiatePlayer
             RestoreAnimatorState(*animator);
     }
     if (success && root != nullptr) {
-        // TODO: hand the new renderer to the light-probe reader once it
-        // samples probes (presentation/CustomLightProbeReader).
-        if (root->GetComponent<CustomLightProbeReader>() == nullptr)
+        if (CustomLightProbeReader* reader = root->GetComponent<CustomLightProbeReader>())
+            reader->Initialize(m_currentSkinnedMeshRenderer.Get());
+        else
             platform::Debug::LogWarning(
                 "[WARNING] You should have a CustomLightProbeReader in the gameObject " +
                 root->name());

@@ -24,6 +24,7 @@
 #include "player/PlayerCustomizationLibrarySO.h"
 #include "player/PlayerSurvivorVisualCreator.h"
 #include "player/SkinnedMeshCombiner.h"
+#include "presentation/world/CustomLightProbeReader.h"
 
 namespace game {
 namespace {
@@ -338,6 +339,24 @@ TEST_F(InstantiatePlayerHelperTest, AStoppedBuildIsAnsweredByTheBuildThatReplace
     Frames(5);
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     EXPECT_EQ(meshesCreated, 1);
+}
+
+TEST_F(InstantiatePlayerHelperTest, EachNewMeshIsLitByTheRootsLightProbeReader) {
+    {
+        LogCapture log;
+        Request(true);
+        ASSERT_GT(FramesToAnswer(), 0);
+        EXPECT_TRUE(log.Contains(platform::LogType::Warning,
+                                 "[WARNING] You should have a CustomLightProbeReader in the "
+                                 "gameObject Human"));
+    }
+    auto* reader = human->AddComponent<CustomLightProbeReader>();
+    Frames(15);
+    Wear(InventorySlotType::Chest, &jacket);
+    Request(false);
+    ASSERT_GT(FramesToAnswer(), 0);
+    ASSERT_NE(helper->SkinnedMesh(), nullptr);
+    EXPECT_EQ(reader->GetRenderer(), helper->SkinnedMesh());
 }
 
 TEST_F(InstantiatePlayerHelperTest, APartThatFailsToLoadEndsTheBuildAndKeepsTheMesh) {

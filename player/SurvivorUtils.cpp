@@ -1,6 +1,7 @@
 #include "player/SurvivorUtils.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "combat/DamageTarget.h"
@@ -21,6 +22,7 @@
 #include "player/EquipableItem.h"
 #include "player/EquipmentHelper.h"
 #include "player/Survivor.h"
+#include "presentation/world/CustomLightProbeReader.h"
 #include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntity.h"
@@ -44,7 +46,8 @@ void Call(const SurvivorUtils::EquipCallback& callback, EquipableItem* item, boo
 }
 
 // The loaded object becomes the stack's object in the requested role.
-void EquipLoaded(platform::GameObject* object, const InventoryItemDataPtr& itemData,
+void EquipLoaded(platform::GameObject* object, const std::string& assetName,
+                 const InventoryItemDataPtr& itemData,
                  const platform::Ref<platform::GameObject>& survivorRef, bool isSecondary,
                  SurvivorUtils::PickItem pick, const SurvivorUtils::EquipCallback& callback) {
     platform::GameObject* survivor = survivorRef.Get();
@@ -54,8 +57,13 @@ void EquipLoaded(platform::GameObject* object, const InventoryItemDataPtr& itemD
         Call(callback, nullptr, false);
         return;
     }
-    // TODO: the item's light-probe reader takes the survivor's as its parent
-    // once the readers chain (presentation/).
+    if (auto* reader = object->GetComponent<CustomLightProbeReader>()) {
+        if (auto* survivorReader = survivor->GetComponent<CustomLightProbeReader>()) {
+            reader->SetParent(survivorReader);
+            reader->Initialize();
+            platform::Debug::Log(assetName + " has been equipped with a CustomLightProbeReader");
+        }
+    }
     Survivor* owner = survivor->GetComponent<Survivor>();
     std::vector<EquipableItem*> items;
     object->GetComponentsInChildren(items, true);
@@ -132,8 +140,9 @@ int SurvivorUtils::InstantiateAndEquip(const InventoryItemDataPtr& itemData,
     platform::Ref<platform::GameObject> survivorRef = survivor;
     return loader->LoadSceneObject(
         &definition->ItemTemplate(),
-        [itemData, survivorRef, isSecondary, pick, callback](platform::GameObject* object) {
-            EquipLoaded(object, itemData, survivorRef, isSecondary, pick, callback);
+        [assetName = definition->ItemTemplate().RuntimeKey(), itemData, survivorRef, isSecondary,
+         pick, callback](platform::GameObject* object) {
+            EquipLoaded(object, assetName, itemData, survivorRef, isSecondary, pick, callback);
         },
         true);
 }

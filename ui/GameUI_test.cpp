@@ -16,8 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "presentation/BatterySavingMode.h"
-#include "presentation/CustomLightProbeReader.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/world/CustomLightProbeReader.h"
 #include "presentation/world/TerrainManager.h"
 #include "ui/GameUI.h"
 #include "ui/WindowBackground.h"
@@ -538,7 +538,7 @@ TEST_F(BackgroundCamera3DTest, SetupPlinthStandsTheModelInTheRectangleAndFollows
         EXPECT_NEAR(m_target->eulerAngles().y, 145.0f, 0.01f);
         EXPECT_NEAR(m_rig->transform()->eulerAngles().x, pitch, 0.01f);
         EXPECT_EQ(m_plinth->position(), m_target->position());
-        EXPECT_FALSE(m_reader->IsBlending());
+        EXPECT_TRUE(m_reader->IsDisabled());
         if (pitch == 0.0f) {
             // Facing the model squarely, its height spans the rectangle's.
             EXPECT_NEAR(OnScreen(m_target->position() + Vector3(0, 1.85f, 0)).y, 800.0f, 0.5f);
@@ -553,7 +553,7 @@ TEST_F(BackgroundCamera3DTest, SetupPlinthStandsTheModelInTheRectangleAndFollows
 
     // Released: the probes light the model again and the camera stays put.
     m_rig->SetupPlinth(nullptr, m_target, 1.85f, 8.0f, 145.0f);
-    EXPECT_TRUE(m_reader->IsBlending());
+    EXPECT_FALSE(m_reader->IsDisabled());
     const Vector3 cameraAt = m_camera->transform()->position();
     m_target->SetPosition(m_target->position() + Vector3(5, 0, 0));
     Frames(1);
@@ -563,7 +563,7 @@ TEST_F(BackgroundCamera3DTest, SetupPlinthStandsTheModelInTheRectangleAndFollows
 TEST_F(BackgroundCamera3DTest, SwitchingTheRigOffReleasesTheModelsLightingAndThePlinth) {
     m_rig->SetupPlinth(m_rect, m_target, 1.85f, 8.0f, 145.0f);
     m_rig->gameObject()->SetActive(false);
-    EXPECT_TRUE(m_reader->IsBlending());
+    EXPECT_FALSE(m_reader->IsDisabled());
     EXPECT_FALSE(m_plinth->gameObject()->activeSelf());
 
     // Back on: the plinth returns; the effects only without battery saving.

@@ -12,8 +12,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "presentation/BatterySavingMode.h"
-#include "presentation/CustomLightProbeReader.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/world/CustomLightProbeReader.h"
 
 namespace game {
 

@@ -10,13 +10,15 @@
 #include "flow/GameController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "presentation/BuildingLightmappedPrefab.h"
+#include "presentation/world/BuildingLightmappedPrefab.h"
 #include "presentation/world/TerrainSkinSetter.h"
 #include "ui/GameUI.h"
 #include "ui/options/OptionsTestSupport.h"
@@ -267,8 +269,21 @@ TEST_F(OptionsPopupTest, SkinsSwitchByNameAndBuildingsReapplyTheirLighting) {
     winter->SetActive(false);
     auto* summerSkin = summer->AddComponent<TerrainSkinSetter>();
     auto* winterSkin = winter->AddComponent<TerrainSkinSetter>();
-    auto* house = GameObject::Create("House")->AddComponent<BuildingLightmappedPrefab>();
-    auto* shed = GameObject::Create("Shed")->AddComponent<BuildingLightmappedPrefab>();
+    // Each building's wall darkens as the interior it is.
+    const auto shader = std::make_shared<const platform::Shader>(
+        "Lightmapped", std::vector<std::string>{"_SoftFactor"});
+    std::vector<platform::MeshRenderer*> walls;
+    for (const char* name : {"House", "Shed"}) {
+        auto* building = GameObject::Create(name)->AddComponent<BuildingLightmappedPrefab>();
+        building->gameObject()->AddComponent<MarkAsInterior>();
+        auto* wall = building->gameObject()->AddComponent<platform::MeshRenderer>();
+        wall->sharedMaterial() = platform::Material(shader);
+        building->SetRenderers({RendererDataMap(wall)});
+        walls.push_back(wall);
+    }
+    Frames(1);  // the buildings start and write their lighting
+    for (platform::MeshRenderer* wall : walls)
+        wall->material().SetFloat("_SoftFactor", 0.0f);
     OptionsPopup* popup = Make();
     popup->Open();
 
@@ -282,8 +297,8 @@ TEST_F(OptionsPopupTest, SkinsSwitchByNameAndBuildingsReapplyTheirLighting) {
     EXPECT_FALSE(winterSkin->IsActive());
 
     popup->OnTestButton();
-    EXPECT_EQ(house->MaterialApplications(), 1);
-    EXPECT_EQ(shed->MaterialApplications(), 1);
+    for (platform::MeshRenderer* wall : walls)
+        EXPECT_FLOAT_EQ(wall->material().GetFloat("_SoftFactor"), 8.0f);
 }
 
 TEST_F(OptionsPopupTest, TheGameControllerOpensAFreshPopupAndItsCloseButtonDestroysIt) {

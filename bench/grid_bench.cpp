@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/grid/GridEntityTesting.h"
 #include "core/grid/GridManager.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
@@ -17,39 +18,7 @@ using game::GridLayerType;
 using game::IGridEntity;
 using platform::Vector3;
 
-class BenchEntity : public IGridEntity {
-public:
-    BenchEntity(EntityType type, Vector3 p) : m_type(type), m_position(p) {}
-    EntityType Type() const override { return m_type; }
-    void SetType(EntityType type) override { m_type = type; }
-    game::EntityIconType Icon() const override { return game::EntityIconType::None; }
-    void SetIcon(game::EntityIconType) override {}
-    GridLayerType Layer() const override {
-        return game::GridManager::GetDefaultLayerForEntityType(m_type);
-    }
-    void SetLayer(GridLayerType) override {}
-    Vector3 position() override { return m_position; }
-    int GridX() const override { return m_gridX; }
-    int GridY() const override { return m_gridY; }
-    bool IsComponent() const override { return false; }
-    int NearZoneMask() const override { return m_mask; }
-    void SetNearZoneMask(int mask) override { m_mask = mask; }
-    platform::GameObject* SceneObject() const override { return nullptr; }
-    void RemoveFromGrid() override {}
-    void CleanUp() override {}
-
-    void MoveTo(game::GridManager& grid, Vector3 p) {
-        m_position = p;
-        grid.RefreshGridPosition(this, p, m_gridX, m_gridY, m_mask);
-    }
-
-private:
-    EntityType m_type;
-    Vector3 m_position;
-    int m_gridX = -1;
-    int m_gridY = -1;
-    int m_mask = 0;
-};
+using BenchEntity = game::PlainGridEntity;
 
 // Inside the default bounds (−27 to 83 on x and z).
 Vector3 RandomPoint() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/grid/GridEntity.h"
+#include "core/grid/GridEntityTesting.h"
 #include "core/grid/GridExtensionMethods.h"
 #include "core/grid/IGridPlayer.h"
 #include "platform/log/Debug.h"
@@ -20,42 +21,7 @@ namespace {
 
 using platform::Vector3;
 
-// A plain grid entity, filed by hand, that counts its clean-ups.
-class TestEntity : public IGridEntity {
-public:
-    TestEntity(EntityType type, Vector3 position) : m_type(type), m_position(position) {
-        m_layer = GridManager::GetDefaultLayerForEntityType(type);
-    }
-    EntityType Type() const override { return m_type; }
-    void SetType(EntityType type) override { m_type = type; }
-    EntityIconType Icon() const override { return EntityIconType::None; }
-    void SetIcon(EntityIconType) override {}
-    GridLayerType Layer() const override { return m_layer; }
-    void SetLayer(GridLayerType layer) override { m_layer = layer; }
-    Vector3 position() override { return m_position; }
-    int GridX() const override { return m_gridX; }
-    int GridY() const override { return m_gridY; }
-    bool IsComponent() const override { return m_object != nullptr; }
-    int NearZoneMask() const override { return m_mask; }
-    void SetNearZoneMask(int mask) override { m_mask = mask; }
-    platform::GameObject* SceneObject() const override { return m_object; }
-    void RemoveFromGrid() override {}
-    void CleanUp() override { ++m_cleanUps; }
-
-    void MoveTo(GridManager& grid, Vector3 position) {
-        m_position = position;
-        grid.RefreshGridPosition(this, position, m_gridX, m_gridY, m_mask);
-    }
-
-    EntityType m_type;
-    GridLayerType m_layer;
-    Vector3 m_position;
-    int m_gridX = -1;
-    int m_gridY = -1;
-    int m_mask = 0;
-    int m_cleanUps = 0;
-    platform::GameObject* m_object = nullptr;
-};
+using TestEntity = PlainGridEntity;
 
 // World position of the centre of cell (i, j) with the default settings.
 Vector3 CellCentre(int i, int j) {

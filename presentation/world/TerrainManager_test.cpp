@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/grid/GridEntityTesting.h"
 #include "core/grid/GridManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/log/Debug.h"
@@ -33,32 +34,6 @@ using platform::Vector3;
 using platform::Vector4;
 
 namespace {
-
-// A building filed by hand on the city grid.
-class Building : public IGridEntity {
-public:
-    explicit Building(Vector3 position) : m_position(position) {}
-    EntityType Type() const override { return EntityType::Building; }
-    void SetType(EntityType) override {}
-    EntityIconType Icon() const override { return EntityIconType::None; }
-    void SetIcon(EntityIconType) override {}
-    GridLayerType Layer() const override { return GridLayerType::Other; }
-    void SetLayer(GridLayerType) override {}
-    Vector3 position() override { return m_position; }
-    int GridX() const override { return m_gridX; }
-    int GridY() const override { return m_gridY; }
-    bool IsComponent() const override { return false; }
-    int NearZoneMask() const override { return m_mask; }
-    void SetNearZoneMask(int mask) override { m_mask = mask; }
-    platform::GameObject* SceneObject() const override { return nullptr; }
-    void RemoveFromGrid() override {}
-    void CleanUp() override {}
-
-    Vector3 m_position;
-    int m_gridX = -1;
-    int m_gridY = -1;
-    int m_mask = 0;
-};
 
 bool SameContents(const TerrainGridCell& a, const TerrainGridCell& b) {
     return a.m_x0 == b.m_x0 && a.m_z0 == b.m_z0 && a.m_x == b.m_x && a.m_z == b.m_z &&
@@ -220,7 +195,7 @@ TEST_F(TerrainManagerTest, ACameraAboveTheLastFullHeightRecomputesEveryCellAndOn
 TEST_F(TerrainManagerTest, ACellUnderACityBuildingGrowsNoGrass) {
     GridManager* city = platform::GameObject::Create("Grid")->AddComponent<GridManager>();
     // City cells of 2 units centred on even coordinates.
-    Building building({0.0f, 0.0f, 0.0f});
+    PlainGridEntity building(EntityType::Building, {0.0f, 0.0f, 0.0f});
     city->RefreshGridPosition(&building, building.m_position, building.m_gridX, building.m_gridY,
                               building.m_mask);
     EXPECT_FALSE(TerrainManager::CheckIfCityGridCellIsEmpty(0.5f, -0.5f));

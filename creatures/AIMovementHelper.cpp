@@ -17,7 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Time.h"
 #include "player/StoppingPowerController.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 
 namespace game {
 namespace {

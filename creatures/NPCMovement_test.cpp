@@ -26,7 +26,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "player/StoppingPowerController.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 
 using namespace game;
 using platform::Animator;

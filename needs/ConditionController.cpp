@@ -25,7 +25,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 #include "player/Survivor.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"

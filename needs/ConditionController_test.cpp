@@ -19,7 +19,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"

@@ -20,9 +20,9 @@
 #include "player/HumanControllerMovementSpeed.h"
 #include "player/InstantiatePlayerHelper.h"
 #include "player/Survivor.h"
-#include "presentation/BlobShadowFoot.h"
-#include "presentation/GroundRaycaster.h"
 #include "presentation/WeatherManager.h"
+#include "presentation/render/BlobShadowFoot.h"
+#include "presentation/world/GroundRaycaster.h"
 
 namespace game {
 

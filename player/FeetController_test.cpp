@@ -11,10 +11,10 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/FeetController.h"
 #include "player/Survivor.h"
-#include "presentation/BlobShadowFoot.h"
-#include "presentation/GroundRaycaster.h"
 #include "presentation/SoundManager.h"
 #include "presentation/WeatherManager.h"
+#include "presentation/render/BlobShadowFoot.h"
+#include "presentation/world/GroundRaycaster.h"
 
 namespace game {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(FeetControllerTest, EachStepPlaysTheCueOfItsFloorAndSneakingStepsTheQuiet
         input->SetIsCrouching(c.crouch);
         feet->ToggleForceSneakMode(c.forceSneak);
         played.clear();
-        left->ReportStep(0.0f);
+        left->OnFootstep(0.0f);
         ASSERT_EQ(played.size(), 1u);
         EXPECT_EQ(played[0], Cue(c.cue));
         EXPECT_EQ(feet->State(), c.ground) << "a step checks the ground first";
@@ -121,7 +121,7 @@ TEST_F(FeetControllerTest, EachStepPlaysTheCueOfItsFloorAndSneakingStepsTheQuiet
 
 TEST_F(FeetControllerTest, ClipStepsCloseAfterAFootStepAreDropped) {
     Frames(1, kFrame);
-    left->ReportStep(0.0f);
+    left->OnFootstep(0.0f);
     ASSERT_EQ(played.size(), 1u);
     Frames(1, kFrame);  // 0.125 s later
     feet->OnAnimationEvent("Footstep");
@@ -157,7 +157,7 @@ TEST_F(FeetControllerTest, ShadowsFadeWithTheWaterDepthAndWaterGroundSwitchesThe
     EXPECT_FALSE(feet->IsDeepWater());
 
     ground->m_stopForceParticles = true;
-    left->ReportStep(0.0f);
+    left->OnFootstep(0.0f);
     EXPECT_FALSE(Effect("Ripples")->isPlaying()) << "impact effects stay off on this surface";
 
     feet->ToggleWalkMoveParticles(false);

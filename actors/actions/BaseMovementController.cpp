@@ -3,7 +3,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/Rigidbody.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
-#include "presentation/GroundRaycaster.h"
+#include "presentation/world/GroundRaycaster.h"
 
 using namespace game;
 using platform::GameObject;

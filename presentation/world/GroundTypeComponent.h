@@ -13,7 +13,11 @@ public:
     GroundType SurfaceType() const override { return m_groundType; }
     bool StopForceParticles() const override { return m_stopForceParticles; }
 
-    GroundType m_groundType = GroundType::Default;
+    // Fields: "m_groundType" (one of "Default", "Water", "Grass", "Wood",
+    // "Stone", "Gravel", "Mud"), "m_stopForceParticles".
+    void Deserialize(platform::JsonReader& reader) override;
+
+    GroundType m_groundType = GroundType::Wood;
     bool m_stopForceParticles = false;
 };
 

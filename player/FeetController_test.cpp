@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "core/input/InputController.h"
+#include "core/math/PhysicsExt.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
@@ -14,12 +17,14 @@
 #include "presentation/SoundManager.h"
 #include "presentation/WeatherManager.h"
 #include "presentation/render/BlobShadowFoot.h"
+#include "presentation/render/BlobShadowManager.h"
 #include "presentation/world/GroundRaycaster.h"
 
 namespace game {
 namespace {
 
 using platform::GameObject;
+using platform::Vector3;
 
 constexpr float kFrame = 0.125f;  // exact in binary
 
@@ -42,8 +47,10 @@ protected:
               "m_defaultMovementParticles": "Dust", "m_waterMovementParticles": "Ripples",
               "m_walkMoveGrassParticlesInstance": "Grass" } ],
           "children": [
-            { "name": "LeftFoot", "components": [ { "type": "BlobShadowFoot", "m_alpha": 0.8 } ] },
-            { "name": "RightFoot", "components": [ { "type": "BlobShadowFoot", "m_alpha": 0.8 } ] },
+            { "name": "LeftFoot", "components": [ { "type": "BlobShadowFoot", "m_alpha": 0.8,
+                                                      "m_raycaster": "" } ] },
+            { "name": "RightFoot", "components": [ { "type": "BlobShadowFoot", "m_alpha": 0.8,
+                                                       "m_raycaster": "" } ] },
             { "name": "Rain", "components": [ { "type": "ParticleSystem", "playOnAwake": false,
                                                 "rateOverTime": 20 } ] },
             { "name": "Dust", "components": [ { "type": "ParticleSystem", "playOnAwake": false } ] },
@@ -116,6 +123,43 @@ TEST_F(FeetControllerTest, EachStepPlaysTheCueOfItsFloorAndSneakingStepsTheQuiet
         ASSERT_EQ(played.size(), 1u);
         EXPECT_EQ(played[0], Cue(c.cue));
         EXPECT_EQ(feet->State(), c.ground) << "a step checks the ground first";
+    }
+}
+
+TEST_F(FeetControllerTest, AFootComingDownPlaysTheStepOfTheGroundUnderIt) {
+    GameObject* view = GameObject::Create("Main Camera");
+    view->SetTag("MainCamera");
+    view->AddComponent<platform::Camera>();
+    view->transform()->SetPosition({0, 20, 0});
+    view->transform()->SetEulerAngles({90, 0, 0});
+    GameObject::Create("Shadows")->AddComponent<BlobShadowManager>()->m_raycast = true;
+    const auto slab = [](const char* name, Vector3 centre, Vector3 size, int layer) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(centre);
+        go->AddComponent<platform::BoxCollider>()->SetSize(size);
+    };
+    slab("Terrain", {0, -0.5f, 0}, {40, 1, 40}, PhysicsExt::TERRAIN);
+    slab("Pond", {8, 0.15f, 0}, {4, 0.3f, 4}, PhysicsExt::WATER);
+
+    struct Case {
+        const char* what;
+        float x;
+        const char* cue;
+    };
+    const Case cases[] = {{"dry ground", -5.0f, "Step"}, {"a pond", 8.0f, "Water"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        walker->transform()->SetPosition({c.x, 0, 0});
+        Frames(4, kFrame);
+        played.clear();
+        left->transform()->SetLocalPosition({0, 0.1f, 0});
+        Frames(1, kFrame);
+        EXPECT_TRUE(played.empty()) << "a lifted foot";
+        left->transform()->SetLocalPosition({0, 0, 0});
+        Frames(1, kFrame);
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0], Cue(c.cue));
     }
 }
 

@@ -59,3 +59,5 @@ void BM_AFrameOfAThousandBlobShadows(benchmark::State& state) {
 BENCHMARK(BM_AFrameOfAThousandBlobShadows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -81,6 +81,11 @@ public:
 
     virtual void OnTransformParentChanged() {}
 
+    // A renderer on the object came into view of some camera, or left the
+    // view of every camera (see platform/render/Visibility.h).
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
 protected:
     Component();
 

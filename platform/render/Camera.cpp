@@ -125,6 +125,7 @@ void Camera::Deserialize(JsonReader& reader) {
     reader.Optional("orthographic", m_orthographic);
     reader.Optional("orthographicSize", m_orthographicSize);
     reader.Optional("depth", m_depth);
+    reader.Optional("cullingMask", m_cullingMask);
     reader.Optional("allowHDR", m_allowHDR);
     reader.Optional("allowMSAA", m_allowMSAA);
     reader.Optional("clearsToSkybox", m_clearsToSkybox);

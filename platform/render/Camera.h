@@ -72,6 +72,9 @@ public:
     // What the render pipeline reads. Cameras render in rising depth.
     float depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }
+    // The layers the camera sees, one bit each; all of them unless set.
+    int cullingMask() const { return m_cullingMask; }
+    void SetCullingMask(int mask) { m_cullingMask = mask; }
     bool allowHDR() const { return m_allowHDR; }
     void SetAllowHDR(bool allow) { m_allowHDR = allow; }
     bool allowMSAA() const { return m_allowMSAA; }
@@ -101,7 +104,7 @@ public:
     void OnDisable() override;
 
     // Fields "fieldOfView", "nearClipPlane", "farClipPlane", "orthographic",
-    // "orthographicSize", "depth", "allowHDR", "allowMSAA", "clearsToSkybox",
+    // "orthographicSize", "depth", "cullingMask", "allowHDR", "allowMSAA", "clearsToSkybox",
     // all optional.
     void Deserialize(JsonReader& reader) override;
 
@@ -114,6 +117,7 @@ private:
     Rect m_pixelRect{0.0f, 0.0f, 1920.0f, 1080.0f};
     float m_aspect = 0.0f;  // 0: follow the pixel rect
     float m_depth = 0.0f;
+    int m_cullingMask = -1;
     bool m_allowHDR = true;
     bool m_allowMSAA = true;
     bool m_clearsToSkybox = true;

@@ -19,6 +19,7 @@
 namespace platform {
 
 class Camera;
+class Renderer;
 class Material;
 
 enum class RenderCommandType {
@@ -145,6 +146,9 @@ struct CameraPlan {
     std::vector<RenderCommand> commands;
     RenderTargetIdentifier colorAttachment;
     RenderTargetIdentifier depthAttachment;
+    // The renderers the camera saw (its culling results), in the order they
+    // were made; valid for this frame only.
+    std::vector<Renderer*> visibleRenderers;
 
     // Convenience for readers: the names of the passes in order; the
     // temporary targets made, with their descriptors; the blits.
@@ -167,6 +171,7 @@ struct CameraPlan {
         commands.clear();
         colorAttachment = {};
         depthAttachment = {};
+        visibleRenderers.clear();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Visibility.h"
 #include "platform/time/Engine.h"
 
 namespace platform {
@@ -168,6 +169,8 @@ bool RenderOne(Camera& camera, bool isMain, CameraPlan& plan) {
     State& s = S();
     ScriptableRenderContext context(plan);
     s.begin.Invoke(context, &camera);
+    // Culled after the begin notification, which may move the camera.
+    Visibility::Cull(camera, plan.visibleRenderers);
     // Read after the begin notification, which may change the render scale.
     RenderingData data;
     FillCameraData(camera, *asset, data.cameraData);
@@ -216,6 +219,7 @@ void RenderPipelineManager::Render() {
     std::erase_if(s.cameras, [](const Camera* camera) {
         return !camera->enabled() || !camera->gameObject()->activeInHierarchy();
     });
+    Visibility::BeginFrame();
     const Camera* mainCamera = nullptr;
     for (const Camera* camera : s.cameras) {
         if (camera->gameObject()->CompareTag("MainCamera")) {
@@ -231,6 +235,7 @@ void RenderPipelineManager::Render() {
         if (RenderOne(*camera, camera == mainCamera, s.plans[s.planCount]))
             ++s.planCount;
     }
+    Visibility::EndFrame();
     if (s.planCount > 0)
         ++s.renderedFrames;
 }

@@ -23,6 +23,7 @@
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
+#include "platform/render/Visibility.h"
 
 namespace platform {
 
@@ -164,6 +165,11 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 class Renderer : public Component {
 public:
+    Renderer() { Visibility::Track(*this); }
+
+    // Whether some camera saw the renderer in the last frame rendered.
+    bool isVisible() const { return m_isVisible; }
+
     // The first shared material; there is always one.
     Material& sharedMaterial() { return *m_sharedMaterials.front(); }
     const Material& sharedMaterial() const { return *m_sharedMaterials.front(); }
@@ -253,6 +259,9 @@ public:
     void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
 
 private:
+    friend class Visibility;
+    bool m_isVisible = false;
+    bool m_seenThisFrame = false;
     std::vector<std::shared_ptr<Material>> m_sharedMaterials{std::make_shared<Material>()};
     Material m_instance;
     bool m_hasInstance = false;

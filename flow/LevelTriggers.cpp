@@ -19,8 +19,8 @@
 #include "platform/time/Time.h"
 #include "player/FeetController.h"
 #include "player/Survivor.h"
-#include "presentation/PlanarReflectionSettings.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/render/PlanarReflectionSettings.h"
 #include "presentation/world/TerrainManager.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
@@ -144,7 +144,7 @@ void ReflectionLevelChanger::Deserialize(platform::JsonReader& reader) {
 
 void ReflectionLevelChanger::Start() {
     const PlanarReflectionSettings* settings = PlanarReflectionSettings::Instance();
-    s_initialReflectionLevel = settings != nullptr ? settings->m_offset : 0.0f;
+    s_initialReflectionLevel = settings != nullptr ? settings->Offset() : 0.0f;
 }
 
 void ReflectionLevelChanger::OnTriggerEnter(platform::Collider* /*other*/) {
@@ -170,7 +170,7 @@ void ReflectionLevelChanger::Update() {
         m_currentReflectionLevel = m_targetReflectionLevel;
         m_isChanging = false;
     }
-    settings->m_offset = m_currentReflectionLevel;
+    settings->SetOffset(m_currentReflectionLevel);
 }
 
 void MineTrigger::OnTriggerEnter(platform::Collider* other) {

@@ -16,8 +16,8 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/FeetController.h"
 #include "player/Survivor.h"
-#include "presentation/PlanarReflectionSettings.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/render/PlanarReflectionSettings.h"
 #include "presentation/world/BuildingLightmappedPrefab.h"
 
 namespace game {
@@ -183,12 +183,12 @@ TEST_F(LevelTriggersTest, AReflectionChangerLeftEarlyTurnsBackWithoutAJump) {
 
     changer->OnTriggerEnter(anything.collider);
     Frames(3, 0.1f);
-    EXPECT_NEAR(settings->m_offset, 2.7f, 1e-4f);
+    EXPECT_NEAR(settings->Offset(), 2.7f, 1e-4f);
     changer->OnTriggerExit(anything.collider);
     Frames(1, 0.1f);
-    EXPECT_NEAR(settings->m_offset, 1.8f, 1e-4f);
+    EXPECT_NEAR(settings->Offset(), 1.8f, 1e-4f);
     Frames(3, 0.1f);
-    EXPECT_FLOAT_EQ(settings->m_offset, 0.0f);
+    EXPECT_FLOAT_EQ(settings->Offset(), 0.0f);
     EXPECT_FALSE(changer->IsChanging());
 }
 

@@ -55,12 +55,16 @@ float Camera::aspect() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+    if (m_worldToCamera)
+        return *m_worldToCamera;
     const Transform* t = transform();
     const Matrix4x4 cameraToWorld = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
     return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.inverse();
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
+    if (m_projection)
+        return *m_projection;
     if (!m_orthographic)
         return Matrix4x4::Perspective(m_fieldOfView, aspect(), m_nearClipPlane, m_farClipPlane);
     const float halfWidth = m_orthographicSize * aspect();

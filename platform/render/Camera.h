@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Bounds.h"
@@ -57,6 +58,12 @@ public:
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
     // View space to the clip cube [-1, 1]^3.
     Matrix4x4 projectionMatrix() const;
+    // Matrices set by hand (a mirrored view) replace the computed ones until
+    // reset.
+    void SetWorldToCameraMatrix(const Matrix4x4& matrix) { m_worldToCamera = matrix; }
+    void ResetWorldToCameraMatrix() { m_worldToCamera.reset(); }
+    void SetProjectionMatrix(const Matrix4x4& matrix) { m_projection = matrix; }
+    void ResetProjectionMatrix() { m_projection.reset(); }
 
     Vector3 WorldToScreenPoint(Vector3 position) const;
     Vector3 WorldToViewportPoint(Vector3 position) const;
@@ -124,6 +131,8 @@ private:
     std::shared_ptr<RenderTexture> m_targetTexture;
     Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::vector<CaptureAction> m_captureActions;
+    std::optional<Matrix4x4> m_worldToCamera;
+    std::optional<Matrix4x4> m_projection;
 };
 
 // Which depth or colour copies a camera asks for, against the pipeline

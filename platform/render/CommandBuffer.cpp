@@ -82,6 +82,25 @@ void CommandBuffer::Draw(int nameId, int layerMask, bool opaque) {
     command.opaque = opaque;
 }
 
+void CommandBuffer::SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection) {
+    Add(RenderCommandType::SetViewProjectionMatrices, 0).shaderPass =
+        static_cast<int>(m_matrices.size());
+    m_matrices.push_back(view);
+    m_matrices.push_back(projection);
+}
+
+void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor,
+                                      const Vector4& backgroundColor) {
+    RenderCommand& command = Add(RenderCommandType::ClearRenderTarget, 0);
+    command.clearDepth = clearDepth;
+    command.clearColor = clearColor;
+    command.value = backgroundColor;
+}
+
+void CommandBuffer::SetInvertCulling(bool invert) {
+    Add(RenderCommandType::SetInvertCulling, 0).opaque = invert;
+}
+
 namespace {
 std::unordered_map<int, std::vector<Vector4>>& Arrays() {
     static std::unordered_map<int, std::vector<Vector4>> arrays;

@@ -37,6 +37,14 @@ enum class RenderCommandType {
     // Drawing that the plan names but does not detail: objects of a layer
     // mask and queue range, the sky, shadow casters, render-object callbacks.
     Draw,
+    // The view and projection the following draws use (value unused).
+    SetViewProjectionMatrices,
+    // The bound target cleared: colour to `value` and/or depth (`clearColor`,
+    // `clearDepth`).
+    ClearRenderTarget,
+    // Front and back faces swapped from here on (`opaque` holds the state),
+    // as a mirrored view needs.
+    SetInvertCulling,
 };
 
 struct RenderCommand {
@@ -58,6 +66,9 @@ struct RenderCommand {
     // Draw: the layer mask, and whether it drew opaque objects.
     int layerMask = -1;
     bool opaque = false;
+    // ClearRenderTarget: what is cleared.
+    bool clearColor = false;
+    bool clearDepth = false;
     // Index of the pass that recorded it in its plan's pass list; -1 when it
     // ran outside every pass (set-up of the renderer).
     int passIndex = -1;
@@ -95,6 +106,9 @@ public:
     void DisableShaderKeyword(std::string_view keyword);
     // A draw the plan names: its name's id and a layer mask.
     void Draw(int nameId, int layerMask = -1, bool opaque = false);
+    void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+    void ClearRenderTarget(bool clearDepth, bool clearColor, const Vector4& backgroundColor);
+    void SetInvertCulling(bool invert);
 
 private:
     RenderCommand& Add(RenderCommandType type, int nameId);

@@ -32,8 +32,8 @@
 #include "player/Survivor.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/BatterySavingMode.h"
-#include "presentation/CustomShadows.h"
 #include "presentation/PostProcessingSettings.h"
+#include "presentation/render/CustomShadows.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "ui/toasts/ImportantInfoMessageManager.h"
 
@@ -449,13 +449,13 @@ void CommanderModeUI::Awake() {
 void CommanderModeUI::OnEnable() {
     ForEachPart(PartResolver(*this));
     Listen(true);
-    CustomShadows::m_isEnabledGlobal = false;
+    CustomShadows::SetEnabled(false);
     Refresh();
 }
 
 void CommanderModeUI::OnDisable() {
     Listen(false);
-    CustomShadows::m_isEnabledGlobal = true;
+    CustomShadows::SetEnabled(true);
 }
 
 void CommanderModeUI::LateUpdate() {

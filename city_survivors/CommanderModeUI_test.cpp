@@ -12,9 +12,14 @@
 #include "city_survivors/CommanderModeUIWidgets.h"
 #include "items/inventory/Inventory.h"
 #include "platform/object/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Graphic.h"
+#include "presentation/render/CustomShadows.h"
+#include "presentation/world/MainLight.h"
 #include "ui/widgets/VantorText.h"
 
 namespace game {
@@ -37,6 +42,7 @@ protected:
         platform::GameObject* screen = screenTemplate->Instantiate();
         ASSERT_NE(screen, nullptr);
         screen->SetActive(true);
+        m_screen = screen;
         m_widget = screen->GetComponent<CommanderModeUI>()->CityLimits();
         ASSERT_NE(m_widget, nullptr);
     }
@@ -53,8 +59,45 @@ protected:
     CityLimitsSO m_limits;
     CityManager* m_city = nullptr;
     CityLimitsUI* m_widget = nullptr;
+    platform::GameObject* m_screen = nullptr;
     int m_next = 0;
 };
+
+// The open commander screen hides the canopy shadows (camera off, keyword
+// off, the white map); closing it brings them back without the terrain
+// applying its skin again.
+TEST_F(CommanderLimitsTest, TheOpenScreenHidesTheCanopyShadowsUntilItCloses) {
+    platform::Shader::ResetGlobals();
+    m_screen->SetActive(false);
+    platform::GameObject::Create("Sun")->AddComponent<MainLight>();
+    platform::GameObject* view = platform::GameObject::Create("Main Camera");
+    view->SetTag("MainCamera");
+    view->AddComponent<platform::Camera>();
+    platform::GameObject* canopy = platform::GameObject::Create("Canopy Camera");
+    auto* camera = canopy->AddComponent<platform::Camera>();
+    auto target = std::make_shared<platform::RenderTexture>(64, 64);
+    camera->SetTargetTexture(target);
+    auto* shadows = canopy->AddComponent<CustomShadows>();
+    auto white = std::make_shared<platform::Texture>(1, 1);
+    shadows->SetWhite(white);
+    shadows->SetActive(true);
+    Frames(2);
+    const int map = platform::Shader::PropertyToID("_CustomShadowMap");
+    ASSERT_EQ(platform::Shader::GetGlobalTexture(map), target);
+
+    m_screen->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(platform::Shader::IsKeywordEnabled("_CUSTOM_SHADOWS"));
+    EXPECT_EQ(platform::Shader::GetGlobalTexture(map), white);
+
+    m_screen->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(platform::Shader::IsKeywordEnabled("_CUSTOM_SHADOWS"));
+    EXPECT_EQ(platform::Shader::GetGlobalTexture(map), target);
+    platform::Shader::ResetGlobals();
+}
 
 // Each kind's row counts against its limit; a kind the city has none of is
 // not listed whatever its limit, and a kind at its limit shows in red.

@@ -21,6 +21,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/PostProcessingSettings.h"
 #include "presentation/QualityController.h"
+#include "presentation/render/CustomShadows.h"
+#include "presentation/render/HiddenEffectsCamera.h"
 #include "presentation/render/SSAOFeature.h"
 #include "presentation/world/RealtimeLightmap.h"
 #include "presentation/world/TerrainSkinSO.h"
@@ -116,7 +118,7 @@ void TerrainManager::ApplySkin(bool skipLUT) {
                          m_skin->GetInstanceID() == TerrainSkinSO::CurrentSkinId();
     if (current)
         return;
-    m_skin->Apply(m_advanced.m_customShadows, skipLUT);
+    m_skin->Apply(m_advanced.m_customShadows.Get(), skipLUT);
     m_lastQuality = quality;
     m_lastGamma = gamma;
     m_skinSet = true;
@@ -419,14 +421,16 @@ void TerrainManager::DelayedInit(float delay) {
 void TerrainManager::SetIsInMenu(bool isInMenu) {
     if (m_isInMenu == isInMenu)
         return;
-    if (m_advanced.m_customShadows != nullptr && !isInMenu) {
-        // TODO: entering the menu switches the canopy shadows off, once they
-        // are a component of the renderer.
-        m_skinSet = false;
-        ApplySkin(true);
+    if (CustomShadows* shadows = m_advanced.m_customShadows.Get()) {
+        if (isInMenu) {
+            shadows->SetActive(false);
+        } else {
+            m_skinSet = false;
+            ApplySkin(true);
+        }
     }
-    // TODO: the hidden-effects camera, off in the menu and on in the game,
-    // once the renderer has it.
+    if (HiddenEffectsCamera* hidden = m_advanced.m_hiddenEffects.Get())
+        hidden->SetActive(!isInMenu);
     m_isInMenu = isInMenu;
 }
 

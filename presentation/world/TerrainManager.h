@@ -28,6 +28,7 @@ class Routine;
 namespace game {
 
 class CustomShadows;
+class HiddenEffectsCamera;
 class TerrainSkinSO;
 
 class TerrainManager : public platform::Component, public ITerrainGrass {
@@ -35,8 +36,10 @@ public:
     // Further settings, grouped as the designers see them.
     struct Advanced {
         const TerrainSkinSO* m_defaultSkin = nullptr;  // used when no skin is set; shared
-        // The canopy-and-cloud shadows the skin switches; not owned.
-        CustomShadows* m_customShadows = nullptr;
+        // The canopy-and-cloud shadows the skin switches and the
+        // hidden-effects camera; scene objects, not owned.
+        platform::Ref<CustomShadows> m_customShadows;
+        platform::Ref<HiddenEffectsCamera> m_hiddenEffects;
         // The first construction method makes a square grid.
         bool m_squareGrid = false;
         // The grass type of grass cells.

@@ -10,9 +10,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
-#include "presentation/CustomShadows.h"
 #include "presentation/PostProcessingSettings.h"
 #include "presentation/QualityController.h"
+#include "presentation/render/CustomShadows.h"
 #include "presentation/world/MainLight.h"
 #include "presentation/world/NamedTexture.h"
 
@@ -77,12 +77,15 @@ void TerrainSkinSO::Apply(CustomShadows* customShadows, bool skipLUT) const {
     storm.z = m_prevailingWind * std::sin(direction);
     Shader::SetGlobalVector(stormData, storm);
 
-    // TODO: the canopy-shadow camera (CustomShadows) gets the skin's
-    // strength and is switched to `clouds` once it is a scene component that
-    // the terrain can hand over; until then no skin knows one, and the
-    // canopy-and-cloud shadows stay off.
-    const bool clouds = m_cloudsAndCanopy && QualityController::CanopyAndCloudsEnabled() &&
-                        customShadows != nullptr;
+    if (customShadows != nullptr)
+        m_customShadows = customShadows;
+    bool clouds = m_cloudsAndCanopy && QualityController::CanopyAndCloudsEnabled();
+    if (CustomShadows* remembered = m_customShadows.Get()) {
+        remembered->SetStrength(m_canopyShadows);
+        remembered->SetActive(clouds);
+    } else {
+        clouds = false;
+    }
 
     s_customShadowsOn = clouds;
     s_stormControllerOn = m_stormController;

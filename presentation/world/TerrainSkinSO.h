@@ -11,6 +11,7 @@
 #include "platform/assets/ScriptableObject.h"
 #include "platform/core/RunState.h"
 #include "platform/math/Color.h"
+#include "platform/object/Object.h"
 
 namespace platform {
 class Material;
@@ -41,9 +42,10 @@ public:
     static void SetPlayerTorchOn(bool value) { s_playerTorchOn = value; }
 
     // Pushes the skin into the global shader values and the render
-    // settings, and tells the main light and the main camera. A given
-    // canopy-shadow component is used for this and later applications;
-    // skipLUT leaves the camera's colour table as it is.
+    // settings, and tells the main light, the canopy shadows and the main
+    // camera. A given canopy-shadow component is remembered for later
+    // applications without one; skipLUT leaves the camera's colour table as
+    // it is.
     void Apply(CustomShadows* customShadows, bool skipLUT) const;
     // Clears the eight brush textures and forgets the applied skin; the
     // loading screen runs it before a scene change.
@@ -102,6 +104,9 @@ private:
     bool m_playerTorch = false;
     bool m_mainLightShadows = true;
     int m_instanceId;
+    // The canopy shadows of the last application that named them; empty
+    // once they are destroyed with their scene.
+    mutable platform::Ref<CustomShadows> m_customShadows;
 
     static constexpr platform::Color Bytes(int r, int g, int b) {
         return platform::Color(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,

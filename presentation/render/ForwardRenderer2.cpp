@@ -18,7 +18,7 @@ using platform::RenderTargetHandle;
 
 namespace {
 // A material of the named shader, made once when the renderer is built.
-std::shared_ptr<platform::Material> MaterialOf(const std::string& shader) {
+std::shared_ptr<platform::Material> PipelineMaterialOf(const std::string& shader) {
     return std::make_shared<platform::Material>(std::make_shared<const platform::Shader>(
         shader.empty() ? "Hidden/InternalErrorShader" : shader));
 }
@@ -29,10 +29,10 @@ bool IsCameraTarget(RenderTargetHandle handle) {
 }  // namespace
 
 ForwardRenderer2::ForwardRenderer2(const ForwardRendererData2& data) : ScriptableRenderer(data) {
-    m_BlitMaterial = MaterialOf(data.shaders().blitPS);
-    m_CopyDepthMaterial = MaterialOf(data.shaders().copyDepthPS);
-    m_SamplingMaterial = MaterialOf(data.shaders().samplingPS);
-    m_ScreenspaceShadowsMaterial = MaterialOf(data.shaders().screenSpaceShadowPS);
+    m_BlitMaterial = PipelineMaterialOf(data.shaders().blitPS);
+    m_CopyDepthMaterial = PipelineMaterialOf(data.shaders().copyDepthPS);
+    m_SamplingMaterial = PipelineMaterialOf(data.shaders().samplingPS);
+    m_ScreenspaceShadowsMaterial = PipelineMaterialOf(data.shaders().screenSpaceShadowPS);
 
     const StencilStateData& stencil = data.defaultStencilState();
     m_DefaultStencilState.enabled = stencil.overrideStencilState;

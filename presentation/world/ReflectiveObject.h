@@ -18,9 +18,8 @@ public:
     bool IsRegistered() const { return m_isRegistered; }
     bool IsVisible() const { return m_isVisible; }
 
-    // TODO: override once the platform reports visibility.
-    void OnBecameVisible();
-    void OnBecameInvisible();
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -85,28 +85,33 @@ public:
     void AfterFrame() {
         const game::DayNightManager* manager = game::DayNightManager::Instance();
         if (manager == nullptr || !game::DayNightManager::IsSet()) {
-            m_last.clear();
+            m_shown = false;
             return;
         }
-        std::string skin;
+        const game::TerrainSkinSO* skin = nullptr;
         for (const game::TerrainSkinSetter* setter : {manager->Day(), manager->Night()}) {
             if (setter != nullptr && setter->IsActive() && setter->Skin() != nullptr) {
-                skin = setter->Skin()->key();
+                skin = setter->Skin();
                 break;
             }
         }
-        std::string line =
-            game::DayNightManager::IsDay() ? "Time of day: Day" : "Time of day: Night";
-        if (!skin.empty())
-            line += ", skin '" + skin + "'";
-        if (line != m_last) {
-            Debug::Log(line);
-            m_last = std::move(line);
-        }
+        const bool isDay = game::DayNightManager::IsDay();
+        // The line is made only when what it says changes: this runs every frame.
+        if (m_shown && isDay == m_isDay && skin == m_skin)
+            return;
+        m_shown = true;
+        m_isDay = isDay;
+        m_skin = skin;
+        std::string line = isDay ? "Time of day: Day" : "Time of day: Night";
+        if (skin != nullptr && !skin->key().empty())
+            line += ", skin '" + skin->key() + "'";
+        Debug::Log(line);
     }
 
 private:
-    std::string m_last;
+    bool m_shown = false;
+    bool m_isDay = true;
+    const game::TerrainSkinSO* m_skin = nullptr;
 };
 
 // The run's console: every line starts with the game time of its frame, and

@@ -41,7 +41,22 @@ std::array<Vector4, 6> FrustumPlanes(const Camera& camera) {
     return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
 }
 
-bool Seen(const Camera& camera, const Renderer& renderer) {
+using Planes = std::array<Vector4, 6>;
+
+bool BoxInside(const Planes& planes, const Bounds& bounds) {
+    const Vector3 c = bounds.center;
+    const Vector3 e = bounds.extents;
+    for (const Vector4& p : planes) {
+        // The box's corner furthest along the plane's normal.
+        const float reach = std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z;
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + reach < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+// The camera's planes are taken once per cull, not once per renderer.
+bool Seen(const Camera& camera, const Planes& planes, const Renderer& renderer) {
     if (!renderer.enabled())
         return false;
     const GameObject* go = renderer.gameObject();
@@ -50,7 +65,7 @@ bool Seen(const Camera& camera, const Renderer& renderer) {
     const int layer = go->layer();
     if (layer < 0 || layer > 31 || (camera.cullingMask() & (1 << layer)) == 0)
         return false;
-    return Visibility::InFrustum(camera, renderer.bounds());
+    return BoxInside(planes, renderer.bounds());
 }
 
 }  // namespace
@@ -68,9 +83,10 @@ void Visibility::BeginFrame() {
 
 void Visibility::Cull(const Camera& camera, std::vector<Renderer*>& out) {
     out.clear();
+    const Planes planes = FrustumPlanes(camera);
     for (const Ref<Renderer>& ref : S().renderers) {
         Renderer* renderer = ref.Get();
-        if (renderer != nullptr && Seen(camera, *renderer)) {
+        if (renderer != nullptr && Seen(camera, planes, *renderer)) {
             renderer->m_seenThisFrame = true;
             out.push_back(renderer);
         }
@@ -110,15 +126,7 @@ void Visibility::EndFrame() {
 }
 
 bool Visibility::InFrustum(const Camera& camera, const Bounds& bounds) {
-    const Vector3 c = bounds.center;
-    const Vector3 e = bounds.extents;
-    for (const Vector4& p : FrustumPlanes(camera)) {
-        // The box's corner furthest along the plane's normal.
-        const float reach = std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z;
-        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + reach < 0.0f)
-            return false;
-    }
-    return true;
+    return BoxInside(FrustumPlanes(camera), bounds);
 }
 
 void Visibility::Reset() {

@@ -1,5 +1,5 @@
-// Day and night played through two devices: two runs of the shipped game,
-// each in a process and a data folder of its own, sign in to one
+// Day and night played through two devices: two runs of the survivor
+// program, each in a process and a data folder of its own, sign in to one
 // survivor-devserver whose clock shows the middle of a game night, and both
 // show the night in the city; once the server's clock has moved on to the
 // next game day, both show the day.
@@ -8,22 +8,32 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/RunnerTestSupport.h"
 #include "devserver/ServerClock.h"
+#include "platform/io/Process.h"
 
 namespace survivor::runner_test {
 namespace {
 
 class DayNightPlayTest : public RunnerShippedGameTest {
 protected:
-    // The server's clock starts at `utc` and runs on in real time, moved on
-    // further by whatever the test adds to m_movedOnMs.
-    void StartServerAt(const char* utc) {
-        int64_t startMs = 0;
+    // The server's clock starts `minute` minutes into the 40-minute game
+    // cycle that holds the machine's clock, and runs on in real time, moved
+    // on further by whatever the test adds to m_movedOnMs. It stays within
+    // the hour around the machine's clock, which the devices check the
+    // server's sign-in tokens against.
+    void StartServerAtCycleMinute(int minute) {
+        const int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        constexpr int64_t CYCLE_MS = 40 * 60 * 1000;
+        const int64_t startMs = nowMs - nowMs % CYCLE_MS + minute * 60 * 1000;
         std::string error;
-        ASSERT_TRUE(devserver::ParseUtcTime(utc, startMs, error)) << error;
         devserver::DevServerOptions o =
             devserver::testkit::LoopbackServer::Options(SERVER_KEY, HTTP_KEY);
         o.database = (root / "server.db").string();
@@ -38,15 +48,32 @@ protected:
         port = server.Port();
     }
 
-    // One device's run into the city, in a process of its own.
+    // One device's run into the city: the survivor program in a process of
+    // its own. The program is started, not forked from this process, whose
+    // server threads may hold a lock that a forked copy would wait on for
+    // ever.
     RunRecord DeviceRun(int device) {
-        survivor::RunOptions run = options;
-        run.server = "127.0.0.1:" + std::to_string(port);
-        run.scene = "City";
-        run.seconds = 30.0;
-        run.seed = device;
-        run.dataDir = root / ("device" + std::to_string(device));
-        return RecordRunInChild(run, root / ("device" + std::to_string(device) + ".log"));
+        const std::string name = "device" + std::to_string(device);
+        const std::filesystem::path logFile = root / (name + ".log");
+        std::string error;
+        platform::Process run = platform::Process::Start(
+            SURVIVOR_PROGRAM,
+            {"run", "--server", "127.0.0.1:" + std::to_string(port), "--scene", "City", "--seconds",
+             "30", "--seed", std::to_string(device), "--data", (root / name).string(), "--assets",
+             options.assetsDir.string()},
+            error, logFile.string());
+        RunRecord record;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (run.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (run.Running() || !error.empty()) {
+            ADD_FAILURE() << "the run did not finish: " << error;
+            return record;
+        }
+        record.exitCode = run.ExitCode();
+        const std::vector<uint8_t> log = ReadBytes(logFile);
+        record.log.assign(log.begin(), log.end());
+        return record;
     }
 
     std::atomic<int64_t> m_movedOnMs{0};
@@ -54,7 +81,7 @@ protected:
 
 TEST_F(DayNightPlayTest, TwoDevicesShowTheServersNightAndThenItsDay) {
     // Minute 30 of a 40-minute cycle: the middle of a game night.
-    StartServerAt("2027-01-01T00:30:00Z");
+    StartServerAtCycleMinute(30);
     for (int device : {1, 2}) {
         SCOPED_TRACE("device " + std::to_string(device) + " by night");
         const RunRecord night = DeviceRun(device);

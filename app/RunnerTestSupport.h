@@ -189,7 +189,9 @@ inline RunRecord RecordRunInProcess(const survivor::RunOptions& options) {
 
 // Runs the game in a child process, so that every run starts from the same
 // process state, as two `survivor run` commands do. The child hands its log
-// back through `logFile`.
+// back through `logFile`. Only for a test process with no other thread
+// running (no server started): a forked copy of a lock another thread held
+// stays held for ever.
 inline RunRecord RecordRunInChild(const survivor::RunOptions& options,
                                   const std::filesystem::path& logFile) {
     const pid_t child = ::fork();

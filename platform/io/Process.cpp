@@ -158,10 +158,15 @@ ProcessResult Process::Run(const std::string& program, const std::vector<std::st
 }
 
 Process Process::Start(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string& error) {
+                       std::string& error, const std::string& outputFile) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     std::vector<std::string> args = arguments;
     std::string programCopy;
     std::vector<char*> argv = ProcessArgv(program, args, programCopy);

@@ -37,10 +37,11 @@ public:
     static ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
                              std::string_view input);
     // Starts the program with its standard input empty and its outputs this
-    // process's; an empty handle, with the reason in error, when it could
-    // not be started.
+    // process's, or both written to outputFile (created or emptied) when one
+    // is named; an empty handle, with the reason in error, when it could not
+    // be started.
     static Process Start(const std::string& program, const std::vector<std::string>& arguments,
-                         std::string& error);
+                         std::string& error, const std::string& outputFile = {});
 
     Process() = default;
     Process(Process&& other) noexcept;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,28 @@ TEST(ProcessTest, AStartedProgramRunsUntilStoppedOrItEnds) {
         usleep(10'000);
     EXPECT_FALSE(quick.Running());
     EXPECT_EQ(quick.ExitCode(), 4);
+}
+
+// A named output file gets both streams in the order written, and replaces
+// what the file held; a file that cannot be made is an error, not a start.
+TEST(ProcessTest, AStartedProgramCanWriteBothOutputsToAFile) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("process_test_" + std::to_string(getpid()));
+    std::ofstream(file) << "what an earlier run left\n";
+    std::string error;
+    Process writer = Process::Start("/bin/sh", {"-c", "echo out; echo err >&2; echo again"}, error,
+                                    file.string());
+    for (int i = 0; i < 500 && writer.Running(); ++i)
+        usleep(10'000);
+    EXPECT_EQ(writer.ExitCode(), 0) << error;
+    std::ifstream in(file);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(written, "out\nerr\nagain\n");
+    std::filesystem::remove(file);
+
+    Process nowhere = Process::Start("/bin/true", {}, error, "/no/such/folder/out.log");
+    EXPECT_FALSE(nowhere.Running());
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
 TEST(ProcessTest, CommandLineQuotesWhatABlankOrQuoteWouldSplit) {

@@ -211,10 +211,11 @@ private:
 };
 
 // How long, in wall-clock time, the runner waits for the game server: the
-// sign-in before the first scene, and the uploads still unanswered after the
-// last frame. Longer than the client's own time-out of a call, so a silent
+// sign-in before the first scene, the server's time after it, and the
+// uploads still unanswered after the last frame. Longer than the client's own time-out of a call, so a silent
 // server ends in the client's error rather than here.
 constexpr double SIGN_IN_WAIT_SECONDS = 15.0;
+constexpr double SERVER_TIME_WAIT_SECONDS = 5.0;
 constexpr double UPLOAD_WAIT_SECONDS = 15.0;
 
 // While the game waits for the server, frames run in real time: each lasts
@@ -295,8 +296,20 @@ public:
                        s == nullptr || !s->gameObject()->activeInHierarchy();
             },
             step, SIGN_IN_WAIT_SECONDS);
-        if (game::NakamaSessionManager::IsDataReady())
+        if (game::NakamaSessionManager::IsDataReady()) {
+            // The scenes take their time of day from the server-corrected
+            // clock when they start: the first one waits for the server's
+            // time, as a player's does behind the splash screen.
+            if (session->Settings().m_getServerTime &&
+                !RunRealTimeFramesUntil(
+                    [this] {
+                        const game::NakamaSessionManager* s = m_session.Get();
+                        return s == nullptr || s->HasServerTime();
+                    },
+                    step, SERVER_TIME_WAIT_SECONDS))
+                Debug::Log("Game server: no server time yet; the game clock is the device's");
             return;
+        }
         Debug::LogWarning(
             Format("[WARNING] Game server: could not sign in at {0} ({1}); the game plays on local "
                    "data and the session keeps trying",

@@ -153,6 +153,8 @@ public:
     const platform::Channel* SystemChat() const { return m_systemChat ? &*m_systemChat : nullptr; }
     // Last round trip of "ping" or "server_time" in milliseconds.
     int PingMS() const { return m_ping; }
+    // True once a "server_time" round trip set the server's clock offset.
+    bool HasServerTime() const { return m_hasServerTime; }
     bool IsHost() const { return m_isHost; }
     int MatchTickRate() const { return m_matchTickRate; }
     bool UpcomingMaintenance() const { return m_upcomingMaintenance; }
@@ -528,6 +530,7 @@ private:
     int m_saveCount = 0;
     std::string m_notificationCursor;
     int m_ping = 0;
+    bool m_hasServerTime = false;
     game::RTState m_rtState = game::RTState::None;
     game::RTState m_lastRTState = game::RTState::None;
     bool m_isHost = false;

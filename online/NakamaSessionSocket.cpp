@@ -316,6 +316,7 @@ void NakamaSessionManager::RoundTrip(const char* procedure, bool readServerTime)
                 return;
             s_serverTimeOffsetMilliseconds =
                 serverMs + me->m_ping / 2 - ServerExt::ToEpoch(received);
+            me->m_hasServerTime = true;
         });
 }
 

@@ -212,8 +212,9 @@ private:
 
 // How long, in wall-clock time, the runner waits for the game server: the
 // sign-in before the first scene, the server's time after it, and the
-// uploads still unanswered after the last frame. Longer than the client's own time-out of a call,
-// so a silent server ends in the client's error rather than here.
+// uploads still unanswered after the last frame. Longer than the client's
+// own time-out of a call, so a silent server ends in the client's error
+// rather than here.
 constexpr double SIGN_IN_WAIT_SECONDS = 15.0;
 constexpr double SERVER_TIME_WAIT_SECONDS = 5.0;
 constexpr double UPLOAD_WAIT_SECONDS = 15.0;

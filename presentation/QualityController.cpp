@@ -9,6 +9,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/RunState.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/Shader.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "presentation/BatterySavingMode.h"
 #include "presentation/FPSController.h"
+#include "presentation/render/OpaqueTextureSettings.h"
 #include "presentation/world/MainLight.h"
 
 namespace game {
@@ -122,9 +124,11 @@ void QualityController::SetQualityLevel(QualityEnum quality, int screenHeight, b
     s_qualityLevel = level;
     if ((save || changed) && controller->m_loadAndSaveQualitySettings)
         SaveSettings();
-    // TODO: the opaque-texture switch follows OpaqueTextureEnabled() once
-    // the opaque-texture requests exist.
-    platform::Debug::Log("OpaqueTexture: ");
+    OpaqueTextureSettings* opaque = OpaqueTextureSettings::Instance();
+    platform::Debug::Log("OpaqueTexture: " +
+                         (opaque != nullptr ? opaque->gameObject()->name() : std::string()));
+    if (opaque != nullptr)
+        opaque->SetFeatureEnabled(OpaqueTextureEnabled());
     platform::Shader::SetGlobalMaximumLOD(record->m_maxShaderLOD);
     s_onQualityChanged.Invoke(s_qualityLevel);
 }

@@ -45,7 +45,9 @@ protected:
 
 TEST_F(TrapPlayTest, EveryShippedTrapIsPlacedFromTheHandAndAZombieThatWalksInSetsItOff) {
     platform::LogCapture log;
-    const platform::Random::ScopedSeed seed(p::PlaySeed(3));
+    // A seed under which no zombie happens onto a trap while the survivor
+    // walks off from it.
+    const platform::Random::ScopedSeed seed(p::PlaySeed(4));
     IntoMission1();
     ASSERT_FALSE(HasFatalFailure());
 

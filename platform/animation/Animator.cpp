@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/animation/AnimatedBones.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
@@ -16,6 +17,9 @@
 namespace platform {
 
 REGISTER_COMPONENT(Animator);
+// Registered here, where every program that animates links: only content
+// names it, and a static library keeps no file that nothing names.
+REGISTER_COMPONENT(AnimatedBones);
 
 namespace {
 

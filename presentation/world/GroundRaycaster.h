@@ -27,6 +27,9 @@ public:
     platform::Vector3 GroundNormal() const { return m_currentNormal; }
     GroundType GetGroundType() const { return m_groundType; }
     bool StopForceParticles() const { return m_stopForceParticles; }
+    // Unscaled time of the last ray that hit; a character standing still
+    // keeps it.
+    float LastRayAt() const { return m_lastRayAt; }
 
     // Casts the ground ray under point at once. A miss changes nothing, so
     // the next physics step tries again.

@@ -1,7 +1,9 @@
-// One frame of the blob shadows: 1,000 casters in view, half of them on
-// their own ground probe and half on the manager's ground ray, placed,
-// faded and drawn in one instanced draw (with the culling every half second
-// that the frames bring). Time per engine frame.
+// One frame of the blob shadows: 1,000 casters in view, placed, faded and
+// drawn in one instanced draw (with the culling every half second that the
+// frames bring). Time per engine frame, which also steps the casters' ground
+// probes. Characters and creatures stand on their own ground probe; the
+// second case leaves every other caster without one, so that the manager
+// casts 500 ground rays of its own each frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +25,9 @@ namespace {
 using platform::GameObject;
 
 void BM_AFrameOfAThousandBlobShadows(benchmark::State& state) {
+    const int managerRays = static_cast<int>(state.range(0));
+    // Every n-th caster has no probe (none without manager rays).
+    const int every = managerRays > 0 ? 1000 / managerRays : 0;
     platform::Engine::Reset();
     GameObject* view = GameObject::Create("Main Camera");
     view->SetTag("MainCamera");
@@ -44,7 +49,7 @@ void BM_AFrameOfAThousandBlobShadows(benchmark::State& state) {
                                           static_cast<float>(i / 40) * 0.5f - 6.0f});
         caster->transform()->SetEulerAngles({0, static_cast<float>(i), 0});
         auto* shadow = caster->AddComponent<game::BlobShadow>();
-        if (i % 2 == 0) {
+        if (every == 0 || i % every != every - 1) {
             auto* probe = caster->AddComponent<game::GroundRaycaster>();
             probe->m_currentDepth = static_cast<float>(i % 3) * 0.1f;
             shadow->SetRaycaster(probe);
@@ -56,7 +61,11 @@ void BM_AFrameOfAThousandBlobShadows(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(manager->Count());
     platform::Engine::Reset();
 }
-BENCHMARK(BM_AFrameOfAThousandBlobShadows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AFrameOfAThousandBlobShadows)
+    ->ArgName("managerRays")
+    ->Arg(0)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

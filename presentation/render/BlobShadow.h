@@ -45,6 +45,10 @@ public:
 
     // Degrees: the own yaw, or the root's plus the relative rotation.
     float EulerY() const;
+    // The cosine and sine of EulerY, read from the rotation itself: the
+    // manager turns every instance by them each frame, and the way through
+    // degrees costs three arc tangents and a sine per shadow.
+    void YawCosSin(float& cosYaw, float& sinYaw) const;
 
     // Whether the caster animates off screen: a foot must keep its steps.
     virtual bool AnimOffScreen() const { return false; }

@@ -168,9 +168,9 @@ void BlobShadowManager::Draw() {
         shadow->SetOffset(submerged ? 0.0f : f);
         shadow->SetStepHeight(p.y - h0);
 
-        const float yaw = shadow->EulerY() * platform::Mathf::Deg2Rad;
-        const float c = std::cos(yaw);
-        const float s = std::sin(yaw);
+        float c = 1.0f;
+        float s = 0.0f;
+        shadow->YawCosSin(c, s);
         const Vector3 scale = t->lossyScale();
         platform::Matrix4x4& m = m_matrices[static_cast<size_t>(count)];
         m = platform::Matrix4x4();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/math/PhysicsExt.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/PhysicsTesting.h"
@@ -128,6 +129,50 @@ TEST_F(BlobShadowTest, TheInstanceTurnsWithTheCasterOrItsRootAndCarriesItsScale)
     EXPECT_EQ(draws.back().castShadows, platform::ShadowCastingMode::Off);
     EXPECT_FALSE(draws.back().receiveShadows);
     EXPECT_EQ(draws.back().properties.GetVectorArray("_DataArray").size(), 2u);
+}
+
+TEST_F(BlobShadowTest, TheInstancesTurnIsTheCosineAndSineOfEulerYInAnyPose) {
+    struct Case {
+        const char* what;
+        platform::Quaternion rotation;
+        bool rooted;  // the rotation on a root, 30 degrees added
+    };
+    const auto euler = [](float x, float y, float z) {
+        return platform::Quaternion::Euler(x, y, z);
+    };
+    const platform::Quaternion tilted = euler(35, 120, 20);
+    const Case cases[] = {
+        {"upright", euler(0, 0, 0), false},
+        {"turned back", euler(0, 200, 0), false},
+        {"leaning and rolled", euler(35, -70, 20), false},
+        {"steeply pitched", euler(75, 40, -10), false},
+        {"upside down", euler(180, 25, 0), false},
+        {"pitched straight down: gimbal lock", euler(90, 50, 30), false},
+        {"pitched straight up, rolled", euler(-90, -15, 40), false},
+        {"an unnormalised rotation",
+         platform::Quaternion(2 * tilted.x, 2 * tilted.y, 2 * tilted.z, 2 * tilted.w), false},
+        {"on a tilted root", tilted, true},
+        {"on a root in gimbal lock", euler(90, 10, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlobShadow* shadow = Caster({0, 0, 0});
+        if (c.rooted) {
+            GameObject* root = GameObject::Create("Root");
+            root->transform()->SetRotation(c.rotation);
+            shadow->SetRootTransform(root->transform());
+            shadow->m_overrideRoot = true;
+            shadow->m_relativeRotation = 30.0f;
+        } else {
+            shadow->transform()->SetRotation(c.rotation);
+        }
+        float cosYaw = 0.0f;
+        float sinYaw = 0.0f;
+        shadow->YawCosSin(cosYaw, sinYaw);
+        const float yaw = shadow->EulerY() * platform::Mathf::Deg2Rad;
+        EXPECT_NEAR(cosYaw, std::cos(yaw), 1e-5f);
+        EXPECT_NEAR(sinYaw, std::sin(yaw), 1e-5f);
+    }
 }
 
 TEST_F(BlobShadowTest, OnlyShadowsInTheCameraViewAreDrawnAndAtMost1023) {

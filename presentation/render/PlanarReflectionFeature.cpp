@@ -6,7 +6,10 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderPipelineAsset.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Visibility.h"
 #include "presentation/render/PlanarReflectionSettings.h"
 
 namespace game {
@@ -93,8 +96,21 @@ void PlanarReflectionPass::Execute(platform::ScriptableRenderContext& context,
     context.ExecuteCommandBuffer(*cmd);
     cmd->Clear();
 
-    // TODO: with m_cullingRequired, draw what culling from the reflection
-    // camera keeps, once the platform hands out per-camera culling results.
+    // The camera's culling results, or the reflection camera's own: its view
+    // shows what lies above the plane in the mirror, where the camera may
+    // see nothing, and clips away what lies under it. (The renderer's
+    // adjustments of culling concern shadow casters only.)
+    const std::vector<platform::Renderer*>* culled = &context.plan().visibleRenderers;
+    if (m_cullingRequired && platform::GraphicsSettings::renderPipelineAsset() != nullptr) {
+        platform::Visibility::Cull(reflection, m_reflectionCulling);
+        culled = &m_reflectionCulling;
+    }
+    m_drawn.clear();
+    for (platform::Renderer* renderer : *culled) {
+        const int layer = renderer->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && (m_filterLayerMask & (1 << layer)) != 0)
+            m_drawn.emplace_back(renderer);
+    }
     cmd->Draw(platform::Shader::PropertyToID(PASS_TAG_FORWARD), m_filterLayerMask, true);
     cmd->Draw(platform::Shader::PropertyToID(PASS_TAG_UNLIT), m_filterLayerMask, true);
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -16,7 +17,8 @@
 
 namespace platform {
 class Camera;
-}
+class Renderer;
+}  // namespace platform
 
 namespace game {
 
@@ -47,6 +49,11 @@ public:
     platform::Camera* reflectionCamera() const { return m_reflectionCamera.Get(); }
     // The layers drawn into the reflection: none until set up.
     int filterLayerMask() const { return m_filterLayerMask; }
+    // What the last run drew into the reflection: the renderers of its
+    // culling results on those layers, in the order they were made. The
+    // results are the camera's own, or, with separate culling, those of the
+    // reflection camera's view.
+    const std::vector<platform::Ref<platform::Renderer>>& drawnRenderers() const { return m_drawn; }
 
 private:
     void MakeResources(const platform::Camera& camera);
@@ -65,6 +72,10 @@ private:
     // The rendered camera's own matrices, put back after the reflection.
     platform::Matrix4x4 m_cameraProjection;
     platform::Matrix4x4 m_cameraView;
+    // The reflection camera's own culling, kept so that a run allocates
+    // nothing once it has grown.
+    std::vector<platform::Renderer*> m_reflectionCulling;
+    std::vector<platform::Ref<platform::Renderer>> m_drawn;
 };
 
 class PlanarReflectionFeature : public platform::ScriptableRendererFeature {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/util/GraphicsExt.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "presentation/QualityController.h"
 #include "presentation/render/PlanarReflectionSettings.h"
@@ -328,6 +331,50 @@ TEST_F(PlanarReflectionPlanTest, ThePassDrawsTheLayersIntoTheReflectionAndPublis
     const auto* texture = pass->reflectionTexture().get();
     Plan(*m_camera);
     EXPECT_EQ(pass->reflectionTexture().get(), texture) << "the same texture, made again";
+}
+
+TEST_F(PlanarReflectionPlanTest, WithSeparateCullingTheReflectionDrawsWhatItsOwnViewSees) {
+    // The camera 5 above the water, looking 30 degrees down: its view ends
+    // at the horizon, and the mirror shows what lies above the plane.
+    PlanarReflectionSettings* settings = MakeMain();
+    m_camera->transform()->SetPositionAndRotation({0.0f, 5.0f, 0.0f},
+                                                  platform::Quaternion::Euler(30.0f, 0.0f, 0.0f));
+    settings->m_autoOffset = false;
+    settings->Register(Reflector(0.0f));
+    const auto box = [](const char* name, Vector3 at, int layer) {
+        platform::GameObject* go = platform::GameObject::Create(name);
+        go->SetLayer(layer);
+        auto* renderer = go->AddComponent<platform::Renderer>();
+        renderer->SetBounds(platform::Bounds(at, Vector3::one()));
+        return renderer;
+    };
+    platform::Renderer* shore = box("Seen and mirrored", {0.0f, 1.0f, 20.0f}, 0);
+    platform::Renderer* sky = box("Only in the mirror", {0.0f, 20.0f, 30.0f}, 0);
+    platform::Renderer* sunk = box("Under the water", {0.0f, -3.0f, 20.0f}, 1);
+    platform::Renderer* hidden = box("On a layer not reflected", {1.0f, 1.0f, 20.0f}, 5);
+    const auto drawn = [this] {
+        std::vector<const platform::Renderer*> out;
+        for (const auto& ref : Pass()->drawnRenderers())
+            out.push_back(ref.Get());
+        return out;
+    };
+    struct Case {
+        bool cullingRequired;
+        std::vector<const platform::Renderer*> drawn;
+    };
+    const Case cases[] = {
+        {false, {shore, sunk}},  // the camera's own results
+        {true, {shore, sky}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cullingRequired ? "culling for the reflection" : "the camera's culling");
+        settings->SetCullingRequired(c.cullingRequired);
+        const platform::CameraPlan& plan = Plan(*m_camera);
+        const auto& seen = plan.visibleRenderers;
+        ASSERT_TRUE(std::find(seen.begin(), seen.end(), hidden) != seen.end());
+        ASSERT_TRUE(std::find(seen.begin(), seen.end(), sky) == seen.end());
+        EXPECT_EQ(drawn(), c.drawn);
+    }
 }
 
 }  // namespace

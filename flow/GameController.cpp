@@ -128,7 +128,8 @@ void GameController::OnEnable() {
     if (s_instance != this || m_adsStarted)
         return;
     m_adsStarted = true;
-    StartCoroutine(AdsManager::Instance().InitializeAds());
+    if (AdsManager* ads = AdsManager::Instance())
+        StartCoroutine(ads->StartMaxSdk());
 }
 
 void GameController::Start() {

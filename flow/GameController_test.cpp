@@ -16,6 +16,7 @@
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AdMediation.h"
 #include "platform/services/AdvertisingId.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/RemoteConfig.h"
@@ -46,7 +47,6 @@ protected:
         platform::Application::SetPersistentDataPath(Root() / "data");
         PlayerPrefs::ResetForTests();
         SurvivorPlayer::ChooseNewMainLocalPlayer(nullptr, {});
-        AdsManager::Instance().ResetForTests();
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -128,18 +128,22 @@ TEST_F(GameControllerFlowTest, ASecondControllerRemovesItsObject) {
 }
 
 TEST_F(GameControllerFlowTest, StartsTheAdsOnceAndKeepsTheStoreReviewOfItsObject) {
+    using platform::AdMediation;
+    AdMediation::HoldInitialization(true);
     GameObject* go = GameObject::Create("Game Controller");
     go->AddComponent<ActorStateSwitcher>();
+    go->AddComponent<AdsManager>();
     auto* review = go->AddComponent<InAppReview>();
     GameController* controller = go->AddComponent<GameController>();
     EXPECT_EQ(controller->InAppReview(), review);
-    EXPECT_EQ(AdsManager::Instance().StartUpsBegun(), 1);
-    EXPECT_FALSE(AdsManager::Instance().IsInitialized()) << "nothing waits for the start-up";
+    EXPECT_EQ(AdMediation::InitializeCalls(), 1);
+    EXPECT_EQ(AdMediation::SdkKey(), AdsManager::SdkKey());
+    EXPECT_TRUE(AdMediation::OnInterstitialLoadedEvent().Empty()) << "waits one frame for the SDK";
 
     GameObject::Create("Other Controller")->AddComponent<GameController>();
     Frames(2);
-    EXPECT_EQ(AdsManager::Instance().StartUpsBegun(), 1) << "a refused controller starts nothing";
-    EXPECT_EQ(AdsManager::Instance().StartUpsFinished(), 1);
+    EXPECT_EQ(AdMediation::InitializeCalls(), 1) << "a refused controller starts nothing";
+    EXPECT_EQ(AdMediation::OnInterstitialLoadedEvent().Count(), 1u);
 }
 
 TEST_F(GameControllerFlowTest, AStartFromAnotherSceneIsATesterRunStartedAtOnce) {

@@ -327,7 +327,8 @@ platform::Routine GameInitBootstrap::StartInitRoutine() {
     player = SurvivorPlayer::MainLocalPlayer();
     if (ShopManager* shop = ShopManager::Instance())
         shop->Initialize(player);
-    NotificationsController::Instance().Initialize();
+    if (NotificationsController* notifications = NotificationsController::Instance())
+        notifications->Initialize();
     if (m_saveWasReset && save != nullptr)
         save->SaveGame(true, true, true, true);
     FinishInitBootstrap();

@@ -1,68 +1,100 @@
-// The local-notification service of the app and the system's notification
-// permission. The device facts (system level, permission held, the answer the
-// system's permission dialogue gives) are platform facts set from outside;
-// this build has no notification centre behind them.
+// The game's use of the device's local notifications: the game's channel,
+// the runtime permission on newer systems, one notification per task of the
+// task list while the app is in the background (cancelled on return), and
+// the report of an app opened from one of them.
 #pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/services/LocalNotifications.h"
 
 namespace game {
 
-// The answer of the system's permission dialogue.
-enum class NotificationPermissionAnswer {
-    Granted,
-    Denied,
-    // Denied, and the user asked never to be asked again.
-    DeniedAndDontAskAgain,
-};
+class TaskData;
 
-class NotificationsController {
+class NotificationsController : public platform::Component {
 public:
-    // The system level from which posting notifications needs the runtime
-    // permission.
-    static constexpr int FIRST_SDK_LEVEL_WITH_PERMISSION = 33;
+    static constexpr const char* DEFAULT_SMALL_ICON = "default_small_icon";
+    static constexpr const char* DEFAULT_BIG_ICON = "default_big_icon";
+    static constexpr const char* CRAFTING_NOTIFICATION_TITLE_KEY =
+        "CRAFTING_NOTIFICATION_TITLE_KEY";
+    static constexpr const char* CRAFTING_NOTIFICATION_DESC_KEY = "CRAFTING_NOTIFICATION_DESC_KEY";
+    // The game's notification channel.
+    static constexpr const char* CHANNEL_ID = "Survival";
+    // The intent data of every notification.
+    static constexpr const char* INTENT_DATA = "notification";
     // The id "push_notif_enter" reports for a launch from a task's
     // notification.
     static constexpr const char* TASK_NOTIFICATION_ID = "task_completed";
+    // The first system level that asks for the notification permission.
+    static constexpr int FIRST_SDK_LEVEL_WITH_PERMISSION = 33;
 
-    static NotificationsController& Instance();
+    class NotificationInfo {
+    public:
+        NotificationInfo(std::string title, std::string body)
+            : m_title(std::move(title)), m_body(std::move(body)) {}
+        const std::string& Title() const { return m_title; }
+        const std::string& Body() const { return m_body; }
 
-    // Cancels pending local notifications, registers the channel and the tap
-    // handler and reports an app start from a notification
-    // ("push_notif_enter").
+    private:
+        std::string m_title;
+        std::string m_body;
+    };
+
+    // The registered controller, or none. A second controller neither
+    // replaces the first nor removes itself.
+    static NotificationsController* Instance() { return s_instance.Get(); }
+
+    // Once per run, from the game start: the launch check, cancelling what
+    // is held, the channel, and the delivered-notification handler.
     void Initialize();
     bool IsInitialized() const { return m_initialized; }
+    void CheckNotificationLaunch();
+    static void RemoveAllNotifications();
+    static void CreateNotificationChannel();
 
     // Asks for the notification permission where the system needs it and
-    // sets the player's notifications option from the answer. The options
-    // window, when it is the window open, is refreshed (and, after a refusal,
-    // the notifications info popup opens over it); otherwise the answer is
-    // sent as "push_notif_popup".
-    void RequestNotificationPermission(bool fromSettings);
+    // sets the player's notifications option from the answer.
+    void RequestNotificationPermission(bool from_settings);
+    bool IsAndroid13OrNewer();
+    void PermissionCallbacks_PermissionGranted(const std::string& permissionName);
+    void PermissionCallbacks_PermissionDenied(const std::string& permissionName);
+    void PermissionCallbacks_PermissionDeniedAndDontAskAgain(const std::string& permissionName);
 
-    // Platform facts.
-    int SdkLevel() const { return m_sdkLevel; }
-    void SetSdkLevel(int sdkLevel) { m_sdkLevel = sdkLevel; }
-    bool HasPermission() const { return m_hasPermission; }
-    void SetHasPermission(bool hasPermission) { m_hasPermission = hasPermission; }
-    void SetPermissionAnswer(NotificationPermissionAnswer answer) { m_answer = answer; }
-    bool AppStartedFromNotification() const { return m_startedFromNotification; }
-    void SetAppStartedFromNotification(bool value) { m_startedFromNotification = value; }
+    void OnNotificationClicked(const platform::NotificationIntent& intent);
+    void ShowDebug(std::string_view log);
 
-    // How often the system's dialogue was shown.
-    int PermissionRequests() const { return m_permissionRequests; }
+    // One notification for the task, fired when it ends; none for the
+    // player's own crafting, nor for a task whose item is not in the item
+    // database (warned about).
+    void CreateTaskNotification(TaskData& data);
+    // The task's title and body; none, with a warning, when the task's item
+    // is not in the item database.
+    static std::optional<NotificationInfo> CreateTaskNotificationInfo(const TaskData& data);
+    void CreateNotification(const NotificationInfo& info, int secondsToTrigger);
+    static void CreateAndroidNotification(const NotificationInfo& info, int secondsToTrigger);
 
-    // Back to a fresh app run on an older system without the permission;
-    // Engine::Reset runs it.
-    void ResetForTests();
+    void SetShowLogs(bool showLogs) { m_showLogs = showLogs; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Leaving the foreground schedules the task list's notifications;
+    // returning cancels every notification.
+    void OnApplicationPause(bool paused) override;
+    void Deserialize(platform::JsonReader& reader) override;
 
 private:
-    void ApplyAnswer(bool granted);
+    void AnswerPermission(bool granted);
+    static bool IsTaskNotification(const platform::NotificationIntent& intent);
 
+    bool m_showLogs = false;
     bool m_initialized = false;
-    int m_sdkLevel = 0;
-    bool m_hasPermission = false;
-    bool m_startedFromNotification = false;
-    NotificationPermissionAnswer m_answer = NotificationPermissionAnswer::Denied;
-    int m_permissionRequests = 0;
+
+    static inline platform::Ref<NotificationsController> s_instance;
 };
 
 }  // namespace game

@@ -1,38 +1,31 @@
-// The store-review component on the game controller's object. The store's
-// review flow is a recording stand-in in this build: the routine asks for a
-// review session, then launches it, and records each step.
+// The store-review component on the game controller's object: when the
+// player rates the game highly, it asks the store for a review flow and
+// launches it, logging how the flow ended.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "platform/object/Component.h"
 #include "platform/routine/Routine.h"
+#include "platform/services/ReviewManager.h"
 
 namespace game {
 
 class InAppReview : public platform::Component {
 public:
-    static constexpr const char* STEP_REQUEST = "request";
-    static constexpr const char* STEP_LAUNCH = "launch";
-
-    // Starts the review flow as a frame-stepped routine: the request this
-    // frame, the launch on the next. A flow still running is replaced.
+    // Starts the review flow as its own frame-stepped routine; a flow still
+    // running goes on beside it.
     void RequestInAppReview();
 
-    bool IsRunning() const { return m_running; }
-    // The steps taken so far, oldest first.
-    const std::vector<std::string>& Steps() const { return m_steps; }
+    // The store review client is made when the component starts.
+    void Start() override;
 
-    // Routines stop with the component; so does the flow.
-    void OnDisable() override { m_running = false; }
+    const platform::ReviewManager* ReviewClient() const { return _reviewManager.get(); }
 
 private:
-    platform::Routine ReviewFlow();
+    platform::Routine StartReviewFlow();
 
-    platform::Coroutine m_flow;
-    bool m_running = false;
-    std::vector<std::string> m_steps;
+    std::unique_ptr<platform::ReviewManager> _reviewManager;
 };
 
 }  // namespace game

@@ -80,6 +80,7 @@ public:
         platform::GameObject* controller = platform::GameObject::Create("Game Controller");
         quality = controller->AddComponent<QualityController>();
         saves = controller->AddComponent<SaveGameManager>();
+        controller->AddComponent<NotificationsController>();
         player = controller->AddComponent<SurvivorPlayer>();
         player->SetupPlayer(true, 0, "Ana", "ana-7", 1, 0.0f, Teams::None);
         player->SetLevel(7);

@@ -393,8 +393,9 @@ void OptionsWindow::NotificationCallback(bool toggle) {
     RefreshNotifications();
     m_needToSaveGame = true;
     m_notificationsChanged = true;
-    if (toggle)
-        NotificationsController::Instance().RequestNotificationPermission(true);
+    NotificationsController* notifications = NotificationsController::Instance();
+    if (toggle && notifications != nullptr)
+        notifications->RequestNotificationPermission(true);
 }
 
 void OptionsWindow::BatteryAndClockCallback(bool toggle) {

@@ -537,18 +537,18 @@ TEST_F(OptionsWindowTest, AfterSeveralOpeningsEachPressActsOnce) {
         Close();
     }
     ASSERT_TRUE(Open());
-    NotificationsController::Instance().SetSdkLevel(33);
-    NotificationsController::Instance().SetPermissionAnswer(NotificationPermissionAnswer::Granted);
+    platform::DeviceInfo::SetSdkLevel(33);
+    platform::LocalNotifications::SetPermissionAnswer(platform::PermissionAnswer::Granted);
     Click("Terms");
     Part<platform::Toggle>("Notifications")->SetIsOn(true);
     EXPECT_EQ(platform::SystemBrowser::OpenedUrls(),
               (std::vector<std::string>{"https://publisher.example/terms-and-conditions/"}));
-    EXPECT_EQ(NotificationsController::Instance().PermissionRequests(), 1);
+    EXPECT_EQ(platform::LocalNotifications::PermissionRequests(), 1);
 }
 
 TEST_F(OptionsWindowTest, ARefusedNotificationPermissionTurnsTheOptionBackOffOnScreen) {
-    NotificationsController::Instance().SetSdkLevel(33);
-    NotificationsController::Instance().SetPermissionAnswer(NotificationPermissionAnswer::Denied);
+    platform::DeviceInfo::SetSdkLevel(33);
+    platform::LocalNotifications::SetPermissionAnswer(platform::PermissionAnswer::Denied);
     ASSERT_TRUE(Open());
     LogCapture quiet;  // the info popup is not part of this UI
     Part<platform::Toggle>("Notifications")->SetIsOn(true);

@@ -125,8 +125,9 @@ bool DualOptionPopUp::IsTitled(std::string_view key) const {
 }
 
 void DualOptionPopUp::AcceptButtonClicked(platform::GameObject* /*source*/) {
-    if (IsTitled(NOTIFICATIONS_TITLE_KEY))
-        NotificationsController::Instance().RequestNotificationPermission(false);
+    NotificationsController* notifications = NotificationsController::Instance();
+    if (notifications != nullptr && IsTitled(NOTIFICATIONS_TITLE_KEY))
+        notifications->RequestNotificationPermission(false);
     if (IsTitled(DISCARD))
         MerkaAnalyticsUtils::SendReceiveSurvivorAnalytics(0);
     Answer(true);

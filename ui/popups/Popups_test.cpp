@@ -13,6 +13,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
+#include "platform/services/ReviewManager.h"
 #include "platform/services/SystemBrowser.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/EventSystem.h"
@@ -46,7 +47,7 @@ class PopupsTest : public PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
-        NotificationsController::Instance().ResetForTests();
+        GameObject::Create("Notifications")->AddComponent<NotificationsController>();
         AnalyticsService::Initialize(&tracker);
 
         dual = AddWindow<DualOptionPopUp>(WindowTypes::DualOption, "DualOption");
@@ -78,7 +79,6 @@ protected:
     }
     void TearDown() override {
         AnalyticsService::ResetForTests();
-        NotificationsController::Instance().ResetForTests();
         PopupTest::TearDown();
     }
 
@@ -401,7 +401,7 @@ TEST_F(PopupsTest, OnlyTheServerTypeHasAWaitingWindow) {
 namespace {
 
 // The rate-us window with five stars on a screen-sized canvas, and a game
-// controller whose store review records its steps.
+// controller with the store review, whose calls the store records.
 class RateUsTest : public PopupTest {
 protected:
     static constexpr platform::Color kOff{0.2f, 0.2f, 0.2f, 1.0f};
@@ -508,18 +508,19 @@ TEST_F(RateUsTest, AGoodRatingAsksTheStoreForAReviewAndALowOneOffersSupport) {
         SCOPED_TRACE(c.stars);
         PlayerPrefs::DeleteAll();
         tracker.Clear();
-        const size_t stepsBefore = review->Steps().size();
+        const size_t callsBefore = platform::ReviewManager::Calls().size();
         OpenRateUs();
         rate->SelectStar(Star(c.stars - 1));
         rate->AcceptRating();
         EXPECT_EQ(PlayerPrefs::GetInt("Rated"), 1);
         if (c.review) {
-            ASSERT_EQ(review->Steps().size(), stepsBefore + 1);
-            EXPECT_EQ(review->Steps().back(), InAppReview::STEP_REQUEST);
+            ASSERT_EQ(platform::ReviewManager::Calls().size(), callsBefore + 1);
+            EXPECT_EQ(platform::ReviewManager::Calls().back().kind,
+                      platform::ReviewCall::Kind::Request);
             EXPECT_FALSE(window->IsOpened());
             EXPECT_EQ(window->ClosedMode(), WindowCloseModes::CloseButton);
         } else {
-            EXPECT_EQ(review->Steps().size(), stepsBefore);
+            EXPECT_EQ(platform::ReviewManager::Calls().size(), callsBefore);
             EXPECT_TRUE(window->IsActive());
             EXPECT_FALSE(rate->RatingPanel()->activeSelf());
             EXPECT_TRUE(rate->SupportPanel()->activeSelf());

@@ -8,10 +8,13 @@
 
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
+#include "platform/log/Debug.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/time/Clock.h"
 
 namespace platform {
 namespace {
@@ -85,6 +88,46 @@ TEST(DeviceInfoTest, TheUserNameIsTheEffectiveUsersLoginNameUntilSet) {
     EXPECT_EQ(DeviceInfo::userName(), "tester");
     DeviceInfo::Reset();
     EXPECT_EQ(DeviceInfo::userName(), std::string(self->pw_name));
+}
+
+class LocalNotificationsTest : public testkit::EngineTest {};
+
+TEST_F(LocalNotificationsTest, TheDataFoldersRecordKeepsNotificationsForTheNextRun) {
+    Clock::SetUtcNow(DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc));
+    LocalNotification later;
+    later.title = "later";
+    later.fireTime = Clock::Now() + TimeSpan::FromSeconds(30);
+    LocalNotifications::RegisterNotificationChannel({"Survival", "Default Channel"});
+    const int id = LocalNotifications::SendNotification(later, "Survival");
+    LocalNotifications::Reset();  // the next run
+    ASSERT_EQ(LocalNotifications::Scheduled().size(), 1u);
+    EXPECT_EQ(LocalNotifications::Scheduled()[0].id, id);
+    EXPECT_EQ(LocalNotifications::Scheduled()[0].notification.fireTime, later.fireTime);
+    ASSERT_EQ(LocalNotifications::Channels().size(), 1u);
+    EXPECT_NE(LocalNotifications::SendNotification(later, "Survival"), id) << "ids go on";
+
+    // Once its time has come it is shown, no longer scheduled.
+    Clock::Advance(TimeSpan::FromSeconds(30));
+    EXPECT_TRUE(LocalNotifications::Scheduled().empty());
+    EXPECT_EQ(LocalNotifications::Displayed().size(), 2u);
+    LocalNotifications::CancelAllDisplayedNotifications();
+    EXPECT_TRUE(LocalNotifications::Displayed().empty());
+    Clock::UseSystemClock();
+}
+
+TEST_F(LocalNotificationsTest, ABrokenRecordIsWarnedAboutAndReplaced) {
+    for (const char* broken : {"not json", R"({"notifications": [1, 2]})"}) {
+        SCOPED_TRACE(broken);
+        LocalNotifications::Reset();
+        ASSERT_TRUE(File::WriteAtomic(Application::persistentDataPath() / "notifications.json",
+                                      std::string_view(broken)));
+        LogCapture log;
+        EXPECT_TRUE(LocalNotifications::Scheduled().empty());
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        LocalNotifications::SendNotification({}, "Survival");
+        LocalNotifications::Reset();
+        EXPECT_EQ(LocalNotifications::Displayed().size(), 1u) << "the record is whole again";
+    }
 }
 
 }  // namespace

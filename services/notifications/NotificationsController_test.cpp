@@ -203,19 +203,24 @@ TEST_F(NotificationsControllerTest, ATaskFiresWhenItEndsAndOneWhoseItemIsGoneIsS
     TaskData own(ItemIds::Wood1Log, 1, 30.0, TaskTypes::CraftingPlayer, "player", 2);
     TaskData gone(ItemIds::Stone1, 1, 30.0, TaskTypes::Construction, "builder", 3);
     TaskData done(ItemIds::Wood1Log, 1, 10.0, TaskTypes::Melting, "furnace", 4);
+    // Queued behind another: its whole length is still to come.
+    TaskData queued(ItemIds::Wood1Log, 1, 80.0, TaskTypes::CraftingBench, "bench", 5);
+    queued.status = TaskStatus::Pending;
     Advance(20.0);
 
     controller->CreateTaskNotification(running);
     controller->CreateTaskNotification(own);
     controller->CreateTaskNotification(gone);
     controller->CreateTaskNotification(done);
+    controller->CreateTaskNotification(queued);
 
     const std::vector<NotificationIntent> scheduled = LocalNotifications::Scheduled();
-    ASSERT_EQ(scheduled.size(), 2u) << "none for the player's own crafting nor the lost item";
+    ASSERT_EQ(scheduled.size(), 3u) << "none for the player's own crafting nor the lost item";
     const platform::DateTime now = platform::Clock::Now();
-    // 100 s with 50 s gone: 51 s; a finished task: 1 s.
+    // 100 s with 50 s gone: 51 s; a finished task: 1 s; a queued one: 81 s.
     EXPECT_EQ((scheduled[0].notification.fireTime - now).TotalSeconds(), 51.0);
     EXPECT_EQ((scheduled[1].notification.fireTime - now).TotalSeconds(), 1.0);
+    EXPECT_EQ((scheduled[2].notification.fireTime - now).TotalSeconds(), 81.0);
     for (const NotificationIntent& intent : scheduled) {
         EXPECT_EQ(intent.channel, "Survival");
         EXPECT_EQ(intent.notification.title, TaskTitle());
@@ -233,7 +238,7 @@ TEST_F(NotificationsControllerTest, ATaskFiresWhenItEndsAndOneWhoseItemIsGoneIsS
     EXPECT_TRUE(
         platform::File::Exists(platform::Application::persistentDataPath() / "notifications.json"));
     LocalNotifications::Reset();
-    EXPECT_EQ(LocalNotifications::Scheduled().size(), 2u);
+    EXPECT_EQ(LocalNotifications::Scheduled().size(), 3u);
 }
 
 TEST_F(NotificationsControllerTest, DebugLinesOnlyWhenAsked) {

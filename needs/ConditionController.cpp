@@ -404,8 +404,8 @@ void ConditionController::CheckWater() {
     if (now <= m_nextCheck)
         return;
     m_nextCheck = now + CHECK_RAYCASTER_TICK;
-    // TODO: the ground probe's water depth is set by its owner until the
-    // rendering subsystem probes the ground.
+    // Standing in deep enough water (the ground probe's blended depth)
+    // protects from fire for a while.
     const GroundRaycaster* probe = m_groundRaycaster.Get();
     if (probe != nullptr && probe->m_groundType == GroundType::Water &&
         probe->m_currentDepth > WATER_MIN_DEPTH)

@@ -134,10 +134,12 @@ void BlobShadowManager::Cull() {
 
 void BlobShadowManager::Draw() {
     int count = 0;
-    for (const platform::Ref<BlobShadow>& ref : m_afterCulling) {
+    // A foot's step runs game code, which may switch shadows off and so take
+    // them out of this list: walk it by index against its size as it stands.
+    for (size_t i = 0; i < m_afterCulling.size(); ++i) {
         if (count >= MAX_INSTANCES)
             break;
-        BlobShadow* shadow = ref.Get();
+        BlobShadow* shadow = m_afterCulling[i].Get();
         const platform::Transform* t = shadow != nullptr ? shadow->Transform() : nullptr;
         if (t == nullptr)
             continue;

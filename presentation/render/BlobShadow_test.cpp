@@ -211,6 +211,30 @@ TEST_F(BlobShadowTest, RegisteringOrLeavingIsSeenByTheNextFramesCull) {
     EXPECT_EQ(manager->RegisteredCount(), 1u);
 }
 
+// A shadow whose caster, told its height, switches another shadow off, as
+// a step's effects may.
+class SwitchingShadow : public BlobShadow {
+public:
+    void SetStepHeight(float /*height*/) override {
+        if (BlobShadow* other = m_other.Get())
+            other->SetEnabled(false);
+        m_other.Reset();
+    }
+    platform::Ref<BlobShadow> m_other;
+};
+
+TEST_F(BlobShadowTest, AShadowSwitchedOffWhileTheShadowsArePlacedIsLeftOutAndNoneIsDrawnTwice) {
+    auto* first = Caster<SwitchingShadow>({-1, 0, 0});
+    BlobShadow* second = Caster({0, 0, 0});
+    Caster({1, 0, 0});
+    first->m_other = second;
+    platform::Engine::RunFrames(2, kFrame);
+    ASSERT_FALSE(second->IsRegistered());
+    ASSERT_EQ(manager->Count(), 2);
+    EXPECT_FLOAT_EQ(manager->Matrices()[0].m03, -1.0f);
+    EXPECT_FLOAT_EQ(manager->Matrices()[1].m03, 1.0f);
+}
+
 TEST_F(BlobShadowTest, ASecondManagerGoesAndTheInstanceClearsWhenDestroyed) {
     GameObject* second = GameObject::Create("More Shadows");
     second->AddComponent<BlobShadowManager>();

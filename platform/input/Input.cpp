@@ -44,6 +44,9 @@ struct InputState {
     std::vector<InputSource*> sources;
     Vector2 mousePosition;
     PointerState pointer;
+    // Keyboard keys with the same edges as the mouse buttons; a key never
+    // set is not in the map.
+    std::map<KeyCode, MouseButton> keys;
     bool hooked = false;
 };
 
@@ -136,6 +139,21 @@ void UpdateMouse(InputState& s) {
     }
     p.scroll = p.rawScroll;
     p.rawScroll = Vector2();
+}
+
+void UpdateKeys(InputState& s) {
+    for (auto& [key, k] : s.keys) {
+        const bool wasHeld = k.held;
+        k.held = k.raw;
+        k.down = k.held && !wasHeld;
+        k.up = !k.held && wasHeld;
+    }
+}
+
+const MouseButton* Key(KeyCode key) {
+    const auto& keys = S().keys;
+    const auto it = keys.find(key);
+    return it == keys.end() ? nullptr : &it->second;
 }
 
 const MouseButton* Button(int button) {
@@ -272,6 +290,21 @@ Vector2 Input::mouseScrollDelta() {
     return S().pointer.scroll;
 }
 
+bool Input::GetKey(KeyCode key) {
+    const MouseButton* k = Key(key);
+    return k != nullptr && k->held;
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    const MouseButton* k = Key(key);
+    return k != nullptr && k->down;
+}
+
+bool Input::GetKeyUp(KeyCode key) {
+    const MouseButton* k = Key(key);
+    return k != nullptr && k->up;
+}
+
 int Input::touchCount() {
     return static_cast<int>(S().pointer.touches.size());
 }
@@ -291,6 +324,12 @@ void Input::SetMouseButton(int button, bool held) {
     if (button < 0 || button >= kMouseButtons)
         return;
     Hooked().pointer.buttons[static_cast<size_t>(button)].raw = held;
+}
+
+void Input::SetKey(KeyCode key, bool held) {
+    if (key == KeyCode::None)
+        return;
+    Hooked().keys[key].raw = held;
 }
 
 void Input::SetMouseScrollDelta(Vector2 delta) {
@@ -336,6 +375,7 @@ void Input::UpdateFrame(float unscaledDeltaTime) {
     }
     UpdateTouches(s);
     UpdateMouse(s);
+    UpdateKeys(s);
     for (auto& [id, player] : s.players)
         player->UpdateFrame(unscaledDeltaTime);
 }
@@ -350,6 +390,7 @@ void Input::Reset() {
     s.sources.clear();
     s.mousePosition = Vector2();
     s.pointer = PointerState{};
+    s.keys.clear();
     s.players.emplace(SYSTEM_PLAYER_ID, std::make_unique<InputPlayer>(SYSTEM_PLAYER_ID));
 }
 

@@ -103,6 +103,72 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The keys of a keyboard that the game reads by name.
+enum class KeyCode {
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
 class Input {
 public:
     // The player of system-wide actions; it always exists.
@@ -126,6 +192,12 @@ public:
     // The wheel's turn in this frame (y up is away from the user).
     static Vector2 mouseScrollDelta();
 
+    // Keyboard keys, with the same frame edges as actions: held, went down
+    // in this frame, went up in this frame. KeyCode::None is never held.
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
     // The fingers on the screen this frame, in the order they went down.
     static int touchCount();
     // Throws std::out_of_range for an index out of range.
@@ -138,6 +210,9 @@ public:
     // released; one set and released between two input phases is never
     // seen. Non-finite positions and scrolls are ignored.
     static void SetMouseButton(int button, bool held);
+    // A key stays as set until a source changes it; pressed and released
+    // between two input phases is never seen.
+    static void SetKey(KeyCode key, bool held);
     static void SetMouseScrollDelta(Vector2 delta);
     static void SetTouch(int fingerId, Vector2 position);
     static void ReleaseTouch(int fingerId);
@@ -157,7 +232,7 @@ public:
     static void UpdateFrame(float unscaledDeltaTime);
 
     // Only the system player, with nothing held; no sources; the mouse at
-    // the origin; no button, scroll or touch. Engine::Reset runs it, so each
+    // the origin; no button, key, scroll or touch. Engine::Reset runs it, so each
     // run adds its own players and sources.
     static void Reset();
 };

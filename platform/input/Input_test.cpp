@@ -207,15 +207,41 @@ TEST_F(InputTest, MouseButtonsHaveFrameEdgesAndTheWheelCountsForOneFrame) {
     EXPECT_EQ(Input::mouseScrollDelta(), Vector2()) << "a turn lasts one frame; NaN is ignored";
 }
 
+TEST_F(InputTest, KeysHaveFrameEdgesAndNoneIsNeverHeld) {
+    struct Step {
+        bool raw;
+        bool held, down, up;
+    };
+    const Step steps[] = {
+        {true, true, true, false},
+        {true, true, false, false},
+        {false, false, false, true},
+        {false, false, false, false},
+    };
+    for (const Step& step : steps) {
+        Input::SetKey(KeyCode::M, step.raw);
+        Input::SetKey(KeyCode::None, true);
+        Engine::RunFrame(0.02f);
+        EXPECT_EQ(Input::GetKey(KeyCode::M), step.held);
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::M), step.down);
+        EXPECT_EQ(Input::GetKeyUp(KeyCode::M), step.up);
+        EXPECT_FALSE(Input::GetKey(KeyCode::N)) << "a key never set";
+        EXPECT_FALSE(Input::GetKey(KeyCode::None));
+    }
+}
+
 TEST_F(InputTest, AnEngineResetLetsGoOfFingersAndButtons) {
     Input::SetTouch(0, {1, 1});
     Input::SetMouseButton(2, true);
+    Input::SetKey(KeyCode::Return, true);
     Engine::RunFrame(0.02f);
     Engine::Reset();
     Engine::RunFrame(0.02f);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(2));
     EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
 }
 
 }  // namespace

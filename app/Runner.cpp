@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "camera_hud/PlayerUI.h"
+#include "devtools/debug/SROptions.h"
 #include "flow/GameConfigMono.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
@@ -30,6 +31,7 @@
 #include "platform/core/NetworkReachability.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
+#include "platform/io/IoWorker.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Guid.h"
 #include "platform/math/Random.h"
@@ -38,12 +40,14 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/services/AdvertisingId.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
+#include "platform/ui/DebugConsole.h"
 #include "platform/ui/Text.h"
 #include "player/SurvivorPlayer.h"
 #include "presentation/world/DayNightManager.h"
@@ -51,6 +55,7 @@
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
 #include "save/SaveGameProvider.h"
+#include "services/analytics/AnalyticsInit.h"
 #include "world_map/DialogController.h"
 #include "world_map/FtueWindows.h"
 #include "world_map/GeneralDialogManager.h"
@@ -568,6 +573,97 @@ private:
     bool m_done = false;
 };
 
+// The debug-console entries of `--console`, pressed one after another as a
+// tester presses their buttons: each once the console runs, no loading runs,
+// the main local player exists and a second of unscaled time has passed
+// since all of that held (the scene's own start-up settles first).
+class ConsolePresses {
+public:
+    static constexpr float SETTLE_SECONDS = 1.0f;
+
+    explicit ConsolePresses(std::vector<std::string> entries) : m_entries(std::move(entries)) {}
+
+    // The first name that is no entry of the console, or "" when all are.
+    static std::string UnknownEntry(const std::vector<std::string>& entries) {
+        for (const std::string& name : entries) {
+            bool known = false;
+            for (const game::SROptions::Entry& entry : game::SROptions::Entries())
+                known = known || entry.name == name;
+            if (!known)
+                return name;
+        }
+        return {};
+    }
+
+    // Before the first scene: the remote tester list holds this device's
+    // advertising id, so the start-up decides developer mode 2 and starts
+    // the console.
+    static void ListThisDeviceAsTester() {
+        std::string id, failure;
+        if (!AdvertisingId::GetAdvertisingId(id, failure)) {
+            Debug::LogWarning("[WARNING] Console: no advertising id (" + failure +
+                              "); the device is no tester and the console may not start");
+            return;
+        }
+        const nlohmann::json testers =
+            nlohmann::json::array({{{"OWNER", "survivor run --console"}, {"IDFA", id}}});
+        RemoteConfig::SetPublishedValue(game::AnalyticsInit::IDFAs, testers.dump());
+        Debug::Log("Console: this device is on the tester list, so the debug console starts");
+    }
+
+    void AfterFrame() {
+        if (m_next >= m_entries.size())
+            return;
+        const game::LoadingInitBootstrap* loading = game::LoadingInitBootstrap::Instance();
+        // An entry's save (a reset, a skip) loads its scene once its file is
+        // written: after a press the next entry waits for the writes queued
+        // so far, then for the loading they may start.
+        if (m_waitForWrites) {
+            if (IoWorker::PendingWrites() > 0)
+                return;
+            m_waitForWrites = false;
+        }
+        if (loading == nullptr || loading->IsRunning() || !DebugConsole::IsLoaded() ||
+            game::SurvivorPlayer::MainLocalPlayer() == nullptr) {
+            m_settledSince = -1.0f;
+            return;
+        }
+        if (m_settledSince < 0.0f)
+            m_settledSince = Time::unscaledTime();
+        if (Time::unscaledTime() - m_settledSince < SETTLE_SECONDS)
+            return;
+        const std::string& name = m_entries[m_next++];
+        Debug::Log(Format("Console: pressing '{0}' in '{1}'", name,
+                          SceneManager::GetActiveScene().name()));
+        DebugConsole::Press(name);
+        m_settledSince = -1.0f;
+        m_waitForWrites = true;
+    }
+
+    // A pressed entry's writes are under way: the game waits for the disk,
+    // so frames run in real time, as on a device, and the write takes the
+    // game time it takes.
+    bool WaitingForWrites() const { return m_waitForWrites && IoWorker::PendingWrites() > 0; }
+
+    // At the end of the run: the entries never pressed, in one warning.
+    void LogLeftOver() const {
+        if (m_next >= m_entries.size())
+            return;
+        std::string left;
+        for (size_t i = m_next; i < m_entries.size(); ++i)
+            left += (left.empty() ? "" : ", ") + m_entries[i];
+        Debug::LogWarning(Format("[WARNING] Console: the run ended before {0} could be pressed{1}",
+                                 left,
+                                 DebugConsole::IsLoaded() ? "" : " (the console never started)"));
+    }
+
+private:
+    std::vector<std::string> m_entries;
+    size_t m_next = 0;
+    float m_settledSince = -1.0f;
+    bool m_waitForWrites = false;
+};
+
 }  // namespace
 
 std::filesystem::path DefaultAssetsDir() {
@@ -622,6 +718,11 @@ int Run(const RunOptions& options) {
         Debug::LogError("[ERROR] --squad needs --server: a squad lives on the game server");
         return 2;
     }
+    if (const std::string unknown = ConsolePresses::UnknownEntry(options.consoleEntries);
+        !unknown.empty()) {
+        Debug::LogError("[ERROR] --console: '" + unknown + "' is no entry of the debug console");
+        return 2;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(options.assetsDir, ec)) {
         Debug::LogError("[ERROR] Content folder not found: " + options.assetsDir.string());
@@ -647,6 +748,11 @@ int Run(const RunOptions& options) {
     // The values this build's remote configuration publishes; what the game
     // sends to analytics goes to the data folder.
     RemoteConfig::LoadPublishedValues(options.assetsDir / "config" / "RemoteConfig.json");
+    std::optional<ConsolePresses> consolePresses;
+    if (!options.consoleEntries.empty()) {
+        ConsolePresses::ListThisDeviceAsTester();
+        consolePresses.emplace(options.consoleEntries);
+    }
     // The project's layer names, before any scene or template asks for one.
     LayerSettings::Load(options.assetsDir / "config" / "Layers.json");
     AnalyticsClient::SetRecordFile(dataPath / "analytics.jsonl");
@@ -716,7 +822,8 @@ int Run(const RunOptions& options) {
     const FrameClock clock(!online);
     TimeOfDayLine timeOfDay;
     for (int i = 0; i < frames && !Engine::quitRequested(); ++i) {
-        if (squad || (online && online->WaitingForServer()))
+        if (squad || (online && online->WaitingForServer()) ||
+            (consolePresses && consolePresses->WaitingForWrites()))
             RunRealTimeFrame(options.step);
         else
             Engine::RunFrame(options.step);
@@ -728,6 +835,8 @@ int Run(const RunOptions& options) {
         if (autoplay)
             autoplay->AfterFrame();
         timeOfDay.AfterFrame();
+        if (consolePresses)
+            consolePresses->AfterFrame();
         if (squad)
             squad->AfterFrame();
         if (options.afterFrame && options.afterFrame())
@@ -739,6 +848,8 @@ int Run(const RunOptions& options) {
     if (online && !Engine::quitRequested())
         online->FinishUploads(options.step);
 
+    if (consolePresses)
+        consolePresses->LogLeftOver();
     LogShownTexts();
     Engine::Quit();
     PlayerPrefs::Save();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace survivor {
 
@@ -46,6 +47,12 @@ struct RunOptions {
     // each bootstrap step with its timings, each analytics record. Captures
     // and analytics.jsonl hold them either way.
     bool verbose = false;
+    // Debug-console entries (SROptions names) pressed in this order, as a
+    // tester presses their buttons: the device joins the remote tester list
+    // so that the console starts, and each entry is pressed once the game is
+    // live, a second after the last scene loading ended. A name that is no
+    // entry is a bad option.
+    std::vector<std::string> consoleEntries;
     // Called after every frame, once the run's own work of the frame is
     // done; the run ends when it returns true. For programs that drive the
     // game from outside (the tests' save seeder); the command line never

@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
                 "draw new GUIDs from it, so that runs with the same seed replay alike")
             ->check(WholeNumberFrom(std::numeric_limits<int32_t>::min(),
                                     std::numeric_limits<int32_t>::max()));
+    runCmd->add_option(
+        "--console", run.consoleEntries,
+        "Press this debug-console entry (repeatable: pressed in the order given) once the "
+        "game is live; the device joins the tester list so that the console starts");
     runCmd->add_flag("--verbose", run.verbose,
                      "Also print the developer detail: each bootstrap step with its timings and "
                      "each analytics record");

@@ -227,6 +227,14 @@ const CameraWithType* CameraManager::GetCamera(CamerasTypes type) const {
     return found != m_cameras.end() ? &*found : nullptr;
 }
 
+void CameraManager::ResetToCombatNear() {
+    ToggleCamera(CamerasTypes::CombatNear, true);
+    for (const CamerasTypes type :
+         {CamerasTypes::CinematicOverTheShoulder, CamerasTypes::CombatFar, CamerasTypes::Buildings,
+          CamerasTypes::CommanderMode, CamerasTypes::SceneTransition})
+        ToggleCamera(type, false);
+}
+
 void CameraManager::ToggleCamera(CamerasTypes cameraType, bool toggle) {
     if (m_blockChangeCamera)
         return;

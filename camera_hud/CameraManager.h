@@ -160,6 +160,10 @@ public:
     // manager's routines first. Ignored while changes are blocked; a type
     // without an entry is an error and switches nothing.
     void ToggleCamera(CamerasTypes cameraType, bool toggle);
+    // The developer tools' reset of the view: CombatNear on;
+    // CinematicOverTheShoulder, CombatFar, Buildings, CommanderMode and
+    // SceneTransition off.
+    void ResetToCombatNear();
     // Binds the follow cameras (to the survivor's camera target when the
     // transform carries a survivor with one, else to the transform), the
     // shake controller and the audio listener to the player, and sets up

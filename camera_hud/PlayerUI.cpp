@@ -275,6 +275,11 @@ game::MenuDropdownWindow* PlayerUI::MenuDropdownWindow() const {
     return m_menuDropdown.Get();
 }
 
+void PlayerUI::ShowMenuDropdown() {
+    if (game::MenuDropdownWindow* menu = m_menuDropdown.Get())
+        menu->gameObject()->SetActive(true);
+}
+
 Survivor* PlayerUI::GetSurvivor() const {
     return m_survivor.Get();
 }

@@ -169,6 +169,8 @@ public:
     SurvivorInfoUI* SurvivorInfo() const;
     game::ArmorStatusUI* ArmorStatus() const;
     game::MenuDropdownWindow* MenuDropdownWindow() const;
+    // Shows the menu dropdown's object (the developer tools' skips and resets).
+    void ShowMenuDropdown();
     // The two equipment buttons; null when the HUD has none.
     EquipmentUIButton* Equipment1() const;
     EquipmentUIButton* Equipment2() const;

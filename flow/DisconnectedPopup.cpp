@@ -124,8 +124,7 @@ void DisconnectedPopup::DestroyGarbage() {
             sessionObject = session->transform()->root()->gameObject();
     }
     // Only the roots of the persistent scene; children go with their root.
-    // TODO: the in-game debug console's objects stay too, once the developer
-    // tools carry one.
+    // The debug console belongs to no scene and stays as it is.
     const platform::Scene persistent(platform::SceneRoots::DontDestroyOnLoadHandle());
     const std::vector<platform::GameObject*> roots = persistent.GetRootGameObjects();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {

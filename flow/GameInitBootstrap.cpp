@@ -222,10 +222,8 @@ platform::Routine GameInitBootstrap::ShowFailureOverLoading() {
 
 platform::Routine GameInitBootstrap::StartInitRoutine() {
     m_saveWasReset = false;
-    if (VantorDebug::IsDebug()) {
-        // TODO: VantorDebug.DebugMode (the debug console in developer mode
-        // 2) once the developer tools have a console.
-    }
+    if (VantorDebug::IsDebug())
+        VantorDebug::DebugMode();
     platform::PlayerPrefs::SetInt(BASE_FROM_START_KEY, 1);
     platform::PlayerPrefs::Save();
     LoadingScreen::AddLoadingSteps(LOADING_STEPS);

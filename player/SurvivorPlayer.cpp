@@ -111,6 +111,13 @@ void SurvivorPlayer::Reset() {
             inventory->Clear();
     }
     // CityData is one object for the player's life: emptied, not replaced.
+    // The city's chests own the inventories the city put in the pool: they
+    // leave the pool with the chests, or a later reset or payment would read
+    // inventories that are gone.
+    for (CityItemData* chest : m_cityData.GetAllCityChest()) {
+        if (chest->Inventory() != nullptr)
+            m_inventoryPool.RemoveInventory(chest->Inventory());
+    }
     m_cityData.m_buildingData.clear();
     m_cityData.m_cityItemsData.clear();
     m_cityData.m_technologiesLevelData.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "actors/progress/GenericPointsPerLevelSO.h"
 #include "actors/progress/TableExperienceModule.h"
+#include "city/CityItemSO.h"
 #include "flow/GameConfig.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -75,6 +77,35 @@ TEST_F(SurvivorPlayerTest, ADestroyedMainPlayerLeavesTheRoleFree) {
     EXPECT_EQ(SurvivorPlayer::MainLocalPlayer(), nullptr);
     SurvivorPlayer* b = Register(1, "B");
     EXPECT_EQ(SurvivorPlayer::MainLocalPlayer(), b);
+}
+
+class ResetTestChest : public ChestSO {
+public:
+    ResetTestChest() { m_id = ItemIds::ChestBox1; }
+};
+
+// The city puts its chests' inventories in the pool; a reset that empties
+// the city took the chests and left the pool reading freed inventories (a
+// second reset, the debug console's full reset, crashed on them).
+TEST_F(SurvivorPlayerTest, AResetTakesTheCitysChestsOutOfTheInventoryPool) {
+    ResetTestChest chest;
+    auto* database = platform::GameObject::Create("Database")->AddComponent<ItemDatabase>();
+    database->SetItems({&chest});
+    database->Init();
+    SurvivorPlayer* player = Register(0, "A");
+    auto chestInventory = std::make_unique<Inventory>(InventoryTypes::Chest, 3, "Chest", 0);
+    Inventory* inventory = chestInventory.get();
+    player->CityData().AddCityItemData(std::make_unique<CityItemData>(
+        "chest", 5, 5, ItemIds::ChestBox1, std::move(chestInventory)));
+    player->InventoryPool().AddInventory(inventory);
+    const size_t before = player->InventoryPool().Inventories().size();
+
+    player->Reset();
+    const std::vector<Inventory*>& left = player->InventoryPool().Inventories();
+    EXPECT_EQ(left.size(), before - 1);
+    EXPECT_EQ(std::find(left.begin(), left.end(), inventory), left.end());
+    EXPECT_TRUE(player->CityData().GetAllCityChest().empty());
+    player->Reset();
 }
 
 TEST_F(SurvivorPlayerTest, AnEmptyIdIsStoredAsTheLocalPlayerId) {

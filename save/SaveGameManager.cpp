@@ -262,6 +262,10 @@ void SaveGameManager::ForceResetAndSave(bool ftueCompleted) {
         // The record written below is the one the next start loads: a reset
         // that wrote the old progress back would not reset anything.
         ResetSaveGame();
+        // The new record keeps the player's id: the tutorial level that
+        // loads next finds its player by the record's id.
+        if (player != nullptr)
+            m_serializableGameData->SerializablePlayer().SetPlayerId(player->PlayerId());
     }
     if (player != nullptr)
         player->SetFtueCompleted(ftueCompleted);

@@ -632,5 +632,10 @@ TEST_F(SaveGameManagerTest, ADeveloperResetWritesTheRecordItMeansWithUploadAndDo
         // must not write the old progress back.
         EXPECT_EQ(save.record->SerializablePlayer().Experience(), ftueCompleted ? 500.0f : 0.0f);
         EXPECT_EQ(platform::PlayerPrefs::HasKey("SessionNum"), ftueCompleted);
+        // The level loaded next finds its player by the record's id; a reset
+        // record without it left the game stuck in a failed loading.
+        if (!ftueCompleted) {
+            EXPECT_EQ(save.record->SerializablePlayer().PlayerId().value_or(""), ann->PlayerId());
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "camera_hud/CameraManager.h"
 #include "camera_hud/PlayerUI.h"
 #include "flow/GameController.h"
 #include "flow/GameInitBootstrap.h"
@@ -232,6 +233,8 @@ std::string TutorialController::SkipWholeFtue() {
     WindowManager::CloseAllWindows();
     if (GameUI* ui = GameUI::Instance())
         ui->ToggleGamePlayUI(true, 0.0f);
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->ShowMenuDropdown();
     ShowSections({PlayerUISectionType::MultiPlayer, PlayerUISectionType::Quests,
                   PlayerUISectionType::Crafting, PlayerUISectionType::Construction,
                   PlayerUISectionType::Survivors, PlayerUISectionType::Inventory},
@@ -279,10 +282,14 @@ std::string TutorialController::SkipFtueCityScene() {
         return "PLAYER NOT DETECTED";
     if (player->IsFtueCompleted())
         return "FTUE ALREADY COMPLETED";
+    if (CameraManager::IsAvailable())
+        CameraManager::Instance()->ResetToCombatNear();
     if (GameUI* ui = GameUI::Instance()) {
         ui->ToggleGamePlayUI(true, 0.0f);
         ui->ToggleInputExceptPauseButton(true);
     }
+    if (PlayerUI* hud = PlayerUI::Instance())
+        hud->ShowMenuDropdown();
     ShowSections({}, true);
     player->UpdateExtraData();
     DiscoverFirstQuest(nullptr);

@@ -9,6 +9,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "platform/codec/JsonReader.h"
 #include "platform/io/Application.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -242,6 +243,30 @@ TEST_F(CommonWidgetsTest, AHeaderShowsItsTitleAndTheHardCoinsOfTheMainPlayer) {
             SurvivorPlayer::Init();
         }
     }
+}
+
+// A window is initialised before it is first shown, so the header of a
+// window that starts hidden is initialised before it woke: its title, named
+// by path, must still be found (the options window logged its title as
+// missing on every first opening).
+TEST_F(CommonWidgetsTest, AHeaderNotYetAwakeFindsItsNamedTitleWhenInitialised) {
+    GameObject* go = MakeElement(m_canvas, "Header", {0, 0, 300, 50});
+    go->SetActive(false);
+    auto* title = MakeElement(go, "Title", {0, 0, 200, 50})->AddComponent<VantorText>();
+    auto* header = go->AddComponent<WindowHeaderUI>();
+    const nlohmann::json fields = {{"m_title", "Title"}, {"m_upperCaseTitle", false}};
+    platform::ContentErrors errors;
+    platform::JsonReader reader(fields, "Header.json", "", errors);
+    header->Deserialize(reader);
+    reader.Finish();
+    ASSERT_TRUE(errors.Empty()) << errors.ToString();
+
+    platform::LogCapture log;
+    EXPECT_TRUE(header->Initialize("TITLE"));
+    EXPECT_FALSE(log.Contains("m_title reference is null"));
+    EXPECT_EQ(header->Title(), title);
+    EXPECT_FALSE(title->GetUnfixedText().empty());
+    GameObject::DestroyImmediate(go);
 }
 
 TEST_F(CommonWidgetsTest, AHeaderWithoutTitleFailsAndItsCloseHandlerLeavesWithIt) {

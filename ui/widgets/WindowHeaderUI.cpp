@@ -18,6 +18,9 @@ namespace game {
 REGISTER_COMPONENT(WindowHeaderUI);
 
 bool WindowHeaderUI::Initialize(std::string_view titleKey, CloseHandler onClose) {
+    // A window is initialised before it is first shown: the header of one
+    // that starts hidden has not woken yet, so its parts resolve here.
+    ForEachPart(PartResolver(*this));
     const bool result = SetTitle(titleKey);
     m_globalInventory = nullptr;
     if (const InventoryPool* pool = InventoryPool::GetMainInventoryPool())

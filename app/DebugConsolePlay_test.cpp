@@ -6,20 +6,31 @@
 // devserver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "actors/player/PlayerInvulnerabilitySwitch.h"
+#include "actors/progress/TableExperienceModule.h"
 #include "app/PlayDriver.h"
 #include "app/RunnerTestSupport.h"
+#include "combat/BasicDamageTarget.h"
 #include "devtools/VantorDebug.h"
 #include "devtools/debug/OptionsWindowDevModeHack.h"
+#include "needs/ConditionController.h"
+#include "needs/NeedsTypes.h"
+#include "needs/VitalState.h"
+#include "needs/VitalStatesController.h"
 #include "platform/services/AdvertisingId.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/ui/DebugConsole.h"
 #include "platform/ui/TouchScreenKeyboard.h"
 #include "presentation/world/DayNightManager.h"
 #include "presentation/world/TerrainSkinSO.h"
+#include "save/ProgressRecords.h"
 #include "ui/windows/WindowManager.h"
+#include "world_map/EventMissionLauncher.h"
 
 namespace game::play {
 namespace {
@@ -130,6 +141,17 @@ TEST_F(DebugConsolePlayTest, TheTutorialRefusesTheLaterEntriesAndSkippingItEndsI
     ExpectRefused("SkipFTUECityScene", "FTUE ALREADY COMPLETED");
 }
 
+TEST_F(DebugConsolePlayTest, SkippingTheTutorialLevelGoesOnToTheWorldMapWithTheBridgeOpen) {
+    ASSERT_TRUE(platform::SceneManager::LoadScene("Splash"));
+    ASSERT_TRUE(StepUntil([] { return Arrived("FTUE Level"); }, 3000)) << DescribeScreen();
+    Step(60);
+    Press("SkipFirstSceneFTUE");
+    ASSERT_TRUE(StepUntil([] { return Arrived("World Map"); }, 3000)) << DescribeScreen();
+    EXPECT_TRUE(Player()->IsFirstFtueSceneCompleted());
+    EXPECT_TRUE(
+        Player()->UserUnlockData().PlayerHasUnlockInLevel(1, MissionUnlockTypes::BridgeKeyLock));
+}
+
 TEST_F(DebugConsolePlayTest, TheNightEntrySwitchesTheCityToTheNightSkinAndTheDayEntryBack) {
     StartInCity();
     if (HasFatalFailure())
@@ -156,6 +178,87 @@ TEST_F(DebugConsolePlayTest, TheNightEntrySwitchesTheCityToTheNightSkinAndTheDay
             EXPECT_FALSE(hidden->IsActive());
         }
     }
+}
+
+TEST_F(DebugConsolePlayTest, ThePlayerAndMapEntriesChangeWhatTheirButtonsSay) {
+    StartInCity();
+    if (HasFatalFailure())
+        return;
+    auto* target = Body()->GetComponent<BasicDamageTarget>();
+    ASSERT_NE(target, nullptr);
+    for (const bool invulnerable : {true, false}) {
+        Press("ToggleInvulnerablePlayer");
+        EXPECT_EQ(target->IsInvulnerable(), invulnerable);
+        EXPECT_EQ(platform::PlayerPrefs::GetInt(PLAYER_INVULNERABLE_KEY, -1), invulnerable ? 1 : 0);
+    }
+
+    const int level = Player()->Level();
+    Press("LevelUpPlayer");
+    EXPECT_EQ(Player()->Level(), level + 1);
+    const auto* table =
+        platform::AssetDatabase::Load<TableExperienceModule>("progress/PlayerExperienceTable");
+    ASSERT_NE(table, nullptr);
+    Press("LearnAllRecipesAndLevel100Player");
+    EXPECT_EQ(Player()->Level(), std::min(100, table->GetMaxLevel()))
+        << "clamped to the table's last level";
+
+    auto* vitals = Body()->GetComponent<VitalStatesController>();
+    ASSERT_NE(vitals, nullptr);
+    const VitalState* hunger = vitals->GetVitalState(VitalStateTypes::Hungry);
+    ASSERT_NE(hunger, nullptr);
+    Press("PlayerHungry");
+    EXPECT_FLOAT_EQ(hunger->ActualValue(), 0.0f);
+    Press("ResetPlayerHungry");
+    EXPECT_NEAR(hunger->ActualValue(), hunger->MaxValue(), 0.01f * hunger->MaxValue())
+        << "full, less a frame's drain";
+
+    auto* conditions = Body()->GetComponent<ConditionController>();
+    ASSERT_NE(conditions, nullptr);
+    for (const bool bleeding : {true, false}) {
+        Press("ToggleBleeding");
+        Step(2);
+        EXPECT_EQ(conditions->HasCondition(ConditionTypes::Bleeding), bleeding);
+    }
+
+    const auto connected = [](uint16_t a, uint16_t b) {
+        for (const ConnectionData& c : Player()->UserMissionConnectionData().ConnectionsId())
+            if ((c.Connection1() == a && c.Connection2() == b) ||
+                (c.Connection1() == b && c.Connection2() == a))
+                return true;
+        return false;
+    };
+    Press("UnlockCableCarLevel");
+    EXPECT_TRUE(connected(1, 3));
+    Press("UnlockForestLevel2");
+    EXPECT_TRUE(connected(1, 2));
+    EXPECT_TRUE(
+        Player()->UserUnlockData().PlayerHasUnlockInLevel(2, MissionUnlockTypes::MilitaryBlock));
+
+    // The developer canvas: a fourth finger toggles it, and once open it
+    // hides when the next loading ends.
+    platform::GameObject* canvas = platform::GameObject::Create("Multiplayer Canvas");
+    platform::GameObject::DontDestroyOnLoad(canvas);
+    for (const bool shown : {false, true}) {
+        for (int finger = 0; finger < 4; ++finger)
+            platform::Input::SetTouch(finger, {600.0f + 40.0f * static_cast<float>(finger), 5.0f});
+        Step(3);
+        for (int finger = 0; finger < 4; ++finger)
+            platform::Input::ReleaseTouch(finger);
+        Step(2);
+        EXPECT_EQ(canvas->activeSelf(), shown);
+    }
+    Press("GoToMap");
+    ASSERT_TRUE(StepUntil([] { return Arrived("World Map"); }, 3000)) << DescribeScreen();
+    Step(2);
+    EXPECT_FALSE(canvas->activeSelf());
+
+    EventMissionLauncher* launcher = EventMissionLauncher::Instance();
+    ASSERT_NE(launcher, nullptr);
+    Press("RemoveActiveEvent");
+    EXPECT_TRUE(launcher->DebugDeactivateEvent());
+    Press("ForceActiveEventNoWaitingTime");
+    EXPECT_FALSE(launcher->DebugDeactivateEvent());
+    EXPECT_TRUE(launcher->IsEventStarted());
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(RunnerShippedGameTest, TheConsoleEntriesOfTheCommandLineArePressedInTheir
     options.seconds = 30.0;
     // Day first: whatever the clock shows, the night then comes with the
     // press.
-    options.consoleEntries = {"SkipWholeFTUE", "Day", "Night"};
+    options.consoleEntries = {"SkipWholeFTUE", "Day", "Night", "SkipWholeFTUE"};
     const RunRecord run = RecordRunInProcess(options);
     EXPECT_EQ(run.exitCode, 0);
     const size_t skip = run.log.find("Console: pressing 'SkipWholeFTUE' in 'FTUE Level'");
@@ -301,6 +301,8 @@ TEST_F(RunnerShippedGameTest, TheConsoleEntriesOfTheCommandLineArePressedInTheir
     EXPECT_LT(skip, city);
     EXPECT_LT(city, night);
     EXPECT_NE(run.log.find("Time of day: Night", night), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("Console: 'SkipWholeFTUE' shows '", night), std::string::npos)
+        << "a refusal in the city is logged; " << run.log;
     EXPECT_NE(
         run.log.find("Shown: 'Debug: ON, v" + platform::Application::version() + "' (Banner)"),
         std::string::npos);

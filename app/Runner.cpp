@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/SquadRun.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -56,6 +57,7 @@
 #include "save/SaveGameManager.h"
 #include "save/SaveGameProvider.h"
 #include "services/analytics/AnalyticsInit.h"
+#include "ui/toasts/MessageTemplateUI.h"
 #include "world_map/DialogController.h"
 #include "world_map/FtueWindows.h"
 #include "world_map/GeneralDialogManager.h"
@@ -635,7 +637,14 @@ public:
         const std::string& name = m_entries[m_next++];
         Debug::Log(Format("Console: pressing '{0}' in '{1}'", name,
                           SceneManager::GetActiveScene().name()));
+        const std::vector<const game::MessageTemplateUI*> before = Toasts();
         DebugConsole::Press(name);
+        // A refused entry says why in an error toast; headless, the log shows it.
+        for (const game::MessageTemplateUI* toast : Toasts()) {
+            if (std::find(before.begin(), before.end(), toast) == before.end() &&
+                toast->Text() != nullptr)
+                Debug::Log(Format("Console: '{0}' shows '{1}'", name, toast->Text()->text()));
+        }
         m_settledSince = -1.0f;
         m_waitForWrites = true;
     }
@@ -658,6 +667,19 @@ public:
     }
 
 private:
+    // The toasts on screen now.
+    static std::vector<const game::MessageTemplateUI*> Toasts() {
+        std::vector<const game::MessageTemplateUI*> toasts;
+        for (const Scene& scene : SceneManager::LoadedScenesWithPersistent()) {
+            for (GameObject* root : scene.GetRootGameObjects()) {
+                for (const game::MessageTemplateUI* toast :
+                     root->GetComponentsInChildren<game::MessageTemplateUI>())
+                    toasts.push_back(toast);
+            }
+        }
+        return toasts;
+    }
+
     std::vector<std::string> m_entries;
     size_t m_next = 0;
     float m_settledSince = -1.0f;

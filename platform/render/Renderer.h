@@ -47,6 +47,8 @@ public:
     void SetName(std::string_view name) { m_name = name; }
     // Empty for a material of no shader.
     const std::shared_ptr<const Shader>& shader() const { return m_shader; }
+    // The passes of its shader; none without a shader.
+    int passCount() const { return m_shader != nullptr ? m_shader->passCount() : 0; }
 
     // The main colour, "_Color".
     Color color() const { return GetColor("_Color"); }

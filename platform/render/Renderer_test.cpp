@@ -51,6 +51,17 @@ TEST_F(RendererTest, MaterialOfAShaderKnowsWhichPropertiesTheShaderDeclares) {
     EXPECT_EQ(Material(std::shared_ptr<const Shader>()).shader(), nullptr);
 }
 
+TEST_F(RendererTest, MaterialHasThePassesOfItsShaderAndNoneWithoutOne) {
+    auto shader = std::make_shared<Shader>("Survivor/Blur");
+    EXPECT_EQ(Material(shader).passCount(), 1) << "a shader has at least one pass";
+    shader->SetPassCount(3);
+    EXPECT_EQ(Material(shader).passCount(), 3);
+    shader->SetPassCount(0);
+    EXPECT_EQ(shader->passCount(), 1);
+    EXPECT_EQ(Material(std::shared_ptr<const Shader>()).passCount(), 0);
+    EXPECT_EQ(Material("Named only").passCount(), 0);
+}
+
 TEST_F(RendererTest, SharedMaterialsAreSharedByIdentityAndTheInstanceIsOwnCopy) {
     auto* first = GameObject::Create("A")->AddComponent<SkinnedMeshRenderer>();
     auto* second = GameObject::Create("B")->AddComponent<SkinnedMeshRenderer>();

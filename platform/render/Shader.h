@@ -28,6 +28,9 @@ public:
             m_properties.push_back(PropertyToID(property));
     }
     const std::string& name() const { return m_name; }
+    // The shader's passes, which a draw addresses by index; one unless set.
+    int passCount() const { return m_passCount; }
+    void SetPassCount(int count) { m_passCount = count < 1 ? 1 : count; }
     bool HasProperty(int id) const {
         for (int property : m_properties) {
             if (property == id)
@@ -113,6 +116,7 @@ public:
 private:
     std::string m_name;
     std::vector<int> m_properties;
+    int m_passCount = 1;
 
     struct NameHash {
         using is_transparent = void;

@@ -7,6 +7,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -133,6 +134,25 @@ void Camera::Deserialize(JsonReader& reader) {
     reader.Optional("allowHDR", m_allowHDR);
     reader.Optional("allowMSAA", m_allowMSAA);
     reader.Optional("clearsToSkybox", m_clearsToSkybox);
+    // A camera that draws into a texture of its own (a shadow or effects
+    // map that shaders read) is given the texture's size in content.
+    reader.Object(
+        "targetTexture",
+        [this](JsonReader& texture) {
+            int width = 0;
+            int height = 0;
+            int depthBits = 0;
+            if (texture.Required("width", width) && width < 1)
+                texture.Error("width", "must be at least 1");
+            if (texture.Required("height", height) && height < 1)
+                texture.Error("height", "must be at least 1");
+            if (texture.Optional("depthBufferBits", depthBits) && depthBits != 0 &&
+                depthBits != 16 && depthBits != 24 && depthBits != 32)
+                texture.Error("depthBufferBits", "must be 0, 16, 24 or 32");
+            if (texture.Ok())
+                m_targetTexture = std::make_shared<RenderTexture>(width, height, depthBits);
+        },
+        false);
 }
 
 void AdditionalCameraData::Deserialize(JsonReader& reader) {

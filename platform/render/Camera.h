@@ -112,7 +112,8 @@ public:
 
     // Fields "fieldOfView", "nearClipPlane", "farClipPlane", "orthographic",
     // "orthographicSize", "depth", "cullingMask", "allowHDR", "allowMSAA", "clearsToSkybox",
-    // all optional.
+    // and "targetTexture" ({ "width", "height", "depthBufferBits": 0, 16, 24
+    // or 32 }, a render texture of the camera's own), all optional.
     void Deserialize(JsonReader& reader) override;
 
 private:

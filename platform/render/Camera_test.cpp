@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 
@@ -103,4 +108,44 @@ TEST_F(CameraTest, TemplatesSetTheProjection) {
     EXPECT_EQ(camera->orthographicSize(), 3.0f);
     EXPECT_EQ(camera->nearClipPlane(), 1.0f);
     EXPECT_EQ(camera->farClipPlane(), 50.0f);
+}
+
+TEST_F(CameraTest, TemplatesGiveEachCameraATargetTextureOfItsOwn) {
+    WriteFile("templates/Shadow.json", R"({
+      "name": "Shadow",
+      "components": [ { "type": "Camera", "orthographic": true,
+                        "targetTexture": { "width": 512, "height": 256, "depthBufferBits": 16 } } ]
+    })");
+    GameObject* first = Instantiate("Shadow");
+    GameObject* second = Instantiate("Shadow");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::shared_ptr<RenderTexture>& texture = first->GetComponent<Camera>()->targetTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 512);
+    EXPECT_EQ(texture->height(), 256);
+    EXPECT_EQ(texture->depth(), 16);
+    EXPECT_NE(second->GetComponent<Camera>()->targetTexture(), texture)
+        << "two cameras never draw into one texture";
+
+    struct Bad {
+        const char* texture;
+        const char* field;
+    };
+    const Bad bad[] = {
+        {R"({ "height": 64 })", "width"},
+        {R"({ "width": 0, "height": 64 })", "width"},
+        {R"({ "width": 64, "height": -2 })", "height"},
+        {R"({ "width": 64, "height": 64, "depthBufferBits": 8 })", "depthBufferBits"},
+        {R"({ "width": 64, "height": 64, "format": "Depth" })", "format"},
+    };
+    for (const Bad& b : bad) {
+        WriteFile("templates/Bad.json",
+                  std::string(R"({ "name": "Bad", "components": [ { "type": "Camera", )") +
+                      R"("targetTexture": )" + b.texture + " } ] }");
+        ObjectTemplate::ClearCache();
+        LogCapture log;
+        EXPECT_EQ(Instantiate("Bad"), nullptr) << b.texture;
+        EXPECT_TRUE(log.Contains(LogType::Error, b.field)) << b.texture;
+    }
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "presentation/QualityController.h"
 #include "presentation/render/HiddenEffectsCamera.h"
@@ -343,6 +345,35 @@ TEST_F(CustomShadowsTest, DisableCustomShadowsKeepsTheKeywordOff) {
     Shader::EnableKeyword(kKeyword);
     Frames(1);
     EXPECT_FALSE(Shader::IsKeywordEnabled(kKeyword));
+}
+
+// The shipped canopy camera carries its own target, so it finishes its
+// set-up; it stays off until a skin switches it on.
+TEST_F(CustomShadowsTest, TheShippedCanopyCameraDrawsIntoItsOwnTexture) {
+    platform::ObjectTemplate::SetTemplatesFolder(std::filesystem::path(SURVIVOR_ASSETS_DIR) /
+                                                 "templates");
+    AddSun();
+    platform::GameObject* object = platform::Instantiate("Canopy Shadows");
+    ASSERT_NE(object, nullptr);
+    auto* shadows = object->GetComponent<CustomShadows>();
+    const platform::Camera* camera = object->GetComponent<platform::Camera>();
+    ASSERT_NE(shadows, nullptr);
+    ASSERT_NE(camera, nullptr);
+    const std::shared_ptr<platform::RenderTexture>& target = camera->targetTexture();
+    ASSERT_NE(target, nullptr);
+    EXPECT_GT(target->width(), 1);
+    Frames(1);
+    EXPECT_FALSE(camera->enabled()) << "nothing wants the shadows yet";
+    EXPECT_EQ(Map(), nullptr);
+
+    shadows->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_TRUE(Shader::IsKeywordEnabled(kKeyword));
+    EXPECT_EQ(Map(), target);
+    shadows->SetActive(false);
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(Map()->name(), "White") << "the white stand-in while off";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // camera, without post-processing settings, draws through the intermediate
 // colour target that the renderer's features need; in "Mission1" its
 // settings add the ambient-occlusion pass before the transparent objects
-// and the post-processing pass after them, every frame, and the run logs no
-// error and forces no camera's HDR on.
+// and the post-processing pass after them, every frame, its fur shells are
+// drawn before the prepasses, and once its first frames are past it stops
+// copying the opaque image, which nothing on screen samples. The run logs
+// no error, no warning of the shipped blit (it has no material and stays
+// switched off) and forces no camera's HDR on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +74,14 @@ TEST_F(RenderPlayTest, TheShippedCamerasArePlannedEveryFrameWithTheirEffects) {
     EXPECT_LT(at("Render Transparents"), at("PostProcessing"));
     EXPECT_TRUE(mission->MadeTarget("_CameraDepthAttachment"))
         << "the settings ask for the depth texture of the occlusion";
+    ASSERT_LT(at("FurPass"), static_cast<long>(passes.size()));
+    EXPECT_LT(at("FurPass"), at("Render Opaques"));
+    EXPECT_EQ(at("Blit"), static_cast<long>(passes.size()));
     EXPECT_EQ(p::LoggedErrors(log), "");
+    EXPECT_FALSE(log.Contains(platform::LogType::Warning, "Missing Blit Material"));
+    p::Step(6);
+    EXPECT_FALSE(MainPlan()->MadeTarget("_CameraOpaqueTexture"))
+        << "nothing on screen samples the opaque image, so it is not copied";
     EXPECT_FALSE(
         log.Contains(platform::LogType::Warning, PostProcessingSettings::HDR_FORCED_WARNING));
 }

@@ -1,0 +1,367 @@
+#include "devtools/admin/SaveGameSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/progress/TableExperienceModule.h"
+#include "items/definitions/EquipableItemSO.h"
+#include "items/definitions/ItemDatabase.h"
+#include "platform/codec/Base64.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "save/SerializableGameData.h"
+
+using namespace game;
+using Location = SaveGameSummary::Location;
+
+namespace {
+
+constexpr ItemIds kPants = ItemIds::DefaultPants;       // clothes adding 4 bag slots
+constexpr ItemIds kBackpack = ItemIds::Backpacksack;    // category Bag, adds nothing
+constexpr ItemIds kPistol = ItemIds::RangedPistolP30;   // one per slot
+constexpr ItemIds kBandage = static_cast<ItemIds>(40);  // stacks of 5
+constexpr ItemIds kStone = static_cast<ItemIds>(41);    // stacks of 5
+
+class TestClothesSO : public ClothesSO {
+public:
+    TestClothesSO(ItemIds id, ItemCategories category, int slotsToAdd) {
+        m_id = id;
+        m_category = category;
+        m_inventorySlotsToAdd = slotsToAdd;
+    }
+};
+
+class TestStackSO : public InventoryItemSO {
+public:
+    TestStackSO(ItemIds id, int maxStack) {
+        m_id = id;
+        m_category = ItemCategories::Resources;
+        m_maxStackPerSlot = maxStack;
+    }
+};
+
+std::shared_ptr<SerializableItemData> Item(ItemIds type, int quantity = 1) {
+    return std::make_shared<SerializableItemData>(type, quantity);
+}
+
+std::vector<ItemIds> Types(const ItemList& list) {
+    std::vector<ItemIds> types;
+    for (const auto& record : list)
+        types.push_back(record ? record->Type() : ItemIds::None);
+    return types;
+}
+
+// The plain block the text decodes to, without the scramble's padding.
+std::vector<uint8_t> PlainBlock(const std::string& base64) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(platform::Base64::Decode(base64, bytes));
+    SerializableGameData reader;
+    reader.Deserialize(bytes);
+    uint64_t length = 0;
+    for (int i = 7; i >= 0; --i)
+        length = (length << 8) | bytes[7 + static_cast<size_t>(i)];
+    bytes.resize(std::min<size_t>(length, bytes.size()));
+    return bytes;
+}
+
+class SaveGameSummaryTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_items.push_back(std::make_unique<TestClothesSO>(kPants, ItemCategories::Clothes, 4));
+        m_items.push_back(std::make_unique<TestClothesSO>(kBackpack, ItemCategories::Bag, 0));
+        m_items.push_back(std::make_unique<TestStackSO>(kPistol, 1));
+        m_items.push_back(std::make_unique<TestStackSO>(kBandage, 5));
+        m_items.push_back(std::make_unique<TestStackSO>(kStone, 5));
+        std::vector<const GameItemSO*> items;
+        for (const auto& item : m_items)
+            items.push_back(item.get());
+        ItemDatabase* database =
+            platform::GameObject::Create("Database")->AddComponent<ItemDatabase>();
+        database->SetItems(items);
+        database->Init();
+    }
+
+    // A record with an equipment of three, a bag of `bagSize` and the given
+    // global records, as Base64 of its scrambled block.
+    static std::string Saved(const ItemList& bag, const ItemList& global = {},
+                             const ItemList& equipment = {Item(ItemIds::None), Item(ItemIds::None),
+                                                          Item(ItemIds::None)}) {
+        SerializableGameData data;
+        SerializablePlayerData& player = data.SerializablePlayer();
+        player.SetPlayerName(std::string("Ada"));
+        player.SetLevel(7);
+        player.SetExperience(1234.75f);
+        player.SetCraftedItemCount(9);
+        player.SetEquipment(equipment);
+        player.SetBag(std::make_shared<ItemList>(bag));
+        player.SetGlobalInventory(std::make_shared<ItemList>(global));
+        data.SerializableCity().SetLevel(3);
+        return platform::Base64::Encode(data.Serialize(true));
+    }
+    static ItemList Bag(std::vector<ItemIds> types) {
+        ItemList bag;
+        for (ItemIds type : types)
+            bag.push_back(Item(type));
+        return bag;
+    }
+    ItemList& BagOf(SaveGameSummary& summary) {
+        return *summary.SaveGame().SerializablePlayer().Bag();
+    }
+
+    std::vector<std::unique_ptr<GameItemSO>> m_items;
+};
+
+TEST_F(SaveGameSummaryTest, ParsingAndSerializingBackGivesTheSameBlock) {
+    const ItemIds n = ItemIds::None;
+    const std::string saved = Saved(Bag({kPistol, n, kBandage, n, n, n, n, n}),
+                                    {Item(ItemIds::HardCoin, 300), Item(ItemIds::HardCoin, 20)});
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(saved));
+    EXPECT_TRUE(summary.IsValid());
+    EXPECT_TRUE(summary.CanUpload());
+    EXPECT_EQ(PlainBlock(summary.SerializeData()), PlainBlock(saved));
+    EXPECT_EQ(summary.Progress1(), 1234);
+    EXPECT_EQ(summary.Progress2(), 3);
+    EXPECT_EQ(summary.Progress3(), 9);
+    EXPECT_EQ(summary.PremiumCurrency(), 320);
+    EXPECT_EQ(summary.Summary(),
+              "Level: 7, Hard Coins: 320, Buildings: 0, Walls: 0, Crafted: 9, Survivors: 0");
+    EXPECT_FALSE(summary.AnyChanges());
+}
+
+TEST_F(SaveGameSummaryTest, AFailedCheckpointParsesAsFalseAndCannotBeUploadedOrPlayed) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::Base64::Decode(Saved(Bag({kPistol})), bytes));
+    SerializableGameData probe;
+    probe.Deserialize(bytes);  // plain now
+    // The player section's checkpoint byte is the last byte before the city
+    // section; damage every checkpoint byte after the header until one fails.
+    bool failed = false;
+    for (size_t i = SerializableGameData::HEADER_SIZE; i < bytes.size() && !failed; ++i) {
+        if (bytes[i] != 219)
+            continue;
+        std::vector<uint8_t> damaged = bytes;
+        damaged[i] = 0;
+        SerializableGameData check;
+        check.Deserialize(damaged);
+        if (check.HasErrors()) {
+            bytes = damaged;
+            failed = true;
+        }
+    }
+    ASSERT_TRUE(failed);
+
+    SaveGameSummary summary;
+    const platform::LogCapture quiet;
+    EXPECT_FALSE(summary.Parse(platform::Base64::Encode(bytes)));
+    EXPECT_FALSE(summary.IsValid());
+    EXPECT_FALSE(summary.CanUpload());
+    EXPECT_FALSE(summary.CanPlay());
+    EXPECT_EQ(summary.Summary(), SaveGameSummary::PARSE_ERROR_TEXT);
+    // What was read is still shown.
+    EXPECT_EQ(summary.SaveGame().SerializablePlayer().PlayerName(), std::string("Ada"));
+}
+
+TEST_F(SaveGameSummaryTest, TextThatIsNoSaveIsRefusedAndThePreviousRecordStays) {
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(Saved(Bag({kPistol}))));
+    const platform::LogCapture quiet;
+    for (const std::string& text : {std::string("not base64!"), std::string("AAAA")}) {
+        EXPECT_FALSE(summary.Parse(text)) << text;
+        EXPECT_FALSE(summary.IsValid()) << text;
+        EXPECT_EQ(summary.SaveGame().SerializablePlayer().PlayerName(), std::string("Ada"));
+    }
+}
+
+TEST(SaveGameSummaryTables, EquipmentMappingGlobalTypesAndSteps) {
+    const std::vector<std::pair<int, int>> mapping = {{0, 2}, {1, 0}, {2, 1}, {3, 3}, {7, 7}};
+    for (const auto& [index, slot] : mapping)
+        EXPECT_EQ(SaveGameSummary::EquipmentMapping(index), slot) << index;
+    const std::vector<std::pair<int, ItemIds>> global = {
+        {-1, ItemIds::None},         {0, ItemIds::HardCoin},    {1, ItemIds::SkillPoint},
+        {2, ItemIds::LearningPoint}, {3, ItemIds::TravelPoint}, {4, ItemIds::TravelPointVehicle},
+        {5, ItemIds::None}};
+    for (const auto& [index, type] : global)
+        EXPECT_EQ(SaveGameSummary::GetGlobalItemType(index), type) << index;
+    EXPECT_EQ(SaveGameSummary::GetStepSize(ItemIds::HardCoin), 250);
+    EXPECT_EQ(SaveGameSummary::GetStepSize(ItemIds::TravelPoint), 5);
+    EXPECT_EQ(SaveGameSummary::GetStepSize(ItemIds::SkillPoint), 5);
+}
+
+TEST(SaveGameSummaryTables, TheLevelLabelRoundsHalvesToEven) {
+    const std::vector<std::pair<float, std::string>> labels = {
+        {1.0f, "Level 1"}, {2.5f, "Level 2"}, {3.5f, "Level 4"}, {4.49f, "Level 4"}};
+    for (const auto& [value, label] : labels)
+        EXPECT_EQ(SaveGameSummary::OnLevelChanged(value), label) << value;
+}
+
+TEST_F(SaveGameSummaryTest, TheBagGrowsAndShrinksWithTheClothesAndKeepsItsOverflow) {
+    const ItemIds n = ItemIds::None;
+    struct Case {
+        const char* name;
+        std::vector<ItemIds> bag;  // 12 records, worn with the pants
+        std::vector<ItemIds> shrunk;
+        std::vector<ItemIds> overflow;
+    };
+    const std::vector<Case> cases = {
+        {"items move into free records",
+         {kPistol, n, kBandage, n, n, n, n, n, kStone, n, kPistol, n},
+         {kPistol, kStone, kBandage, kPistol, n, n, n, n},
+         {}},
+        {"no free record: overflow in order",
+         {kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kBandage, kStone, n,
+          kBandage, kStone},
+         {kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kBandage},
+         {kStone, kBandage, kStone}},
+        {"a bag item is kept by swapping with the eighth record",
+         {kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kStone, kBackpack, n, n,
+          n},
+         {kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, kBackpack},
+         {kStone}},
+    };
+    for (const Case& c : cases) {
+        SaveGameSummary summary;
+        ASSERT_TRUE(summary.Parse(Saved(Bag(c.bag), {}, {Item(kPants), Item(n), Item(n)})))
+            << c.name;
+        ASSERT_EQ(BagOf(summary).size(), 12u) << c.name;
+        // Taking the pants off.
+        summary.SaveGame().SerializablePlayer().Equipment()->at(0)->SetType(n);
+        summary.RefreshAll();
+        EXPECT_EQ(Types(BagOf(summary)), c.shrunk) << c.name;
+        std::vector<ItemIds> overflow;
+        for (const auto& record : summary.Overflow())
+            overflow.push_back(record.Type());
+        EXPECT_EQ(overflow, c.overflow) << c.name;
+        EXPECT_EQ(summary.CanUpload(), c.overflow.empty()) << c.name;
+        EXPECT_EQ(summary.SerializeData().empty(), !c.overflow.empty()) << c.name;
+        // Wearing them again brings the overflow back in order.
+        summary.SaveGame().SerializablePlayer().Equipment()->at(0)->SetType(kPants);
+        summary.RefreshAll();
+        ASSERT_EQ(BagOf(summary).size(), 12u) << c.name;
+        std::vector<ItemIds> grown(c.shrunk);
+        for (ItemIds type : c.overflow)
+            grown.push_back(type);
+        grown.resize(12, n);
+        EXPECT_EQ(Types(BagOf(summary)), grown) << c.name;
+        EXPECT_TRUE(summary.Overflow().empty()) << c.name;
+        EXPECT_TRUE(summary.CanUpload()) << c.name;
+    }
+}
+
+TEST_F(SaveGameSummaryTest, StackEditsKeepTheirLimitsAndCountAsChanges) {
+    const ItemIds n = ItemIds::None;
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(Saved(Bag({kBandage, n, n, n, n, n, n, n}))));
+    ASSERT_TRUE(summary.Select(Location::Bag, 0));
+    EXPECT_EQ(summary.MaxStack(), 5);
+    SerializableItemData& bandage = *BagOf(summary)[0];
+    summary.OnMinusButton();
+    EXPECT_EQ(bandage.Quantity(), 1);
+    EXPECT_TRUE(summary.AnyChanges());
+    summary.OnFillButton();
+    EXPECT_EQ(bandage.Quantity(), 5);
+    summary.SetAnyChanges(false);
+    summary.OnPlusButton();
+    EXPECT_EQ(bandage.Quantity(), 5);
+    EXPECT_TRUE(summary.AnyChanges());
+    bandage.SetDurability(0.3f);
+    summary.OnRepairButton();
+    EXPECT_FLOAT_EQ(bandage.Durability(), 1.0f);
+    summary.OnDeleteConfirmButton();
+    EXPECT_EQ(bandage.Type(), n);
+    EXPECT_EQ(bandage.Quantity(), 1);
+    EXPECT_FALSE(summary.Select(Location::Bag, 8));
+}
+
+TEST_F(SaveGameSummaryTest, GlobalStepsAndSetChangeTheTotals) {
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(
+        Saved(Bag({}), {Item(ItemIds::TravelPoint, 3), Item(ItemIds::HardCoin, 100)})));
+    ASSERT_TRUE(summary.Select(Location::Global, 3));
+    summary.OnGlobalRemoveButton();
+    EXPECT_EQ(summary.GlobalTotal(ItemIds::TravelPoint), 0);
+    summary.OnGlobalRemoveButton();
+    EXPECT_EQ(summary.GlobalTotal(ItemIds::TravelPoint), 0);
+
+    ASSERT_TRUE(summary.Select(Location::Global, 0));
+    summary.OnGlobalAddButton();
+    const ItemList& global = *summary.SaveGame().SerializablePlayer().GlobalInventory();
+    EXPECT_EQ(global[1]->Quantity(), 350);
+    EXPECT_EQ(summary.PremiumCurrency(), 350);
+    for (const std::string& text : {std::string("x"), std::string("12a"), std::string("")}) {
+        summary.OnGlobalSetButton(text);
+        EXPECT_EQ(summary.PremiumCurrency(), 350) << text;
+    }
+    summary.OnGlobalSetButton("1000");
+    EXPECT_EQ(summary.PremiumCurrency(), 1000);
+    ASSERT_TRUE(summary.Select(Location::Global, 1));
+    summary.OnGlobalSetButton("-4");
+    EXPECT_EQ(summary.GlobalTotal(ItemIds::SkillPoint), 0);
+    ASSERT_TRUE(summary.Select(Location::Global, 1));
+    summary.OnGlobalSetButton("20");
+    EXPECT_EQ(summary.GlobalTotal(ItemIds::SkillPoint), 20);
+    EXPECT_TRUE(summary.AnyChanges());
+    EXPECT_EQ(summary.Summary(),
+              "Level: 7, Hard Coins: 1000, Buildings: 0, Walls: 0, Crafted: 9, Survivors: 0");
+}
+
+TEST_F(SaveGameSummaryTest, TheLevelSliderStoresTheLevelWithItsExperience) {
+    TableExperienceModule table;
+    table.m_experienceTable.m_tableKeys = {{1, 0.0f}, {2, 100.0f}, {3, 300.0f}, {4, 600.0f}};
+    struct Case {
+        float slider;
+        int level;
+        float experience;
+    };
+    // From level 7 with 1234.75 experience.
+    const std::vector<Case> cases = {{2.4f, 2, 100.0f}, {9.0f, 4, 600.0f}, {1.0f, 1, 1234.75f}};
+    for (const Case& c : cases) {
+        SaveGameSummary summary;
+        summary.SetExperienceTable(&table);
+        ASSERT_TRUE(summary.Parse(Saved(Bag({}))));
+        summary.OnSetLevel(c.slider);
+        EXPECT_EQ(summary.SaveGame().SerializablePlayer().Level(), c.level) << c.slider;
+        EXPECT_FLOAT_EQ(summary.SaveGame().SerializablePlayer().Experience(), c.experience)
+            << c.slider;
+    }
+}
+
+TEST_F(SaveGameSummaryTest, RecoveringABodyIntoAFullBagLeavesWhatFindsNoRoomInTheBody) {
+    const ItemIds n = ItemIds::None;
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(
+        Saved(Bag({kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, n, kPistol}))));
+    PlayerDeadBodyData& body = summary.SaveGame().PlayerDeadBodyData();
+    body.SetMissionId("Mission1");
+    body.SetEquipment(std::make_shared<ItemList>(ItemList{Item(kPants), Item(n), Item(n)}));
+    body.SetRecoveryItems(std::make_shared<ItemList>(
+        ItemList{Item(kPants), Item(kBandage, 3), Item(kStone, 2), Item(kBandage, 1)}));
+    {
+        const platform::LogCapture quiet;
+        summary.OnRecoverDeadBody();
+    }
+    EXPECT_EQ(summary.SaveGame().SerializablePlayer().Equipment()->at(0)->Type(), kPants);
+    // One free record: the first item finds room; the bag then grows with the pants.
+    EXPECT_EQ(BagOf(summary)[6]->Type(), kBandage);
+    EXPECT_EQ(BagOf(summary)[6]->Quantity(), 3);
+    ASSERT_EQ(BagOf(summary).size(), 12u);
+    EXPECT_EQ(BagOf(summary)[8]->Type(), n);
+    ASSERT_EQ(body.MissionId(), "Mission1");
+    ASSERT_NE(body.RecoveryItems(), nullptr);
+    ASSERT_EQ(body.RecoveryItems()->size(), 2u);
+    EXPECT_EQ(body.RecoveryItems()->at(0)->Type(), kStone);
+    EXPECT_EQ(body.RecoveryItems()->at(1)->Type(), kBandage);
+
+    // With room again, the rest comes out and the body is gone.
+    summary.OnRecoverDeadBody();
+    EXPECT_EQ(Types(BagOf(summary)).at(8), kStone);
+    EXPECT_EQ(Types(BagOf(summary)).at(9), kBandage);
+    EXPECT_TRUE(body.MissionId().empty());
+}
+
+}  // namespace

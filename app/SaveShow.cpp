@@ -51,25 +51,24 @@ std::optional<FileSaveModes> ModeFromName(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-struct Decoded {
-    FileSaveModes mode = FileSaveModes::None;
-    std::vector<uint8_t> bytes;
-};
+// The names lists the game registers at start-up, from the content folder.
+void RegisterSurvivorNames(const std::filesystem::path& assetsDir, std::ostream& err) {
+    platform::AssetDatabase::SetDefinitionsFolder(assetsDir / "definitions");
+    const platform::LogCapture quiet;
+    const auto* names =
+        platform::AssetDatabase::Load<game::CitySurvivorsNamesSO>(kSurvivorNamesKey);
+    if (names == nullptr) {
+        err << "survivor save show: no survivor names in " << assetsDir.string()
+            << ": names kept as list positions read as empty\n";
+        return;
+    }
+    game::SerializableSurvivorData::SetNameTables(names->ToNameTables());
+}
 
-struct Decoding {
-    std::optional<FileSaveModes> named;
-    std::optional<Decoded> chosen;
-    bool headerFits = false;
-    // Why the file could not be read, or why each mode that was tried did
-    // not decode.
-    std::vector<std::string> failures;
-};
+}  // namespace
 
-// The first mode, the named one first, whose decoding gives a fitting header;
-// failing that, the first that decodes at all, so that a damaged block is
-// still shown. The file is read once, under the file store's own limits.
-Decoding Decode(const std::filesystem::path& file) {
-    Decoding decoding;
+SaveFileDecoding DecodeSaveFile(const std::filesystem::path& file) {
+    SaveFileDecoding decoding;
     decoding.named = ModeFromName(file);
     std::vector<FileSaveModes> order;
     if (decoding.named)
@@ -89,7 +88,7 @@ Decoding Decode(const std::filesystem::path& file) {
     }
     for (FileSaveModes mode : order) {
         try {
-            Decoded decoded{mode, FileSave::DecodeFileBytes(file.string(), fileBytes, mode)};
+            DecodedSave decoded{mode, FileSave::DecodeFileBytes(file.string(), fileBytes, mode)};
             if (SerializableGameData::HasFittingHeader(decoded.bytes)) {
                 decoding.chosen = std::move(decoded);
                 decoding.headerFits = true;
@@ -104,27 +103,11 @@ Decoding Decode(const std::filesystem::path& file) {
     return decoding;
 }
 
-// The names lists the game registers at start-up, from the content folder.
-void RegisterSurvivorNames(const std::filesystem::path& assetsDir, std::ostream& err) {
-    platform::AssetDatabase::SetDefinitionsFolder(assetsDir / "definitions");
-    const platform::LogCapture quiet;
-    const auto* names =
-        platform::AssetDatabase::Load<game::CitySurvivorsNamesSO>(kSurvivorNamesKey);
-    if (names == nullptr) {
-        err << "survivor save show: no survivor names in " << assetsDir.string()
-            << ": names kept as list positions read as empty\n";
-        return;
-    }
-    game::SerializableSurvivorData::SetNameTables(names->ToNameTables());
-}
-
-}  // namespace
-
 int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
              const std::filesystem::path& assetsDir) {
     if (!assetsDir.empty())
         RegisterSurvivorNames(assetsDir, err);
-    Decoding decoding = Decode(file);
+    SaveFileDecoding decoding = DecodeSaveFile(file);
     if (!decoding.chosen) {
         if (decoding.failures.size() == 1) {
             err << "survivor save show: " << decoding.failures.front() << "\n";
@@ -135,7 +118,7 @@ int ShowSave(const std::filesystem::path& file, std::ostream& out, std::ostream&
             err << "  " << failure << "\n";
         return 1;
     }
-    const std::optional<Decoded>& decoded = decoding.chosen;
+    const std::optional<DecodedSave>& decoded = decoding.chosen;
     if (decoding.named && *decoding.named != decoded->mode)
         err << "survivor save show: the name says " << game::FileSaveModeName(*decoding.named)
             << ", the bytes read as " << game::FileSaveModeName(decoded->mode) << "\n";

@@ -2,10 +2,37 @@
 // backup or copy, and prints its records as JSON.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "save/FileSave.h"
 
 namespace survivor {
+
+struct DecodedSave {
+    game::FileSaveModes mode = game::FileSaveModes::None;
+    std::vector<uint8_t> bytes;
+};
+
+struct SaveFileDecoding {
+    // The mode the file's name gives, if any.
+    std::optional<game::FileSaveModes> named;
+    std::optional<DecodedSave> chosen;
+    bool headerFits = false;
+    // Why the file could not be read, or why each mode that was tried did
+    // not decode.
+    std::vector<std::string> failures;
+};
+
+// The block of a save file: the first mode, the named one first, whose
+// decoding gives a fitting header; failing that, the first that decodes at
+// all, so that a damaged block is still shown. The file is read once, under
+// the file store's own limits.
+SaveFileDecoding DecodeSaveFile(const std::filesystem::path& file);
 
 // Prints the file's storage mode, header facts and records as one JSON
 // object to `out`, and to `err` what went wrong. The mode comes from the

@@ -8,8 +8,10 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/Runner.h"
+#include "app/SaveEdit.h"
 #include "app/SaveShow.h"
 
 namespace {
@@ -121,6 +123,16 @@ int main(int argc, char** argv) {
     CLI::App* showCmd =
         saveCmd->add_subcommand("show", "Print a save file (any mode, main or backup) as JSON");
     showCmd->add_option("FILE", saveFile, "The save file")->required();
+    std::vector<std::string> saveSets;
+    CLI::App* editCmd = saveCmd->add_subcommand(
+        "edit", "Change fields of a save file and write it back in the same mode");
+    editCmd->add_option("FILE", saveFile, "The save file")->required();
+    editCmd
+        ->add_option("--set", saveSets,
+                     "PATH=VALUE: player.level, player.experience, player.name, "
+                     "bag.N.type|quantity|durability, equipment.N.type|quantity|durability, "
+                     "global.TYPE")
+        ->required();
 
     try {
         app.parse(argc, argv);
@@ -154,5 +166,7 @@ int main(int argc, char** argv) {
     }
     if (showCmd->parsed())
         return survivor::ShowSave(saveFile, std::cout, std::cerr, survivor::DefaultAssetsDir());
+    if (editCmd->parsed())
+        return survivor::EditSave(saveFile, saveSets, std::cout, std::cerr);
     return 2;
 }

@@ -9,9 +9,12 @@
 
 #include "app/SaveShow.h"
 #include "devtools/admin/SaveGameSummary.h"
+#include "flow/GameVersion.h"
 #include "items/definitions/ItemIds.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Object.h"
 #include "save/FileSave.h"
 #include "save/SerializableGameData.h"
 
@@ -152,8 +155,20 @@ int EditSave(const std::filesystem::path& file, const std::vector<std::string>& 
             return 1;
         }
     }
+    // A save names the game version that wrote it; outside the game the
+    // edited file keeps the version it had.
+    platform::GameObject* versionObject = nullptr;
+    if (game::GameVersion::Instance() == nullptr) {
+        versionObject = platform::GameObject::Create("SaveEditVersion");
+        versionObject->AddComponent<game::GameVersion>()->Configure(
+            summary.SaveGame().DataSavedInGameVersion(), 0);
+    }
     std::vector<uint8_t> block;
-    if (!platform::Base64::Decode(summary.SerializeData(), block) || block.empty()) {
+    const bool serialized =
+        platform::Base64::Decode(summary.SerializeData(), block) && !block.empty();
+    if (versionObject != nullptr)
+        platform::Object::DestroyImmediate(versionObject);
+    if (!serialized) {
         err << "survivor save edit: " << summary.LastError() << "; " << file.string()
             << " is unchanged\n";
         return 1;

@@ -16,9 +16,9 @@
 #include "app/RunnerTestSupport.h"
 #include "app/SaveShow.h"
 #include "app/testing/SeedSave.h"
-#include "devtools/admin/SaveGameSummary.h"
-#include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
+#include "platform/time/Clock.h"
+#include "platform/time/DateTime.h"
 #include "save/FileSave.h"
 #include "save/SaveGameProvider.h"
 #include "save/SerializableGameData.h"
@@ -90,15 +90,27 @@ protected:
     std::string err;
 };
 
+// The game writes a slot list's empty slots as nothing and reads them back
+// as default records, which it writes in full from then on: once written
+// by the editor, a save reads and writes back to the same bytes.
 TEST_F(SaveEditTest, TheEditorWritesBackTheSameBlockItRead) {
+    platform::Clock::SetUtcNow(
+        platform::DateTime(2027, 1, 1, 9, 0, 0, 0, platform::DateTimeKind::Utc));
     for (const std::filesystem::path& file : SaveFiles()) {
-        const SaveFileDecoding decoding = DecodeSaveFile(file);
-        ASSERT_TRUE(decoding.chosen && decoding.headerFits) << file;
-        game::SaveGameSummary summary;
-        ASSERT_TRUE(summary.Parse(platform::Base64::Encode(decoding.chosen->bytes))) << file;
-        std::vector<uint8_t> written;
-        ASSERT_TRUE(platform::Base64::Decode(summary.SerializeData(), written)) << file;
-        EXPECT_EQ(PlainBlock(written), PlainBlock(decoding.chosen->bytes)) << file;
+        const nlohmann::json before = Shown(file)["body"]["m_serializablePlayer"];
+        ASSERT_EQ(Edit(file, {}), 0) << file << ": " << err;
+        const SaveFileDecoding once = DecodeSaveFile(file);
+        ASSERT_TRUE(once.chosen && once.headerFits) << file;
+        ASSERT_EQ(Edit(file, {}), 0) << file << ": " << err;
+        const SaveFileDecoding twice = DecodeSaveFile(file);
+        ASSERT_TRUE(twice.chosen && twice.headerFits) << file;
+        EXPECT_EQ(twice.chosen->mode, once.chosen->mode) << file;
+        EXPECT_EQ(PlainBlock(twice.chosen->bytes), PlainBlock(once.chosen->bytes)) << file;
+        // Nothing of the player changed on the way.
+        const nlohmann::json after = Shown(file)["body"]["m_serializablePlayer"];
+        for (const char* key : {"m_playerName", "m_level", "m_experience", "m_globalInventory"})
+            EXPECT_EQ(after[key], before[key]) << file << " " << key;
+        EXPECT_EQ(after["m_bag"].size(), before["m_bag"].size()) << file;
     }
 }
 

@@ -82,23 +82,23 @@ bool SaveGameSummary::Parse(std::string_view base64) {
         m_isValid = false;
         return false;
     }
-    SerializableGameData read;
+    auto read = std::make_unique<SerializableGameData>();
     try {
-        read.Deserialize(std::span<uint8_t>(bytes));
+        read->Deserialize(std::span<uint8_t>(bytes));
     } catch (const std::exception& error) {
         platform::Debug::LogError(std::string("[ERROR] ") + error.what());
         m_isValid = false;
         return false;
     }
-    if (!read.ReadError().empty() && !read.HasErrors()) {
-        platform::Debug::LogError("[ERROR] " + read.ReadError());
+    if (!read->ReadError().empty() && !read->HasErrors()) {
+        platform::Debug::LogError("[ERROR] " + read->ReadError());
         m_isValid = false;
         return false;
     }
     m_saveGame = std::move(read);
     m_overflow.clear();
     m_selectedLocation.reset();
-    m_isValid = !m_saveGame.HasErrors();
+    m_isValid = !m_saveGame->HasErrors();
     if (!m_isValid) {
         // What was read stays on the screen, but a partly read record must
         // never replace a player's save.
@@ -130,20 +130,20 @@ bool SaveGameSummary::CanUpload() {
 std::string SaveGameSummary::SerializeData() {
     if (!OverflowIsEmpty())
         return {};
-    const std::vector<uint8_t> block = m_saveGame.Serialize(true);
+    const std::vector<uint8_t> block = m_saveGame->Serialize(true);
     return platform::Base64::Encode(block);
 }
 
 int SaveGameSummary::Progress1() const {
-    return static_cast<int>(m_saveGame.SerializablePlayer().Experience());
+    return static_cast<int>(m_saveGame->SerializablePlayer().Experience());
 }
 
 int SaveGameSummary::Progress2() const {
-    return m_saveGame.SerializableCity().Level();
+    return m_saveGame->SerializableCity().Level();
 }
 
 int SaveGameSummary::Progress3() const {
-    return m_saveGame.SerializablePlayer().CraftedItemCount();
+    return m_saveGame->SerializablePlayer().CraftedItemCount();
 }
 
 int SaveGameSummary::PremiumCurrency() const {
@@ -151,7 +151,7 @@ int SaveGameSummary::PremiumCurrency() const {
 }
 
 const ItemList* SaveGameSummary::GlobalList() const {
-    return m_saveGame.SerializablePlayer().GlobalInventory().get();
+    return m_saveGame->SerializablePlayer().GlobalInventory().get();
 }
 
 int SaveGameSummary::GlobalTotal(ItemIds type) const {
@@ -161,7 +161,7 @@ int SaveGameSummary::GlobalTotal(ItemIds type) const {
 void SaveGameSummary::RefreshSummaryString() {
     int buildings = 0;
     int walls = 0;
-    for (const auto& item : m_saveGame.SerializableCity().Buildings()) {
+    for (const auto& item : m_saveGame->SerializableCity().Buildings()) {
         if (item == nullptr)
             continue;
         const std::string name = ToString(item->Type());
@@ -173,8 +173,8 @@ void SaveGameSummary::RefreshSummaryString() {
     }
     m_summary = platform::Format(
         "Level: {0}, Hard Coins: {1}, Buildings: {2}, Walls: {3}, Crafted: {4}, Survivors: {5}",
-        m_saveGame.SerializablePlayer().Level(), PremiumCurrency(), buildings, walls,
-        m_saveGame.SerializablePlayer().CraftedItemCount(), m_saveGame.Survivors().size());
+        m_saveGame->SerializablePlayer().Level(), PremiumCurrency(), buildings, walls,
+        m_saveGame->SerializablePlayer().CraftedItemCount(), m_saveGame->Survivors().size());
 }
 
 void SaveGameSummary::RefreshAll() {
@@ -185,11 +185,11 @@ void SaveGameSummary::RefreshAll() {
 
 void SaveGameSummary::CheckEquipment() {
     const ItemDatabase* database = ItemDatabase::Instance();
-    const ItemListPtr& bagPtr = m_saveGame.SerializablePlayer().Bag();
+    const ItemListPtr& bagPtr = m_saveGame->SerializablePlayer().Bag();
     if (database == nullptr || bagPtr == nullptr)
         return;
     size_t required = MIN_BAG_SIZE;
-    if (const ItemListPtr& equipment = m_saveGame.SerializablePlayer().Equipment()) {
+    if (const ItemListPtr& equipment = m_saveGame->SerializablePlayer().Equipment()) {
         for (const auto& record : *equipment) {
             if (record == nullptr || !HoldsItem(*record))
                 continue;
@@ -233,8 +233,8 @@ bool SaveGameSummary::Select(Location location, int index) {
         m_globalShown = SerializableItemData(type, GlobalTotal(type), 1.0f);
     } else if (location == Location::Equipment || location == Location::Bag) {
         const ItemListPtr& list = location == Location::Bag
-                                      ? m_saveGame.SerializablePlayer().Bag()
-                                      : m_saveGame.SerializablePlayer().Equipment();
+                                      ? m_saveGame->SerializablePlayer().Bag()
+                                      : m_saveGame->SerializablePlayer().Equipment();
         if (list == nullptr || index < 0 || static_cast<size_t>(index) >= list->size() ||
             (*list)[index] == nullptr)
             return false;
@@ -256,8 +256,8 @@ SerializableItemData* SaveGameSummary::Selected() {
     if (*m_selectedLocation == Location::Global)
         return &m_globalShown;
     const ItemListPtr& list = *m_selectedLocation == Location::Bag
-                                  ? m_saveGame.SerializablePlayer().Bag()
-                                  : m_saveGame.SerializablePlayer().Equipment();
+                                  ? m_saveGame->SerializablePlayer().Bag()
+                                  : m_saveGame->SerializablePlayer().Equipment();
     if (list == nullptr || static_cast<size_t>(m_selectedIndex) >= list->size())
         return nullptr;
     return (*list)[m_selectedIndex].get();
@@ -313,7 +313,7 @@ void SaveGameSummary::OnDeleteConfirmButton() {
 
 bool SaveGameSummary::TryUnEquip() {
     SerializableItemData* record = Selected();
-    const ItemListPtr& bag = m_saveGame.SerializablePlayer().Bag();
+    const ItemListPtr& bag = m_saveGame->SerializablePlayer().Bag();
     if (record == nullptr || bag == nullptr)
         return false;
     SerializableItemData* room = FirstEmpty(*bag, bag->size());
@@ -326,7 +326,7 @@ bool SaveGameSummary::TryUnEquip() {
 }
 
 void SaveGameSummary::AddToGlobal(ItemIds type, int amount) {
-    SerializablePlayerData& player = m_saveGame.SerializablePlayer();
+    SerializablePlayerData& player = m_saveGame->SerializablePlayer();
     if (player.GlobalInventory() == nullptr)
         player.SetGlobalInventory(std::make_shared<ItemList>());
     SerializationExt::Add(*player.GlobalInventory(), type, amount,
@@ -375,7 +375,7 @@ std::string SaveGameSummary::OnLevelChanged(float value) {
 
 void SaveGameSummary::OnSetLevel(float value) {
     int level = platform::Mathf::RoundToInt(value);
-    SerializablePlayerData& player = m_saveGame.SerializablePlayer();
+    SerializablePlayerData& player = m_saveGame->SerializablePlayer();
     if (level == player.Level())
         return;
     float experience = 0.0f;
@@ -392,10 +392,10 @@ void SaveGameSummary::OnSetLevel(float value) {
 }
 
 void SaveGameSummary::OnRecoverDeadBody() {
-    PlayerDeadBodyData& body = m_saveGame.PlayerDeadBodyData();
+    PlayerDeadBodyData& body = m_saveGame->PlayerDeadBodyData();
     if (body.MissionId().empty())
         return;
-    SerializablePlayerData& player = m_saveGame.SerializablePlayer();
+    SerializablePlayerData& player = m_saveGame->SerializablePlayer();
     const ItemListPtr empty = std::make_shared<ItemList>();
     const ItemList& bodyEquipment = body.Equipment() ? *body.Equipment() : *empty;
     ItemList recovery = body.RecoveryItems() ? *body.RecoveryItems() : ItemList{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,7 @@ public:
     std::string SerializeData() override;
     bool AnyChanges() const override { return m_anyChanges; }
     void SetAnyChanges(bool value) override { m_anyChanges = value; }
-    bool IsHacked() const override { return m_saveGame.IsHacked(); }
+    bool IsHacked() const override { return m_saveGame->IsHacked(); }
     // The player's experience truncated.
     int Progress1() const override;
     // The city level.
@@ -88,8 +89,8 @@ public:
     const std::string& Summary() const { return m_summary; }
     const std::string& LastError() const { return m_lastError; }
 
-    SerializableGameData& SaveGame() { return m_saveGame; }
-    const SerializableGameData& SaveGame() const { return m_saveGame; }
+    SerializableGameData& SaveGame() { return *m_saveGame; }
+    const SerializableGameData& SaveGame() const { return *m_saveGame; }
     const std::vector<SerializableItemData>& Overflow() const { return m_overflow; }
 
     // "Level: {0}, Hard Coins: {1}, Buildings: {2}, Walls: {3}, Crafted: {4},
@@ -150,7 +151,9 @@ private:
     // False, with the message in m_lastError, while the overflow holds items.
     bool OverflowIsEmpty();
 
-    SerializableGameData m_saveGame;
+    // Held by pointer: a parse reads into a record of its own and keeps the
+    // bound one when the text does not read.
+    std::unique_ptr<SerializableGameData> m_saveGame = std::make_unique<SerializableGameData>();
     bool m_isValid = false;
     bool m_anyChanges = false;
     std::string m_summary;

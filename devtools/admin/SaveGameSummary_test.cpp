@@ -370,4 +370,30 @@ TEST_F(SaveGameSummaryTest, RecoveringABodyIntoAFullBagLeavesWhatFindsNoRoomInTh
     EXPECT_TRUE(body.MissionId().empty());
 }
 
+TEST_F(SaveGameSummaryTest, UnequippingNeedsAFreeBagRecordAndThenShrinksTheBag) {
+    const ItemIds n = ItemIds::None;
+    const ItemList worn = {Item(kPants), Item(n), Item(n)};
+    const std::vector<ItemIds> full(12, kPistol);
+    SaveGameSummary summary;
+    ASSERT_TRUE(summary.Parse(Saved(Bag(full), {}, worn)));
+    ASSERT_TRUE(summary.Select(Location::Equipment, 0));
+    EXPECT_FALSE(summary.TryUnEquip());
+    EXPECT_EQ(summary.SaveGame().SerializablePlayer().Equipment()->at(0)->Type(), kPants);
+    EXPECT_FALSE(summary.AnyChanges());
+
+    std::vector<ItemIds> roomy = full;
+    roomy[2] = n;
+    ASSERT_TRUE(summary.Parse(Saved(Bag(roomy), {}, worn)));
+    ASSERT_TRUE(summary.Select(Location::Equipment, 0));
+    EXPECT_TRUE(summary.TryUnEquip());
+    EXPECT_TRUE(summary.AnyChanges());
+    EXPECT_EQ(summary.SaveGame().SerializablePlayer().Equipment()->at(0)->Type(), n);
+    // The pants now take the free record and the four records they added go.
+    ASSERT_EQ(BagOf(summary).size(), 8u);
+    EXPECT_EQ(BagOf(summary)[2]->Type(), kPants);
+    EXPECT_EQ(summary.Overflow().size(), 4u);
+    EXPECT_TRUE(summary.SerializeData().empty());
+    EXPECT_FALSE(summary.LastError().empty());
+}
+
 }  // namespace

@@ -436,4 +436,46 @@ void SaveGameSummary::OnRecoverDeadBody() {
     RefreshAll();
 }
 
+std::optional<int> SaveGameSummary::Step(std::vector<GridSlot>& slots, int columns, int dx, int dy,
+                                         bool wrap) {
+    const int n = static_cast<int>(std::count_if(slots.begin(), slots.end(),
+                                                 [](const GridSlot& slot) { return slot.active; }));
+    const int delta = dx + columns * dy;
+    if (n == 0 || columns < 1 || delta == 0)
+        return std::nullopt;
+    int i = 0;
+    for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
+        if (slots[static_cast<size_t>(k)].on) {
+            i = k;
+            break;
+        }
+    }
+    const int column = i % columns;
+    auto at = [&](int index) -> GridSlot& { return slots[static_cast<size_t>(index)]; };
+    int d = i + delta;
+    while (d >= 0 && d < n && !at(d).interactable)
+        d += delta;
+    if (d < 0) {
+        if (!wrap) {
+            d = i;
+        } else if (dy != 0) {
+            const int row = column < n % columns ? n / columns : n / columns - 1;
+            d = row * columns + column;
+        } else {
+            d = n - 1;
+        }
+    } else if (d >= n) {
+        d = wrap ? (dy != 0 ? column : 0) : i;
+    }
+    for (; d >= 0 && d < n; d += delta) {
+        if (at(d).interactable && at(d).active) {
+            for (GridSlot& slot : slots)
+                slot.on = false;
+            at(d).on = true;
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace game

@@ -144,6 +144,22 @@ public:
     // everything was taken.
     void OnRecoverDeadBody();
 
+    // One slot of a selection grid as the arrow keys see it.
+    struct GridSlot {
+        bool active = true;
+        bool interactable = true;
+        bool on = false;
+    };
+    // Moves the selection (the first slot switched on, else the first slot)
+    // by dx columns and dy rows over the active slots, skipping slots that
+    // are not interactable. Without `wrap` a move off the grid keeps the
+    // selection; with it a move off one side comes in on the other (the same
+    // column in the last row that has it, or the last or first slot).
+    // Switches the slot found on and the others off and returns its index;
+    // none, changing nothing, when no selectable slot lies that way.
+    static std::optional<int> Step(std::vector<GridSlot>& slots, int columns, int dx, int dy,
+                                   bool wrap);
+
 private:
     SerializableItemData* Selected();
     const ItemList* GlobalList() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,44 @@ TEST_F(SaveGameSummaryTest, UnequippingNeedsAFreeBagRecordAndThenShrinksTheBag) 
     EXPECT_EQ(summary.Overflow().size(), 4u);
     EXPECT_TRUE(summary.SerializeData().empty());
     EXPECT_FALSE(summary.LastError().empty());
+}
+
+TEST(SaveGameSummaryTables, GridStepsMoveTheSelectionWithOrWithoutWrapping) {
+    struct Case {
+        const char* name;
+        int count;  // active slots, all interactable but `locked`
+        int selected;
+        int columns;
+        int dx, dy;
+        bool wrap;
+        std::optional<int> result;
+        int locked = -1;
+    };
+    const std::vector<Case> cases = {
+        {"right in the bag", 12, 0, 4, 1, 0, false, 1},
+        {"down in the bag", 12, 1, 4, 0, 1, false, 5},
+        {"right on the last bag slot keeps it", 12, 11, 4, 1, 0, false, 11},
+        {"up in the first bag row keeps it", 12, 2, 4, 0, -1, false, 2},
+        {"left on the first entry goes to the last", 10, 0, 7, -1, 0, true, 9},
+        {"right on the last entry goes to the first", 10, 9, 7, 1, 0, true, 0},
+        {"up in column 2 goes to the last row having it", 10, 2, 7, 0, -1, true, 9},
+        {"up in column 5 goes to the row before", 10, 5, 7, 0, -1, true, 5},
+        {"down from the last row wraps to the column", 10, 8, 7, 0, 1, true, 1},
+        {"a locked slot is skipped", 12, 0, 4, 1, 0, false, 2, 1},
+        {"no move changes nothing", 12, 3, 4, 0, 0, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<SaveGameSummary::GridSlot> slots(static_cast<size_t>(c.count) + 2);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            slots[i].active = static_cast<int>(i) < c.count;
+            slots[i].interactable = static_cast<int>(i) != c.locked;
+            slots[i].on = static_cast<int>(i) == c.selected;
+        }
+        EXPECT_EQ(SaveGameSummary::Step(slots, c.columns, c.dx, c.dy, c.wrap), c.result) << c.name;
+        const int expectedOn = c.result.value_or(c.selected);
+        for (size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(slots[i].on, static_cast<int>(i) == expectedOn) << c.name << " slot " << i;
+    }
 }
 
 }  // namespace

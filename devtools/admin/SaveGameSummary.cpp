@@ -12,6 +12,7 @@
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/InventoryItemSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -476,6 +477,109 @@ std::optional<int> SaveGameSummary::Step(std::vector<GridSlot>& slots, int colum
         }
     }
     return std::nullopt;
+}
+
+int SaveGameSummary::GetPriority(ItemCategories category) {
+    switch (category) {
+        case ItemCategories::Tool:
+            return 10;
+        case ItemCategories::Weapon:
+            return 9;
+        case ItemCategories::Consumable:
+            return 8;
+        case ItemCategories::Walkie:
+            return 7;
+        case ItemCategories::Resources:
+            return 6;
+        case ItemCategories::Loot:
+            return 5;
+        case ItemCategories::Clothes:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(WeaponType type) {
+    switch (type) {
+        case WeaponType::Ranged:
+            return 10;
+        case WeaponType::Melee:
+            return 9;
+        case WeaponType::Throwable:
+            return 8;
+        case WeaponType::Trap:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(RangedWeaponType type) {
+    switch (type) {
+        case RangedWeaponType::Pistol:
+            return 10;
+        case RangedWeaponType::SubMachineGun:
+            return 9;
+        case RangedWeaponType::Shotgun:
+            return 8;
+        case RangedWeaponType::Assault:
+            return 7;
+        case RangedWeaponType::MachineGun:
+            return 6;
+        case RangedWeaponType::SniperRifle:
+            return 5;
+        case RangedWeaponType::Heavy:
+            return 4;
+        case RangedWeaponType::Special:
+            return 3;
+        case RangedWeaponType::Bow:
+            return 2;
+        case RangedWeaponType::Crossbow:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(MeleeWeaponType type) {
+    switch (type) {
+        case MeleeWeaponType::Unarmed:
+            return 10;
+        case MeleeWeaponType::Knife:
+            return 9;
+        case MeleeWeaponType::Sword:
+            return 8;
+        case MeleeWeaponType::Club:
+            return 7;
+        case MeleeWeaponType::Axe:
+            return 6;
+        case MeleeWeaponType::Spear:
+            return 5;
+        case MeleeWeaponType::Chainsaw:
+            return 4;
+        case MeleeWeaponType::Special:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+bool SaveGameSummary::CheckWeaponSubFilter(const GameItemSO* item, int subFilterIndex) {
+    if (subFilterIndex == 0)
+        return true;
+    const auto* weapon = dynamic_cast<const WeaponSO*>(item);
+    const WeaponType type = weapon != nullptr ? weapon->WeaponType() : WeaponType::None;
+    switch (subFilterIndex) {
+        case 1:
+            return type == WeaponType::Ranged;
+        case 2:
+            return type == WeaponType::Melee;
+        case 3:
+            return type != WeaponType::Ranged && type != WeaponType::Melee;
+        default:
+            return false;
+    }
 }
 
 }  // namespace game

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
 #include "save/SerializableGameData.h"
 #include "save/SerializableItemData.h"
 
 namespace game {
 
+class GameItemSO;
 class TableExperienceModule;
 
 // The save parser behind the admin scene and the save-and-upload button.
@@ -143,6 +145,16 @@ public:
     // stay in the body (with an error log); the body is cleared only when
     // everything was taken.
     void OnRecoverDeadBody();
+
+    // The item picker's sort priorities, higher first.
+    static int GetPriority(ItemCategories category);
+    static int GetPriority(WeaponType type);
+    static int GetPriority(RangedWeaponType type);
+    static int GetPriority(MeleeWeaponType type);
+    // The weapon sub-filter: 0 passes everything, 1 ranged weapons, 2 melee
+    // weapons, 3 everything else; other indexes pass nothing. A definition
+    // that is no weapon has the weapon type None.
+    static bool CheckWeaponSubFilter(const GameItemSO* item, int subFilterIndex);
 
     // One slot of a selection grid as the arrow keys see it.
     struct GridSlot {

@@ -10,6 +10,7 @@
 #include "actors/progress/TableExperienceModule.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDatabase.h"
+#include "items/definitions/WeaponSO.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -33,6 +34,14 @@ public:
         m_id = id;
         m_category = category;
         m_inventorySlotsToAdd = slotsToAdd;
+    }
+};
+
+class TestWeaponSO : public WeaponSO {
+public:
+    explicit TestWeaponSO(game::WeaponType type) {
+        m_category = ItemCategories::Weapon;
+        m_weaponType = type;
     }
 };
 
@@ -433,6 +442,44 @@ TEST(SaveGameSummaryTables, GridStepsMoveTheSelectionWithOrWithoutWrapping) {
         for (size_t i = 0; i < slots.size(); ++i)
             EXPECT_EQ(slots[i].on, static_cast<int>(i) == expectedOn) << c.name << " slot " << i;
     }
+}
+
+TEST(SaveGameSummaryTables, TheWeaponSubFilterAndTheSortPriorities) {
+    const TestWeaponSO ranged(WeaponType::Ranged), melee(WeaponType::Melee),
+        throwable(WeaponType::Throwable);
+    const TestStackSO stone(kStone, 5);
+    const struct {
+        const GameItemSO* item;
+        std::vector<bool> passes;  // sub-filter 0 to 4
+    } filters[] = {
+        {&ranged, {true, true, false, false, false}},
+        {&melee, {true, false, true, false, false}},
+        {&throwable, {true, false, false, true, false}},
+        {&stone, {true, false, false, true, false}},
+        {nullptr, {true, false, false, true, false}},
+    };
+    for (const auto& c : filters) {
+        for (int index = 0; index < 5; ++index)
+            EXPECT_EQ(SaveGameSummary::CheckWeaponSubFilter(c.item, index), c.passes[index])
+                << index;
+    }
+    EXPECT_EQ(SaveGameSummary::CheckWeaponSubFilter(&ranged, -1), false);
+
+    const std::vector<std::pair<ItemCategories, int>> categories = {
+        {ItemCategories::Tool, 10},      {ItemCategories::Weapon, 9},
+        {ItemCategories::Consumable, 8}, {ItemCategories::Walkie, 7},
+        {ItemCategories::Resources, 6},  {ItemCategories::Loot, 5},
+        {ItemCategories::Clothes, 4},    {ItemCategories::Bag, 0}};
+    for (const auto& [category, priority] : categories)
+        EXPECT_EQ(SaveGameSummary::GetPriority(category), priority);
+    EXPECT_EQ(SaveGameSummary::GetPriority(WeaponType::Trap), 7);
+    EXPECT_EQ(SaveGameSummary::GetPriority(WeaponType::None), 0);
+    EXPECT_EQ(SaveGameSummary::GetPriority(RangedWeaponType::Pistol), 10);
+    EXPECT_EQ(SaveGameSummary::GetPriority(RangedWeaponType::Crossbow), 1);
+    EXPECT_EQ(SaveGameSummary::GetPriority(RangedWeaponType::Shotgun), 8);
+    EXPECT_EQ(SaveGameSummary::GetPriority(MeleeWeaponType::Unarmed), 10);
+    EXPECT_EQ(SaveGameSummary::GetPriority(MeleeWeaponType::Chainsaw), 4);
+    EXPECT_EQ(SaveGameSummary::GetPriority(MeleeWeaponType::None), 0);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
-#include "save/SerializableCityItemData.h"
 #include "save/SerializableItemData.h"
 
 using namespace game;

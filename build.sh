@@ -18,6 +18,7 @@ PACKAGES=(
   libmcrypt-dev
   libboost-dev libsqlite3-dev liblua5.1-0-dev
   librecast-dev
+  libpng-dev
 )
 # Only `./build.sh fuzz` needs these: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -49,6 +49,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+void Camera::Render() {
+    if (m_targetTexture == nullptr)
+        return;
+    m_targetTexture->Fill(Color32(m_backgroundColor));
+    ++m_renderCount;
+}
+
 float Camera::aspect() const {
     if (m_aspect > 0.0f)
         return m_aspect;

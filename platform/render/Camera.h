@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -94,6 +95,17 @@ public:
     void SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
         m_targetTexture = std::move(texture);
     }
+    // What the camera clears its target to when it does not clear to the sky.
+    Color backgroundColor() const { return m_backgroundColor; }
+    void SetBackgroundColor(Color colour) { m_backgroundColor = colour; }
+    // Renders once into the target texture now, whether the camera is
+    // enabled or not. Headless, rendering is the clear: every pixel of the
+    // target becomes the background colour (meshes are not drawn). Nothing
+    // without a target texture.
+    void Render();
+    // Times Render drew into a target.
+    int renderCount() const { return m_renderCount; }
+
     // The part of the screen the camera covers, in [0, 1]; all of it unless set.
     Rect rect() const { return m_rect; }
     void SetRect(Rect rect) { m_rect = rect; }
@@ -130,6 +142,8 @@ private:
     bool m_allowMSAA = true;
     bool m_clearsToSkybox = true;
     std::shared_ptr<RenderTexture> m_targetTexture;
+    Color m_backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    int m_renderCount = 0;
     Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::vector<CaptureAction> m_captureActions;
     std::optional<Matrix4x4> m_worldToCamera;

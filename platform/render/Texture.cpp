@@ -22,6 +22,31 @@ Texture::Texture(int width, int height, ColorSpace colorSpace)
     m_levels.emplace_back(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
 }
 
+void Texture::Resize(int width, int height) {
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    m_levels.assign(
+        1, std::vector<Color32>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height)));
+}
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture> source = RenderTexture::active();
+    if (source == nullptr)
+        return false;
+    for (int row = 0; row < height; ++row) {
+        const int sy = y + row;
+        if (sy < 0 || sy >= source->height())
+            continue;
+        for (int column = 0; column < width; ++column) {
+            const int sx = x + column;
+            if (sx < 0 || sx >= source->width())
+                continue;
+            SetPixel(destX + column, destY + row, source->GetPixel(sx, sy));
+        }
+    }
+    return true;
+}
+
 int Texture::MipWidth(int level) const {
     return std::max(m_width >> std::clamp(level, 0, 31), 1);
 }

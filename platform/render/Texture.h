@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,10 @@ public:
     // until the next call, as on the graphics card.
     void GenerateMips();
 
+protected:
+    // A new size whose pixels are all transparent black; the mip levels go.
+    void Resize(int width, int height);
+
 private:
     int m_width;
     int m_height;
@@ -135,10 +140,32 @@ public:
     int materialDrawCount() const { return m_materialDraws; }
     void CountMaterialDraw() { ++m_materialDraws; }
 
+    // The target that reads go to (Texture2D::ReadPixels); null unless set.
+    // Held weakly: it reads null once the texture is gone.
+    static std::shared_ptr<RenderTexture> active() { return s_active.lock(); }
+    static void SetActive(const std::shared_ptr<RenderTexture>& target) { s_active = target; }
+
 private:
     RenderTextureDescriptor m_descriptor;
     TextureWrapMode m_wrapMode = TextureWrapMode::Clamp;
     int m_materialDraws = 0;
+    static inline std::weak_ptr<RenderTexture> s_active;
+};
+
+// A texture whose pixels the game sets: read back from the active render
+// target, or decoded from an image file (ImageConversion::LoadImage).
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height, ColorSpace colorSpace = ColorSpace::sRGB)
+        : Texture(width, height, colorSpace) {}
+
+    // Copies the rectangle (x, y, width, height, in pixels from the bottom
+    // left) of the active render target to (destX, destY) of this texture.
+    // Pixels outside either texture are skipped. False, and nothing copied,
+    // without an active target.
+    bool ReadPixels(int x, int y, int width, int height, int destX, int destY);
+    // A new size with every pixel transparent black.
+    void Reinitialize(int width, int height) { Resize(width, height); }
 };
 
 }  // namespace platform

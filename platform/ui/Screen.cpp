@@ -15,6 +15,7 @@ struct ScreenState {
     float dpi = kDefaultDpi;
     bool hasSafeArea = false;
     Rect safeArea;
+    bool fullScreen = true;
 };
 
 ScreenState& S() {
@@ -49,6 +50,17 @@ void Screen::SetResolution(int width, int height) {
     S().width = width;
     S().height = height;
     S().hasSafeArea = false;
+}
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+    if (width < 1 || height < 1)
+        return;
+    SetResolution(width, height);
+    S().fullScreen = fullScreen;
+}
+
+bool Screen::fullScreen() {
+    return S().fullScreen;
 }
 
 void Screen::SetDpi(float dpi) {

@@ -19,6 +19,10 @@ public:
     // Sizes below one pixel are refused. A new resolution makes the safe
     // area the whole screen again, as on a different device.
     static void SetResolution(int width, int height);
+    // The same, also setting the full-screen mode (the form above keeps it).
+    static void SetResolution(int width, int height, bool fullScreen);
+    // Whether the game fills the display; true unless set.
+    static bool fullScreen();
     static void SetDpi(float dpi);
     static void SetSafeArea(Rect area);
 

@@ -9,6 +9,7 @@
 #include "needs/VitalChargerManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/ObjRenderer.h"
 #include "presentation/world/DayNightManager.h"
 #include "save/SaveGameManager.h"
 #include "ui/GameUI.h"
@@ -96,6 +97,7 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
         }
     }
 
+    RequestSurvivorPortraits(player->CityData());
     player->SetBuiltInitialCity(true);
     if (SaveGameManager* save = SaveGameManager::Instance()) {
         save->SetSuppressAutoSave(false);
@@ -107,6 +109,28 @@ platform::Routine CityInitBootstrap::StartInitRoutine() {
     SetupCityInventories(player);
     PlayerMeleeWeaponSequence::LockMeleeAttacks = false;
     FinishInitBootstrap();
+}
+
+void CityInitBootstrap::RequestSurvivorPortraits(CityData& city) {
+    ObjRenderer* renderer = ObjRenderer::Instance();
+    if (renderer == nullptr || !renderer->CacheManager().CacheSystemEnabled())
+        return;
+    ThumbnailsCache& cache = renderer->CacheManager();
+    for (const auto& survivor : city.m_citySurvivorsData) {
+        const int slot = survivor->ThumbnailIndex();
+        std::shared_ptr<platform::Texture2D> picture;
+        if (cache.GetCachedThumbnail(slot, ObjRenderer::PHOTO_WIDTH, ObjRenderer::PHOTO_HEIGHT,
+                                     picture)) {
+            cache.ReserveSlot(slot);
+            // Only the file was wanted here: the screens load it when they
+            // show the survivor.
+            cache.FreeThumbnailMemory(slot);
+            continue;
+        }
+        ObjRendererRequestPtr request;
+        renderer->CreateCitySurvivorThumbnail(*survivor, ObjRendererRequestModeEnum::Photo,
+                                              request);
+    }
 }
 
 void CityInitBootstrap::FinishInitBootstrap() {

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class CityData;
 class SurvivorPlayer;
 
 class CityInitBootstrap : public SceneInitBootstrap {
@@ -39,6 +40,10 @@ protected:
     platform::Routine StartInitRoutine() override;
 
 private:
+    // With the portrait cache on: the slot of every survivor whose picture
+    // is on disk is taken again; the others are photographed.
+    static void RequestSurvivorPortraits(CityData& city);
+
     bool m_ranFtue = false;
     static inline platform::Ref<CityInitBootstrap> s_active;
 };

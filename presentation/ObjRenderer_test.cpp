@@ -1,6 +1,6 @@
-// The portrait renderer and its cache: a survivor's portrait is asked for,
-// built from a preview copy of the survivor on a later frame and kept in a
-// cache slot; slots are reused once freed.
+// The portrait renderer: photos are built from a preview copy of the
+// survivor on a later frame, served one at a time and stored in the disk
+// cache; a live view holds the renderer until it is cancelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +13,11 @@
 #include "items/tasks/TasksTestSupport.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/io/File.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Engine.h"
 #include "presentation/CitySurvivorThumbnail.h"
@@ -25,30 +28,9 @@
 namespace game {
 namespace {
 
-using Status = ObjRendererRequestStatus;
+using State = ObjRendererRequestStateEnum;
+using Mode = ObjRendererRequestModeEnum;
 const std::filesystem::path kShippedAssets = SURVIVOR_ASSETS_DIR;
-
-TEST(ThumbnailsCacheTest, SlotsAreTakenLowestFirstAndFreedSlotsComeBack) {
-    ThumbnailsCache cache;
-    EXPECT_EQ(cache.ReserveSlot(), 0);
-    EXPECT_EQ(cache.ReserveSlot(), 1);
-    EXPECT_EQ(cache.ReserveSlot(), 2);
-    auto image = std::make_shared<platform::RenderTexture>(4, 4);
-    EXPECT_TRUE(cache.SetThumbnail(1, image));
-    EXPECT_EQ(cache.GetThumbnail(1), image.get());
-    EXPECT_EQ(cache.GetThumbnail(0), nullptr) << "reserved, no image yet";
-    for (int slot : {-1, 3, 40})
-        EXPECT_FALSE(cache.SetThumbnail(slot, image)) << slot;
-    EXPECT_EQ(cache.GetThumbnail(-1), nullptr);
-
-    cache.FreeSlotRemoveFromDiskAndFreeMemory(1);
-    cache.FreeSlotRemoveFromDiskAndFreeMemory(7);  // never taken: nothing happens
-    EXPECT_FALSE(cache.IsSlotUsed(1));
-    EXPECT_EQ(cache.GetThumbnail(1), nullptr);
-    EXPECT_EQ(image.use_count(), 1) << "the cache let go of the image";
-    EXPECT_EQ(cache.ReserveSlot(), 1);
-    EXPECT_EQ(cache.ReserveSlot(), 3);
-}
 
 class ObjRendererTest : public tasks_test::ServerClockTest {
 protected:
@@ -71,119 +53,272 @@ protected:
         ServerClockTest::TearDown();
         platform::AssetDatabase::Reset();
     }
-    static CitySurvivorData Survivor(const char* id, ItemIds item) {
+    static CitySurvivorData Survivor(const char* id, ItemIds item = ItemIds::CitySurvivorMale1) {
         SerializableSurvivorData record;
         record.SetUniqueID(id);
         record.SetType(item);
         return CitySurvivorData(record, 0);
     }
+    ObjRendererRequestPtr Ask(const CitySurvivorData& survivor, Mode mode = Mode::Photo) {
+        ObjRendererRequestPtr request;
+        m_renderer->CreateCitySurvivorThumbnail(survivor, mode, request);
+        return request;
+    }
     // Steps frames until the request is answered, at most 120.
-    void Answer(const ObjRendererRequest& request) {
+    static void Answer(const ObjRendererRequest& request) {
         for (int i = 0; i < 120; ++i) {
-            if (request.Status() == Status::Finished || request.Status() == Status::Failed)
+            if (request.Status() == State::Finished || request.Status() == State::Canceled)
                 return;
             platform::Engine::RunFrame(1.0f / 30.0f);
         }
+    }
+    static std::filesystem::path SlotFile(int slot) {
+        return platform::Application::persistentDataPath() / "Thumbnails" /
+               ("FighterThumbnail_" + std::to_string(slot) + ".png");
     }
 
     ObjRenderer* m_renderer = nullptr;
 };
 
-TEST_F(ObjRendererTest, APortraitIsAnsweredLaterWithAnImageAndACacheSlot) {
+TEST_F(ObjRendererTest, APhotoIsRenderedOnceStoredInTheCacheAndItsModelGoesBack) {
     ASSERT_EQ(ObjRenderer::Instance(), m_renderer);
-    CitySurvivorData ana = Survivor("ana", ItemIds::CitySurvivorMale1);
-    const ObjRendererRequestPtr request = m_renderer->RequestCitySurvivorPortrait(ana);
-    std::vector<Status> seen;
-    request->OnStatusChanged.Subscribe(&seen, [&seen](Status status) { seen.push_back(status); });
-    EXPECT_EQ(request->Status(), Status::Waiting) << "nothing is rendered at once";
+    CitySurvivorData ana = Survivor("ana");
+    ObjRendererRequestPtr request;
+    ASSERT_TRUE(m_renderer->CreateCitySurvivorThumbnail(ana, Mode::Photo, request));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->RequestType(), ObjRendererRequestTypeEnum::CitySurvivor);
+    std::vector<State> seen;
+    bool previewAtFinish = false;
+    request->OnStatusChanged.Subscribe(&seen, [&](State state) {
+        seen.push_back(state);
+        platform::GameObject* model = request->ObjectReference();
+        if (state == State::Finished && model != nullptr)
+            previewAtFinish = model->GetComponent<CitySurvivor>()->PreviewMode();
+    });
+    EXPECT_NE(request->Status(), State::Finished) << "nothing is rendered at once";
     ana.SetName("Changed meanwhile");
 
     Answer(*request);
-    ASSERT_EQ(request->Status(), Status::Finished);
-    EXPECT_EQ(seen, (std::vector<Status>{Status::Rendering, Status::Finished}));
-    ASSERT_NE(request->Image(), nullptr);
-    EXPECT_EQ(request->Image()->width(), ThumbnailsCache::THUMBNAIL_SIZE);
-    EXPECT_EQ(request->Image()->height(), ThumbnailsCache::THUMBNAIL_SIZE);
+    ASSERT_EQ(request->Status(), State::Finished);
+    EXPECT_EQ(seen, (std::vector<State>{State::Finished}))
+        << "InProgress was raised before the test subscribed";
+    ASSERT_NE(request->Texture(), nullptr);
+    EXPECT_EQ(request->Texture()->width(), ObjRenderer::PHOTO_WIDTH);
+    EXPECT_EQ(request->Texture()->height(), ObjRenderer::PHOTO_HEIGHT);
+    EXPECT_EQ(request->Texture()->depth(), 16);
+    EXPECT_EQ(request->GetResult(), request->Texture());
     EXPECT_EQ(request->ThumbnailIndex(), 0);
-    EXPECT_EQ(m_renderer->CacheManager().GetThumbnail(0), request->Image().get());
-    ASSERT_NE(request->RenderedObject(), nullptr);
-    auto* preview = request->RenderedObject()->GetComponent<CitySurvivor>();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->PreviewMode());
-    // Kept as a plain address: the next portrait destroys this model.
-    const platform::Transform* shown = preview->transform();
-    EXPECT_EQ(m_renderer->CurrentTarget(), shown);
-    EXPECT_EQ(ana.ThumbnailIndex(), -1) << "the asker keeps the slot in the record";
+    EXPECT_TRUE(platform::File::Exists(SlotFile(0)));
+    EXPECT_TRUE(m_renderer->CacheManager().IsSlotOccupied(0));
+    EXPECT_EQ(m_renderer->CacheManager().GetTextureFromMemory(0), nullptr)
+        << "the request's picture is shown; the cache holds no copy for the scene change";
+    EXPECT_TRUE(previewAtFinish) << "the preview model is there when the photo is announced";
+    EXPECT_EQ(request->ObjectReference(), nullptr) << "then it goes back to its pool";
+    EXPECT_EQ(m_renderer->CurrentTarget(), nullptr);
+    EXPECT_EQ(ana.ThumbnailIndex(), -1) << "the asker's record is not the one rendered";
+    EXPECT_FALSE(m_renderer->RequestInProgress());
     ASSERT_NE(m_renderer->ObjRendererCamera(), nullptr);
     EXPECT_FALSE(m_renderer->ObjRendererCamera()->activeSelf());
+    EXPECT_EQ(m_renderer->ObjRendererCamera()->GetComponent<platform::Camera>()->renderCount(), 1);
 
-    // The next portrait takes the next slot and replaces the shown model.
-    const ObjRendererRequestPtr next =
-        m_renderer->RequestCitySurvivorPortrait(Survivor("bo", ItemIds::CitySurvivorMale1));
+    const ObjRendererRequestPtr next = Ask(Survivor("bo"));
     Answer(*next);
-    ASSERT_EQ(next->Status(), Status::Finished);
-    EXPECT_EQ(next->ThumbnailIndex(), 1);
-    EXPECT_NE(m_renderer->CurrentTarget(), shown);
+    EXPECT_EQ(next->ThumbnailIndex(), 1) << "the next photo takes the next slot";
 }
 
-TEST_F(ObjRendererTest, ASurvivorThatCannotBeBuiltFailsWithoutASlotAndTheQueueGoesOn) {
+TEST_F(ObjRendererTest, PhotosAreServedOneAtATimeInTheOrderAsked) {
+    const ObjRendererRequestPtr first = Ask(Survivor("ana"));
+    const ObjRendererRequestPtr second = Ask(Survivor("bo"));
+    EXPECT_EQ(second->Status(), State::Accepted);
+    bool firstDoneWhenSecondStarted = false;
+    second->OnStatusChanged.Subscribe(&firstDoneWhenSecondStarted, [&](State state) {
+        if (state == State::InProgress)
+            firstDoneWhenSecondStarted =
+                first->Status() == State::Finished && first->ObjectReference() == nullptr;
+    });
+    Answer(*second);
+    EXPECT_EQ(first->Status(), State::Finished);
+    EXPECT_EQ(second->Status(), State::Finished);
+    EXPECT_TRUE(firstDoneWhenSecondStarted);
+    EXPECT_EQ(m_renderer->QueuedPhotos(), 0);
+}
+
+// The mend: a survivor whose model cannot be built used to keep the renderer
+// in progress for ever, so no later portrait was ever rendered.
+TEST_F(ObjRendererTest, ASurvivorThatCannotBeBuiltEndsCancelledAndTheNextIsServed) {
     platform::LogCapture log;
-    const ObjRendererRequestPtr lost = m_renderer->RequestCitySurvivorPortrait(
-        Survivor("lost", ItemIds::CitySurvivorFemale3));  // not in the item database
-    const ObjRendererRequestPtr ana =
-        m_renderer->RequestCitySurvivorPortrait(Survivor("ana", ItemIds::CitySurvivorMale1));
+    const ObjRendererRequestPtr ana = Ask(Survivor("ana"));
+    const ObjRendererRequestPtr lost =
+        Ask(Survivor("lost", ItemIds::CitySurvivorFemale3));  // not in the item database
+    const ObjRendererRequestPtr bo = Ask(Survivor("bo"));
+    std::vector<State> seen;
+    lost->OnStatusChanged.Subscribe(&seen, [&seen](State state) { seen.push_back(state); });
     Answer(*lost);
-    EXPECT_EQ(lost->Status(), Status::Failed);
-    EXPECT_EQ(lost->Image(), nullptr);
+    EXPECT_EQ(lost->Status(), State::Canceled);
+    EXPECT_EQ(seen, (std::vector<State>{State::InProgress, State::Canceled}))
+        << "the asker hears of it";
+    EXPECT_EQ(lost->Texture(), nullptr);
     EXPECT_EQ(lost->ThumbnailIndex(), -1);
     EXPECT_TRUE(log.Contains("[ERROR] City survivor can not be created."));
-    Answer(*ana);
-    EXPECT_EQ(ana->Status(), Status::Finished);
-    EXPECT_EQ(ana->ThumbnailIndex(), 0) << "the failed request took no slot";
+    Answer(*bo);
+    EXPECT_EQ(ana->ThumbnailIndex(), 0);
+    EXPECT_EQ(bo->Status(), State::Finished);
+    EXPECT_EQ(bo->ThumbnailIndex(), 1) << "the cancelled request took no slot";
+    EXPECT_FALSE(m_renderer->RequestInProgress());
 }
 
-}  // namespace
-}  // namespace game
+TEST_F(ObjRendererTest, APhotoCancelledWhileItsModelIsBuiltEndsAfterTheModelArrives) {
+    const ObjRendererRequestPtr ana = Ask(Survivor("ana"));
+    const ObjRendererRequestPtr bo = Ask(Survivor("bo"));
+    ASSERT_EQ(ana->Status(), State::InProgress);
+    ana->CancelRequest();
+    EXPECT_EQ(ana->Status(), State::Canceled);
+    EXPECT_TRUE(m_renderer->RequestInProgress()) << "the routine finishes the cancellation";
+    Answer(*bo);
+    EXPECT_EQ(bo->Status(), State::Finished);
+    EXPECT_EQ(bo->ThumbnailIndex(), 0);
+    EXPECT_EQ(ana->ObjectReference(), nullptr);
+    EXPECT_FALSE(platform::File::Exists(SlotFile(1)));
 
-namespace game {
-namespace {
+    // A queued photo is simply dropped.
+    const ObjRendererRequestPtr cy = Ask(Survivor("cy"));
+    const ObjRendererRequestPtr di = Ask(Survivor("di"));
+    m_renderer->CancelRequest(di);
+    Answer(*cy);
+    platform::Engine::RunFrames(10, 1.0f / 30.0f);
+    EXPECT_EQ(di->Status(), State::Accepted);
+    EXPECT_EQ(m_renderer->QueuedPhotos(), 0);
+}
 
-// A survivor screen's portrait: rendered once, its model reported once, then
-// shown from the cache.
-TEST_F(ObjRendererTest, AThumbnailReportsTheBuiltModelOnceAndThenShowsTheCachedPortrait) {
-    CitySurvivorData ana = Survivor("ana", ItemIds::CitySurvivorMale1);
+TEST_F(ObjRendererTest, ALiveViewHoldsTheRendererAndPhotosWaitUntilItIsCancelled) {
+    platform::LogCapture log;
+    const ObjRendererRequestPtr live = Ask(Survivor("ana"), Mode::RealTime);
+    Answer(*live);
+    ASSERT_EQ(live->Status(), State::Finished);
+    EXPECT_EQ(live->Texture(), m_renderer->RealTimeTexture());
+    ASSERT_NE(live->ObjectReference(), nullptr);
+    EXPECT_EQ(m_renderer->CurrentTarget(), live->ObjectReference()->transform());
+    EXPECT_TRUE(m_renderer->ObjRendererCamera()->activeSelf()) << "the camera keeps rendering";
+    ObjRendererRequestPtr joined;
+    EXPECT_TRUE(m_renderer->GetRendererRequestCitySurvivor(joined));
+    EXPECT_EQ(joined, live);
+
+    ObjRendererRequestPtr refused;
+    EXPECT_FALSE(m_renderer->CreateCitySurvivorThumbnail(Survivor("bo"), Mode::RealTime, refused));
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "[ERROR] The Real Time Request failed because there is a Real Time "
+                             "request at the moment."));
+
+    ObjRendererRequestPtr photo;
+    EXPECT_FALSE(m_renderer->CreateCitySurvivorThumbnail(Survivor("cy"), Mode::Photo, photo));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Warning,
+                             "[ERROR] The Photo request will be enqueue because there is an Real "
+                             "Time renderer request at the moment."));
+    platform::Engine::RunFrames(20, 1.0f / 30.0f);
+    EXPECT_EQ(photo->Status(), State::Accepted) << "no photo while the live view is open";
+
+    m_renderer->CancelRequest(live);
+    EXPECT_EQ(live->Status(), State::Finished);
+    EXPECT_EQ(live->ObjectReference(), nullptr);
+    EXPECT_FALSE(m_renderer->GetRendererRequestCitySurvivor(joined));
+    Answer(*photo);
+    EXPECT_EQ(photo->Status(), State::Finished);
+    EXPECT_EQ(photo->ThumbnailIndex(), 0);
+}
+
+TEST_F(ObjRendererTest, ARequestWithoutAModeIsRefusedAndNeverServed) {
+    platform::LogCapture log;
+    ObjRendererRequestPtr request;
+    EXPECT_TRUE(m_renderer->CreateCitySurvivorThumbnail(Survivor("ana"), Mode::None, request));
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                             "[ERROR] The ObjRenderer can't process the request in Mode NONE"));
+    platform::Engine::RunFrames(10, 1.0f / 30.0f);
+    EXPECT_EQ(request->Status(), State::Accepted);
+    EXPECT_FALSE(m_renderer->RequestInProgress());
+}
+
+TEST_F(ObjRendererTest, ModelsMoveToTheRendererLayerButForTheKeptLayers) {
+    platform::GameObject* root = platform::GameObject::Create("Model");
+    struct Part {
+        int layer;
+        int expected;
+    };
+    const Part parts[] = {{0, 20}, {8, 8}, {14, 14}, {16, 16}, {9, 20}};
+    std::vector<platform::GameObject*> children;
+    for (const Part& part : parts) {
+        platform::GameObject* child = platform::GameObject::Create("Part");
+        child->transform()->SetParent(root->transform(), false);
+        child->SetLayer(part.layer);
+        children.push_back(child);
+    }
+    children.back()->SetActive(false);  // inactive parts move too
+    ObjRenderer::SetLayerRecursively(root, 20);
+    ObjRenderer::SetLayerRecursively(nullptr, 20);
+    EXPECT_EQ(root->layer(), 20);
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(children[i]->layer(), parts[i].expected) << parts[i].layer;
+}
+
+TEST_F(ObjRendererTest, ThumbnailConfigsAreFoundByModeAndNotAddedTwice) {
+    auto* configs = platform::GameObject::Create("Model")->AddComponent<ThumbnailConfigArray>();
+    ThumbnailConfig photo;
+    photo.mode = Mode::Photo;
+    photo.m_position = {0, 1, 0};
+    configs->AddNewConfig(photo);
+    configs->AddNewConfig(photo);
+    ThumbnailConfig other = photo;
+    other.m_position = {0, 2, 0};
+    configs->AddNewConfig(other);
+    ASSERT_NE(configs->GetConfig(Mode::Photo), nullptr);
+    EXPECT_EQ(configs->GetConfig(Mode::Photo)->m_position.y, 1.0f) << "the first of its mode";
+    EXPECT_EQ(configs->GetConfig(Mode::RealTime), nullptr);
+    EXPECT_TRUE(configs->GetConfig(Mode::Photo)->m_useLights) << "lights unless set";
+}
+
+// A survivor screen's portrait: photographed once, its model reported once,
+// then shown from the file.
+TEST_F(ObjRendererTest, AThumbnailReportsTheModelOnceAndThenShowsTheCachedPortrait) {
+    CitySurvivorData ana = Survivor("ana");
     auto* thumbnail =
         platform::GameObject::Create("Thumbnail")->AddComponent<CitySurvivorThumbnail>();
     std::vector<platform::GameObject*> models;
-    thumbnail->Initialize(&ana,
-                          [&models](platform::GameObject* model) { models.push_back(model); });
+    const auto record = [&models](platform::GameObject* model) { models.push_back(model); };
+    thumbnail->Initialize(&ana, record);
     EXPECT_TRUE(thumbnail->IsWaitingForRenderer());
     EXPECT_EQ(thumbnail->ShownImage(), nullptr);
+    EXPECT_FALSE(thumbnail->ImageShown()) << "the loading indicator shows";
     for (int i = 0; i < 120 && thumbnail->IsWaitingForRenderer(); ++i)
         platform::Engine::RunFrame(1.0f / 30.0f);
-    ASSERT_FALSE(thumbnail->IsWaitingForRenderer());
+    ASSERT_TRUE(thumbnail->IsReady());
     ASSERT_EQ(models.size(), 1u);
-    ASSERT_NE(models[0]->GetComponent<CitySurvivor>(), nullptr);
-    EXPECT_EQ(ana.ThumbnailIndex(), 0) << "the finished portrait's slot is the survivor's";
+    ASSERT_NE(models[0], nullptr);
+    EXPECT_EQ(ana.ThumbnailIndex(), 0) << "the finished photo's slot is the survivor's";
     ASSERT_NE(thumbnail->ShownImage(), nullptr);
-    EXPECT_EQ(thumbnail->ShownImage(), m_renderer->CacheManager().GetThumbnail(0));
+    EXPECT_TRUE(thumbnail->ImageShown());
 
-    // Shown again: the cache answers at once and nothing is built.
+    // Shown again: read from the file, nothing built.
     models.clear();
-    thumbnail->Initialize(&ana,
-                          [&models](platform::GameObject* model) { models.push_back(model); });
+    thumbnail->Initialize(&ana, record);
     EXPECT_FALSE(thumbnail->IsWaitingForRenderer());
-    EXPECT_EQ(thumbnail->ShownImage(), m_renderer->CacheManager().GetThumbnail(0));
+    ASSERT_NE(thumbnail->ShownImage(), nullptr);
+    EXPECT_EQ(thumbnail->ShownImage()->name(), "Loaded ThumbnailsCache_0");
+    EXPECT_EQ(m_renderer->CacheManager().GetTextureFromMemory(0), nullptr)
+        << "the thumbnail holds what it shows";
     platform::Engine::RunFrames(10, 1.0f / 30.0f);
     EXPECT_TRUE(models.empty());
 
-    // Closed before the model is built, the screen hears nothing.
-    CitySurvivorData bo = Survivor("bo", ItemIds::CitySurvivorMale1);
-    thumbnail->Initialize(&bo, [&models](platform::GameObject* model) { models.push_back(model); });
+    // Closed before the model is built: the request is cancelled and the
+    // screen hears nothing.
+    CitySurvivorData bo = Survivor("bo");
+    thumbnail->Initialize(&bo, record);
     thumbnail->Close();
     platform::Engine::RunFrames(30, 1.0f / 30.0f);
     EXPECT_TRUE(models.empty());
     EXPECT_EQ(bo.ThumbnailIndex(), -1);
+    EXPECT_FALSE(m_renderer->CacheManager().IsSlotOccupied(1));
 }
 
 }  // namespace

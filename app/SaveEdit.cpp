@@ -45,9 +45,10 @@ game::SerializableItemData* RecordAt(const game::ItemListPtr& list, std::string_
 // Empty when the assignment applied; otherwise why not.
 std::string Apply(SaveGameSummary& summary, std::string_view path, std::string_view value) {
     game::SerializablePlayerData& player = summary.SaveGame().SerializablePlayer();
-    const std::string missing = "no field \"" + std::string(path) + "\" in the save";
+    // Built by appending: GCC 12 warns falsely on a literal plus a string.
+    const std::string missing = std::string("no field \"").append(path).append("\" in the save");
     const std::string bad =
-        "\"" + std::string(value) + "\" is no value for \"" + std::string(path) + "\"";
+        std::string("\"").append(value).append("\" is no value for \"").append(path).append("\"");
     if (path == "player.level") {
         const std::optional<int> level = ParseNumber<int>(value);
         if (!level || *level < 1)

@@ -23,6 +23,9 @@
 #include "needs/ToolItemSO.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Visibility.h"
 #include "platform/time/Engine.h"
 #include "player/SurvivorPlayFixture.h"
 #include "presentation/CampfireFX.h"
@@ -385,12 +388,23 @@ TEST_F(GatherSourceTest, ConsumedTreeHidesOnlyAfterItWasSeenAndLeftTheScreen) {
     destroyed->transform()->SetParent(tree->transform(), false);
     destroyed->SetActive(false);
     tree->SetVisuals(visual, destroyed);
+    // The tree's look, seen or not by a camera at the origin looking along +z.
+    auto* camera = GameObject::Create("Camera")->AddComponent<platform::Camera>();
+    auto* look = tree->gameObject()->AddComponent<platform::Renderer>();
     auto* notifier = tree->gameObject()->AddComponent<RenderNotifier>();
+    notifier->SetRenderers({look});
     tree->SetRenderNotifier(notifier);
+    const auto seen = [&](bool inView) {
+        look->SetBounds({{0, 0, inView ? 10.0f : -10.0f}, platform::Vector3::one()});
+        std::vector<platform::Renderer*> culled;
+        platform::Visibility::BeginFrame();
+        platform::Visibility::Cull(*camera, culled);
+        platform::Visibility::EndFrame();
+    };
     // Before it is used up the source stays, whatever the screen shows.
-    notifier->SetVisible(true);
+    seen(true);
     platform::Engine::RunFrames(3, testing::kFrame);
-    notifier->SetVisible(false);
+    seen(false);
     platform::Engine::RunFrames(3, testing::kFrame);
     EXPECT_TRUE(tree->gameObject()->activeSelf());
 
@@ -400,11 +414,12 @@ TEST_F(GatherSourceTest, ConsumedTreeHidesOnlyAfterItWasSeenAndLeftTheScreen) {
     EXPECT_TRUE(destroyed->activeSelf());
     platform::Engine::RunFrames(3, testing::kFrame);
     EXPECT_TRUE(tree->gameObject()->activeSelf()) << "never seen yet";
-    notifier->SetVisible(true);
+    seen(true);
     platform::Engine::RunFrames(3, testing::kFrame);
     EXPECT_TRUE(tree->gameObject()->activeSelf());
-    notifier->SetVisible(false);
-    platform::Engine::RunFrames(1, testing::kFrame);
+    // The notifier learns it in the next frame's update, the source after it.
+    seen(false);
+    platform::Engine::RunFrames(2, testing::kFrame);
     EXPECT_FALSE(tree->gameObject()->activeSelf());
 
     tree->Recycle(false);

@@ -17,6 +17,7 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
@@ -53,6 +54,16 @@ public:
     // The main colour, "_Color".
     Color color() const { return GetColor("_Color"); }
     void SetMainColor(const Color& color) { SetColor("_Color", color); }
+    // The main texture's offset, the (z, w) of "_MainTex_ST" (scale (1, 1)
+    // until set).
+    Vector2 mainTextureOffset() const {
+        const Vector4 st = MainTextureST();
+        return Vector2(st.z, st.w);
+    }
+    void SetMainTextureOffset(const Vector2& offset) {
+        const Vector4 st = MainTextureST();
+        SetVector("_MainTex_ST", Vector4(st.x, st.y, offset.x, offset.y));
+    }
     MaterialGlobalIlluminationFlags globalIlluminationFlags() const { return m_giFlags; }
     void SetGlobalIlluminationFlags(MaterialGlobalIlluminationFlags flags) { m_giFlags = flags; }
 
@@ -147,6 +158,11 @@ public:
     const std::vector<std::string>& shaderKeywords() const { return m_keywords; }
 
 private:
+    Vector4 MainTextureST() const {
+        return HasProperty("_MainTex_ST") ? GetVector("_MainTex_ST")
+                                          : Vector4(1.0f, 1.0f, 0.0f, 0.0f);
+    }
+
     std::string m_name;
     std::shared_ptr<const Shader> m_shader;
     MaterialGlobalIlluminationFlags m_giFlags = MaterialGlobalIlluminationFlags::EmissiveIsBlack;

@@ -12,6 +12,7 @@
 #include "platform/object/ObjectArena.h"
 #include "platform/scene/ObjectBuilder.h"
 #include "platform/scene/SceneRoots.h"
+#include "platform/time/Time.h"
 
 namespace platform {
 namespace {
@@ -186,6 +187,8 @@ Scene Activate(StagedScene& staged, LoadSceneMode mode) {
     s.scenes.push_back(std::move(staged.scene));
     if (mode == LoadSceneMode::Single || s.activeHandle == 0)
         SetActiveHandle(data->handle);
+    if (mode == LoadSceneMode::Single)
+        Time::MarkLevelLoaded();
     for (auto& [go, active] : staged.roots) {
         if (!go->IsPendingDestroy())
             go->SetActive(active);

@@ -24,6 +24,7 @@ void Time::Reset() {
     s_realtime = 0.0;
     s_frameCount = 0;
     s_inFixedStep = false;
+    s_levelLoadTime = 0.0;
 }
 
 }  // namespace platform

@@ -28,6 +28,10 @@ public:
     static double realtimeSinceStartupAsDouble() { return s_realtime; }
     static int frameCount() { return s_frameCount; }
     static bool inFixedTimeStep() { return s_inFixedStep; }
+    // Scaled seconds since the last scene loaded in single mode woke.
+    static float timeSinceLevelLoad() { return static_cast<float>(s_time - s_levelLoadTime); }
+    // Called by the scene manager as a single-mode load wakes.
+    static void MarkLevelLoaded() { s_levelLoadTime = s_time; }
 
     static void Reset();
 
@@ -44,6 +48,7 @@ private:
     static inline double s_realtime = 0.0;
     static inline int s_frameCount = 0;
     static inline bool s_inFixedStep = false;
+    static inline double s_levelLoadTime = 0.0;
 };
 
 }  // namespace platform

@@ -33,10 +33,15 @@ protected:
         MakeCanvas("Floating")->gameObject()->AddComponent<FloatingUIManager>();
         Frames(1);
 
-        m_fireObject = GameObject::Create("Fire");
+        // The flames wait to be lit.
+        GameObject* flamesObject = GameObject::Create("Flames");
+        flamesObject->SetActive(false);
+        m_flames = flamesObject->AddComponent<platform::ParticleSystem>();
+        m_flames->main().playOnAwake = false;
+        flamesObject->SetActive(true);
         GameObject* go = GameObject::Create("Fireplace");
         m_fire = go->AddComponent<CampfireFX>();
-        m_fire->SetEffect(m_fireObject);
+        m_fire->SetParts(m_flames, nullptr, nullptr, nullptr, nullptr, nullptr);
         m_fireplace = go->AddComponent<Fireplace>();
         m_fireplace->SetCraftingId("fireplace-1");
         m_fireplace->SetParts(nullptr, Prefabs::Get("CookBar"), m_fire);
@@ -53,7 +58,7 @@ protected:
     }
 
     std::filesystem::path m_previousDataPath;
-    GameObject* m_fireObject = nullptr;
+    platform::ParticleSystem* m_flames = nullptr;
     CampfireFX* m_fire = nullptr;
     Fireplace* m_fireplace = nullptr;
 };
@@ -71,7 +76,7 @@ TEST_F(FireplaceTest, ItsOwnRunningTaskLightsTheFireAndShowsOneDisplay) {
     m_fireplace->CraftingTaskUpdated(task);
     m_fireplace->CraftingTaskUpdated(task);
     EXPECT_TRUE(m_fire->IsLit());
-    EXPECT_TRUE(m_fireObject->activeSelf());
+    EXPECT_TRUE(m_flames->isPlaying());
     BuildingTaskFloating* display = m_fireplace->FloatingInstance();
     ASSERT_NE(display, nullptr);
     // A paused task reports its stored progress.
@@ -85,6 +90,7 @@ TEST_F(FireplaceTest, ItsOwnRunningTaskLightsTheFireAndShowsOneDisplay) {
         m_fireplace->CraftingTaskUpdated(Task("fireplace-1", TaskStatus::Progress));
         m_fireplace->CraftingTaskUpdated(Task("fireplace-1", end));
         EXPECT_FALSE(m_fire->IsLit());
+        EXPECT_FALSE(m_flames->isPlaying());
         EXPECT_EQ(m_fireplace->FloatingInstance(), nullptr);
         EXPECT_EQ(m_fireplace->CraftingTask(), nullptr);
     }

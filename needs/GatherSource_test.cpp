@@ -24,6 +24,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Visibility.h"
 #include "platform/time/Engine.h"
@@ -349,16 +350,18 @@ TEST_F(GatherSourceTest, FinishingTheActionLightsTheFiresBelowTheSource) {
     GameObject* object = GameObject::Create("Campfire");
     object->AddComponent<InteractiveEntity>()->RegisterInClient("campfire-1");
     auto* source = object->AddComponent<PickupSource>();
-    GameObject* flames = GameObject::Create("Flames");
+    // The flames burn on an object of their own: the taken source is put away.
+    auto* flames = GameObject::Create("Flames")->AddComponent<platform::ParticleSystem>();
+    flames->Stop();
     GameObject* fireObject = GameObject::Create("Fire");
     fireObject->transform()->SetParent(object->transform(), false);
     auto* fire = fireObject->AddComponent<CampfireFX>();
-    fire->SetEffect(flames);
+    fire->SetParts(flames, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_FALSE(fire->IsLit());
 
     source->SetAsConsumed(true);
     EXPECT_TRUE(fire->IsLit());
-    EXPECT_TRUE(flames->activeSelf());
+    EXPECT_TRUE(flames->isPlaying());
     fire->OnActionFinished();
     EXPECT_TRUE(fire->IsLit()) << "a lit fire stays lit";
 }

@@ -38,12 +38,14 @@
 #include "platform/object/GameObject.h"
 #include "platform/playables/PlayableDirector.h"
 #include "platform/playables/TimelineAsset.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
 #include "player/SurvivorPlayFixture.h"
+#include "presentation/CampfireFX.h"
 #include "realtime/InteractiveEntity.h"
 #include "save/GameStateToGameDataConverter.h"
 #include "save/ProgressRecords.h"
@@ -474,15 +476,19 @@ TEST_F(RestAndLocksPlayTest, AFireplaceBurnsAndShowsItsProgressWhileItCooksAndGo
     fireplace->SetCraftingId("fireplace-1");
     player->CityData().m_cityItemsData.push_back(
         std::make_unique<CityItemData>("fireplace-1", 0, 0, ItemIds::BenchFireplace, nullptr));
-    GameObject* fire = object->transform()->Find("Campfire/Fire")->gameObject();
+    auto* campfire =
+        object->transform()->Find("Campfire")->gameObject()->GetComponent<CampfireFX>();
+    ASSERT_NE(campfire, nullptr);
+    ASSERT_NE(campfire->Flames(), nullptr);
+    const platform::ParticleSystem* fire = campfire->Flames();
     platform::Engine::RunFrames(5, kFrame);
-    EXPECT_FALSE(fire->activeSelf()) << "cold until something cooks";
+    EXPECT_FALSE(fire->isPlaying()) << "cold until something cooks";
     EXPECT_EQ(fireplace->FloatingInstance(), nullptr);
 
     controller->CreateCraftingTask(recipe, 1, "fireplace-1", 0, 1.0f);
     ASSERT_NE(fireplace->CraftingTask(), nullptr) << "the fireplace took its task";
     Cook(1.0);
-    EXPECT_TRUE(fire->activeSelf()) << "the fire burns while the meat cooks";
+    EXPECT_TRUE(fire->isPlaying()) << "the fire burns while the meat cooks";
     platform::Ref<BuildingTaskFloating> display = fireplace->FloatingInstance();
     ASSERT_TRUE(display) << "a progress display floats over the fireplace";
     EXPECT_TRUE(display->gameObject()->activeInHierarchy());
@@ -490,12 +496,12 @@ TEST_F(RestAndLocksPlayTest, AFireplaceBurnsAndShowsItsProgressWhileItCooksAndGo
     const double cooking = recipe->TimeToCraft();
     Cook(cooking / 2);
     EXPECT_NEAR(display->Value(), 0.5f, 0.1f) << "half done at half time";
-    EXPECT_TRUE(fire->activeSelf());
+    EXPECT_TRUE(fire->isPlaying());
     Cook(cooking / 4);
     EXPECT_NEAR(display->Value(), 0.75f, 0.1f);
 
     Cook(cooking / 4 + 2.0);
-    EXPECT_FALSE(fire->activeSelf()) << "done: the fire goes out";
+    EXPECT_FALSE(fire->isPlaying()) << "done: the fire goes out";
     EXPECT_EQ(fireplace->FloatingInstance(), nullptr) << "and the display goes away";
     EXPECT_EQ(fireplace->CraftingTask(), nullptr);
     platform::Engine::RunFrames(2, kFrame);

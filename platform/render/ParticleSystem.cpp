@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/codec/JsonReader.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
@@ -28,7 +29,14 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
-    if (m_playing || gameObject() == nullptr || !gameObject()->activeInHierarchy())
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy())
+        return;
+    if (m_paused) {
+        m_paused = false;
+        if (m_playing)
+            return;
+    }
+    if (m_playing)
         return;
     m_playing = true;
     m_emitting = true;
@@ -40,11 +48,17 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
     for (ParticleSystem* system : Hierarchy(withChildren)) {
         system->m_playing = false;
         system->m_emitting = false;
+        system->m_paused = false;
         system->m_time = 0.0f;
         system->m_emitDebt = 0.0f;
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
             system->m_particles.clear();
     }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* system : Hierarchy(withChildren))
+        system->m_paused = true;
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -67,6 +81,15 @@ void ParticleSystem::Birth(int count) {
     const float lifetime = std::max(m_main.startLifetime, 0.0f);
     m_particles.insert(m_particles.end(), static_cast<size_t>(count),
                        Particle{position, lifetime, lifetime});
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+    for (const Burst& burst : m_emission.bursts) {
+        if (burst.time < from || burst.time >= to || burst.count <= 0)
+            continue;
+        if (burst.probability >= 1.0f || Random::value() < burst.probability)
+            Birth(burst.count);
+    }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -100,6 +123,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    if (m_paused)
+        return;
     const float dt = Time::deltaTime();
     for (Particle& p : m_particles)
         p.remainingLifetime -= dt;
@@ -113,10 +138,15 @@ void ParticleSystem::Update() {
         const float whole = std::floor(m_emitDebt);
         m_emitDebt -= whole;
         Birth(static_cast<int>(std::min(whole, static_cast<float>(m_main.maxParticles))));
+        const float from = m_time;
         m_time += dt;
+        // A cycle's bursts fire as its time passes them; a looping system
+        // that wraps fires the rest of this cycle and the start of the next.
+        FireBursts(from, std::min(m_time, duration));
         if (m_time >= duration) {
             if (m_main.loop) {
                 m_time = std::fmod(m_time, duration);
+                FireBursts(0.0f, m_time);
             } else {
                 m_time = duration;
                 m_emitting = false;

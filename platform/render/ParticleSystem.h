@@ -31,9 +31,19 @@ public:
         float startLifetime = 5.0f;
         int32_t maxParticles = 1000;  // births beyond this are dropped
         bool playOnAwake = true;      // plays whenever the object becomes active
+        bool prewarm = false;         // looks as if a cycle had run (headless: only kept)
+    };
+    // A number of particles born at once when a cycle reaches its time;
+    // with a probability below 1 it fires only when a random value in
+    // [0, 1) falls below it (one draw per firing).
+    struct Burst {
+        float time = 0.0f;
+        int32_t count = 0;
+        float probability = 1.0f;
     };
     struct EmissionModule {
         float rateOverTime = 10.0f;  // particles per second while emitting
+        std::vector<Burst> bursts;   // at most one firing of each per cycle
     };
 
     MainModule& main() { return m_main; }
@@ -47,6 +57,9 @@ public:
     // Ends emission; StopEmittingAndClear also removes the living particles.
     void Stop(bool withChildren = true,
               ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    // Freezes the system: its particles neither age nor move and nothing
+    // is emitted until Play resumes it where it stopped.
+    void Pause(bool withChildren = true);
     // Removes the living particles; the play state is unchanged.
     void Clear(bool withChildren = true);
     // Births `count` particles at once at the current position, playing or
@@ -55,10 +68,12 @@ public:
 
     // Between Play and the end: Stop, or a non-looping cycle that has ended
     // and whose last particle has died.
-    bool isPlaying() const { return m_playing; }
+    // Not while paused.
+    bool isPlaying() const { return m_playing && !m_paused; }
     // Playing and still inside the emission cycle.
-    bool isEmitting() const { return m_emitting; }
-    bool isStopped() const { return !m_playing && m_particles.empty(); }
+    bool isEmitting() const { return m_emitting && !m_paused; }
+    bool isPaused() const { return m_paused; }
+    bool isStopped() const { return !m_playing && !m_paused && m_particles.empty(); }
     // Living particles, or more to come.
     bool IsAlive(bool withChildren = true) const;
     int particleCount() const { return static_cast<int>(m_particles.size()); }
@@ -79,6 +94,8 @@ private:
     std::vector<ParticleSystem*> Hierarchy(bool withChildren) const;
     void PlaySelf();
     void Birth(int count);
+    // The bursts whose time lies in [from, to) of the current cycle.
+    void FireBursts(float from, float to);
 
     MainModule m_main;
     EmissionModule m_emission;
@@ -87,6 +104,7 @@ private:
     float m_emitDebt = 0.0f;  // fraction of a particle owed to the next frame
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_paused = false;
 };
 
 }  // namespace platform

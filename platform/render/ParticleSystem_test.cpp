@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
@@ -166,4 +167,84 @@ TEST_F(ParticleSystemTest, TemplateFieldsAreReadAndActivationPlaysOrClearsTheEff
         EXPECT_EQ(Instantiate("Bad"), nullptr) << bad;
     }
     EXPECT_EQ(log.Count(LogType::Error), 4u);
+}
+
+TEST_F(ParticleSystemTest, APausedSystemFreezesUntilPlayResumesIt) {
+    GameObject* go = GameObject::Create("Fx");
+    ParticleSystem* ps = Make(go, true);
+    ParticleSystem* child = Make(GameObject::Create("Sparks"), true);
+    child->transform()->SetParent(go->transform(), false);
+    ps->Play();
+    Frames(3, kStep);
+    ASSERT_EQ(ps->particleCount(), 3);
+    ps->Pause();
+    EXPECT_TRUE(ps->isPaused());
+    EXPECT_TRUE(child->isPaused()) << "with its children";
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->IsAlive()) << "its particles are still there";
+    const float ageBefore = ps->GetParticles().front().remainingLifetime;
+    Frames(10, kStep);
+    EXPECT_EQ(ps->particleCount(), 3) << "nothing born, nothing dies";
+    EXPECT_FLOAT_EQ(ps->GetParticles().front().remainingLifetime, ageBefore);
+    EXPECT_FLOAT_EQ(ps->time(), 3 * kStep);
+
+    ps->Play();
+    EXPECT_FALSE(child->isPaused());
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FLOAT_EQ(ps->time(), 3 * kStep) << "it goes on where it stopped";
+    Frames(1, kStep);
+    EXPECT_EQ(ps->particleCount(), 4);
+
+    ps->Pause();
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_FALSE(ps->isPaused()) << "a stopped system is no longer paused";
+    EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(ParticleSystemTest, BurstsFireOncePerCycleByTheirProbability) {
+    struct Case {
+        float probability;
+        uint32_t seed;
+    };
+    // Eight steps a cycle, with no rounding in the cycle's time.
+    constexpr float kExactStep = 0.125f;
+    // Over 200 cycles a certain burst fires every time, one of 0 never, and
+    // one of 0.25 about a quarter of the time.
+    for (const Case c : {Case{1.0f, 3}, Case{0.0f, 3}, Case{0.25f, 3}, Case{0.25f, 11}}) {
+        Random::InitState(c.seed);
+        ParticleSystem* ps = Make(GameObject::Create("Fx"), true);
+        ps->main().startLifetime = 0.05f;
+        ps->main().maxParticles = 100000;
+        ps->emission().rateOverTime = 0.0f;
+        ps->emission().bursts = {{0.5f, 1, c.probability}};
+        ps->Play();
+        int fired = 0;
+        for (int frame = 0; frame < 1600; ++frame) {
+            Frames(1, kExactStep);
+            fired += ps->particleCount();
+        }
+        if (c.probability >= 1.0f) {
+            EXPECT_EQ(fired, 200);
+        } else if (c.probability <= 0.0f) {
+            EXPECT_EQ(fired, 0);
+        } else {
+            EXPECT_GT(fired, 30) << "seed " << c.seed;
+            EXPECT_LT(fired, 70) << "seed " << c.seed;
+        }
+    }
+
+    // A burst at the start of a cycle fires as the system plays, and again
+    // as a looping cycle wraps.
+    ParticleSystem* ps = Make(GameObject::Create("Fx"), true);
+    ps->emission().rateOverTime = 0.0f;
+    ps->main().startLifetime = 5.0f;
+    ps->emission().bursts = {{0.0f, 4, 1.0f}};
+    ps->Play();
+    Frames(1, kExactStep);
+    EXPECT_EQ(ps->particleCount(), 4);
+    Frames(7, kExactStep);
+    EXPECT_EQ(ps->particleCount(), 4) << "once per cycle";
+    Frames(1, kExactStep);
+    EXPECT_EQ(ps->particleCount(), 8) << "the next cycle's start";
 }

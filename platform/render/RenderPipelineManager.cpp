@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingGroup.h"
 #include "platform/render/Visibility.h"
 #include "platform/time/Engine.h"
 
@@ -236,6 +237,7 @@ void RenderPipelineManager::Render() {
             ++s.planCount;
     }
     Visibility::EndFrame();
+    CullingGroup::EvaluateAll();
     if (s.planCount > 0)
         ++s.renderedFrames;
 }

@@ -129,6 +129,15 @@ bool Visibility::InFrustum(const Camera& camera, const Bounds& bounds) {
     return BoxInside(FrustumPlanes(camera), bounds);
 }
 
+bool Visibility::SphereInFrustum(const Camera& camera, const Vector3& center, float radius) {
+    for (const Vector4& p : FrustumPlanes(camera)) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius * length)
+            return false;
+    }
+    return true;
+}
+
 void Visibility::Reset() {
     State& s = S();
     s.renderers.clear();

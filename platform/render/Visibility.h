@@ -14,6 +14,7 @@ namespace platform {
 class Camera;
 class Renderer;
 struct Bounds;
+struct Vector3;
 
 class Visibility {
 public:
@@ -33,6 +34,8 @@ public:
 
     // Whether any part of the box lies inside the camera's view volume.
     static bool InFrustum(const Camera& camera, const Bounds& bounds);
+    // Whether any part of the sphere lies inside the camera's view volume.
+    static bool SphereInFrustum(const Camera& camera, const Vector3& center, float radius);
 
     // Forgets every renderer: a new run starts with none.
     static void Reset();

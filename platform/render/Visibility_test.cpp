@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/AssetDatabase.h"
@@ -12,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullingGroup.h"
 #include "platform/render/RenderPipelineAsset.h"
 #include "platform/render/RenderPipelineManager.h"
 #include "platform/render/Renderer.h"
@@ -201,4 +203,60 @@ TEST_F(VisibilityTest, VisibleToAnyCameraAndEachCameraKeepsItsOwnResults) {
     GameObject::Destroy(ahead->gameObject());
     Frames(2);
     EXPECT_TRUE(RenderPipelineManager::PlanOf(m_camera)->visibleRenderers.empty());
+}
+
+// Culling groups: spheres watched by one camera as the frames render.
+TEST_F(VisibilityTest, ACullingGroupReportsEachSphereThatEntersOrLeavesTheView) {
+    struct Case {
+        const char* what;
+        Vector3 center;
+        float radius;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 0.5f, true},
+        {"behind", {0, 0, -10}, 0.5f, false},
+        {"behind, reaching past the camera", {0, 0, -1}, 2.0f, true},
+        {"far to the side", {30, 0, 10}, 1.0f, false},
+        {"to the side, its edge in view", {30, 0, 10}, 20.0f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Visibility::SphereInFrustum(*m_camera, c.center, c.radius), c.inside) << c.what;
+
+    CullingGroup group;
+    group.SetTargetCamera(m_camera);
+    group.SetBoundingSpheres({{{0, 0, 10}, 1.0f}, {{0, 0, -10}, 1.0f}});
+    std::vector<std::pair<int, bool>> heard;
+    group.onStateChanged = [&](const CullingGroupEvent& e) {
+        EXPECT_EQ(e.hasBecomeVisible(), e.isVisible);
+        EXPECT_EQ(e.hasBecomeInvisible(), !e.isVisible);
+        heard.emplace_back(e.index, e.isVisible);
+    };
+    EXPECT_FALSE(group.IsVisible(0)) << "nothing is visible before a frame was rendered";
+    Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{0, true}})) << "reported once";
+    EXPECT_TRUE(group.IsVisible(0));
+    EXPECT_FALSE(group.IsVisible(1));
+
+    m_camera->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {1, true}}));
+
+    // Disabled, or its camera off: the states stay as they were.
+    group.SetEnabled(false);
+    m_camera->transform()->SetRotation(Quaternion::identity());
+    Frames(1);
+    group.SetEnabled(true);
+    m_camera->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_TRUE(group.IsVisible(1));
+    m_camera->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(heard.size(), 5u) << "back on: both changed";
+
+    group.Dispose();
+    m_camera->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+    Frames(1);
+    EXPECT_EQ(heard.size(), 5u) << "a disposed group reports nothing";
 }

@@ -24,6 +24,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/audio/AmbientSoundManager.h"
 #include "presentation/world/DayNightManager.h"
 #include "realtime/ServerEntities.h"
 #include "save/SaveGameManager.h"
@@ -358,6 +359,8 @@ void LevelInitBootstrap::FinishInitBootstrap() {
 
 void LevelInitBootstrap::InitBootstrapRecycle(bool recycleAllCall) {
     SceneInitBootstrap::InitBootstrapRecycle(recycleAllCall);
+    if (AmbientSoundManager* ambience = AmbientSoundManager::Instance())
+        ambience->Recycle(true);
     if (ServerEntities::LocalEntityStorage() == m_levelData.Get())
         ServerEntities::SetLocalEntityStorage(nullptr);
     if (PoolManager* pools = PoolManager::Instance())

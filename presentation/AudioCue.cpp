@@ -23,12 +23,6 @@
 
 namespace game {
 namespace {
-constexpr std::pair<std::string_view, HearingIntensities> kHearingIntensitiesNames[] = {
-    {"None", HearingIntensities::None},
-    {"Low", HearingIntensities::Low},
-    {"Normal", HearingIntensities::Normal},
-    {"Loud", HearingIntensities::Loud},
-};
 constexpr std::pair<std::string_view, SoundSpaceTypes> kSoundSpaceTypesNames[] = {
     {"Sound_2D", SoundSpaceTypes::Sound_2D},
     {"Sound_3D", SoundSpaceTypes::Sound_3D},
@@ -36,16 +30,6 @@ constexpr std::pair<std::string_view, SoundSpaceTypes> kSoundSpaceTypesNames[] =
 
 constexpr float DEBUG_LABEL_SECONDS = 4.0f;
 constexpr float DEBUG_DUMMY_SECONDS = 4.1f;
-
-void ReadFade(platform::JsonReader& reader, std::string_view key, AudioFade& fade) {
-    reader.Object(
-        key,
-        [&fade](platform::JsonReader& node) {
-            node.Optional("m_time", fade.m_time);
-            platform::ReadAnimationCurve(node, "m_fadeCurve", fade.m_fadeCurve);
-        },
-        false);
-}
 
 void ReadRange(platform::JsonReader& reader, std::string_view key, MinMaxRandom& range) {
     reader.Object(
@@ -63,14 +47,24 @@ void ReadRange(platform::JsonReader& reader, std::string_view key, MinMaxRandom&
 
 REGISTER_ASSET(AudioCueSO);
 
+void ReadAudioFade(platform::JsonReader& reader, std::string_view key, AudioFade& fade) {
+    reader.Object(
+        key,
+        [&fade](platform::JsonReader& node) {
+            node.Optional("m_time", fade.m_time);
+            platform::ReadAnimationCurve(node, "m_fadeCurve", fade.m_fadeCurve);
+        },
+        false);
+}
+
 void AudioCueSO::Deserialize(platform::JsonReader& reader) {
     reader.OptionalEnum("m_hearingIntensity", m_hearingIntensity, kHearingIntensitiesNames);
     reader.Optional("m_hearingTimeEnabled", m_hearingTimeEnabled);
     reader.OptionalEnum("m_soundSpaceType", m_soundSpaceType, kSoundSpaceTypesNames);
     reader.OptionalEnum("m_mixer", m_mixer, kSoundMangerAudiomixersNames);
     reader.Optional("m_loop", m_loop);
-    ReadFade(reader, "m_fadeIn", m_fadeIn);
-    ReadFade(reader, "m_fadeOut", m_fadeOut);
+    ReadAudioFade(reader, "m_fadeIn", m_fadeIn);
+    ReadAudioFade(reader, "m_fadeOut", m_fadeOut);
     reader.Object(
         "m_playList",
         [this](platform::JsonReader& node) {

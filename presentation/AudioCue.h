@@ -28,6 +28,13 @@ namespace game {
 
 // How loud a sound is to the creatures; None is not heard.
 enum class HearingIntensities : int32_t { None = 0, Low = 1, Normal = 2, Loud = 3 };
+// The names content gives them by.
+inline constexpr std::pair<std::string_view, HearingIntensities> kHearingIntensitiesNames[] = {
+    {"None", HearingIntensities::None},
+    {"Low", HearingIntensities::Low},
+    {"Normal", HearingIntensities::Normal},
+    {"Loud", HearingIntensities::Loud},
+};
 
 enum class SoundSpaceTypes : int32_t { Sound_2D = 0, Sound_3D = 1 };
 
@@ -43,6 +50,9 @@ struct PlayListSound {
 
 // The definition of a sound cue: which clips, how loud, how often, in 2D or
 // 3D, on which mixer group, and how loud it is to the creatures.
+// Reads an optional fade object { "m_time", "m_fadeCurve": curve keys } under `key`.
+void ReadAudioFade(platform::JsonReader& reader, std::string_view key, AudioFade& fade);
+
 class AudioCueSO : public platform::ScriptableObject {
 public:
     HearingIntensities HearingIntensity() const { return m_hearingIntensity; }

@@ -19,6 +19,7 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "presentation/audio/MusicManager.h"
 #include "ui/GameUI.h"
 #include "ui/localization/VantorLocalization.h"
 #include "ui/widgets/OptionalParts.h"
@@ -266,7 +267,8 @@ bool RewardsWindow::Initialize(WindowOpenModes openMode, WindowParametersPtr par
     m_smallRewards.clear();
     m_rewardsInfo = std::move(rewards);
 
-    // TODO: the rewards state of the dynamic music, with the music manager.
+    if (MusicManager* music = MusicManager::Instance())
+        music->PlayRewards();
 
     SetAlpha(m_parts.showSmallRewardsState, 0.0f);
     const platform::AssetReference* chest = nullptr;
@@ -495,7 +497,8 @@ void RewardsWindow::StopPresentation() {
 void RewardsWindow::Close(WindowCloseModes closeMode) {
     StopPresentation();
     Window::Close(closeMode);
-    // TODO: the music's base state again, with the music manager.
+    if (MusicManager* music = MusicManager::Instance())
+        music->StopRewards();
     for (const auto& card : m_smallRewards)
         if (ShopRewardUI* ui = card.Get())
             platform::Object::DestroyImmediate(ui->gameObject());

@@ -17,6 +17,7 @@
 #include "platform/physics/LayerMask.h"
 #include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
+#include "presentation/audio/MusicManager.h"
 
 namespace game {
 namespace {
@@ -262,6 +263,46 @@ TEST_F(RewardsWindowTest, ACardPlaysTheCueOfItsItemsRarity) {
     card->PlayRandomSound();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0], &randomCue);
+    sounds->OnSoundPlayed.Unsubscribe(this);
+}
+
+// The rewards theme waits the music's switch delay: a window closed within
+// it leaves the base theme playing; one left open switches to it, and
+// closing switches back.
+TEST_F(RewardsWindowTest, TheRewardsThemeFollowsAWindowThatStaysOpenPastTheSwitchDelay) {
+    auto* sounds = GameObject::Create("Sound")->AddComponent<SoundManager>();
+    std::string plays;
+    game::testing::PlayableCueSO base(600.0f);
+    game::testing::PlayableCueSO rewards(600.0f);
+    const auto fields = nlohmann::json::parse(game::testing::PlayableCueSO::kMusicFields);
+    ASSERT_TRUE(base.Configure(fields));
+    ASSERT_TRUE(rewards.Configure(fields));
+    sounds->OnSoundPlayed.Subscribe(this, [&](const AudioCueSO* cue, platform::Vector3) {
+        plays += cue == &base ? 'b' : cue == &rewards ? 'r' : '?';
+    });
+    GameObject* go = GameObject::Create("Music");
+    go->SetActive(false);
+    auto* music = go->AddComponent<MusicManager>();
+    music->MusicBase() = AudioCue(&base);
+    music->MusicRewards() = AudioCue(&rewards);
+    go->SetActive(true);
+    Frames(1);
+    ASSERT_EQ(plays, "b");
+
+    ASSERT_TRUE(OpenWith(Bundle({{log, 1}})));
+    Frames(static_cast<int>(music->TimeToSwitchMusic() / 0.02f) / 2);
+    window->Close(WindowCloseModes::CloseButton);
+    Frames(100);
+    EXPECT_EQ(plays, "b") << "closed within the delay";
+    EXPECT_TRUE(music->MusicBase().IsPlaying());
+
+    ASSERT_TRUE(OpenWith(Bundle({{log, 1}})));
+    Frames(100);
+    EXPECT_EQ(plays, "br");
+    window->Close(WindowCloseModes::CloseButton);
+    Frames(100);
+    EXPECT_EQ(plays, "brb");
+    EXPECT_EQ(music->CurrentDynamicMusicState(), DynamicMusicStates::Base);
     sounds->OnSoundPlayed.Unsubscribe(this);
 }
 

@@ -4,16 +4,44 @@
 #include "core/effects/ParticleSystemManager.h"
 #include "core/pools/Prefabs.h"
 #include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 
 namespace game {
 
+void AnimationSyncFX::SyncFxData::Play(const platform::Vector3& position, DamageGroups damageGroups,
+                                       const platform::Vector3& fxPosition, bool isLocalPlayer) {
+    if (m_doPhysicsSound)
+        m_audioCue.PlaySound(position, damageGroups, m_soundIntensity);
+    else
+        m_audioCue.PlaySound(position, DamageGroups::None, HearingIntensities::None);
+    if (!m_particlesFX.empty()) {
+        platform::GameObject* effect = Prefabs::Get(m_particlesFX);
+        ParticleSystemManager* particles =
+            effect != nullptr ? ParticleSystemManager::Instance() : nullptr;
+        if (particles != nullptr)
+            particles->Emit(effect, fxPosition, effect->transform()->rotation().eulerAngles(),
+                            true);
+    }
+    if (m_cameraShakeForce > 0.0f || (isLocalPlayer && m_doCameraCloseUp)) {
+        if (CameraShakeController* shake = CameraShakeController::Instance()) {
+            if (m_cameraShakeForce > 0.0f)
+                shake->DoImpulse(position, platform::Vector3::up(), CameraImpulseType::Hits,
+                                 m_cameraShakeForce);
+            if (isLocalPlayer && m_doCameraCloseUp)
+                shake->DoCloseUp();
+        }
+    }
+}
+
 void AnimationSyncFX::Initialize(float animationLength, DamageGroups damageGroups,
                                  bool isLocalPlayer) {
-    m_length = animationLength;
-    m_elapsed = 0.0f;
+    m_timer.SetTime(animationLength);
+    m_soundPlayedCount = 0;
+    for (SyncFxData& entry : m_syncFxData)
+        entry.SoundPlayed = false;
     m_damageGroups = damageGroups;
     m_isLocalPlayer = isLocalPlayer;
-    m_played.assign(m_entries.size(), false);
     m_initialized = true;
 }
 
@@ -23,31 +51,18 @@ void AnimationSyncFX::Update(const platform::Vector3& soundPosition,
         platform::Debug::LogError("[ERROR] Animation sounds should be initialized.");
         return;
     }
-    // A zero length counts as played through.
-    const float progress = m_length > 0.0f ? m_elapsed / m_length : 1.0f;
-    for (size_t i = 0; i < m_entries.size() && i < m_played.size(); ++i) {
-        Entry& entry = m_entries[i];
-        if (m_played[i] || progress < entry.m_startNormalized)
+    if (m_soundPlayedCount >= static_cast<int>(m_syncFxData.size()))
+        return;
+    // A zero length would make the progress NaN and fire nothing.
+    const float progress = m_timer.Duration() > 0.0f ? m_timer.GetProgress() : 1.0f;
+    for (SyncFxData& entry : m_syncFxData) {
+        if (entry.SoundPlayed || progress < entry.m_normalizedStart)
             continue;
-        m_played[i] = true;
-        entry.m_audioCue.PlaySound(soundPosition, m_damageGroups, entry.m_hearingIntensity);
-        if (!entry.m_effect.empty()) {
-            ParticleSystemManager* particles = ParticleSystemManager::Instance();
-            platform::GameObject* effect = Prefabs::Get(entry.m_effect);
-            if (particles != nullptr && effect != nullptr)
-                particles->Play(effect, fxPosition, true);
-        }
-        if (m_isLocalPlayer) {
-            if (CameraShakeController* shake = CameraShakeController::Instance()) {
-                if (entry.m_cameraShakeForce > 0.0f)
-                    shake->DoImpulse(soundPosition, platform::Vector3(), CameraImpulseType::Hits,
-                                     entry.m_cameraShakeForce);
-                if (entry.m_closeUp)
-                    shake->DoCloseUp();
-            }
-        }
+        entry.Play(soundPosition, m_damageGroups, fxPosition, m_isLocalPlayer);
+        entry.SoundPlayed = true;
+        ++m_soundPlayedCount;
     }
-    m_elapsed += deltaTime;
+    m_timer.Update(deltaTime);
 }
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "creatures/HearingController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
@@ -15,51 +17,98 @@ namespace {
 
 using platform::Vector3;
 
+// Plays are written down as S (swing), C (crack) and T (thud).
 class AnimationSyncFXTest : public platform::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto* sounds = platform::GameObject::Create("Sounds")->AddComponent<SoundManager>();
+        sounds = platform::GameObject::Create("Sounds")->AddComponent<SoundManager>();
         sounds->OnSoundPlayed.Subscribe(this, [this](const AudioCueSO* cue, Vector3) {
-            played.push_back(cue == &swing ? 'S' : cue == &crack ? 'C' : '?');
+            played += cue == &swing ? 'S' : cue == &crack ? 'C' : cue == &thud ? 'T' : '?';
         });
-        AnimationSyncFX::Entry first;
-        first.m_audioCue = AudioCue(&swing);
-        first.m_startNormalized = 0.0f;
-        AnimationSyncFX::Entry second;
-        second.m_audioCue = AudioCue(&crack);
-        second.m_startNormalized = 0.5f;
-        fx.Entries() = {first, second};
+    }
+    static AnimationSyncFX::SyncFxData Entry(const AudioCueSO& cue, float start) {
+        AnimationSyncFX::SyncFxData entry;
+        entry.m_audioCue = AudioCue(&cue);
+        entry.m_normalizedStart = start;
+        return entry;
     }
 
+    SoundManager* sounds = nullptr;
     game::testing::PlayableCueSO swing;
     game::testing::PlayableCueSO crack;
+    game::testing::PlayableCueSO thud;
     AnimationSyncFX fx;
-    std::vector<char> played;
+    std::string played;
 };
 
-TEST_F(AnimationSyncFXTest, EachEntryPlaysOnceWhenTheProgressReachesIt) {
-    fx.Initialize(1.0f, DamageGroups::Player, true);
-    const Vector3 at(1.0f, 0.0f, 0.0f);
-    std::vector<std::vector<char>> perFrame;
-    for (int i = 0; i < 6; ++i) {
+TEST_F(AnimationSyncFXTest, EntriesFireOnceInArrayOrderWhenTheProgressReachesThem) {
+    fx.SyncFxDataList() = {Entry(swing, 0.0f), Entry(crack, 0.5f), Entry(thud, 0.5f)};
+    fx.Initialize(2.0f, DamageGroups::Player, true);
+    // The first update fires the entry at 0; the two at half-way fire
+    // together at the first update whose elapsed time (before it advances)
+    // has reached 1 s.
+    std::vector<std::string> perUpdate;
+    std::vector<std::string> expected;
+    float elapsed = 0.0f;
+    bool halfFired = false;
+    for (int i = 0; i < 25; ++i) {
         played.clear();
-        fx.Update(at, at, 0.25f);  // progress 0, 0.25, 0.5, ... before each advance
-        perFrame.push_back(played);
+        fx.Update(Vector3(), Vector3(), 0.1f);
+        perUpdate.push_back(played);
+        std::string wanted = i == 0 ? "S" : "";
+        if (!halfFired && elapsed / 2.0f >= 0.5f) {
+            wanted += "CT";
+            halfFired = true;
+        }
+        expected.push_back(wanted);
+        elapsed += 0.1f;
     }
-    EXPECT_EQ(perFrame, (std::vector<std::vector<char>>{{'S'}, {}, {'C'}, {}, {}, {}}));
+    EXPECT_EQ(perUpdate, expected);
+    EXPECT_EQ(fx.SoundPlayedCount(), 3);
 
     played.clear();
-    fx.Initialize(1.0f, DamageGroups::Player, true);
-    fx.Update(at, at, 0.0f);
-    EXPECT_EQ(played, std::vector<char>{'S'}) << "a restart clears the played marks";
+    fx.Initialize(2.0f, DamageGroups::Player, true);
+    fx.Update(Vector3(), Vector3(), 0.0f);
+    EXPECT_EQ(played, "S") << "a restart clears the fired marks";
+    EXPECT_EQ(fx.SoundPlayedCount(), 1);
 }
 
 TEST_F(AnimationSyncFXTest, AnUpdateBeforeInitializeIsLoggedAndPlaysNothing) {
+    fx.SyncFxDataList() = {Entry(swing, 0.0f)};
     platform::LogCapture capture;
     fx.Update(Vector3(), Vector3(), 0.1f);
-    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(played, "");
     EXPECT_TRUE(capture.Contains("[ERROR] Animation sounds should be initialized."));
+}
+
+// Only a physics sound is a noise for the creatures, with the owner's side
+// and the entry's intensity; any other plays for no side.
+TEST_F(AnimationSyncFXTest, OnlyAPhysicsSoundIsHeardWithTheOwnersSideAndTheEntrysIntensity) {
+    sounds->SetUseHearingSystem(true);
+    auto* hearing = platform::GameObject::Create("Hearing")->AddComponent<HearingController>();
+    struct Case {
+        bool physics;
+        HearingIntensities intensity;
+        bool heard;
+    } const cases[] = {{false, HearingIntensities::Loud, false},
+                       {true, HearingIntensities::Loud, true},
+                       {true, HearingIntensities::Low, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.intensity) * 10 + c.physics);
+        AnimationSyncFX::SyncFxData entry = Entry(crack, 0.0f);
+        entry.m_doPhysicsSound = c.physics;
+        entry.m_soundIntensity = c.intensity;
+        fx.SyncFxDataList() = {entry};
+        fx.Initialize(1.0f, DamageGroups::Zombie, false);
+        fx.Update({2.0f, 0.0f, 0.0f}, Vector3(), 0.1f);
+        const HearingController::HearingSound& sound = hearing->NoLoopHearingSound();
+        ASSERT_EQ(sound.InUse(), c.heard);
+        if (c.heard) {
+            EXPECT_EQ(sound.Intensity(), c.intensity);
+            EXPECT_EQ(sound.SideTag(), DamageGroups::Zombie);
+        }
+    }
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/AnimatedBones.h"
+#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/codec/ContentError.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
@@ -116,7 +120,7 @@ std::unique_ptr<ControllerRoutes> BuildRoutes(
                 if (t.source == state)
                     r.exits.push_back(&t);
             }
-            r.resting = r.exits.empty() && def.clip.events.empty();
+            r.resting = r.exits.empty() && def.clip.events.empty() && def.behaviours.empty();
             r.speed = def.speed;
             r.speedParameter = def.speedParameter;
             r.length = def.clip.length;
@@ -224,6 +228,93 @@ void Animator::Rebind() {
         play.current = {l.defaultState, 0.0, true};
         m_layers.push_back(play);
     }
+    MakeBehaviours();
+}
+
+namespace {
+// The fields were checked when the controller loaded.
+std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const AnimatorBehaviourDefinition& definition,
+                                                     const std::string& file) {
+    std::unique_ptr<StateMachineBehaviour> behaviour =
+        StateMachineBehaviourRegistry::Create(definition.type);
+    if (behaviour == nullptr || definition.fields == nullptr)
+        return behaviour;
+    ContentErrors errors;
+    JsonReader reader(*definition.fields, file, "", errors);
+    std::string type;
+    reader.Optional("type", type);
+    behaviour->Deserialize(reader);
+    return behaviour;
+}
+}  // namespace
+
+void Animator::MakeBehaviours() {
+    m_stateBehaviours.clear();
+    m_machineBehaviours.clear();
+    m_hasBehaviours = false;
+    const std::string file = m_controller->path().string();
+    for (const AnimatorControllerLayer& l : m_controller->layers()) {
+        auto& states = m_stateBehaviours.emplace_back(l.states.size());
+        for (size_t s = 0; s < l.states.size(); ++s) {
+            for (const AnimatorBehaviourDefinition& d : l.states[s].behaviours) {
+                if (auto made = MakeBehaviour(d, file))
+                    states[s].push_back(std::move(made));
+            }
+            m_hasBehaviours = m_hasBehaviours || !states[s].empty();
+        }
+        auto& machines = m_machineBehaviours.emplace_back(l.stateMachines.size());
+        for (size_t m = 0; m < l.stateMachines.size(); ++m) {
+            for (const AnimatorBehaviourDefinition& d : l.stateMachines[m].behaviours) {
+                if (auto made = MakeBehaviour(d, file))
+                    machines[m].push_back(std::move(made));
+            }
+        }
+    }
+}
+
+std::vector<StateMachineBehaviour*> Animator::GetBehaviours() const {
+    std::vector<StateMachineBehaviour*> all;
+    for (size_t l = 0; l < m_stateBehaviours.size(); ++l) {
+        for (const BehaviourList& list : m_stateBehaviours[l]) {
+            for (const auto& b : list)
+                all.push_back(b.get());
+        }
+        for (const BehaviourList& list : m_machineBehaviours[l]) {
+            for (const auto& b : list)
+                all.push_back(b.get());
+        }
+    }
+    return all;
+}
+
+void Animator::CallStateBehaviours(int layer, const StatePlay& play) {
+    const BehaviourList& list =
+        m_stateBehaviours[static_cast<size_t>(layer)][static_cast<size_t>(play.state)];
+    if (list.empty())
+        return;
+    const AnimatorStateInfo info = InfoOf(layer, play);
+    const bool entering = play.fresh;
+    for (const auto& behaviour : list) {
+        if (entering)
+            behaviour->OnStateEnter(*this, info, layer);
+        else
+            behaviour->OnStateUpdate(*this, info, layer);
+    }
+}
+
+int Animator::EnterStateMachine(int layer, int machine) {
+    const AnimatorStateMachine& m = m_controller->layers()[static_cast<size_t>(layer)]
+                                        .stateMachines[static_cast<size_t>(machine)];
+    for (const auto& behaviour :
+         m_machineBehaviours[static_cast<size_t>(layer)][static_cast<size_t>(machine)])
+        behaviour->OnStateMachineEnter(*this, m.fullPathHash);
+    for (const AnimatorStateTransition& entry : m.entries) {
+        if (!ConditionsHold(entry))
+            continue;
+        ConsumeTriggers(entry);
+        return entry.destination;
+    }
+    return m.defaultState;
 }
 
 const std::string& Animator::ObjectName() const {
@@ -666,12 +757,19 @@ void Animator::TryTransitions(int layer, double previousTime) {
     }
     if (taken == nullptr)
         return;
-    for (const AnimatorCondition& c : taken->conditions) {
+    ConsumeTriggers(*taken);
+    const int destination = taken->destinationStateMachine >= 0
+                                ? EnterStateMachine(layer, taken->destinationStateMachine)
+                                : taken->destination;
+    StartTransition(layer, destination, 0.0, taken->duration);
+}
+
+void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
+    for (const AnimatorCondition& c : t.conditions) {
         if (m_controller->parameters()[static_cast<size_t>(c.parameter)].type ==
             AnimatorControllerParameterType::Trigger)
             m_parameters[static_cast<size_t>(c.parameter)].b = false;
     }
-    StartTransition(layer, taken->destination, 0.0, taken->duration);
 }
 
 void Animator::FetchAhead() const {
@@ -738,6 +836,11 @@ void Animator::Update(float deltaTime) {
                         : l.transitionDuration > 0.0f
                             ? Mathf::Clamp01((l.transitionElapsed + scaled) / l.transitionDuration)
                             : 1.0f;
+        if (m_hasBehaviours) {
+            CallStateBehaviours(i, l.current);
+            if (l.inTransition)
+                CallStateBehaviours(i, l.next);
+        }
         const float currentSeconds = Advance(i, l.current, scaled, 1.0f - w, fired);
         float nextSeconds = 0.0f;
         if (l.inTransition)

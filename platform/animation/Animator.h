@@ -49,6 +49,7 @@
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -161,8 +162,22 @@ public:
     // ahead, so that those reads overlap the updates before. Changes nothing.
     void FetchAhead() const;
     // Parameters back to their defaults, every layer in its default state at
-    // time 0 with its default weight.
+    // time 0 with its default weight, and fresh instances of the controller's
+    // state and state-machine behaviours.
     void Rebind();
+
+    // This animator's behaviour instances, states' and machines', layer by
+    // layer in file order.
+    std::vector<StateMachineBehaviour*> GetBehaviours() const;
+    // The first of type T, or null.
+    template <class T>
+    T* GetBehaviour() const {
+        for (StateMachineBehaviour* behaviour : GetBehaviours()) {
+            if (auto* found = dynamic_cast<T*>(behaviour))
+                return found;
+        }
+        return nullptr;
+    }
 
     // Inverse kinematics goals, recorded for the rig; weights are kept within 0..1.
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
@@ -242,10 +257,22 @@ private:
                   std::vector<AnimationEvent>& fired);
     bool ConditionsHold(const AnimatorStateTransition& t) const;
     void TryTransitions(int layer, double previousTime);
+    void MakeBehaviours();
+    void ConsumeTriggers(const AnimatorStateTransition& t);
+    // The machine's behaviours hear its entry; then the state it starts in.
+    int EnterStateMachine(int layer, int machine);
+    // OnStateEnter in the state's first update, OnStateUpdate afterwards.
+    void CallStateBehaviours(int layer, const StatePlay& play);
     void ApplyRootMotion();
     void Dispatch(const std::vector<AnimationEvent>& fired);
 
     std::shared_ptr<const AnimatorController> m_controller;
+    // Behaviour instances by layer, then by state or machine index; empty
+    // while the controller has none.
+    using BehaviourList = std::vector<std::unique_ptr<StateMachineBehaviour>>;
+    std::vector<std::vector<BehaviourList>> m_stateBehaviours;
+    std::vector<std::vector<BehaviourList>> m_machineBehaviours;
+    bool m_hasBehaviours = false;
     std::vector<ParameterValue> m_parameters;
     std::vector<LayerPlay> m_layers;
     float m_speed = 1.0f;

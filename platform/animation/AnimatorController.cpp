@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -191,11 +192,81 @@ private:
                 s.clip.events.push_back(std::move(e));
             },
             false);
+        ReadBehaviours(r, s.behaviours);
         std::stable_sort(
             s.clip.events.begin(), s.clip.events.end(),
             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         if (ok)
             layer.states.push_back(std::move(s));
+    }
+
+    // Each entry names a registered type and holds the fields that type reads;
+    // an instance is made here to read them, so a wrong field is reported now.
+    static void ReadBehaviours(JsonReader& r, std::vector<AnimatorBehaviourDefinition>& out) {
+        r.Array(
+            "behaviours",
+            [&out](JsonReader& br, size_t) {
+                AnimatorBehaviourDefinition definition;
+                if (!br.Required("type", definition.type))
+                    return;
+                std::unique_ptr<StateMachineBehaviour> probe =
+                    StateMachineBehaviourRegistry::Create(definition.type);
+                if (probe == nullptr) {
+                    br.Error("type", "unknown behaviour '" + definition.type + "'");
+                    return;
+                }
+                probe->Deserialize(br);
+                definition.fields = std::make_shared<const nlohmann::json>(br.Node());
+                out.push_back(std::move(definition));
+            },
+            false);
+    }
+
+    static int MachineByName(const AnimatorControllerLayer& layer, std::string_view name) {
+        for (size_t i = 0; i < layer.stateMachines.size(); ++i) {
+            if (layer.stateMachines[i].name == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void ReadStateMachine(JsonReader& r, AnimatorControllerLayer& layer) {
+        AnimatorStateMachine m;
+        bool ok = r.Required("name", m.name);
+        if (ok && (m.name.empty() || m.name == kAnyState || StateByName(layer, m.name) >= 0 ||
+                   MachineByName(layer, m.name) >= 0)) {
+            r.Error("name", m.name.empty() ? "a state machine needs a name"
+                                           : "'" + m.name + "' already names a state or machine");
+            ok = false;
+        }
+        m.nameHash = AnimatorHash(m.name);
+        m.fullPathHash = AnimatorHash(layer.name + "." + m.name);
+        std::string defaultState;
+        if (r.Required("defaultState", defaultState)) {
+            m.defaultState = StateByName(layer, defaultState);
+            if (m.defaultState < 0) {
+                r.Error("defaultState", "unknown state '" + defaultState + "'");
+                ok = false;
+            }
+        }
+        r.Array(
+            "entries",
+            [&](JsonReader& er, size_t) {
+                AnimatorStateTransition entry;
+                std::string to;
+                if (er.Required("to", to)) {
+                    entry.destination = StateByName(layer, to);
+                    if (entry.destination < 0)
+                        er.Error("to", "unknown state '" + to + "'");
+                }
+                er.Array(
+                    "conditions", [&](JsonReader& cr, size_t) { ReadCondition(cr, entry); }, true);
+                m.entries.push_back(std::move(entry));
+            },
+            false);
+        ReadBehaviours(r, m.behaviours);
+        if (ok)
+            layer.stateMachines.push_back(std::move(m));
     }
 
     int StateByName(const AnimatorControllerLayer& layer, std::string_view name) const {
@@ -239,8 +310,16 @@ private:
         }
         if (r.Required("to", to)) {
             t.destination = StateByName(layer, to);
-            if (t.destination < 0)
-                r.Error("to", "unknown state '" + to + "'");
+            if (t.destination < 0) {
+                t.destinationStateMachine = MachineByName(layer, to);
+                if (t.destinationStateMachine >= 0) {
+                    t.destination =
+                        layer.stateMachines[static_cast<size_t>(t.destinationStateMachine)]
+                            .defaultState;
+                } else {
+                    r.Error("to", "unknown state '" + to + "'");
+                }
+            }
         }
         r.Array(
             "conditions", [&](JsonReader& cr, size_t) { ReadCondition(cr, t); }, false);
@@ -289,6 +368,8 @@ private:
                 layer.defaultState = 0;
             }
         }
+        r.Array(
+            "stateMachines", [&](JsonReader& m, size_t) { ReadStateMachine(m, layer); }, false);
         std::vector<AnimatorStateTransition> transitions;
         r.Array(
             "transitions", [&](JsonReader& t, size_t) { ReadTransition(t, layer, transitions); },

@@ -23,6 +23,16 @@
 // "If"/"IfNot" on Bool and Trigger parameters, "Greater"/"Less" on Float and
 // Int ones, "Equals"/"NotEqual" on Int ones, with a "threshold". A
 // transition needs a condition or an exit time; "duration" is in seconds.
+//
+// States and a layer's sub-state machines take "behaviours" (see
+// StateMachineBehaviour.h). A layer's "stateMachines" are named entry points:
+//   { "name": "Idles", "defaultState": "Idle A",
+//     "entries": [ { "to": "Idle B", "conditions": [ ... ] } ],
+//     "behaviours": [ { "type": "AnimatorRandomAnimSelector", ... } ] }
+// A transition "to" a machine starts the state of its first entry whose
+// conditions hold (consuming their triggers), else its default state, once
+// the machine's behaviours have heard OnStateMachineEnter. Machine names are
+// not state names.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +40,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/math/Vector3.h"
@@ -64,9 +76,19 @@ struct AnimatorCondition {
     float threshold = 0.0f;
 };
 
+// A behaviour as the controller file gives it; each animator makes its own
+// instance from it.
+struct AnimatorBehaviourDefinition {
+    std::string type;
+    std::shared_ptr<const nlohmann::json> fields;  // the whole entry, "type" included
+};
+
 struct AnimatorStateTransition {
     int source = -1;  // state index in the layer; -1 for "Any"
+    // A state index in the layer; for a transition into a sub-state machine,
+    // that machine's default state.
     int destination = -1;
+    int destinationStateMachine = -1;  // index in the layer's machines, -1 for a state
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 1.0f;  // normalized time of the source state
@@ -84,6 +106,17 @@ struct AnimatorState {
     int speedParameter = -1;  // index of a Float parameter, -1 for none
     bool loop = false;
     Vector3 rootMotionSpeed;  // local units per second of clip time
+    std::vector<AnimatorBehaviourDefinition> behaviours;
+};
+
+struct AnimatorStateMachine {
+    std::string name;
+    int nameHash = 0;
+    int fullPathHash = 0;  // hash of "<layer name>.<machine name>"
+    int defaultState = -1;
+    // Conditions only; each destination a state of the layer.
+    std::vector<AnimatorStateTransition> entries;
+    std::vector<AnimatorBehaviourDefinition> behaviours;
 };
 
 enum class AnimatorLayerBlendingMode { Override = 0, Additive = 1 };
@@ -95,6 +128,7 @@ struct AnimatorControllerLayer {
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorStateTransition> transitions;  // in the order they are tried
+    std::vector<AnimatorStateMachine> stateMachines;
 };
 
 class AnimatorController {

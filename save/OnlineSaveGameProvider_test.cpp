@@ -12,6 +12,7 @@
 
 #include "online/NakamaSessionManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
+#include "online/RemoteProcedureTestSupport.h"
 #include "platform/codec/Base64.h"
 #include "platform/io/Application.h"
 #include "platform/io/File.h"
@@ -31,36 +32,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct RpcCall {
-    std::string id;
-    nlohmann::json payload;
-    // A failed call is a server fault, which leaves the session as it is.
-    std::function<void(bool success, const std::string& payload)> reply;
-};
-
-// Keeps every call for the test to answer when it chooses, as the server's
-// replies come in later frames.
-class ServerDouble : public IRemoteProcedureClient {
-public:
-    explicit ServerDouble(std::vector<RpcCall>& calls) : m_calls(calls) {}
-    void Rpc(const platform::GameSession&, const std::string& id, const std::string& payload,
-             Reply reply) override {
-        // "send_device_id" sends plain text, which is kept as discarded JSON.
-        m_calls.push_back({id, nlohmann::json::parse(payload, nullptr, false),
-                           [reply = std::move(reply)](bool success, const std::string& text) {
-                               platform::GameServerError error;
-                               if (!success) {
-                                   error.kind = platform::GameServerErrorKind::Http;
-                                   error.httpStatus = 500;
-                                   error.message = "Internal error";
-                               }
-                               reply(error, text);
-                           }});
-    }
-
-private:
-    std::vector<RpcCall>& m_calls;
-};
+using rpc_testing::RpcCall;
+using rpc_testing::ServerDouble;
 
 std::shared_ptr<SerializableGameData> RecordWithExperience(float experience) {
     auto record = std::make_shared<SerializableGameData>();

@@ -11,6 +11,7 @@
 
 #include "online/NakamaSessionManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
+#include "online/RemoteProcedureTestSupport.h"
 #include "platform/codec/Base64.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
@@ -30,33 +31,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct RpcCall {
-    std::string id;
-    nlohmann::json payload;
-    std::function<void(bool success, const std::string& payload)> reply;
-};
-
-// Keeps every call for the test to answer when it chooses.
-class ServerDouble : public IRemoteProcedureClient {
-public:
-    explicit ServerDouble(std::vector<RpcCall>& calls) : m_calls(calls) {}
-    void Rpc(const platform::GameSession&, const std::string& id, const std::string& payload,
-             Reply reply) override {
-        m_calls.push_back({id, nlohmann::json::parse(payload, nullptr, false),
-                           [reply = std::move(reply)](bool success, const std::string& text) {
-                               platform::GameServerError error;
-                               if (!success) {
-                                   error.kind = platform::GameServerErrorKind::Http;
-                                   error.httpStatus = 500;
-                                   error.message = "Internal error";
-                               }
-                               reply(error, text);
-                           }});
-    }
-
-private:
-    std::vector<RpcCall>& m_calls;
-};
+using rpc_testing::RpcCall;
+using rpc_testing::ServerDouble;
 
 // The plain bytes say everything the record holds.
 Bytes Plain(SerializableGameData& record) {

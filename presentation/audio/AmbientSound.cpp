@@ -3,6 +3,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
 #include "platform/object/Transform.h"
 
 namespace game {
@@ -42,6 +44,34 @@ bool AmbientSoundData::Deserialize(platform::JsonReader& reader) {
     reader.Records("m_ambientSounds", m_ambientSounds, false);
     reader.Records("m_loopAmbientSounds", m_loopAmbientSounds, false);
     return reader.Ok();
+}
+
+AmbientSound* PickAmbientOneShot(WeightedRandomGenerator<AmbientSound>& generator,
+                                 AmbientSound* current, bool currentStillSounds,
+                                 bool& unlockNextPick) {
+    if (unlockNextPick) {
+        generator.ResetAvoidElements();
+        unlockNextPick = false;
+    }
+    if (currentStillSounds && current != nullptr && !current->CanRepeatInCycle())
+        generator.AvoidElement(current, true);
+    if (generator.AllElementsAvoided()) {
+        unlockNextPick = true;
+        return nullptr;
+    }
+    AmbientSound* picked = nullptr;
+    if (!generator.WeightedRandomElement(platform::Random::value(), picked)) {
+        platform::Debug::LogError("[ERROR] Sound not found.");
+        return nullptr;
+    }
+    return picked;
+}
+
+void TakeAmbientOneShot(WeightedRandomGenerator<AmbientSound>& generator, AmbientSound*& current,
+                        AmbientSound& picked) {
+    if (current != nullptr && generator.IsAvoided(current))
+        generator.SetAvoid(current, false);
+    current = &picked;
 }
 
 }  // namespace game

@@ -66,6 +66,19 @@ private:
     float m_displacementMaxTime = 2.0f;
 };
 
+// The one-shot picking the area manager and the stand-alone emitters share.
+// A sound that may not follow itself is avoided while `current` still
+// sounds; once every sound is avoided nothing is picked now and the next pick
+// starts clean (`unlockNextPick`). Null when nothing is picked (a failed
+// weighted draw is logged).
+AmbientSound* PickAmbientOneShot(WeightedRandomGenerator<AmbientSound>& generator,
+                                 AmbientSound* current, bool currentStillSounds,
+                                 bool& unlockNextPick);
+// After `picked` was played: the sound before it may be picked again, and
+// `picked` becomes the current one.
+void TakeAmbientOneShot(WeightedRandomGenerator<AmbientSound>& generator, AmbientSound*& current,
+                        AmbientSound& picked);
+
 // An area's sounds, held by each ambient trigger and by the world map.
 struct AmbientSoundData {
     std::vector<AmbientSound> m_ambientSounds;      // one-shots

@@ -85,35 +85,18 @@ void AmbientSoundController::LateUpdate() {
 }
 
 void AmbientSoundController::PlayOneShot() {
-    if (m_unlockAllSoundsNextCycle) {
-        m_weightedRandomGenerator.ResetAvoidElements();
-        m_unlockAllSoundsNextCycle = false;
-    }
-    if (!m_timerClip.HasFinished() && m_currentAmbientSound != nullptr &&
-        !m_currentAmbientSound->CanRepeatInCycle())
-        m_weightedRandomGenerator.AvoidElement(m_currentAmbientSound, true);
-
-    if (m_weightedRandomGenerator.AllElementsAvoided()) {
-        m_unlockAllSoundsNextCycle = true;
-    } else {
-        AmbientSound* picked = nullptr;
-        if (!m_weightedRandomGenerator.WeightedRandomElement(platform::Random::value(), picked)) {
-            platform::Debug::LogError("[ERROR] Sound not found.");
-        } else {
-            const platform::Vector2 disc = platform::Random::insideUnitCircle();
-            const float h = platform::Random::Range(-m_height / 2.0f, m_height / 2.0f);
-            const AudioCue* played =
-                picked->Play(transform()->position() +
-                             platform::Vector3(disc.x * m_radius, h, disc.y * m_radius));
-            // A refused play leaves the cue's old source to whoever has it now.
-            if (played != nullptr && picked->CanMove())
-                StartDisplacement(*picked);
-            if (m_currentAmbientSound != nullptr &&
-                m_weightedRandomGenerator.IsAvoided(m_currentAmbientSound))
-                m_weightedRandomGenerator.SetAvoid(m_currentAmbientSound, false);
-            m_currentAmbientSound = picked;
-            m_timerClip.SetTime(picked->GetSoundLength());
-        }
+    if (AmbientSound* picked =
+            PickAmbientOneShot(m_weightedRandomGenerator, m_currentAmbientSound,
+                               !m_timerClip.HasFinished(), m_unlockAllSoundsNextCycle)) {
+        const platform::Vector2 disc = platform::Random::insideUnitCircle();
+        const float h = platform::Random::Range(-m_height / 2.0f, m_height / 2.0f);
+        const AudioCue* played = picked->Play(
+            transform()->position() + platform::Vector3(disc.x * m_radius, h, disc.y * m_radius));
+        // A refused play leaves the cue's old source to whoever has it now.
+        if (played != nullptr && picked->CanMove())
+            StartDisplacement(*picked);
+        TakeAmbientOneShot(m_weightedRandomGenerator, m_currentAmbientSound, *picked);
+        m_timerClip.SetTime(picked->GetSoundLength());
     }
     m_timer.SetTime(RandomInterval());
 }

@@ -54,30 +54,12 @@ void AmbientSoundManager::Update() {
 }
 
 void AmbientSoundManager::PlayOneShot() {
-    if (m_unlockAllSoundsNextCycle) {
-        m_weightedRandomGenerator.ResetAvoidElements();
-        m_unlockAllSoundsNextCycle = false;
-    }
-    // The previous one-shot still sounds: it may not follow itself.
-    if (!m_timerClip.HasFinished() && m_currentAmbientSound != nullptr &&
-        !m_currentAmbientSound->CanRepeatInCycle())
-        m_weightedRandomGenerator.AvoidElement(m_currentAmbientSound, true);
-
-    if (m_weightedRandomGenerator.AllElementsAvoided()) {
-        // Nothing to pick now; the next pick starts clean.
-        m_unlockAllSoundsNextCycle = true;
-    } else {
-        AmbientSound* picked = nullptr;
-        if (!m_weightedRandomGenerator.WeightedRandomElement(platform::Random::value(), picked)) {
-            platform::Debug::LogError("[ERROR] Sound not found.");
-        } else {
-            picked->Play(transform()->position());
-            if (m_currentAmbientSound != nullptr &&
-                m_weightedRandomGenerator.IsAvoided(m_currentAmbientSound))
-                m_weightedRandomGenerator.SetAvoid(m_currentAmbientSound, false);
-            m_currentAmbientSound = picked;
-            m_timerClip.SetTime(picked->GetSoundLength());
-        }
+    if (AmbientSound* picked =
+            PickAmbientOneShot(m_weightedRandomGenerator, m_currentAmbientSound,
+                               !m_timerClip.HasFinished(), m_unlockAllSoundsNextCycle)) {
+        picked->Play(transform()->position());
+        TakeAmbientOneShot(m_weightedRandomGenerator, m_currentAmbientSound, *picked);
+        m_timerClip.SetTime(picked->GetSoundLength());
     }
     m_timer.SetTime(RandomInterval());
 }

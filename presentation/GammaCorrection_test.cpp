@@ -62,8 +62,9 @@ TEST_F(GammaCorrectionTest, TheSliderMapsItsHalvesOntoTheGammaRange) {
                           {1.0f, 5.0f},  {-1.0f, 0.25f},  {2.0f, 5.0f}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(panel->ValueToGamma(c.value), c.gamma) << c.value;
-        if (c.value >= 0.0f && c.value <= 1.0f)
+        if (c.value >= 0.0f && c.value <= 1.0f) {
             EXPECT_FLOAT_EQ(panel->GammaToValue(c.gamma), c.value) << c.gamma;
+        }
     }
     EXPECT_FLOAT_EQ(panel->GammaToValue(0.1f), 0.0f) << "below the range: the left end";
     EXPECT_FLOAT_EQ(panel->GammaToValue(9.0f), 1.0f) << "above it: the right end";

@@ -97,7 +97,10 @@ TEST_F(LocalNotificationsTest, TheDataFoldersRecordKeepsNotificationsForTheNextR
     LocalNotification later;
     later.title = "later";
     later.fireTime = Clock::Now() + TimeSpan::FromSeconds(30);
-    LocalNotifications::RegisterNotificationChannel({"Survival", "Default Channel"});
+    NotificationChannel channel;
+    channel.id = "Survival";
+    channel.name = "Default Channel";
+    LocalNotifications::RegisterNotificationChannel(channel);
     const int id = LocalNotifications::SendNotification(later, "Survival");
     LocalNotifications::Reset();  // the next run
     ASSERT_EQ(LocalNotifications::Scheduled().size(), 1u);

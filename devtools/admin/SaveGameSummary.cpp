@@ -17,9 +17,12 @@
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "save/SerializationExt.h"
 
 namespace game {
+
+REGISTER_COMPONENT(SaveGameSummary);
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
+#include "platform/object/Component.h"
 #include "save/SerializableGameData.h"
 #include "save/SerializableItemData.h"
 
@@ -36,7 +37,9 @@ public:
     virtual int PremiumCurrency() const = 0;
 };
 
-class SaveGameSummary : public ISaveGameParser {
+// A component, so that the admin scene finds it on the object that carries
+// the editor.
+class SaveGameSummary : public platform::Component, public ISaveGameParser {
 public:
     // Where a slot belongs.
     enum class Location : int32_t { Equipment = 0, Bag = 1, Global = 2, ItemPopup = 3 };

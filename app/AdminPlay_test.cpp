@@ -1,0 +1,260 @@
+// The admin scene played against survivor-devserver: player B plays on a
+// device of its own (the survivor program in a process and a data folder of
+// its own); support staff open the admin scene in this process, sign in for
+// B, download B's save, set a level and upload it, and B's next start plays
+// that level. An account the server does not mark as an administrator gets
+// nothing from the same steps, and B's save stays as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/RunnerTestSupport.h"
+#include "app/SaveShow.h"
+#include "devtools/admin/AdminLogin.h"
+#include "devtools/admin/SaveGameSummary.h"
+#include "platform/io/File.h"
+#include "platform/io/Process.h"
+#include "platform/math/Guid.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "save/SerializableGameData.h"
+
+namespace survivor::runner_test {
+namespace {
+
+using game::NakamaSessionManager;
+using game::SaveGameSummary;
+using game::UIAdminLogin;
+using platform::GameObject;
+
+constexpr int EDITED_LEVEL = 12;
+
+class AdminPlayTest : public RunnerShippedGameTest {
+protected:
+    void StartServerWithAdmin(const std::string& adminUsername) {
+        devserver::DevServerOptions o =
+            devserver::testkit::LoopbackServer::Options(SERVER_KEY, HTTP_KEY);
+        o.database = (root / "server.db").string();
+        o.admins = {adminUsername};
+        std::string error;
+        ASSERT_TRUE(server.Start(o, error)) << error;
+        port = server.Port();
+    }
+
+    // B's device: a run of the survivor program into the city. Started, not
+    // forked: this process runs the server's threads.
+    RunRecord PlayerRun(const std::string& name) {
+        const std::filesystem::path logFile = root / (name + ".log");
+        std::string error;
+        platform::Process run = platform::Process::Start(
+            SURVIVOR_PROGRAM,
+            {"run", "--server", "127.0.0.1:" + std::to_string(port), "--scene", "City", "--seconds",
+             "20", "--seed", "3", "--data", (root / "player-b").string(), "--assets",
+             options.assetsDir.string()},
+            error, logFile.string());
+        RunRecord record;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (run.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (run.Running() || !error.empty()) {
+            ADD_FAILURE() << "the run did not finish: " << error;
+            return record;
+        }
+        record.exitCode = run.ExitCode();
+        const std::vector<uint8_t> log = ReadBytes(logFile);
+        record.log.assign(log.begin(), log.end());
+        return record;
+    }
+
+    static std::string SignedInUser(const std::string& log) {
+        const std::string line = "Game server: signed in as user ";
+        const size_t at = log.find(line);
+        if (at == std::string::npos)
+            return {};
+        const size_t start = at + line.size();
+        return log.substr(start, log.find('\n', start) - start);
+    }
+
+    // The level of the save B's device wrote last.
+    int PlayerLevel() {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written{};
+        for (const auto& entry : std::filesystem::directory_iterator(root / "player-b")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.starts_with("SaveGame") &&
+                name.find(".tmp") == std::string::npos &&
+                (file.empty() || entry.last_write_time() > written)) {
+                file = entry.path();
+                written = entry.last_write_time();
+            }
+        }
+        const SaveFileDecoding decoding = DecodeSaveFile(file);
+        if (!decoding.chosen) {
+            ADD_FAILURE() << "no save in " << file;
+            return -1;
+        }
+        std::vector<uint8_t> bytes = decoding.chosen->bytes;
+        game::SerializableGameData record;
+        record.Deserialize(bytes);
+        // Reading a save reads the options' stored preferences: the next
+        // run in this process must find them unloaded, to load its own.
+        platform::Engine::Reset();
+        return record.SerializablePlayer().Level();
+    }
+
+    // A desk's data folder whose device id, and so the account's user name,
+    // is known before the desk signs in.
+    std::string DeskFolder(const std::string& name) {
+        const std::filesystem::path folder = root / name;
+        std::filesystem::create_directories(folder);
+        const std::string id = platform::Guid::NewGuid().ToString();
+        EXPECT_TRUE(platform::File::WriteAtomic(
+            folder / std::string(platform::DeviceInfo::UNIQUE_IDENTIFIER_FILE), id));
+        return id + NakamaSessionManager::TARVEL_ID;
+    }
+
+    // What the desk's steps reached.
+    struct Desk {
+        bool supportSession = false;
+        bool downloaded = false;
+        bool uploaded = false;
+        bool released = false;
+        bool refused = false;
+    };
+
+    // The admin scene in this process, signed in as the desk's own account:
+    // types B's id and signs in for B; once B's save is in the editor, sets
+    // the level and uploads, then signs out. A sign-in that does not become a
+    // support session ends the run once the desk is back on its own account.
+    RunRecord DeskRun(const std::string& folder, const std::string& targetId, Desk& desk) {
+        RunOptions run = options;
+        run.scene = "Admin";
+        run.server = "127.0.0.1:" + std::to_string(port);
+        run.dataDir = root / folder;
+        run.seconds = 240.0;
+        int step = 0;
+        UIAdminLogin* panel = nullptr;
+        auto part = [&panel](const std::string& path) {
+            return panel->transform()->Find(path)->gameObject();
+        };
+        auto on = [&part](const std::string& path) {
+            return part(path)->GetComponent<platform::CanvasGroup>()->interactable();
+        };
+        run.afterFrame = [&]() {
+            // Real time for the server's answers.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (panel == nullptr) {
+                GameObject* admin = GameObject::Find("Admin");
+                panel = admin != nullptr ? admin->GetComponent<UIAdminLogin>() : nullptr;
+                return false;
+            }
+            auto* editor = part("Editor")->GetComponent<SaveGameSummary>();
+            const bool ownAccount = NakamaSessionManager::IsReady() &&
+                                    !NakamaSessionManager::IsAdminSession() &&
+                                    NakamaSessionManager::UserId() != targetId;
+            switch (step) {
+                case 0:
+                    if (!panel->IsSetup() || !ownAccount)
+                        return false;
+                    part("Login/UserId")->GetComponent<platform::InputField>()->SetText(targetId);
+                    EXPECT_TRUE(platform::EventSystem::Click(part("Login/Login")));
+                    step = 1;
+                    return false;
+                case 1:
+                    if (NakamaSessionManager::IsAdminSession() &&
+                        NakamaSessionManager::UserId() == targetId) {
+                        desk.supportSession = true;
+                        step = 2;
+                    } else if (ownAccount && m_failedOnce) {
+                        desk.refused = true;
+                        return true;
+                    }
+                    if (NakamaSessionManager::Instance()->State() == game::SessionState::Waiting)
+                        m_failedOnce = true;
+                    return false;
+                case 2:
+                    if (!on("Save/Play"))
+                        return false;
+                    desk.downloaded = true;
+                    editor->OnSetLevel(static_cast<float>(EDITED_LEVEL));
+                    step = 3;
+                    return false;
+                case 3:
+                    if (!on("Save/Upload"))
+                        return false;
+                    EXPECT_TRUE(platform::EventSystem::Click(part("Save/Upload")));
+                    step = 4;
+                    return false;
+                case 4:
+                    if (editor->AnyChanges())
+                        return false;
+                    desk.uploaded = true;
+                    EXPECT_TRUE(platform::EventSystem::Click(part("Login/Logout")));
+                    step = 5;
+                    return false;
+                default:
+                    desk.released = ownAccount;
+                    return desk.released;
+            }
+        };
+        m_failedOnce = false;
+        return RecordRunInProcess(run);
+    }
+
+    bool m_failedOnce = false;
+};
+
+TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused) {
+    const std::string adminName = DeskFolder("desk-admin");
+    DeskFolder("desk-player");
+    StartServerWithAdmin(adminName);
+
+    const RunRecord first = PlayerRun("b-first");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::string playerId = SignedInUser(first.log);
+    ASSERT_FALSE(playerId.empty()) << first.log;
+    const int startLevel = PlayerLevel();
+    ASSERT_NE(startLevel, EDITED_LEVEL);
+
+    // An account without the server's flag: the sign-in for B is refused and
+    // the desk stays on its own account, with nothing to play or upload.
+    {
+        Desk desk;
+        const RunRecord refused = DeskRun("desk-player", playerId, desk);
+        EXPECT_EQ(refused.exitCode, 0);
+        EXPECT_TRUE(desk.refused) << refused.log;
+        EXPECT_FALSE(desk.supportSession);
+        EXPECT_NE(refused.log.find("this procedure is for administrators only"), std::string::npos)
+            << refused.log;
+    }
+    const RunRecord unchanged = PlayerRun("b-unchanged");
+    ASSERT_EQ(unchanged.exitCode, 0) << unchanged.log;
+    EXPECT_EQ(PlayerLevel(), startLevel);
+
+    // The administrator's desk.
+    {
+        Desk desk;
+        const RunRecord edited = DeskRun("desk-admin", playerId, desk);
+        EXPECT_EQ(edited.exitCode, 0);
+        EXPECT_TRUE(desk.supportSession) << edited.log;
+        EXPECT_TRUE(desk.downloaded);
+        EXPECT_TRUE(desk.uploaded);
+        EXPECT_TRUE(desk.released) << edited.log;
+        EXPECT_NE(edited.log.find("Ended Admin Session"), std::string::npos);
+    }
+    const RunRecord next = PlayerRun("b-next");
+    ASSERT_EQ(next.exitCode, 0) << next.log;
+    EXPECT_EQ(PlayerLevel(), EDITED_LEVEL) << next.log;
+}
+
+}  // namespace
+}  // namespace survivor::runner_test

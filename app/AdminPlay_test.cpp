@@ -15,6 +15,7 @@
 
 #include "app/RunnerTestSupport.h"
 #include "app/SaveShow.h"
+#include "devserver/Store.h"
 #include "devtools/admin/AdminLogin.h"
 #include "devtools/admin/SaveGameSummary.h"
 #include "platform/io/File.h"
@@ -122,95 +123,109 @@ protected:
         return id + NakamaSessionManager::TARVEL_ID;
     }
 
-    // What the desk's steps reached.
+    // What the desk reached.
     struct Desk {
         bool supportSession = false;
-        bool downloaded = false;
-        bool uploaded = false;
-        bool released = false;
         bool refused = false;
+        bool released = false;
     };
+    // A step of the support session: true once it is done.
+    using SupportStep = std::function<bool()>;
+
+    GameObject* Part(const std::string& path) const {
+        return m_panel.Get()->transform()->Find(path)->gameObject();
+    }
+    bool On(const std::string& path) const {
+        return Part(path)->GetComponent<platform::CanvasGroup>()->interactable();
+    }
+    bool Click(const std::string& path) const { return platform::EventSystem::Click(Part(path)); }
+    SaveGameSummary* Editor() const { return Part("Editor")->GetComponent<SaveGameSummary>(); }
 
     // The admin scene in this process, signed in as the desk's own account:
-    // types B's id and signs in for B; once B's save is in the editor, sets
-    // the level and uploads, then signs out. A sign-in that does not become a
-    // support session ends the run once the desk is back on its own account.
-    RunRecord DeskRun(const std::string& folder, const std::string& targetId, Desk& desk) {
+    // types B's id and signs in for B, takes the steps one after another
+    // while signed in for B, then signs out. A sign-in that does not become
+    // a support session ends the run once the desk is back on its own
+    // account.
+    RunRecord DeskRun(const std::string& folder, const std::string& targetId, Desk& desk,
+                      const std::vector<SupportStep>& steps) {
         RunOptions run = options;
         run.scene = "Admin";
         run.server = "127.0.0.1:" + std::to_string(port);
         run.dataDir = root / folder;
         run.seconds = 240.0;
-        int step = 0;
-        UIAdminLogin* panel = nullptr;
-        auto part = [&panel](const std::string& path) {
-            return panel->transform()->Find(path)->gameObject();
-        };
-        auto on = [&part](const std::string& path) {
-            return part(path)->GetComponent<platform::CanvasGroup>()->interactable();
-        };
+        enum class Stage { SignIn, SigningIn, Steps, SigningOut } stage = Stage::SignIn;
+        size_t next = 0;
+        bool failedOnce = false;
         run.afterFrame = [&]() {
             // Real time for the server's answers.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (panel == nullptr) {
+            if (!m_panel) {
                 GameObject* admin = GameObject::Find("Admin");
-                panel = admin != nullptr ? admin->GetComponent<UIAdminLogin>() : nullptr;
+                m_panel = admin != nullptr ? admin->GetComponent<UIAdminLogin>() : nullptr;
                 return false;
             }
-            auto* editor = part("Editor")->GetComponent<SaveGameSummary>();
             const bool ownAccount = NakamaSessionManager::IsReady() &&
                                     !NakamaSessionManager::IsAdminSession() &&
                                     NakamaSessionManager::UserId() != targetId;
-            switch (step) {
-                case 0:
-                    if (!panel->IsSetup() || !ownAccount)
+            switch (stage) {
+                case Stage::SignIn:
+                    if (!m_panel->IsSetup() || !ownAccount)
                         return false;
-                    part("Login/UserId")->GetComponent<platform::InputField>()->SetText(targetId);
-                    EXPECT_TRUE(platform::EventSystem::Click(part("Login/Login")));
-                    step = 1;
+                    Part("Login/UserId")->GetComponent<platform::InputField>()->SetText(targetId);
+                    EXPECT_TRUE(Click("Login/Login"));
+                    stage = Stage::SigningIn;
                     return false;
-                case 1:
+                case Stage::SigningIn:
                     if (NakamaSessionManager::IsAdminSession() &&
                         NakamaSessionManager::UserId() == targetId) {
                         desk.supportSession = true;
-                        step = 2;
-                    } else if (ownAccount && m_failedOnce) {
+                        stage = Stage::Steps;
+                    } else if (ownAccount && failedOnce) {
                         desk.refused = true;
                         return true;
                     }
-                    if (NakamaSessionManager::Instance()->State() == game::SessionState::Waiting)
-                        m_failedOnce = true;
+                    failedOnce = failedOnce || NakamaSessionManager::Instance()->State() ==
+                                                   game::SessionState::Waiting;
                     return false;
-                case 2:
-                    if (!on("Save/Play"))
+                case Stage::Steps:
+                    if (next < steps.size()) {
+                        next += steps[next]() ? 1 : 0;
                         return false;
-                    desk.downloaded = true;
-                    editor->OnSetLevel(static_cast<float>(EDITED_LEVEL));
-                    step = 3;
+                    }
+                    EXPECT_TRUE(Click("Login/Logout"));
+                    stage = Stage::SigningOut;
                     return false;
-                case 3:
-                    if (!on("Save/Upload"))
-                        return false;
-                    EXPECT_TRUE(platform::EventSystem::Click(part("Save/Upload")));
-                    step = 4;
-                    return false;
-                case 4:
-                    if (editor->AnyChanges())
-                        return false;
-                    desk.uploaded = true;
-                    EXPECT_TRUE(platform::EventSystem::Click(part("Login/Logout")));
-                    step = 5;
-                    return false;
-                default:
+                case Stage::SigningOut:
                     desk.released = ownAccount;
                     return desk.released;
             }
+            return false;
         };
-        m_failedOnce = false;
-        return RecordRunInProcess(run);
+        RunRecord record = RecordRunInProcess(run);
+        EXPECT_EQ(next, steps.size()) << "steps taken";
+        return record;
     }
 
-    bool m_failedOnce = false;
+    // B's account as the server keeps it.
+    nlohmann::json PlayerMetadata(const std::string& userId) {
+        devserver::Store store;
+        std::string error;
+        EXPECT_TRUE(store.Open((root / "server.db").string(), error)) << error;
+        devserver::Account account;
+        EXPECT_TRUE(store.GetAccount(userId, account));
+        return nlohmann::json::parse(account.metadata, nullptr, false);
+    }
+    void SetPlayerMetadata(const std::string& userId, const nlohmann::json& metadata) {
+        devserver::Store store;
+        std::string error;
+        ASSERT_TRUE(store.Open((root / "server.db").string(), error)) << error;
+        devserver::Account account;
+        ASSERT_TRUE(store.GetAccount(userId, account));
+        account.metadata = metadata.dump();
+        ASSERT_TRUE(store.UpdateAccount(account));
+    }
+
+    platform::Ref<UIAdminLogin> m_panel;
 };
 
 TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused) {
@@ -229,7 +244,7 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
     // the desk stays on its own account, with nothing to play or upload.
     {
         Desk desk;
-        const RunRecord refused = DeskRun("desk-player", playerId, desk);
+        const RunRecord refused = DeskRun("desk-player", playerId, desk, {});
         EXPECT_EQ(refused.exitCode, 0);
         EXPECT_TRUE(desk.refused) << refused.log;
         EXPECT_FALSE(desk.supportSession);
@@ -240,20 +255,60 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
     ASSERT_EQ(unchanged.exitCode, 0) << unchanged.log;
     EXPECT_EQ(PlayerLevel(), startLevel);
 
-    // The administrator's desk.
+    // The administrator's desk: B's save comes into the editor, which may
+    // play it; the edited level goes up.
     {
         Desk desk;
-        const RunRecord edited = DeskRun("desk-admin", playerId, desk);
+        const std::vector<SupportStep> steps = {
+            [this] {
+                if (!On("Save/Play"))
+                    return false;
+                Editor()->OnSetLevel(static_cast<float>(EDITED_LEVEL));
+                return true;
+            },
+            [this] { return On("Save/Upload") && Click("Save/Upload"); },
+            [this] { return !Editor()->AnyChanges(); },
+        };
+        const RunRecord edited = DeskRun("desk-admin", playerId, desk, steps);
         EXPECT_EQ(edited.exitCode, 0);
         EXPECT_TRUE(desk.supportSession) << edited.log;
-        EXPECT_TRUE(desk.downloaded);
-        EXPECT_TRUE(desk.uploaded);
         EXPECT_TRUE(desk.released) << edited.log;
         EXPECT_NE(edited.log.find("Ended Admin Session"), std::string::npos);
     }
     const RunRecord next = PlayerRun("b-next");
     ASSERT_EQ(next.exitCode, 0) << next.log;
     EXPECT_EQ(PlayerLevel(), EDITED_LEVEL) << next.log;
+}
+
+// A quarantined player: the desk sees the mark, and the clean save leaves B
+// with no cloud save and out of quarantine on the server.
+TEST_F(AdminPlayTest, ACleanSaveClearsAPlayersQuarantineAndCloudSave) {
+    const std::string adminName = DeskFolder("desk-admin");
+    StartServerWithAdmin(adminName);
+    const RunRecord first = PlayerRun("b-first");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::string playerId = SignedInUser(first.log);
+    ASSERT_FALSE(playerId.empty()) << first.log;
+    SetPlayerMetadata(playerId, {{"quarantine", true}});
+
+    Desk desk;
+    const std::vector<SupportStep> steps = {
+        [this] { return Part("Save/Quarantined")->activeSelf() && Click("Save/Clean"); },
+        [this] {
+            return !Part("Save/Quarantined")->activeSelf() && !On("Save/Clean") &&
+                   !NakamaSessionManager::Instance()->Quarantine();
+        },
+    };
+    const RunRecord cleaned = DeskRun("desk-admin", playerId, desk, steps);
+    EXPECT_TRUE(desk.supportSession) << cleaned.log;
+    EXPECT_TRUE(desk.released) << cleaned.log;
+    EXPECT_FALSE(PlayerMetadata(playerId).contains("quarantine"));
+    std::string deviceId;
+    ASSERT_TRUE(platform::File::ReadAllText(
+        root / "player-b" / std::string(platform::DeviceInfo::UNIQUE_IDENTIFIER_FILE), deviceId));
+    deviceId.erase(deviceId.find_last_not_of("\r\n") + 1);
+    EXPECT_EQ(LoadGameReply(deviceId + NakamaSessionManager::TARVEL_ID),
+              (nlohmann::json{{"message", "No save on the server"}}));
 }
 
 }  // namespace

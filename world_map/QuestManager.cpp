@@ -13,6 +13,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/MerkaAnalyticsUtils.h"
 #include "world_map/GeneralDialogManager.h"
 #include "world_map/IQuestManagerListener.h"
@@ -286,6 +287,7 @@ bool QuestManager::ClaimQuestReward(const QuestSO* quest) {
         }
     }
     MarkChanged();
+    AdsManager::LogInterstitialReady();
     if (const QuestSO* next = NextQuest(quest))
         DiscoverQuest(next, nullptr);
     return true;

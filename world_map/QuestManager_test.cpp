@@ -15,7 +15,10 @@
 #include "items/definitions/BuildingSO.h"
 #include "items/shop/ShopTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
 #include "world_map/DialogSO.h"
@@ -283,12 +286,22 @@ TEST_F(QuestManagerTest, RewardsArePaidOnceAndClaimsLeadToTheNextQuest) {
     Story(2, {nextStory});
     UseStories();
     const int coins = Stock(coin);
+    // A claim asks the ad SDK whether an interstitial is ready, only to log it.
+    platform::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    platform::LogCapture shown;
+    const auto readinessLogs = [&shown] {
+        return std::count_if(
+            shown.Entries().begin(), shown.Entries().end(), [](const platform::LogEntry& e) {
+                return e.message == std::string(AdsManager::INTERSTITIAL_READY_LOG) + "False";
+            });
+    };
 
     quests->DiscoverQuest(first, nullptr);
     EXPECT_FALSE(quests->ClaimQuestReward(first));  // not completed yet
     quests->ItemCollected(log, 1);
     EXPECT_TRUE(quests->ClaimQuestReward(first));
     EXPECT_FALSE(quests->ClaimQuestReward(first));
+    EXPECT_EQ(readinessLogs(), 1) << "the one claim paid";
     EXPECT_EQ(Stock(coin), coins + 10);
     EXPECT_TRUE(Saved(first)->IsRewardClaimed());
     EXPECT_EQ(listener.discovered, (std::vector<const QuestSO*>{first, second}));

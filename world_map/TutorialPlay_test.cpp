@@ -46,6 +46,7 @@
 #include "save/SerializableGameData.h"
 #include "screens/InventoryLootWindow.h"
 #include "screens/RepairWindow.h"
+#include "services/ads/AdsManager.h"
 #include "ui/windows/WindowDirectory.h"
 #include "world_map/FtueWindows.h"
 #include "world_map/MissionDirectory.h"
@@ -250,6 +251,9 @@ TEST_F(TutorialPlayTest, AFreshSaveIsPlayedFromTheFirstStartIntoTheCityWithTheTu
     const QuestSO* first = story1->m_quests.front();
     EXPECT_TRUE(quests->IsQuestDiscovered(first));
     EXPECT_FALSE(log.Contains(platform::LogType::Error, "tutorial"));
+    EXPECT_TRUE(log.Contains(platform::LogType::Log,
+                             std::string(AdsManager::INTERSTITIAL_READY_LOG) + "False"))
+        << "the world map's tutorial asks whether an interstitial is ready";
     EXPECT_EQ(GameConfig::Instance() != nullptr && GameConfig::Instance()->SkipFtue(), false);
 
     // The save on disk, read back, holds the finished tutorial.

@@ -6,6 +6,7 @@
 #include "platform/codec/JsonReader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/SurvivorPlayer.h"
+#include "services/ads/AdsManager.h"
 #include "world_map/TutorialController.h"
 #include "world_map/WorldMapInitBootstrap.h"
 
@@ -32,6 +33,7 @@ platform::Routine TutorialWorldMap::StartInitRoutine() {
         FinishInitBootstrap();
         co_return;
     }
+    AdsManager::LogInterstitialReady();
     const auto waitMap = BeginState("Wait for the world map");
     while (WorldMapInitBootstrap::Active() == nullptr ||
            (LoadingInitBootstrap::Instance() != nullptr &&

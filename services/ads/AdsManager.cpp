@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/codec/JsonReader.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -28,6 +29,15 @@ const int kSdkInitializedHandlerKey = 0;
 const std::string& AdsManager::SdkKey() {
     static const std::string key = SURVIVOR_AD_SDK_KEY;
     return key;
+}
+
+void AdsManager::LogInterstitialReady() {
+    const AdsManager* ads = Instance();
+    if (ads == nullptr)
+        return;
+    platform::Debug::Log(
+        std::string(INTERSTITIAL_READY_LOG) +
+        (AdMediation::IsInterstitialReady(ads->interstitialAdUnitId) ? "True" : "False"));
 }
 
 void AdsManager::Awake() {

@@ -17,6 +17,8 @@ class AdsManager : public platform::Component {
 public:
     // The longest wait between failed loads is 2^MAX_RETRY_EXPONENT seconds.
     static constexpr int MAX_RETRY_EXPONENT = 6;
+    // The readiness log line, followed by "True" or "False".
+    static constexpr const char* INTERSTITIAL_READY_LOG = "Interstitial ad ready: ";
 
     // The registered manager, or none.
     static AdsManager* Instance() { return s_instance.Get(); }
@@ -35,6 +37,11 @@ public:
     // Subscribes the rewarded callbacks and loads the first rewarded ad.
     void InitializeRewardedAds();
     void LoadRewardedAd();
+
+    // Asks the SDK whether an interstitial of the game's unit is ready and
+    // only logs the answer, as claiming a quest reward and the world map's
+    // tutorial do. Nothing without a registered manager.
+    static void LogInterstitialReady();
 
     // Seconds before the next load after `failures` consecutive failures.
     static float RetryDelay(int failures);

@@ -137,6 +137,31 @@ TEST_F(AdsManagerTest, StartUpSetsTheKeyAndRegistersTheInterstitialCallbacks) {
     }
 }
 
+// The readiness of the game's interstitial unit is only logged; without a
+// manager nothing is asked.
+TEST_F(AdsManagerTest, TheInterstitialReadinessIsLoggedForTheGamesUnit) {
+    const std::string line = AdsManager::INTERSTITIAL_READY_LOG;
+    {
+        platform::LogCapture log;
+        AdsManager::LogInterstitialReady();
+        EXPECT_TRUE(log.Entries().empty()) << "no manager";
+    }
+    AdsManager* ads = MakeManager();
+    ads->InitializeInterstitialAds();
+    platform::LogCapture log;
+    AdsManager::LogInterstitialReady();
+    AdMediation::FailNextLoads("00000000000000a1", 1);
+    ads->LoadInterstitial();
+    AdsManager::LogInterstitialReady();
+    Frames(static_cast<int>(AdsManager::RetryDelay(1) / 0.02f) + 5);  // the retry fills
+    AdsManager::LogInterstitialReady();
+    std::vector<std::string> shown;
+    for (const platform::LogEntry& entry : log.Entries())
+        shown.push_back(entry.message);
+    EXPECT_EQ(shown, (std::vector<std::string>{line + "False", line + "False", line + "True"}));
+    EXPECT_EQ(AdMediation::LoadRequests().size(), 2u) << "the query loads nothing itself";
+}
+
 TEST(AdsManagerKeyTest, TheKeyIsEightySixLettersDigitsDashesOrUnderscores) {
     const std::string& key = AdsManager::SdkKey();
     EXPECT_EQ(key.size(), 86u);

@@ -150,6 +150,14 @@ TEST_F(DebugConsolePlayTest, SkippingTheTutorialLevelGoesOnToTheWorldMapWithTheB
     EXPECT_TRUE(Player()->IsFirstFtueSceneCompleted());
     EXPECT_TRUE(
         Player()->UserUnlockData().PlayerHasUnlockInLevel(1, MissionUnlockTypes::BridgeKeyLock));
+
+    // The world map's tutorial goes on to the city, whose start-up ends the
+    // tutorial on arrival: the city's own skip finds nothing left to skip.
+    ArriveInCity("after the world map");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(Player()->IsFtueCompleted());
+    ExpectRefused("SkipFTUECityScene", "FTUE ALREADY COMPLETED");
 }
 
 TEST_F(DebugConsolePlayTest, TheNightEntrySwitchesTheCityToTheNightSkinAndTheDayEntryBack) {

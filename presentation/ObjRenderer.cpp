@@ -4,11 +4,15 @@
 #include <array>
 #include <utility>
 
+#include "actors/actions/BaseMovementController.h"
 #include "city/CityData.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "city_survivors/CitySurvivorInitBootstrap.h"
+#include "combat/RagdollController.h"
 #include "core/pools/AssetLoader.h"
+#include "creatures/NPCBrain.h"
+#include "creatures/RichAIMovementHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -316,7 +320,7 @@ platform::Routine ObjRenderer::RenderRoutine(ObjRendererRequestPtr request) {
                        ? m_objRendererCamera.Get()->GetComponent<platform::Camera>()
                        : nullptr;
     if (request->Mode() == ObjRendererRequestModeEnum::RealTime) {
-        if (auto* animator = model->GetComponent<platform::Animator>())
+        if (auto* animator = model->GetComponentInChildren<platform::Animator>(true))
             animator->SetEnabled(true);
         const bool survivorView =
             request->RequestType() == ObjRendererRequestTypeEnum::CitySurvivor ||
@@ -370,10 +374,20 @@ void ObjRenderer::OnModelBuilt(const ObjRendererRequestPtr& request, bool succes
     object->transform()->SetParent(m_objRenderAnchor.Get(), false);
     if (const int layer = ModelLayer(); layer >= 0)
         SetLayerRecursively(object, layer);
-    // A still model: no physics, no animation until a live view starts it.
+    // A still model: it stays where the camera looks, with no physics, no
+    // thinking and no path to follow, and no animation until a live view
+    // starts it.
+    if (auto* movement = object->GetComponent<BaseMovementController>())
+        movement->ToggleAll(BaseMovementController::LockAction::Lock);
+    if (auto* ragdoll = object->GetComponent<RagdollController>())
+        ragdoll->SetEnabled(false);
     if (auto* body = object->GetComponent<platform::Rigidbody>())
         body->SetIsKinematic(true);
-    if (auto* animator = object->GetComponent<platform::Animator>())
+    if (auto* brain = object->GetComponent<NPCBrain>())
+        brain->ToggleAllAi(false);
+    if (auto* pathMovement = object->GetComponent<RichAIMovementHelper>())
+        pathMovement->SetEnabled(false);
+    if (auto* animator = object->GetComponentInChildren<platform::Animator>(true))
         animator->SetEnabled(false);
 }
 

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "actors/actions/BaseMovementController.h"
 #include "city_survivors/CitySurvivor.h"
 #include "city_survivors/CitySurvivorData.h"
 #include "core/pools/AssetLoader.h"
+#include "creatures/NPCBrain.h"
+#include "creatures/RichAIMovementHelper.h"
 #include "items/definitions/ItemDatabase.h"
 #include "items/tasks/TasksTestSupport.h"
+#include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/io/File.h"
@@ -89,11 +93,15 @@ TEST_F(ObjRendererTest, APhotoIsRenderedOnceStoredInTheCacheAndItsModelGoesBack)
     EXPECT_EQ(request->RequestType(), ObjRendererRequestTypeEnum::CitySurvivor);
     std::vector<State> seen;
     bool previewAtFinish = false;
+    bool animatedAtFinish = true;
     request->OnStatusChanged.Subscribe(&seen, [&](State state) {
         seen.push_back(state);
         platform::GameObject* model = request->ObjectReference();
-        if (state == State::Finished && model != nullptr)
+        if (state == State::Finished && model != nullptr) {
             previewAtFinish = model->GetComponent<CitySurvivor>()->PreviewMode();
+            const auto* animator = model->GetComponentInChildren<platform::Animator>(true);
+            animatedAtFinish = animator == nullptr || animator->enabled();
+        }
     });
     EXPECT_NE(request->Status(), State::Finished) << "nothing is rendered at once";
     ana.SetName("Changed meanwhile");
@@ -113,6 +121,7 @@ TEST_F(ObjRendererTest, APhotoIsRenderedOnceStoredInTheCacheAndItsModelGoesBack)
     EXPECT_EQ(m_renderer->CacheManager().GetTextureFromMemory(0), nullptr)
         << "the request's picture is shown; the cache holds no copy for the scene change";
     EXPECT_TRUE(previewAtFinish) << "the preview model is there when the photo is announced";
+    EXPECT_FALSE(animatedAtFinish) << "a photo's model stands still";
     EXPECT_EQ(request->ObjectReference(), nullptr) << "then it goes back to its pool";
     EXPECT_EQ(m_renderer->CurrentTarget(), nullptr);
     EXPECT_EQ(ana.ThumbnailIndex(), -1) << "the asker's record is not the one rendered";
@@ -199,6 +208,21 @@ TEST_F(ObjRendererTest, ALiveViewHoldsTheRendererAndPhotosWaitUntilItIsCancelled
     ASSERT_NE(live->ObjectReference(), nullptr);
     EXPECT_EQ(m_renderer->CurrentTarget(), live->ObjectReference()->transform());
     EXPECT_TRUE(m_renderer->ObjRendererCamera()->activeSelf()) << "the camera keeps rendering";
+    // The live model stays before the camera: it neither moves, turns, aims,
+    // thinks nor follows a path; only its animator plays.
+    platform::GameObject* model = live->ObjectReference();
+    const auto* movement = model->GetComponent<BaseMovementController>();
+    ASSERT_NE(movement, nullptr);
+    EXPECT_FALSE(movement->CanApplyMovement());
+    EXPECT_FALSE(movement->CanApplyRotation());
+    EXPECT_FALSE(movement->CanApplyAnimatorMovement());
+    EXPECT_FALSE(movement->CanApplyAim());
+    ASSERT_NE(model->GetComponent<NPCBrain>(), nullptr);
+    EXPECT_FALSE(model->GetComponent<NPCBrain>()->IsThinking());
+    ASSERT_NE(model->GetComponent<RichAIMovementHelper>(), nullptr);
+    EXPECT_FALSE(model->GetComponent<RichAIMovementHelper>()->enabled());
+    ASSERT_NE(model->GetComponentInChildren<platform::Animator>(true), nullptr);
+    EXPECT_TRUE(model->GetComponentInChildren<platform::Animator>(true)->enabled());
     ObjRendererRequestPtr joined;
     EXPECT_TRUE(m_renderer->GetRendererRequestCitySurvivor(joined));
     EXPECT_EQ(joined, live);

@@ -57,6 +57,12 @@ void GammaCorrection::Start() {
     m_maxGamma = std::max(m_maxGamma, 1.1f);
     if (platform::Slider* slider = m_slider.Get())
         slider->onValueChanged.Subscribe(this, &GammaCorrection::OnSliderValueChanged);
+    if (VantorButton* apply = m_applyButton.Get())
+        m_applyClicked =
+            apply->OnClickEvent.Connect([this](platform::GameObject*) { ApplyButton(); });
+    if (VantorButton* reset = m_resetButton.Get())
+        m_resetClicked =
+            reset->OnClickEvent.Connect([this](platform::GameObject*) { ResetButton(); });
     Setup();
 }
 

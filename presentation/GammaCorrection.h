@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "platform/core/Event.h"
 #include "platform/object/Component.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "ui/widgets/VantorButton.h"
 #include "ui/widgets/WidgetPaths.h"
 
 namespace platform {
@@ -53,8 +55,9 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
-    // Fields: "m_image", "m_slider", "m_gammaText" (paths), "m_minGamma",
-    // "m_maxGamma", all optional.
+    // Fields: "m_image", "m_slider", "m_gammaText", and the buttons bound to
+    // apply and reset, "m_applyButton" and "m_resetButton" (paths),
+    // "m_minGamma", "m_maxGamma", all optional.
     void Deserialize(platform::JsonReader& reader) override;
 
 private:
@@ -63,11 +66,18 @@ private:
         f(m_image, "m_image");
         f(m_slider, "m_slider");
         f(m_gammaText, "m_gammaText");
+        f(m_applyButton, "m_applyButton");
+        f(m_resetButton, "m_resetButton");
     }
 
     WidgetPart<platform::Image> m_image;
     WidgetPart<platform::Slider> m_slider;
     WidgetPart<platform::Text> m_gammaText;
+    WidgetPart<VantorButton> m_applyButton;
+    WidgetPart<VantorButton> m_resetButton;
+    // The buttons' clicks, for the panel's life.
+    platform::ScopedConnection m_applyClicked;
+    platform::ScopedConnection m_resetClicked;
     float m_minGamma = 0.25f;
     float m_maxGamma = 5.0f;
     bool m_isSetup = false;

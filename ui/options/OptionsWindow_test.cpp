@@ -17,12 +17,16 @@
 #include "platform/codec/ContentError.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "presentation/GammaCorrection.h"
+#include "presentation/QualityController.h"
 #include "save/OptionsData.h"
 #include "ui/GameUI.h"
 #include "ui/options/OptionsTestSupport.h"
@@ -300,6 +304,59 @@ TEST_F(OptionsWindowTest, TheShippedTemplateResolvesEveryControlAndOpens) {
                               ->gameObject()
                               ->GetComponent<platform::Dropdown>();
     EXPECT_EQ(quality->options().size(), 6u);
+}
+
+// The shipped graphics tab holds the gamma calibration: the slider previews,
+// apply stores the correction, reset previews no correction again, and the
+// next opening shows what was stored.
+TEST_F(OptionsWindowTest, TheShippedGraphicsTabCalibratesTheGamma) {
+    CopyShipped("templates/OptionsWindow.json", "templates/ShippedOptionsWindow.json");
+    platform::ContentErrors errors;
+    auto tmpl = platform::ObjectTemplate::Load("ShippedOptionsWindow", &errors);
+    ASSERT_NE(tmpl, nullptr) << errors.ToString();
+    GameObject* go = tmpl->Instantiate(window->transform()->parent(), errors);
+    ASSERT_NE(go, nullptr) << errors.ToString();
+    auto* shipped = go->GetComponent<OptionsWindow>();
+    go->SetActive(false);
+    ASSERT_TRUE(shipped->Initialize(WindowOpenModes::Single, MakeWindowParameters()));
+    shipped->Open(false);
+    const auto find = [go](std::string_view path) {
+        platform::Transform* t = go->transform()->Find(path);
+        return t != nullptr ? t->gameObject() : nullptr;
+    };
+    ASSERT_NE(find("Tabs/Graphics"), nullptr);
+    find("Tabs/Graphics")->GetComponent<VantorButton>()->OnClick();
+    Frames(1);
+    GameObject* gamma = find("Tabs/Graphics/Content/Gamma");
+    ASSERT_NE(gamma, nullptr);
+    ASSERT_TRUE(gamma->activeInHierarchy()) << "the graphics tab shows the panel";
+    const auto* panel = gamma->GetComponent<GammaCorrection>();
+    auto* slider = find("Tabs/Graphics/Content/Gamma/Slider")->GetComponent<platform::Slider>();
+    const auto* value = find("Tabs/Graphics/Content/Gamma/Value")->GetComponent<platform::Text>();
+    ASSERT_TRUE(panel != nullptr && slider != nullptr && value != nullptr);
+    ASSERT_NE(panel->PreviewMaterial(), nullptr);
+    const auto preview = [panel] {
+        return panel->PreviewMaterial()->GetFloat(GammaCorrection::GAMMA);
+    };
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "no correction stored";
+
+    slider->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(preview(), 3.0f);
+    EXPECT_EQ(value->text(), "ᵞ = 1 / 3.0");
+    find("Tabs/Graphics/Content/Gamma/Apply")->GetComponent<VantorButton>()->OnClick();
+    EXPECT_NEAR(QualityController::GammaCorrection(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(platform::PlayerPrefs::GetFloat(QualityController::GAMMA_CORR), 1.0f / 3.0f, 1e-4f);
+
+    find("Tabs/Graphics/Content/Gamma/Reset")->GetComponent<VantorButton>()->OnClick();
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_FLOAT_EQ(preview(), 1.0f);
+    EXPECT_NEAR(QualityController::GammaCorrection(), 1.0f / 3.0f, 1e-4f)
+        << "reset applies nothing";
+
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(slider->value(), 0.75f) << "the next opening shows the stored correction";
+    EXPECT_FLOAT_EQ(preview(), 3.0f);
 }
 
 TEST_F(OptionsWindowTest, ClosingUntouchedSendsNothingAppliesNothingAndSavesNothing) {

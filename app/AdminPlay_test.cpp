@@ -23,6 +23,7 @@
 #include "platform/math/Guid.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -159,11 +160,13 @@ protected:
         run.afterFrame = [&]() {
             // Real time for the server's answers.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (!m_panel) {
+            if (!m_panel && stage == Stage::SignIn) {
                 GameObject* admin = GameObject::Find("Admin");
                 m_panel = admin != nullptr ? admin->GetComponent<UIAdminLogin>() : nullptr;
                 return false;
             }
+            if (!m_panel && stage != Stage::Steps)
+                return false;
             const bool ownAccount = NakamaSessionManager::IsReady() &&
                                     !NakamaSessionManager::IsAdminSession() &&
                                     NakamaSessionManager::UserId() != targetId;
@@ -192,6 +195,9 @@ protected:
                         next += steps[next]() ? 1 : 0;
                         return false;
                     }
+                    // Played: the desk has left the scene, and the run ends.
+                    if (!m_panel)
+                        return true;
                     EXPECT_TRUE(Click("Login/Logout"));
                     stage = Stage::SigningOut;
                     return false;
@@ -309,6 +315,38 @@ TEST_F(AdminPlayTest, ACleanSaveClearsAPlayersQuarantineAndCloudSave) {
     deviceId.erase(deviceId.find_last_not_of("\r\n") + 1);
     EXPECT_EQ(LoadGameReply(deviceId + NakamaSessionManager::TARVEL_ID),
               (nlohmann::json{{"message", "No save on the server"}}));
+}
+
+// Playing the edited save on the desk's device: the scene's play scene is
+// the start, so the game starts up anew, as a player's does (the city cannot
+// start without it), and plays B's save as the editor left it.
+TEST_F(AdminPlayTest, TheDeskPlaysTheEditedSave) {
+    const std::string adminName = DeskFolder("desk-admin");
+    StartServerWithAdmin(adminName);
+    const RunRecord first = PlayerRun("b-first");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    const std::string playerId = SignedInUser(first.log);
+    ASSERT_FALSE(playerId.empty()) << first.log;
+
+    Desk desk;
+    const std::vector<SupportStep> steps = {
+        [this] {
+            if (!On("Save/Play"))
+                return false;
+            Editor()->OnSetLevel(static_cast<float>(EDITED_LEVEL));
+            return Click("Save/Play");
+        },
+        // A few seconds in the city, for its HUD to show the player.
+        [framesInCity = 0]() mutable {
+            if (platform::SceneManager::GetActiveScene().name() == "City")
+                ++framesInCity;
+            return framesInCity > 90;
+        },
+    };
+    const RunRecord played = DeskRun("desk-admin", playerId, desk, steps);
+    EXPECT_NE(played.log.find("Shown: '" + std::to_string(EDITED_LEVEL) + "' (Level)"),
+              std::string::npos)
+        << played.log;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/RunState.h"
+#include "platform/input/Cursor.h"
 #include "platform/time/Engine.h"
 #include "platform/time/Time.h"
 
@@ -47,6 +48,8 @@ struct InputState {
     // Keyboard keys with the same edges as the mouse buttons; a key never
     // set is not in the map.
     std::map<KeyCode, MouseButton> keys;
+    bool cursorVisible = true;
+    CursorLockMode cursorLock = CursorLockMode::None;
     bool hooked = false;
 };
 
@@ -391,7 +394,25 @@ void Input::Reset() {
     s.mousePosition = Vector2();
     s.pointer = PointerState{};
     s.keys.clear();
+    s.cursorVisible = true;
+    s.cursorLock = CursorLockMode::None;
     s.players.emplace(SYSTEM_PLAYER_ID, std::make_unique<InputPlayer>(SYSTEM_PLAYER_ID));
+}
+
+bool Cursor::visible() {
+    return S().cursorVisible;
+}
+
+void Cursor::SetVisible(bool visible) {
+    S().cursorVisible = visible;
+}
+
+CursorLockMode Cursor::lockState() {
+    return S().cursorLock;
+}
+
+void Cursor::SetLockState(CursorLockMode mode) {
+    S().cursorLock = mode;
 }
 
 }  // namespace platform

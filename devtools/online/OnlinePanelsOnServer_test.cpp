@@ -197,7 +197,12 @@ TEST_F(OnlinePanelsOnServerTest, TheMatchPanelsButtonsAndLinesFollowTheRealtimeS
          false, true, true, "InMatch (Host)"},
         {"left", [&] { privateMatch->OnLeaveMatchButton(); }, RTState::SocketConnected, true, false,
          false, false, "SocketConnected"},
+        {"rejoined", [&] { multiplayer->OnJoinMatchButton(); }, RTState::InMatch, false, false,
+         true, true, "InMatch (Host)"},
+        {"left again", [&] { multiplayer->OnLeaveMatchButton(); }, RTState::SocketConnected, true,
+         false, false, false, "SocketConnected"},
     };
+    std::string firstMatch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         c.act();
@@ -221,6 +226,10 @@ TEST_F(OnlinePanelsOnServerTest, TheMatchPanelsButtonsAndLinesFollowTheRealtimeS
         EXPECT_EQ(m_matchIdField->gameObject()->activeSelf(), c.invite);
         if (c.invite) {
             EXPECT_EQ(m_matchIdField->text(), m_session->ActiveMatch()->matchId);
+            if (firstMatch.empty())
+                firstMatch = m_session->ActiveMatch()->matchId;
+            EXPECT_EQ(m_session->ActiveMatch()->matchId, firstMatch)
+                << "the matchmaking panel rejoins the last match before it looks for another";
         }
     }
     EXPECT_TRUE(m_private.ping->text().starts_with("Host: Development")) << m_private.ping->text();

@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "realtime/MultiplayerGameController.h"
 
 namespace game {
 namespace {
@@ -241,6 +242,19 @@ TEST_F(OfflineSessionPanelsTest, WithoutASocketOnlyTheStatusLinesOfNoStateShow) 
         EXPECT_FALSE(button->interactable());
         EXPECT_FLOAT_EQ(button->alpha(), MatchPanelTest::DISABLED_ALPHA);
     }
+}
+
+TEST_F(OfflineSessionPanelsTest, WithAGameOnTheDeviceThePrivateMatchButtonsGoThroughItsBootstraps) {
+    GameObject::Create("Multiplayer")->AddComponent<MultiplayerGameController>();
+    auto* panel = GameObject::Create("Private")->AddComponent<PrivateMatchTest>();
+    Frames(1);
+    platform::LogCapture log;
+    panel->OnJoinMatchButton();
+    EXPECT_TRUE(log.Contains("[ERROR] There is no CreateMatchInitBootstrap to create a match."));
+    panel->OnTestButton();
+    EXPECT_TRUE(log.Contains("[ERROR] There is no JoinMatchInitBootstrap to join a match."))
+        << "the local invitation has not expired";
+    EXPECT_EQ(m_session->GetRTState(), RTState::None) << "the session was not asked directly";
 }
 
 TEST_F(OfflineSessionPanelsTest, OffTheHostTheEntityExampleFollowsItsRecord) {

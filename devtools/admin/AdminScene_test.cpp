@@ -88,6 +88,10 @@ protected:
     NakamaSessionManager* AddSession(SessionState state = SessionState::Ready) {
         auto* session = GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
         session->SetAutoConnect(false);
+        // No socket: one opened to the default host would be refused on the
+        // network thread, and the refusal, dispatched in whichever frame it
+        // lands, would end the sign-in part-way through a test.
+        session->Settings().m_openSocket = false;
         session->SetState(state);
         platform::GameSession signedIn;
         EXPECT_TRUE(game::testing::SignedInTestSession("desk", 3600, signedIn));

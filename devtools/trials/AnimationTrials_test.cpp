@@ -4,15 +4,23 @@
 
 #include <cmath>
 
+#include "actors/actions/AnimatorHelper.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrap.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
+#include "platform/navigation/RichAI.h"
+#include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/testing/EngineFixture.h"
+#include "presentation/PostProcessingSettings.h"
 #include "presentation/render/BlobShadowFoot.h"
 
 using namespace game;
@@ -195,6 +203,113 @@ TEST_F(AnimationTrialsTest, TheTontificadorWaitsForSetUpThenSwitchesTheAiAndLock
     EXPECT_TRUE(brain->AIChangesLocked());
     EXPECT_FALSE(brain->IsThinking());
     EXPECT_TRUE(log.Contains("[WARNING] Tontificador in use in: Waiting"));
+}
+
+TEST_F(AnimationTrialsTest, AClickSendsTheRootMotionWalkerThereAtTheSlowerOfPathAndAnimation) {
+    platform::AnimatorController::SetFolder(Root() / "controllers");
+    WriteFile("controllers/TrialSlowRun.json", R"({ "parameters": [
+        { "name": "Moving", "type": "Bool" } ],
+      "layers": [ { "name": "Base", "defaultState": "Run", "states": [
+        { "name": "Run", "length": 1, "loop": true, "rootMotionSpeed": [0, 0, 1] } ] } ] })");
+    WriteFile("controllers/TrialFastRun.json", R"({ "parameters": [
+        { "name": "Moving", "type": "Bool" } ],
+      "layers": [ { "name": "Base", "defaultState": "Run", "states": [
+        { "name": "Run", "length": 1, "loop": true, "rootMotionSpeed": [0, 0, 20] } ] } ] })");
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition(Vector3(0, 30, 10));
+    cameraObject->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<platform::BoxCollider>()->SetSize(Vector3(100, 0.1f, 100));
+    platform::Input::SetMousePosition(
+        platform::Vector2(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f));
+
+    // The agent would speed up to 3 m/s: the slow run holds it to 1 m/s,
+    // the fast one leaves it its own pace.
+    const struct {
+        const char* controller;
+        float minHalfSecond;
+        float maxHalfSecond;
+    } cases[] = {{"TrialSlowRun", 0.48f, 0.52f}, {"TrialFastRun", 1.0f, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controller);
+        GameObject* walker = GameObject::Create("Walker");
+        walker->AddComponent<platform::Seeker>();
+        auto* agent = walker->AddComponent<platform::RichAI>();
+        agent->SetMaxSpeed(3.0f);
+        auto* animator = walker->AddComponent<platform::Animator>();
+        ASSERT_TRUE(animator->SetController(c.controller));
+        walker->AddComponent<RootMotionTest>();
+        Frames(1);
+        EXPECT_FALSE(agent->CanMove()) << "the trial steps the agent itself";
+        EXPECT_FALSE(animator->GetBool("Moving"));
+
+        platform::Input::SetMouseButton(0, true);
+        Frames(1);
+        platform::Input::SetMouseButton(0, false);
+        EXPECT_NEAR((agent->Destination() - Vector3(0, 0.05f, 10)).magnitude(), 0.0f, 0.01f);
+        for (int i = 0; i < 10 && !agent->HasPath(); ++i)
+            Frames(1);
+        ASSERT_TRUE(agent->HasPath());
+        Frames(2);
+        EXPECT_TRUE(animator->GetBool("Moving"));
+        const float start = agent->Position().z;
+        Frames(25);  // half a second
+        const float walked = agent->Position().z - start;
+        EXPECT_GE(walked, c.minHalfSecond);
+        EXPECT_LE(walked, c.maxHalfSecond);
+        for (int i = 0; i < 1000 && !agent->ReachedEndOfPath(); ++i)
+            Frames(1);
+        Frames(1);
+        EXPECT_FALSE(animator->GetBool("Moving")) << "arrived";
+        platform::Object::DestroyImmediate(walker);
+    }
+    platform::AnimatorController::SetFolder("assets/controllers");
+}
+
+TEST_F(AnimationTrialsTest, NpcButtonsDriveTheScenesFirstBrainAndItsFur) {
+    platform::AnimatorController::SetFolder(Root() / "controllers");
+    WriteFile("controllers/TrialNpc.json", R"({ "parameters": [
+        { "name": "Moving", "type": "Bool" }, { "name": "ZVelocity", "type": "Float" } ],
+      "layers": [ { "name": "Base", "defaultState": "Idle", "states": [
+        { "name": "Idle", "length": 1, "loop": true } ] } ] })");
+    GameObject* npc = GameObject::Create("Npc");
+    auto* animator = npc->AddComponent<platform::Animator>();
+    ASSERT_TRUE(animator->SetController("TrialNpc"));
+    npc->AddComponent<AnimatorHelper>();
+    npc->AddComponent<NPCBrain>();
+    auto* settings = GameObject::Create("Camera")->AddComponent<PostProcessingSettings>();
+    auto* test = GameObject::Create("Buttons")->AddComponent<NPCAnimTest>();
+    Frames(1);
+    ASSERT_EQ(test->Anim(), animator) << "the scene's first brain, through its helper";
+
+    const struct {
+        void (NPCAnimTest::*button)(bool);
+        bool moving;
+        float velocity;
+    } motions[] = {{&NPCAnimTest::Walk, true, 0.5f},
+                   {&NPCAnimTest::Stop, false, 0.0f},
+                   {&NPCAnimTest::Run, true, 1.0f}};
+    for (const auto& m : motions) {
+        (test->*m.button)(false);  // a toggle turned off does nothing
+        (test->*m.button)(true);
+        EXPECT_EQ(animator->GetBool("Moving"), m.moving);
+        EXPECT_FLOAT_EQ(animator->GetFloat("ZVelocity"), m.velocity);
+    }
+    const struct {
+        void (NPCAnimTest::*button)(bool);
+        bool fur;
+        bool alpha;
+    } furs[] = {{&NPCAnimTest::FurAlpha, true, true},
+                {&NPCAnimTest::FurOff, false, true},
+                {&NPCAnimTest::FurClip, true, false}};
+    for (const auto& f : furs) {
+        (test->*f.button)(true);
+        EXPECT_EQ(settings->HasFurFX(), f.fur);
+        EXPECT_EQ(settings->FurAlpha(), f.alpha);
+    }
+    platform::AnimatorController::SetFolder("assets/controllers");
 }
 
 }  // namespace

@@ -274,6 +274,13 @@ TEST_F(OnlinePanelsOnServerTest, APrivateMatchInviteGoesOutAndAnInviteFromTheOth
     ASSERT_TRUE(PumpBoth(peer, [&] { return m_inviteRoot->activeSelf(); }));
     EXPECT_EQ(m_inviteText->text(), "Match Invite From:\n<b>Bea</b>");
 
+    // Rejected, the box goes; the next invitation brings it back.
+    panel->OnRejectInviteButton();
+    ASSERT_TRUE(PumpBoth(peer, [&] { return !m_inviteRoot->activeSelf(); }));
+    EXPECT_TRUE(m_session->MatchInvites().empty());
+    PeerRpc(peer, "invite_to_match", {{"name", "Bea"}, {"ids", {m_me}}, {"match_id", peerMatch}});
+    ASSERT_TRUE(PumpBoth(peer, [&] { return m_inviteRoot->activeSelf(); }));
+
     panel->OnAcceptInviteButton();
     ASSERT_TRUE(PumpBoth(peer, [&] { return m_session->GetRTState() == RTState::InMatch; }));
     RTPlayerData mine;
@@ -380,6 +387,9 @@ TEST_F(OnlinePanelsOnServerTest, TheAccountLineTagsWhatTheSessionKnows) {
 }
 
 TEST_F(OnlinePanelsOnServerTest, ACodeFromOneDeviceLinksTheOtherAndEnablesItsUnlinkButton) {
+    auto* details = GameObject::Create("Details")->AddComponent<NakamaDetailsTest>();
+    auto* detailsText = OnServerPart<Text>(details->gameObject(), "Text");
+    details->SetDetailsText(detailsText);
     auto* links = GameObject::Create("Links")->AddComponent<TestAccountLinkCodes>();
     auto* codeText = OnServerPart<Text>(links->gameObject(), "Code");
     auto* input = OnServerPart<InputField>(links->gameObject(), "Input");
@@ -414,6 +424,10 @@ TEST_F(OnlinePanelsOnServerTest, ACodeFromOneDeviceLinksTheOtherAndEnablesItsUnl
     m_tokens.push_back(m_session->CurrentSession()->AuthToken());
     platform::Engine::RunFrame(0.02f);
     EXPECT_TRUE(CanAct(unlink));
+    // The account line of a session that has come back ready says so too.
+    ASSERT_TRUE(PumpTimed([&] {
+        return detailsText->text() == keeperId + " <color=grey>[Linked]</color>";
+    })) << detailsText->text();
 }
 
 TEST_F(OnlinePanelsOnServerTest, TheEntityExampleRegistersOncePerMatchAndSendsItsChanges) {

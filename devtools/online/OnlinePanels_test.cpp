@@ -16,6 +16,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -242,6 +243,43 @@ TEST_F(OfflineSessionPanelsTest, WithoutASocketOnlyTheStatusLinesOfNoStateShow) 
         EXPECT_FALSE(button->interactable());
         EXPECT_FLOAT_EQ(button->alpha(), MatchPanelTest::DISABLED_ALPHA);
     }
+}
+
+TEST_F(OfflineSessionPanelsTest, AScenesPrivateMatchPanelFindsItsPartsByPath) {
+    WriteFile("templates/PrivatePanel.json", R"({"name": "PrivatePanel", "components": [
+        {"type": "PrivateMatchTest", "m_elo": 7, "m_configBase64": "QUJD", "m_tryRejoinMatch": false,
+         "m_joinButton": "Join", "m_stateText": "State", "m_messageRoot": "Chat",
+         "m_messageText": "Chat/Lines", "m_inviteRoot": "Invite", "m_inviteText": "Invite/Text",
+         "m_inviteField": "InviteField"}],
+        "children": [
+          {"name": "Join", "components": [{"type": "CanvasGroup"}]},
+          {"name": "State", "components": [{"type": "Text"}]},
+          {"name": "Chat", "components": [{"type": "CanvasGroup"}],
+           "children": [{"name": "Lines", "components": [{"type": "Text"}]}]},
+          {"name": "Invite", "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
+          {"name": "InviteField", "components": [{"type": "InputField"}]}]})");
+    platform::PlayerPrefs::SetString(PrivateMatchTest::LAST_INVITE_ID, "user-7");
+    platform::LogCapture log;
+    GameObject* go = platform::Instantiate("PrivatePanel");
+    ASSERT_NE(go, nullptr);
+    auto* panel = go->GetComponent<PrivateMatchTest>();
+    EXPECT_EQ(panel->m_elo, 7);
+    EXPECT_EQ(panel->m_configBase64, "QUJD");
+    EXPECT_FALSE(panel->m_tryRejoinMatch);
+    Frames(1);
+    auto find = [](GameObject* root, const char* path) {
+        return root->transform()->Find(path)->gameObject();
+    };
+    EXPECT_FALSE(find(go, "Chat")->activeSelf());
+    EXPECT_FALSE(find(go, "Invite")->activeSelf());
+    EXPECT_EQ(find(go, "InviteField")->GetComponent<InputField>()->text(), "user-7");
+    EXPECT_FLOAT_EQ(find(go, "Join")->GetComponent<CanvasGroup>()->alpha(),
+                    MatchPanelTest::DISABLED_ALPHA);
+    panel->OnRTMessage("hi", -2, "user-b");
+    Frames(1);
+    EXPECT_EQ(find(go, "Chat/Lines")->GetComponent<Text>()->text(), "user-b: hi\n");
+    EXPECT_TRUE(find(go, "Chat")->activeSelf());
+    EXPECT_FALSE(log.Contains(platform::LogType::Error, "PrivateMatchTest"));
 }
 
 TEST_F(OfflineSessionPanelsTest, WithAGameOnTheDeviceThePrivateMatchButtonsGoThroughItsBootstraps) {

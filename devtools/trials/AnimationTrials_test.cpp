@@ -7,6 +7,8 @@
 #include "actors/actions/AnimatorHelper.h"
 #include "creatures/NPCBrain.h"
 #include "creatures/NpcInitBootstrap.h"
+#include "creatures/ZombieVisualAspectConfigurator.h"
+#include "creatures/ZombieVisualPresetSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/IKSolvers.h"
 #include "platform/audio/AudioClip.h"
@@ -14,11 +16,14 @@
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
 #include "platform/navigation/RichAI.h"
 #include "platform/navigation/Seeker.h"
 #include "platform/object/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/testing/EngineFixture.h"
 #include "presentation/PostProcessingSettings.h"
 #include "presentation/render/BlobShadowFoot.h"
@@ -308,6 +313,60 @@ TEST_F(AnimationTrialsTest, NpcButtonsDriveTheScenesFirstBrainAndItsFur) {
         (test->*f.button)(true);
         EXPECT_EQ(settings->HasFurFX(), f.fur);
         EXPECT_EQ(settings->FurAlpha(), f.alpha);
+    }
+    platform::AnimatorController::SetFolder("assets/controllers");
+}
+
+TEST_F(AnimationTrialsTest, EachTestZombieGetsASeededLookAndStartsItsIdleAtARandomPoint) {
+    platform::AnimatorController::SetFolder(Root() / "controllers");
+    WriteFile("controllers/TrialZombie.json", R"({ "parameters": [],
+      "layers": [ { "name": "Base", "defaultState": "Walk", "states": [
+        { "name": "Walk", "length": 1, "loop": true },
+        { "name": "Idle", "length": 1, "loop": true } ] } ] })");
+    auto mesh = std::make_shared<platform::Mesh>("TrialZombieBody");
+    mesh->AddBlendShape("Fat");
+    ZombieVisualPresetSO presets;
+    std::vector<VisualPreset> looks(1);
+    for (float weight : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f})
+        looks[0].blendShapeConfigs.push_back({{weight}});
+    presets.SetVisualPresets(looks);
+    auto* configurator =
+        GameObject::Create("Configurator")->AddComponent<ZombieVisualAspectConfigurator>();
+    const auto makeZombie = [&mesh]() {
+        GameObject* root = GameObject::Create("Zombie");
+        EXPECT_TRUE(root->AddComponent<platform::Animator>()->SetController("TrialZombie"));
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetParent(root->transform());
+        auto* renderer = body->AddComponent<platform::SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(mesh);
+        return root;
+    };
+    std::vector<GameObject*> zombies = {makeZombie(), makeZombie(), makeZombie()};
+    GameObject* host = GameObject::Create("Variations");
+    host->SetActive(false);
+    auto* variations = host->AddComponent<ZombieVariationTestecr>();
+    variations->SetZombies(zombies);
+    variations->SetPreset(&presets);
+    host->SetActive(true);
+
+    platform::Random::InitState(21);
+    Frames(1, 0.0001f);
+    // Per zombie a seed below 9999, then the idle's start, from the game's stream.
+    platform::Random::InitState(21);
+    for (GameObject* zombie : zombies) {
+        const int seed = platform::Random::Range(0, 9999);
+        const float start = platform::Random::Range(0.0f, 1.0f);
+        const platform::Random::State stream = platform::Random::state();
+        GameObject* reference = makeZombie();
+        auto* referenceBody = reference->GetComponentInChildren<platform::SkinnedMeshRenderer>();
+        configurator->ConfigureZombie(referenceBody, &presets, seed);
+        platform::Random::SetState(stream);
+        auto* body = zombie->GetComponentInChildren<platform::SkinnedMeshRenderer>();
+        EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(0), referenceBody->GetBlendShapeWeight(0));
+        const platform::AnimatorStateInfo state =
+            zombie->GetComponent<platform::Animator>()->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName("Idle"));
+        EXPECT_NEAR(state.normalizedTime, start, 1e-3f);
     }
     platform::AnimatorController::SetFolder("assets/controllers");
 }

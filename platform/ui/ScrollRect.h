@@ -11,10 +11,9 @@
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
-
-class RectTransform;
 
 class ScrollRect : public Component, public IDragHandler {
 public:

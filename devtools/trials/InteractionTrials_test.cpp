@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "camera_hud/CameraShakeController.h"
+#include "combat/BasicDamageTarget.h"
+#include "combat/FXHitLibrary.h"
+#include "core/effects/ParticleSystemManager.h"
 #include "core/errors/ErrorRegistry.h"
+#include "core/pools/Prefabs.h"
 #include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
@@ -20,6 +24,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/ui/Dropdown.h"
+#include "presentation/AudioCueTesting.h"
 
 using namespace game;
 using platform::GameObject;
@@ -121,7 +126,7 @@ TEST_F(InteractionTrialsTest, ADoorSetOpenInTheSceneTakesTheHingesMeasuredState)
         bool transition;
     } cases[] = {{0.0f, false, false}, {0.0f, true, false}, {90.0f, false, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hingeAngle << " set open " << c.setOpen);
+        SCOPED_TRACE(::testing::Message() << c.hingeAngle << " set open " << c.setOpen);
         DoorRig rig = MakeDoor();
         rig.hinge->SetLocalEulerAngles(Vector3(0, c.hingeAngle, 0));
         rig.door->SetOpen(c.setOpen);
@@ -146,7 +151,7 @@ TEST_F(InteractionTrialsTest, TheSpearFliesOntoItsTargetOverThePeakAndRefusesATa
         bool thrown;
     } cases[] = {{Vector3(10, 1, 0), true}, {Vector3(-3, 0, 6), true}, {Vector3(2, 6, 0), false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.target.x << " " << c.target.y << " " << c.target.z);
+        SCOPED_TRACE(::testing::Message() << c.target.x << " " << c.target.y << " " << c.target.z);
         thrower->ResetSpear();
         target->transform()->SetPosition(c.target);
         platform::LogCapture log;
@@ -262,6 +267,74 @@ TEST_F(InteractionTrialsTest, HitEffectDropdownsListTheValuesWithoutNoneAndKeepT
     EXPECT_EQ(scene->HitTypeIndex(), 2);
     EXPECT_EQ(scene->MaterialIndex(), 4);
     EXPECT_EQ(scene->IntensityIndex(), 1);
+}
+
+TEST_F(InteractionTrialsTest, AClickPlaysTheChosenHitOnlyOnWhatCanTakeDamage) {
+    WriteFile("templates/TrialSpark.json", R"({ "name": "TrialSpark", "components": [
+        { "type": "ParticleSystem", "playOnAwake": false, "rateOverTime": 0 } ] })");
+    auto* particles = GameObject::Create("Effects")->AddComponent<ParticleSystemManager>();
+    // Slash hits with metal against flesh, and nothing else, make sparks.
+    FXHitLibrarySO table;
+    for (FXHitTypes type : {FXHitTypes::Blunt, FXHitTypes::Slash}) {
+        HitType hitType;
+        hitType.m_fxHitType = type;
+        for (int lo = 1; lo <= 5; ++lo) {
+            for (int hi = lo; hi <= 5; ++hi) {
+                MaterialPair pair;
+                pair.m_material1 = static_cast<FXMaterials>(lo);
+                pair.m_material2 = static_cast<FXMaterials>(hi);
+                hitType.m_materialPairs.push_back(pair);
+            }
+        }
+        table.m_hitTypes.push_back(hitType);
+    }
+    game::testing::PlayableCueSO cue;
+    IntensityFXs sparks;
+    sparks.m_particles = {"TrialSpark"};
+    sparks.m_audioCue.SetAudioCueSO(&cue);
+    table.m_hitTypes[1]
+        .m_materialPairs[static_cast<size_t>(
+            FXHitLibrarySO::GetMaterialIndex(FXMaterials::Metal, FXMaterials::Flesh))]
+        .m_intensityFxs = {sparks, sparks};
+    GameObject::Create("FX")->AddComponent<FXHitLibrary>()->SetLibrary(&table);
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    platform::Input::SetMousePosition(
+        platform::Vector2(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f));
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition(Vector3(0, 0, 10));
+    target->AddComponent<platform::BoxCollider>()->SetSize(Vector3(4, 4, 1));
+    auto* hitTypes = GameObject::Create("HitTypes")->AddComponent<platform::Dropdown>();
+    auto* materials = GameObject::Create("Materials")->AddComponent<platform::Dropdown>();
+    auto* intensities = GameObject::Create("Intensities")->AddComponent<platform::Dropdown>();
+    GameObject* host = GameObject::Create("FXScene");
+    host->SetActive(false);
+    host->AddComponent<FXHitsTestScene>()->SetDropdowns(hitTypes, materials, intensities);
+    host->SetActive(true);
+    hitTypes->SetValue(1);     // Slash
+    materials->SetValue(2);    // Metal
+    intensities->SetValue(1);  // Heavy
+    GameObject* spark = Prefabs::Get("TrialSpark");
+    ASSERT_NE(spark, nullptr);
+
+    const auto click = [&]() {
+        particles->CleanUp();
+        platform::Input::SetMouseButton(0, true);
+        Frames(1);
+        platform::Input::SetMouseButton(0, false);
+        Frames(1);
+        return particles->ParticleObjectReferences().count(spark->GetInstanceID()) == 1;
+    };
+    EXPECT_FALSE(click()) << "nothing that takes damage";
+    auto* damage = target->AddComponent<BasicDamageTarget>();
+    damage->Initialize(100.0f);
+    damage->SetFXMaterial(FXMaterials::Flesh);
+    EXPECT_TRUE(click());
+    damage->SetFXMaterial(FXMaterials::Wood);
+    platform::LogCapture fallbacks;
+    EXPECT_FALSE(click()) << "the target's own material picks the pair";
 }
 
 TEST_F(InteractionTrialsTest, ATestBulletRecordsWhatItHitAndHasItsOwnId) {

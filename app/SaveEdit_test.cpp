@@ -90,27 +90,30 @@ protected:
     std::string err;
 };
 
-// The game writes a slot list's empty slots as nothing and reads them back
-// as default records, which it writes in full from then on: once written
-// by the editor, a save reads and writes back to the same bytes.
-TEST_F(SaveEditTest, TheEditorWritesBackTheSameBlockItRead) {
-    platform::Clock::SetUtcNow(
-        platform::DateTime(2027, 1, 1, 9, 0, 0, 0, platform::DateTimeKind::Utc));
+// The game writes its empty bag slots as nothing and reads them back as
+// default records: written back, they must take no bytes either, so a save
+// the game wrote reads and writes back to the same bytes.
+TEST_F(SaveEditTest, TheEditorWritesBackTheBlockTheGameWrote) {
     for (const std::filesystem::path& file : SaveFiles()) {
         const nlohmann::json before = Shown(file)["body"]["m_serializablePlayer"];
+        const SaveFileDecoding game = DecodeSaveFile(file);
+        ASSERT_TRUE(game.chosen && game.headerFits) << file;
+        // The block holds the time it was written: the editor writes at the
+        // game's time.
+        game::SerializableGameData written;
+        std::vector<uint8_t> bytes = game.chosen->bytes;
+        written.Deserialize(bytes);
+        platform::Clock::SetUtcNow(written.LastSaveGameDate());
         ASSERT_EQ(Edit(file, {}), 0) << file << ": " << err;
-        const SaveFileDecoding once = DecodeSaveFile(file);
-        ASSERT_TRUE(once.chosen && once.headerFits) << file;
-        ASSERT_EQ(Edit(file, {}), 0) << file << ": " << err;
-        const SaveFileDecoding twice = DecodeSaveFile(file);
-        ASSERT_TRUE(twice.chosen && twice.headerFits) << file;
-        EXPECT_EQ(twice.chosen->mode, once.chosen->mode) << file;
-        EXPECT_EQ(PlainBlock(twice.chosen->bytes), PlainBlock(once.chosen->bytes)) << file;
+        const SaveFileDecoding edited = DecodeSaveFile(file);
+        ASSERT_TRUE(edited.chosen && edited.headerFits) << file;
+        EXPECT_EQ(edited.chosen->mode, game.chosen->mode) << file;
+        EXPECT_EQ(PlainBlock(edited.chosen->bytes), PlainBlock(game.chosen->bytes)) << file;
         // Nothing of the player changed on the way.
         const nlohmann::json after = Shown(file)["body"]["m_serializablePlayer"];
-        for (const char* key : {"m_playerName", "m_level", "m_experience", "m_globalInventory"})
+        for (const char* key : {"m_playerName", "m_level", "m_experience", "m_globalInventory",
+                                "m_bag", "m_equipment"})
             EXPECT_EQ(after[key], before[key]) << file << " " << key;
-        EXPECT_EQ(after["m_bag"].size(), before["m_bag"].size()) << file;
     }
 }
 

@@ -66,14 +66,19 @@ void SerializableCityItemData::Serialize(platform::BinaryWriter& writer) const {
         flags |= kHasDoor;
     if (m_isDestroyed)
         flags |= kDestroyed;
-    if (doorId > 255)
-        flags |= kWideDoorId;
-    if (doorLife == FULL_DOOR_LIFE)
-        flags |= kFullDoorLife;
-    if (doorLife > 255)
-        flags |= kWideDoorLife;
-    if (doorId == kFirstDoorId)
-        flags |= kFirstDoor;
+    // The door bits only count with a door, and a record read without one
+    // keeps no door life: written without a door they would make a record
+    // read back write other bytes than the one it was read from.
+    if ((flags & kHasDoor) != 0) {
+        if (doorId > 255)
+            flags |= kWideDoorId;
+        if (doorLife == FULL_DOOR_LIFE)
+            flags |= kFullDoorLife;
+        if (doorLife > 255)
+            flags |= kWideDoorLife;
+        if (doorId == kFirstDoorId)
+            flags |= kFirstDoor;
+    }
     writer.Write(flags);
 
     if ((flags & kHasTasks) != 0) {

@@ -86,7 +86,7 @@ TEST(SerializableCityItemDataTest, WritesTheDocumentedBytes) {
     cases.push_back(
         {"the first door with another life", WithDoor(139, 40), {0x80, 0x0A, 0x21, 0x28}});
     cases.push_back(
-        {"without a door the door bits are still computed", WithDoor(0, 100), {0x80, 0x0A, 0x04}});
+        {"without a door no door bit is written", WithDoor(0, 100), {0x80, 0x0A, 0x00}});
     {
         SerializableCityItemData destroyed = Building(10);
         destroyed.SetIsDestroyed(true);

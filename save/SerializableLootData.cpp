@@ -57,7 +57,8 @@ void RecentRewardsData::Deserialize(platform::BinaryReader& reader, int /*saveGa
 }
 
 void HardCoinCounterData::Serialize(platform::BinaryWriter& writer) const {
-    writer.Write(static_cast<int64_t>(m_resetCounter.ToUnixTimeMilliseconds()));
+    // A date before 1970 reads back as 1970-01-01, so it is written as that.
+    writer.Write(std::max<int64_t>(m_resetCounter.ToUnixTimeMilliseconds(), 0));
     writer.Write(static_cast<uint16_t>(std::clamp(m_hardCoinCounter, 0, 65535)));
 }
 

@@ -97,9 +97,12 @@ TEST(HardCoinCounterDataTest, WritesMillisecondsAndALimitedCounter) {
 TEST(HardCoinCounterDataTest, ANegativeDateReadsAsTheUnixEpoch) {
     HardCoinCounterData record;  // the smallest date lies before 1970
     record.SetHardCoinCounter(12);
-    const HardCoinCounterData read = Decode<HardCoinCounterData>(Encode(record));
+    const Bytes bytes = Encode(record);
+    const HardCoinCounterData read = Decode<HardCoinCounterData>(bytes);
     EXPECT_EQ(read.ResetCounter(), platform::DateTime::UnixEpoch());
     EXPECT_EQ(read.HardCoinCounter(), 12);
+    // Written as what it reads as, so the record read back writes alike.
+    EXPECT_EQ(Encode(read), bytes);
 }
 
 }  // namespace

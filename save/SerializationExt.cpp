@@ -37,6 +37,14 @@ bool IsCurrency(ItemIds type) {
     }
 }
 
+// A slot entry worth its bytes. An empty slot is read back as a default
+// record (type None, quantity 1), so a record of type None counts as empty
+// whatever its quantity: otherwise every empty slot the game wrote as
+// nothing would be written in full once the record was read again.
+bool SlotHoldsItem(const std::shared_ptr<SerializableItemData>& item) {
+    return item != nullptr && item->Quantity() > 0 && item->Type() != ItemIds::None;
+}
+
 uint8_t CounterByte(int64_t count) {
     return static_cast<uint8_t>(std::clamp<int64_t>(count, 0, kCounterByteMax));
 }
@@ -186,11 +194,11 @@ void SerializationExt::WriteInventory(platform::BinaryWriter& writer, const Item
         writer.Write(uint8_t{0});
         return;
     }
-    const auto isFilled = [](const auto& item) { return item != nullptr && item->Quantity() > 0; };
-    const auto filled = static_cast<size_t>(std::count_if(items->begin(), items->end(), isFilled));
+    const auto filled =
+        static_cast<size_t>(std::count_if(items->begin(), items->end(), SlotHoldsItem));
     WriteListHeader(writer, std::max<size_t>(items->size(), 1), filled);
     for (const auto& item : *items) {
-        if (isFilled(item))
+        if (SlotHoldsItem(item))
             Write(writer, item.get());
     }
 }
@@ -250,8 +258,7 @@ void SerializationExt::WriteEquipment(platform::BinaryWriter& writer, const Item
     uint8_t mask = 0;
     const size_t marked = std::min<size_t>(size, kEquipmentMaskBits);
     for (size_t i = 0; i < marked; ++i) {
-        const auto& item = (*items)[i];
-        if (item != nullptr && item->Quantity() > 0)
+        if (SlotHoldsItem((*items)[i]))
             mask = static_cast<uint8_t>(mask | (1u << i));
     }
     writer.Write(mask);

@@ -403,6 +403,8 @@ TEST(SerializationExtTest, SlotListsWriteTheFilledEntriesWhichComeBackFirst) {
     const ItemListPtr read = SerializationExt::ReadInventory(reader, 15, 15);
     ExpectItems(read, {{10, 1}, {11, 2}, {0, 1}, {0, 1}});
     EXPECT_EQ((*read)[3]->Durability(), 1.0f);
+    // The default records of the empty slots take no bytes either.
+    EXPECT_EQ(Written([&](auto& w) { SerializationExt::WriteInventory(w, read.get()); }), bytes);
 
     const ItemList none;
     const Bytes empty = Written([&](auto& w) { SerializationExt::WriteInventory(w, &none); });
@@ -489,8 +491,9 @@ TEST(SerializationExtTest, EquipmentKeepsSlotPositionsBehindAMask) {
     const Bytes bytes = Written([&](auto& w) { SerializationExt::WriteEquipment(w, &gaps); });
     EXPECT_EQ(bytes, (Bytes{0x04, 0x0A, 0x80, 0x0A, 0x90, 0x0B, 0x02}));
     platform::BinaryReader reader(bytes);
-    ExpectItems(SerializationExt::ReadEquipment(reader, 15, 15),
-                {{0, 1}, {10, 1}, {0, 1}, {11, 2}});
+    const ItemListPtr slots = SerializationExt::ReadEquipment(reader, 15, 15);
+    ExpectItems(slots, {{0, 1}, {10, 1}, {0, 1}, {11, 2}});
+    EXPECT_EQ(Written([&](auto& w) { SerializationExt::WriteEquipment(w, slots.get()); }), bytes);
 
     const ItemList none;
     EXPECT_EQ(Written([&](auto& w) { SerializationExt::WriteEquipment(w, &none); }), Bytes{0x00});

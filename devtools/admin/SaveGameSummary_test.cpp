@@ -115,6 +115,20 @@ protected:
         data.StoreTransactionInProgress().ClearTransaction();
         return platform::Base64::Encode(data.Serialize(true));
     }
+    // The record of Saved(), its bag laid out record by record as given: a
+    // save moves the bag's empty records to its end.
+    static bool Load(SaveGameSummary& summary, const ItemList& bag, const ItemList& global = {},
+                     const ItemList& equipment = {Item(ItemIds::None), Item(ItemIds::None),
+                                                  Item(ItemIds::None)}) {
+        if (!summary.Parse(Saved(bag, global, equipment)))
+            return false;
+        ItemList laidOut;
+        for (const auto& record : bag)
+            laidOut.push_back(std::make_shared<SerializableItemData>(*record));
+        summary.SaveGame().SerializablePlayer().SetBag(std::make_shared<ItemList>(laidOut));
+        summary.RefreshAll();
+        return true;
+    }
     static ItemList Bag(std::vector<ItemIds> types) {
         ItemList bag;
         for (ItemIds type : types)
@@ -242,8 +256,7 @@ TEST_F(SaveGameSummaryTest, TheBagGrowsAndShrinksWithTheClothesAndKeepsItsOverfl
     };
     for (const Case& c : cases) {
         SaveGameSummary summary;
-        ASSERT_TRUE(summary.Parse(Saved(Bag(c.bag), {}, {Item(kPants), Item(n), Item(n)})))
-            << c.name;
+        ASSERT_TRUE(Load(summary, Bag(c.bag), {}, {Item(kPants), Item(n), Item(n)})) << c.name;
         ASSERT_EQ(BagOf(summary).size(), 12u) << c.name;
         // Taking the pants off.
         summary.SaveGame().SerializablePlayer().Equipment()->at(0)->SetType(n);
@@ -350,8 +363,8 @@ TEST_F(SaveGameSummaryTest, TheLevelSliderStoresTheLevelWithItsExperience) {
 TEST_F(SaveGameSummaryTest, RecoveringABodyIntoAFullBagLeavesWhatFindsNoRoomInTheBody) {
     const ItemIds n = ItemIds::None;
     SaveGameSummary summary;
-    ASSERT_TRUE(summary.Parse(
-        Saved(Bag({kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, n, kPistol}))));
+    ASSERT_TRUE(
+        Load(summary, Bag({kPistol, kPistol, kPistol, kPistol, kPistol, kPistol, n, kPistol})));
     PlayerDeadBodyData& body = summary.SaveGame().PlayerDeadBodyData();
     body.SetMissionId("Mission1");
     body.SetEquipment(std::make_shared<ItemList>(ItemList{Item(kPants), Item(n), Item(n)}));
@@ -393,7 +406,7 @@ TEST_F(SaveGameSummaryTest, UnequippingNeedsAFreeBagRecordAndThenShrinksTheBag) 
 
     std::vector<ItemIds> roomy = full;
     roomy[2] = n;
-    ASSERT_TRUE(summary.Parse(Saved(Bag(roomy), {}, worn)));
+    ASSERT_TRUE(Load(summary, Bag(roomy), {}, worn));
     ASSERT_TRUE(summary.Select(Location::Equipment, 0));
     EXPECT_TRUE(summary.TryUnEquip());
     EXPECT_TRUE(summary.AnyChanges());

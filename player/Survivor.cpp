@@ -60,6 +60,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "player/AimController.h"
 #include "player/AutoTargetSelector.h"
 #include "player/AutoplayAI.h"
@@ -70,6 +71,7 @@
 #include "player/HumanController.h"
 #include "player/InstantiatePlayerHelper.h"
 #include "player/PlayerDamageTarget.h"
+#include "player/SkinnedMeshCombiner.h"
 #include "player/SurvivorInventoryUser.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorUtils.h"
@@ -135,6 +137,20 @@ SurvivorInventoryUser* Survivor::UserInventory() const {
     if (SurvivorInventoryUser* cached = m_userInventory.Get())
         return cached;
     return GetComponent<SurvivorInventoryUser>();
+}
+
+void Survivor::SetColor(const platform::Color& color) {
+    if (!m_skinRendererSearched) {
+        m_skinRendererSearched = true;
+        for (platform::SkinnedMeshRenderer* renderer :
+             gameObject()->GetComponentsInChildren<platform::SkinnedMeshRenderer>(true))
+            if (renderer->gameObject()->name() == SkinnedMeshCombiner::SKIN_MESH_NAME) {
+                m_skinRenderer = renderer;
+                break;
+            }
+    }
+    if (platform::SkinnedMeshRenderer* renderer = m_skinRenderer.Get())
+        renderer->material().SetMainColor(color);
 }
 
 DamageTarget* Survivor::MyDamageTarget() const {

@@ -15,6 +15,7 @@
 #include "core/grid/IGridPlayer.h"
 #include "core/input/IInputSurvivor.h"
 #include "items/inventory/InventoryItemData.h"
+#include "platform/math/Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
@@ -25,7 +26,8 @@
 
 namespace platform {
 class Collider;
-}
+class SkinnedMeshRenderer;
+}  // namespace platform
 
 namespace game {
 
@@ -246,6 +248,12 @@ public:
     // Triggers every registered object (not as server, not by damage), then
     // empties the list, also of what registered while triggering.
     void RemotelyTriggerAllObjects();
+    // The survivor's damage target (its health); null when it has none.
+    DamageTarget* MyDamageTarget() const;
+    // Tints the material of the survivor's skinned renderer named "Skin"
+    // (found once, the first time); nothing when it has none.
+    void SetColor(const platform::Color& color);
+
     // Read and written by others; nothing here uses it.
     bool InUse() const { return m_inUse; }
     void SetInUse(bool inUse) { m_inUse = inUse; }
@@ -287,7 +295,6 @@ private:
     // one as an ally at long range, and the main local one is the map's
     // centre, turned by the manager's main camera.
     void RegisterOnMapAndHud(SurvivorPlayer& player);
-    DamageTarget* MyDamageTarget() const;
 
     bool m_isLocalPlayer = false;
     bool m_initialized = false;
@@ -305,6 +312,8 @@ private:
     // What the frame drives, found on the object once and again only after
     // it has gone.
     platform::Ref<GridEntity> m_gridEntity;
+    platform::Ref<platform::SkinnedMeshRenderer> m_skinRenderer;
+    bool m_skinRendererSearched = false;
     platform::Ref<AutoplayAI> m_autoplayAI;
     // Stats of the module's own; they live as long as the module.
     ActorStat* m_damageStat = nullptr;

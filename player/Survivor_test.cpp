@@ -13,6 +13,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
@@ -234,4 +235,21 @@ TEST_F(SurvivorTest, TheSetUpTellsTheTorchWhetherItIsTheLocalPlayers) {
         other->Initialize(record);
         EXPECT_EQ(torch->IsLocalPlayer(), local);
     }
+}
+
+TEST_F(SurvivorTest, SetColorTintsOnlyTheSkinRenderer) {
+    auto* skin =
+        platform::GameObject::Create("Skin")->AddComponent<platform::SkinnedMeshRenderer>();
+    auto* hair =
+        platform::GameObject::Create("Hair")->AddComponent<platform::SkinnedMeshRenderer>();
+    skin->transform()->SetParent(survivor->transform());
+    hair->transform()->SetParent(survivor->transform());
+    const platform::Color before = hair->material().color();
+    const platform::Color tint(0.0f, 1.0f, 1.0f, 0.3f);
+    survivor->SetColor(tint);
+    EXPECT_EQ(skin->material().color(), tint);
+    EXPECT_EQ(hair->material().color(), before);
+    // A survivor without a skin takes the call and changes nothing.
+    auto* bare = platform::GameObject::Create("Bare")->AddComponent<Survivor>();
+    bare->SetColor(tint);
 }

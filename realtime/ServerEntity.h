@@ -154,6 +154,10 @@ public:
     // "{name}, LocalId: {id}, ServerId: {id}"
     std::string ToString() const;
 
+    // Applies a record: its non-default fields replace the known ones and its
+    // payload goes to the kind's reader. Ignored while receiving is switched
+    // off, unless forced.
+    void DeserializeEntity(const MatchEntityData& record, bool isUpdate, bool force = false);
     // Developer switch: records from the match (bindings, updates) are
     // ignored while receiving is off.
     void ToggleDevReceiveModifications(bool receive) {
@@ -251,10 +255,6 @@ private:
     // payload. False, logged, when the bytes exceed BUFFER_SIZE.
     bool SerializeEntity(MatchEntityData& record, MatchEntityDelta& delta,
                          ServerEntityModificationTypes modificationType);
-    // Applies a record: its non-default fields replace the known ones and its
-    // payload goes to the kind's reader. Ignored while receiving is switched
-    // off, unless forced.
-    void DeserializeEntity(const MatchEntityData& record, bool isUpdate, bool force = false);
     // One frame after enabling (from Update): the automatic registrations.
     void FakeStart();
     // The reused buffer of every payload write; false, logged, when the

@@ -1,0 +1,143 @@
+// The ghost-player and automatic match tools on a device with no match: the
+// movement check snaps every listening copy to what the movement packet
+// carries whatever entity it names, the ghost-player tool acts only inside
+// the editor, and nothing starts or is made without a match to start from.
+// Their match behaviour is played against the development server
+// (app/GhostToolsPlay_test.cpp).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devtools/online/AutoCreateMatch.h"
+#include "devtools/online/OnlineGhostPlayerTool.h"
+#include "devtools/online/RTEntityMovementTest.h"
+#include "devtools/online/ZombieGhostPlayerTool.h"
+#include "platform/io/Application.h"
+#include "platform/io/BinaryStream.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/testing/EngineFixture.h"
+#include "player/Survivor.h"
+#include "realtime/MovementPacketParameter.h"
+#include "realtime/RTPacketManager.h"
+#include "realtime/ServerEntity.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Vector3;
+
+// Writes a movement record as a device's movement sync does.
+class MovementBytesForTools : public PlayerMovementPacketSO {
+public:
+    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
+        std::vector<uint8_t> bytes;
+        platform::BinaryWriter writer(bytes);
+        std::string json;
+        WriteBytes(sample, writer, json);
+        return bytes;
+    }
+};
+
+class GhostAndMatchToolsTest : public platform::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        manager = GameObject::Create("Packets")->AddComponent<RTPacketManager>();
+    }
+    void TearDown() override {
+        platform::Application::SetEditor(false);
+        EngineTest::TearDown();
+    }
+    // A survivor copy bound to `serverId` that carries the movement check.
+    RTEntityMovementTest* Copy(const std::string& name, int serverId, bool local) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<ServerEntity>()->SetServerId(serverId);
+        go->AddComponent<Survivor>()->SetIsLocalPlayer(local);
+        return go->AddComponent<RTEntityMovementTest>();
+    }
+    void Receive(const PlayerMovementParameter& sample) {
+        MovementBytesForTools writer;
+        manager->ReceivePacket(writer.Bytes(sample),
+                               static_cast<int64_t>(RTOpCodes::PlayerMovement), "peer-1", true);
+    }
+
+    RTPacketManager* manager = nullptr;
+};
+
+TEST_F(GhostAndMatchToolsTest, EveryCopySnapsToTheReceivedPoseWhateverEntityItNames) {
+    struct Case {
+        const char* what;
+        int entityId;
+    };
+    const Case cases[] = {
+        {"the first copy's id", 4},
+        {"another entity's id", 99},
+        {"no entity", -1},
+    };
+    RTEntityMovementTest* first = Copy("First", 4, false);
+    RTEntityMovementTest* second = Copy("Second", 5, false);
+    // Without a match this device hosts nothing: its own survivor follows too.
+    RTEntityMovementTest* local = Copy("Local", 6, true);
+    float x = 1.0f;
+    for (const Case& c : cases) {
+        PlayerMovementParameter sample;
+        sample.Index = 0;
+        sample.EntityId = c.entityId;
+        sample.HasPositionChanged = true;
+        sample.Position = Vector3(x, 0.5f, -2.0f);
+        sample.HasRotationChanged = true;
+        sample.Rotation = Vector3(0.0f, 90.0f, 0.0f);
+        Receive(sample);
+        for (RTEntityMovementTest* copy : {first, second, local}) {
+            const Vector3 at = copy->transform()->position();
+            EXPECT_NEAR(at.x, x, 1e-4f) << c.what << ", " << copy->gameObject()->name();
+            EXPECT_NEAR(at.y, 0.5f, 1e-4f) << c.what;
+            EXPECT_NEAR(at.z, -2.0f, 1e-4f) << c.what;
+            EXPECT_NEAR(copy->transform()->eulerAngles().y, 90.0f, 0.05f) << c.what;
+        }
+        x += 1.0f;
+    }
+    // A removed copy hears nothing more.
+    GameObject::DestroyImmediate(second->gameObject());
+    PlayerMovementParameter last;
+    last.HasPositionChanged = true;
+    last.Position = Vector3(10.0f, 0.0f, 0.0f);
+    Receive(last);
+    EXPECT_NEAR(first->transform()->position().x, 10.0f, 1e-4f);
+}
+
+// Outside the editor the ghost-player tool switches its object off when it
+// is made; inside it stays and, with no match, makes no ghost.
+TEST_F(GhostAndMatchToolsTest, TheGhostPlayerToolActsOnlyInsideTheEditor) {
+    for (const bool editor : {false, true}) {
+        platform::Application::SetEditor(editor);
+        GameObject* go = GameObject::Create(editor ? "In the editor" : "On a device");
+        auto* tool = go->AddComponent<OnlineGhostPlayerTool>();
+        tool->SetEnableMovement(true);
+        Frames(3);
+        EXPECT_EQ(go->activeSelf(), editor) << (editor ? "editor" : "device");
+        EXPECT_FALSE(tool->GhostCreated());
+        EXPECT_EQ(tool->GhostSurvivor(), nullptr);
+    }
+}
+
+// With no session nothing starts a match or makes a ghost zombie, and
+// nothing is logged.
+TEST_F(GhostAndMatchToolsTest, WithoutASessionNothingStartsOrIsMade) {
+    platform::LogCapture log;
+    GameObject* go = GameObject::Create("Starters");
+    go->AddComponent<AutoCreateMatchmakingMatch>();
+    go->AddComponent<AutoCreatePrivateMatch>();
+    auto* zombieTool = go->AddComponent<ZombieGhostPlayerTool>();
+    zombieTool->SetNpcPrefab("NoSuchTemplate");
+    Frames(5);
+    EXPECT_FALSE(zombieTool->GhostZombieCreated());
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+}
+
+}  // namespace
+}  // namespace game

@@ -9,11 +9,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "actors/stats/ActorStatModule.h"
 #include "app/MatchPlayKit.h"
 #include "app/PlayDriver.h"
+#include "combat/BasicDamageTarget.h"
+#include "combat/Damage.h"
+#include "combat/DamageTarget.h"
 #include "combat/ZombieDamageTarget.h"
 #include "creatures/NPCBrain.h"
 #include "devtools/online/AutoCreateMatch.h"
@@ -27,6 +34,9 @@
 #include "platform/physics/Collider.h"
 #include "player/Survivor.h"
 #include "realtime/AliveEntity.h"
+#include "realtime/EntityDamagePacketParameter.h"
+#include "realtime/MovementPacketParameter.h"
+#include "realtime/OverrideHealthPacketParameter.h"
 #include "realtime/RTState.h"
 #include "realtime/ServerEntity.h"
 
@@ -40,6 +50,32 @@ protected:
     void TearDown() override {
         platform::Application::SetEditor(false);
         MatchPlayTest::TearDown();
+    }
+    // A melee hit of 7.5 on the entity with server id `targetId`.
+    static std::vector<uint8_t> HitOn(int targetId) {
+        Damage damage(41, 12, DamageDoerTypes::LocalDamageDoer, DamageGroups::Player,
+                      platform::Vector3(), DamageSourceTypes::MeleeWeapon, FXMaterials::Metal,
+                      FXHitTypes::Slash, DeathType::Ragdoll, AmputableOptionTypes::Separate,
+                      nullptr, platform::Vector3(), platform::Vector3(0, 0, -1), 7.5f, 7.5f,
+                      AttackDirections::Right, HitForceTypes::None, FXHitIntensities::Heavy,
+                      DamageTypes::Melee, DeathHitPresetTypes::RightToLeft, false, 0.0f, 0.5f);
+        damage.SetHealthRemoved(true);
+        EntityDamagePacketParameter hit;
+        hit.SetData(damage);
+        nlohmann::ordered_json json = hit.ToJson();
+        json["tid"] = targetId;
+        const std::string text = json.dump();
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
+    // The server's settled health override of `entityId`.
+    static std::vector<uint8_t> HealthOverride(int entityId, float health) {
+        OverrideHealthPacketParameter settled;
+        settled.EntityId = entityId;
+        settled.Quantity = health;
+        nlohmann::ordered_json json = settled.ToJson();
+        json["h"] = health;
+        const std::string text = json.dump();
+        return std::vector<uint8_t>(text.begin(), text.end());
     }
     static int Logged(const platform::LogCapture& log, const std::string& text) {
         return static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(),
@@ -106,6 +142,50 @@ TEST_F(GhostToolsPlayTest, TheGhostWalksWhereTheSurvivorWalkedAndTheZombieGhostF
         << ghost->transform()->position().z << ", the survivor at " << p::SurvivorAt().x << ", "
         << p::SurvivorAt().z;
 
+    // What the ghost replays: only this device's own packets; of the hits
+    // only those on this device's survivor, and every health override.
+    const int mine = p::Body()->GetEntityId();
+    const int zombieId = reference->GetComponent<AliveEntity>()->ServerEntityData().id;
+    ASSERT_GE(zombieId, 0);
+    const std::string me = NakamaSessionManager::UserId();
+    auto* ghostHealth = dynamic_cast<BasicDamageTarget*>(ghost->MyDamageTarget());
+    ASSERT_NE(ghostHealth, nullptr);
+    int ghostHits = 0;
+    ghostHealth->DamageApplied.Subscribe(
+        this, [&ghostHits](BasicDamageTarget&, const Damage&, bool) { ++ghostHits; });
+    const float full = ghostHealth->GetHealth();
+    struct Row {
+        const char* what;
+        RTOpCodes op;
+        std::vector<uint8_t> bytes;
+        std::string sender;
+        int hits;                     // hits the ghost took so far
+        std::optional<float> health;  // the ghost's health after, when it is set
+    };
+    const Row rows[] = {
+        {"this device's hit on a zombie", RTOpCodes::Damage, HitOn(zombieId), me, 0, full},
+        {"another player's hit on this survivor", RTOpCodes::Damage, HitOn(mine), "someone-else", 0,
+         full},
+        {"this device's hit on its survivor", RTOpCodes::Damage, HitOn(mine), me, 1, {}},
+        {"another player's health override",
+         RTOpCodes::OverrideHealth,
+         HealthOverride(mine, 10.0f),
+         "someone-else",
+         1,
+         {}},
+        {"this device's health override of a zombie", RTOpCodes::OverrideHealth,
+         HealthOverride(zombieId, 40.0f), me, 1, 40.0f},
+    };
+    for (const Row& row : rows) {
+        ghostTool->OnBytesReceived(row.bytes, static_cast<int64_t>(row.op), row.sender);
+        p::Step(10);
+        EXPECT_EQ(ghostHits, row.hits) << row.what;
+        if (row.health.has_value()) {
+            EXPECT_FLOAT_EQ(ghostHealth->GetHealth(), *row.health) << row.what;
+        }
+    }
+    ghostHealth->DamageApplied.Unsubscribe(this);
+
     // The zombie ghost: a passive copy with the reference's health, which
     // follows the reference's movement.
     AliveEntity* zombieGhost = nullptr;
@@ -139,6 +219,19 @@ TEST_F(GhostToolsPlayTest, TheGhostWalksWhereTheSurvivorWalkedAndTheZombieGhostF
     Settle(0.5);
     EXPECT_EQ(Logged(log, "[AutoCreatePrivateMatch] Start Private Match"), 2);
     EXPECT_EQ(Session()->GetRTState(), RTState::InMatch);
+
+    // Told to give way to real players, the ghost tool ignores this device's
+    // own player joining and goes, with its ghost, when another one joins.
+    ghostTool->SetAutoDisableOnPlayerConnect(true);
+    ghostTool->PlayerJoined(me, true);
+    EXPECT_TRUE(tools->activeSelf());
+    EXPECT_EQ(ghostTool->GhostSurvivor(), ghost);
+    ghostTool->PlayerJoined("bea-device-0002", true);
+    EXPECT_FALSE(tools->activeSelf());
+    EXPECT_EQ(ghostTool->GhostSurvivor(), nullptr);
+    EXPECT_TRUE(Pump([] { return Registered(OnlineGhostPlayerTool::GHOST_PLAYER_ID) == nullptr; }))
+        << "the ghost's player is gone";
+    EXPECT_NE(Registered(me), nullptr);
     EXPECT_EQ(p::LoggedErrors(log), "");
 }
 

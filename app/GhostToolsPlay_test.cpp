@@ -201,6 +201,29 @@ TEST_F(GhostToolsPlayTest, TheGhostWalksWhereTheSurvivorWalkedAndTheZombieGhostF
     EXPECT_FLOAT_EQ(
         zombieGhost->GetComponent<ActorStatModule>()->GetTotalValue(ActorStatTypes::Health),
         reference->GetComponent<ActorStatModule>()->GetTotalValue(ActorStatTypes::Health));
+    // Of the hits the ghost zombie takes only this device's own on its
+    // reference, landing on the health the reference's server copy has
+    // after the hit.
+    auto* zombieGhostHealth = zombieGhost->GetComponent<BasicDamageTarget>();
+    ASSERT_NE(zombieGhostHealth, nullptr);
+    const float zombieFull = zombieGhostHealth->GetHealth();
+    const struct {
+        const char* what;
+        int target;
+        std::string sender;
+        float health;
+    } hits[] = {
+        {"another player's hit on the reference", zombieId, "someone-else", zombieFull},
+        {"this device's hit on its survivor", mine, me, zombieFull},
+        {"this device's hit on the reference", zombieId, me, zombieFull - 7.5f},
+    };
+    for (const auto& hit : hits) {
+        zombieTool->OnBytesReceived(HitOn(hit.target), static_cast<int64_t>(RTOpCodes::Damage),
+                                    hit.sender);
+        p::Step(5);
+        EXPECT_FLOAT_EQ(zombieGhostHealth->GetHealth(), hit.health) << hit.what;
+    }
+
     // Moved here, the reference sends where it went.
     const platform::Vector3 moved =
         reference->transform()->position() + platform::Vector3(1.5f, 0.0f, 0.0f);

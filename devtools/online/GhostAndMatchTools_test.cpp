@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,48 @@ TEST_F(GhostAndMatchToolsTest, EveryCopySnapsToTheReceivedPoseWhateverEntityItNa
     last.Position = Vector3(10.0f, 0.0f, 0.0f);
     Receive(last);
     EXPECT_NEAR(first->transform()->position().x, 10.0f, 1e-4f);
+}
+
+// What the host's survivor sends: its place and its angles, each in 0 to
+// 360, under no entity id; a copy that hears it stands there.
+TEST_F(GhostAndMatchToolsTest, TheSentPoseCarriesThePlaceAndTheAnglesInZeroTo360) {
+    struct Case {
+        Vector3 euler;   // as set on the sender
+        Vector3 wanted;  // as it travels
+    };
+    const Case cases[] = {
+        {Vector3(0.0f, 45.0f, 0.0f), Vector3(0.0f, 45.0f, 0.0f)},
+        {Vector3(0.0f, -90.0f, 0.0f), Vector3(0.0f, 270.0f, 0.0f)},
+        {Vector3(10.0f, 200.0f, 0.0f), Vector3(10.0f, 200.0f, 0.0f)},
+    };
+    std::vector<std::vector<uint8_t>> sent;
+    manager->SetSender([&sent](RTOpCodes op, std::span<const uint8_t> bytes) {
+        if (op == RTOpCodes::PlayerMovement)
+            sent.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    });
+    RTEntityMovementTest* host = Copy("Host", 1, true);
+    RTEntityMovementTest* copy = Copy("Copy", 2, false);
+    for (const Case& c : cases) {
+        sent.clear();
+        host->transform()->SetPosition(Vector3(3.0f, 0.0f, c.euler.y / 100.0f));
+        host->transform()->SetEulerAngles(c.euler);
+        host->SendDataToServer();
+        ASSERT_EQ(sent.size(), 1u);
+        PlayerMovementParameter read;
+        std::string error;
+        ASSERT_TRUE(read.FromBytes(sent[0], error)) << error;
+        EXPECT_EQ(read.EntityId, 65535) << "the record's id is never set";
+        EXPECT_EQ(read.Position, host->transform()->position());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(read.Rotation[axis], c.wanted[axis], 0.05f)
+                << c.euler.y << " axis " << axis;
+        }
+        manager->ReceivePacket(sent[0], static_cast<int64_t>(RTOpCodes::PlayerMovement), "host",
+                               true);
+        EXPECT_LT((copy->transform()->position() - host->transform()->position()).magnitude(),
+                  1e-3f);
+    }
 }
 
 // Outside the editor the ghost-player tool switches its object off when it

@@ -18,6 +18,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/testing/EngineFixture.h"
@@ -188,6 +190,49 @@ TEST_F(FeatureTrialScenesTest, AGrenadeBurstsOnlyWhereThePointersRayMeetsItsLaye
                   c.bursts ? 1u : 0u);
         EXPECT_EQ(platform::Random::value(), next);
     }
+}
+
+TEST_F(FeatureTrialScenesTest, CombiningKeepsThePartsAndReplacesTheLastCombinedMesh) {
+    GameObject* body = GameObject::Create("Body");
+    auto* combiner = body->AddComponent<TestSkinnedMeshCombiner>();
+    GameObject* skeleton = GameObject::Create("Root");
+    skeleton->transform()->SetParent(body->transform());
+    GameObject* hip = GameObject::Create("Hip");
+    hip->transform()->SetParent(skeleton->transform());
+    combiner->SetSkeleton(skeleton->transform());
+    std::vector<platform::SkinnedMeshRenderer*> parts;
+    for (const char* name : {"Torso", "Legs"}) {
+        GameObject* part = GameObject::Create(name);
+        part->transform()->SetParent(body->transform());
+        auto mesh = std::make_shared<platform::Mesh>(name);
+        mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        mesh->SetTriangles({0, 1, 2}, 0);
+        auto* renderer = part->AddComponent<platform::SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(mesh);
+        renderer->SetBones({hip->transform()});
+        parts.push_back(renderer);
+    }
+
+    combiner->Combine();
+    platform::SkinnedMeshRenderer* first = combiner->LastRenderer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->sharedMesh()->vertexCount(), 6);
+    ASSERT_NE(first->sharedMaterial().shader(), nullptr);
+    EXPECT_EQ(first->sharedMaterial().shader()->name(), TestSkinnedMeshCombiner::DEFAULT_SHADER);
+    Frames(1);
+    for (platform::SkinnedMeshRenderer* part : parts)
+        EXPECT_FALSE(part->IsPendingDestroy()) << "the parts stay";
+
+    // Again: the parts are merged anew, and the previous merge goes.
+    const platform::Ref<GameObject> firstObject(first->gameObject());
+    combiner->Combine();
+    platform::SkinnedMeshRenderer* second = combiner->LastRenderer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->sharedMesh()->vertexCount(), 6) << "the previous merge is not merged in";
+    Frames(1);
+    EXPECT_EQ(firstObject.Get(), nullptr);
+    EXPECT_EQ(combiner->LastRenderer(), second);
 }
 
 }  // namespace

@@ -5,14 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "devtools/admin/SimpleItemSlot.h"
 #include "items/definitions/ItemEnums.h"
 #include "items/definitions/ItemIds.h"
+#include "items/definitions/ItemQuery.h"
+#include "items/inventory/InventoryTypes.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 #include "save/SerializableGameData.h"
 #include "save/SerializableItemData.h"
@@ -20,6 +25,7 @@
 namespace game {
 
 class GameItemSO;
+class SaveGameManager;
 class TableExperienceModule;
 
 // The save parser behind the admin scene and the save-and-upload button.
@@ -42,12 +48,17 @@ public:
 class SaveGameSummary : public platform::Component, public ISaveGameParser {
 public:
     // Where a slot belongs.
-    enum class Location : int32_t { Equipment = 0, Bag = 1, Global = 2, ItemPopup = 3 };
+    using Location = SaveGameSummaryLocation;
 
     static constexpr int MIN_BAG_SIZE = 8;
     static constexpr int POPUP_COLUMNS = 7;
     static constexpr float DOUBLE_CLICK_TIME = 0.4f;
     static constexpr int GLOBAL_SLOT_COUNT = 5;
+    // The slots the screen has: the equipment slots, in screen order, take
+    // the slot types of the game's equipment inventory; the bag shows up to
+    // BAG_SLOT_COUNT records.
+    static constexpr int BAG_SLOT_COUNT = 24;
+    static constexpr int POPUP_CAPACITY = 200;
     static constexpr std::string_view PARSE_ERROR_TEXT =
         "<color=red>[ERROR] Couldn't parse the save game data!</color>";
     static constexpr std::string_view OVERFLOW_MESSAGE =
@@ -75,7 +86,7 @@ public:
     std::string SerializeData() override;
     bool AnyChanges() const override { return m_anyChanges; }
     void SetAnyChanges(bool value) override { m_anyChanges = value; }
-    bool IsHacked() const override { return m_saveGame->IsHacked(); }
+    bool IsHacked() const override { return SaveGame().IsHacked(); }
     // The player's experience truncated.
     int Progress1() const override;
     // The city level.
@@ -94,8 +105,10 @@ public:
     const std::string& Summary() const { return m_summary; }
     const std::string& LastError() const { return m_lastError; }
 
-    SerializableGameData& SaveGame() { return *m_saveGame; }
-    const SerializableGameData& SaveGame() const { return *m_saveGame; }
+    // The bound record: the editor's own, or the save manager's live record
+    // after SyncWithGame.
+    SerializableGameData& SaveGame();
+    const SerializableGameData& SaveGame() const;
     const std::vector<SerializableItemData>& Overflow() const { return m_overflow; }
 
     // "Level: {0}, Hard Coins: {1}, Buildings: {2}, Walls: {3}, Crafted: {4},
@@ -110,12 +123,94 @@ public:
     // overflow back in order, then empty records.
     void CheckEquipment();
 
-    // Selects a record of the equipment (record order), the bag or, for
-    // Global, one of the five global slots. False for an index without a
-    // record.
+    SaveGameSummary();
+
+    // Binds the editor to the save manager's live record. When the record
+    // has a bag and the main local player a bag inventory, the live bag is
+    // written into the record, the editor counts as synched with the game,
+    // the next empty bag slot is selected and the item picker opens.
+    void SyncWithGame();
+    bool IsSynchedWithGame() const { return m_isSynchedWithGame; }
+    // Rebuilds the main local player's bag and global inventory from the
+    // record once synched and changed, and clears AnyChanges. Refused, with
+    // the reason in LastError() and nothing applied, while the overflow
+    // holds items: the live bag would lose them.
+    void ApplyChangesToPlayer();
+
+    // The screen's slots: equipment in screen order (record i shows in slot
+    // EquipmentMapping(i)), bag, global and picker entries.
+    const std::vector<SimpleItemSlot>& EquipmentSlots() const { return m_equipment0; }
+    const std::vector<SimpleItemSlot>& BagSlots() const { return m_inventory; }
+    const std::vector<SimpleItemSlot>& GlobalSlots() const { return m_global; }
+    const std::vector<SimpleItemSlot>& PopupItems() const { return m_popupItems; }
+    // The screen slot showing equipment record `index`.
+    const SimpleItemSlot& EquipmentSlot(int index) const;
+    // Equipment slot types in screen order; the game's equipment inventory's
+    // by default.
+    void SetEquipmentSlotTypes(const std::vector<InventorySlotType>& screenOrder);
+
+    // Switches a slot on (the slot areas and the picker each keep one slot
+    // on: the one on before is switched off and its panels hidden) and
+    // describes it: record order for the equipment, the five
+    // global slots, the bag and the picker entries. False for a slot that
+    // does not exist or is not interactable.
     bool Select(Location location, int index);
-    void ClearSelection() { m_selectedLocation.reset(); }
+    // Switches the selected slot off.
+    void ClearSelection();
+    // The selected equipment, bag or global slot, and picker entry.
+    const SimpleItemSlot* SelectedSlot() const;
+    const SimpleItemSlot* SelectedItem() const;
     int MaxStack() const { return m_maxStack; }
+
+    // What the screen shows for the selection.
+    struct Panels {
+        bool repair = false;
+        bool fill = false;
+        bool emptySlot = false;
+        bool trash = false;
+        bool add = false;
+        bool global = false;
+        bool error = false;
+        bool minusEnabled = false;
+        bool plusEnabled = false;
+        bool repairButton = false;
+        bool fillButton = false;
+        bool maxMessage = false;
+        bool equipButton = false;
+        bool unequipButton = false;
+        bool changeButton = false;
+        bool operator==(const Panels&) const = default;
+    };
+    const Panels& SelectionPanels() const { return m_panels; }
+    const std::string& SelectedItemText() const { return m_selectedItemText; }
+    // The objects shown only while an item is described.
+    bool DescriptionShown() const { return !m_selectedItemText.empty(); }
+    const std::string& ErrorText() const { return m_errorText; }
+    // The global editor's input and step labels ("+250", "-250").
+    const std::string& GlobalInput() const { return m_globalInput; }
+    const std::string& GlobalAddText() const { return m_globalAddButtonText; }
+    const std::string& GlobalRemoveText() const { return m_globalRemoveButtonText; }
+    bool GlobalButton1Shown() const { return m_globalButton1Shown; }
+    bool GlobalButton2Shown() const { return m_globalButton2Shown; }
+    bool DeadBodyButtonShown() const { return m_deadBodyButtonShown; }
+    const std::string& DeadBodyCountText() const { return m_deadBodyCountText; }
+    const std::string& DisplayNameText() const { return m_displayNameText; }
+    float LevelSliderValue() const { return m_levelSliderValue; }
+    float LevelSliderMax() const { return m_levelSliderMax; }
+    // Lets invalid items ("No Prefab!") be equipped and added.
+    void SetCanEquipUnsafe(bool value) { m_canEquipUnsafe = value; }
+
+    // The pop-ups and the slot areas under them (alpha 0.25 and locked
+    // while a pop-up is shown).
+    bool ItemPopupShown() const { return m_addItemsPopupShown; }
+    bool GlobalPopupShown() const { return m_globalPopupShown; }
+    bool PopupTabsShown() const { return m_popupTabsShown; }
+    const std::string& ConfirmAddText() const { return m_confirmAddButtonText; }
+    float InventoriesAlpha() const { return m_inventoriesAlpha; }
+    bool InventoriesInteractable() const { return m_inventoriesInteractable; }
+    // The whole screen; hidden when a pop-up closes while synched.
+    bool ScreenShown() const { return m_screenShown; }
+    void SetScreenShown(bool shown) { m_screenShown = shown; }
 
     // Edits of the selected record; each counts as a change.
     void OnPlusButton();
@@ -126,6 +221,23 @@ public:
     // Swaps the selected record with the first empty bag record; false when
     // the bag has none.
     bool TryUnEquip();
+    void OnUnEquipButton() { TryUnEquip(); }
+    // Swaps the selected bag item with the first empty equipment record
+    // whose slot accepts it, else with the first that accepts it.
+    void OnEquipButton();
+
+    // Opens the item picker for the selected slot; confirming copies the
+    // chosen entry into the selected record (a stack filled up), keeps the
+    // picker open for the next bag slot and applies to the live player when
+    // synched.
+    void OnAddItemButton();
+    void OnAddItemConfirmButton();
+    // Closes whichever pop-up is shown.
+    void OnCloseItemPopup();
+    void OnGlobalButton();
+    void OnCloseGlobalPopup();
+    // Counts as a change and refreshes everything.
+    void RefreshButton();
 
     // The global editor on the selected global slot: sets the total from
     // the text (an integer, 0 at least; other text changes nothing), or adds
@@ -148,6 +260,36 @@ public:
     // stay in the body (with an error log); the body is cleared only when
     // everything was taken.
     void OnRecoverDeadBody();
+
+    // The picker: the item database's definitions of the query, kept to the
+    // categories the editor adds, filtered by the category tab, the weapon
+    // sub-filter and, for an equipment slot, by what the slot accepts, and
+    // sorted by SortMethod. Entries are made on demand and kept.
+    void RefreshItemsPopup();
+    ItemQuery& Query() { return m_query; }
+    const std::vector<const GameItemSO*>& Result() const { return m_result; }
+    // The category tabs (0 all, 1 weapons and tools, 2 clothes and bags,
+    // 3 consumables and radios, 4 resources and loot) and the weapon
+    // sub-filter, by the sibling index of the toggle switched on.
+    void OnSetFilter(int siblingIndex, bool isOn);
+    void OnSetSubFilter(int siblingIndex, bool isOn);
+    int FilterIndex() const { return m_filterIndex; }
+    int WeaponSubFilterIndex() const { return m_weaponSubFilterIndex; }
+    bool CheckWeaponSubFilter(const GameItemSO* item) const {
+        return CheckWeaponSubFilter(item, m_weaponSubFilterIndex);
+    }
+    // The picker's header: the sub-filter row's visibility and place.
+    struct SubHeader {
+        bool rowShown = false;
+        float headerHeight = 60.0f;
+        float rowX = 45.0f;
+        float rowWidthOffset = -105.0f;
+        bool operator==(const SubHeader&) const = default;
+    };
+    void RefreshSubHeader();
+    const SubHeader& PopupSubHeader() const { return m_subHeader; }
+    // Negative when x sorts first.
+    static int SortMethod(const GameItemSO* x, const GameItemSO* y);
 
     // The item picker's sort priorities, higher first.
     static int GetPriority(ItemCategories category);
@@ -175,8 +317,70 @@ public:
     static std::optional<int> Step(std::vector<GridSlot>& slots, int columns, int dx, int dy,
                                    bool wrap);
 
+    // Switches on the first empty interactable slot from one past the last
+    // slot switched on (from the first when synched), else the last
+    // interactable slot.
+    void SelectNextEmptyOrLast(Location location);
+    // Moves the selection with the arrow keys: in the picker's grid with
+    // wrapping while it is shown, else in the equipment (two columns, screen
+    // order) or the bag (four columns). Sets when a held key may step again.
+    void StepSelection(int dx, int dy, float unscaledTime);
+    // Return on a slot: confirm the add of a picker entry; open the picker
+    // for an empty slot; unequip an equipment item, or equip a bag item.
+    void ExecuteDefaultAction(Location location, int index);
+
+    // One frame of the pointer and the keyboard, as the screen reads it.
+    struct FrameInput {
+        float unscaledTime = 0.0f;
+        float deltaTime = 0.0f;
+        float screenWidth = 0.0f;
+        bool pointerDown = false;
+        platform::Vector2 pointer;
+        bool returnDown = false;
+        bool escapeDown = false;
+        // Right, Left, Down, Up.
+        bool arrowDown[4] = {false, false, false, false};
+        bool arrowHeld[4] = {false, false, false, false};
+    };
+    // What lies under the pointer for a double tap: a slot, or none.
+    struct SlotAt {
+        Location location = Location::Bag;
+        int index = -1;
+    };
+    using SlotHit = std::function<std::optional<SlotAt>(platform::Vector2)>;
+    void SetSlotHit(SlotHit hit) { m_slotHit = std::move(hit); }
+    void ReadFrame(const FrameInput& input);
+    // Reads the frame's pointer and keys (arrows, Return, Escape).
+    void Update() override;
+    float StepHeat() const { return m_stepHeat; }
+    float NextHoldStep() const { return m_nextHoldStep; }
+    // The picker's scroll: the vertical normalized position a step to an
+    // entry leaves it at (1 at the top).
+    float PopupScroll() const { return m_popupScroll; }
+    struct PopupLayout {
+        float viewportHeight = 0.0f;
+        float contentHeight = 0.0f;
+        // Anchored y (from the content's top) and height of the first row's
+        // entries; each row lies rowStep below the one before.
+        float firstEntryY = 0.0f;
+        float entryHeight = 0.0f;
+        float rowStep = 0.0f;
+    };
+    void SetPopupLayout(const PopupLayout& layout) { m_popupLayout = layout; }
+
 private:
     SerializableItemData* Selected();
+    std::vector<SimpleItemSlot>* SlotsOf(Location location);
+    SimpleItemSlot* SlotAtIndex(Location location, int index);
+    // The toggle change of a slot: switched on or off.
+    void OnItemSelected(SimpleItemSlot* slot);
+    void SetSlotOn(Location location, int index, bool on);
+    void HideSelected();
+    void RefreshSlots(std::vector<SimpleItemSlot*>& slots, const ItemList* records);
+    void RefreshGlobalSlots();
+    void RebuildInventory(InventoryTypes type, const ItemList* records);
+    void ScrollPopupToTop() { m_popupScroll = 1.0f; }
+    void KeepEntryVisible(int index);
     const ItemList* GlobalList() const;
     void AddToGlobal(ItemIds type, int amount);
     // False, with the message in m_lastError, while the overflow holds items.
@@ -185,17 +389,66 @@ private:
     // Held by pointer: a parse reads into a record of its own and keeps the
     // bound one when the text does not read.
     std::unique_ptr<SerializableGameData> m_saveGame = std::make_unique<SerializableGameData>();
+    // Set by SyncWithGame: the live record is read through the manager on
+    // every use, as a load replaces it.
+    platform::Ref<SaveGameManager> m_saveGameManager;
+    bool m_boundToGame = false;
+    bool m_isSynchedWithGame = false;
     bool m_isValid = false;
     bool m_anyChanges = false;
+    bool m_canEquipUnsafe = false;
     std::string m_summary;
     std::string m_lastError;
+
+    std::vector<SimpleItemSlot> m_equipment0;
+    // Screen slot of each record index.
+    std::vector<int> m_equipment;
+    std::vector<SimpleItemSlot> m_inventory;
+    std::vector<SimpleItemSlot> m_global;
+    std::vector<SimpleItemSlot> m_popupItems;
     std::optional<Location> m_selectedLocation;
+    // The slot's index in its area (screen order for the equipment).
     int m_selectedIndex = 0;
-    // The record a global slot shows: the type's total.
-    SerializableItemData m_globalShown;
+    std::optional<int> m_selectedItem;
     int m_maxStack = 1;
     std::vector<SerializableItemData> m_overflow;
     const TableExperienceModule* m_experienceTable = nullptr;
+
+    Panels m_panels;
+    std::string m_selectedItemText;
+    std::string m_errorText;
+    std::string m_globalInput;
+    std::string m_globalAddButtonText;
+    std::string m_globalRemoveButtonText;
+    bool m_globalButton1Shown = false;
+    bool m_globalButton2Shown = false;
+    bool m_deadBodyButtonShown = false;
+    std::string m_deadBodyCountText;
+    std::string m_displayNameText;
+    float m_levelSliderValue = 0.0f;
+    float m_levelSliderMax = 1.0f;
+    bool m_addItemsPopupShown = false;
+    bool m_globalPopupShown = false;
+    bool m_popupTabsShown = true;
+    std::string m_confirmAddButtonText;
+    float m_inventoriesAlpha = 1.0f;
+    bool m_inventoriesInteractable = true;
+    bool m_screenShown = true;
+
+    ItemQuery m_query;
+    std::vector<const GameItemSO*> m_result;
+    int m_filterIndex = 0;
+    int m_weaponSubFilterIndex = 0;
+    SubHeader m_subHeader;
+    float m_popupScroll = 1.0f;
+    PopupLayout m_popupLayout;
+
+    float m_lastClickAt = 0.0f;
+    platform::Vector2 m_lastClick;
+    bool m_anyClick = false;
+    float m_nextHoldStep = 0.0f;
+    float m_stepHeat = 0.0f;
+    SlotHit m_slotHit;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "items/inventory/Inventory.h"
 #include "items/inventory/InventoryPool.h"
 #include "items/inventory/InventorySlot.h"
+#include "online/NakamaSessionManager.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -642,6 +643,18 @@ void SaveGameSummary::OnSetLevel(float value) {
     m_anyChanges = true;
     RefreshAll();
     RefreshSummaryString();
+}
+
+void SaveGameSummary::OnSetDisplayName(std::string_view text) {
+    NakamaSessionManager* session = NakamaSessionManager::Instance();
+    if (text.empty() || session == nullptr || !NakamaSessionManager::IsDataReady())
+        return;
+    // The answer comes in a later frame; the screen may be gone by then.
+    const platform::Ref<SaveGameSummary> self(this);
+    session->SetUniqueDisplayName(std::string(text), [self](bool success, const std::string&) {
+        if (success && self)
+            self->RefreshAll();
+    });
 }
 
 void SaveGameSummary::OnRecoverDeadBody() {

@@ -254,6 +254,10 @@ public:
     // total experience when that is above 0.
     void OnSetLevel(float value);
     void SetExperienceTable(const TableExperienceModule* table) { m_experienceTable = table; }
+    // Asks the session for the text as the account's unique display name
+    // once the session's data is ready; refreshes the screen when it was
+    // taken. Nothing for an empty text.
+    void OnSetDisplayName(std::string_view text);
 
     // Puts the dead body's worn equipment back into empty equipment records
     // and its other items into empty bag records. Items that find no room

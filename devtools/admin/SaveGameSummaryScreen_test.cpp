@@ -16,6 +16,9 @@
 #include "items/inventory/InventoryPool.h"
 #include "items/inventory/InventorySlot.h"
 #include "needs/ToolItemSO.h"
+#include "online/NakamaSessionManager.h"
+#include "online/NakamaSessionNamesTestSupport.h"
+#include "online/RemoteProcedureTestSupport.h"
 #include "platform/codec/Base64.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -683,6 +686,30 @@ TEST_F(SaveGameSummaryScreenTest, ReturnRunsTheDefaultActionAndEscapeBacksOut) {
     EXPECT_NE(m_summary->SelectedSlot(), nullptr);
     m_summary->ReadFrame(escape);
     EXPECT_EQ(m_summary->SelectedSlot(), nullptr);
+}
+
+TEST_F(SaveGameSummaryScreenTest, ADisplayNameIsAskedOfTheSessionOnceItsDataIsReady) {
+    std::vector<rpc_testing::RpcCall> calls;
+    auto* session = platform::GameObject::Create("Session")->AddComponent<NakamaSessionManager>();
+    platform::GameSession signedIn;
+    ASSERT_TRUE(game::testing::SignedInTestSession("u1", 3600, signedIn));
+    session->SetSession(signedIn);
+    session->SetRemoteProcedureClient(std::make_unique<rpc_testing::ServerDouble>(calls));
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    session->SetState(SessionState::Connected);
+    m_summary->OnSetDisplayName("Ada");
+    EXPECT_TRUE(calls.empty()) << "the session's data is not ready";
+    session->SetState(SessionState::Ready);
+    m_summary->OnSetDisplayName("");
+    EXPECT_TRUE(calls.empty()) << "an empty field asks nothing";
+    m_summary->OnSetDisplayName("  Ada   Lovelace ");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, "set_unique_display_name");
+    // The screen may be gone when the answer comes.
+    platform::Object::DestroyImmediate(m_summary->gameObject());
+    calls[0].reply(true, "{}");
+    // The session says goodbye through the calls it was given.
+    platform::Object::DestroyImmediate(session->gameObject());
 }
 
 class SaveGameSummaryLiveTest : public SaveGameSummaryScreenTest {

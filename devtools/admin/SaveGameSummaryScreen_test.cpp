@@ -319,6 +319,12 @@ TEST_F(SaveGameSummaryScreenTest, SlotsShowTheirRecordsAndMarkWhatCannotBeShown)
     ASSERT_TRUE(m_summary->Select(Location::Bag, 2));
     EXPECT_EQ(m_summary->SelectedItemText(),
               "<b>999</b>: <color=red>Not found in the Item Database</color>");
+    EXPECT_TRUE(m_summary->SelectionPanels().error);
+    // Deleted, the unknown item leaves an empty slot without its error.
+    m_summary->OnDeleteConfirmButton();
+    EXPECT_TRUE(bag[2].IsValid());
+    EXPECT_FALSE(m_summary->SelectionPanels().error);
+    EXPECT_TRUE(m_summary->SelectionPanels().emptySlot);
 }
 
 TEST_F(SaveGameSummaryScreenTest, EquippingTakesTheFirstFreeSlotThatAcceptsTheItem) {

@@ -23,6 +23,9 @@ void SimpleItemSlot::ResetItem() {
 
 void SimpleItemSlot::SetItem(std::shared_ptr<SerializableItemData> record) {
     ResetItem();
+    // An empty slot is never invalid: the mark of an item shown before (a
+    // deleted "Missing!" one) must not stay on it.
+    SetValid(true);
     m_interactable = true;
     m_data = std::move(record);
     const bool global = m_location == SaveGameSummaryLocation::Global;

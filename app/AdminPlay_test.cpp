@@ -56,25 +56,12 @@ protected:
     // forked: this process runs the server's threads.
     RunRecord PlayerRun(const std::string& name) {
         const std::filesystem::path logFile = root / (name + ".log");
-        std::string error;
-        platform::Process run = platform::Process::Start(
+        return RecordProgramRun(
             SURVIVOR_PROGRAM,
             {"run", "--server", "127.0.0.1:" + std::to_string(port), "--scene", "City", "--seconds",
              "20", "--seed", "3", "--data", (root / "player-b").string(), "--assets",
              options.assetsDir.string()},
-            error, logFile.string());
-        RunRecord record;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (run.Running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (run.Running() || !error.empty()) {
-            ADD_FAILURE() << "the run did not finish: " << error;
-            return record;
-        }
-        record.exitCode = run.ExitCode();
-        const std::vector<uint8_t> log = ReadBytes(logFile);
-        record.log.assign(log.begin(), log.end());
-        return record;
+            logFile);
     }
 
     static std::string SignedInUser(const std::string& log) {

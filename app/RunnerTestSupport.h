@@ -28,6 +28,7 @@
 #include "platform/codec/Base64.h"
 #include "platform/gameserver/GameServerClient.h"
 #include "platform/io/Application.h"
+#include "platform/io/Process.h"
 #include "platform/log/Debug.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Engine.h"
@@ -172,6 +173,29 @@ inline std::map<std::string, std::vector<uint8_t>> FilesIn(const std::filesystem
             files[std::filesystem::relative(file.path(), folder).string()] = ReadBytes(file.path());
     }
     return files;
+}
+
+// Runs a program (the survivor program) in a process of its own and waits
+// up to five minutes for it, its output kept in `logFile`. Started, not
+// forked, so it is safe beside a server's threads. The record holds the exit
+// code and the log.
+inline RunRecord RecordProgramRun(const std::string& program,
+                                  const std::vector<std::string>& arguments,
+                                  const std::filesystem::path& logFile) {
+    std::string error;
+    platform::Process run = platform::Process::Start(program, arguments, error, logFile.string());
+    RunRecord record;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (run.Running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (run.Running() || !error.empty()) {
+        ADD_FAILURE() << "the run did not finish: " << error;
+        return record;
+    }
+    record.exitCode = run.ExitCode();
+    const std::vector<uint8_t> log = ReadBytes(logFile);
+    record.log.assign(log.begin(), log.end());
+    return record;
 }
 
 // Runs the game in this process, after whatever ran in it before.

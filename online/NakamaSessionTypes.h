@@ -37,6 +37,21 @@ enum class SessionType : int { None = 0, Token = 1, UniqueId = 2, Social = 3 };
 
 enum class HostType : int { None = -1, LocalHost = 0, Development = 1, Live = 2 };
 
+// The name a host type goes by in the developer panels.
+constexpr const char* HostTypeName(HostType host) {
+    switch (host) {
+        case HostType::LocalHost:
+            return "LocalHost";
+        case HostType::Development:
+            return "Development";
+        case HostType::Live:
+            return "Live";
+        case HostType::None:
+            break;
+    }
+    return "None";
+}
+
 // A procedure's reply: always a JSON object (nested objects, arrays, text,
 // booleans, numbers). Callers test a value's kind before reading it.
 using ServerDictionary = nlohmann::json;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "devtools/DeveloperButton.h"
 #include "devtools/admin/SaveGameSummary.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/codec/JsonReader.h"
@@ -24,13 +25,6 @@ using platform::Debug;
 using platform::Format;
 
 REGISTER_COMPONENT(UIAdminLogin);
-
-void AdminButtons::Set(platform::CanvasGroup* group, bool interactable) {
-    if (group == nullptr)
-        return;
-    group->SetInteractable(interactable);
-    group->SetAlpha(interactable ? 1.0f : DISABLED_ALPHA);
-}
 
 void UIAdminLogin::Deserialize(platform::JsonReader& reader) {
     ForEachPart(PartReader(reader));
@@ -83,7 +77,7 @@ bool UIAdminLogin::Setup() {
             m_parser = root->GetComponent<ISaveGameParser>();
             m_parserOwner = dynamic_cast<platform::Component*>(m_parser);
         }
-        AdminButtons::Set(m_loginButton.Get(), false);
+        DeveloperButton::Set(m_loginButton.Get(), false);
         if (platform::InputField* input = m_inputField.Get())
             m_inputFieldGroup = input->gameObject()->GetComponent<platform::CanvasGroup>();
         if (platform::GameObject* loading = m_loadingMessage.Get())
@@ -153,8 +147,8 @@ void UIAdminLogin::Update() {
         return;
     ISaveGameParser* parser = Parser();
     // A record that did not read whole never replaces a player's save.
-    AdminButtons::Set(m_saveButton.Get(),
-                      parser != nullptr && parser->AnyChanges() && m_saveIsReadable);
+    DeveloperButton::Set(m_saveButton.Get(),
+                         parser != nullptr && parser->AnyChanges() && m_saveIsReadable);
     if (platform::Time::unscaledTime() < m_nextQuarantineCheck)
         return;
     const bool quarantined = session->Quarantine();
@@ -165,7 +159,7 @@ void UIAdminLogin::Update() {
             continue;
         object->SetActive(quarantined);
         if (!switched)
-            AdminButtons::Set(m_quarantineButton.Get(), quarantined);
+            DeveloperButton::Set(m_quarantineButton.Get(), quarantined);
         switched = true;
     }
 }
@@ -182,7 +176,7 @@ void UIAdminLogin::ShowQuarantineMarks(bool shown) {
 }
 
 void UIAdminLogin::SetLoginFromTypedId() {
-    AdminButtons::Set(m_loginButton.Get(), !m_targetPlayerId.empty());
+    DeveloperButton::Set(m_loginButton.Get(), !m_targetPlayerId.empty());
 }
 
 void UIAdminLogin::OnHostToggle(platform::Toggle* toggle) {
@@ -210,14 +204,14 @@ void UIAdminLogin::OnLogoutButton() {
 
 void UIAdminLogin::OnServerReady() {
     const bool support = NakamaSessionManager::IsAdminSession();
-    AdminButtons::Set(m_loginButton.Get(), !support && !m_targetPlayerId.empty());
+    DeveloperButton::Set(m_loginButton.Get(), !support && !m_targetPlayerId.empty());
     if (platform::InputField* input = m_inputField.Get())
         input->SetInteractable(!support);
     if (platform::CanvasGroup* group = m_inputFieldGroup.Get())
         group->SetAlpha(support ? INPUT_LOCKED_ALPHA : 1.0f);
-    AdminButtons::Set(m_logoutButton.Get(), support);
+    DeveloperButton::Set(m_logoutButton.Get(), support);
     // Play waits for the download: only a save that read whole is played.
-    AdminButtons::Set(m_playButton.Get(), false);
+    DeveloperButton::Set(m_playButton.Get(), false);
     DownloadSave();
 }
 
@@ -236,7 +230,7 @@ void UIAdminLogin::DownloadSave() {
         // editor may show it, but play and upload stay off for it.
         me->m_saveIsReadable = parser->Parse(base64);
         if (me->m_saveIsReadable)
-            AdminButtons::Set(me->m_playButton.Get(), true);
+            DeveloperButton::Set(me->m_playButton.Get(), true);
     });
 }
 
@@ -246,8 +240,8 @@ void UIAdminLogin::OnDisconnected() {
         input->SetInteractable(true);
     if (platform::CanvasGroup* group = m_inputFieldGroup.Get())
         group->SetAlpha(1.0f);
-    AdminButtons::Set(m_logoutButton.Get(), false);
-    AdminButtons::Set(m_playButton.Get(), false);
+    DeveloperButton::Set(m_logoutButton.Get(), false);
+    DeveloperButton::Set(m_playButton.Get(), false);
 }
 
 void UIAdminLogin::OnSaveButton() {
@@ -276,7 +270,7 @@ void UIAdminLogin::OnCleanButton() {
     NakamaSessionManager* session = NakamaSessionManager::Instance();
     if (session == nullptr)
         return;
-    AdminButtons::Set(m_quarantineButton.Get(), false);
+    DeveloperButton::Set(m_quarantineButton.Get(), false);
     m_nextQuarantineCheck = platform::Time::unscaledTime() + QUARANTINE_CHECK_DELAY;
     platform::Ref<UIAdminLogin> self = this;
     session->ResetToCleanSave(m_targetPlayerId, [self](bool reset) {
@@ -298,7 +292,7 @@ void UIAdminLogin::OnCleanButton() {
 }
 
 void UIAdminLogin::CleanSaveAnswered(bool success) {
-    AdminButtons::Set(m_quarantineButton.Get(), !success);
+    DeveloperButton::Set(m_quarantineButton.Get(), !success);
     m_nextQuarantineCheck = platform::Time::unscaledTime() + QUARANTINE_CHECK_DELAY;
     if (!success)
         return;

@@ -28,13 +28,6 @@ class ApiNotificationCopy;
 class ISaveGameParser;
 class NakamaSessionManager;
 
-// The buttons of the admin scene are canvas groups: one that can act is
-// interactable at alpha 1, one that cannot is locked at alpha 0.65.
-struct AdminButtons {
-    static constexpr float DISABLED_ALPHA = 0.65f;
-    static void Set(platform::CanvasGroup* group, bool interactable);
-};
-
 class UIAdminLogin : public platform::Component {
 public:
     static constexpr const char* DEFAULT_PLAY_SCENE = "City";

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devtools/DeveloperButton.h"
 #include "devtools/admin/AdminLogin.h"
 #include "devtools/admin/SaveGameSummary.h"
 #include "flow/GameController.h"
@@ -61,21 +62,6 @@ std::optional<int> ParseCheckCount(std::string_view text) {
     return value;
 }
 
-// The names the environment toggles carry.
-const char* HostTypeName(HostType host) {
-    switch (host) {
-        case HostType::LocalHost:
-            return "LocalHost";
-        case HostType::Development:
-            return "Development";
-        case HostType::Live:
-            return "Live";
-        case HostType::None:
-            break;
-    }
-    return "None";
-}
-
 void ConnectClick(platform::CanvasGroup* group, platform::Component* owner,
                   const std::function<void()>& handler) {
     if (group == nullptr)
@@ -102,8 +88,8 @@ void ServerToolsUI::Awake() {
 }
 
 void ServerToolsUI::Start() {
-    AdminButtons::Set(m_copyButton.Get(), false);
-    AdminButtons::Set(m_findButton.Get(), false);
+    DeveloperButton::Set(m_copyButton.Get(), false);
+    DeveloperButton::Set(m_findButton.Get(), false);
 }
 
 void ServerToolsUI::SetOutput(const std::string& text) {
@@ -112,14 +98,14 @@ void ServerToolsUI::SetOutput(const std::string& text) {
 }
 
 void ServerToolsUI::OnUpdateDisplayName(const std::string& text) {
-    AdminButtons::Set(m_findButton.Get(), !IsBlank(text));
+    DeveloperButton::Set(m_findButton.Get(), !IsBlank(text));
 }
 
 void ServerToolsUI::OnFindButton() {
     SetOutput({});
     if (platform::InputField* userId = m_userId.Get())
         userId->SetText({});
-    AdminButtons::Set(m_copyButton.Get(), false);
+    DeveloperButton::Set(m_copyButton.Get(), false);
     NakamaSessionManager* session = NakamaSessionManager::Instance();
     platform::InputField* name = m_displayName.Get();
     if (session == nullptr || name == nullptr)
@@ -132,7 +118,7 @@ void ServerToolsUI::OnFindButton() {
         if (found) {
             if (platform::InputField* field = me->m_userId.Get())
                 field->SetText(userId);
-            AdminButtons::Set(me->m_copyButton.Get(), true);
+            DeveloperButton::Set(me->m_copyButton.Get(), true);
             return;
         }
         const NakamaSessionManager* s = NakamaSessionManager::Instance();
@@ -267,7 +253,7 @@ void SaveAndUploadButton::Start() {
 
 void SaveAndUploadButton::Update() {
     const ISaveGameParser* parser = Parser();
-    AdminButtons::Set(m_group.Get(), parser != nullptr && parser->AnyChanges());
+    DeveloperButton::Set(m_group.Get(), parser != nullptr && parser->AnyChanges());
 }
 
 ISaveGameParser* SaveAndUploadButton::Parser() const {

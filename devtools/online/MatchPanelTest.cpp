@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devtools/DeveloperButton.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
@@ -18,20 +19,6 @@ namespace game {
 
 namespace {
 
-const char* MatchPanelHostTypeName(HostType hostType) {
-    switch (hostType) {
-        case HostType::None:
-            return "None";
-        case HostType::LocalHost:
-            return "LocalHost";
-        case HostType::Development:
-            return "Development";
-        case HostType::Live:
-            return "Live";
-    }
-    return "None";
-}
-
 std::string MatchPanelRTStateName(RTState state) {
     for (const auto& [name, value] : kRTStateNames) {
         if (value == state)
@@ -46,13 +33,6 @@ void MatchPanelSetText(platform::Text* text, const std::string& value) {
 }
 
 }  // namespace
-
-void MatchPanelTest::SetButton(platform::CanvasGroup* button, bool canAct) {
-    if (button == nullptr)
-        return;
-    button->SetInteractable(canAct);
-    button->SetAlpha(canAct ? 1.0f : DISABLED_ALPHA);
-}
 
 void MatchPanelTest::SetParts(platform::CanvasGroup* join, platform::CanvasGroup* leave,
                               platform::CanvasGroup* send, platform::InputField* input,
@@ -137,7 +117,7 @@ void MatchPanelTest::UpdatePing(const NakamaSessionManager& session) {
     std::string text;
     if (state == SessionState::Connected || state == SessionState::Maintenance ||
         state == SessionState::Ready) {
-        const char* host = MatchPanelHostTypeName(session.GetHostType());
+        const char* host = HostTypeName(session.GetHostType());
         text = m_ping < 1 ? platform::Format("Host: {0}", host)
                           : platform::Format("Host: {0}, Ping: {1} ms", host, m_ping);
     }
@@ -152,9 +132,9 @@ void MatchPanelTest::CheckState() {
     const RTState r = session->GetRTState();
     const bool matchLines = r == RTState::InMatch || r == RTState::SocketClosed;
     const int playerCount = matchLines ? session->ActivePlayerCount() : 0;
-    SetButton(m_joinButton.Get(), r == RTState::SocketConnected);
-    SetButton(m_leaveButton.Get(), r == RTState::InMatch);
-    SetButton(m_sendButton.Get(), r == RTState::InMatch);
+    DeveloperButton::Set(m_joinButton.Get(), r == RTState::SocketConnected);
+    DeveloperButton::Set(m_leaveButton.Get(), r == RTState::InMatch);
+    DeveloperButton::Set(m_sendButton.Get(), r == RTState::InMatch);
     std::string state;
     if (r != RTState::None)
         state = MatchPanelRTStateName(r) + (session->IsHost() ? " (Host)" : "");

@@ -26,13 +26,9 @@ class MatchPanelTest : public platform::Component {
 public:
     // A button that can act is interactable at alpha 1; one that cannot is
     // locked at this alpha.
-    static constexpr float DISABLED_ALPHA = 0.65f;
     // The chat keeps one line fewer than this.
     static constexpr int MESSAGE_CAPACITY = 20;
     static constexpr const char* DEFAULT_CONFIG_BASE64 = "pQ7vR2mXkL9sT4wZbN8cF1hJdY6gA3eU";
-
-    // Sets a button's lock and alpha; a null button is skipped.
-    static void SetButton(platform::CanvasGroup* button, bool canAct);
 
     void OnSendButton();
     void OnClearButton();

@@ -1,5 +1,6 @@
 #include "devtools/online/MultiplayerTest.h"
 
+#include "devtools/DeveloperButton.h"
 #include "flow/GameController.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -30,7 +31,7 @@ void MultiplayerTest::CheckState() {
     MatchPanelTest::CheckState();
     const NakamaSessionManager* session = NakamaSessionManager::Instance();
     if (session != nullptr)
-        SetButton(m_cancelButton.Get(), session->GetRTState() == RTState::Matchmaking);
+        DeveloperButton::Set(m_cancelButton.Get(), session->GetRTState() == RTState::Matchmaking);
 }
 
 void MultiplayerTest::OnJoinMatchButton() {

@@ -14,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/pools/Prefabs.h"
+#include "devtools/DeveloperButton.h"
 #include "devtools/online/GroupsTest.h"
 #include "devtools/online/MatchEntityExample.h"
+#include "devtools/online/MatchPanelTestSupport.h"
 #include "devtools/online/MultiplayerTest.h"
 #include "devtools/online/NakamaDetailsTest.h"
 #include "devtools/online/PrivateMatchTest.h"
@@ -30,50 +32,17 @@
 namespace game::session_test {
 namespace {
 
+using panel_testing::PanelPart;
+using panel_testing::WiredMatchPanel;
 using platform::CanvasGroup;
 using platform::GameObject;
 using platform::InputField;
 using platform::Text;
 
-template <class T>
-T* OnServerPart(GameObject* parent, const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    return go->AddComponent<T>();
-}
-
-struct MatchPanelParts {
-    CanvasGroup* join = nullptr;
-    CanvasGroup* leave = nullptr;
-    CanvasGroup* send = nullptr;
-    InputField* input = nullptr;
-    Text* state = nullptr;
-    Text* players = nullptr;
-    Text* tick = nullptr;
-    Text* ping = nullptr;
-    CanvasGroup* root = nullptr;
-    Text* messages = nullptr;
-
-    void Wire(MatchPanelTest* panel) {
-        GameObject* go = panel->gameObject();
-        join = OnServerPart<CanvasGroup>(go, "Join");
-        leave = OnServerPart<CanvasGroup>(go, "Leave");
-        send = OnServerPart<CanvasGroup>(go, "Send");
-        input = OnServerPart<InputField>(go, "Input");
-        state = OnServerPart<Text>(go, "State");
-        players = OnServerPart<Text>(go, "Players");
-        tick = OnServerPart<Text>(go, "Tick");
-        ping = OnServerPart<Text>(go, "Ping");
-        root = OnServerPart<CanvasGroup>(go, "Messages");
-        messages = OnServerPart<Text>(root->gameObject(), "Text");
-        panel->SetParts(join, leave, send, input, state, players, tick, ping, root, messages);
-    }
-};
-
 // Whether a button shows it can act; fails on a half-set button.
 bool CanAct(const CanvasGroup* button) {
     const bool on = button->interactable();
-    EXPECT_FLOAT_EQ(button->alpha(), on ? 1.0f : MatchPanelTest::DISABLED_ALPHA);
+    EXPECT_FLOAT_EQ(button->alpha(), on ? 1.0f : DeveloperButton::DISABLED_ALPHA);
     return on;
 }
 
@@ -91,11 +60,11 @@ protected:
         auto* panel = GameObject::Create("PrivateMatchTest")->AddComponent<PrivateMatchTest>();
         m_private.Wire(panel);
         GameObject* go = panel->gameObject();
-        m_inviteButton = OnServerPart<CanvasGroup>(go, "Invite");
-        m_inviteField = OnServerPart<InputField>(go, "InviteField");
+        m_inviteButton = PanelPart<CanvasGroup>(go, "Invite");
+        m_inviteField = PanelPart<InputField>(go, "InviteField");
         m_inviteRoot = GameObject::Create("InviteRoot");
-        m_inviteText = OnServerPart<Text>(m_inviteRoot, "InviteText");
-        m_matchIdField = OnServerPart<InputField>(go, "MatchId");
+        m_inviteText = PanelPart<Text>(m_inviteRoot, "InviteText");
+        m_matchIdField = PanelPart<InputField>(go, "MatchId");
         panel->SetInviteParts(m_inviteButton, m_inviteField, m_inviteRoot, m_inviteText,
                               m_matchIdField);
         return panel;
@@ -163,7 +132,7 @@ protected:
 
     NakamaSessionManager* m_session = nullptr;
     std::string m_me;
-    MatchPanelParts m_private;
+    WiredMatchPanel m_private;
     CanvasGroup* m_inviteButton = nullptr;
     InputField* m_inviteField = nullptr;
     GameObject* m_inviteRoot = nullptr;
@@ -174,9 +143,9 @@ protected:
 TEST_F(OnlinePanelsOnServerTest, TheMatchPanelsButtonsAndLinesFollowTheRealtimeState) {
     PrivateMatchTest* privateMatch = MakePrivatePanel();
     auto* multiplayer = GameObject::Create("MultiplayerTest")->AddComponent<MultiplayerTest>();
-    MatchPanelParts multi;
+    WiredMatchPanel multi;
     multi.Wire(multiplayer);
-    auto* cancel = OnServerPart<CanvasGroup>(multiplayer->gameObject(), "Cancel");
+    auto* cancel = PanelPart<CanvasGroup>(multiplayer->gameObject(), "Cancel");
     multiplayer->SetCancelButton(cancel);
 
     struct Case {
@@ -211,7 +180,7 @@ TEST_F(OnlinePanelsOnServerTest, TheMatchPanelsButtonsAndLinesFollowTheRealtimeS
             ASSERT_TRUE(Pump([&] { return m_private.state->text() == c.stateText; }))
                 << m_private.state->text();
         }
-        for (const MatchPanelParts* parts : {&m_private, &multi}) {
+        for (const WiredMatchPanel* parts : {&m_private, &multi}) {
             EXPECT_EQ(CanAct(parts->join), c.join);
             EXPECT_EQ(CanAct(parts->leave), c.leaveAndSend);
             EXPECT_EQ(CanAct(parts->send), c.leaveAndSend);
@@ -314,7 +283,7 @@ TEST_F(OnlinePanelsOnServerTest, SquadsAreCreatedJoinedLeftAndRemovedFromTheGrou
         "children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
     auto* groups = GameObject::Create("GroupsTest")->AddComponent<GroupsTest>();
     groups->SetRowTemplate(Prefabs::Get("GroupRow"));
-    auto* joinField = OnServerPart<InputField>(groups->gameObject(), "JoinField");
+    auto* joinField = PanelPart<InputField>(groups->gameObject(), "JoinField");
     groups->SetJoinGroupInputField(joinField);
     SecondPlayer peer = ConnectSecondPlayer("panel-peer-device-02", "peer");
     ASSERT_TRUE(peer.socket);
@@ -364,7 +333,7 @@ TEST_F(OnlinePanelsOnServerTest, SquadsAreCreatedJoinedLeftAndRemovedFromTheGrou
 
 TEST_F(OnlinePanelsOnServerTest, TheAccountLineTagsWhatTheSessionKnows) {
     auto* details = GameObject::Create("Details")->AddComponent<NakamaDetailsTest>();
-    auto* text = OnServerPart<Text>(details->gameObject(), "Text");
+    auto* text = PanelPart<Text>(details->gameObject(), "Text");
     details->SetDetailsText(text);
     platform::Engine::RunFrame(0.02f);
     EXPECT_TRUE(details->IsServerReady()) << "the session was ready when the panel started";
@@ -388,12 +357,12 @@ TEST_F(OnlinePanelsOnServerTest, TheAccountLineTagsWhatTheSessionKnows) {
 
 TEST_F(OnlinePanelsOnServerTest, ACodeFromOneDeviceLinksTheOtherAndEnablesItsUnlinkButton) {
     auto* details = GameObject::Create("Details")->AddComponent<NakamaDetailsTest>();
-    auto* detailsText = OnServerPart<Text>(details->gameObject(), "Text");
+    auto* detailsText = PanelPart<Text>(details->gameObject(), "Text");
     details->SetDetailsText(detailsText);
     auto* links = GameObject::Create("Links")->AddComponent<TestAccountLinkCodes>();
-    auto* codeText = OnServerPart<Text>(links->gameObject(), "Code");
-    auto* input = OnServerPart<InputField>(links->gameObject(), "Input");
-    auto* unlink = OnServerPart<CanvasGroup>(links->gameObject(), "Unlink");
+    auto* codeText = PanelPart<Text>(links->gameObject(), "Code");
+    auto* input = PanelPart<InputField>(links->gameObject(), "Input");
+    auto* unlink = PanelPart<CanvasGroup>(links->gameObject(), "Unlink");
     links->SetParts(codeText, input, unlink);
     platform::Engine::RunFrame(0.02f);
     EXPECT_FALSE(CanAct(unlink)) << "not linked";

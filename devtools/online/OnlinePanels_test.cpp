@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "devtools/DeveloperButton.h"
 #include "devtools/online/GroupsTest.h"
 #include "devtools/online/MatchEntityExample.h"
+#include "devtools/online/MatchPanelTestSupport.h"
 #include "devtools/online/MultiplayerTest.h"
 #include "devtools/online/NakamaDetailsTest.h"
 #include "devtools/online/PrivateMatchTest.h"
@@ -27,46 +29,12 @@
 namespace game {
 namespace {
 
+using panel_testing::PanelPart;
+using panel_testing::WiredMatchPanel;
 using platform::CanvasGroup;
 using platform::GameObject;
 using platform::InputField;
 using platform::Text;
-
-template <class T>
-T* PanelPart(GameObject* panel, const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(panel->transform(), false);
-    return go->AddComponent<T>();
-}
-
-// A match panel with every part wired, as a scene would wire it.
-struct WiredMatchPanel {
-    CanvasGroup* join = nullptr;
-    CanvasGroup* leave = nullptr;
-    CanvasGroup* send = nullptr;
-    InputField* input = nullptr;
-    Text* state = nullptr;
-    Text* players = nullptr;
-    Text* tick = nullptr;
-    Text* ping = nullptr;
-    CanvasGroup* root = nullptr;
-    Text* messages = nullptr;
-
-    void Wire(MatchPanelTest* panel) {
-        GameObject* go = panel->gameObject();
-        join = PanelPart<CanvasGroup>(go, "Join");
-        leave = PanelPart<CanvasGroup>(go, "Leave");
-        send = PanelPart<CanvasGroup>(go, "Send");
-        input = PanelPart<InputField>(go, "Input");
-        state = PanelPart<Text>(go, "State");
-        players = PanelPart<Text>(go, "Players");
-        tick = PanelPart<Text>(go, "Tick");
-        ping = PanelPart<Text>(go, "Ping");
-        root = PanelPart<CanvasGroup>(go, "Messages");
-        messages = PanelPart<Text>(root->gameObject(), "Text");
-        panel->SetParts(join, leave, send, input, state, players, tick, ping, root, messages);
-    }
-};
 
 class OnlinePanelsTest : public platform::testkit::EngineTest {
 protected:
@@ -177,7 +145,7 @@ TEST_F(OnlinePanelsTest, ALinkCodeIsTakenOnlyWhenItParsesAsA32BitInteger) {
 
 TEST_F(OnlinePanelsTest, TheInvitationBoxNamesItsSenderOrAsksWho) {
     EXPECT_EQ(PrivateMatchTest::InviteText("Bea"), "Match Invite From:\n<b>Bea</b>");
-    EXPECT_EQ(PrivateMatchTest::InviteText(""), "Match Invite From:\n<b>???</b>");
+    EXPECT_EQ(PrivateMatchTest::InviteText(""), "Match Invite From:\n<b>\?\?\?</b>");
 }
 
 // A session manager that never signs in: enough for the panels to work.
@@ -241,7 +209,7 @@ TEST_F(OfflineSessionPanelsTest, WithoutASocketOnlyTheStatusLinesOfNoStateShow) 
     EXPECT_EQ(m_parts.ping->text(), "") << "no ping line before the session connects";
     for (const CanvasGroup* button : {m_parts.join, m_parts.leave, m_parts.send}) {
         EXPECT_FALSE(button->interactable());
-        EXPECT_FLOAT_EQ(button->alpha(), MatchPanelTest::DISABLED_ALPHA);
+        EXPECT_FLOAT_EQ(button->alpha(), DeveloperButton::DISABLED_ALPHA);
     }
 }
 
@@ -274,7 +242,7 @@ TEST_F(OfflineSessionPanelsTest, AScenesPrivateMatchPanelFindsItsPartsByPath) {
     EXPECT_FALSE(find(go, "Invite")->activeSelf());
     EXPECT_EQ(find(go, "InviteField")->GetComponent<InputField>()->text(), "user-7");
     EXPECT_FLOAT_EQ(find(go, "Join")->GetComponent<CanvasGroup>()->alpha(),
-                    MatchPanelTest::DISABLED_ALPHA);
+                    DeveloperButton::DISABLED_ALPHA);
     panel->OnRTMessage("hi", -2, "user-b");
     Frames(1);
     EXPECT_EQ(find(go, "Chat/Lines")->GetComponent<Text>()->text(), "user-b: hi\n");

@@ -1,5 +1,6 @@
 #include "devtools/online/PrivateMatchTest.h"
 
+#include "devtools/DeveloperButton.h"
 #include "flow/CreateMatchInitBootstrap.h"
 #include "flow/GameController.h"
 #include "flow/JoinMatchInitBootstrap.h"
@@ -73,7 +74,7 @@ void PrivateMatchTest::CheckState() {
     if (session == nullptr)
         return;
     const bool inMatch = session->GetRTState() == RTState::InMatch;
-    SetButton(m_inviteButton.Get(), inMatch);
+    DeveloperButton::Set(m_inviteButton.Get(), inMatch);
     if (platform::InputField* field = m_matchIdField.Get()) {
         field->gameObject()->SetActive(inMatch);
         if (inMatch && session->ActiveMatch() != nullptr)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "devtools/DeveloperButton.h"
 #include "devtools/online/MatchPanelTest.h"
 #include "online/NakamaSessionManager.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -53,7 +54,7 @@ void TestAccountLinkCodes::Update() {
     const bool linked =
         NakamaSessionManager::IsDataReady() && session != nullptr && session->IsLinked();
     if (unlink->interactable() != linked)
-        MatchPanelTest::SetButton(unlink, linked);
+        DeveloperButton::Set(unlink, linked);
 }
 
 void TestAccountLinkCodes::OnGenerateLinkButton() {

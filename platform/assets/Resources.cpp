@@ -28,16 +28,6 @@ BuiltInResources& BuiltIn() {
     return r;
 }
 
-bool IsPlainResourceName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0')
-            return false;
-    }
-    return true;
-}
-
 std::unique_ptr<ScriptableObject> ReadResource(const std::filesystem::path& file,
                                                ContentErrors& errors) {
     nlohmann::json document;
@@ -61,6 +51,16 @@ std::unique_ptr<ScriptableObject> ReadResource(const std::filesystem::path& file
 
 }  // namespace
 
+bool Resources::IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name) {
+        if (c == '/' || c == '\\' || c == '\0')
+            return false;
+    }
+    return true;
+}
+
 void Resources::SetFolder(const std::filesystem::path& folder) {
     BuiltIn().folder = folder;
 }
@@ -74,7 +74,7 @@ const ScriptableObject* Resources::LoadAny(std::string_view name) {
     if (auto it = r.loaded.find(name); it != r.loaded.end())
         return it->second.get();
     std::unique_ptr<ScriptableObject> asset;
-    if (!IsPlainResourceName(name)) {
+    if (!IsPlainName(name)) {
         Debug::LogError("[ERROR] Built-in resource '" + std::string(name) +
                         "': not a plain resource name");
     } else {

@@ -33,6 +33,10 @@ public:
     }
     static const ScriptableObject* LoadAny(std::string_view name);
 
+    // A name that stays inside the resources folder: not empty, no path
+    // separators, not "." or "..".
+    static bool IsPlainName(std::string_view name);
+
 private:
     static void ReportWrongType(std::string_view name);
 };

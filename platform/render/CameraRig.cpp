@@ -224,25 +224,31 @@ void FramingBody::MutateCameraState(VirtualCamera& camera, CameraState& state, f
     const bool snap = deltaTime < 0.0f || !m_hasPreviousTarget;
     m_previousTargetPosition = target;
     m_hasPreviousTarget = true;
+    const Camera* output = OutputCamera(camera);
+    const float aspect = output != nullptr ? output->aspect() : kDefaultAspect;
+    const LensSettings& lens = state.lens;
+    // Half the screen's height in world units at a depth.
+    const auto halfHeightAt = [&lens](float depth) {
+        return lens.orthographic ? lens.orthographicSize
+                                 : std::tan(lens.fieldOfView * Mathf::Deg2Rad * 0.5f) * depth;
+    };
+    // The target's place on the camera's x axis that puts it at screenX.
+    const float screenShare = 2.0f * std::clamp(screenX, 0.0f, 1.0f) - 1.0f;
     if (snap) {
-        state.rawPosition = target - orientation * Vector3::forward() * cameraDistance;
+        const float heldX = screenShare * halfHeightAt(cameraDistance) * aspect;
+        state.rawPosition = target - orientation * Vector3(heldX, 0.0f, cameraDistance);
         return;
     }
 
     const Vector3 local = Quaternion::Inverse(orientation) * (target - state.rawPosition);
-    const Camera* output = OutputCamera(camera);
-    const float aspect = output != nullptr ? output->aspect() : kDefaultAspect;
-    const LensSettings& lens = state.lens;
-    // Half the screen's height in world units where the target stands.
-    const float depth = local.z > 0.0f ? local.z : cameraDistance;
-    const float halfHeight = lens.orthographic
-                                 ? lens.orthographicSize
-                                 : std::tan(lens.fieldOfView * Mathf::Deg2Rad * 0.5f) * depth;
+    const float halfHeight = halfHeightAt(local.z > 0.0f ? local.z : cameraDistance);
+    const float heldX = screenShare * halfHeight * aspect;
     // A zone of width w (a fraction of the screen) spans w * halfWidth on
-    // either side of the centre.
+    // either side of the held place.
     const float zoneX = std::clamp(deadZoneWidth, 0.0f, 2.0f) * halfHeight * aspect;
     const float zoneY = std::clamp(deadZoneHeight, 0.0f, 2.0f) * halfHeight;
-    const Vector3 gap(Excess(local.x, zoneX), Excess(local.y, zoneY), local.z - cameraDistance);
+    const Vector3 gap(Excess(local.x - heldX, zoneX), Excess(local.y, zoneY),
+                      local.z - cameraDistance);
     const Vector3 move(Damped(gap.x, xDamping, deltaTime), Damped(gap.y, yDamping, deltaTime),
                        Damped(gap.z, zDamping, deltaTime));
     state.rawPosition += orientation * move;
@@ -256,6 +262,7 @@ void FramingBody::Deserialize(JsonReader& reader) {
     reader.Optional("yDamping", yDamping);
     reader.Optional("zDamping", zDamping);
     reader.Optional("trackedObjectOffset", trackedObjectOffset);
+    reader.Optional("screenX", screenX);
 }
 
 // ---------------------------------------------------------------------------

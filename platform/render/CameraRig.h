@@ -90,12 +90,16 @@ public:
     float zDamping = 1.0f;
     // Added to the follow target's position, in world space.
     Vector3 trackedObjectOffset;
+    // Where across the screen the target is held, the dead zone centred
+    // there: 0 the left edge, 0.5 the centre, 1 the right edge.
+    float screenX = 0.5f;
 
     // Places the state's raw position; nothing without a follow target.
     void MutateCameraState(VirtualCamera& camera, CameraState& state, float deltaTime);
 
     // Fields "cameraDistance", "deadZoneWidth", "deadZoneHeight",
-    // "xDamping", "yDamping", "zDamping", "trackedObjectOffset", all optional.
+    // "xDamping", "yDamping", "zDamping", "trackedObjectOffset", "screenX",
+    // all optional.
     void Deserialize(JsonReader& reader) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -256,6 +257,35 @@ TEST_F(CameraRigTest, FramingBodyStandsBehindTheTargetAndHoldsItInTheDeadZone) {
         Frames(1);
         ExpectNear(camera->transform()->position(), step.camera);
         EXPECT_NEAR(m_camera->WorldToViewportPoint(step.target).x, step.viewportX, 1e-3f);
+    }
+}
+
+TEST_F(CameraRigTest, FramingBodyHoldsTheTargetAtItsScreenXOnACutAndAfterAMove) {
+    MakeBrain(CameraBlendStyle::Cut);
+    VirtualCamera* camera = MakeVirtualCamera(10, {0, 0, 0});
+    camera->lens.fieldOfView = 90.0f;  // at depth 10 the view is 40 wide
+    FramingBody* body = camera->gameObject()->AddComponent<FramingBody>();
+    body->xDamping = body->yDamping = body->zDamping = 0.0f;
+    GameObject* target = GameObject::Create("Target");
+    camera->follow = target->transform();
+
+    const struct Case {
+        float screenX;
+        float cameraX;  // with the target at x = 0
+    } cases[] = {{0.5f, 0.0f}, {0.25f, 10.0f}, {0.75f, -10.0f}, {-1.0f, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenX);
+        body->screenX = c.screenX;
+        camera->previousStateIsValid = false;
+        target->transform()->SetPosition({0, 0, 0});
+        Frames(1);
+        ExpectNear(camera->transform()->position(), {c.cameraX, 0, -10});
+        // A target that moves is brought back to the same place on screen.
+        target->transform()->SetPosition({6, 0, 0});
+        Frames(1);
+        ExpectNear(camera->transform()->position(), {c.cameraX + 6, 0, -10});
+        EXPECT_NEAR(m_camera->WorldToViewportPoint({6, 0, 0}).x, std::clamp(c.screenX, 0.0f, 1.0f),
+                    1e-3f);
     }
 }
 

@@ -3,7 +3,13 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "platform/assets/Resources.h"
+#include "platform/log/Debug.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -98,6 +104,32 @@ std::optional<PngInfo> ImageConversion::ReadPngInfo(std::span<const std::uint8_t
     info.bitDepth = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0 ? 16 : 8;
     png_image_free(&image);
     return info;
+}
+
+std::shared_ptr<Texture2D> ResourceTextures::Load(std::string_view name) {
+    if (!Resources::IsPlainName(name)) {
+        Debug::LogError("[ERROR] Built-in picture '" + std::string(name) +
+                        "': not a plain resource name");
+        return nullptr;
+    }
+    const std::filesystem::path file = Resources::Folder() / (std::string(name) + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        Debug::LogError("[ERROR] Built-in picture '" + std::string(name) + "' could not be read");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!ImageConversion::LoadImage(*texture, data)) {
+        Debug::LogError("[ERROR] Built-in picture '" + std::string(name) + "' is not a PNG");
+        return nullptr;
+    }
+    texture->SetName(name);
+    return texture;
 }
 
 }  // namespace platform

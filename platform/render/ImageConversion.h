@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,6 +36,19 @@ public:
     static bool LoadImage(Texture2D& texture, std::span<const std::uint8_t> data);
     // The header of a PNG; none for data that is not one.
     static std::optional<PngInfo> ReadPngInfo(std::span<const std::uint8_t> data);
+};
+
+// Pictures built into the app: "<name>.png" in the built-in resources'
+// folder (Resources::Folder()), decoded on each load; the texture lives as
+// long as someone holds it.
+class ResourceTextures {
+public:
+    ResourceTextures() = delete;
+
+    // Null, without a log, when there is no such picture; null with an
+    // error logged for a name that is no plain resource name or a file that
+    // is not a readable PNG.
+    static std::shared_ptr<Texture2D> Load(std::string_view name);
 };
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Resources.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
@@ -120,6 +122,48 @@ TEST(ImageConversionTest, DataThatIsNoPngIsRefusedAndTheTextureKept) {
         EXPECT_TRUE(SamePixel(target.GetPixel(4, 4), Color32(7, 7, 7, 7)));
     }
     EXPECT_FALSE(ImageConversion::ReadPngInfo(broken[1]).has_value());
+}
+
+class ResourceTexturesTest : public testkit::EngineTest {
+protected:
+    void SetUp() override {
+        testkit::EngineTest::SetUp();
+        m_previous = Resources::Folder();
+        Resources::SetFolder(Root() / "resources");
+    }
+    void TearDown() override {
+        Resources::SetFolder(m_previous);
+        testkit::EngineTest::TearDown();
+    }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(ResourceTexturesTest, APictureIsDecodedByNameAndAMissingOneIsNullWithoutALog) {
+    Texture2D picture(2, 1);
+    picture.SetPixel(0, 0, Color32(200, 10, 10, 255));
+    const std::vector<std::uint8_t> png = ImageConversion::EncodeToPNG(picture);
+    WriteFile("resources/Farm.png", std::string(png.begin(), png.end()));
+    WriteFile("resources/Broken.png", "no png");
+
+    LogCapture log;
+    const std::shared_ptr<Texture2D> loaded = ResourceTextures::Load("Farm");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name(), "Farm");
+    EXPECT_EQ(loaded->width(), 2);
+    EXPECT_TRUE(SamePixel(loaded->GetPixel(0, 0), Color32(200, 10, 10, 255)));
+    EXPECT_EQ(ResourceTextures::Load("Nothing"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << "a picture that is not there is no error";
+
+    struct Case {
+        const char* name;
+    };
+    for (const Case& c : {Case{"Broken"}, Case{"../resources/Farm"}, Case{""}}) {
+        LogCapture errors;
+        EXPECT_EQ(ResourceTextures::Load(c.name), nullptr) << c.name;
+        EXPECT_EQ(errors.Count(LogType::Error), 1u) << c.name;
+    }
 }
 
 }  // namespace

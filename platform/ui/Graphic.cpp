@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Mathf.h"
@@ -13,6 +14,7 @@
 namespace platform {
 
 REGISTER_COMPONENT(Image);
+REGISTER_COMPONENT(RawImage);
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
@@ -69,6 +71,17 @@ void Image::Deserialize(JsonReader& reader) {
     float fill = m_fillAmount;
     if (reader.Optional("fillAmount", fill))
         SetFillAmount(fill);
+}
+
+void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
+    if (texture == m_texture)
+        return;
+    m_texture = std::move(texture);
+    UiWriteCounter::Note();
+}
+
+void RawImage::Deserialize(JsonReader& reader) {
+    DeserializeGraphic(reader);
 }
 
 }  // namespace platform

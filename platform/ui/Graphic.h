@@ -3,6 +3,7 @@
 // partly filled (a progress bar, a cooldown).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ namespace platform {
 
 class Canvas;
 class RectTransform;
+class Texture;
 
 class Graphic : public Component {
 public:
@@ -59,6 +61,21 @@ private:
     float m_fillAmount = 1.0f;
     bool m_fillCenter = true;
     std::string m_material;
+};
+
+// Shows a texture as it is (a picture loaded at run time) rather than a
+// sprite of the atlas.
+class RawImage : public Graphic {
+public:
+    // Null for none. Shared: the one who loaded the picture may let it go.
+    const std::shared_ptr<Texture>& texture() const { return m_texture; }
+    void SetTexture(std::shared_ptr<Texture> texture);
+
+    // Fields "color", "raycastTarget", both optional.
+    void Deserialize(JsonReader& reader) override;
+
+private:
+    std::shared_ptr<Texture> m_texture;
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/render/Texture.h"
+#include "platform/render/Texture3D.h"
 
 #include <gtest/gtest.h>
 
@@ -84,3 +85,28 @@ TEST(TextureTest, SizeBelowOneBecomesOnePixel) {
 }
 
 }  // namespace
+
+TEST(Texture3DTest, TexelsRunXFirstAndAnAlphaVolumeKeepsOnlyAlpha) {
+    struct Case {
+        TextureFormat format;
+        Color32 expected;
+    };
+    for (const Case& c : {Case{TextureFormat::RGBA32, Color32(51, 102, 255, 128)},
+                          Case{TextureFormat::Alpha8, Color32(0, 0, 0, 128)}}) {
+        Texture3D volume(2, 3, 4, c.format, false);
+        EXPECT_EQ(volume.mipmapCount(), 1);
+        std::vector<Color> colors(2 * 3 * 4, Color::clear());
+        colors[1 + 2 * (2 + 3 * 3)] = Color(0.2f, 0.4f, 1.5f, 128.0f / 255.0f);
+        ASSERT_TRUE(volume.SetPixels(colors));
+        const Color32 texel = volume.GetPixel32(1, 2, 3);
+        EXPECT_EQ(texel.r, c.expected.r);
+        EXPECT_EQ(texel.g, c.expected.g);
+        EXPECT_EQ(texel.b, c.expected.b);
+        EXPECT_EQ(texel.a, c.expected.a);
+        EXPECT_EQ(volume.GetPixel32(9, 9, 9).a, c.expected.a) << "clamped to the far corner";
+        EXPECT_EQ(volume.GetPixel32(0, 2, 3).a, 0);
+        EXPECT_FALSE(volume.SetPixels(std::vector<Color>(5))) << "wrong length";
+        EXPECT_EQ(volume.GetPixel32(1, 2, 3).a, c.expected.a);
+    }
+    EXPECT_EQ(Texture3D(64, 64, 64, TextureFormat::Alpha8, true).mipmapCount(), 7);
+}

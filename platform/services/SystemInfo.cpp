@@ -104,4 +104,21 @@ bool SystemInfo::graphicsMultiThreaded() {
     return false;
 }
 
+std::vector<SystemInfo::Property> SystemInfo::Properties() {
+    const auto flag = [](bool value) { return std::string(value ? "True" : "False"); };
+    return {
+        {"deviceType", ToString(deviceType())},
+        {"systemMemorySize", std::to_string(systemMemorySize())},
+        {"processorType", processorType()},
+        {"processorFrequency", std::to_string(processorFrequency())},
+        {"processorCount", std::to_string(processorCount())},
+        {"graphicsDeviceName", graphicsDeviceName()},
+        {"graphicsDeviceType", graphicsDeviceType()},
+        {"graphicsDeviceVendor", graphicsDeviceVendor()},
+        {"graphicsDeviceVersion", graphicsDeviceVersion()},
+        {"graphicsMemorySize", std::to_string(graphicsMemorySize())},
+        {"graphicsMultiThreaded", flag(graphicsMultiThreaded())},
+    };
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,15 @@ public:
     // In MB.
     static int graphicsMemorySize();
     static bool graphicsMultiThreaded();
+
+    // One public property of the facility, its value as text (numbers in
+    // decimal, flags "True" or "False").
+    struct Property {
+        std::string name;
+        std::string value;
+    };
+    // Every property above, in the order listed here.
+    static std::vector<Property> Properties();
 };
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 #include "creatures/NPCBrain.h"
 #include "flow/GameController.h"
 #include "flow/PlayerInitBootstrap.h"
+#include "items/tasks/TimeManager.h"
 #include "online/NakamaSessionManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/Format.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -71,6 +74,7 @@ void AutoplayMatchLog::AfterFrame() {
     FollowOthers();
     FollowCreatures();
     FollowTraps();
+    FollowIdleVariants();
 }
 
 void AutoplayMatchLog::Listen() {
@@ -227,6 +231,43 @@ void AutoplayMatchLog::FollowTraps() {
         const platform::Vector3 at = entity->transform()->position();
         Debug::Log(Format("Match: {0}'s trap {1} appears at ({2:F1}, {3:F1})", name,
                           game::ItemIdsName(trap->m_itemIds), at.x, at.z));
+    }
+}
+
+// The picks of the creatures' idle-variant machines: on every device of a
+// match a creature entering its variants within one server minute picks the
+// same one. The line names the creature by its server id, which every device
+// shares, and the minute by this device's server clock; a frame that spans a
+// minute's end tells of nothing, its pick's minute being unknown.
+void AutoplayMatchLog::FollowIdleVariants() {
+    const int minute = game::TimeManager::ServerNow().Minute();
+    const bool withinAMinute = minute == m_lastServerMinute;
+    m_lastServerMinute = minute;
+    const int variantTag = platform::Animator::StringToHash("IdleVariant");
+    for (const platform::Ref<game::ServerEntity>& ref : game::ServerEntities::GetAllEntities()) {
+        const game::ServerEntity* entity = ref.Get();
+        if (entity == nullptr || !entity->gameObject()->activeInHierarchy() ||
+            entity->GetComponent<game::NPCBrain>() == nullptr)
+            continue;
+        const platform::Animator* animator =
+            entity->gameObject()->GetComponentInChildren<platform::Animator>();
+        const platform::AnimatorController* controller =
+            animator != nullptr ? animator->runtimeAnimatorController() : nullptr;
+        if (controller == nullptr || controller->layers().empty())
+            continue;
+        const platform::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+        int& last = m_creatureStates[entity->gameObject()->GetInstanceID()];
+        const bool entered = state.fullPathHash != last;
+        last = state.fullPathHash;
+        int serverId = -1;
+        if (!entered || state.tagHash != variantTag || !withinAMinute ||
+            !entity->TryToGetServerId(serverId))
+            continue;
+        const int index = controller->FindState(0, state.fullPathHash);
+        if (index < 0)
+            continue;
+        Debug::Log(Format("Match: creature {0} idles as '{1}' in server minute {2}", serverId,
+                          controller->layers()[0].states[static_cast<size_t>(index)].name, minute));
     }
 }
 

@@ -5,7 +5,9 @@
 // hits as the server hands them back to every device and its own shots as
 // it sends them; and, on a device
 // that does not run the creatures, each creature moving from the host's
-// samples while its own brain rests; and the traps the others place.
+// samples while its own brain rests; the traps the others place; and each
+// idle variant a creature's animator picks, with the server minute it
+// picked it in, which the devices of a match share.
 #pragma once
 
 #include <map>
@@ -56,6 +58,9 @@ private:
     void FollowCreatures();
     // Another player's trap, told of once when it first stands in the level.
     void FollowTraps();
+    // A creature entering a state tagged "IdleVariant", told of when the
+    // frame lay within one server minute.
+    void FollowIdleVariants();
     Other* OtherOf(const game::SurvivorPlayer& player);
     // The other player whose survivor has this server id; null for none.
     game::SurvivorPlayer* OtherBySurvivorId(int serverId) const;
@@ -77,6 +82,10 @@ private:
     // Other players' traps already told of, by their object's instance.
     std::set<int> m_trapsTold;
     float m_nextTrapLook = 0.0f;
+    // Each creature's base-layer state at the last frame, by its object's
+    // instance; the server minute the last frame ended in (-1 before one).
+    std::map<int, int> m_creatureStates;
+    int m_lastServerMinute = -1;
 };
 
 }  // namespace survivor

@@ -48,8 +48,8 @@ int AnimationRandomize::Seed(const platform::Animator& animator) {
     int seed = 0;
     if (!TryGetNetworkedIdleSeed(animator, seed))
         return drawn;
-    platform::Debug::Log(platform::Format("FIXED IDLE ANIMATION SEED in: {0} {1}",
-                                          animator.gameObject()->name(), seed));
+    platform::Debug::LogVerbose(platform::Format("FIXED IDLE ANIMATION SEED in: {0} {1}",
+                                                 animator.gameObject()->name(), seed));
     return seed;
 }
 

@@ -161,8 +161,10 @@ TEST_F(AnimatorRandomizersTest, TheSelectorPicksByTheServerMinuteAndTheCreatures
         Frames(2, 0.05f);
         EXPECT_EQ(platform::Random::state(), before);
         EXPECT_EQ(animator->GetInteger("Variant"), expected);
-        EXPECT_TRUE(
-            animator->GetCurrentAnimatorStateInfo(0).IsName("V" + std::to_string(expected)));
+        // Appended rather than "V" + ..., which GCC 12's release build warns on falsely.
+        std::string state = "V";
+        state += std::to_string(expected);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(state));
         EXPECT_LT(expected, 2) << "three animations give 0 and 1 only";
         GameObject::DestroyImmediate(animator->transform()->root()->gameObject());
     }

@@ -76,6 +76,7 @@
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorUtils.h"
 #include "presentation/RenderNotifier.h"
+#include "presentation/effects/ParticleEffects.h"
 #include "presentation/world/TorchLight.h"
 #include "realtime/RTPlayerMovement.h"
 #include "realtime/ServerEntity.h"
@@ -404,6 +405,8 @@ void Survivor::OnDestroy() {
 void Survivor::Deserialize(platform::JsonReader& reader) {
     ReadFlagNames(reader, "m_doDamageTo", m_doDamageTo);
     reader.Optional("m_inventoryBlobShadows", m_inventoryBlobShadows);
+    reader.Optional("m_particleShakeCamera", m_particleShakeCameraPath);
+    m_levelUpCue.Deserialize(reader, "m_levelUpCue");
 }
 
 // --- The frame ---------------------------------------------------------------
@@ -417,6 +420,12 @@ void Survivor::Update() {
     if (m_isLocalPlayer && m_initialized) {
         if (InputController* input = m_inputController.Get())
             DispatchInput(*input);
+        if (m_updateLevelUpPositionFX) {
+            if (m_levelUpCue.IsPlaying())
+                m_levelUpCue.UpdatePositionSound(transform()->position());
+            else
+                m_updateLevelUpPositionFX = false;
+        }
     }
     // The survivor's cell follows it, and with it its near zone and whatever
     // listens to its cell changes.
@@ -756,9 +765,32 @@ void Survivor::RemotelyTriggerAllObjects() {
     m_remotelyTriggeredObjects.clear();
 }
 
+ParticleShakeCamera* Survivor::LevelUpEffect() {
+    if (m_particleShakeCamera.Get() == nullptr && !m_particleShakeCameraPath.empty()) {
+        platform::Transform* found = transform()->Find(m_particleShakeCameraPath);
+        m_particleShakeCamera =
+            found != nullptr ? found->GetComponent<ParticleShakeCamera>() : nullptr;
+        if (m_particleShakeCamera.Get() == nullptr) {
+            platform::Debug::LogWarning(
+                platform::Format("[WARNING] {0} has no level-up effect at '{1}'",
+                                 gameObject()->name(), m_particleShakeCameraPath));
+            m_particleShakeCameraPath.clear();
+        }
+    }
+    return m_particleShakeCamera.Get();
+}
+
+void Survivor::SetLevelUpEffect(ParticleShakeCamera* effect, const AudioCueSO* cue) {
+    m_particleShakeCamera = effect;
+    m_levelUpCue.SetAudioCueSO(cue);
+}
+
 void Survivor::OnLevelUp(int /*oldLevel*/, int newLevel, PointsData /*pointsData*/) {
-    // TODO: the level-up cue and particle shake (presentation/) once they
-    // exist.
+    const platform::Vector3 position = transform()->position();
+    m_levelUpCue.PlaySound(position, DamageGroups::None, HearingIntensities::None);
+    m_updateLevelUpPositionFX = true;
+    if (ParticleShakeCamera* effect = LevelUpEffect())
+        effect->Play(position, platform::Vector3::up(), CameraImpulseType::Explosion, 1.0f);
     if (HealthComponent* health = GetComponent<HealthComponent>())
         health->RefillHealth();
     UpdateHealthData();

@@ -22,6 +22,7 @@
 #include "platform/time/Time.h"
 #include "player/ILevelUpListener.h"
 #include "player/SurvivorLook.h"
+#include "presentation/AudioCue.h"
 #include "ui/windows/WindowTypes.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ class ActorStateSwitcher;
 class AutoplayAI;
 class ContextualActionSource;
 class ActorStatModule;
-class AudioCue;
+class ParticleShakeCamera;
 class DamageTarget;
 class GenericAnimationSequence;
 class GenericAnimationSequenceParam;
@@ -274,14 +275,19 @@ public:
     // The sneak-attack multiplier, 1 when it is 0 or less.
     float SneakAttackModifier() const override;
 
-    // ILevelUpListener: the level-up refills the survivor's health.
+    // ILevelUpListener: the level-up plays its sound and its camera-shaking
+    // effect at the survivor and refills the survivor's health.
     void OnLevelUp(int oldLevel, int newLevel, PointsData pointsData) override;
+    // The level-up effect and sound that the template names.
+    void SetLevelUpEffect(ParticleShakeCamera* effect, const AudioCueSO* cue);
     void ExperienceAdded(float /*expAdded*/, float /*totalExp*/) override {}
 
     // The pending weapon, then (local survivor) the input dispatch, then the
     // camera target's glide.
     void Update() override;
-    // "m_doDamageTo" (damage group names), optional.
+    // "m_doDamageTo" (damage group names), "m_inventoryBlobShadows",
+    // "m_particleShakeCamera" (the path of the child holding the level-up
+    // effect) and "m_levelUpCue" (a sound cue's key), optional.
     void Deserialize(platform::JsonReader& reader) override;
     void OnDestroy() override;
 
@@ -295,6 +301,8 @@ private:
     // one as an ally at long range, and the main local one is the map's
     // centre, turned by the manager's main camera.
     void RegisterOnMapAndHud(SurvivorPlayer& player);
+    // The level-up effect of the template's child; null without one.
+    ParticleShakeCamera* LevelUpEffect();
 
     bool m_isLocalPlayer = false;
     bool m_initialized = false;
@@ -341,6 +349,12 @@ private:
     bool m_inUse = false;
 
     platform::Ref<platform::Transform> m_cameraTarget;
+    // The level-up effect and sound; the sound follows the survivor while
+    // it plays.
+    platform::Ref<ParticleShakeCamera> m_particleShakeCamera;
+    std::string m_particleShakeCameraPath;
+    AudioCue m_levelUpCue;
+    bool m_updateLevelUpPositionFX = false;
     bool m_isCameraTargetConnected = false;
     bool m_isCameraTargetReconnecting = false;
     float m_cameraReconnectDuration = 0.5f;

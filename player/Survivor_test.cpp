@@ -10,9 +10,11 @@
 #include "items/crafting/CraftingController.h"
 #include "items/crafting/CraftingTestSupport.h"
 #include "items/inventory/InventoryTestSupport.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/testing/EngineFixture.h"
@@ -20,6 +22,9 @@
 #include "player/PlayerCustomizationLibrarySO.h"
 #include "player/SurvivorPlayer.h"
 #include "player/SurvivorPlayerTemplateSO.h"
+#include "presentation/AudioCueTesting.h"
+#include "presentation/SoundManager.h"
+#include "presentation/effects/ParticleEffects.h"
 #include "presentation/world/TorchLight.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTestSupport.h"
@@ -165,6 +170,38 @@ TEST_F(SurvivorTest, ALevelUpReportsEachRecipeTheNewLevelUnlocks) {
         (std::vector<AnalyticsFields>{
             {{"item_id", std::string("Rope")}, {"item_category_id", std::string("Resources")}},
             {{"item_id", std::string("Wood1Planks")}, {"item_category_id", std::string("Tool")}}}));
+}
+
+TEST_F(SurvivorTest, ALevelUpPlaysItsSoundAndShakeAtTheSurvivorAndTheSoundFollowsIt) {
+    auto* sounds = platform::GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    std::vector<Vector3> played;
+    sounds->OnSoundPlayed.Subscribe(
+        this, [&played](const AudioCueSO*, Vector3 position) { played.push_back(position); });
+    game::testing::PlayableCueSO cue(2.0f);
+    platform::GameObject* fx = platform::GameObject::Create("Level Up FX");
+    fx->transform()->SetParent(survivor->transform());
+    fx->SetActive(false);
+    fx->AddComponent<platform::ParticleSystem>()->main().playOnAwake = false;
+    auto* shake = fx->AddComponent<ParticleShakeCamera>();
+    survivor->SetLevelUpEffect(shake, &cue);
+    survivor->Initialize(player);
+    survivor->transform()->SetPosition(Vector3(3, 0, 4));
+
+    survivor->OnLevelUp(1, 2, {});
+    ASSERT_EQ(played, std::vector<Vector3>{Vector3(3, 0, 4)});
+    EXPECT_TRUE(fx->activeSelf());
+    EXPECT_TRUE(fx->GetComponent<platform::ParticleSystem>()->isPlaying());
+    Frames(1);
+    EXPECT_TRUE(shake->ShakeApplied()) << "no delay: the first frame";
+
+    survivor->transform()->SetPosition(Vector3(5, 0, 4));
+    Frames(1);
+    const platform::AudioSource* source = nullptr;
+    for (const platform::Ref<platform::AudioSource>& pooled : sounds->GeneralPool().GetPool())
+        if (pooled.Get() != nullptr && pooled->isPlaying() && pooled->clip() == &cue.Clip())
+            source = pooled.Get();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->transform()->position(), Vector3(5, 0, 4)) << "the sound follows";
 }
 
 namespace {

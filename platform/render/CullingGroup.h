@@ -10,10 +10,9 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
-
-class Camera;
 
 struct BoundingSphere {
     Vector3 position;

@@ -20,6 +20,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Engine.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/effects/ZombieHighlight.h"
 #include "realtime/ServerEntities.h"
 #include "realtime/ServerEntity.h"
 
@@ -57,6 +58,11 @@ protected:
 
 TEST_F(CreatureDamageTargetTest, AZombieDiesOnceTellsItsBrainAndLosesItsOutlineWithoutLoot) {
     auto* zombie = MakeTarget<ZombieDamageTarget>("Zombie");
+    ZombieHighlight* highlight = nullptr;
+    {
+        platform::LogCapture quiet;  // a body without a renderer to tint
+        highlight = zombie->gameObject()->AddComponent<ZombieHighlight>();
+    }
     EXPECT_TRUE(zombie->CanReceiveNonAuthoritativeDamage());
     zombie->SetForceNoLoot(true);
     zombie->OverrideHealth(0.0f, false);
@@ -66,6 +72,7 @@ TEST_F(CreatureDamageTargetTest, AZombieDiesOnceTellsItsBrainAndLosesItsOutlineW
     EXPECT_TRUE(brain->IsDeathNotified());
     EXPECT_EQ(zombie->OutlineColor(), NPCDamageTarget::BLACK);
     EXPECT_FALSE(zombie->HasLoot());
+    EXPECT_TRUE(highlight->HasDelay()) << "its loot highlight waits until it fell";
 
     platform::LogCapture log;
     zombie->Kill(Hit(DamageTypes::Melee, 60.0f));

@@ -20,6 +20,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "player/AutoTargetSelector.h"
 #include "player/SurvivorPlayer.h"
+#include "presentation/effects/ZombieHighlight.h"
 #include "world_map/QuestManager.h"
 
 namespace game {
@@ -163,6 +164,9 @@ void NPCDamageTarget::Kill(const Damage& damage) {
     }
     if (SoftCollider* collider = m_softCollider.Get())
         collider->m_radius = 0.0f;
+    // The body turns lootable now; its loot highlight waits until it fell.
+    if (ZombieHighlight* highlight = GetComponent<ZombieHighlight>())
+        highlight->SetHighlightDelay(LOOT_HIGHLIGHT_DELAY);
     SurvivorPlayer* player = SurvivorPlayer::MainLocalPlayer();
     if (player == nullptr)
         return;

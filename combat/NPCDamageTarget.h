@@ -29,6 +29,8 @@ public:
     static constexpr const char* HIGHLIGHT = "_Tint3";
     static constexpr platform::Color BLACK{0.0f, 0.0f, 0.0f, 0.0f};
     static constexpr const char* KILLED_ENEMY = "KILLED_ENEMY";
+    // Seconds a fresh kill holds its loot highlight back.
+    static constexpr float LOOT_HIGHLIGHT_DELAY = 0.5f;
 
     NPCDamageTarget();
     ~NPCDamageTarget() override;

@@ -5,6 +5,8 @@
 
 #include "core/grid/GridEntity.h"
 #include "core/pools/Prefabs.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/io/Application.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
@@ -17,6 +19,8 @@
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayFixture.h"
+#include "presentation/AudioCueTesting.h"
+#include "presentation/SoundManager.h"
 #include "presentation/effects/ParticleEffects.h"
 #include "presentation/effects/SimpleExplosion.h"
 
@@ -291,6 +295,43 @@ TEST_F(BurstTest, BurstsComeOnlyNearTheLocalPlayerAndLeavingStopsThem) {
         }
         ParticleSeconds(6.0f);
         EXPECT_FALSE(burst->IsPlaying()) << "away: no more bursts";
+    }
+}
+
+TEST_F(BurstTest, ALoopingBurstSoundEndsWithTheBurstAndAOneShotIsLeftToFinish) {
+    Play();
+    ASSERT_FALSE(HasFatalFailure());
+    GridEntity* owner = survivor->GetComponent<GridEntity>();
+    if (owner == nullptr)
+        owner = survivor->gameObject()->AddComponent<GridEntity>();
+    SoundManager* sounds = SoundManager::Instance();
+    if (sounds == nullptr)
+        sounds = GameObject::Create("Sounds")->AddComponent<SoundManager>();
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "one-shot");
+        game::testing::PlayableCueSO cue(5.0f);
+        ASSERT_TRUE(cue.Configure({{"m_loop", loop}}));
+        const platform::AudioClip hiss(5.0f);
+        GameObject* go = GameObject::Create("Steam Vent");
+        ParticleSystem* steam = MakeEffect(go);
+        auto* extra = go->AddComponent<platform::AudioSource>();
+        extra->SetClip(&hiss);
+        extra->SetLoop(loop);
+        auto* burst = go->AddComponent<BurstParticlesAndSound>();
+        burst->SetParts(steam, &cue, extra);
+        burst->OnEnterNearZone(owner);
+        burst->Play();
+        const platform::AudioSource* played = nullptr;
+        for (const platform::Ref<platform::AudioSource>& pooled : sounds->GeneralPool().GetPool())
+            if (pooled.Get() != nullptr && pooled->isPlaying() && pooled->clip() == &cue.Clip())
+                played = pooled.Get();
+        ASSERT_NE(played, nullptr) << "the burst plays its cue";
+        EXPECT_TRUE(extra->isPlaying());
+        burst->Stop();
+        EXPECT_EQ(played->isPlaying(), !loop);
+        EXPECT_EQ(extra->isPlaying(), !loop);
+        burst->OnExitNearZone(owner);
+        GameObject::DestroyImmediate(go);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/math/Random.h"
@@ -111,6 +113,24 @@ void ParticleSystem::Deserialize(JsonReader& reader) {
     reader.Optional("playOnAwake", m_main.playOnAwake);
     if (reader.Optional("rateOverTime", m_emission.rateOverTime) && m_emission.rateOverTime < 0.0f)
         reader.Error("rateOverTime", "expected a rate of 0 or more");
+    std::vector<Burst> bursts;
+    if (reader.Array(
+            "bursts",
+            [&bursts](JsonReader& element, size_t /*index*/) {
+                Burst burst;
+                element.Required("time", burst.time);
+                element.Required("count", burst.count);
+                element.Optional("probability", burst.probability);
+                if (burst.time < 0.0f)
+                    element.Error("time", "expected a time of 0 or more");
+                if (burst.count < 0)
+                    element.Error("count", "expected 0 or more");
+                if (!(burst.probability >= 0.0f && burst.probability <= 1.0f))
+                    element.Error("probability", "expected a probability from 0 to 1");
+                bursts.push_back(burst);
+            },
+            false))
+        m_emission.bursts = std::move(bursts);
 }
 
 void ParticleSystem::OnEnable() {

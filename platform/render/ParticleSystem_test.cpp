@@ -136,7 +136,9 @@ TEST_F(ParticleSystemTest, ChildSystemsFollowTheirParentWhenAskedAndCountForAliv
 TEST_F(ParticleSystemTest, TemplateFieldsAreReadAndActivationPlaysOrClearsTheEffect) {
     WriteFile("templates/Dust.json", R"({ "name": "Dust", "components": [
         { "type": "ParticleSystem", "duration": 2, "loop": false, "startLifetime": 0.25,
-          "maxParticles": 40, "rateOverTime": 20 } ] })");
+          "maxParticles": 40, "rateOverTime": 20,
+          "bursts": [ { "time": 0.5, "count": 3 }, { "time": 1, "count": 2, "probability": 0.25 } ]
+        } ] })");
     GameObject* go = Instantiate("Dust");
     ASSERT_NE(go, nullptr);
     auto* ps = go->GetComponent<ParticleSystem>();
@@ -147,6 +149,11 @@ TEST_F(ParticleSystemTest, TemplateFieldsAreReadAndActivationPlaysOrClearsTheEff
     EXPECT_EQ(ps->main().maxParticles, 40);
     EXPECT_TRUE(ps->main().playOnAwake) << "plays on awake unless told otherwise";
     EXPECT_EQ(ps->emission().rateOverTime, 20.0f);
+    ASSERT_EQ(ps->emission().bursts.size(), 2u);
+    EXPECT_EQ(ps->emission().bursts[0].time, 0.5f);
+    EXPECT_EQ(ps->emission().bursts[0].count, 3);
+    EXPECT_EQ(ps->emission().bursts[0].probability, 1.0f) << "sure unless told otherwise";
+    EXPECT_EQ(ps->emission().bursts[1].probability, 0.25f);
     EXPECT_TRUE(ps->isPlaying()) << "played when the instance woke";
 
     Frames(2, kStep);
@@ -158,15 +165,22 @@ TEST_F(ParticleSystemTest, TemplateFieldsAreReadAndActivationPlaysOrClearsTheEff
     EXPECT_TRUE(ps->isPlaying());
 
     LogCapture log;
-    for (const char* bad : {R"("duration": 0)", R"("startLifetime": -1)", R"("maxParticles": -2)",
-                            R"("rateOverTime": -3)"}) {
+    const char* const bad[] = {R"("duration": 0)",
+                               R"("startLifetime": -1)",
+                               R"("maxParticles": -2)",
+                               R"("rateOverTime": -3)",
+                               R"("bursts": [ { "time": -1, "count": 1 } ])",
+                               R"("bursts": [ { "time": 0, "count": -1 } ])",
+                               R"("bursts": [ { "time": 0, "count": 1, "probability": 2 } ])",
+                               R"("bursts": [ { "count": 1 } ])"};
+    for (const char* field : bad) {
         WriteFile(
             "templates/Bad.json",
-            std::string(R"({ "components": [ { "type": "ParticleSystem", )") + bad + " } ] }");
+            std::string(R"({ "components": [ { "type": "ParticleSystem", )") + field + " } ] }");
         ObjectTemplate::ClearCache();
-        EXPECT_EQ(Instantiate("Bad"), nullptr) << bad;
+        EXPECT_EQ(Instantiate("Bad"), nullptr) << field;
     }
-    EXPECT_EQ(log.Count(LogType::Error), 4u);
+    EXPECT_EQ(log.Count(LogType::Error), std::size(bad));
 }
 
 TEST_F(ParticleSystemTest, APausedSystemFreezesUntilPlayResumesIt) {

@@ -1,6 +1,8 @@
 #include "presentation/effects/ParticleEffects.h"
 
 #include "platform/codec/JsonReader.h"
+#include "platform/core/Format.h"
+#include "platform/log/Debug.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -18,6 +20,7 @@ REGISTER_COMPONENT(ParticleDestroySentinel);
 REGISTER_COMPONENT(AutoDestroyParticleSystem);
 REGISTER_COMPONENT(ScenarioParticlePauser);
 REGISTER_COMPONENT(CustomParticleCulling);
+REGISTER_COMPONENT(AutoScaleParticleUI);
 
 namespace {
 
@@ -283,6 +286,32 @@ void CustomParticleCulling::OnStateChanged(const platform::CullingGroupEvent& ev
     for (const platform::Ref<platform::Renderer>& ref : m_particleRenderers)
         if (platform::Renderer* renderer = ref.Get())
             renderer->SetEnabled(m_isVisible);
+}
+
+// --- AutoScaleParticleUI ----------------------------------------------------------
+
+void AutoScaleParticleUI::Deserialize(platform::JsonReader& reader) {
+    reader.Optional("m_baseRectTransform", m_baseRectTransformPath);
+    reader.Optional("m_heightBase", m_heightBase);
+}
+
+void AutoScaleParticleUI::Awake() {
+    if (m_baseRectTransform.Get() == nullptr && !m_baseRectTransformPath.empty()) {
+        platform::Transform* found = transform()->root()->Find(m_baseRectTransformPath);
+        m_baseRectTransform =
+            found != nullptr ? found->GetComponent<platform::RectTransform>() : nullptr;
+    }
+    const platform::RectTransform* base = m_baseRectTransform.Get();
+    if (base == nullptr)
+        return;
+    auto* particles = GetComponent<platform::UIParticle>();
+    if (particles == nullptr) {
+        platform::Debug::LogError(
+            platform::Format("[ERROR] AutoScaleParticleUI on {0} requires a UIParticle component",
+                             gameObject()->name()));
+        return;
+    }
+    particles->SetScale(base->rect().height * particles->scale() / m_heightBase);
 }
 
 }  // namespace game

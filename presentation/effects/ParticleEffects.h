@@ -18,6 +18,8 @@
 #include "platform/render/CullingGroup.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIParticle.h"
 #include "presentation/AudioCue.h"
 
 namespace platform {
@@ -139,6 +141,28 @@ private:
     std::string m_particleSystemPath;
     float m_timeToPause = 1.0f;
     float m_currentTime = 0.0f;
+};
+
+// Sizes a particle effect drawn in the interface to the rectangle it
+// decorates, once, when it is made: its scale grows with the rectangle's
+// height over the height the effect was authored at.
+class AutoScaleParticleUI : public platform::Component {
+public:
+    // Call before the object wakes.
+    void SetBase(platform::RectTransform* baseRectTransform, float heightBase) {
+        m_baseRectTransform = baseRectTransform;
+        m_heightBase = heightBase;
+    }
+
+    // "m_baseRectTransform" (a path below the root of this object's
+    // hierarchy), "m_heightBase" (default 1).
+    void Deserialize(platform::JsonReader& reader) override;
+    void Awake() override;
+
+private:
+    platform::Ref<platform::RectTransform> m_baseRectTransform;
+    std::string m_baseRectTransformPath;
+    float m_heightBase = 1.0f;
 };
 
 // Pauses an effect and hides its renderers while the main camera cannot see

@@ -18,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/testing/EngineFixture.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIParticle.h"
 #include "player/SurvivorPlayFixture.h"
 #include "presentation/AudioCueTesting.h"
 #include "presentation/SoundManager.h"
@@ -116,6 +118,42 @@ TEST_F(ParticleEffectsTest, ALevelUpShakeFiresAfterItsDelayAndAReplayRestartsIt)
     EXPECT_TRUE(shake->ShakeApplied());
     shake->Recycle(false);
     EXPECT_FALSE(shake->ShakeApplied());
+}
+
+TEST_F(ParticleEffectsTest, AnInterfaceEffectScalesWithTheHeightOfItsRectangleWhenMade) {
+    const struct {
+        const char* name;
+        bool withBase;
+        bool withParticles;
+        float scale;  // the particles' scale once made; authored 1.5
+        bool error;
+    } cases[] = {
+        {"a 200-high rectangle over a base of 100", true, true, 3.0f, false},
+        {"no rectangle", false, true, 1.5f, false},
+        {"no interface particles", true, false, 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* panel = GameObject::Create("Panel");
+        auto* rect = panel->AddComponent<platform::RectTransform>();
+        rect->SetSizeDelta(platform::Vector2(300.0f, 200.0f));
+        GameObject* go = GameObject::Create("Sparkles");
+        go->transform()->SetParent(panel->transform());
+        go->SetActive(false);
+        platform::UIParticle* particles =
+            c.withParticles ? go->AddComponent<platform::UIParticle>() : nullptr;
+        if (particles != nullptr)
+            particles->SetScale(1.5f);
+        go->AddComponent<AutoScaleParticleUI>()->SetBase(c.withBase ? rect : nullptr, 100.0f);
+        platform::LogCapture log;
+        go->SetActive(true);
+        EXPECT_EQ(log.Contains(platform::LogType::Error, "requires a UIParticle component"),
+                  c.error);
+        if (particles != nullptr) {
+            EXPECT_FLOAT_EQ(particles->scale(), c.scale);
+        }
+        GameObject::DestroyImmediate(panel);
+    }
 }
 
 TEST_F(ParticleEffectsTest, ACulledEffectPausesAndHidesWhileTheMainCameraLooksAway) {

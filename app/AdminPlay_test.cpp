@@ -1,8 +1,9 @@
 // The admin scene played against survivor-devserver: player B plays on a
 // device of its own (the survivor program in a process and a data folder of
 // its own); support staff open the admin scene in this process, sign in for
-// B, download B's save, set a level and upload it, and B's next start plays
-// that level. An account the server does not mark as an administrator gets
+// B, download B's save, see B's bag on the editor's slots, equip an item
+// and set a level on the editor's widgets and upload it, and B's next start
+// plays that level. An account the server does not mark as an administrator gets
 // nothing from the same steps, and B's save stays as it was.
 #include <gtest/gtest.h>
 
@@ -27,7 +28,10 @@
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "save/SerializableGameData.h"
 
 namespace survivor::runner_test {
@@ -128,6 +132,18 @@ protected:
     }
     bool Click(const std::string& path) const { return platform::EventSystem::Click(Part(path)); }
     SaveGameSummary* Editor() const { return Part("Editor")->GetComponent<SaveGameSummary>(); }
+    // The editor's slot objects under a slot area, by screen index.
+    static std::string SlotPath(const std::string& area, size_t index) {
+        return area + "/SaveEditorSlot " + std::to_string(index);
+    }
+    template <class T>
+    T* SlotPart(const std::string& area, size_t index, const std::string& part) const {
+        return Part(SlotPath(area, index) + "/" + part)->GetComponent<T>();
+    }
+    // The slot object shows an item's icon.
+    bool ShowsIcon(const std::string& area, size_t index) const {
+        return SlotPart<platform::Image>(area, index, "Icon")->enabled();
+    }
 
     // The admin scene in this process, signed in as the desk's own account:
     // types B's id and signs in for B, takes the steps one after another
@@ -252,12 +268,50 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
     // play it; the edited level goes up.
     {
         Desk desk;
+        size_t freeSlot = 0;
         const std::vector<SupportStep> steps = {
-            [this] {
-                if (!On("Save/Play"))
-                    return false;
-                Editor()->OnSetLevel(static_cast<float>(EDITED_LEVEL));
+            [this] { return On("Save/Play"); },
+            // B's bag on screen; a machete put into its first free record
+            // for the desk to equip.
+            [this, &freeSlot] {
+                const game::ItemList& bag = *Editor()->SaveGame().SerializablePlayer().Bag();
+                int shownItems = 0;
+                for (size_t i = 0; i < bag.size(); ++i) {
+                    SCOPED_TRACE(i);
+                    const bool item = bag[i]->Type() != game::ItemIds::None;
+                    EXPECT_EQ(ShowsIcon("Editor/Bag", i), item);
+                    EXPECT_EQ(
+                        SlotPart<platform::Text>("Editor/Bag", i, "Quantity")->text(),
+                        item && bag[i]->Quantity() > 1 ? std::to_string(bag[i]->Quantity()) : "");
+                    shownItems += item ? 1 : 0;
+                    if (!item && freeSlot == 0)
+                        freeSlot = i;
+                }
+                EXPECT_GT(shownItems, 0);
+                bag[freeSlot]->SetType(game::ItemIds::MeleeSlashOnehandMachete);
+                Editor()->RefreshButton();
                 return true;
+            },
+            [this, &freeSlot] {
+                EXPECT_TRUE(ShowsIcon("Editor/Bag", freeSlot));
+                return Click(SlotPath("Editor/Bag", freeSlot));
+            },
+            [this] {
+                return Part("Editor/Selection/Equip")->activeSelf() &&
+                       Click("Editor/Selection/Equip");
+            },
+            [this, &freeSlot] {
+                // B wore nothing: the one icon in the equipment is the machete's.
+                EXPECT_FALSE(ShowsIcon("Editor/Bag", freeSlot));
+                int equipped = 0;
+                for (size_t i = 0; i < Editor()->EquipmentSlotObjects().size(); ++i)
+                    equipped += ShowsIcon("Editor/Equipment", i) ? 1 : 0;
+                EXPECT_EQ(equipped, 1);
+                auto* slider = Part("Editor/Player/Level")->GetComponent<platform::Slider>();
+                slider->SetValue(static_cast<float>(EDITED_LEVEL));
+                EXPECT_EQ(Part("Editor/Player/LevelText")->GetComponent<platform::Text>()->text(),
+                          "Level " + std::to_string(EDITED_LEVEL));
+                return Click("Editor/Player/SetLevel");
             },
             [this] { return On("Save/Upload") && Click("Save/Upload"); },
             [this] { return !Editor()->AnyChanges(); },

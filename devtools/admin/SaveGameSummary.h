@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devtools/admin/SimpleItemSlot.h"
@@ -21,6 +22,16 @@
 #include "platform/object/Component.h"
 #include "save/SerializableGameData.h"
 #include "save/SerializableItemData.h"
+#include "ui/widgets/WidgetPaths.h"
+
+namespace platform {
+class CanvasGroup;
+class GameObject;
+class InputField;
+class Slider;
+class Text;
+class Transform;
+}  // namespace platform
 
 namespace game {
 
@@ -372,7 +383,46 @@ public:
     };
     void SetPopupLayout(const PopupLayout& layout) { m_popupLayout = layout; }
 
+    // The screen's widgets, named by paths below the editor's object:
+    // "m_equipmentRoot" and "m_inventoryRoot" (a slot object of
+    // "m_slotTemplate" is made under each for every equipment and bag slot),
+    // "m_summary", "m_selectedItemText", "m_equipButton", "m_unequipButton",
+    // "m_levelSlider", "m_levelSliderText", "m_setLevelButton",
+    // "m_displayName"; the experience table "m_experienceTable". A slot object's toggle selects its
+    // slot, its "Icon" image and "Quantity" text show the slot; a double tap finds the slot under
+    // the pointer by the UI raycast.
+    void Deserialize(platform::JsonReader& reader) override;
+    void Awake() override;
+    // Shows the model's state on the widgets.
+    void LateUpdate() override;
+    // The slot objects in screen order.
+    const std::vector<platform::Ref<platform::GameObject>>& EquipmentSlotObjects() const {
+        return m_equipmentObjects;
+    }
+    const std::vector<platform::Ref<platform::GameObject>>& BagSlotObjects() const {
+        return m_bagObjects;
+    }
+
 private:
+    template <class F>
+    void ForEachPart(F&& f) {
+        f(m_equipmentRoot, "m_equipmentRoot");
+        f(m_inventoryRoot, "m_inventoryRoot");
+        f(m_summaryLabel, "m_summary");
+        f(m_selectedItemLabel, "m_selectedItemText");
+        f(m_equipButton, "m_equipButton");
+        f(m_unequipButton, "m_unequipButton");
+        f(m_levelSlider, "m_levelSlider");
+        f(m_levelSliderText, "m_levelSliderText");
+        f(m_setLevelButton, "m_setLevelButton");
+        f(m_displayName, "m_displayName");
+    }
+    void MakeSlotObjects(platform::Transform* root, Location location, size_t count,
+                         std::vector<platform::Ref<platform::GameObject>>& objects);
+    void OnSlotToggle(Location location, int screenIndex, bool isOn);
+    std::optional<SlotAt> SlotUnderPointer(platform::Vector2 point) const;
+    void ShowSlot(const SimpleItemSlot& slot, platform::GameObject* object);
+
     SerializableItemData* Selected();
     std::vector<SimpleItemSlot>* SlotsOf(Location location);
     SimpleItemSlot* SlotAtIndex(Location location, int index);
@@ -453,6 +503,24 @@ private:
     float m_nextHoldStep = 0.0f;
     float m_stepHeat = 0.0f;
     SlotHit m_slotHit;
+
+    WidgetPart<platform::Transform> m_equipmentRoot;
+    WidgetPart<platform::Transform> m_inventoryRoot;
+    std::string m_slotTemplate = "SaveEditorSlot";
+    WidgetPart<platform::Text> m_summaryLabel;
+    WidgetPart<platform::Text> m_selectedItemLabel;
+    WidgetPart<platform::CanvasGroup> m_equipButton;
+    WidgetPart<platform::CanvasGroup> m_unequipButton;
+    WidgetPart<platform::Slider> m_levelSlider;
+    WidgetPart<platform::Text> m_levelSliderText;
+    WidgetPart<platform::CanvasGroup> m_setLevelButton;
+    WidgetPart<platform::InputField> m_displayName;
+    std::vector<platform::Ref<platform::GameObject>> m_equipmentObjects;
+    std::vector<platform::Ref<platform::GameObject>> m_bagObjects;
+    // The record's level and name as last put on the slider and the field:
+    // a player's drag or typing stays until the record changes.
+    std::optional<std::pair<float, float>> m_shownLevel;
+    std::optional<std::string> m_shownName;
 };
 
 }  // namespace game

@@ -3,11 +3,13 @@
 // and the binding to the live game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/pools/Prefabs.h"
 #include "devtools/admin/SaveGameSummary.h"
 #include "items/definitions/EquipableItemSO.h"
 #include "items/definitions/ItemDatabase.h"
@@ -23,6 +25,12 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
 #include "save/SerializableGameData.h"
@@ -777,6 +785,145 @@ TEST_F(SaveGameSummaryLiveTest, EditsReachThePlayerAtOnceUnlessTheOverflowHoldsI
     // Closing the picker hides the whole overlay.
     m_summary->OnCloseItemPopup();
     EXPECT_FALSE(m_summary->ScreenShown());
+}
+
+// The editor on its widgets, as a scene names them.
+class SaveGameSummaryWidgetsTest : public SaveGameSummaryScreenTest {
+protected:
+    void SetUp() override {
+        SaveGameSummaryScreenTest::SetUp();
+        WriteFile("templates/SaveEditorSlot.json", R"({ "name": "SaveEditorSlot",
+          "components": [ { "type": "RectTransform", "sizeDelta": [ 90, 90 ] },
+            { "type": "Image" }, { "type": "Toggle" } ],
+          "children": [
+            { "name": "Icon", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
+            { "name": "Quantity", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] }
+          ] })");
+        WriteFile("templates/TestEditor.json", R"({ "name": "Canvas",
+          "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [ { "name": "Editor",
+            "components": [ { "type": "RectTransform" }, { "type": "SaveGameSummary",
+              "m_equipmentRoot": "Equipment", "m_inventoryRoot": "Bag",
+              "m_selectedItemText": "Description", "m_equipButton": "Equip",
+              "m_levelSlider": "Level", "m_levelSliderText": "LevelText",
+              "m_setLevelButton": "SetLevel" } ],
+            "children": [
+              { "name": "Equipment", "components": [ { "type": "RectTransform" } ] },
+              { "name": "Bag", "components": [ { "type": "RectTransform" } ] },
+              { "name": "Description", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+              { "name": "Equip", "active": false, "components": [ { "type": "RectTransform" },
+                { "type": "Image" }, { "type": "CanvasGroup" }, { "type": "Button" } ] },
+              { "name": "Level", "components": [ { "type": "RectTransform" },
+                { "type": "Slider", "maxValue": 100, "wholeNumbers": true } ] },
+              { "name": "LevelText", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+              { "name": "SetLevel", "components": [ { "type": "RectTransform" },
+                { "type": "Image" }, { "type": "CanvasGroup" }, { "type": "Button" } ] } ] } ] })");
+        platform::GameObject* canvas = Prefabs::Instantiate(Prefabs::Get("TestEditor"));
+        ASSERT_NE(canvas, nullptr);
+        m_editor = canvas->transform()->Find("Editor");
+        m_summary = m_editor->gameObject()->GetComponent<SaveGameSummary>();
+    }
+    platform::GameObject* Widget(const std::string& path) const {
+        return m_editor->Find(path)->gameObject();
+    }
+    platform::GameObject* BagObject(int i) const {
+        return m_summary->BagSlotObjects()[static_cast<size_t>(i)].Get();
+    }
+    static bool ShowsIcon(platform::GameObject* slot) {
+        return slot->transform()
+            ->Find("Icon")
+            ->gameObject()
+            ->GetComponent<platform::Image>()
+            ->enabled();
+    }
+    static std::string QuantityShown(platform::GameObject* slot) {
+        return slot->transform()
+            ->Find("Quantity")
+            ->gameObject()
+            ->GetComponent<platform::Text>()
+            ->text();
+    }
+    platform::Transform* m_editor = nullptr;
+};
+
+TEST_F(SaveGameSummaryWidgetsTest, TheSlotsShowTheRecordsAndATapThenEquipWearsTheBagItem) {
+    Load({Item(kBandage, 3), Item(kPistol), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    ASSERT_EQ(m_summary->BagSlotObjects().size(), m_summary->BagSlots().size());
+    ASSERT_EQ(m_summary->EquipmentSlotObjects().size(), m_summary->EquipmentSlots().size());
+    EXPECT_TRUE(ShowsIcon(BagObject(0)));
+    EXPECT_EQ(QuantityShown(BagObject(0)), "3");
+    EXPECT_TRUE(ShowsIcon(BagObject(1)));
+    EXPECT_EQ(QuantityShown(BagObject(1)), "");
+    EXPECT_FALSE(ShowsIcon(BagObject(2)));
+    // Slots past the bag's records cannot be picked.
+    EXPECT_FALSE(BagObject(8)->GetComponent<platform::Toggle>()->interactable());
+    platform::EventSystem::Click(BagObject(8));
+    EXPECT_EQ(OnSlot(Location::Bag), -1);
+    EXPECT_FALSE(Widget("Equip")->activeSelf());
+
+    ASSERT_TRUE(platform::EventSystem::Click(BagObject(1)));
+    Frames(1);
+    EXPECT_EQ(OnSlot(Location::Bag), 1);
+    EXPECT_TRUE(BagObject(1)->GetComponent<platform::Toggle>()->isOn());
+    EXPECT_EQ(Widget("Description")->GetComponent<platform::Text>()->text(),
+              m_summary->SelectedItemText());
+    ASSERT_TRUE(Widget("Equip")->activeSelf());
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Equip")));
+    Frames(1);
+    EXPECT_FALSE(ShowsIcon(BagObject(1)));
+    const ItemList& worn = EquipmentRecords();
+    const auto pistol = std::find_if(worn.begin(), worn.end(),
+                                     [](const auto& r) { return r->Type() == Id(kPistol); });
+    ASSERT_NE(pistol, worn.end());
+    const int screen = SaveGameSummary::EquipmentMapping(static_cast<int>(pistol - worn.begin()));
+    for (size_t i = 0; i < m_summary->EquipmentSlotObjects().size(); ++i) {
+        EXPECT_EQ(ShowsIcon(m_summary->EquipmentSlotObjects()[i].Get()),
+                  static_cast<int>(i) == screen);
+    }
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, ADoubleTapActsOnTheSlotTheRaycastFinds) {
+    Load({Item(kStone), None(), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    // Each slot on a place of its own; bag slot 2 under the tap.
+    for (size_t i = 0; i < m_summary->BagSlotObjects().size(); ++i) {
+        m_summary->BagSlotObjects()[i]->GetComponent<platform::RectTransform>()->SetPosition(
+            platform::Vector2(100.0f * static_cast<float>(i), 500.0f));
+    }
+    for (const auto& slot : m_summary->EquipmentSlotObjects())
+        slot->GetComponent<platform::RectTransform>()->SetPosition(platform::Vector2(0, 900.0f));
+    SaveGameSummary::FrameInput tap;
+    tap.screenWidth = 1000.0f;
+    tap.pointerDown = true;
+    tap.unscaledTime = 10.0f;
+    tap.pointer = {200.0f, 500.0f};
+    m_summary->ReadFrame(tap);
+    tap.unscaledTime += 0.2f;
+    m_summary->ReadFrame(tap);
+    // The default action of an empty bag slot opens the picker for it.
+    EXPECT_TRUE(m_summary->ItemPopupShown());
+    EXPECT_EQ(OnSlot(Location::Bag), 2);
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheLevelSliderShowsTheRecordsLevelAndSetLevelStoresItsValue) {
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    m_summary->SaveGame().SerializablePlayer().SetLevel(3);
+    m_summary->RefreshAll();
+    Frames(1);
+    auto* slider = Widget("Level")->GetComponent<platform::Slider>();
+    auto* label = Widget("LevelText")->GetComponent<platform::Text>();
+    EXPECT_EQ(slider->value(), m_summary->LevelSliderValue());
+    EXPECT_EQ(label->text(), SaveGameSummary::OnLevelChanged(slider->value()));
+    // A drag stays on the slider until the level is set.
+    slider->SetValue(7.0f);
+    Frames(1);
+    EXPECT_EQ(label->text(), "Level 7");
+    EXPECT_EQ(slider->value(), 7.0f);
+    EXPECT_EQ(m_summary->SaveGame().SerializablePlayer().Level(), 3);
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("SetLevel")));
+    EXPECT_EQ(m_summary->SaveGame().SerializablePlayer().Level(), 7);
+    EXPECT_TRUE(m_summary->AnyChanges());
 }
 
 }  // namespace

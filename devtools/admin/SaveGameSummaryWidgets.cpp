@@ -1,0 +1,191 @@
+// The save editor's screen on its widgets: the slot objects, the selection's
+// description, the equip buttons, the level slider and the display-name
+// field show the editor's state and call its handlers.
+#include <string>
+
+#include "actors/progress/TableExperienceModule.h"
+#include "core/pools/Prefabs.h"
+#include "devtools/admin/SaveGameSummary.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/codec/JsonReader.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace game {
+
+namespace {
+
+void ConnectSummaryButton(platform::CanvasGroup* group, platform::Component* owner,
+                          std::function<void()> handler) {
+    if (group == nullptr)
+        return;
+    if (auto* button = group->gameObject()->GetComponent<platform::Button>())
+        button->onClick.Subscribe(owner, std::move(handler));
+}
+
+void ShowSummaryPart(platform::CanvasGroup* group, bool shown) {
+    if (group != nullptr && group->gameObject()->activeSelf() != shown)
+        group->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void SaveGameSummary::Deserialize(platform::JsonReader& reader) {
+    ForEachPart(PartReader(reader));
+    reader.Optional("m_slotTemplate", m_slotTemplate);
+    reader.Optional("m_canEquipUnsafe", m_canEquipUnsafe);
+    std::string table;
+    if (reader.Optional("m_experienceTable", table) && !table.empty()) {
+        m_experienceTable =
+            platform::AssetDatabase::Load<TableExperienceModule>(table, &reader.Errors());
+        if (m_experienceTable == nullptr)
+            reader.Error("m_experienceTable", "'" + table + "' couldn't be loaded");
+    }
+}
+
+void SaveGameSummary::Awake() {
+    ForEachPart(PartResolver(*this));
+    MakeSlotObjects(m_equipmentRoot.Get(), Location::Equipment, m_equipment0.size(),
+                    m_equipmentObjects);
+    MakeSlotObjects(m_inventoryRoot.Get(), Location::Bag, m_inventory.size(), m_bagObjects);
+    if (!m_equipmentObjects.empty() || !m_bagObjects.empty())
+        SetSlotHit([this](platform::Vector2 point) { return SlotUnderPointer(point); });
+    ConnectSummaryButton(m_equipButton.Get(), this, [this] { OnEquipButton(); });
+    ConnectSummaryButton(m_unequipButton.Get(), this, [this] { OnUnEquipButton(); });
+    ConnectSummaryButton(m_setLevelButton.Get(), this, [this] {
+        if (platform::Slider* slider = m_levelSlider.Get())
+            OnSetLevel(slider->value());
+    });
+    if (platform::Slider* slider = m_levelSlider.Get()) {
+        slider->onValueChanged.Subscribe(this, [this](float value) {
+            if (platform::Text* label = m_levelSliderText.Get())
+                label->SetText(OnLevelChanged(value));
+        });
+    }
+    if (platform::InputField* field = m_displayName.Get()) {
+        field->onEndEdit.Subscribe(this,
+                                   [this](const std::string& text) { OnSetDisplayName(text); });
+    }
+}
+
+void SaveGameSummary::MakeSlotObjects(platform::Transform* root, Location location, size_t count,
+                                      std::vector<platform::Ref<platform::GameObject>>& objects) {
+    if (root == nullptr)
+        return;
+    platform::GameObject* prefab = Prefabs::Get(m_slotTemplate);
+    if (prefab == nullptr)
+        return;
+    for (size_t i = 0; i < count; ++i) {
+        platform::GameObject* object = Prefabs::Instantiate(prefab, root);
+        if (object == nullptr)
+            return;
+        object->SetName(prefab->name() + " " + std::to_string(i));
+        objects.emplace_back(object);
+        if (auto* toggle = object->GetComponent<platform::Toggle>()) {
+            const int index = static_cast<int>(i);
+            toggle->onValueChanged.Subscribe(
+                this, [this, location, index](bool isOn) { OnSlotToggle(location, index, isOn); });
+        }
+    }
+}
+
+void SaveGameSummary::OnSlotToggle(Location location, int screenIndex, bool isOn) {
+    // Select takes the equipment in record order.
+    int index = screenIndex;
+    if (location == Location::Equipment) {
+        for (size_t i = 0; i < m_equipment.size(); ++i) {
+            if (m_equipment[i] == screenIndex)
+                index = static_cast<int>(i);
+        }
+    }
+    if (isOn) {
+        Select(location, index);
+    } else if (m_selectedLocation == location && m_selectedIndex == screenIndex) {
+        ClearSelection();
+    }
+}
+
+std::optional<SaveGameSummary::SlotAt> SaveGameSummary::SlotUnderPointer(
+    platform::Vector2 point) const {
+    platform::GameObject* hit = platform::EventSystem::Raycast(point);
+    for (platform::Transform* t = hit != nullptr ? hit->transform() : nullptr; t != nullptr;
+         t = t->parent()) {
+        for (size_t i = 0; i < m_equipmentObjects.size(); ++i) {
+            if (m_equipmentObjects[i].Get() == t->gameObject()) {
+                int record = static_cast<int>(i);
+                for (size_t r = 0; r < m_equipment.size(); ++r) {
+                    if (m_equipment[r] == static_cast<int>(i))
+                        record = static_cast<int>(r);
+                }
+                return SlotAt{Location::Equipment, record};
+            }
+        }
+        for (size_t i = 0; i < m_bagObjects.size(); ++i) {
+            if (m_bagObjects[i].Get() == t->gameObject())
+                return SlotAt{Location::Bag, static_cast<int>(i)};
+        }
+    }
+    return std::nullopt;
+}
+
+void SaveGameSummary::ShowSlot(const SimpleItemSlot& slot, platform::GameObject* object) {
+    if (object == nullptr)
+        return;
+    if (auto* toggle = object->GetComponent<platform::Toggle>()) {
+        toggle->SetIsOnWithoutNotify(slot.IsOn());
+        toggle->SetInteractable(slot.Interactable());
+    }
+    if (platform::Transform* icon = object->transform()->Find("Icon")) {
+        if (auto* image = icon->gameObject()->GetComponent<platform::Image>()) {
+            image->SetSprite(slot.Icon());
+            image->SetColor(slot.IconColor());
+            image->SetEnabled(slot.IconEnabled());
+        }
+    }
+    if (platform::Transform* quantity = object->transform()->Find("Quantity")) {
+        if (auto* text = quantity->gameObject()->GetComponent<platform::Text>()) {
+            text->SetText(slot.QuantityText());
+            text->SetColor(slot.QuantityColor());
+        }
+    }
+}
+
+void SaveGameSummary::LateUpdate() {
+    for (size_t i = 0; i < m_equipmentObjects.size() && i < m_equipment0.size(); ++i)
+        ShowSlot(m_equipment0[i], m_equipmentObjects[i].Get());
+    for (size_t i = 0; i < m_bagObjects.size() && i < m_inventory.size(); ++i)
+        ShowSlot(m_inventory[i], m_bagObjects[i].Get());
+    if (platform::Text* summary = m_summaryLabel.Get())
+        summary->SetText(m_summary);
+    if (platform::Text* description = m_selectedItemLabel.Get())
+        description->SetText(m_selectedItemText);
+    ShowSummaryPart(m_equipButton.Get(), m_panels.equipButton);
+    ShowSummaryPart(m_unequipButton.Get(), m_panels.unequipButton);
+    if (platform::Slider* slider = m_levelSlider.Get()) {
+        const std::pair<float, float> level{m_levelSliderValue, m_levelSliderMax};
+        if (m_shownLevel != level) {
+            m_shownLevel = level;
+            if (m_experienceTable != nullptr)
+                slider->SetMaxValue(m_levelSliderMax);
+            slider->SetValueWithoutNotify(m_levelSliderValue);
+            if (platform::Text* label = m_levelSliderText.Get())
+                label->SetText(OnLevelChanged(slider->value()));
+        }
+    }
+    if (platform::InputField* field = m_displayName.Get()) {
+        if (m_shownName != m_displayNameText && !field->isFocused()) {
+            m_shownName = m_displayNameText;
+            field->SetTextWithoutNotify(m_displayNameText);
+        }
+    }
+}
+
+}  // namespace game

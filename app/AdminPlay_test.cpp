@@ -19,11 +19,13 @@
 #include "devserver/Store.h"
 #include "devtools/admin/AdminLogin.h"
 #include "devtools/admin/SaveGameSummary.h"
+#include "items/definitions/ItemDatabase.h"
 #include "platform/io/File.h"
 #include "platform/io/Process.h"
 #include "platform/math/Guid.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
@@ -270,7 +272,20 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
         Desk desk;
         size_t freeSlot = 0;
         const std::vector<SupportStep> steps = {
-            [this] { return On("Save/Play"); },
+            // The admin scene runs alone here: the game's gameplay managers,
+            // which hold the item database when support staff come from a
+            // running game, are made for it.
+            [] {
+                if (game::ItemDatabase::Instance() == nullptr)
+                    platform::Instantiate("Master Gameplay");
+                return game::ItemDatabase::Instance() != nullptr;
+            },
+            [this] {
+                if (!On("Save/Play"))
+                    return false;
+                Editor()->RefreshAll();
+                return true;
+            },
             // B's bag on screen; a machete put into its first free record
             // for the desk to equip.
             [this, &freeSlot] {

@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kSlotGap = 10.0f;
 
 void ConnectSummaryButton(platform::CanvasGroup* group, platform::Component* owner,
                           std::function<void()> handler) {
@@ -83,11 +86,22 @@ void SaveGameSummary::MakeSlotObjects(platform::Transform* root, Location locati
     platform::GameObject* prefab = Prefabs::Get(m_slotTemplate);
     if (prefab == nullptr)
         return;
+    // Laid out in the rows the arrow keys walk: two columns of equipment,
+    // four of bag slots.
+    const int columns = location == Location::Equipment ? 2 : 4;
     for (size_t i = 0; i < count; ++i) {
         platform::GameObject* object = Prefabs::Instantiate(prefab, root);
         if (object == nullptr)
             return;
         object->SetName(prefab->name() + " " + std::to_string(i));
+        if (auto* rect = object->GetComponent<platform::RectTransform>()) {
+            const platform::Vector2 size = rect->sizeDelta();
+            const int column = static_cast<int>(i) % columns;
+            const int row = static_cast<int>(i) / columns;
+            rect->SetAnchoredPosition(
+                platform::Vector2(static_cast<float>(column) * (size.x + kSlotGap),
+                                  -static_cast<float>(row) * (size.y + kSlotGap)));
+        }
         objects.emplace_back(object);
         if (auto* toggle = object->GetComponent<platform::Toggle>()) {
             const int index = static_cast<int>(i);

@@ -389,8 +389,14 @@ public:
     // "m_summary", "m_selectedItemText", "m_equipButton", "m_unequipButton",
     // "m_levelSlider", "m_levelSliderText", "m_setLevelButton",
     // "m_displayName"; the experience table "m_experienceTable". A slot object's toggle selects its
-    // slot, its "Icon" image and "Quantity" text show the slot; a double tap finds the slot under
-    // the pointer by the UI raycast.
+    // slot, its "Icon" image and "Quantity" text show the slot, and its "Durability" bar (the
+    // filled image "Durability/Fill"), "Watermark" and "Invalid" mark (a text there shows the
+    // error) show as the slot says; a double tap finds the slot under
+    // the pointer by the UI raycast. The selection's panels "m_repairGroup", "m_fillGroup",
+    // "m_trashGroup" and "m_maxMessage" show as the panels say; the buttons "m_fillButton",
+    // "m_repairButton", "m_deleteConfirmButton" (in the trash panel), "m_plusButton" and
+    // "m_minusButton" (locked while the step is not possible) edit the selected record, and
+    // "m_playerDeadBodyButton" recovers the dead body, with its count in "m_playerDeadBodyText".
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     // Shows the model's state on the widgets.
@@ -416,6 +422,17 @@ private:
         f(m_levelSliderText, "m_levelSliderText");
         f(m_setLevelButton, "m_setLevelButton");
         f(m_displayName, "m_displayName");
+        f(m_repairGroup, "m_repairGroup");
+        f(m_fillGroup, "m_fillGroup");
+        f(m_trashGroup, "m_trashGroup");
+        f(m_maxMessage, "m_maxMessage");
+        f(m_fillButton, "m_fillButton");
+        f(m_repairButton, "m_repairButton");
+        f(m_deleteConfirmButton, "m_deleteConfirmButton");
+        f(m_plusButton, "m_plusButton");
+        f(m_minusButton, "m_minusButton");
+        f(m_playerDeadBodyButton, "m_playerDeadBodyButton");
+        f(m_playerDeadBodyText, "m_playerDeadBodyText");
     }
     void MakeSlotObjects(platform::Transform* root, Location location, size_t count,
                          std::vector<platform::Ref<platform::GameObject>>& objects);
@@ -515,6 +532,17 @@ private:
     WidgetPart<platform::Text> m_levelSliderText;
     WidgetPart<platform::CanvasGroup> m_setLevelButton;
     WidgetPart<platform::InputField> m_displayName;
+    WidgetPart<platform::CanvasGroup> m_repairGroup;
+    WidgetPart<platform::CanvasGroup> m_fillGroup;
+    WidgetPart<platform::CanvasGroup> m_trashGroup;
+    WidgetPart<platform::CanvasGroup> m_maxMessage;
+    WidgetPart<platform::CanvasGroup> m_fillButton;
+    WidgetPart<platform::CanvasGroup> m_repairButton;
+    WidgetPart<platform::CanvasGroup> m_deleteConfirmButton;
+    WidgetPart<platform::CanvasGroup> m_plusButton;
+    WidgetPart<platform::CanvasGroup> m_minusButton;
+    WidgetPart<platform::CanvasGroup> m_playerDeadBodyButton;
+    WidgetPart<platform::Text> m_playerDeadBodyText;
     std::vector<platform::Ref<platform::GameObject>> m_equipmentObjects;
     std::vector<platform::Ref<platform::GameObject>> m_bagObjects;
     // The record's level and name as last put on the slider and the field:

@@ -28,11 +28,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "player/SurvivorPlayer.h"
 #include "save/SaveGameManager.h"
+#include "save/SerializableActorData.h"
 #include "save/SerializableGameData.h"
 
 using namespace game;
@@ -788,6 +790,13 @@ TEST_F(SaveGameSummaryLiveTest, EditsReachThePlayerAtOnceUnlessTheOverflowHoldsI
 }
 
 // The editor on its widgets, as a scene names them.
+// A button object of the editor's template.
+std::string EditorButton(const std::string& name) {
+    return R"({ "name": ")" + name +
+           R"(", "components": [ { "type": "RectTransform" }, { "type": "Image" },
+             { "type": "CanvasGroup" }, { "type": "Button" } ] })";
+}
+
 class SaveGameSummaryWidgetsTest : public SaveGameSummaryScreenTest {
 protected:
     void SetUp() override {
@@ -797,16 +806,25 @@ protected:
             { "type": "Image" }, { "type": "Toggle" } ],
           "children": [
             { "name": "Icon", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
-            { "name": "Quantity", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] }
+            { "name": "Quantity", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+            { "name": "Watermark", "components": [ { "type": "RectTransform" }, { "type": "Image" } ] },
+            { "name": "Durability", "components": [ { "type": "RectTransform" } ],
+              "children": [ { "name": "Fill", "components": [ { "type": "RectTransform" },
+                { "type": "Image" } ] } ] },
+            { "name": "Invalid", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] }
           ] })");
-        WriteFile("templates/TestEditor.json", R"({ "name": "Canvas",
+        WriteFile("templates/TestEditor.json", std::string(R"({ "name": "Canvas",
           "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
           "children": [ { "name": "Editor",
             "components": [ { "type": "RectTransform" }, { "type": "SaveGameSummary",
               "m_equipmentRoot": "Equipment", "m_inventoryRoot": "Bag",
               "m_selectedItemText": "Description", "m_equipButton": "Equip",
               "m_levelSlider": "Level", "m_levelSliderText": "LevelText",
-              "m_setLevelButton": "SetLevel" } ],
+              "m_setLevelButton": "SetLevel", "m_repairGroup": "Repair", "m_repairButton": "Repair/Go",
+              "m_fillGroup": "Fill", "m_fillButton": "Fill/Go", "m_maxMessage": "Fill/Max",
+              "m_plusButton": "Fill/Plus", "m_minusButton": "Fill/Minus", "m_trashGroup": "Trash",
+              "m_deleteConfirmButton": "Trash/Confirm", "m_playerDeadBodyButton": "Body",
+              "m_playerDeadBodyText": "Body/Count" } ],
             "children": [
               { "name": "Equipment", "components": [ { "type": "RectTransform" } ] },
               { "name": "Bag", "components": [ { "type": "RectTransform" } ] },
@@ -817,7 +835,21 @@ protected:
                 { "type": "Slider", "maxValue": 100, "wholeNumbers": true } ] },
               { "name": "LevelText", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
               { "name": "SetLevel", "components": [ { "type": "RectTransform" },
-                { "type": "Image" }, { "type": "CanvasGroup" }, { "type": "Button" } ] } ] } ] })");
+                { "type": "Image" }, { "type": "CanvasGroup" }, { "type": "Button" } ] },
+              { "name": "Repair", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ )" + EditorButton("Go") + R"( ] },
+              { "name": "Fill", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ )" + EditorButton("Go") + "," +
+                                                           EditorButton("Plus") + "," +
+                                                           EditorButton("Minus") + R"(,
+                  { "name": "Max", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ] } ] },
+              { "name": "Trash", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ )" + EditorButton("Confirm") +
+                                                           R"( ] },
+              { "name": "Body", "components": [ { "type": "RectTransform" }, { "type": "Image" },
+                { "type": "CanvasGroup" }, { "type": "Button" } ],
+                "children": [ { "name": "Count", "components": [ { "type": "RectTransform" },
+                  { "type": "Text" } ] } ] } ] } ] })"));
         platform::GameObject* canvas = Prefabs::Instantiate(Prefabs::Get("TestEditor"));
         ASSERT_NE(canvas, nullptr);
         m_editor = canvas->transform()->Find("Editor");
@@ -924,6 +956,111 @@ TEST_F(SaveGameSummaryWidgetsTest, TheLevelSliderShowsTheRecordsLevelAndSetLevel
     ASSERT_TRUE(platform::EventSystem::Click(Widget("SetLevel")));
     EXPECT_EQ(m_summary->SaveGame().SerializablePlayer().Level(), 7);
     EXPECT_TRUE(m_summary->AnyChanges());
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheSlotMarksShowWornEmptyAndInvalidItems) {
+    Load({Item(kPistol, 1, 0.2f), None(), Item(999), Item(kModelless), Item(kBandage, 3, 0.5f),
+          None(), None(), None()});
+    Frames(1);
+    auto mark = [this](int slot, const std::string& name) -> platform::GameObject* {
+        return BagObject(slot)->transform()->Find(name)->gameObject();
+    };
+    struct Case {
+        int slot;
+        bool durability;
+        bool watermark;
+        std::string invalid;
+    };
+    // A stack shows no durability; an unknown type (shown as empty) and a
+    // model-less equipable item are marked with the reason.
+    const Case cases[] = {{0, true, false, ""},
+                          {1, false, true, ""},
+                          {2, false, true, "Missing!"},
+                          {3, false, false, "No Prefab!"},
+                          {4, false, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(mark(c.slot, "Durability")->activeSelf(), c.durability);
+        EXPECT_EQ(mark(c.slot, "Watermark")->activeSelf(), c.watermark);
+        EXPECT_EQ(mark(c.slot, "Invalid")->activeSelf(), !c.invalid.empty());
+        if (!c.invalid.empty()) {
+            EXPECT_EQ(mark(c.slot, "Invalid")->GetComponent<platform::Text>()->text(), c.invalid);
+        }
+    }
+    auto* bar = mark(0, "Durability/Fill")->GetComponent<platform::Image>();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.2f);
+    EXPECT_EQ(bar->color(), SimpleItemSlot::RED);
+    // Repaired, the bar goes; emptied, the watermark comes back.
+    ASSERT_TRUE(m_summary->Select(Location::Bag, 0));
+    m_summary->OnRepairButton();
+    Frames(1);
+    EXPECT_FALSE(mark(0, "Durability")->activeSelf());
+    m_summary->OnDeleteConfirmButton();
+    Frames(1);
+    EXPECT_TRUE(mark(0, "Watermark")->activeSelf());
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheStackButtonsEditTheSelectedRecordAsThePanelsAllow) {
+    Load({Item(kBandage, 3), Item(kPistol, 1, 0.2f), None(), None(), None(), None(), None(),
+          None()});
+    Frames(1);
+    ASSERT_TRUE(platform::EventSystem::Click(BagObject(0)));
+    Frames(1);
+    auto shown = [this](const std::string& path) { return Widget(path)->activeInHierarchy(); };
+    EXPECT_TRUE(shown("Fill/Go"));
+    EXPECT_FALSE(shown("Fill/Max"));
+    EXPECT_FALSE(shown("Repair"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Fill/Plus")));
+    EXPECT_EQ(BagRecords()[0]->Quantity(), 4);
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Fill/Go")));
+    EXPECT_EQ(BagRecords()[0]->Quantity(), 5);
+    Frames(1);
+    // A full stack: the fill button gives way to the mark and plus locks.
+    EXPECT_FALSE(shown("Fill/Go"));
+    EXPECT_TRUE(shown("Fill/Max"));
+    EXPECT_FALSE(Widget("Fill/Plus")->GetComponent<platform::Button>()->IsInteractable());
+    platform::EventSystem::Click(Widget("Fill/Plus"));
+    EXPECT_EQ(BagRecords()[0]->Quantity(), 5);
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Fill/Minus")));
+    EXPECT_EQ(BagRecords()[0]->Quantity(), 4);
+    EXPECT_TRUE(m_summary->AnyChanges());
+
+    // A worn single item: no stack panel, the repair button mends it, the
+    // trash panel's confirmation empties the record.
+    ASSERT_TRUE(platform::EventSystem::Click(BagObject(1)));
+    Frames(1);
+    EXPECT_FALSE(shown("Fill"));
+    ASSERT_TRUE(shown("Repair/Go"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Repair/Go")));
+    EXPECT_FLOAT_EQ(BagRecords()[1]->Durability(), 1.0f);
+    Frames(1);
+    EXPECT_FALSE(shown("Repair/Go"));
+    ASSERT_TRUE(shown("Trash/Confirm"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Trash/Confirm")));
+    Frames(1);
+    EXPECT_EQ(BagRecords()[1]->Type(), ItemIds::None);
+    EXPECT_FALSE(ShowsIcon(BagObject(1)));
+    EXPECT_FALSE(shown("Trash"));
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheDeadBodyButtonShowsItsCountAndRecoversTheBody) {
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    EXPECT_FALSE(Widget("Body")->activeSelf()) << "no body, no button";
+    PlayerDeadBodyData& body = m_summary->SaveGame().PlayerDeadBodyData();
+    body.SetMissionId("Mission1");
+    body.SetEquipment(std::make_shared<ItemList>(ItemList{None(), None(), None()}));
+    body.SetRecoveryItems(
+        std::make_shared<ItemList>(ItemList{Item(kBandage, 2), None(), Item(kStone)}));
+    m_summary->RefreshAll();
+    Frames(1);
+    ASSERT_TRUE(Widget("Body")->activeSelf());
+    EXPECT_EQ(Widget("Body/Count")->GetComponent<platform::Text>()->text(), "2");
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Body")));
+    Frames(1);
+    EXPECT_FALSE(Widget("Body")->activeSelf());
+    EXPECT_EQ(QuantityShown(BagObject(0)), "2");
+    EXPECT_TRUE(ShowsIcon(BagObject(1)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The save editor's screen on its widgets: the slot objects, the selection's
-// description, the equip buttons, the level slider and the display-name
-// field show the editor's state and call its handlers.
+// description, panels and buttons, the dead-body button, the level slider and
+// the display-name field show the editor's state and call its handlers.
 #include <string>
+#include <string_view>
 
 #include "actors/progress/TableExperienceModule.h"
 #include "core/pools/Prefabs.h"
@@ -39,6 +40,16 @@ void ShowSummaryPart(platform::CanvasGroup* group, bool shown) {
         group->gameObject()->SetActive(shown);
 }
 
+// Shows or hides the slot object's child `name`; null when it has none.
+platform::GameObject* ShowSlotMark(platform::GameObject* slot, std::string_view name, bool shown) {
+    platform::Transform* mark = slot->transform()->Find(name);
+    if (mark == nullptr)
+        return nullptr;
+    if (mark->gameObject()->activeSelf() != shown)
+        mark->gameObject()->SetActive(shown);
+    return mark->gameObject();
+}
+
 }  // namespace
 
 void SaveGameSummary::Deserialize(platform::JsonReader& reader) {
@@ -63,6 +74,12 @@ void SaveGameSummary::Awake() {
         SetSlotHit([this](platform::Vector2 point) { return SlotUnderPointer(point); });
     ConnectSummaryButton(m_equipButton.Get(), this, [this] { OnEquipButton(); });
     ConnectSummaryButton(m_unequipButton.Get(), this, [this] { OnUnEquipButton(); });
+    ConnectSummaryButton(m_fillButton.Get(), this, [this] { OnFillButton(); });
+    ConnectSummaryButton(m_repairButton.Get(), this, [this] { OnRepairButton(); });
+    ConnectSummaryButton(m_deleteConfirmButton.Get(), this, [this] { OnDeleteConfirmButton(); });
+    ConnectSummaryButton(m_plusButton.Get(), this, [this] { OnPlusButton(); });
+    ConnectSummaryButton(m_minusButton.Get(), this, [this] { OnMinusButton(); });
+    ConnectSummaryButton(m_playerDeadBodyButton.Get(), this, [this] { OnRecoverDeadBody(); });
     ConnectSummaryButton(m_setLevelButton.Get(), this, [this] {
         if (platform::Slider* slider = m_levelSlider.Get())
             OnSetLevel(slider->value());
@@ -170,6 +187,18 @@ void SaveGameSummary::ShowSlot(const SimpleItemSlot& slot, platform::GameObject*
             text->SetColor(slot.QuantityColor());
         }
     }
+    ShowSlotMark(object, "Durability", slot.DurabilityShown());
+    if (platform::Transform* bar = object->transform()->Find("Durability/Fill")) {
+        if (auto* image = bar->gameObject()->GetComponent<platform::Image>()) {
+            image->SetFillAmount(slot.DurabilityFill());
+            image->SetColor(slot.DurabilityColor());
+        }
+    }
+    ShowSlotMark(object, "Watermark", slot.WatermarkShown());
+    if (platform::GameObject* invalid = ShowSlotMark(object, "Invalid", slot.InvalidShown())) {
+        if (auto* text = invalid->GetComponent<platform::Text>())
+            text->SetText(slot.ErrorMessage());
+    }
 }
 
 void SaveGameSummary::LateUpdate() {
@@ -183,6 +212,19 @@ void SaveGameSummary::LateUpdate() {
         description->SetText(m_selectedItemText);
     ShowSummaryPart(m_equipButton.Get(), m_panels.equipButton);
     ShowSummaryPart(m_unequipButton.Get(), m_panels.unequipButton);
+    ShowSummaryPart(m_repairGroup.Get(), m_panels.repair);
+    ShowSummaryPart(m_fillGroup.Get(), m_panels.fill);
+    ShowSummaryPart(m_trashGroup.Get(), m_panels.trash);
+    ShowSummaryPart(m_maxMessage.Get(), m_panels.maxMessage);
+    ShowSummaryPart(m_fillButton.Get(), m_panels.fillButton);
+    ShowSummaryPart(m_repairButton.Get(), m_panels.repairButton);
+    if (platform::CanvasGroup* plus = m_plusButton.Get())
+        plus->SetInteractable(m_panels.plusEnabled);
+    if (platform::CanvasGroup* minus = m_minusButton.Get())
+        minus->SetInteractable(m_panels.minusEnabled);
+    ShowSummaryPart(m_playerDeadBodyButton.Get(), m_deadBodyButtonShown);
+    if (platform::Text* count = m_playerDeadBodyText.Get())
+        count->SetText(m_deadBodyCountText);
     if (platform::Slider* slider = m_levelSlider.Get()) {
         const std::pair<float, float> level{m_levelSliderValue, m_levelSliderMax};
         if (m_shownLevel != level) {

@@ -397,6 +397,12 @@ public:
     // "m_repairButton", "m_deleteConfirmButton" (in the trash panel), "m_plusButton" and
     // "m_minusButton" (locked while the step is not possible) edit the selected record, and
     // "m_playerDeadBodyButton" recovers the dead body, with its count in "m_playerDeadBodyText".
+    // The global pop-up "m_globalPopup" opens from "m_globalButton1" and "m_globalButton2" and
+    // closes with "m_closeGlobalPopupButton"; it holds a slot object under "m_globalInvRoot" for
+    // every global slot and the global editor "m_globalGroup": the input "m_globalInput" with
+    // "m_globalSetButton", and the step buttons "m_globalAddButton" and "m_globalRemoveButton"
+    // labelled by "m_globalAddButtonText" and "m_globalRemoveButtonText". The canvas group
+    // "m_inventories" fades and locks the slot areas while a pop-up is shown.
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     // Shows the model's state on the widgets.
@@ -407,6 +413,9 @@ public:
     }
     const std::vector<platform::Ref<platform::GameObject>>& BagSlotObjects() const {
         return m_bagObjects;
+    }
+    const std::vector<platform::Ref<platform::GameObject>>& GlobalSlotObjects() const {
+        return m_globalObjects;
     }
 
 private:
@@ -433,6 +442,19 @@ private:
         f(m_minusButton, "m_minusButton");
         f(m_playerDeadBodyButton, "m_playerDeadBodyButton");
         f(m_playerDeadBodyText, "m_playerDeadBodyText");
+        f(m_globalInvRoot, "m_globalInvRoot");
+        f(m_globalPopup, "m_globalPopup");
+        f(m_globalButton1, "m_globalButton1");
+        f(m_globalButton2, "m_globalButton2");
+        f(m_closeGlobalPopupButton, "m_closeGlobalPopupButton");
+        f(m_globalGroup, "m_globalGroup");
+        f(m_globalInputField, "m_globalInput");
+        f(m_globalSetButton, "m_globalSetButton");
+        f(m_globalAddButton, "m_globalAddButton");
+        f(m_globalRemoveButton, "m_globalRemoveButton");
+        f(m_globalAddLabel, "m_globalAddButtonText");
+        f(m_globalRemoveLabel, "m_globalRemoveButtonText");
+        f(m_inventories, "m_inventories");
     }
     void MakeSlotObjects(platform::Transform* root, Location location, size_t count,
                          std::vector<platform::Ref<platform::GameObject>>& objects);
@@ -543,6 +565,22 @@ private:
     WidgetPart<platform::CanvasGroup> m_minusButton;
     WidgetPart<platform::CanvasGroup> m_playerDeadBodyButton;
     WidgetPart<platform::Text> m_playerDeadBodyText;
+    WidgetPart<platform::Transform> m_globalInvRoot;
+    WidgetPart<platform::CanvasGroup> m_globalPopup;
+    WidgetPart<platform::CanvasGroup> m_globalButton1;
+    WidgetPart<platform::CanvasGroup> m_globalButton2;
+    WidgetPart<platform::CanvasGroup> m_closeGlobalPopupButton;
+    WidgetPart<platform::CanvasGroup> m_globalGroup;
+    WidgetPart<platform::InputField> m_globalInputField;
+    WidgetPart<platform::CanvasGroup> m_globalSetButton;
+    WidgetPart<platform::CanvasGroup> m_globalAddButton;
+    WidgetPart<platform::CanvasGroup> m_globalRemoveButton;
+    WidgetPart<platform::Text> m_globalAddLabel;
+    WidgetPart<platform::Text> m_globalRemoveLabel;
+    WidgetPart<platform::CanvasGroup> m_inventories;
+    std::vector<platform::Ref<platform::GameObject>> m_globalObjects;
+    // The global total as last put in the input: typing stays until it changes.
+    std::optional<std::string> m_shownGlobalInput;
     std::vector<platform::Ref<platform::GameObject>> m_equipmentObjects;
     std::vector<platform::Ref<platform::GameObject>> m_bagObjects;
     // The record's level and name as last put on the slider and the field:

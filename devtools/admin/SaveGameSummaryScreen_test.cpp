@@ -25,8 +25,10 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/testing/EngineFixture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -817,7 +819,14 @@ protected:
           "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
           "children": [ { "name": "Editor",
             "components": [ { "type": "RectTransform" }, { "type": "SaveGameSummary",
-              "m_equipmentRoot": "Equipment", "m_inventoryRoot": "Bag",
+              "m_equipmentRoot": "Areas/Equipment", "m_inventoryRoot": "Areas/Bag",
+              "m_inventories": "Areas", "m_globalButton1": "Global1", "m_globalPopup": "Global",
+              "m_globalInvRoot": "Global/Slots", "m_closeGlobalPopupButton": "Global/Close",
+              "m_globalGroup": "Global/Edit", "m_globalInput": "Global/Edit/Input",
+              "m_globalSetButton": "Global/Edit/Set", "m_globalAddButton": "Global/Edit/Add",
+              "m_globalRemoveButton": "Global/Edit/Remove",
+              "m_globalAddButtonText": "Global/Edit/AddText",
+              "m_globalRemoveButtonText": "Global/Edit/RemoveText",
               "m_selectedItemText": "Description", "m_equipButton": "Equip",
               "m_levelSlider": "Level", "m_levelSliderText": "LevelText",
               "m_setLevelButton": "SetLevel", "m_repairGroup": "Repair", "m_repairButton": "Repair/Go",
@@ -826,8 +835,21 @@ protected:
               "m_deleteConfirmButton": "Trash/Confirm", "m_playerDeadBodyButton": "Body",
               "m_playerDeadBodyText": "Body/Count" } ],
             "children": [
-              { "name": "Equipment", "components": [ { "type": "RectTransform" } ] },
-              { "name": "Bag", "components": [ { "type": "RectTransform" } ] },
+              { "name": "Areas", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [
+                  { "name": "Equipment", "components": [ { "type": "RectTransform" } ] },
+                  { "name": "Bag", "components": [ { "type": "RectTransform" } ] } ] },
+              )" + EditorButton("Global1") + R"(,
+              { "name": "Global", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ { "name": "Slots", "components": [ { "type": "RectTransform" } ] },
+                  )" + EditorButton("Close") + R"(,
+                  { "name": "Edit", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                    "children": [ { "name": "Input", "components": [ { "type": "RectTransform" },
+                        { "type": "Image" }, { "type": "InputField" } ] },
+                      )" + EditorButton("Set") + "," + EditorButton("Add") +
+                                                           "," + EditorButton("Remove") + R"(,
+                      { "name": "AddText", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
+                      { "name": "RemoveText", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] } ] },
               { "name": "Description", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] },
               { "name": "Equip", "active": false, "components": [ { "type": "RectTransform" },
                 { "type": "Image" }, { "type": "CanvasGroup" }, { "type": "Button" } ] },
@@ -1061,6 +1083,54 @@ TEST_F(SaveGameSummaryWidgetsTest, TheDeadBodyButtonShowsItsCountAndRecoversTheB
     EXPECT_FALSE(Widget("Body")->activeSelf());
     EXPECT_EQ(QuantityShown(BagObject(0)), "2");
     EXPECT_TRUE(ShowsIcon(BagObject(1)));
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheGlobalPopupEditsTheCurrencyTotals) {
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    auto text = [this](const std::string& path) {
+        return Widget(path)->GetComponent<platform::Text>()->text();
+    };
+    auto* input = Widget("Global/Edit/Input")->GetComponent<platform::InputField>();
+    auto* areas = Widget("Areas")->GetComponent<platform::CanvasGroup>();
+    ASSERT_FALSE(Widget("Global")->activeSelf());
+    ASSERT_TRUE(Widget("Global1")->activeSelf()) << "a small bag shows the first global button";
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global1")));
+    Frames(1);
+    // The pop-up opens on the hard coins over faded, locked slot areas.
+    ASSERT_TRUE(Widget("Global")->activeSelf());
+    ASSERT_EQ(m_summary->GlobalSlotObjects().size(), m_summary->GlobalSlots().size());
+    EXPECT_TRUE(m_summary->GlobalSlotObjects()[0]->GetComponent<platform::Toggle>()->isOn());
+    EXPECT_EQ(QuantityShown(m_summary->GlobalSlotObjects()[0].Get()), "300");
+    EXPECT_FLOAT_EQ(areas->alpha(), 0.25f);
+    EXPECT_FALSE(areas->interactable());
+    ASSERT_TRUE(Widget("Global/Edit")->activeSelf());
+    EXPECT_EQ(input->text(), "300");
+    EXPECT_EQ(text("Global/Edit/AddText"), "+250");
+    EXPECT_EQ(text("Global/Edit/RemoveText"), "-250");
+
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global/Edit/Add")));
+    EXPECT_EQ(m_summary->GlobalTotal(ItemIds::HardCoin), 550);
+    Frames(1);
+    EXPECT_EQ(input->text(), "550");
+    EXPECT_EQ(QuantityShown(m_summary->GlobalSlotObjects()[0].Get()), "550");
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global/Edit/Remove")));
+    EXPECT_EQ(m_summary->GlobalTotal(ItemIds::HardCoin), 300);
+    input->SetText("1200");
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global/Edit/Set")));
+    EXPECT_EQ(m_summary->GlobalTotal(ItemIds::HardCoin), 1200);
+    EXPECT_EQ(m_summary->SaveGame().SerializablePlayer().GlobalInventory()->front()->Type(),
+              ItemIds::HardCoin);
+
+    // Another currency steps by five.
+    ASSERT_TRUE(platform::EventSystem::Click(m_summary->GlobalSlotObjects()[1].Get()));
+    Frames(1);
+    EXPECT_EQ(text("Global/Edit/AddText"), "+5");
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global/Close")));
+    Frames(1);
+    EXPECT_FALSE(Widget("Global")->activeSelf());
+    EXPECT_FLOAT_EQ(areas->alpha(), 1.0f);
+    EXPECT_TRUE(areas->interactable());
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ void SaveGameSummary::Awake() {
     MakeSlotObjects(m_equipmentRoot.Get(), Location::Equipment, m_equipment0.size(),
                     m_equipmentObjects);
     MakeSlotObjects(m_inventoryRoot.Get(), Location::Bag, m_inventory.size(), m_bagObjects);
+    MakeSlotObjects(m_globalInvRoot.Get(), Location::Global, m_global.size(), m_globalObjects);
     if (!m_equipmentObjects.empty() || !m_bagObjects.empty())
         SetSlotHit([this](platform::Vector2 point) { return SlotUnderPointer(point); });
     ConnectSummaryButton(m_equipButton.Get(), this, [this] { OnEquipButton(); });
@@ -80,6 +81,16 @@ void SaveGameSummary::Awake() {
     ConnectSummaryButton(m_plusButton.Get(), this, [this] { OnPlusButton(); });
     ConnectSummaryButton(m_minusButton.Get(), this, [this] { OnMinusButton(); });
     ConnectSummaryButton(m_playerDeadBodyButton.Get(), this, [this] { OnRecoverDeadBody(); });
+    ConnectSummaryButton(m_globalButton1.Get(), this, [this] { OnGlobalButton(); });
+    ConnectSummaryButton(m_globalButton2.Get(), this, [this] { OnGlobalButton(); });
+    // The pop-up's close gives the slot areas back as well.
+    ConnectSummaryButton(m_closeGlobalPopupButton.Get(), this, [this] { OnCloseItemPopup(); });
+    ConnectSummaryButton(m_globalAddButton.Get(), this, [this] { OnGlobalAddButton(); });
+    ConnectSummaryButton(m_globalRemoveButton.Get(), this, [this] { OnGlobalRemoveButton(); });
+    ConnectSummaryButton(m_globalSetButton.Get(), this, [this] {
+        if (platform::InputField* field = m_globalInputField.Get())
+            OnGlobalSetButton(field->text());
+    });
     ConnectSummaryButton(m_setLevelButton.Get(), this, [this] {
         if (platform::Slider* slider = m_levelSlider.Get())
             OnSetLevel(slider->value());
@@ -104,8 +115,10 @@ void SaveGameSummary::MakeSlotObjects(platform::Transform* root, Location locati
     if (prefab == nullptr)
         return;
     // Laid out in the rows the arrow keys walk: two columns of equipment,
-    // four of bag slots.
-    const int columns = location == Location::Equipment ? 2 : 4;
+    // four of bag slots; the global slots in one row.
+    const int columns = location == Location::Equipment ? 2
+                        : location == Location::Global  ? GLOBAL_SLOT_COUNT
+                                                        : 4;
     for (size_t i = 0; i < count; ++i) {
         platform::GameObject* object = Prefabs::Instantiate(prefab, root);
         if (object == nullptr)
@@ -206,6 +219,26 @@ void SaveGameSummary::LateUpdate() {
         ShowSlot(m_equipment0[i], m_equipmentObjects[i].Get());
     for (size_t i = 0; i < m_bagObjects.size() && i < m_inventory.size(); ++i)
         ShowSlot(m_inventory[i], m_bagObjects[i].Get());
+    for (size_t i = 0; i < m_globalObjects.size() && i < m_global.size(); ++i)
+        ShowSlot(m_global[i], m_globalObjects[i].Get());
+    ShowSummaryPart(m_globalPopup.Get(), m_globalPopupShown);
+    ShowSummaryPart(m_globalButton1.Get(), m_globalButton1Shown);
+    ShowSummaryPart(m_globalButton2.Get(), m_globalButton2Shown);
+    ShowSummaryPart(m_globalGroup.Get(), m_panels.global);
+    if (platform::Text* label = m_globalAddLabel.Get())
+        label->SetText(m_globalAddButtonText);
+    if (platform::Text* label = m_globalRemoveLabel.Get())
+        label->SetText(m_globalRemoveButtonText);
+    if (platform::InputField* field = m_globalInputField.Get()) {
+        if (m_shownGlobalInput != m_globalInput && !field->isFocused()) {
+            m_shownGlobalInput = m_globalInput;
+            field->SetTextWithoutNotify(m_globalInput);
+        }
+    }
+    if (platform::CanvasGroup* areas = m_inventories.Get()) {
+        areas->SetAlpha(m_inventoriesAlpha);
+        areas->SetInteractable(m_inventoriesInteractable);
+    }
     if (platform::Text* summary = m_summaryLabel.Get())
         summary->SetText(m_summary);
     if (platform::Text* description = m_selectedItemLabel.Get())

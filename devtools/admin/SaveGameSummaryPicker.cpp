@@ -389,4 +389,149 @@ void SaveGameSummary::Update() {
     ReadFrame(input);
 }
 
+std::optional<int> SaveGameSummary::Step(std::vector<GridSlot>& slots, int columns, int dx, int dy,
+                                         bool wrap) {
+    const int n = static_cast<int>(std::count_if(slots.begin(), slots.end(),
+                                                 [](const GridSlot& slot) { return slot.active; }));
+    const int delta = dx + columns * dy;
+    if (n == 0 || columns < 1 || delta == 0)
+        return std::nullopt;
+    int i = 0;
+    for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
+        if (slots[static_cast<size_t>(k)].on) {
+            i = k;
+            break;
+        }
+    }
+    const int column = i % columns;
+    auto at = [&](int index) -> GridSlot& { return slots[static_cast<size_t>(index)]; };
+    int d = i + delta;
+    while (d >= 0 && d < n && !at(d).interactable)
+        d += delta;
+    if (d < 0) {
+        if (!wrap) {
+            d = i;
+        } else if (dy != 0) {
+            const int row = column < n % columns ? n / columns : n / columns - 1;
+            d = row * columns + column;
+        } else {
+            d = n - 1;
+        }
+    } else if (d >= n) {
+        d = wrap ? (dy != 0 ? column : 0) : i;
+    }
+    for (; d >= 0 && d < n; d += delta) {
+        if (at(d).interactable && at(d).active) {
+            for (GridSlot& slot : slots)
+                slot.on = false;
+            at(d).on = true;
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+int SaveGameSummary::GetPriority(ItemCategories category) {
+    switch (category) {
+        case ItemCategories::Tool:
+            return 10;
+        case ItemCategories::Weapon:
+            return 9;
+        case ItemCategories::Consumable:
+            return 8;
+        case ItemCategories::Walkie:
+            return 7;
+        case ItemCategories::Resources:
+            return 6;
+        case ItemCategories::Loot:
+            return 5;
+        case ItemCategories::Clothes:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(WeaponType type) {
+    switch (type) {
+        case WeaponType::Ranged:
+            return 10;
+        case WeaponType::Melee:
+            return 9;
+        case WeaponType::Throwable:
+            return 8;
+        case WeaponType::Trap:
+            return 7;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(RangedWeaponType type) {
+    switch (type) {
+        case RangedWeaponType::Pistol:
+            return 10;
+        case RangedWeaponType::SubMachineGun:
+            return 9;
+        case RangedWeaponType::Shotgun:
+            return 8;
+        case RangedWeaponType::Assault:
+            return 7;
+        case RangedWeaponType::MachineGun:
+            return 6;
+        case RangedWeaponType::SniperRifle:
+            return 5;
+        case RangedWeaponType::Heavy:
+            return 4;
+        case RangedWeaponType::Special:
+            return 3;
+        case RangedWeaponType::Bow:
+            return 2;
+        case RangedWeaponType::Crossbow:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int SaveGameSummary::GetPriority(MeleeWeaponType type) {
+    switch (type) {
+        case MeleeWeaponType::Unarmed:
+            return 10;
+        case MeleeWeaponType::Knife:
+            return 9;
+        case MeleeWeaponType::Sword:
+            return 8;
+        case MeleeWeaponType::Club:
+            return 7;
+        case MeleeWeaponType::Axe:
+            return 6;
+        case MeleeWeaponType::Spear:
+            return 5;
+        case MeleeWeaponType::Chainsaw:
+            return 4;
+        case MeleeWeaponType::Special:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+bool SaveGameSummary::CheckWeaponSubFilter(const GameItemSO* item, int subFilterIndex) {
+    if (subFilterIndex == 0)
+        return true;
+    const auto* weapon = dynamic_cast<const WeaponSO*>(item);
+    const WeaponType type = weapon != nullptr ? weapon->WeaponType() : WeaponType::None;
+    switch (subFilterIndex) {
+        case 1:
+            return type == WeaponType::Ranged;
+        case 2:
+            return type == WeaponType::Melee;
+        case 3:
+            return type != WeaponType::Ranged && type != WeaponType::Melee;
+        default:
+            return false;
+    }
+}
+
 }  // namespace game

@@ -32,6 +32,23 @@ enum class GroupUserStates : int {
     JoinRequest = 3,
 };
 
+// A member state's name, as logs and the developer panels show it.
+constexpr const char* GroupUserStateName(GroupUserStates state) {
+    switch (state) {
+        case GroupUserStates::None:
+            return "None";
+        case GroupUserStates::SuperAdmin:
+            return "SuperAdmin";
+        case GroupUserStates::Admin:
+            return "Admin";
+        case GroupUserStates::Member:
+            return "Member";
+        case GroupUserStates::JoinRequest:
+            return "JoinRequest";
+    }
+    return "None";
+}
+
 // How the current session was obtained.
 enum class SessionType : int { None = 0, Token = 1, UniqueId = 2, Social = 3 };
 

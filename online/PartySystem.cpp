@@ -31,22 +31,6 @@ namespace {
 
 constexpr platform::Color PARTY_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
-const char* PartyStateName(GroupUserStates state) {
-    switch (state) {
-        case GroupUserStates::None:
-            return "None";
-        case GroupUserStates::SuperAdmin:
-            return "SuperAdmin";
-        case GroupUserStates::Admin:
-            return "Admin";
-        case GroupUserStates::Member:
-            return "Member";
-        case GroupUserStates::JoinRequest:
-            return "JoinRequest";
-    }
-    return "None";
-}
-
 GroupUserStates PartyMemberState(int state) {
     return state >= static_cast<int>(GroupUserStates::SuperAdmin) &&
                    state <= static_cast<int>(GroupUserStates::JoinRequest)
@@ -182,7 +166,7 @@ std::string Party::GenerateReadableMemberList() const {
     std::string list;
     for (const platform::GroupUser& member : m_members) {
         list += Format("Member: {0} State: {1} Id: {2}", member.user.displayName,
-                       PartyStateName(PartyMemberState(member.state)), member.user.id);
+                       GroupUserStateName(PartyMemberState(member.state)), member.user.id);
         list += '\n';
     }
     return list;

@@ -19,20 +19,12 @@ REGISTER_COMPONENT(GroupsTest);
 
 namespace {
 
-std::string GroupUserStateName(int state) {
-    switch (static_cast<GroupUserStates>(state)) {
-        case GroupUserStates::None:
-            return "None";
-        case GroupUserStates::SuperAdmin:
-            return "SuperAdmin";
-        case GroupUserStates::Admin:
-            return "Admin";
-        case GroupUserStates::Member:
-            return "Member";
-        case GroupUserStates::JoinRequest:
-            return "JoinRequest";
-    }
-    return std::to_string(state);
+// A state the server may send beyond the known ones shows as its number.
+std::string GroupUserStateText(int state) {
+    if (state < static_cast<int>(GroupUserStates::None) ||
+        state > static_cast<int>(GroupUserStates::JoinRequest))
+        return std::to_string(state);
+    return GroupUserStateName(static_cast<GroupUserStates>(state));
 }
 
 }  // namespace
@@ -45,7 +37,7 @@ std::string GroupInfoRowTest::RowText(const platform::UserGroup& userGroup,
     const std::string creator =
         !userId.empty() && group.creatorId == userId ? std::string("Myself") : group.creatorId;
     return platform::Format("{0} {1} State: {2} Open: {3} Creator Id: {4} Max Members: {5}",
-                            group.name, group.id, GroupUserStateName(userGroup.state),
+                            group.name, group.id, GroupUserStateText(userGroup.state),
                             group.open ? "True" : "False", creator, group.maxCount);
 }
 

@@ -98,17 +98,6 @@ bool InCity() {
     return CityManager::Instance() != nullptr;
 }
 
-template <class T>
-void ReadPaths(platform::JsonReader& reader, std::string_view key,
-               std::vector<WidgetPart<T>>& out) {
-    std::vector<std::string> paths;
-    if (!reader.Optional(key, paths))
-        return;
-    out.clear();
-    for (std::string& path : paths)
-        out.push_back(WidgetPart<T>{{}, std::move(path), true});
-}
-
 }  // namespace
 
 // --- PlayerUISections ---
@@ -248,8 +237,8 @@ void PlayerUI::SetCityOnlyUI(const std::vector<platform::GameObject*>& objects) 
 
 void PlayerUI::Deserialize(platform::JsonReader& reader) {
     ForEachPart(PartReader(reader));
-    ReadPaths(reader, "m_playerUISections", m_playerUISections);
-    ReadPaths(reader, "m_cityOnlyUI", m_cityOnlyUI);
+    ReadWidgetPaths(reader, "m_playerUISections", m_playerUISections);
+    ReadWidgetPaths(reader, "m_cityOnlyUI", m_cityOnlyUI);
     reader.Optional("m_fistIcon", m_fistIcon);
     reader.Optional("m_doubleSpeedColor", m_doubleSpeedColor);
     std::string crossHair;

@@ -36,21 +36,6 @@ REGISTER_COMPONENT(CitySurvivorPresentationWindow);
 
 namespace {
 
-// A template's list of paths below the widget, resolved when it wakes.
-template <class T>
-void PresentationReadPaths(platform::JsonReader& reader, std::string_view key,
-                           std::vector<WidgetPart<T>>& parts) {
-    std::vector<std::string> paths;
-    if (!reader.Optional(key, paths))
-        return;
-    parts.clear();
-    for (std::string& path : paths) {
-        WidgetPart<T>& part = parts.emplace_back();
-        part.path = std::move(path);
-        part.named = true;
-    }
-}
-
 template <class T>
 void PresentationSetParts(std::vector<WidgetPart<T>>& parts, const std::vector<T*>& objects) {
     parts.clear();
@@ -116,7 +101,7 @@ void CitySurvivorEquipmentSlotPreview::Awake() {
 
 void CitySurvivorEquipmentSlotPreview::Deserialize(platform::JsonReader& reader) {
     ForEachPart(PartReader(reader));
-    PresentationReadPaths(reader, "m_bars", m_bars);
+    ReadWidgetPaths(reader, "m_bars", m_bars);
     reader.Optional("m_activeColor", m_activeColor);
     reader.Optional("m_inactiveColor", m_inactiveColor);
 }
@@ -144,7 +129,7 @@ void CitySurvivorEquipPreviewModule::Awake() {
 }
 
 void CitySurvivorEquipPreviewModule::Deserialize(platform::JsonReader& reader) {
-    PresentationReadPaths(reader, "m_slots", m_slots);
+    ReadWidgetPaths(reader, "m_slots", m_slots);
 }
 
 // --- The passport ---
@@ -438,7 +423,7 @@ void CitySurvivorPresentationWindow::Awake() {
 void CitySurvivorPresentationWindow::Deserialize(platform::JsonReader& reader) {
     Window::Deserialize(reader);
     ForEachPart(PartReader(reader));
-    PresentationReadPaths(reader, "m_rarityGraphics", m_rarityGraphics);
+    ReadWidgetPaths(reader, "m_rarityGraphics", m_rarityGraphics);
 }
 
 }  // namespace game

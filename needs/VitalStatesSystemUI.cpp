@@ -16,21 +16,6 @@
 #include "player/Survivor.h"
 
 namespace game {
-namespace {
-
-void ReadPaths(platform::JsonReader& reader, std::string_view key, auto& parts) {
-    std::vector<std::string> paths;
-    if (!reader.Optional(key, paths))
-        return;
-    parts.clear();
-    for (std::string& path : paths) {
-        parts.emplace_back();
-        parts.back().path = std::move(path);
-        parts.back().named = true;
-    }
-}
-
-}  // namespace
 
 REGISTER_COMPONENT(VitalStateButton);
 REGISTER_COMPONENT(ConditionButton);
@@ -278,8 +263,8 @@ platform::Routine VitalStatesSystemUI::RefreshValues() {
 }
 
 void VitalStatesSystemUI::Deserialize(platform::JsonReader& reader) {
-    ReadPaths(reader, "m_buttons", m_buttons);
-    ReadPaths(reader, "m_conditionButtons", m_conditionButtons);
+    ReadWidgetPaths(reader, "m_buttons", m_buttons);
+    ReadWidgetPaths(reader, "m_conditionButtons", m_conditionButtons);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/codec/JsonReader.h"
 #include "platform/log/Debug.h"
@@ -61,6 +63,22 @@ struct WidgetPart {
         ref = FindWidgetPart<T>(owner, path, field);
     }
 };
+
+// A template's list of paths below the widget, each resolved when it wakes;
+// a missing field leaves the list as it is.
+template <class T>
+void ReadWidgetPaths(platform::JsonReader& reader, std::string_view key,
+                     std::vector<WidgetPart<T>>& parts) {
+    std::vector<std::string> paths;
+    if (!reader.Optional(key, paths))
+        return;
+    parts.clear();
+    for (std::string& path : paths) {
+        WidgetPart<T>& part = parts.emplace_back();
+        part.path = std::move(path);
+        part.named = true;
+    }
+}
 
 // A widget lists its parts once, each with its template field, in a private
 //     template <class F>

@@ -286,30 +286,56 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
                 Editor()->RefreshAll();
                 return true;
             },
-            // B's bag on screen; a machete put into its first free record
-            // for the desk to equip.
+            // B's bag on screen; the desk picks a machete for its first
+            // free record in the item picker and equips it.
             [this, &freeSlot] {
                 const game::ItemList& bag = *Editor()->SaveGame().SerializablePlayer().Bag();
                 int shownItems = 0;
                 for (size_t i = 0; i < bag.size(); ++i) {
                     SCOPED_TRACE(i);
                     const bool item = bag[i]->Type() != game::ItemIds::None;
-                    EXPECT_EQ(ShowsIcon("Editor/Bag", i), item);
+                    EXPECT_EQ(ShowsIcon("Editor/Areas/Bag", i), item);
                     EXPECT_EQ(
-                        SlotPart<platform::Text>("Editor/Bag", i, "Quantity")->text(),
+                        SlotPart<platform::Text>("Editor/Areas/Bag", i, "Quantity")->text(),
                         item && bag[i]->Quantity() > 1 ? std::to_string(bag[i]->Quantity()) : "");
                     shownItems += item ? 1 : 0;
                     if (!item && freeSlot == 0)
                         freeSlot = i;
                 }
                 EXPECT_GT(shownItems, 0);
-                bag[freeSlot]->SetType(game::ItemIds::MeleeSlashOnehandMachete);
-                Editor()->RefreshButton();
+                return Click(SlotPath("Editor/Areas/Bag", freeSlot));
+            },
+            [this] {
+                return Part("Editor/Selection/Empty")->activeSelf() &&
+                       Click("Editor/Selection/Empty/Add");
+            },
+            [this] {
+                if (!Part("Editor/Picker")->activeSelf())
+                    return false;
+                const auto& entries = Editor()->PopupItems();
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    if (entries[i].Active() &&
+                        entries[i].Data()->Type() == game::ItemIds::MeleeSlashOnehandMachete)
+                        return platform::EventSystem::Click(Editor()->PopupEntryObjects()[i].Get());
+                }
+                ADD_FAILURE() << "no machete in the picker";
                 return true;
             },
+            [this] {
+                return Part("Editor/Picker/Add")->activeSelf() &&
+                       Part("Editor/Picker/Add/Confirm/Label")
+                               ->GetComponent<platform::Text>()
+                               ->text() == "Add" &&
+                       Click("Editor/Picker/Add/Confirm");
+            },
             [this, &freeSlot] {
-                EXPECT_TRUE(ShowsIcon("Editor/Bag", freeSlot));
-                return Click(SlotPath("Editor/Bag", freeSlot));
+                EXPECT_EQ(Editor()->SaveGame().SerializablePlayer().Bag()->at(freeSlot)->Type(),
+                          game::ItemIds::MeleeSlashOnehandMachete);
+                return ShowsIcon("Editor/Areas/Bag", freeSlot) && Click("Editor/Picker/Close");
+            },
+            [this, &freeSlot] {
+                return !Part("Editor/Picker")->activeSelf() &&
+                       Click(SlotPath("Editor/Areas/Bag", freeSlot));
             },
             [this] {
                 return Part("Editor/Selection/Equip")->activeSelf() &&
@@ -317,10 +343,10 @@ TEST_F(AdminPlayTest, AnAdministratorSetsAPlayersLevelAndAnotherAccountIsRefused
             },
             [this, &freeSlot] {
                 // B wore nothing: the one icon in the equipment is the machete's.
-                EXPECT_FALSE(ShowsIcon("Editor/Bag", freeSlot));
+                EXPECT_FALSE(ShowsIcon("Editor/Areas/Bag", freeSlot));
                 int equipped = 0;
                 for (size_t i = 0; i < Editor()->EquipmentSlotObjects().size(); ++i)
-                    equipped += ShowsIcon("Editor/Equipment", i) ? 1 : 0;
+                    equipped += ShowsIcon("Editor/Areas/Equipment", i) ? 1 : 0;
                 EXPECT_EQ(equipped, 1);
                 auto* slider = Part("Editor/Player/Level")->GetComponent<platform::Slider>();
                 slider->SetValue(static_cast<float>(EDITED_LEVEL));

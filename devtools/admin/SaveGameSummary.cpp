@@ -814,6 +814,12 @@ void SaveGameSummary::OnCloseGlobalPopup() {
     ClearSelection();
     HideSelected();
     m_globalPopupShown = false;
+    // The slot areas come back with the screen: left faded and locked, no
+    // slot could be picked once the pop-up had gone.
+    if (!m_addItemsPopupShown) {
+        m_inventoriesInteractable = true;
+        m_inventoriesAlpha = 1.0f;
+    }
     RefreshAll();
     SelectNextEmptyOrLast(Location::Bag);
 }

@@ -28,6 +28,8 @@ namespace platform {
 class CanvasGroup;
 class GameObject;
 class InputField;
+class RectTransform;
+class ScrollRect;
 class Slider;
 class Text;
 class Transform;
@@ -246,6 +248,8 @@ public:
     // Closes whichever pop-up is shown.
     void OnCloseItemPopup();
     void OnGlobalButton();
+    // Closes the global pop-up, gives the slot areas back (unless the picker
+    // is shown) and selects the next empty bag slot.
     void OnCloseGlobalPopup();
     // Counts as a change and refreshes everything.
     void RefreshButton();
@@ -403,6 +407,15 @@ public:
     // "m_globalSetButton", and the step buttons "m_globalAddButton" and "m_globalRemoveButton"
     // labelled by "m_globalAddButtonText" and "m_globalRemoveButtonText". The canvas group
     // "m_inventories" fades and locks the slot areas while a pop-up is shown.
+    // The item picker "m_addItemsPopup" shows an entry object of "m_slotTemplate" under
+    // "m_addItemsContent" for every entry, in rows of POPUP_COLUMNS, in the scroll view
+    // "m_popupScroll"; its header "m_popupHeader" holds the category tabs (the toggles under
+    // "m_popupTabs", by sibling index) and the weapon sub-filter row "m_weaponSubFilter" (its
+    // toggles likewise). The add panel "m_addGroup" holds "m_confirmAddButton" labelled by
+    // "m_confirmAddButtonText"; "m_closeItemPopupButton" closes the picker. The selection's
+    // empty-slot panel "m_emptySlotGroup" holds "m_addItemButton", "m_changeButton" opens the
+    // picker for the selected item, the error panel "m_errorGroup" gives the reason in
+    // "m_errorText", and the objects "m_selectedEnableDisable" show while an item is described.
     void Deserialize(platform::JsonReader& reader) override;
     void Awake() override;
     // Shows the model's state on the widgets.
@@ -416,6 +429,10 @@ public:
     }
     const std::vector<platform::Ref<platform::GameObject>>& GlobalSlotObjects() const {
         return m_globalObjects;
+    }
+    // Made as the picker's entries are.
+    const std::vector<platform::Ref<platform::GameObject>>& PopupEntryObjects() const {
+        return m_popupObjects;
     }
 
 private:
@@ -455,12 +472,31 @@ private:
         f(m_globalAddLabel, "m_globalAddButtonText");
         f(m_globalRemoveLabel, "m_globalRemoveButtonText");
         f(m_inventories, "m_inventories");
+        f(m_addItemsPopup, "m_addItemsPopup");
+        f(m_addItemsContent, "m_addItemsContent");
+        f(m_popupScrollView, "m_popupScroll");
+        f(m_popupHeader, "m_popupHeader");
+        f(m_popupTabsRoot, "m_popupTabs");
+        f(m_weaponSubFilter, "m_weaponSubFilter");
+        f(m_addGroup, "m_addGroup");
+        f(m_confirmAddButton, "m_confirmAddButton");
+        f(m_confirmAddLabel, "m_confirmAddButtonText");
+        f(m_closeItemPopupButton, "m_closeItemPopupButton");
+        f(m_emptySlotGroup, "m_emptySlotGroup");
+        f(m_addItemButton, "m_addItemButton");
+        f(m_changeButton, "m_changeButton");
+        f(m_errorGroup, "m_errorGroup");
+        f(m_errorLabel, "m_errorText");
     }
     void MakeSlotObjects(platform::Transform* root, Location location, size_t count,
                          std::vector<platform::Ref<platform::GameObject>>& objects);
     void OnSlotToggle(Location location, int screenIndex, bool isOn);
     std::optional<SlotAt> SlotUnderPointer(platform::Vector2 point) const;
     void ShowSlot(const SimpleItemSlot& slot, platform::GameObject* object);
+    // Binds the toggles under a picker header part to a filter handler.
+    void ConnectFilterToggles(platform::Transform* root,
+                              void (SaveGameSummary::*handler)(int, bool));
+    void ShowPicker();
 
     SerializableItemData* Selected();
     std::vector<SimpleItemSlot>* SlotsOf(Location location);
@@ -587,6 +623,25 @@ private:
     // a player's drag or typing stays until the record changes.
     std::optional<std::pair<float, float>> m_shownLevel;
     std::optional<std::string> m_shownName;
+    WidgetPart<platform::CanvasGroup> m_addItemsPopup;
+    WidgetPart<platform::Transform> m_addItemsContent;
+    WidgetPart<platform::ScrollRect> m_popupScrollView;
+    WidgetPart<platform::RectTransform> m_popupHeader;
+    WidgetPart<platform::Transform> m_popupTabsRoot;
+    WidgetPart<platform::RectTransform> m_weaponSubFilter;
+    WidgetPart<platform::CanvasGroup> m_addGroup;
+    WidgetPart<platform::CanvasGroup> m_confirmAddButton;
+    WidgetPart<platform::Text> m_confirmAddLabel;
+    WidgetPart<platform::CanvasGroup> m_closeItemPopupButton;
+    WidgetPart<platform::CanvasGroup> m_emptySlotGroup;
+    WidgetPart<platform::CanvasGroup> m_addItemButton;
+    WidgetPart<platform::CanvasGroup> m_changeButton;
+    WidgetPart<platform::CanvasGroup> m_errorGroup;
+    WidgetPart<platform::Text> m_errorLabel;
+    std::vector<WidgetPart<platform::GameObject>> m_selectedEnableDisable;
+    std::vector<platform::Ref<platform::GameObject>> m_popupObjects;
+    // The picker's scroll as last put on the scroll view; a drag writes it back.
+    std::optional<float> m_shownScroll;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The save editor's screen on its widgets: the slot objects, the selection's
-// description, panels and buttons, the dead-body button, the level slider and
-// the display-name field show the editor's state and call its handlers.
+// description, panels and buttons, the dead-body button, the level slider,
+// the display-name field, the global pop-up and the item picker show the
+// editor's state and call its handlers.
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -55,6 +57,7 @@ platform::GameObject* ShowSlotMark(platform::GameObject* slot, std::string_view 
 void SaveGameSummary::Deserialize(platform::JsonReader& reader) {
     ForEachPart(PartReader(reader));
     reader.Optional("m_slotTemplate", m_slotTemplate);
+    ReadWidgetPaths(reader, "m_selectedEnableDisable", m_selectedEnableDisable);
     reader.Optional("m_canEquipUnsafe", m_canEquipUnsafe);
     std::string table;
     if (reader.Optional("m_experienceTable", table) && !table.empty()) {
@@ -67,11 +70,13 @@ void SaveGameSummary::Deserialize(platform::JsonReader& reader) {
 
 void SaveGameSummary::Awake() {
     ForEachPart(PartResolver(*this));
+    for (auto& object : m_selectedEnableDisable)
+        object.Resolve(*this, "m_selectedEnableDisable");
     MakeSlotObjects(m_equipmentRoot.Get(), Location::Equipment, m_equipment0.size(),
                     m_equipmentObjects);
     MakeSlotObjects(m_inventoryRoot.Get(), Location::Bag, m_inventory.size(), m_bagObjects);
     MakeSlotObjects(m_globalInvRoot.Get(), Location::Global, m_global.size(), m_globalObjects);
-    if (!m_equipmentObjects.empty() || !m_bagObjects.empty())
+    if (!m_equipmentObjects.empty() || !m_bagObjects.empty() || m_addItemsContent.Get() != nullptr)
         SetSlotHit([this](platform::Vector2 point) { return SlotUnderPointer(point); });
     ConnectSummaryButton(m_equipButton.Get(), this, [this] { OnEquipButton(); });
     ConnectSummaryButton(m_unequipButton.Get(), this, [this] { OnUnEquipButton(); });
@@ -91,6 +96,21 @@ void SaveGameSummary::Awake() {
         if (platform::InputField* field = m_globalInputField.Get())
             OnGlobalSetButton(field->text());
     });
+    ConnectSummaryButton(m_addItemButton.Get(), this, [this] { OnAddItemButton(); });
+    ConnectSummaryButton(m_changeButton.Get(), this, [this] { OnAddItemButton(); });
+    ConnectSummaryButton(m_confirmAddButton.Get(), this, [this] { OnAddItemConfirmButton(); });
+    ConnectSummaryButton(m_closeItemPopupButton.Get(), this, [this] { OnCloseItemPopup(); });
+    ConnectFilterToggles(m_popupTabsRoot.Get(), &SaveGameSummary::OnSetFilter);
+    ConnectFilterToggles(
+        m_weaponSubFilter.Get() != nullptr ? m_weaponSubFilter.Get()->transform() : nullptr,
+        &SaveGameSummary::OnSetSubFilter);
+    if (platform::ScrollRect* scroll = m_popupScrollView.Get()) {
+        // A drag moves the picker's scroll as a step does.
+        scroll->onValueChanged.Subscribe(this, [this](platform::Vector2 position) {
+            m_popupScroll = position.y;
+            m_shownScroll = position.y;
+        });
+    }
     ConnectSummaryButton(m_setLevelButton.Get(), this, [this] {
         if (platform::Slider* slider = m_levelSlider.Get())
             OnSetLevel(slider->value());
@@ -115,22 +135,33 @@ void SaveGameSummary::MakeSlotObjects(platform::Transform* root, Location locati
     if (prefab == nullptr)
         return;
     // Laid out in the rows the arrow keys walk: two columns of equipment,
-    // four of bag slots; the global slots in one row.
-    const int columns = location == Location::Equipment ? 2
-                        : location == Location::Global  ? GLOBAL_SLOT_COUNT
-                                                        : 4;
-    for (size_t i = 0; i < count; ++i) {
+    // four of bag slots, POPUP_COLUMNS of picker entries; the global slots
+    // in one row.
+    const int columns = location == Location::Equipment   ? 2
+                        : location == Location::Global    ? GLOBAL_SLOT_COUNT
+                        : location == Location::ItemPopup ? POPUP_COLUMNS
+                                                          : 4;
+    for (size_t i = objects.size(); i < count; ++i) {
         platform::GameObject* object = Prefabs::Instantiate(prefab, root);
         if (object == nullptr)
             return;
         object->SetName(prefab->name() + " " + std::to_string(i));
         if (auto* rect = object->GetComponent<platform::RectTransform>()) {
             const platform::Vector2 size = rect->sizeDelta();
-            const int column = static_cast<int>(i) % columns;
-            const int row = static_cast<int>(i) / columns;
-            rect->SetAnchoredPosition(
-                platform::Vector2(static_cast<float>(column) * (size.x + kSlotGap),
-                                  -static_cast<float>(row) * (size.y + kSlotGap)));
+            const auto column = static_cast<float>(static_cast<int>(i) % columns);
+            const auto row = static_cast<float>(static_cast<int>(i) / columns);
+            if (location == Location::ItemPopup) {
+                // Centred in their cells from the content's top left, which
+                // is where the scroll keeps a stepped-to entry in view.
+                rect->SetAnchorMin(platform::Vector2(0.0f, 1.0f));
+                rect->SetAnchorMax(platform::Vector2(0.0f, 1.0f));
+                rect->SetAnchoredPosition(
+                    platform::Vector2(column * (size.x + kSlotGap) + 0.5f * size.x,
+                                      -row * (size.y + kSlotGap) - 0.5f * size.y));
+            } else {
+                rect->SetAnchoredPosition(
+                    platform::Vector2(column * (size.x + kSlotGap), -row * (size.y + kSlotGap)));
+            }
         }
         objects.emplace_back(object);
         if (auto* toggle = object->GetComponent<platform::Toggle>()) {
@@ -141,7 +172,26 @@ void SaveGameSummary::MakeSlotObjects(platform::Transform* root, Location locati
     }
 }
 
+void SaveGameSummary::ConnectFilterToggles(platform::Transform* root,
+                                           void (SaveGameSummary::*handler)(int, bool)) {
+    if (root == nullptr)
+        return;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (auto* toggle = root->GetChild(i)->gameObject()->GetComponent<platform::Toggle>()) {
+            toggle->onValueChanged.Subscribe(
+                this, [this, handler, i](bool isOn) { (this->*handler)(i, isOn); });
+        }
+    }
+}
+
 void SaveGameSummary::OnSlotToggle(Location location, int screenIndex, bool isOn) {
+    if (location == Location::ItemPopup) {
+        if (isOn)
+            Select(location, screenIndex);
+        else if (m_selectedItem == screenIndex)
+            SetSlotOn(location, screenIndex, false);
+        return;
+    }
     // Select takes the equipment in record order.
     int index = screenIndex;
     if (location == Location::Equipment) {
@@ -175,6 +225,10 @@ std::optional<SaveGameSummary::SlotAt> SaveGameSummary::SlotUnderPointer(
         for (size_t i = 0; i < m_bagObjects.size(); ++i) {
             if (m_bagObjects[i].Get() == t->gameObject())
                 return SlotAt{Location::Bag, static_cast<int>(i)};
+        }
+        for (size_t i = 0; i < m_popupObjects.size(); ++i) {
+            if (m_popupObjects[i].Get() == t->gameObject())
+                return SlotAt{Location::ItemPopup, static_cast<int>(i)};
         }
     }
     return std::nullopt;
@@ -214,7 +268,73 @@ void SaveGameSummary::ShowSlot(const SimpleItemSlot& slot, platform::GameObject*
     }
 }
 
+void SaveGameSummary::ShowPicker() {
+    ShowSummaryPart(m_addItemsPopup.Get(), m_addItemsPopupShown);
+    if (platform::Transform* content = m_addItemsContent.Get()) {
+        if (m_popupObjects.size() < m_popupItems.size())
+            MakeSlotObjects(content, Location::ItemPopup, m_popupItems.size(), m_popupObjects);
+        int shown = 0;
+        platform::Vector2 entrySize;
+        for (size_t i = 0; i < m_popupObjects.size() && i < m_popupItems.size(); ++i) {
+            platform::GameObject* entry = m_popupObjects[i].Get();
+            if (entry == nullptr)
+                continue;
+            if (auto* rect = entry->GetComponent<platform::RectTransform>())
+                entrySize = rect->sizeDelta();
+            const bool active = m_popupItems[i].Active();
+            if (entry->activeSelf() != active)
+                entry->SetActive(active);
+            if (active) {
+                ShowSlot(m_popupItems[i], entry);
+                ++shown;
+            }
+        }
+        // The content is as tall as its rows, so the scroll view spans them.
+        const int rows = (shown + POPUP_COLUMNS - 1) / POPUP_COLUMNS;
+        const float rowStep = entrySize.y + kSlotGap;
+        auto* contentRect = content->gameObject()->GetComponent<platform::RectTransform>();
+        if (contentRect != nullptr) {
+            platform::Vector2 size = contentRect->sizeDelta();
+            size.y = static_cast<float>(rows) * rowStep;
+            contentRect->SetSizeDelta(size);
+        }
+        platform::ScrollRect* scroll = m_popupScrollView.Get();
+        if (scroll != nullptr && contentRect != nullptr && scroll->viewport() != nullptr) {
+            SetPopupLayout({scroll->viewport()->rect().height, contentRect->rect().height,
+                            -0.5f * entrySize.y, entrySize.y, rowStep});
+        }
+    }
+    if (platform::ScrollRect* scroll = m_popupScrollView.Get()) {
+        if (m_shownScroll != m_popupScroll) {
+            m_shownScroll = m_popupScroll;
+            scroll->SetVerticalNormalizedPosition(m_popupScroll);
+        }
+    }
+    const auto showFilter = [](platform::Transform* root, bool shown, int index) {
+        if (root == nullptr)
+            return;
+        if (root->gameObject()->activeSelf() != shown)
+            root->gameObject()->SetActive(shown);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (auto* toggle = root->GetChild(i)->gameObject()->GetComponent<platform::Toggle>())
+                toggle->SetIsOnWithoutNotify(i == index);
+        }
+    };
+    showFilter(m_popupTabsRoot.Get(), m_popupTabsShown, m_filterIndex);
+    if (platform::RectTransform* row = m_weaponSubFilter.Get()) {
+        showFilter(row->transform(), m_subHeader.rowShown, m_weaponSubFilterIndex);
+        row->SetAnchoredPosition(platform::Vector2(m_subHeader.rowX, row->anchoredPosition().y));
+        row->SetSizeDelta(platform::Vector2(m_subHeader.rowWidthOffset, row->sizeDelta().y));
+    }
+    if (platform::RectTransform* header = m_popupHeader.Get())
+        header->SetSizeDelta(platform::Vector2(header->sizeDelta().x, m_subHeader.headerHeight));
+    ShowSummaryPart(m_addGroup.Get(), m_panels.add);
+    if (platform::Text* label = m_confirmAddLabel.Get())
+        label->SetText(m_confirmAddButtonText);
+}
+
 void SaveGameSummary::LateUpdate() {
+    ShowPicker();
     for (size_t i = 0; i < m_equipmentObjects.size() && i < m_equipment0.size(); ++i)
         ShowSlot(m_equipment0[i], m_equipmentObjects[i].Get());
     for (size_t i = 0; i < m_bagObjects.size() && i < m_inventory.size(); ++i)
@@ -250,6 +370,16 @@ void SaveGameSummary::LateUpdate() {
     ShowSummaryPart(m_trashGroup.Get(), m_panels.trash);
     ShowSummaryPart(m_maxMessage.Get(), m_panels.maxMessage);
     ShowSummaryPart(m_fillButton.Get(), m_panels.fillButton);
+    ShowSummaryPart(m_emptySlotGroup.Get(), m_panels.emptySlot);
+    ShowSummaryPart(m_changeButton.Get(), m_panels.changeButton);
+    ShowSummaryPart(m_errorGroup.Get(), m_panels.error);
+    if (platform::Text* error = m_errorLabel.Get())
+        error->SetText(m_errorText);
+    for (const auto& object : m_selectedEnableDisable) {
+        if (platform::GameObject* shown = object.Get();
+            shown != nullptr && shown->activeSelf() != DescriptionShown())
+            shown->SetActive(DescriptionShown());
+    }
     ShowSummaryPart(m_repairButton.Get(), m_panels.repairButton);
     if (platform::CanvasGroup* plus = m_plusButton.Get())
         plus->SetInteractable(m_panels.plusEnabled);

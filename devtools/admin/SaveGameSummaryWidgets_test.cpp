@@ -12,6 +12,18 @@ std::string EditorButton(const std::string& name) {
              { "type": "CanvasGroup" }, { "type": "Button" } ] })";
 }
 
+// A row of filter toggles, one per name.
+std::string EditorToggles(const std::string& name, int count) {
+    std::string row = R"({ "name": ")" + name +
+                      R"(", "components": [ { "type": "RectTransform" } ], "children": [ )";
+    for (int i = 0; i < count; ++i) {
+        row += std::string(i > 0 ? ", " : "") + R"({ "name": "T)" + std::to_string(i) +
+               R"(", "components": [ { "type": "RectTransform" }, { "type": "Image" },
+                 { "type": "Toggle" } ] })";
+    }
+    return row + " ] }";
+}
+
 class SaveGameSummaryWidgetsTest : public SaveGameSummaryScreenTest {
 protected:
     void SetUp() override {
@@ -46,7 +58,14 @@ protected:
               "m_fillGroup": "Fill", "m_fillButton": "Fill/Go", "m_maxMessage": "Fill/Max",
               "m_plusButton": "Fill/Plus", "m_minusButton": "Fill/Minus", "m_trashGroup": "Trash",
               "m_deleteConfirmButton": "Trash/Confirm", "m_playerDeadBodyButton": "Body",
-              "m_playerDeadBodyText": "Body/Count" } ],
+              "m_playerDeadBodyText": "Body/Count", "m_emptySlotGroup": "Empty",
+              "m_addItemButton": "Empty/Add", "m_changeButton": "Change", "m_errorGroup": "Error",
+              "m_errorText": "Error/Text", "m_selectedEnableDisable": [ "Description" ],
+              "m_addItemsPopup": "Picker", "m_popupHeader": "Picker/Header",
+              "m_popupTabs": "Picker/Header/Tabs", "m_weaponSubFilter": "Picker/Header/Sub",
+              "m_popupScroll": "Picker/Scroll", "m_addItemsContent": "Picker/Scroll/View/Content",
+              "m_addGroup": "Picker/Add", "m_confirmAddButton": "Picker/Add/Confirm",
+              "m_confirmAddButtonText": "Picker/Add/Label", "m_closeItemPopupButton": "Picker/Close" } ],
             "children": [
               { "name": "Areas", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
                 "children": [
@@ -84,7 +103,32 @@ protected:
               { "name": "Body", "components": [ { "type": "RectTransform" }, { "type": "Image" },
                 { "type": "CanvasGroup" }, { "type": "Button" } ],
                 "children": [ { "name": "Count", "components": [ { "type": "RectTransform" },
-                  { "type": "Text" } ] } ] } ] } ] })"));
+                  { "type": "Text" } ] } ] },
+              { "name": "Empty", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ )" + EditorButton("Add") + R"( ] },
+              )" + EditorButton("Change") + R"(,
+              { "name": "Error", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [ { "name": "Text", "components": [ { "type": "RectTransform" },
+                  { "type": "Text" } ] } ] },
+              { "name": "Picker", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                "children": [
+                  { "name": "Header", "components": [ { "type": "RectTransform" } ],
+                    "children": [ )" + EditorToggles("Tabs", 5) +
+                                                           "," + EditorToggles("Sub", 4) + R"( ] },
+                  { "name": "Scroll", "components": [
+                      { "type": "RectTransform", "sizeDelta": [ 700, 150 ] },
+                      { "type": "ScrollRect", "content": "View/Content", "viewport": "View",
+                        "horizontal": false } ],
+                    "children": [ { "name": "View", "components": [ { "type": "RectTransform",
+                        "anchorMin": [ 0, 0 ], "anchorMax": [ 1, 1 ], "sizeDelta": [ 0, 0 ] } ],
+                      "children": [ { "name": "Content", "components": [ { "type": "RectTransform",
+                        "anchorMin": [ 0, 1 ], "anchorMax": [ 1, 1 ], "pivot": [ 0.5, 1 ],
+                        "sizeDelta": [ 0, 0 ] } ] } ] } ] },
+                  { "name": "Add", "components": [ { "type": "RectTransform" }, { "type": "CanvasGroup" } ],
+                    "children": [ )" + EditorButton("Confirm") +
+                                                           R"(,
+                      { "name": "Label", "components": [ { "type": "RectTransform" }, { "type": "Text" } ] } ] },
+                  )" + EditorButton("Close") + R"( ] } ] } ] })"));
         platform::GameObject* canvas = Prefabs::Instantiate(Prefabs::Get("TestEditor"));
         ASSERT_NE(canvas, nullptr);
         m_editor = canvas->transform()->Find("Editor");
@@ -110,6 +154,25 @@ protected:
             ->GetComponent<platform::Text>()
             ->text();
     }
+    // The types the picker's entry objects show, as laid out.
+    std::vector<int> EntriesShown() const {
+        std::vector<int> types;
+        const auto& objects = m_summary->PopupEntryObjects();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i]->activeSelf() && ShowsIcon(objects[i].Get()))
+                types.push_back(static_cast<int>(m_summary->PopupItems()[i].Data()->Type()));
+        }
+        return types;
+    }
+    platform::GameObject* Entry(int type) const {
+        const auto& entries = m_summary->PopupItems();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].Active() && static_cast<int>(entries[i].Data()->Type()) == type)
+                return m_summary->PopupEntryObjects()[i].Get();
+        }
+        return nullptr;
+    }
+    bool Shown(const std::string& path) const { return Widget(path)->activeInHierarchy(); }
     platform::Transform* m_editor = nullptr;
 };
 
@@ -344,6 +407,169 @@ TEST_F(SaveGameSummaryWidgetsTest, TheGlobalPopupEditsTheCurrencyTotals) {
     EXPECT_FALSE(Widget("Global")->activeSelf());
     EXPECT_FLOAT_EQ(areas->alpha(), 1.0f);
     EXPECT_TRUE(areas->interactable());
+
+    // Closed by the editor's own call, the pop-up gives the areas back too
+    // and the next empty bag slot is picked.
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Global1")));
+    m_summary->OnCloseGlobalPopup();
+    Frames(1);
+    EXPECT_FALSE(Widget("Global")->activeSelf());
+    EXPECT_FLOAT_EQ(areas->alpha(), 1.0f);
+    EXPECT_TRUE(areas->interactable());
+    EXPECT_EQ(OnSlot(Location::Bag), 0);
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, TheItemPickerFiltersItsEntriesAndAddsTheOneChosen) {
+    Load({None(), None(), Item(kStone), None(), None(), None(), None(), None()});
+    Frames(1);
+    ASSERT_FALSE(Shown("Picker"));
+    ASSERT_TRUE(platform::EventSystem::Click(BagObject(0)));
+    Frames(1);
+    // An empty bag slot offers the add button; nothing is described.
+    ASSERT_TRUE(Shown("Empty/Add"));
+    EXPECT_FALSE(Shown("Change"));
+    EXPECT_FALSE(Shown("Description"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Empty/Add")));
+    Frames(1);
+    ASSERT_TRUE(Shown("Picker"));
+    EXPECT_FALSE(Widget("Areas")->GetComponent<platform::CanvasGroup>()->interactable());
+    EXPECT_EQ(EntriesShown(), PickerIds());
+    EXPECT_EQ(PickerIds().size(), 18u) << "every definition of the eight categories";
+    auto tab = [this](const std::string& row, int i) {
+        return Widget("Picker/Header/" + row + "/T" + std::to_string(i))
+            ->GetComponent<platform::Toggle>();
+    };
+    EXPECT_TRUE(tab("Tabs", 0)->isOn());
+    EXPECT_FALSE(Shown("Picker/Header/Sub"));
+
+    // The tabs and the sub-filter by their places in the row.
+    struct Case {
+        std::string row;
+        int toggle;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"Tabs", 4, {kStone, kScrap}},
+        {"Tabs", 3, {kPills, kBandage, kRadio}},
+        {"Tabs", 1, {kHatchet, kPickaxe, kPistol, kShotgun, kModelless, kKnife, kAxe, kGrenade}},
+        {"Sub", 2, {kHatchet, kPickaxe, kKnife, kAxe}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row + " " + std::to_string(c.toggle));
+        ASSERT_TRUE(platform::EventSystem::Click(tab(c.row, c.toggle)->gameObject()));
+        Frames(1);
+        EXPECT_EQ(EntriesShown(), c.shown);
+        EXPECT_TRUE(tab(c.row, c.toggle)->isOn());
+        EXPECT_FALSE(tab(c.row, 0)->isOn());
+    }
+    // The weapons tab shows the sub-filter row in a taller header.
+    EXPECT_TRUE(Shown("Picker/Header/Sub"));
+    EXPECT_FLOAT_EQ(Widget("Picker/Header")->GetComponent<platform::RectTransform>()->sizeDelta().y,
+                    112.0f);
+    // Switching a tab's toggle off changes nothing.
+    platform::EventSystem::Click(tab("Sub", 2)->gameObject());
+    Frames(1);
+    EXPECT_TRUE(tab("Sub", 2)->isOn());
+    EXPECT_EQ(EntriesShown(), (std::vector<int>{kHatchet, kPickaxe, kKnife, kAxe}));
+
+    ASSERT_FALSE(Shown("Picker/Add"));
+    ASSERT_TRUE(platform::EventSystem::Click(Entry(kKnife)));
+    Frames(1);
+    ASSERT_TRUE(Shown("Picker/Add"));
+    EXPECT_EQ(Widget("Picker/Add/Label")->GetComponent<platform::Text>()->text(), "Add");
+    EXPECT_TRUE(Shown("Description"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Picker/Add/Confirm")));
+    Frames(1);
+    EXPECT_EQ(Types(BagRecords())[0], kKnife);
+    EXPECT_TRUE(ShowsIcon(BagObject(0)));
+    // The picker stays open on the next empty bag slot.
+    ASSERT_TRUE(Shown("Picker"));
+    EXPECT_EQ(OnSlot(Location::Bag), 1);
+    EXPECT_TRUE(BagObject(1)->GetComponent<platform::Toggle>()->isOn());
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Picker/Close")));
+    Frames(1);
+    EXPECT_FALSE(Shown("Picker"));
+    EXPECT_TRUE(Widget("Areas")->GetComponent<platform::CanvasGroup>()->interactable());
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, AnEquipmentSlotsPickerShowsWhatTheSlotTakesAndChangeReopensIt) {
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    // Record 0, the head, as the screen shows it.
+    platform::GameObject* head =
+        m_summary->EquipmentSlotObjects()[static_cast<size_t>(SaveGameSummary::EquipmentMapping(0))]
+            .Get();
+    ASSERT_TRUE(platform::EventSystem::Click(head));
+    Frames(1);
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Empty/Add")));
+    Frames(1);
+    EXPECT_FALSE(Shown("Picker/Header/Tabs"));
+    EXPECT_FALSE(Shown("Picker/Header/Sub"));
+    EXPECT_EQ(EntriesShown(), (std::vector<int>{kCap, kHelmet}));
+    ASSERT_TRUE(platform::EventSystem::Click(Entry(kHelmet)));
+    Frames(1);
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Picker/Add/Confirm")));
+    Frames(1);
+    // A worn slot's add closes the picker.
+    EXPECT_FALSE(Shown("Picker"));
+    EXPECT_EQ(Types(EquipmentRecords())[0], kHelmet);
+    EXPECT_TRUE(ShowsIcon(head));
+
+    // A whole worn item can be changed: the picker opens on it, to select.
+    ASSERT_TRUE(m_summary->Select(Location::Equipment, 0));
+    Frames(1);
+    ASSERT_TRUE(Shown("Change"));
+    EXPECT_FALSE(Shown("Empty"));
+    ASSERT_TRUE(platform::EventSystem::Click(Widget("Change")));
+    Frames(1);
+    ASSERT_TRUE(Shown("Picker"));
+    EXPECT_TRUE(Entry(kHelmet)->GetComponent<platform::Toggle>()->isOn());
+    EXPECT_FALSE(Entry(kCap)->GetComponent<platform::Toggle>()->isOn());
+    EXPECT_EQ(Widget("Picker/Add/Label")->GetComponent<platform::Text>()->text(), "Select");
+}
+
+TEST_F(SaveGameSummaryWidgetsTest, ThePickersScrollFollowsTheArrowKeysAndADragMovesItBack) {
+    Load({None(), None(), None(), None(), None(), None(), None(), None()});
+    Frames(1);
+    ASSERT_TRUE(m_summary->Select(Location::Bag, 0));
+    m_summary->OnAddItemButton();
+    Frames(1);
+    // Three rows of 100 in a view 150 high.
+    auto* scroll = Widget("Picker/Scroll")->GetComponent<platform::ScrollRect>();
+    ASSERT_FLOAT_EQ(scroll->content()->rect().height, 300.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    // Down twice from the first entry: the third row comes into view.
+    m_summary->StepSelection(0, 1, 1.0f);
+    m_summary->StepSelection(0, 1, 2.0f);
+    m_summary->StepSelection(0, 1, 3.0f);
+    Frames(1);
+    EXPECT_EQ(OnSlot(Location::ItemPopup), 2 * SaveGameSummary::POPUP_COLUMNS);
+    EXPECT_LT(m_summary->PopupScroll(), 1.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), m_summary->PopupScroll());
+    // Dragged back to the top, the next step starts from there: up to the
+    // second row, whose bottom lies below the top view, so the list scrolls
+    // down just far enough (from the bottom it would have scrolled up, to
+    // 1 - 100 / 150).
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    EXPECT_FLOAT_EQ(m_summary->PopupScroll(), 1.0f);
+    m_summary->StepSelection(0, -1, 4.0f);
+    Frames(1);
+    EXPECT_EQ(OnSlot(Location::ItemPopup), SaveGameSummary::POPUP_COLUMNS);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f - 107.5f / 150.0f, 1e-4f);
+
+    // A double tap on an entry adds it.
+    platform::GameObject* stone = Entry(kStone);
+    ASSERT_NE(stone, nullptr);
+    const platform::Vector2 at = stone->GetComponent<platform::RectTransform>()->position();
+    SaveGameSummary::FrameInput tap;
+    tap.screenWidth = 1000.0f;
+    tap.pointerDown = true;
+    tap.pointer = at;
+    tap.unscaledTime = 10.0f;
+    m_summary->ReadFrame(tap);
+    tap.unscaledTime += 0.3f;
+    m_summary->ReadFrame(tap);
+    EXPECT_EQ(Types(BagRecords())[0], kStone);
 }
 
 }  // namespace

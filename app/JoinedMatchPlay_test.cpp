@@ -220,7 +220,7 @@ protected:
         sample.HasPositionChanged = true;
         sample.Position = to;
         sample.EntityId = Bea().ServerIdOf(kBeasZombie);
-        Bea().Send(RTOpCodes::NPCMovement, matchplay::NpcMovementBytes().Bytes(sample));
+        Bea().Send(RTOpCodes::NPCMovement, NpcMovementBytes().Bytes(sample));
     }
 
     // Bea's zombie hits this device's survivor for `quantity`: the damage

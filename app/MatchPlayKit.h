@@ -37,6 +37,7 @@
 #include "platform/time/Time.h"
 #include "player/SurvivorPlayer.h"
 #include "realtime/MovementPacketParameter.h"
+#include "realtime/MovementPacketTestSupport.h"
 #include "realtime/RTPacket.h"
 #include "save/OnlineSaveGameProvider.h"
 #include "save/SaveGameManager.h"
@@ -49,29 +50,6 @@ namespace p = play;
 
 inline constexpr const char* kMatchPlayServerKey = "match-play-server-key";
 inline constexpr const char* kMatchPlayHttpKey = "match-play-http-key";
-
-// A survivor's and a creature's movement packets, written as a device's
-// movement sync writes them.
-class PlayerMovementBytes : public PlayerMovementPacketSO {
-public:
-    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
-        std::vector<uint8_t> bytes;
-        platform::BinaryWriter writer(bytes);
-        std::string json;
-        WriteBytes(sample, writer, json);
-        return bytes;
-    }
-};
-class NpcMovementBytes : public NpcMovementPacketSO {
-public:
-    std::vector<uint8_t> Bytes(const NPCMovementParameter& sample) {
-        std::vector<uint8_t> bytes;
-        platform::BinaryWriter writer(bytes);
-        std::string json;
-        WriteBytes(sample, writer, json);
-        return bytes;
-    }
-};
 
 // The other device: its own account and socket, and what it heard.
 struct BareDevice {

@@ -24,29 +24,6 @@ using platform::LogType;
 
 class SquadMatchTest : public SocketSessionTest {
 protected:
-    // The other device calls a procedure and waits for its reply.
-    std::string PeerRpc(SecondPlayer& peer, const std::string& id, const nlohmann::json& payload) {
-        bool done = false;
-        std::string reply;
-        peer.client->Rpc(peer.session, id, payload.dump(),
-                         [&](const platform::GameServerError& e, const platform::RpcResult& r) {
-                             EXPECT_TRUE(e.Ok()) << id << ": " << e.message;
-                             reply = r.payload;
-                             done = true;
-                         });
-        EXPECT_TRUE(PumpBoth(peer, [&] { return done; }));
-        return reply;
-    }
-
-    bool PumpBoth(SecondPlayer& peer, const std::function<bool()>& done, double seconds = 10.0) {
-        return Pump(
-            [&] {
-                peer.client->DispatchCallbacks();
-                return done();
-            },
-            seconds);
-    }
-
     // A few frames for both sides, for what must not happen.
     void Settle(SecondPlayer& peer) {
         for (int i = 0; i < 25; ++i)

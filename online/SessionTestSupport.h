@@ -313,6 +313,30 @@ protected:
         return player;
     }
 
+    // Runs frames for this device and the second player alike.
+    bool PumpBoth(SecondPlayer& peer, const std::function<bool()>& done, double seconds = 10.0) {
+        return Pump(
+            [&] {
+                peer.client->DispatchCallbacks();
+                return done();
+            },
+            seconds);
+    }
+
+    // The second player calls a procedure and waits for its reply.
+    std::string PeerRpc(SecondPlayer& peer, const std::string& id, const nlohmann::json& payload) {
+        bool done = false;
+        std::string reply;
+        peer.client->Rpc(peer.session, id, payload.dump(),
+                         [&](const platform::GameServerError& e, const platform::RpcResult& r) {
+                             EXPECT_TRUE(e.Ok()) << id << ": " << e.message;
+                             reply = r.payload;
+                             done = true;
+                         });
+        EXPECT_TRUE(PumpBoth(peer, [&] { return done; }));
+        return reply;
+    }
+
     // Runs frames with the unscaled clock moving, so timers fall due.
     bool PumpTimed(const std::function<bool()>& done, double seconds = 10.0) {
         return Pump(

@@ -13,6 +13,7 @@
 #include "devtools/admin/AdminLogin.h"
 #include "devtools/admin/AdminTools.h"
 #include "devtools/admin/SaveGameSummary.h"
+#include "devtools/admin/SaveGameSummaryTestSupport.h"
 #include "online/NakamaSessionManager.h"
 #include "online/NakamaSessionNamesTestSupport.h"
 #include "online/RemoteProcedureTestSupport.h"
@@ -54,17 +55,8 @@ std::string SaveWithLevel(int level) {
 // A save that reads up to a section whose checkpoint byte is damaged.
 std::string SaveWithFailedCheckpoint() {
     SerializableGameData record;
-    std::vector<uint8_t> bytes = record.Serialize(false);
-    for (size_t i = SerializableGameData::HEADER_SIZE; i < bytes.size(); ++i) {
-        if (bytes[i] != 219)
-            continue;
-        std::vector<uint8_t> damaged = bytes;
-        damaged[i] = 0;
-        SerializableGameData check;
-        check.Deserialize(damaged);
-        if (check.HasErrors())
-            return platform::Base64::Encode(damaged);
-    }
+    if (const auto damaged = summary_testing::WithFailedCheckpoint(record.Serialize(false)))
+        return platform::Base64::Encode(*damaged);
     ADD_FAILURE() << "no checkpoint to damage";
     return {};
 }

@@ -39,6 +39,7 @@
 #include "save/SaveGameManager.h"
 #include "save/SerializableActorData.h"
 #include "save/SerializableGameData.h"
+#include "save/SerializationExt.h"
 
 namespace game::summary_testing {
 
@@ -133,6 +134,23 @@ constexpr int kPants = 72;      // legs, 4 more bag slots
 constexpr int kShorts = 73;     // legs, no more bag slots
 constexpr int kBackpack = 80;   // bag category
 constexpr int kFloor = 90;      // a category the picker never shows
+
+// A plain save's bytes with the first checkpoint byte after the header
+// damaged such that the record no longer reads whole; none when no such
+// byte exists.
+inline std::optional<std::vector<uint8_t>> WithFailedCheckpoint(const std::vector<uint8_t>& bytes) {
+    for (size_t i = SerializableGameData::HEADER_SIZE; i < bytes.size(); ++i) {
+        if (bytes[i] != SerializationExt::CHECKPOINT_BYTE)
+            continue;
+        std::vector<uint8_t> damaged = bytes;
+        damaged[i] = 0;
+        SerializableGameData check;
+        check.Deserialize(damaged);
+        if (check.HasErrors())
+            return damaged;
+    }
+    return std::nullopt;
+}
 
 inline std::shared_ptr<SerializableItemData> Item(int type, int quantity = 1,
                                                   float durability = 1.0f) {

@@ -1,4 +1,5 @@
 #include "devtools/admin/SaveGameSummary.h"
+#include "devtools/admin/SaveGameSummaryTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -171,20 +172,10 @@ TEST_F(SaveGameSummaryTest, AFailedCheckpointParsesAsFalseAndCannotBeUploadedOrP
     probe.Deserialize(bytes);  // plain now
     // The player section's checkpoint byte is the last byte before the city
     // section; damage every checkpoint byte after the header until one fails.
-    bool failed = false;
-    for (size_t i = SerializableGameData::HEADER_SIZE; i < bytes.size() && !failed; ++i) {
-        if (bytes[i] != 219)
-            continue;
-        std::vector<uint8_t> damaged = bytes;
-        damaged[i] = 0;
-        SerializableGameData check;
-        check.Deserialize(damaged);
-        if (check.HasErrors()) {
-            bytes = damaged;
-            failed = true;
-        }
-    }
-    ASSERT_TRUE(failed);
+    const std::optional<std::vector<uint8_t>> damaged =
+        summary_testing::WithFailedCheckpoint(bytes);
+    ASSERT_TRUE(damaged.has_value());
+    bytes = *damaged;
 
     SaveGameSummary summary;
     const platform::LogCapture quiet;

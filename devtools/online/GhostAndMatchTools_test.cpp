@@ -22,6 +22,7 @@
 #include "platform/testing/EngineFixture.h"
 #include "player/Survivor.h"
 #include "realtime/MovementPacketParameter.h"
+#include "realtime/MovementPacketTestSupport.h"
 #include "realtime/RTPacketManager.h"
 #include "realtime/ServerEntity.h"
 
@@ -30,18 +31,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Vector3;
-
-// Writes a movement record as a device's movement sync does.
-class MovementBytesForTools : public PlayerMovementPacketSO {
-public:
-    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
-        std::vector<uint8_t> bytes;
-        platform::BinaryWriter writer(bytes);
-        std::string json;
-        WriteBytes(sample, writer, json);
-        return bytes;
-    }
-};
 
 class GhostAndMatchToolsTest : public platform::testkit::EngineTest {
 protected:
@@ -61,7 +50,7 @@ protected:
         return go->AddComponent<RTEntityMovementTest>();
     }
     void Receive(const PlayerMovementParameter& sample) {
-        MovementBytesForTools writer;
+        PlayerMovementBytes writer;
         manager->ReceivePacket(writer.Bytes(sample),
                                static_cast<int64_t>(RTOpCodes::PlayerMovement), "peer-1", true);
     }

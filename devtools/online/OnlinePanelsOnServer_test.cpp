@@ -70,27 +70,11 @@ protected:
         return panel;
     }
 
-    bool PumpBoth(SecondPlayer& peer, const std::function<bool()>& done, double seconds = 10.0) {
-        return Pump(
-            [&] {
-                peer.client->DispatchCallbacks();
-                return done();
-            },
-            seconds);
-    }
-
-    nlohmann::json PeerRpc(SecondPlayer& peer, const std::string& id,
-                           const nlohmann::json& payload) {
-        bool done = false;
-        std::string reply;
-        peer.client->Rpc(peer.session, id, payload.is_null() ? "" : payload.dump(),
-                         [&](const platform::GameServerError& e, const platform::RpcResult& r) {
-                             EXPECT_TRUE(e.Ok()) << id << ": " << e.message;
-                             reply = r.payload;
-                             done = true;
-                         });
-        EXPECT_TRUE(PumpBoth(peer, [&] { return done; }));
-        return nlohmann::json::parse(reply, nullptr, false);
+    // The other's procedure call with its reply read as JSON (discarded
+    // when the reply is none).
+    nlohmann::json PeerJson(SecondPlayer& peer, const std::string& id,
+                            const nlohmann::json& payload) {
+        return nlohmann::json::parse(PeerRpc(peer, id, payload), nullptr, false);
     }
 
     // The other joins the match and sends its player's record, as a device
@@ -231,7 +215,7 @@ TEST_F(OnlinePanelsOnServerTest, APrivateMatchInviteGoesOutAndAnInviteFromTheOth
     // The other's own match invites this device: the box waits while this
     // device is in a match, and shows once it has left.
     PeerLeaves(peer, myMatch);
-    const nlohmann::json created = PeerRpc(
+    const nlohmann::json created = PeerJson(
         peer, "private_match", {{"name", "Bea"}, {"playerConfig64", ""}, {"missionConfig64", ""}});
     const std::string peerMatch = created.is_object() ? created.value("id", "") : "";
     ASSERT_FALSE(peerMatch.empty()) << created.dump();
@@ -310,7 +294,7 @@ TEST_F(OnlinePanelsOnServerTest, SquadsAreCreatedJoinedLeftAndRemovedFromTheGrou
     EXPECT_EQ(platform::Clipboard::systemCopyBuffer(), squad);
 
     // The other's squad, joined from the panel by its id.
-    const nlohmann::json made = PeerRpc(
+    const nlohmann::json made = PeerJson(
         peer, "create_squad",
         {{"squadName", peerId + "_squad"}, {"squadSize", 4}, {"secondsToRemoveSquadIfEmpty", 300}});
     const std::string other = made.is_object() && made.contains("squad")

@@ -491,6 +491,9 @@ private:
     void MakeSlotObjects(platform::Transform* root, Location location, size_t count,
                          std::vector<platform::Ref<platform::GameObject>>& objects);
     void OnSlotToggle(Location location, int screenIndex, bool isOn);
+    // The equipment record shown in a screen slot (the slot's own index when
+    // no record maps to it).
+    int EquipmentRecordOf(int screenIndex) const;
     std::optional<SlotAt> SlotUnderPointer(platform::Vector2 point) const;
     void ShowSlot(const SimpleItemSlot& slot, platform::GameObject* object);
     // Binds the toggles under a picker header part to a filter handler.

@@ -184,6 +184,15 @@ void SaveGameSummary::ConnectFilterToggles(platform::Transform* root,
     }
 }
 
+int SaveGameSummary::EquipmentRecordOf(int screenIndex) const {
+    int record = screenIndex;
+    for (size_t r = 0; r < m_equipment.size(); ++r) {
+        if (m_equipment[r] == screenIndex)
+            record = static_cast<int>(r);
+    }
+    return record;
+}
+
 void SaveGameSummary::OnSlotToggle(Location location, int screenIndex, bool isOn) {
     if (location == Location::ItemPopup) {
         if (isOn)
@@ -193,13 +202,8 @@ void SaveGameSummary::OnSlotToggle(Location location, int screenIndex, bool isOn
         return;
     }
     // Select takes the equipment in record order.
-    int index = screenIndex;
-    if (location == Location::Equipment) {
-        for (size_t i = 0; i < m_equipment.size(); ++i) {
-            if (m_equipment[i] == screenIndex)
-                index = static_cast<int>(i);
-        }
-    }
+    const int index =
+        location == Location::Equipment ? EquipmentRecordOf(screenIndex) : screenIndex;
     if (isOn) {
         Select(location, index);
     } else if (m_selectedLocation == location && m_selectedIndex == screenIndex) {
@@ -213,14 +217,8 @@ std::optional<SaveGameSummary::SlotAt> SaveGameSummary::SlotUnderPointer(
     for (platform::Transform* t = hit != nullptr ? hit->transform() : nullptr; t != nullptr;
          t = t->parent()) {
         for (size_t i = 0; i < m_equipmentObjects.size(); ++i) {
-            if (m_equipmentObjects[i].Get() == t->gameObject()) {
-                int record = static_cast<int>(i);
-                for (size_t r = 0; r < m_equipment.size(); ++r) {
-                    if (m_equipment[r] == static_cast<int>(i))
-                        record = static_cast<int>(r);
-                }
-                return SlotAt{Location::Equipment, record};
-            }
+            if (m_equipmentObjects[i].Get() == t->gameObject())
+                return SlotAt{Location::Equipment, EquipmentRecordOf(static_cast<int>(i))};
         }
         for (size_t i = 0; i < m_bagObjects.size(); ++i) {
             if (m_bagObjects[i].Get() == t->gameObject())

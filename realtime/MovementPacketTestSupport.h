@@ -11,26 +11,19 @@
 
 namespace game {
 
-class PlayerMovementBytes : public PlayerMovementPacketSO {
+template <class PacketSO, class Parameter>
+class MovementBytes : public PacketSO {
 public:
-    std::vector<uint8_t> Bytes(const PlayerMovementParameter& sample) {
+    std::vector<uint8_t> Bytes(const Parameter& sample) {
         std::vector<uint8_t> bytes;
         platform::BinaryWriter writer(bytes);
         std::string json;
-        WriteBytes(sample, writer, json);
+        this->WriteBytes(sample, writer, json);
         return bytes;
     }
 };
 
-class NpcMovementBytes : public NpcMovementPacketSO {
-public:
-    std::vector<uint8_t> Bytes(const NPCMovementParameter& sample) {
-        std::vector<uint8_t> bytes;
-        platform::BinaryWriter writer(bytes);
-        std::string json;
-        WriteBytes(sample, writer, json);
-        return bytes;
-    }
-};
+using PlayerMovementBytes = MovementBytes<PlayerMovementPacketSO, PlayerMovementParameter>;
+using NpcMovementBytes = MovementBytes<NpcMovementPacketSO, NPCMovementParameter>;
 
 }  // namespace game
